@@ -79,7 +79,8 @@ double eliArea(double x1, double y1, double x2, double y2, double x3, double y3)
 }  // namespace
 
 double elComputeSubTriangleArea(const Element* element, int index) {
-    Mpoint3 p[3];
+    // No element leaves the corners as they are: a zero area then, not garbage.
+    Mpoint3 p[3]{};
     elGetSubTriangleCoords(element, index, p);
     return eliArea(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y);
 }

@@ -109,6 +109,7 @@ TEST(SubTriangles, WalkCornersAndSameness) {
     Mpoint3 p[3] = {{7, 7, 7}, {7, 7, 7}, {7, 7, 7}};
     elGetSubTriangleCoords(nullptr, 0, p);
     EXPECT_EQ(p[0].x, 7);
+    EXPECT_EQ(elComputeSubTriangleArea(nullptr, 0), 0.0);
 }
 
 TEST(SubTriangles, NeighboursAcrossInnerAndOuterEdges) {
