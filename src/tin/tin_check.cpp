@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -257,7 +259,51 @@ std::vector<Record*> listed(Record* first, long count) {
     return out;
 }
 
+// The vertex list read in its order on a thread of its own while the
+// triangles are listed and checked: both are walks along chains through
+// memory, and on a large set each takes as long as the triangles' check.
+// Only the vertices' `next` is read, which the check never writes.
+class VertexListing {
+public:
+    explicit VertexListing(const VertexList* vertices) : vertices_(vertices) {
+        if (vertices->count >= kAside && gnThreadCount() > 1) {
+            try {
+                worker_ = std::thread([this] { run(); });
+                return;
+            } catch (const std::system_error&) {
+                // No thread to be had: read here.
+            }
+        }
+        run();
+    }
+    VertexListing(const VertexListing&) = delete;
+    VertexListing& operator=(const VertexListing&) = delete;
+    ~VertexListing() {
+        if (worker_.joinable()) worker_.join();
+    }
+    std::vector<const TinVertex*> take() {
+        if (worker_.joinable()) worker_.join();
+        if (failed_) throw std::bad_alloc();
+        return std::move(list_);
+    }
+
+private:
+    static constexpr long kAside = 1L << 14;
+    void run() {
+        try {
+            list_ = listed<const TinVertex>(vertices_->first, vertices_->count);
+        } catch (const std::bad_alloc&) {
+            failed_ = true;
+        }
+    }
+    const VertexList* vertices_;
+    std::vector<const TinVertex*> list_;
+    bool failed_ = false;
+    std::thread worker_;
+};
+
 std::string checkOnCores(const VertexList* vertices, TriangleList* triangles, const TinCheckOptions& options) {
+    VertexListing vertexListing(vertices);
     const long triangleCount = triangles->count;
     // The triangles first, each on its own, on every core.
     std::vector<TinTriangle*> list = listed(triangles->first, triangleCount);
@@ -280,7 +326,7 @@ std::string checkOnCores(const VertexList* vertices, TriangleList* triangles, co
     // Then the fan round every vertex, vertices on every core.
     std::vector<const TinVertex*> aside(options.setAside.begin(), options.setAside.end());
     std::sort(aside.begin(), aside.end());
-    std::vector<const TinVertex*> round = listed<const TinVertex>(vertices->first, vertices->count);
+    std::vector<const TinVertex*> round = vertexListing.take();
     const bool moreVertices = static_cast<long>(round.size()) > vertices->count;
     if (moreVertices) round.pop_back();
     const int m = static_cast<int>(round.size());

@@ -1129,16 +1129,8 @@ private:
     std::vector<std::size_t> start_, places_;
 };
 
-void tniFillConvexHull(VertexList* list, TriangleList* triangles) {
-    // The lowest vertex that has a triangle (smaller x on equal y): after
-    // the enclosing triangles are gone the lowest vertex may have none.
-    TinVertex* start = nullptr;
-    for (TinVertex* v = list->first; v; v = v->next) {
-        if (!v->triangles) continue;
-        if (!start || v->y < start->y - gmTolerance ||
-            (std::fabs(v->y - start->y) < gmTolerance && v->x < start->x))
-            start = v;
-    }
+// The boundary from `start`, its lowest vertex, filled out to the convex hull.
+void tniFillConvexHull(TriangleList* triangles, TinVertex* start) {
     if (!start) return;
     std::vector<TinVertex*> ring = boundaryFrom(start, 2L * triangles->count + 3);
     if (ring.size() < 3) return;
@@ -1361,12 +1353,28 @@ bool tniTriangulateByConvexHull(VertexList* list, TriangleList* triangles) {
     return false;
 }
 
-// Vertices the removal of the enclosing triangles left without a triangle.
-std::vector<TinVertex*> verticesWithoutTriangles(const VertexList* list) {
-    std::vector<TinVertex*> out;
-    for (TinVertex* v = list->first; v; v = v->next)
-        if (!v->triangles && !isEnclosing(v) && std::find(leftOut.begin(), leftOut.end(), v) == leftOut.end())
-            out.push_back(v);
+// What the removal of the enclosing triangles left: the vertices without a
+// triangle, and the lowest vertex that has one (smaller x on equal y),
+// where the fill to the hull starts (the lowest vertex of all may have
+// lost every triangle with the enclosing ones). One walk of the list finds
+// both: on a large set each walk costs as much as the fill itself.
+struct LeftByRemoval {
+    std::vector<TinVertex*> bereft;
+    TinVertex* lowest = nullptr;
+};
+
+LeftByRemoval surveyAfterRemoval(const VertexList* list) {
+    LeftByRemoval out;
+    for (TinVertex* v = list->first; v; v = v->next) {
+        if (!v->triangles) {
+            if (!isEnclosing(v) && std::find(leftOut.begin(), leftOut.end(), v) == leftOut.end())
+                out.bereft.push_back(v);
+            continue;
+        }
+        TinVertex*& start = out.lowest;
+        if (!start || v->y < start->y - gmTolerance || (std::fabs(v->y - start->y) < gmTolerance && v->x < start->x))
+            start = v;
+    }
     return out;
 }
 
@@ -1422,7 +1430,8 @@ bool tniTriangulateByEnclosingTriangle(VertexList* list, TriangleList* triangles
         tniRemoveEnclosingTriangles(triangles);
         for (const TinVertex* v : enclosingVertices) dpEraseTrianglesAtVertex(v);
     }
-    const std::vector<TinVertex*> bereft = verticesWithoutTriangles(list);
+    const LeftByRemoval left = surveyAfterRemoval(list);
+    const std::vector<TinVertex*>& bereft = left.bereft;
     deleteEnclosingVertices();
     if (method != 2) {
         // Without the fill, losing every triangle to the enclosing triangle
@@ -1430,7 +1439,7 @@ bool tniTriangulateByEnclosingTriangle(VertexList* list, TriangleList* triangles
         leftOut.insert(leftOut.end(), bereft.begin(), bereft.end());
         return false;
     }
-    if (triangles->count > 1) tniFillConvexHull(list, triangles);
+    if (triangles->count > 1) tniFillConvexHull(triangles, left.lowest);
     if (!insertLeftBehind(list, triangles, bereft)) {
         dropTriangles(list, triangles);
         return true;
