@@ -39,7 +39,7 @@ struct KrigingState {
     double discX = 0, discY = 0, discZ = 0;
     std::vector<double> matrix, rhs, rhsCopy, solution;
     std::vector<int> pivots;         // the solver's row exchanges
-    std::vector<double> solverWork;  // the condition estimate's two vectors
+    std::vector<double> solverWork;  // the condition estimate's three vectors and the solution
     std::vector<std::pair<double, int>> candidates;  // squared search distance, point
     std::vector<double> nearX, nearY, nearZ, nearValue;
     std::vector<int> nearIndex;  // data point of each near point
@@ -392,7 +392,7 @@ bool ikKrigingPreparation(bool is2D, VertexList* points) {
         s.rhsCopy.resize(equations);
         s.solution.resize(equations);
         s.pivots.resize(equations);
-        s.solverWork.resize(2 * equations);
+        s.solverWork.resize(4 * equations);
         s.candidates.reserve(static_cast<std::size_t>(s.dataCount));
         const std::size_t near = static_cast<std::size_t>(s.maxPoints);
         s.nearX.resize(near);
@@ -574,6 +574,37 @@ void luSolve(int n, const double* a, const int* pivots, double* b, bool transpos
         if (pivots[k] != k) std::swap(b[k], b[pivots[k]]);
 }
 
+// luSolve (not transposed) of several right-hand sides in one pass, each
+// with luSolve's own operations in luSolve's order, so each solution is the
+// one luSolve gives to the last bit. The back substitution is a chain of
+// dependent subtractions; solving the sides side by side lets their chains
+// overlap instead of each waiting for its own.
+template <int Count>
+void luSolveSideBySide(int n, const double* a, const int* pivots, double* const (&b)[Count]) {
+    auto at = [&](int i, int j) { return a[static_cast<std::size_t>(i) * n + j]; };
+    for (int k = 0; k < n; ++k)
+        if (pivots[k] != k)
+            for (double* side : b) std::swap(side[k], side[pivots[k]]);
+    for (int j = 0; j < n - 1; ++j) {
+        double bj[Count];
+        for (int c = 0; c < Count; ++c) bj[c] = b[c][j];
+        for (int i = j + 1; i < n; ++i) {
+            const double f = at(i, j);
+            for (int c = 0; c < Count; ++c) b[c][i] -= f * bj[c];
+        }
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        double v[Count];
+        for (int c = 0; c < Count; ++c) v[c] = b[c][i];
+        for (int j = i + 1; j < n; ++j) {
+            const double f = at(i, j);
+            for (int c = 0; c < Count; ++c) v[c] -= f * b[c][j];
+        }
+        const double d = at(i, i);
+        for (int c = 0; c < Count; ++c) b[c][i] = v[c] / d;
+    }
+}
+
 double oneNorm(int n, const double* x) {
     double s = 0.0;
     for (int i = 0; i < n; ++i) s += std::fabs(x[i]);
@@ -582,12 +613,23 @@ double oneNorm(int n, const double* x) {
 
 // An estimate of the 1-norm of the inverse from the factors (Hager's
 // method with Higham's alternating-sign check), a lower bound that is
-// rarely off by more than a small factor. x and z hold n entries each.
-double inverseNormEstimate(int n, const double* lu, const int* pivots, double* x, double* z) {
+// rarely off by more than a small factor. x, z and w hold n entries each.
+// The system's own right-hand side in `solution` is solved in the first
+// pass, beside the two start vectors that depend on nothing else.
+double inverseNormEstimate(int n, const double* lu, const int* pivots, double* x, double* z, double* w,
+                           double* solution) {
     for (int i = 0; i < n; ++i) x[i] = 1.0 / n;
-    luSolve(n, lu, pivots, x, false);
+    if (n == 1) {
+        double* const sides[2] = {x, solution};
+        luSolveSideBySide(n, lu, pivots, sides);
+        return oneNorm(n, x);
+    }
+    for (int i = 0; i < n; ++i) w[i] = (i % 2 == 0 ? 1.0 : -1.0) * (1.0 + static_cast<double>(i) / (n - 1));
+    {
+        double* const sides[3] = {x, w, solution};
+        luSolveSideBySide(n, lu, pivots, sides);
+    }
     double estimate = oneNorm(n, x);
-    if (n == 1) return estimate;
     for (int i = 0; i < n; ++i) z[i] = x[i] >= 0.0 ? 1.0 : -1.0;
     luSolve(n, lu, pivots, z, true);
     int j = 0;
@@ -610,9 +652,7 @@ double inverseNormEstimate(int n, const double* lu, const int* pivots, double* x
             if (std::fabs(z[i]) > std::fabs(z[j])) j = i;
         if (j == last) break;
     }
-    for (int i = 0; i < n; ++i) x[i] = (i % 2 == 0 ? 1.0 : -1.0) * (1.0 + static_cast<double>(i) / (n - 1));
-    luSolve(n, lu, pivots, x, false);
-    return std::max(estimate, 2.0 * oneNorm(n, x) / (3.0 * n));
+    return std::max(estimate, 2.0 * oneNorm(n, w) / (3.0 * n));
 }
 
 // Below this reciprocal condition number a kriging system counts as
@@ -620,6 +660,10 @@ double inverseNormEstimate(int n, const double* lu, const int* pivots, double* x
 constexpr double kSmallestReciprocalCondition = 1e-12;
 
 // The solve with its condition check; the codes of ikiSolveKrigingSystem.
+// Where the processor has AVX2 the whole solve runs on its wider vectors:
+// the factors' updates are element by element and no sum changes its order
+// (nor is a product fused with its sum), so both versions give the same bits.
+__attribute__((target_clones("avx2", "default"), flatten))
 int solveConditioned(int n, double* a, double* b, double* x, int* pivots, double* work, double* rcond) {
     if (rcond) *rcond = 0.0;
     if (n < 1) return -1;
@@ -632,12 +676,14 @@ int solveConditioned(int n, double* a, double* b, double* x, int* pivots, double
     }
     if (!(norm > 0.0) || !std::isfinite(norm)) return 1;
     if (!luFactor(n, a, pivots)) return 1;
-    const double inverse = inverseNormEstimate(n, a, pivots, work, work + n);
+    // Solved beside the estimate, handed out only once the system passes.
+    double* solution = work + 3 * n;
+    std::copy(b, b + n, solution);
+    const double inverse = inverseNormEstimate(n, a, pivots, work, work + n, work + 2 * n, solution);
     const double r = 1.0 / (norm * inverse);
     if (rcond) *rcond = std::isfinite(r) ? r : 0.0;
     if (!(r >= kSmallestReciprocalCondition) || !std::isfinite(inverse)) return 2;
-    std::copy(b, b + n, x);
-    luSolve(n, a, pivots, x, false);
+    std::copy(solution, solution + n, x);
     return 0;
 }
 
@@ -755,7 +801,7 @@ int ikiSolveKrigingSystem(int n, double* a, double* b, double* x, double* rcond)
         return -1;
     }
     std::vector<int> pivots(static_cast<std::size_t>(n));
-    std::vector<double> work(2 * static_cast<std::size_t>(n));
+    std::vector<double> work(4 * static_cast<std::size_t>(n));
     return solveConditioned(n, a, b, x, pivots.data(), work.data(), rcond);
 }
 
