@@ -539,24 +539,37 @@ bool luFactor(int n, double* a, int* pivots) {
     return true;
 }
 
-// Solves a x = b (or, transposed, a' x = b) from the factors, in place.
+// A dot product in four running sums, which do not wait on one another.
+double dotInFour(const double* x, const double* y, int m) {
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    int k = 0;
+    for (; k + 4 <= m; k += 4) {
+        s0 += x[k] * y[k];
+        s1 += x[k + 1] * y[k + 1];
+        s2 += x[k + 2] * y[k + 2];
+        s3 += x[k + 3] * y[k + 3];
+    }
+    for (; k < m; ++k) s0 += x[k] * y[k];
+    return (s0 + s1) + (s2 + s3);
+}
+
+// Solves a x = b (or, transposed, a' x = b) from the factors, in place, for
+// the condition estimate, which only measures the solutions: the rows of
+// the factors are read whole and the sums are split so that they do not
+// wait on each addition (the system's own solution comes from
+// luSolveSideBySide, in the plain order).
 void luSolve(int n, const double* a, const int* pivots, double* b, bool transposed) {
     auto at = [&](int i, int j) { return a[static_cast<std::size_t>(i) * n + j]; };
+    auto from = [&](int i, int j) { return a + static_cast<std::size_t>(i) * n + j; };
     if (!transposed) {
         for (int k = 0; k < n; ++k)
             if (pivots[k] != k) std::swap(b[k], b[pivots[k]]);
-        // Column by column: each b[i] takes its terms in the same order as a
-        // row-by-row sum would, but the updates of different rows do not
-        // wait on one another.
-        for (int j = 0; j < n - 1; ++j) {
-            const double bj = b[j];
-            for (int i = j + 1; i < n; ++i) b[i] -= at(i, j) * bj;
-        }
-        for (int i = n - 1; i >= 0; --i) {
-            double v = b[i];
-            for (int j = i + 1; j < n; ++j) v -= at(i, j) * b[j];
-            b[i] = v / at(i, i);
-        }
+        // The estimate solves for unit vectors: the leading zeros stay.
+        int first = 0;
+        while (first < n && b[first] == 0.0) ++first;
+        for (int i = first + 1; i < n; ++i) b[i] -= dotInFour(from(i, first), b + first, i - first);
+        for (int i = n - 1; i >= 0; --i)
+            b[i] = (b[i] - dotInFour(from(i, i + 1), b + i + 1, n - 1 - i)) / at(i, i);
         return;
     }
     for (int j = 0; j < n; ++j) {
@@ -565,10 +578,13 @@ void luSolve(int n, const double* a, const int* pivots, double* b, bool transpos
         const double* row = &a[static_cast<std::size_t>(j) * n];
         for (int i = j + 1; i < n; ++i) b[i] -= row[i] * bj;
     }
-    for (int i = n - 2; i >= 0; --i) {
-        double v = b[i];
-        for (int j = i + 1; j < n; ++j) v -= at(j, i) * b[j];
-        b[i] = v;
+    // Row by row from the last: each row of the factors is read whole and
+    // the updates of different entries do not wait on one another (only the
+    // condition estimate solves transposed, and it only measures the result).
+    for (int j = n - 1; j > 0; --j) {
+        const double bj = b[j];
+        const double* row = &a[static_cast<std::size_t>(j) * n];
+        for (int i = 0; i < j; ++i) b[i] -= row[i] * bj;
     }
     for (int k = n - 1; k >= 0; --k)
         if (pivots[k] != k) std::swap(b[k], b[pivots[k]]);
