@@ -34,7 +34,7 @@ function(zuv_add_resources target folder)
   zuv_compile_resource_table(${target} ${folder} TRUE)
 endfunction()
 
-# A test program's resources: the scripts directly in its own folder, or an
+# A test program's resources: the scripts directly in its own folder, or the
 # empty table when it has none. Tests find their fixture files through
 # ZUV_TEST_SOURCE_DIR and their helper programs through zuvTestPrograms
 # (tests/support/test_source_dir.h); both folders live in one generated
@@ -42,7 +42,20 @@ endfunction()
 # clone's objects new to the compiler cache. The compiler's
 # own tests link its library.
 function(zuv_add_test_resources target dir)
-  zuv_compile_resource_table(${target} ${dir} FALSE)
+  file(GLOB own CONFIGURE_DEPENDS ${dir}/*.zrc ${dir}/*.zrh ${dir}/*.png)
+  if(own)
+    zuv_compile_resource_table(${target} ${dir} FALSE)
+  else()
+    # The empty table of the folders without scripts is compiled once.
+    if(NOT TARGET zuv_empty_resources)
+      set(empty ${CMAKE_BINARY_DIR}/generated/no-resources)
+      file(MAKE_DIRECTORY ${empty})
+      add_library(zuv_empty_resources OBJECT)
+      target_link_libraries(zuv_empty_resources PRIVATE zuvcore_usage)
+      zuv_compile_resource_table(zuv_empty_resources ${empty} FALSE)
+    endif()
+    target_link_libraries(${target} PRIVATE zuv_empty_resources)
+  endif()
   set(source_dir_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_source_dir.cpp)
   file(CONFIGURE OUTPUT ${source_dir_file}
        CONTENT "extern const char* const zuvTestSourceDir;\nextern const char* const zuvTestBinaryDir;\nconst char* const zuvTestSourceDir = \"${dir}\";\nconst char* const zuvTestBinaryDir = \"${CMAKE_CURRENT_BINARY_DIR}\";\n")
