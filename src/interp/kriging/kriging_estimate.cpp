@@ -675,11 +675,18 @@ double inverseNormEstimate(int n, const double* lu, const int* pivots, double* x
 // singular: its weights would carry no correct digit worth showing.
 constexpr double kSmallestReciprocalCondition = 1e-12;
 
-// The solve with its condition check; the codes of ikiSolveKrigingSystem.
 // Where the processor has AVX2 the whole solve runs on its wider vectors:
 // the factors' updates are element by element and no sum changes its order
 // (nor is a product fused with its sum), so both versions give the same bits.
-__attribute__((target_clones("avx2", "default"), flatten))
+// (GCC on x86-64 only; clang will not inline into a cloned function.)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define ZUV_WIDEST_VECTORS __attribute__((target_clones("avx2", "default"), flatten))
+#else
+#define ZUV_WIDEST_VECTORS
+#endif
+
+// The solve with its condition check; the codes of ikiSolveKrigingSystem.
+ZUV_WIDEST_VECTORS
 int solveConditioned(int n, double* a, double* b, double* x, int* pivots, double* work, double* rcond) {
     if (rcond) *rcond = 0.0;
     if (n < 1) return -1;
@@ -702,6 +709,7 @@ int solveConditioned(int n, double* a, double* b, double* x, int* pivots, double
     std::copy(solution, solution + n, x);
     return 0;
 }
+#undef ZUV_WIDEST_VECTORS
 
 // Whether two distinct near points are closer than the model tells apart:
 // the covariance takes them as one location, and a system holding both is
