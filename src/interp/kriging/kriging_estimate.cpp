@@ -590,9 +590,10 @@ void luSolve(int n, const double* a, const int* pivots, double* b, bool transpos
         if (pivots[k] != k) std::swap(b[k], b[pivots[k]]);
 }
 
-// luSolve (not transposed) of several right-hand sides in one pass, each
-// with luSolve's own operations in luSolve's order, so each solution is the
-// one luSolve gives to the last bit. The back substitution is a chain of
+// Solves a x = b for several right-hand sides in one pass, each with the
+// plain substitutions' operations in their order (forward by columns,
+// backward by rows), so each solution is the one a side solved alone in
+// that order gets, to the last bit. The back substitution is a chain of
 // dependent subtractions; solving the sides side by side lets their chains
 // overlap instead of each waiting for its own.
 template <int Count>
