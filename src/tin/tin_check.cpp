@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/fancheck.h"
+#include "foundation/large_pages.h"
 #include "foundation/parallel.h"
 #include "foundation/predicates.h"
 #include "tin/tin.h"
@@ -125,7 +126,7 @@ constexpr int kVertexChunk = kBatch << 9;
 // mark gets, in bit k, whether corner k covers +x counter-clockwise from
 // the corner before it: the corners are at hand here, where the fans would
 // fetch them from all over memory.
-void checkTriangles(const std::vector<TinTriangle*>& list, int begin, int end, CheckFault* fault) {
+void checkTriangles(const UtLargeVector<TinTriangle*>& list, int begin, int end, CheckFault* fault) {
     for (int i = begin; i < end; ++i) {
         // The records a few places on, and their corners, are asked for
         // early: the corners lie all over memory.
@@ -169,7 +170,7 @@ struct FanSettings {
 // The fan round each vertex of [begin, end), from its chain. The work
 // marks are only read here: a triangle is in three chains, which other
 // threads may be walking.
-void checkFans(const std::vector<const TinVertex*>& list, int begin, int end, const FanSettings& settings,
+void checkFans(const UtLargeVector<const TinVertex*>& list, int begin, int end, const FanSettings& settings,
                VertexChunk* chunk) {
     // The chains of a batch are walked side by side: links lie all over
     // memory, and fetching several chains' links together overlaps the
@@ -250,10 +251,12 @@ void checkFans(const std::vector<const TinVertex*>& list, int begin, int end, co
 }
 
 // A list in its own order, read once, at most `count` + 1 records: one
-// past the count says it is longer than its count.
+// past the count says it is longer than its count. On large pages: a
+// million records' addresses would otherwise fault in page by page while
+// the walk runs.
 template <class Record>
-std::vector<Record*> listed(Record* first, long count) {
-    std::vector<Record*> out;
+UtLargeVector<Record*> listed(Record* first, long count) {
+    UtLargeVector<Record*> out;
     out.reserve(static_cast<std::size_t>(std::max(count, 0L)) + 1);
     for (Record* r = first; r && static_cast<long>(out.size()) <= count; r = r->next) out.push_back(r);
     return out;
@@ -281,7 +284,7 @@ public:
     ~VertexListing() {
         if (worker_.joinable()) worker_.join();
     }
-    std::vector<const TinVertex*> take() {
+    UtLargeVector<const TinVertex*> take() {
         if (worker_.joinable()) worker_.join();
         if (failed_) throw std::bad_alloc();
         return std::move(list_);
@@ -297,7 +300,7 @@ private:
         }
     }
     const VertexList* vertices_;
-    std::vector<const TinVertex*> list_;
+    UtLargeVector<const TinVertex*> list_;
     bool failed_ = false;
     std::thread worker_;
 };
@@ -306,7 +309,7 @@ std::string checkOnCores(const VertexList* vertices, TriangleList* triangles, co
     VertexListing vertexListing(vertices);
     const long triangleCount = triangles->count;
     // The triangles first, each on its own, on every core.
-    std::vector<TinTriangle*> list = listed(triangles->first, triangleCount);
+    UtLargeVector<TinTriangle*> list = listed(triangles->first, triangleCount);
     const bool longer = static_cast<long>(list.size()) > triangleCount;
     if (longer) list.pop_back();
     const int n = static_cast<int>(list.size());
@@ -326,7 +329,7 @@ std::string checkOnCores(const VertexList* vertices, TriangleList* triangles, co
     // Then the fan round every vertex, vertices on every core.
     std::vector<const TinVertex*> aside(options.setAside.begin(), options.setAside.end());
     std::sort(aside.begin(), aside.end());
-    std::vector<const TinVertex*> round = vertexListing.take();
+    UtLargeVector<const TinVertex*> round = vertexListing.take();
     const bool moreVertices = static_cast<long>(round.size()) > vertices->count;
     if (moreVertices) round.pop_back();
     const int m = static_cast<int>(round.size());

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <new>
 #include <string>
 #include <system_error>
@@ -837,11 +838,18 @@ struct WholeSet {
     double lo[2] = {}, hi[2] = {};  // the plan extents
 };
 
-// Throws std::bad_alloc.
+// Leaves the set empty when a vertex has a coordinate that is not a number
+// (the caller's walk of the list names it). Throws std::bad_alloc.
 void prepareWholeSet(const VertexList* list, WholeSet* set) {
     set->order.clear();
     set->order.reserve(static_cast<std::size_t>(list->count));
-    for (TinVertex* v = list->first; v; v = v->next) set->order.push_back(v);
+    for (TinVertex* v = list->first; v; v = v->next) {
+        if (!std::isfinite(v->x) || !std::isfinite(v->y)) {
+            set->order.clear();
+            return;
+        }
+        set->order.push_back(v);
+    }
     set->order = spatialOrder(std::move(set->order));
     const auto n = static_cast<int>(set->order.size());
     set->points.resize(set->order.size() + 3);
@@ -1460,6 +1468,39 @@ bool tniCoverHullInstead(VertexList* list, TriangleList* triangles) {
     return failed;
 }
 
+// Whether the whole set surely does not lie on one line by the test of
+// allCollinear, from a few of its points: that test keeps every point
+// within the tolerance of a line through the first vertex and one at most
+// the extents' diagonal G away, so any three points span a triangle of at
+// most twice the tolerance times G (doubled: four times). A sample whose
+// doubled area is well beyond that, with room for the rounding of the
+// test and of the sample's own arithmetic, answers without the walk.
+bool surelyNotCollinear(const WholeSet& set) {
+    const std::size_t n = set.points.size() >= 3 ? set.points.size() - 3 : 0;
+    if (n < 3) return false;
+    const double width = set.hi[0] - set.lo[0], height = set.hi[1] - set.lo[1];
+    const double diagonal = std::hypot(width, height);
+    const double magnitude = std::max(std::max(std::fabs(set.lo[0]), std::fabs(set.hi[0])),
+                                      std::max(std::fabs(set.lo[1]), std::fabs(set.hi[1])));
+    constexpr double kEps = std::numeric_limits<double>::epsilon();
+    const double bound = 16.0 * std::max(gmTolerance, 0.0) * std::max(diagonal, gmTolerance) +
+                         64.0 * kEps * (magnitude + diagonal) * (magnitude + diagonal);
+    // Points spread along the insertion order (a space-filling curve), so
+    // a lattice's rows or a line's runs do not make every sample collinear.
+    constexpr int kSamples = 8;
+    DelaunayArrays::Point sample[kSamples];
+    for (int i = 0; i < kSamples; ++i)
+        sample[i] = set.points[3 + (n - 1) * static_cast<std::size_t>(i) / (kSamples - 1)];
+    for (int i = 0; i < kSamples; ++i)
+        for (int j = i + 1; j < kSamples; ++j)
+            for (int k = j + 1; k < kSamples; ++k) {
+                const double ux = sample[j].x - sample[i].x, uy = sample[j].y - sample[i].y;
+                const double vx = sample[k].x - sample[i].x, vy = sample[k].y - sample[i].y;
+                if (std::fabs(ux * vy - uy * vx) > bound) return true;
+            }
+    return false;
+}
+
 // All vertices on one line within the tolerance.
 bool allCollinear(const VertexList* list) {
     const TinVertex* a = list->first;
@@ -1658,24 +1699,27 @@ bool tnTriangulate(VertexList* vertices, TriangleList* triangles) {
         ~Restore() { tinOptions.displayTriangulationProgress = value; }
     } restore{savedProgress};
 
-    for (const TinVertex* v = vertices->first; v; v = v->next) {
-        if (!std::isfinite(v->x) || !std::isfinite(v->y)) {
-            gnMessage(mkStop, gnFormatText("Cannot triangulate: vertex %d has a coordinate that is not a number.",
-                                           static_cast<int>(v->id))
-                                  .c_str());
-            return true;
-        }
-    }
     const int method = tinOptions.triangulationMethod;
     const bool enclosing = method == 1 || method == 2;
     // The flat-array insertion's order and coordinates serve the duplicate
-    // count too.
+    // count too. Its walk of the list also tells that every coordinate is a
+    // number; without it the list is walked for that alone.
     WholeSet wholeSet;
     if (enclosing && !tinOptions.displayTriangulationProgress && vertices->count > 3) {
         try {
             prepareWholeSet(vertices, &wholeSet);
         } catch (const std::bad_alloc&) {
             wholeSet = WholeSet();  // the count walks the list; the insertion reports the shortage
+        }
+    }
+    if (wholeSet.points.empty()) {
+        for (const TinVertex* v = vertices->first; v; v = v->next) {
+            if (!std::isfinite(v->x) || !std::isfinite(v->y)) {
+                gnMessage(mkStop, gnFormatText("Cannot triangulate: vertex %d has a coordinate that is not a number.",
+                                               static_cast<int>(v->id))
+                                      .c_str());
+                return true;
+            }
         }
     }
     // With the whole set prepared the duplicates are counted beside its
@@ -1695,7 +1739,7 @@ bool tnTriangulate(VertexList* vertices, TriangleList* triangles) {
     }
     if (vertices->count <= 2) return false;
 
-    if (!(enclosing && vertices->count == 3) && allCollinear(vertices)) {
+    if (!(enclosing && vertices->count == 3) && !surelyNotCollinear(wholeSet) && allCollinear(vertices)) {
         if (scan.prepared()) {
             scan.start(wholeSet.points.data() + 3, wholeSet.points.size() - 3);
             if (refused(scan.wait())) return true;

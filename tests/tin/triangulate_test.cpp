@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <map>
 #include <random>
 #include <set>
@@ -326,6 +327,7 @@ TEST_F(Triangulation, APointOnAnEdgeSplitsTheTrianglesThatHoldIt) {
 
 TEST_F(Triangulation, RefusedAndDegenerateInputs) {
     const double nan = std::nan("");
+    const double inf = std::numeric_limits<double>::infinity();
     struct Case {
         std::vector<std::array<double, 2>> points;
         int method;
@@ -350,6 +352,13 @@ TEST_F(Triangulation, RefusedAndDegenerateInputs) {
         {{}, 1, false, 0, mkWarning, "No vertices to check."},
         {{{0, 0}, {1, nan}, {2, 0}}, 1, true, 0, mkStop,
          "Cannot triangulate: vertex 2 has a coordinate that is not a number."},
+        // Larger sets, where the whole-set methods meet it in their own walk.
+        {{{0, 0}, {3, 0}, {0, 3}, {1, inf}, {2, 2}, {2, nan}}, 2, true, 0, mkStop,
+         "Cannot triangulate: vertex 4 has a coordinate that is not a number."},
+        {{{0, 0}, {3, 0}, {0, 3}, {nan, 1}, {2, 2}}, 1, true, 0, mkStop,
+         "Cannot triangulate: vertex 4 has a coordinate that is not a number."},
+        {{{0, 0}, {3, 0}, {0, 3}, {2, 2}, {1, -inf}}, 0, true, 0, mkStop,
+         "Cannot triangulate: vertex 5 has a coordinate that is not a number."},
         {{{0, 0}, {0, 1}, {1, 0}}, 1, false, 1, 0, ""},
         {{{0, 0}, {1, 0}, {0, 1}}, 0, false, 1, 0, ""},
     };
@@ -376,6 +385,34 @@ TEST_F(Triangulation, RefusedAndDegenerateInputs) {
             EXPECT_EQ(check(s).notClockwise, 0);
         }
     }
+}
+
+TEST_F(Triangulation, PointsWithinTheToleranceOfOneLineAreRefusedAtAnySize) {
+    // A long run along one line, each point off it by a fraction of the
+    // tolerance (refused), or by a few tolerances (triangulated), near the
+    // origin and at map coordinates.
+    gmTolerance = 1e-3;
+    for (double offset : {0.0, 4512345.0})
+        for (double off : {0.4e-3, 3e-3})
+            for (int method : {1, 2}) {
+                SCOPED_TRACE(testing::Message() << "offset " << offset << " off " << off << " method " << method);
+                std::vector<std::array<double, 2>> points;
+                for (int i = 0; i < 400; ++i)
+                    points.push_back({offset + 2.5 * i, offset + (i % 3 - 1) * off});
+                messages.clear();
+                Surface s;
+                s.add(points);
+                const bool refused = off < gmTolerance;
+                EXPECT_EQ(s.triangulate(method), refused);
+                if (refused) {
+                    EXPECT_EQ(s.triangles.count, 0);
+                    ASSERT_EQ(messages.size(), 1u);
+                    EXPECT_EQ(messages[0].second, "Cannot triangulate: all the vertices lie on one line.");
+                } else {
+                    EXPECT_GT(s.triangles.count, 0);
+                }
+            }
+    gmTolerance = 1e-9;
 }
 
 TEST_F(Triangulation, CollinearHullPointsStayHullVertices) {
