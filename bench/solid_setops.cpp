@@ -11,17 +11,11 @@
 #include <random>
 
 #include "../tests/geology/solids/solid_fixture.h"
+#include "corefinement/corefinement.h"
 #include "geology/kernel/kernel.h"
 #include "geology/solids/setops.h"
 #include "geology/solids/solid.h"
 #include "render/geometry/trilist.h"
-
-#if __has_include(<CGAL/Polygon_mesh_processing/corefinement.h>)
-#define ZUV_BENCH_COREFINEMENT 1
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
-#include <CGAL/Polygon_mesh_processing/corefinement.h>
-#include <CGAL/Surface_mesh.h>
-#endif
 
 namespace {
 
@@ -50,37 +44,15 @@ const Operands& operands(int n) {
     return made[n] = o;
 }
 
-#ifdef ZUV_BENCH_COREFINEMENT
-using K = CGAL::Exact_predicates_inexact_constructions_kernel;
-using Mesh = CGAL::Surface_mesh<K::Point_3>;
-
-Mesh meshOf(const TriList* l) {
-    Mesh m;
-    std::vector<Mesh::Vertex_index> v;
-    for (int i = 0; i < l->nverts; ++i) v.push_back(m.add_vertex(K::Point_3(l->verts[i].x, l->verts[i].y, l->verts[i].z)));
-    for (int t = 0; t < l->ntris; ++t)
-        m.add_face(v[l->tris[t].vertex[0]], v[l->tris[t].vertex[1]], v[l->tris[t].vertex[2]]);
-    return m;
-}
-
 // Seconds of the best of three corefinements.
 double corefineSeconds(int n, int operation) {
     static std::map<std::pair<int, int>, double> timed;
     const auto key = std::make_pair(n, operation);
     if (timed.count(key)) return timed[key];
     double best = 1e300;
-    for (int run = 0; run < 3; ++run) {
-        Mesh a = meshOf(operands(n).a), b = meshOf(operands(n).b), out;
-        const auto start = std::chrono::steady_clock::now();
-        namespace PMP = CGAL::Polygon_mesh_processing;
-        if (operation == sgUnion) PMP::corefine_and_compute_union(a, b, out);
-        if (operation == sgDifference) PMP::corefine_and_compute_difference(a, b, out);
-        if (operation == sgIntersection) PMP::corefine_and_compute_intersection(a, b, out);
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
+    for (int run = 0; run < 3; ++run) best = std::min(best, zuvCorefine(operands(n).a, operands(n).b, operation).seconds);
     return timed[key] = best;
 }
-#endif
 
 void BM_SetOperation(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0)), operation = static_cast<int>(state.range(1));
@@ -97,9 +69,7 @@ void BM_SetOperation(benchmark::State& state) {
         soFreeTriList(&out);
     }
     state.counters["operand triangles"] = o.a->ntris;
-#ifdef ZUV_BENCH_COREFINEMENT
-    state.counters["corefine/ours"] = corefineSeconds(n, operation) / seconds;
-#endif
+    if (zuvHaveCorefinement()) state.counters["corefine/ours"] = corefineSeconds(n, operation) / seconds;
 }
 BENCHMARK(BM_SetOperation)
     ->ArgsProduct({{80, 234}, {sgUnion, sgDifference, sgIntersection}})

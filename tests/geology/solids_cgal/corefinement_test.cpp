@@ -10,17 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "corefinement/corefinement.h"
 #include "geology/solids/setops.h"
 #include "geology/solids/solid.h"
 #include "render/geometry/trilist.h"
-
-#if __has_include(<CGAL/Polygon_mesh_processing/corefinement.h>)
-#define ZUV_TEST_COREFINEMENT 1
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
-#include <CGAL/Polygon_mesh_processing/corefinement.h>
-#include <CGAL/Polygon_mesh_processing/measure.h>
-#include <CGAL/Surface_mesh.h>
-#endif
 
 namespace {
 
@@ -130,24 +123,8 @@ TriList* listOf(const Shape& s) {
     return l;
 }
 
-#ifdef ZUV_TEST_COREFINEMENT
-using K = CGAL::Exact_predicates_inexact_constructions_kernel;
-using Mesh = CGAL::Surface_mesh<K::Point_3>;
-namespace PMP = CGAL::Polygon_mesh_processing;
-
-Mesh meshOf(const Shape& s) {
-    Mesh m;
-    std::vector<Mesh::Vertex_index> v;
-    for (const Mpoint3& p : s.points) v.push_back(m.add_vertex(K::Point_3(p.x, p.y, p.z)));
-    for (const auto& t : s.triangles) m.add_face(v[t[0]], v[t[1]], v[t[2]]);
-    return m;
-}
-#endif
-
 TEST(Corefinement, SpheresAndBoxesInRandomPoses) {
-#ifndef ZUV_TEST_COREFINEMENT
-    GTEST_SKIP() << "no corefinement library installed";
-#else
+    if (!zuvHaveCorefinement()) GTEST_SKIP() << "no corefinement library installed";
     std::mt19937 random(11);
     std::uniform_real_distribution<double> size(0.8, 2.0);
     int compared = 0;
@@ -159,16 +136,12 @@ TEST(Corefinement, SpheresAndBoxesInRandomPoses) {
         TriList* lb = listOf(b);
         for (int operation : {sgUnion, sgIntersection, sgDifference}) {
             const std::string what = "round " + std::to_string(round) + " operation " + std::to_string(operation);
-            Mesh ma = meshOf(a), mb = meshOf(b), out;
-            bool ok = false;
-            if (operation == sgUnion) ok = PMP::corefine_and_compute_union(ma, mb, out);
-            if (operation == sgIntersection) ok = PMP::corefine_and_compute_intersection(ma, mb, out);
-            if (operation == sgDifference) ok = PMP::corefine_and_compute_difference(ma, mb, out);
-            ASSERT_TRUE(ok) << what;
-            const double volume = CGAL::to_double(PMP::volume(out)), area = CGAL::to_double(PMP::area(out));
+            const CorefinementResult exact = zuvCorefine(la, lb, operation);
+            ASSERT_TRUE(exact.ok) << what;
+            const double volume = exact.volume, area = exact.area;
             TriList* result = soInitTriList();
             const int answer = sgPerformOperation(la, lb, operation, result);
-            if (out.number_of_faces() == 0) {
+            if (exact.faces == 0) {
                 EXPECT_EQ(answer, 1) << what;
             } else {
                 ASSERT_EQ(answer, 0) << what;
@@ -182,7 +155,6 @@ TEST(Corefinement, SpheresAndBoxesInRandomPoses) {
         soFreeTriList(&lb);
     }
     EXPECT_GE(compared, 12);
-#endif
 }
 
 }  // namespace
