@@ -5,8 +5,16 @@
 
 add_subdirectory(${CMAKE_SOURCE_DIR}/tools/rescomp ${CMAKE_BINARY_DIR}/tools/rescomp)
 
-# The table of `folder` (all scripts below it when `recursive`) for `target`.
+# The table of `folder` (all scripts below it when `recursive`) for `target`;
+# a fourth argument names the table (zuvProgramModule, the program's own,
+# by default) and its source.
 function(zuv_compile_resource_table target folder recursive)
+  set(symbol zuvProgramModule)
+  set(out ${CMAKE_BINARY_DIR}/generated/resources/${target}_resources.cpp)
+  if(ARGC GREATER 3)
+    set(symbol ${ARGV3})
+    set(out ${CMAKE_BINARY_DIR}/generated/resources/${ARGV3}.cpp)
+  endif()
   if(recursive)
     file(GLOB_RECURSE inputs CONFIGURE_DEPENDS ${folder}/*.zrc ${folder}/*.zrh ${folder}/*.png)
     set(flags -r)
@@ -18,13 +26,12 @@ function(zuv_compile_resource_table target folder recursive)
     list(APPEND inputs ${shared})
     set(flags "")
   endif()
-  set(out ${CMAKE_BINARY_DIR}/generated/resources/${target}_resources.cpp)
   add_custom_command(
     OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated/resources
-    COMMAND rescomp -o ${out} ${flags} ${folder}
+    COMMAND rescomp -o ${out} -s ${symbol} ${flags} ${folder}
     DEPENDS rescomp ${inputs}
-    COMMENT "Compiling the resources of ${target}"
+    COMMENT "Compiling the resources of ${folder}"
     VERBATIM)
   target_sources(${target} PRIVATE ${out})
 endfunction()
@@ -34,33 +41,67 @@ function(zuv_add_resources target folder)
   zuv_compile_resource_table(${target} ${folder} TRUE)
 endfunction()
 
-# A test program's resources: the scripts directly in its own folder, or the
-# empty table when it has none. Tests find their fixture files through
-# ZUV_TEST_SOURCE_DIR and their helper programs through zuvTestPrograms
-# (tests/support/test_source_dir.h); both folders live in one generated
-# source per program: a path on every object's command line would make each
-# clone's objects new to the compiler cache. The compiler's
-# own tests link its library.
+# The empty table, compiled once, for `target`.
+function(zuv_link_empty_resource_table target)
+  if(NOT TARGET zuv_empty_resources)
+    set(empty ${CMAKE_BINARY_DIR}/generated/no-resources)
+    file(MAKE_DIRECTORY ${empty})
+    add_library(zuv_empty_resources OBJECT)
+    target_link_libraries(zuv_empty_resources PRIVATE zuvcore_usage)
+    zuv_compile_resource_table(zuv_empty_resources ${empty} FALSE)
+  endif()
+  target_link_libraries(${target} PRIVATE zuv_empty_resources)
+endfunction()
+
+# The resources of a bench or fuzz target: the scripts directly in `dir`, or
+# the empty table when it has none.
 function(zuv_add_test_resources target dir)
   file(GLOB own CONFIGURE_DEPENDS ${dir}/*.zrc ${dir}/*.zrh ${dir}/*.png)
   if(own)
     zuv_compile_resource_table(${target} ${dir} FALSE)
   else()
-    # The empty table of the folders without scripts is compiled once.
-    if(NOT TARGET zuv_empty_resources)
-      set(empty ${CMAKE_BINARY_DIR}/generated/no-resources)
-      file(MAKE_DIRECTORY ${empty})
-      add_library(zuv_empty_resources OBJECT)
-      target_link_libraries(zuv_empty_resources PRIVATE zuvcore_usage)
-      zuv_compile_resource_table(zuv_empty_resources ${empty} FALSE)
+    zuv_link_empty_resource_table(${target})
+  endif()
+endfunction()
+
+# A test program made of `folders` of tests/: the empty table as its own,
+# the scripts of each folder that has any as a table of its own, which
+# serves while a test of that folder runs, and one generated source that
+# names the folders with their tables and the build's folders
+# (tests/support/test_source_dir.h). That source is the only object that
+# holds a path of the checkout: a path in every object would make each
+# clone's objects new to the compiler cache. The compiler's own tests link
+# its library.
+function(zuv_add_test_program_resources target folders)
+  zuv_link_empty_resource_table(${target})
+  set(declarations "")
+  set(entries "")
+  foreach(d IN LISTS folders)
+    set(dir ${CMAKE_SOURCE_DIR}/tests/${d})
+    file(GLOB own CONFIGURE_DEPENDS ${dir}/*.zrc ${dir}/*.zrh ${dir}/*.png)
+    if(own)
+      string(MAKE_C_IDENTIFIER "zuvTestTable_${d}" symbol)
+      zuv_compile_resource_table(${target} ${dir} FALSE ${symbol})
+      string(APPEND declarations "extern const PlatformModule ${symbol};\n")
+      string(APPEND entries "    {\"${dir}\", &${symbol}},\n")
+    else()
+      string(APPEND entries "    {\"${dir}\", nullptr},\n")
     endif()
-    target_link_libraries(${target} PRIVATE zuv_empty_resources)
-  endif()
-  set(source_dir_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_source_dir.cpp)
-  file(CONFIGURE OUTPUT ${source_dir_file}
-       CONTENT "extern const char* const zuvTestSourceDir;\nextern const char* const zuvTestBinaryDir;\nconst char* const zuvTestSourceDir = \"${dir}\";\nconst char* const zuvTestBinaryDir = \"${CMAKE_CURRENT_BINARY_DIR}\";\n")
-  target_sources(${target} PRIVATE ${source_dir_file})
-  if(dir MATCHES "/tests/tools/rescomp$")
-    target_link_libraries(${target} PRIVATE zuvrescomp)
-  endif()
+    if(d STREQUAL "tools/rescomp")
+      target_link_libraries(${target} PRIVATE zuvrescomp)
+    endif()
+  endforeach()
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_folders.cpp)
+  file(CONFIGURE OUTPUT ${file} CONTENT "// Generated by the build. Do not edit.
+#include \"platform/resource/resource_table.h\"
+#include \"support/test_source_dir.h\"
+
+${declarations}
+const char* const zuvTestBinaryDir = \"${CMAKE_CURRENT_BINARY_DIR}\";
+const char* const zuvTestCompileDir = \"${CMAKE_BINARY_DIR}\";
+const ZuvTestFolder zuvTestFolders[] = {
+${entries}    {nullptr, nullptr},
+};
+" @ONLY)
+  target_sources(${target} PRIVATE ${file})
 endfunction()

@@ -101,6 +101,14 @@ GsMenuPair gsPaletteCommand(int button);
 extern BYTE autoRedraw;
 
 void gsDoMenu(BYTE* quitFlag, int menu, int item);
+// gsDoMenu's procedure of each module's menus.
+void gsiDo2DMeshMenu(BYTE* quitFlag, int menu, int item);
+void gsiDo3DMeshMenu(BYTE* quitFlag, int menu, int item);
+void gsiDo3DGridMenu(BYTE* quitFlag, int menu, int item);
+// The handlers of the Build TIN, Build Mesh and Modify Mesh popups.
+void gsiDoBuildTinMenu(int item);
+void gsiDoBuildMeshMenu(int item);
+void gsiDoModifyMeshMenu(int item);
 
 // A popup handler takes the item index.
 using GsPopupHandler = void (*)(int item);

@@ -28,9 +28,6 @@
 
 using meshtest::TestMesh;
 
-void gsiDo2DMeshMenu(BYTE* quit, int menu, int item);
-void gsiDo3DMeshMenu(BYTE* quit, int menu, int item);
-
 namespace {
 
 using zuvtest::runWithFrame;

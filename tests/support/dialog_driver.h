@@ -1,10 +1,8 @@
 // Driving the toolkit's modal dialogs headless: a test body run as the
 // program's main function, and the user's part in numbered dialogs (clicks
 // on controls and swatches, radio buttons and check boxes, typing into
-// edits), as IdleScript steps or from the body.
-//
-// A test program that uses runInToolkit takes its main function from
-// support/program_body (so it must not define zuvMain itself).
+// edits), as IdleScript steps or from the body (runInToolkit runs it
+// through support/program_body).
 #pragma once
 
 #include <cstdint>

@@ -9,30 +9,21 @@
 #include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
 
-namespace {
-std::function<void()> gBody;
-}
-
-int zuvMain(int, char**) {
-    if (gBody) gBody();
-    return 0;
-}
-
 namespace zuvtest {
 
 void runAsProgram(const std::function<void()>& body) {
     useHeadless();
-    gBody = [&body] {
+    setProgramBody([&body](int, char**) {
         drInitialize();
         zuvConnectSubsystems();
         body();
         // As the program's own end does: the toolkit's records and the
         // drawing layer go, so the next test's program starts afresh.
         drShutdown();
-    };
+    });
     char line[] = "";
     WinMain(GetModuleHandleA(nullptr), nullptr, line, SW_SHOWDEFAULT);
-    gBody = nullptr;
+    setProgramBody(nullptr);
     // The program's end posts a quit for the system; in a test process the
     // next test's program would take it as its own end.
     MSG leftover;
@@ -40,8 +31,7 @@ void runAsProgram(const std::function<void()>& body) {
     }
 }
 
-// Kept with runAsProgram rather than with the dialog helpers, so that a test
-// program that links the shell's own main function can use those helpers.
+// Kept with runAsProgram rather than with the dialog helpers.
 void runInToolkit(const std::function<void()>& body) { runAsProgram(body); }
 
 }  // namespace zuvtest

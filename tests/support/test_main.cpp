@@ -8,16 +8,38 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
 
+#include "app/shell.h"
+#include "platform/resource/resource_table.h"
+#include "support/program_body.h"
+#include "support/test_source_dir.h"
+
 namespace {
+
+std::function<void(int, char**)>& programBody() {
+    static std::function<void(int, char**)> body;
+    return body;
+}
 
 std::string& runningTest() {
     static std::string* name = new std::string;  // never destroyed: read at exit
     return *name;
 }
+
+// A program made of several folders of tests serves each test the resources
+// of its own folder, from before its suite's set-up to its end.
+class FolderTables : public testing::EmptyTestEventListener {
+    void OnTestSuiteStart(const testing::TestSuite& suite) override {
+        if (suite.total_test_count() > 0) zuvTestChooseTableOf(suite.GetTestInfo(0)->file());
+    }
+    void OnTestStart(const testing::TestInfo& test) override { zuvTestChooseTableOf(test.file()); }
+};
 
 class ExitWatch : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo& test) override {
@@ -46,10 +68,108 @@ void failAnEarlyExit() {
     _exit(1);
 }
 
+// Whether `name` matches a GoogleTest filter: patterns with * and ?,
+// separated by ':', the negative ones after a '-'.
+bool globMatches(const char* pattern, const char* end, const char* name) {
+    if (pattern == end) return *name == '\0';
+    if (*pattern == '*') return globMatches(pattern + 1, end, name) || (*name && globMatches(pattern, end, name + 1));
+    return *name && (*pattern == '?' || *pattern == *name) && globMatches(pattern + 1, end, name + 1);
+}
+
+bool anyPatternMatches(const std::string& patterns, const std::string& name) {
+    std::size_t at = 0;
+    while (at <= patterns.size()) {
+        std::size_t colon = patterns.find(':', at);
+        if (colon == std::string::npos) colon = patterns.size();
+        if (colon > at && globMatches(patterns.data() + at, patterns.data() + colon, name.c_str())) return true;
+        at = colon + 1;
+    }
+    return false;
+}
+
+bool filterMatches(const std::string& filter, const std::string& name) {
+    const std::size_t dash = filter.find('-');
+    const std::string positive = dash == std::string::npos ? filter : filter.substr(0, dash);
+    const std::string negative = dash == std::string::npos ? std::string() : filter.substr(dash + 1);
+    return anyPatternMatches(positive.empty() ? std::string("*") : positive, name) && !anyPatternMatches(negative, name);
+}
+
+// A program holds the tests of several folders; ZUV_TEST_FOLDER (a folder
+// below tests/) narrows the run to the tests of that one, as a program of
+// that folder alone would run them: CI runs each folder's tests in a process
+// of its own, so that what one folder's tests leave in the process's globals
+// meets only tests written beside them. False when the program has no such
+// folder.
+bool keepOnlyFolder(const std::string& folder) {
+    const ZuvTestFolder* chosen = nullptr;
+    for (const ZuvTestFolder* f = zuvTestFolders; f->folder; ++f) {
+        const std::string path = f->folder;
+        const std::string tail = "/tests/" + folder;
+        if (path.size() >= tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0) chosen = f;
+    }
+    if (!chosen) return false;
+    const std::string userFilter = GTEST_FLAG_GET(filter);
+    std::string filter;
+    testing::UnitTest& unit = *testing::UnitTest::GetInstance();
+    for (int s = 0; s < unit.total_test_suite_count(); ++s) {
+        const testing::TestSuite& suite = *unit.GetTestSuite(s);
+        for (int i = 0; i < suite.total_test_count(); ++i) {
+            const testing::TestInfo& test = *suite.GetTestInfo(i);
+            const std::string name = std::string(suite.name()) + "." + test.name();
+            if (std::string(zuvTestFolderOf(test.file())) != chosen->folder || !filterMatches(userFilter, name)) continue;
+            filter += (filter.empty() ? "" : ":") + name;
+        }
+    }
+    GTEST_FLAG_SET(filter, filter.empty() ? std::string("-*") : filter);
+    resChooseProgramTable(chosen->table);
+    return true;
+}
+
+// Two tests of one name in different folders of a program would both run
+// wherever one is asked for by name.
+bool namesAreUnique() {
+    std::map<std::string, std::string> seen;
+    bool unique = true;
+    testing::UnitTest& unit = *testing::UnitTest::GetInstance();
+    for (int s = 0; s < unit.total_test_suite_count(); ++s) {
+        const testing::TestSuite& suite = *unit.GetTestSuite(s);
+        for (int i = 0; i < suite.total_test_count(); ++i) {
+            const testing::TestInfo& test = *suite.GetTestInfo(i);
+            const std::string name = std::string(suite.name()) + "." + test.name();
+            auto [at, added] = seen.emplace(name, test.file());
+            if (!added) {
+                std::fprintf(stderr, "%s is the name of a test in %s and in %s\n", name.c_str(), at->second.c_str(),
+                             test.file());
+                unique = false;
+            }
+        }
+    }
+    return unique;
+}
+
 }  // namespace
+
+void zuvtest::setProgramBody(std::function<void(int, char**)> body) {
+    programBody() = std::move(body);
+}
+
+// The program's main function, called by WinMain.
+int zuvMain(int argc, char** argv) {
+    if (!programBody()) return gsRunProgram(argc, argv);
+    programBody()(argc, argv);
+    return 0;
+}
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    if (!namesAreUnique()) return 1;
+    if (const char* folder = std::getenv("ZUV_TEST_FOLDER"); folder && *folder && !keepOnlyFolder(folder)) {
+        std::fprintf(stderr, "ZUV_TEST_FOLDER: this program holds no folder tests/%s\n", folder);
+        return 1;
+    }
+    // The table of a program of one folder serves before the first test too.
+    if (zuvTestFolders[0].folder && !zuvTestFolders[1].folder) resChooseProgramTable(zuvTestFolders[0].table);
+    testing::UnitTest::GetInstance()->listeners().Append(new FolderTables);
     testing::UnitTest::GetInstance()->listeners().Append(new ExitWatch);
     std::atexit(failAnEarlyExit);
     return RUN_ALL_TESTS();

@@ -1,15 +1,51 @@
 #include "support/test_source_dir.h"
 
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
 
+#include "platform/resource/resource_table.h"
+
+namespace {
+
+// A map's nodes never move, so each text handed out stays where it is.
+const char* remembered(std::map<std::string, std::string>& texts, const std::string& key, const std::string& value) {
+    return texts.try_emplace(key, value).first->second.c_str();
+}
+
+std::string folderOf(const char* file) {
+    std::filesystem::path p(file);
+    if (p.is_relative()) p = std::filesystem::path(zuvTestCompileDir) / p;
+    return p.lexically_normal().parent_path().string();
+}
+
+}  // namespace
+
+const char* zuvTestFolderOf(const char* file) {
+    static std::mutex lock;
+    static std::map<std::string, std::string> folders;
+    const std::lock_guard<std::mutex> guard(lock);
+    auto found = folders.find(file);
+    if (found != folders.end()) return found->second.c_str();
+    return remembered(folders, file, folderOf(file));
+}
+
+void zuvTestChooseTableOf(const char* file) {
+    const std::string folder = zuvTestFolderOf(file);
+    for (const ZuvTestFolder* f = zuvTestFolders; f->folder; ++f) {
+        if (folder == f->folder) {
+            resChooseProgramTable(f->table);
+            return;
+        }
+    }
+}
+
 const char* ZuvTestPrograms::operator[](const char* name) const {
-    // A map's nodes never move, so each path handed out stays where it is.
     static std::mutex lock;
     static std::map<std::string, std::string> paths;
     const std::lock_guard<std::mutex> guard(lock);
-    auto [at, added] = paths.try_emplace(name);
-    if (added) at->second = std::string(zuvTestBinaryDir) + "/" + name;
-    return at->second.c_str();
+    auto found = paths.find(name);
+    if (found != paths.end()) return found->second.c_str();
+    return remembered(paths, name, std::string(zuvTestBinaryDir) + "/" + name);
 }

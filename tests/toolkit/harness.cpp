@@ -5,29 +5,21 @@
 #include "platform/resource/resource.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
+#include "support/program_body.h"
 #include "toolkit/toolkit.h"
-
-namespace {
-std::function<void(int argc, char** argv)> gProgramBody;
-}
-
-int zuvMain(int argc, char** argv) {
-    if (gProgramBody) gProgramBody(argc, argv);
-    return 0;
-}
 
 int runProgram(const char* commandLine, std::function<void(int, char**)> body) {
     zuvtest::useHeadless();
-    gProgramBody = [body = std::move(body)](int argc, char** argv) {
+    zuvtest::setProgramBody([body = std::move(body)](int argc, char** argv) {
         body(argc, argv);
         // As the program's own end does: the toolkit's records and windows
         // go before the frame and the classes, so the next test's program
         // can register them again.
         tkShutdownToolkit();
-    };
+    });
     std::string line = commandLine ? commandLine : "";
     const int result = WinMain(GetModuleHandleA(nullptr), nullptr, line.data(), SW_SHOWDEFAULT);
-    gProgramBody = nullptr;
+    zuvtest::setProgramBody(nullptr);
     // The program's end posts a quit for the system; in a test process the
     // next test's program would take it as its own end.
     MSG leftover;

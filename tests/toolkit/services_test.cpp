@@ -7,9 +7,8 @@
 
 #include "platform/resource/resource.h"
 #include "platform/resource/resource_header.h"
+#include "toolkit/controls/controls.h"
 #include "toolkit/toolkit.h"
-
-int tkExponentDigits(double value, int digits);  // binding.cpp
 
 TEST(FormatReal, FixedAndExponentForms) {
     struct Case {

@@ -1,7 +1,8 @@
-// rescomp -o OUT.cpp [-r] [FOLDER]
+// rescomp -o OUT.cpp [-r] [-s SYMBOL] [FOLDER]
 //
 // Compiles the *.zrc scripts directly in FOLDER (with -r: also in every
-// folder below it) into the resource table source OUT.cpp. Without a folder,
+// folder below it) into the resource table source OUT.cpp, which defines the
+// table SYMBOL (zuvProgramModule, the program's own, by default). Without a folder,
 // or with a folder that has no scripts, the table is empty. A fault in a
 // script is reported as "file:line: message" and the exit code is 1; OUT.cpp
 // is then left as it was.
@@ -16,18 +17,20 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: rescomp -o OUT.cpp [-r] [FOLDER]\n");
+    std::fprintf(stderr, "usage: rescomp -o OUT.cpp [-r] [-s SYMBOL] [FOLDER]\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string out, folder;
+    std::string out, folder, symbol = "zuvProgramModule";
     bool recursive = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-o") == 0 && i + 1 < argc) {
             out = argv[++i];
+        } else if (std::strcmp(argv[i], "-s") == 0 && i + 1 < argc) {
+            symbol = argv[++i];
         } else if (std::strcmp(argv[i], "-r") == 0) {
             recursive = true;
         } else if (argv[i][0] != '-' && folder.empty()) {
@@ -46,7 +49,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    std::string source = rescomp::generateTable(resources, folder.empty() ? std::string("no scripts") : folder);
+    std::string source = rescomp::generateTable(resources, folder.empty() ? std::string("no scripts") : folder, symbol);
 
     // Leave an unchanged table untouched so that nothing recompiles for it.
     {

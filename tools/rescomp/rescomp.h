@@ -35,8 +35,10 @@ std::vector<std::string> findScripts(const std::string& folder, bool recursive);
 // false with error set to "file:line: message" of the first fault.
 bool compileFiles(const std::vector<std::string>& files, std::vector<CompiledResource>& out, std::string& error);
 
-// The C++ source defining zuvProgramModule over the sorted resources; origin
-// is named in its first comment.
-std::string generateTable(const std::vector<CompiledResource>& resources, const std::string& origin);
+// The C++ source defining the table `symbol` (a program's own:
+// zuvProgramModule) over the sorted resources; origin is named in its first
+// comment.
+std::string generateTable(const std::vector<CompiledResource>& resources, const std::string& origin,
+                          const std::string& symbol = "zuvProgramModule");
 
 }  // namespace rescomp

@@ -41,12 +41,22 @@ bool makeKey(LPCSTR p, Key& key) {
 
 }  // namespace
 
+namespace {
+const PlatformModule* gChosenTable = nullptr;
+}  // namespace
+
+void resChooseProgramTable(const PlatformModule* table) {
+    gChosenTable = table;
+}
+
 HMODULE GetModuleHandleA(LPCSTR moduleName) {
-    return moduleName ? nullptr : &zuvProgramModule;
+    if (moduleName) return nullptr;
+    return gChosenTable ? gChosenTable : &zuvProgramModule;
 }
 
 HRSRC FindResourceA(HINSTANCE module, LPCSTR name, LPCSTR type) {
-    if (!module) module = &zuvProgramModule;
+    // A handle kept from before a table was chosen reads the chosen one.
+    if (!module || module == &zuvProgramModule) module = gChosenTable ? gChosenTable : &zuvProgramModule;
     Key n, t;
     if (!makeKey(name, n) || !makeKey(type, t) || !module->resources) return nullptr;
     std::size_t lo = 0, hi = module->count;

@@ -29,6 +29,11 @@ struct PlatformModule {
 // Defined by the generated table linked into each program.
 extern const PlatformModule zuvProgramModule;
 
+// Serves the program's handle from `table` instead of zuvProgramModule
+// (nullptr: zuvProgramModule again). A test program that carries the tables
+// of several folders of tests chooses the one of the test that runs.
+void resChooseProgramTable(const PlatformModule* table);
+
 // Orders keys: every integer key before every named one, integers by value,
 // names by their ASCII upper-case bytes. Negative, zero or positive.
 inline int resCompareKey(WORD aId, const char* aName, WORD bId, const char* bName) {

@@ -19,7 +19,6 @@
 #include "view_dialogs_fixture.h"
 
 // The Modify Mesh popup's handler (reached through the popup table).
-void gsiDoModifyMeshMenu(int item);
 
 namespace mesh_data_sets_test {
 namespace {

@@ -14,9 +14,6 @@
 #include "render/geometry/trilist.h"
 #include "solid_fixture.h"
 
-// The mesh builders of the mesh tests, compiled into this program too.
-#include "mesh/mesh_fixture.cpp"
-
 namespace {
 
 class Classify : public testing::Test {

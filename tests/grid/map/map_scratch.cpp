@@ -2,6 +2,6 @@
 
 namespace {
 
-::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
+::testing::Environment* const mapScratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
 
 }  // namespace

@@ -21,8 +21,6 @@
 #include "tin/tin.h"
 
 // The module popups' handlers of the program.
-void gsiDoBuildTinMenu(int item);
-void gsiDoBuildMeshMenu(int item);
 
 namespace {
 

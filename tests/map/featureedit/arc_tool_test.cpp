@@ -164,7 +164,7 @@ TEST_F(ArcTool, AClosedArcNeedsTwoPointsBetween) {
         double a[3];
         vwScreenToWorld(100, 100, a);
         FeaturePoint* start = node(a[0], a[1]);
-        MessageLog log;
+        zuvtest::MessageLog log;
         runTool(100, 100, {clickStep(200, 100), pause(), clickStep(100, 100)});
         ASSERT_EQ(log.texts().size(), 1u);
         EXPECT_EQ(log.texts()[0], "Cannot create a closed arc with one vertex.");

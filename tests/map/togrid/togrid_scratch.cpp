@@ -2,6 +2,6 @@
 
 namespace {
 
-::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
+::testing::Environment* const togridScratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
 
 }  // namespace

@@ -22,9 +22,6 @@
 #include "support/headless.h"
 #include "toolkit/toolkit.h"
 
-void gsiDo2DMeshMenu(BYTE* quit, int menu, int item);
-void gsiDo3DMeshMenu(BYTE* quit, int menu, int item);
-
 namespace {
 
 constexpr int kInquiry = 17;

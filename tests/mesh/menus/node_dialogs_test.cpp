@@ -18,8 +18,6 @@
 #include "support/headless.h"
 #include "toolkit/toolkit.h"
 
-void gsiDo2DMeshMenu(BYTE* quit, int menu, int item);
-
 namespace node_dialogs_test {
 namespace {
 

@@ -10,8 +10,9 @@
 #include "platform/backend/x11/scale.h"
 #include "platform/backend/x11/text.h"
 
-namespace platform::x11 {
 namespace {
+
+using namespace platform::x11;
 
 struct KeyCase {
     std::uint32_t keysym;
@@ -180,4 +181,3 @@ TEST(X11Scale, ScreenPixelsGoToTheProgramPixelTheyCover) {
 }
 
 }  // namespace
-}  // namespace platform::x11

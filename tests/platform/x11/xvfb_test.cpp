@@ -50,7 +50,6 @@
 #define ZUV_TEST_XFIXES 1
 #endif
 
-extern char** environ;
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "platform/resource/resource.h"
 #include "platform/window/window.h"
 #include "support/clipboard_paste.h"
+#include "support/program_body.h"
 #include "toolkit/drawing/canvas.h"
 #include "toolkit/clipboard/clipboard.h"
 #include "toolkit/drawing/draw.h"
@@ -32,8 +33,6 @@ namespace {
 constexpr int kWindow = 5;
 
 enum class Copy { Bitmap, Metafile };
-
-std::function<void()> gBody;
 
 void drawPicture() {
     drSetLineStyle(0, 1);
@@ -63,7 +62,7 @@ platform::Surface windowPicture() {
 [[noreturn]] void runCopier(const std::string& display, Copy copy, const std::string& picturePath, int reportFd) {
     alarm(60);  // never outlives a test that went away
     xvfbtest::startOnDisplay(display, reportFd);
-    gBody = [&] {
+    zuvtest::setProgramBody([&](int, char**) {
         drInitialize();
         if (!tkFindWindow(kWindow, 0, 1)) _exit(6);
         drSelectCanvas(kWindow, -1);
@@ -84,7 +83,7 @@ platform::Surface windowPicture() {
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
         }
-    };
+    });
     char line[] = "";
     WinMain(GetModuleHandleA(nullptr), nullptr, line, SW_SHOWDEFAULT);
     _exit(0);
@@ -125,11 +124,6 @@ int differing(const platform::Surface& a, const platform::Surface& b) {
 }
 
 }  // namespace
-
-int zuvMain(int, char**) {
-    if (gBody) gBody();
-    return 0;
-}
 
 TEST_F(PasteFromZuv, ABitmapCopyOfAWindowPastesAsItsPicture) {
     platform::Surface shown, pasted;

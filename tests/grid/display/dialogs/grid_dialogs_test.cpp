@@ -3,7 +3,6 @@
 // "Close", ortho mode's rules and what each OK marks out of date.
 #include <gtest/gtest.h>
 
-#include "../../../grid/grid_scratch.cpp"
 #include "display/contour_options.h"
 #include "grid/display/grid_contours.h"
 #include "grid/display/grid_dialogs.h"

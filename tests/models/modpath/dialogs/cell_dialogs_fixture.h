@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "app/shell.h"
 #include "program_fixture.h"
 #include "models/modpath/modpath_menu.h"
 #include "models/modflow/modflow_packages.h"
@@ -21,8 +22,6 @@
 #include "toolkit/controls/controls.h"
 #include "toolkit/sheet/spreadsheet.h"
 #include "toolkit/toolkit.h"
-
-void gsiDo3DGridMenu(BYTE* quit, int menu, int item);
 
 namespace mptest {
 

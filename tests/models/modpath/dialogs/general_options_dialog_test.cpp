@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/shell.h"
 #include "../../../files/file_dialog_step.h"
 #include "../../../render/geometry/canvas_recorder.h"
 #include "program_fixture.h"
@@ -25,8 +26,6 @@
 #include "support/message_log.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/toolkit.h"
-
-void gsiDo3DGridMenu(BYTE* quit, int menu, int item);
 
 namespace general_options_dialog_test {
 namespace {

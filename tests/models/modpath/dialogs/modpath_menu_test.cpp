@@ -24,8 +24,6 @@
 #include "support/frame_runner.h"
 #include "toolkit/toolkit.h"
 
-void gsiDo3DGridMenu(BYTE* quit, int menu, int item);
-
 namespace modpath_menu_test {
 namespace {
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/shell.h"
 #include "program_fixture.h"
 #include "models/modpath/dialogs/option_dialogs.h"
 #include "models/modpath/modpath_menu.h"
@@ -15,8 +16,6 @@
 #include "support/headless.h"
 #include "toolkit/sheet/spreadsheet.h"
 #include "toolkit/toolkit.h"
-
-void gsiDo3DGridMenu(BYTE* quit, int menu, int item);
 
 namespace option_dialogs_test {
 namespace {

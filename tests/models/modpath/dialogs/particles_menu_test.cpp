@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell.h"
 #include "../../../files/file_dialog_step.h"
 #include "app/data_menus.h"
 #include "models/modpath/particles/particle_set.h"
@@ -17,8 +18,6 @@
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "toolkit/toolkit.h"
-
-void gsiDo3DGridMenu(BYTE* quit, int menu, int item);
 
 namespace particles_menu_test {
 namespace {

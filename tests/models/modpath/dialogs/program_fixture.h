@@ -21,8 +21,6 @@
 #include "support/headless.h"
 #include "support/message_log.h"
 
-void gsiDo3DGridMenu(BYTE* quit, int menu, int item);
-
 namespace mptest {
 
 class ModpathProgramTest : public MpFilesTest {

@@ -1,6 +1,7 @@
 // The MT3D model checker on small built models: the layer scans, each
 // package's codes and their order, the message lines with the repeat
 // limit, the option keys and the options dialog.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,14 +20,15 @@
 #include "support/headless.h"
 #include "models/modflow/cell_data.h"
 
-// Found from std::vector's comparison, so at the records' own scope.
-static bool operator==(const CheckerError& a, const CheckerError& b) {
-    return a.code == b.code && a.firstId == b.firstId && a.secondId == b.secondId;
-}
-
 namespace {
 
 using Records = std::vector<CheckerError>;
+
+bool sameRecords(const Records& a, const Records& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const CheckerError& x, const CheckerError& y) {
+        return x.code == y.code && x.firstId == y.firstId && x.secondId == y.secondId;
+    });
+}
 
 std::string show(const Records& r) {
     std::string out;
@@ -179,7 +181,7 @@ TEST_F(Mt3dCheck, BasicPackageScansActiveCellsLayerByLayer) {
         c.setUp();
         const Records got = run();
         const Records want = c.expected();
-        EXPECT_TRUE(got == want) << show(got) << " wanted " << show(want);
+        EXPECT_TRUE(sameRecords(got, want)) << show(got) << " wanted " << show(want);
         TearDown();
         SetUp();
     }
@@ -243,7 +245,7 @@ TEST_F(Mt3dCheck, PercelIsLimitedForTheFiniteDifferenceMethodOnly) {
         mtAdvection->mixelm = c.mixelm;
         mtAdvection->percel = c.percel;
         const Records want{{-4, -1, -1}, {-1, -1, -1}, {c.error, -1, -1}};
-        EXPECT_TRUE(run() == want);
+        EXPECT_TRUE(sameRecords(run(), want));
     }
 }
 
@@ -256,7 +258,7 @@ TEST_F(Mt3dCheck, DispersivityZeroAndNegative) {
     cellValues(2, 2, 2)->longitudinalDispersivity = -0.1;
     const Records want{{-5, -1, -1}, {13, 1, -1}, {14, idOf(2, 2, 2), -1}};
     const Records got = run();
-    EXPECT_TRUE(got == want) << show(got);
+    EXPECT_TRUE(sameRecords(got, want)) << show(got);
 }
 
 // ---- Source/sink mixing ----
@@ -313,7 +315,7 @@ TEST_F(Mt3dSourceSinkCheck, PointsAndArealArraysByPeriod) {
     const int well = idOf(1, 2, 1), river = idOf(2, 3, 1);
     const Records want{{-6, -1, -1}, {17, well, 2}, {29, 1, -1}, {21, river, 2}, {30, 2, -1}};
     const Records got = run();
-    EXPECT_TRUE(got == want) << show(got);
+    EXPECT_TRUE(sameRecords(got, want)) << show(got);
     EXPECT_EQ(texts(got)[1],
               " Warning:  Concentration of zero found in well point source sink for stress period 2 in cell i=1, j=2, "
               "k=1.");
@@ -337,7 +339,7 @@ TEST_F(Mt3dSourceSinkCheck, PointCountsAndZeroLimits) {
         for (CheckerError& e : want)
             if (e.code == 26) e.firstId = idOf(1, 1, 1);
         const Records got = run();
-        EXPECT_TRUE(got == want) << show(got);
+        EXPECT_TRUE(sameRecords(got, want)) << show(got);
         TearDown();
         SetUp();
     }
@@ -345,7 +347,7 @@ TEST_F(Mt3dSourceSinkCheck, PointCountsAndZeroLimits) {
     mtSourceSink->fwel = 1;
     point(1, 1, kPointRiver, 0.0);  // not a well
     const Records noWells{{-6, -1, -1}, {19, -1, -1}, {-2, -1, -1}};
-    EXPECT_TRUE(run() == noWells) << show(run());
+    EXPECT_TRUE(sameRecords(run(), noWells)) << show(run());
 }
 
 TEST_F(Mt3dSourceSinkCheck, AnEmptySpeciesListGivesNoConcentrationMessages) {
@@ -359,7 +361,7 @@ TEST_F(Mt3dSourceSinkCheck, AnEmptySpeciesListGivesNoConcentrationMessages) {
     areal(period(2), false, 0.0);
     const Records want{{-6, -1, -1}, {-1, -1, -1}, {-2, -1, -1}};
     const Records got = run();
-    EXPECT_TRUE(got == want) << show(got);
+    EXPECT_TRUE(sameRecords(got, want)) << show(got);
 }
 
 TEST_F(Mt3dSourceSinkCheck, FlowPackagesNeedTheirFlagsInTheirOrder) {
@@ -371,14 +373,14 @@ TEST_F(Mt3dSourceSinkCheck, FlowPackagesNeedTheirFlagsInTheirOrder) {
     const Records want{{-6, -1, -1}, {16, -1, -1}, {33, -1, -1}, {35, -1, -1}, {34, -1, -1},
                        {36, -1, -1}, {37, -1, -1}, {38, -1, -1}};
     const Records got = run();
-    EXPECT_TRUE(got == want) << show(got);
+    EXPECT_TRUE(sameRecords(got, want)) << show(got);
     // With the flags on, a model without stress periods reads none.
     SourceSinkMixingPackage& p = *mtSourceSink;
     p.fwel = p.fdrn = p.friv = p.fghb = p.frch = p.fevt = 1;
     mfDeleteAllSP(3);
     const Records flagged{{-6, -1, -1}, {19, -1, -1}, {22, -1, -1}, {28, -1, -1}, {-2, -1, -1}};
     const Records again = run();
-    EXPECT_TRUE(again == flagged) << show(again);
+    EXPECT_TRUE(sameRecords(again, flagged)) << show(again);
 }
 
 // ---- Message lines ----

@@ -14,8 +14,6 @@
 #include "toolkit/toolkit.h"
 #include "dialogs_fixture.h"
 
-void gsiDo3DGridMenu(BYTE* quit, int menu, int item);
-
 namespace basic_package_menu_test {
 namespace {
 

@@ -16,8 +16,6 @@
 #include "toolkit/toolkit.h"
 #include "dialogs_fixture.h"
 
-void gsiDo3DGridMenu(BYTE* quit, int menu, int item);
-
 namespace transport_package_menu_test {
 namespace {
 

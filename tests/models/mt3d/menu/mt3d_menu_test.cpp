@@ -19,8 +19,6 @@
 #include "support/frame_runner.h"
 #include "toolkit/toolkit.h"
 
-void gsiDo3DGridMenu(BYTE* quit, int menu, int item);
-
 namespace {
 
 constexpr int kMtMenu = 8, kSave = 168, kInquiry = 17;

@@ -24,8 +24,6 @@
 #include "support/point_sources_check.h"
 #include "toolkit/toolkit.h"
 
-void gsiDo3DGridMenu(BYTE* quit, int menu, int item);
-
 namespace {
 
 constexpr int kTransportMenu = 8, kPointItem = 7, kArealItem = 8;

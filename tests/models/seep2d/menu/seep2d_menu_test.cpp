@@ -17,8 +17,6 @@
 #include "support/headless.h"
 #include "toolkit/toolkit.h"
 
-void gsiDo2DMeshMenu(BYTE* quit, int menu, int item);
-
 namespace {
 
 constexpr int kSeep2dMenu = 7;
