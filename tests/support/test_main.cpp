@@ -94,6 +94,18 @@ bool filterMatches(const std::string& filter, const std::string& name) {
     return anyPatternMatches(positive.empty() ? std::string("*") : positive, name) && !anyPatternMatches(negative, name);
 }
 
+// Every test of the program with its full name, Suite.Test.
+void forEachTest(const std::function<void(const std::string&, const testing::TestInfo&)>& visit) {
+    testing::UnitTest& unit = *testing::UnitTest::GetInstance();
+    for (int s = 0; s < unit.total_test_suite_count(); ++s) {
+        const testing::TestSuite& suite = *unit.GetTestSuite(s);
+        for (int i = 0; i < suite.total_test_count(); ++i) {
+            const testing::TestInfo& test = *suite.GetTestInfo(i);
+            visit(std::string(suite.name()) + "." + test.name(), test);
+        }
+    }
+}
+
 // A program holds the tests of several folders; ZUV_TEST_FOLDER (a folder
 // below tests/) narrows the run to the tests of that one, as a program of
 // that folder alone would run them: CI runs each folder's tests in a process
@@ -110,16 +122,10 @@ bool keepOnlyFolder(const std::string& folder) {
     if (!chosen) return false;
     const std::string userFilter = GTEST_FLAG_GET(filter);
     std::string filter;
-    testing::UnitTest& unit = *testing::UnitTest::GetInstance();
-    for (int s = 0; s < unit.total_test_suite_count(); ++s) {
-        const testing::TestSuite& suite = *unit.GetTestSuite(s);
-        for (int i = 0; i < suite.total_test_count(); ++i) {
-            const testing::TestInfo& test = *suite.GetTestInfo(i);
-            const std::string name = std::string(suite.name()) + "." + test.name();
-            if (std::string(zuvTestFolderOf(test.file())) != chosen->folder || !filterMatches(userFilter, name)) continue;
+    forEachTest([&](const std::string& name, const testing::TestInfo& test) {
+        if (std::string(zuvTestFolderOf(test.file())) == chosen->folder && filterMatches(userFilter, name))
             filter += (filter.empty() ? "" : ":") + name;
-        }
-    }
+    });
     GTEST_FLAG_SET(filter, filter.empty() ? std::string("-*") : filter);
     resChooseProgramTable(chosen->table);
     return true;
@@ -130,20 +136,14 @@ bool keepOnlyFolder(const std::string& folder) {
 bool namesAreUnique() {
     std::map<std::string, std::string> seen;
     bool unique = true;
-    testing::UnitTest& unit = *testing::UnitTest::GetInstance();
-    for (int s = 0; s < unit.total_test_suite_count(); ++s) {
-        const testing::TestSuite& suite = *unit.GetTestSuite(s);
-        for (int i = 0; i < suite.total_test_count(); ++i) {
-            const testing::TestInfo& test = *suite.GetTestInfo(i);
-            const std::string name = std::string(suite.name()) + "." + test.name();
-            auto [at, added] = seen.emplace(name, test.file());
-            if (!added) {
-                std::fprintf(stderr, "%s is the name of a test in %s and in %s\n", name.c_str(), at->second.c_str(),
-                             test.file());
-                unique = false;
-            }
+    forEachTest([&](const std::string& name, const testing::TestInfo& test) {
+        auto [at, added] = seen.emplace(name, test.file());
+        if (!added) {
+            std::fprintf(stderr, "%s is the name of a test in %s and in %s\n", name.c_str(), at->second.c_str(),
+                         test.file());
+            unique = false;
         }
-    }
+    });
     return unique;
 }
 
