@@ -8,10 +8,13 @@
 # elsewhere is included first, outside every namespace:
 #
 #   - the headers of the system, of src/ and of tests/support/;
-#   - the files of tests/ that two folders of the program share, or that a
+#   - the files of tests/ that two folders of the program share, that a
 #     folder takes from another through a `*_link.cpp` file (fixtures that
-#     define what a header declares), with what they include; such a source
-#     is compiled once per program, in the first unit that needs it.
+#     define what a header declares), or that open a named namespace (inside
+#     the folder's it would be another namespace than the one its users
+#     name), with what they include, and the fixtures that define what such
+#     a header declares; a source among them is compiled once per program,
+#     in the first unit that needs it.
 #
 # A folder's own helpers and fixtures stay in its namespace. A folder whose
 # files include X11's headers is a unit of its own: their macros (None,

@@ -384,6 +384,8 @@ int daiListSaveFiles(std::string& out, const std::int8_t flags[kSaveRowCount]) {
     return count;
 }
 
+void daiForgetSaveDirectory() { saveDirectory.clear(); }
+
 void daSaveAsDialog() {
     if (saveDirectory.empty()) ouGetStartDirectory(saveDirectory);
     ProjectFileNames& n = daFileNames;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "files/new_project.h"
+#include "files/save_dialog.h"
 #include "files/temp_directory.h"
 #include "platform/system/profile.h"
 #include "platform/window/input.h"
@@ -81,8 +82,10 @@ protected:
         // An earlier program run of this process leaves its project behind:
         // the program's start would forget it without freeing it.
         forgetProject();
-        // The scratch folder found by an earlier run is gone with its test.
+        // The scratch folder found by an earlier run is gone with its test,
+        // and so is the folder an earlier run's Save As used.
         daiForgetTempDirectory();
+        daiForgetSaveDirectory();
     }
     void TearDown() override {
         WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);

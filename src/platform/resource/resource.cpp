@@ -39,10 +39,8 @@ bool makeKey(LPCSTR p, Key& key) {
     return true;
 }
 
-}  // namespace
-
-namespace {
 const PlatformModule* gChosenTable = nullptr;
+
 }  // namespace
 
 void resChooseProgramTable(const PlatformModule* table) {
