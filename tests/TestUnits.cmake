@@ -43,6 +43,8 @@ function(zuv_test_includes file out)
     return()
   endif()
   get_filename_component(dir "${file}" DIRECTORY)
+  # The units follow the includes: an edited test file configures again.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${file}")
   file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
   set(found "")
   foreach(line IN LISTS lines)
