@@ -41,6 +41,10 @@ bool makeKey(LPCSTR p, Key& key) {
 
 const PlatformModule* gChosenTable = nullptr;
 
+const PlatformModule* programTable() {
+    return gChosenTable ? gChosenTable : &zuvProgramModule;
+}
+
 }  // namespace
 
 void resChooseProgramTable(const PlatformModule* table) {
@@ -48,13 +52,12 @@ void resChooseProgramTable(const PlatformModule* table) {
 }
 
 HMODULE GetModuleHandleA(LPCSTR moduleName) {
-    if (moduleName) return nullptr;
-    return gChosenTable ? gChosenTable : &zuvProgramModule;
+    return moduleName ? nullptr : programTable();
 }
 
 HRSRC FindResourceA(HINSTANCE module, LPCSTR name, LPCSTR type) {
     // A handle kept from before a table was chosen reads the chosen one.
-    if (!module || module == &zuvProgramModule) module = gChosenTable ? gChosenTable : &zuvProgramModule;
+    if (!module || module == &zuvProgramModule) module = programTable();
     Key n, t;
     if (!makeKey(name, n) || !makeKey(type, t) || !module->resources) return nullptr;
     std::size_t lo = 0, hi = module->count;
