@@ -6,9 +6,9 @@
 #include <random>
 #include <vector>
 
-#include "display/iso/triangle_normals.h"
-#include "display/vector/arrows.h"
-#include "display/vector_options.h"
+#include "work/display/iso/triangle_normals.h"
+#include "work/display/vector/arrows.h"
+#include "data/display/vector_options.h"
 #include "render/geometry/trilist.h"
 #include "render/style/draw_calls.h"
 #include "render/view/view.h"

@@ -11,8 +11,8 @@
 #include "render/style/display_style.h"
 #include "render/view/view.h"
 #include "toolkit/services/messages.h"
-#include "select/marks/markers.h"
-#include "tin/tin.h"
+#include "ui/select/marks/markers.h"
+#include "data/tin/tin.h"
 #include "toolkit/drawing/canvas.h"
 #include "toolkit/drawing/draw.h"
 

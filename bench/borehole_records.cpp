@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "datasets/dataset.h"
-#include "datasets/material.h"
-#include "files/card_file.h"
-#include "files/temp_directory.h"
-#include "geology/boreholes/borehole.h"
-#include "geology/boreholes/borehole_file.h"
-#include "geology/boreholes/sample_import.h"
-#include "geology/boreholes/sample_rewrite.h"
-#include "select/selection/selection_lists.h"
+#include "data/datasets/dataset.h"
+#include "data/datasets/material.h"
+#include "data/files/card_file.h"
+#include "data/files/temp_directory.h"
+#include "data/geology/boreholes/borehole.h"
+#include "data/geology/boreholes/borehole_file.h"
+#include "ui/geology/boreholes/sample_import.h"
+#include "data/geology/boreholes/sample_rewrite.h"
+#include "ui/select/selection/selection_lists.h"
 #include "toolkit/services/messages.h"
 
 namespace {

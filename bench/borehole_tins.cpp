@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <random>
 
-#include "datasets/material.h"
-#include "geology/boreholes/borehole.h"
-#include "geology/boreholes/borehole_tins.h"
+#include "data/datasets/material.h"
+#include "data/geology/boreholes/borehole.h"
+#include "ui/geology/boreholes/borehole_tins.h"
 #include "render/view/view.h"
-#include "select/selection/selection_lists.h"
-#include "tin/tin.h"
+#include "ui/select/selection/selection_lists.h"
+#include "data/tin/tin.h"
 #include "toolkit/services/messages.h"
 
 namespace {

@@ -5,17 +5,17 @@
 #include <cmath>
 #include <vector>
 
-#include "datasets/dataset.h"
-#include "grid/grid.h"
-#include "grid/grid_display_options.h"
-#include "display/contour/contour.h"
-#include "display/contour_options.h"
-#include "mesh/mesh.h"
+#include "data/datasets/dataset.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_display_options.h"
+#include "work/display/contour/contour.h"
+#include "data/display/contour_options.h"
+#include "data/mesh/mesh.h"
 #include "render/style/draw_calls.h"
 #include "render/style/draw_calls_extra.h"
 #include "render/render_hooks.h"
 #include "render/view/view.h"
-#include "tin/tin.h"
+#include "data/tin/tin.h"
 
 namespace {
 

@@ -19,18 +19,18 @@
 #include <vector>
 
 #include "app/shell.h"
-#include "datasets/dataset.h"
-#include "datasets/material.h"
-#include "files/temp_directory.h"
-#include "grid/grid.h"
-#include "grid/grid_create.h"
+#include "data/datasets/dataset.h"
+#include "data/datasets/material.h"
+#include "data/files/temp_directory.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_create.h"
 #include "foundation/tinlocate.h"
-#include "mesh/element_topology.h"
-#include "mesh/mesh.h"
+#include "data/mesh/element_topology.h"
+#include "data/mesh/mesh.h"
 #include "render/view/view.h"
-#include "select/editwin/cursor_readout.h"
-#include "tin/tin.h"
-#include "tin/tin_cursor.h"
+#include "ui/select/editwin/cursor_readout.h"
+#include "data/tin/tin.h"
+#include "data/tin/tin_cursor.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "datasets/calc/calc.h"
-#include "datasets/dataset.h"
-#include "interp/scatter/scatter.h"
+#include "data/datasets/calc/calc.h"
+#include "data/datasets/dataset.h"
+#include "data/interp/scatter/scatter.h"
 #include "toolkit/services/standard_dialogs.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "datasets/dataset.h"
-#include "datasets/dataset_export.h"
-#include "files/dataset_files.h"
-#include "files/temp_directory.h"
-#include "mesh/mesh.h"
+#include "data/datasets/dataset.h"
+#include "data/datasets/dataset_export.h"
+#include "data/files/dataset_files.h"
+#include "data/files/temp_directory.h"
+#include "data/mesh/mesh.h"
 
 namespace {
 

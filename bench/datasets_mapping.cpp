@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "datasets/dataset.h"
-#include "datasets/values.h"
-#include "files/temp_directory.h"
+#include "data/datasets/dataset.h"
+#include "data/datasets/values.h"
+#include "data/files/temp_directory.h"
 #include "foundation/pool.h"
-#include "geology/sections/xsection.h"
-#include "grid/grid.h"
-#include "grid/grid_create.h"
-#include "mesh/mesh.h"
+#include "work/geology/sections/xsection.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_create.h"
+#include "data/mesh/mesh.h"
 #include "render/geometry/trilist.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "datasets/dataset.h"
-#include "datasets/material.h"
-#include "grid/grid.h"
+#include "data/datasets/dataset.h"
+#include "data/datasets/material.h"
+#include "data/grid/grid.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "datasets/material.h"
-#include "mesh/element_topology.h"
-#include "mesh/mesh.h"
-#include "mesh/mesh_boundary.h"
-#include "models/femwater/conditions/conditions.h"
-#include "models/femwater/femwater_model.h"
-#include "models/femwater/files/bc_file.h"
+#include "data/datasets/material.h"
+#include "data/mesh/element_topology.h"
+#include "data/mesh/mesh.h"
+#include "data/mesh/mesh_boundary.h"
+#include "data/models/femwater/conditions/conditions.h"
+#include "data/models/femwater/femwater_model.h"
+#include "work/models/femwater/files/bc_file.h"
 #include "toolkit/services/messages.h"
 
 namespace {

@@ -8,13 +8,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "datasets/material.h"
-#include "mesh/mesh.h"
-#include "mesh/mesh_boundary.h"
-#include "models/femwater/check/femwater_check.h"
-#include "models/femwater/conditions/conditions.h"
-#include "models/femwater/femwater_model.h"
-#include "series/xy/xy_series.h"
+#include "data/datasets/material.h"
+#include "data/mesh/mesh.h"
+#include "data/mesh/mesh_boundary.h"
+#include "work/models/femwater/check/femwater_check.h"
+#include "data/models/femwater/conditions/conditions.h"
+#include "data/models/femwater/femwater_model.h"
+#include "data/series/xy/xy_series.h"
 #include "toolkit/services/messages.h"
 
 namespace {

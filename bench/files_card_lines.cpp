@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "files/card_file.h"
+#include "data/files/card_file.h"
 
 namespace {
 

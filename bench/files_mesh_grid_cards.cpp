@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "datasets/material.h"
-#include "files/card_file.h"
-#include "files/temp_directory.h"
+#include "data/datasets/material.h"
+#include "data/files/card_file.h"
+#include "data/files/temp_directory.h"
 #include "foundation/pool.h"
-#include "grid/grid.h"
-#include "grid/grid_card_file.h"
-#include "grid/grid_create.h"
-#include "mesh/mesh.h"
-#include "mesh/mesh_file.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_card_file.h"
+#include "data/grid/grid_create.h"
+#include "data/mesh/mesh.h"
+#include "data/mesh/mesh_file.h"
 #include "toolkit/services/messages.h"
 
 namespace {

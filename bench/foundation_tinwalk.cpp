@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/tinlocate.h"
-#include "tin/tin.h"
+#include "data/tin/tin.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include <cmath>
 #include <vector>
 
-#include "display/contour_options.h"
+#include "data/display/contour_options.h"
 #include "foundation/pool.h"
-#include "grid/display/grid_contours.h"
-#include "grid/display/grid_contours_internal.h"
-#include "grid/grid.h"
-#include "grid/grid_create.h"
-#include "grid/grid_display_options.h"
-#include "tin/tin.h"
+#include "data/grid/display/grid_contours.h"
+#include "data/grid/display/grid_contours_internal.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_create.h"
+#include "data/grid/grid_display_options.h"
+#include "data/tin/tin.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "foundation/pool.h"
-#include "grid/grid.h"
-#include "grid/grid_create.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_create.h"
 
 namespace {
 

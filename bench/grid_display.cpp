@@ -6,12 +6,12 @@
 
 #include <random>
 
-#include "datasets/material.h"
+#include "data/datasets/material.h"
 #include "foundation/pool.h"
-#include "grid/display/grid_display.h"
-#include "grid/grid.h"
-#include "grid/grid_create.h"
-#include "grid/grid_display_options.h"
+#include "ui/grid/display/grid_display.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_create.h"
+#include "data/grid/grid_display_options.h"
 #include "render/geometry/trilist.h"
 
 namespace {

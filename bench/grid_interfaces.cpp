@@ -3,11 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include "foundation/pool.h"
-#include "grid/edit/grid_interfaces.h"
-#include "grid/grid.h"
-#include "grid/grid_create.h"
-#include "grid/grid_display_options.h"
-#include "grid/ortho/ortho.h"
+#include "data/grid/edit/grid_interfaces.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_create.h"
+#include "data/grid/grid_display_options.h"
+#include "data/grid/ortho/ortho.h"
 
 namespace {
 

@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "datasets/dataset.h"
-#include "files/temp_directory.h"
+#include "data/datasets/dataset.h"
+#include "data/files/temp_directory.h"
 #include "foundation/pool.h"
-#include "grid/grid.h"
-#include "grid/grid_create.h"
-#include "interp/frame/interp_options.h"
-#include "interp/frame/interpolate.h"
-#include "interp/scatter/scatter.h"
-#include "interp/scatter/interp_object.h"
-#include "interp/scatter/interp_table.h"
-#include "tin/tin.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_create.h"
+#include "data/interp/frame/interp_options.h"
+#include "work/interp/frame/interpolate.h"
+#include "data/interp/scatter/scatter.h"
+#include "work/interp/scatter/interp_object.h"
+#include "work/interp/scatter/interp_table.h"
+#include "data/tin/tin.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 

@@ -8,8 +8,8 @@
 
 #include <random>
 
-#include "interp/frame/interpolate.h"
-#include "tin/tin.h"
+#include "work/interp/frame/interpolate.h"
+#include "data/tin/tin.h"
 #include "toolkit/services/messages.h"
 
 namespace {

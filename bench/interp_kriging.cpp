@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "foundation/parallel.h"
-#include "interp/frame/interp_options.h"
-#include "interp/frame/interpolate.h"
-#include "interp/kriging/kriging.h"
-#include "tin/tin.h"
+#include "data/interp/frame/interp_options.h"
+#include "work/interp/frame/interpolate.h"
+#include "data/interp/kriging/kriging.h"
+#include "data/tin/tin.h"
 #include "toolkit/services/messages.h"
 
 namespace {

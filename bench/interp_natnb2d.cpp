@@ -21,10 +21,10 @@
 #include <CGAL/natural_neighbor_coordinates_2.h>
 #endif
 
-#include "interp/frame/interp_options.h"
-#include "interp/frame/interpolate.h"
-#include "interp/natnb/natnb.h"
-#include "tin/tin.h"
+#include "data/interp/frame/interp_options.h"
+#include "work/interp/frame/interpolate.h"
+#include "work/interp/natnb/natnb.h"
+#include "data/tin/tin.h"
 #include "toolkit/services/messages.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include <random>
 #include <vector>
 
-#include "interp/frame/interp_options.h"
-#include "interp/frame/interpolate.h"
-#include "interp/natnb/natnb.h"
-#include "mesh/tetra.h"
-#include "tin/tin.h"
+#include "data/interp/frame/interp_options.h"
+#include "work/interp/frame/interpolate.h"
+#include "work/interp/natnb/natnb.h"
+#include "data/mesh/tetra.h"
+#include "data/tin/tin.h"
 #include "toolkit/services/messages.h"
 
 namespace {

@@ -13,15 +13,15 @@
 #include <array>
 #include <vector>
 
-#include "display/iso/iso.h"
-#include "display/iso/iso_build.h"
-#include "display/iso/isosurface_data.h"
+#include "work/display/iso/iso.h"
+#include "work/display/iso/iso_build.h"
+#include "work/display/iso/isosurface_data.h"
 #include "foundation/pool.h"
-#include "grid/display/grid_display.h"
-#include "grid/grid.h"
-#include "grid/grid_create.h"
-#include "grid/grid_display_options.h"
-#include "mesh/mesh.h"
+#include "ui/grid/display/grid_display.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_create.h"
+#include "data/grid/grid_display_options.h"
+#include "data/mesh/mesh.h"
 #include "render/geometry/trilist.h"
 
 namespace {

@@ -3,10 +3,10 @@
 // into the dialog's working record, and that record applied back to all.
 #include <benchmark/benchmark.h>
 
-#include "map/attributes/feature_attributes.h"
-#include "map/attributes/point_attributes.h"
-#include "map/coverage/coverage.h"
-#include "map/coverage/map_menus.h"
+#include "data/map/attributes/feature_attributes.h"
+#include "ui/map/attributes/point_attributes.h"
+#include "data/map/coverage/coverage.h"
+#include "ui/map/coverage/map_menus.h"
 
 namespace {
 

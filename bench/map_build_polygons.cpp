@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "map/coverage/coverage.h"
-#include "map/topology/build_polygons.h"
+#include "data/map/coverage/coverage.h"
+#include "data/map/topology/build_polygons.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <random>
 #include <vector>
 
-#include "map/coverage/coverage.h"
-#include "map/coverage/map_menus.h"
-#include "map/feature_display_options.h"
-#include "map/featuredisplay/feature_display.h"
-#include "map/featureedit/featureedit.h"
+#include "data/map/coverage/coverage.h"
+#include "ui/map/coverage/map_menus.h"
+#include "data/map/feature_display_options.h"
+#include "ui/map/featuredisplay/feature_display.h"
+#include "data/map/featureedit/featureedit.h"
 #include "render/style/draw_calls.h"
 #include "render/view/view.h"
 

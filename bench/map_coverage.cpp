@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "map/coverage/coverage.h"
+#include "data/map/coverage/coverage.h"
 
 namespace {
 

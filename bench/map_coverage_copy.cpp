@@ -3,9 +3,9 @@
 // and polygons rebuilt from them.
 #include <benchmark/benchmark.h>
 
-#include "map/coverage/coverage.h"
-#include "map/coverage/map_menus.h"
-#include "map/dialogs/coverage_copy.h"
+#include "data/map/coverage/coverage.h"
+#include "ui/map/coverage/map_menus.h"
+#include "data/map/dialogs/coverage_copy.h"
 #include "map_lattice.h"
 
 namespace {

@@ -6,11 +6,11 @@
 
 #include <vector>
 
-#include "map/drawing/drawing_plane.h"
+#include "ui/map/drawing/drawing_plane.h"
 #include "render/scene/scene_extents.h"
 #include "render/view/view.h"
-#include "tin/tin.h"
-#include "tin/tin_options.h"
+#include "data/tin/tin.h"
+#include "data/tin/tin_options.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "map/dxf/dxf.h"
+#include "data/map/dxf/dxf.h"
 #include "render/geometry/trilist.h"
 #include "render/style/draw_calls.h"
 #include "render/view/view.h"

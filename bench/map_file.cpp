@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "files/card_file.h"
-#include "map/coverage/coverage.h"
-#include "map/coverage/map_menus.h"
-#include "map/mapfile/map_file.h"
-#include "map/topology/build_polygons.h"
+#include "data/files/card_file.h"
+#include "data/map/coverage/coverage.h"
+#include "ui/map/coverage/map_menus.h"
+#include "data/map/mapfile/map_file.h"
+#include "data/map/topology/build_polygons.h"
 #include "map_lattice.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "map/coverage/coverage.h"
-#include "map/topology/build_polygons.h"
+#include "data/map/coverage/coverage.h"
+#include "data/map/topology/build_polygons.h"
 
 inline void benchMapLattice(int cells) {
     Coverage* c = currentCoverage;

@@ -17,9 +17,9 @@
 #include <system_error>
 #include <vector>
 
-#include "map/coverage/coverage.h"
-#include "map/coverage/map_menus.h"
-#include "map/gis/gis_files.h"
+#include "data/map/coverage/coverage.h"
+#include "ui/map/coverage/map_menus.h"
+#include "data/map/gis/gis_files.h"
 #include "toolkit/services/messages.h"
 
 namespace {

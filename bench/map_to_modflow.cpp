@@ -7,16 +7,16 @@
 #include <random>
 
 #include "foundation/pool.h"
-#include "grid/grid.h"
-#include "grid/grid_create.h"
-#include "map/attributes/feature_attributes.h"
-#include "map/coverage/coverage.h"
-#include "map/coverage/map_menus.h"
-#include "map/tomodel/map_to_model.h"
-#include "map/tomodel/tomodel_convert.h"
-#include "models/modflow/cell_data.h"
-#include "models/modflow/modflow_packages.h"
-#include "models/modflow/stress_periods.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_create.h"
+#include "data/map/attributes/feature_attributes.h"
+#include "data/map/coverage/coverage.h"
+#include "ui/map/coverage/map_menus.h"
+#include "work/map/tomodel/map_to_model.h"
+#include "work/map/tomodel/tomodel_convert.h"
+#include "data/models/modflow/cell_data.h"
+#include "data/models/modflow/modflow_packages.h"
+#include "data/models/modflow/stress_periods.h"
 
 namespace {
 

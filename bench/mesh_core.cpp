@@ -9,9 +9,9 @@
 #include <cmath>
 #include <vector>
 
-#include "mesh/mesh.h"
-#include "mesh/mesh_boundary.h"
-#include "mesh/mesh_locate.h"
+#include "data/mesh/mesh.h"
+#include "data/mesh/mesh_boundary.h"
+#include "ui/mesh/mesh_locate.h"
 
 namespace {
 

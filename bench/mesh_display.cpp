@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "datasets/material.h"
-#include "mesh/display/mesh_display.h"
-#include "mesh/mesh.h"
-#include "mesh/mesh_boundary.h"
+#include "data/datasets/material.h"
+#include "data/mesh/display/mesh_display.h"
+#include "data/mesh/mesh.h"
+#include "data/mesh/mesh_boundary.h"
 #include "render/geometry/trilist.h"
 #include "render/view/view.h"
 

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "app/shell.h"
-#include "mesh/edit/mesh_edit.h"
-#include "mesh/mesh.h"
-#include "mesh/mesh_locate.h"
-#include "mesh/element_topology.h"
-#include "mesh/mesh_options.h"
-#include "mesh/triangulate/mesh_triangulate.h"
+#include "data/mesh/edit/mesh_edit.h"
+#include "data/mesh/mesh.h"
+#include "ui/mesh/mesh_locate.h"
+#include "data/mesh/element_topology.h"
+#include "data/mesh/mesh_options.h"
+#include "work/mesh/triangulate/mesh_triangulate.h"
 #include "render/view/view.h"
 
 namespace {

@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "app/shell.h"
-#include "grid/grid.h"
-#include "grid/grid_create.h"
-#include "mesh/mesh.h"
-#include "mesh/mesh_boundary.h"
-#include "mesh/mesh_options.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_create.h"
+#include "data/mesh/mesh.h"
+#include "data/mesh/mesh_boundary.h"
+#include "data/mesh/mesh_options.h"
 #include "render/view/view.h"
-#include "select/marks/markers.h"
-#include "select/selection/boundary_selection.h"
-#include "select/selection/element_selection.h"
-#include "select/selection/grid_selection.h"
+#include "ui/select/marks/markers.h"
+#include "ui/select/selection/boundary_selection.h"
+#include "ui/select/selection/element_selection.h"
+#include "ui/select/selection/grid_selection.h"
 #include "toolkit/input/interactive_input.h"
 
 namespace {

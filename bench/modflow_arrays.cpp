@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "models/modflow/fortran/array_readers.h"
-#include "models/modflow/fortran/array_writers.h"
-#include "models/modflow/fortran/unit_files.h"
+#include "work/models/modflow/fortran/array_readers.h"
+#include "work/models/modflow/fortran/array_writers.h"
+#include "data/models/modflow/fortran/unit_files.h"
 
 namespace {
 

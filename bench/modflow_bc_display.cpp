@@ -4,14 +4,14 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_scenes.h"
-#include "grid/grid.h"
-#include "grid/grid_create.h"
-#include "models/model_flags.h"
-#include "models/modflow/bc/bc_lists.h"
-#include "models/modflow/display/bc_display.h"
-#include "models/modflow/modflow_options.h"
-#include "models/modflow/modflow_packages.h"
-#include "models/modflow/stress_periods.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_create.h"
+#include "data/models/model_flags.h"
+#include "data/models/modflow/bc/bc_lists.h"
+#include "ui/models/modflow/display/bc_display.h"
+#include "data/models/modflow/modflow_options.h"
+#include "data/models/modflow/modflow_packages.h"
+#include "data/models/modflow/stress_periods.h"
 #include "render/view/view.h"
 
 namespace {

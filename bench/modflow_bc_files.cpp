@@ -10,11 +10,11 @@
 
 #include <unistd.h>
 
-#include "grid/grid.h"
-#include "grid/grid_create.h"
-#include "models/modflow/files/point_bc_files.h"
-#include "models/modflow/modflow_packages.h"
-#include "models/modflow/stress_periods.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_create.h"
+#include "work/models/modflow/files/point_bc_files.h"
+#include "data/models/modflow/modflow_packages.h"
+#include "data/models/modflow/stress_periods.h"
 
 namespace {
 

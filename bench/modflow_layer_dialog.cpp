@@ -8,11 +8,11 @@
 #include <string>
 
 #include "foundation/pool.h"
-#include "grid/grid.h"
-#include "grid/grid_create.h"
-#include "models/modflow/cell_data.h"
-#include "models/modflow/dialogs/layer_array_dialog.h"
-#include "models/modflow/modflow_packages.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_create.h"
+#include "data/models/modflow/cell_data.h"
+#include "ui/models/modflow/dialogs/layer_array_dialog.h"
+#include "data/models/modflow/modflow_packages.h"
 #include "platform/controls/controls.h"
 #include "platform/resource/resource.h"
 #include "platform/window/window.h"

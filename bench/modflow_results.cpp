@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "datasets/dataset.h"
-#include "datasets/material.h"
-#include "datasets/values.h"
-#include "grid/grid.h"
-#include "grid/grid_create.h"
-#include "models/modflow/results/modflow_results.h"
+#include "data/datasets/dataset.h"
+#include "data/datasets/material.h"
+#include "data/datasets/values.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_create.h"
+#include "work/models/modflow/results/modflow_results.h"
 #include "render/view/view.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "grid/grid.h"
-#include "grid/grid_create.h"
-#include "models/modpath/modpath_data.h"
-#include "models/modpath/starting_particles.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_create.h"
+#include "data/models/modpath/modpath_data.h"
+#include "data/models/modpath/starting_particles.h"
 
 namespace {
 

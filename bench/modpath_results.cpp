@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <string>
 
-#include "grid/grid.h"
-#include "grid/grid_create.h"
-#include "models/model_flags.h"
-#include "models/modpath/particles/particle_set.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_create.h"
+#include "data/models/model_flags.h"
+#include "data/models/modpath/particles/particle_set.h"
 #include "toolkit/services/messages.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "files/temp_directory.h"
-#include "models/modpath/particles/particle_set.h"
+#include "data/files/temp_directory.h"
+#include "data/models/modpath/particles/particle_set.h"
 #include "toolkit/services/messages.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <random>
 
 #include "app/shell_options.h"
-#include "grid/grid.h"
-#include "grid/grid_create.h"
-#include "models/modpath/particles/pathline_display.h"
-#include "models/modpath/particles/particle_set.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_create.h"
+#include "ui/models/modpath/particles/pathline_display.h"
+#include "data/models/modpath/particles/particle_set.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/window.h"
 #include "render/geometry/trilist.h"

@@ -14,8 +14,8 @@
 #include "render/scene/scene.h"
 #include "render/geometry/trilist_draw.h"
 #include "render/view/view.h"
-#include "tin/tin.h"
-#include "tin/tin_options.h"
+#include "data/tin/tin.h"
+#include "data/tin/tin_options.h"
 
 namespace {
 

@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "datasets/dataset.h"
-#include "datasets/material.h"
-#include "files/temp_directory.h"
-#include "geology/boreholes/borehole.h"
-#include "geology/boreholes/sample_rewrite.h"
-#include "geology/sampledata/range_sets.h"
-#include "geology/sampledata/sample_filters.h"
-#include "geology/sampledata/stratigraphy.h"
-#include "geology/sampledata/stratigraphy_state.h"
+#include "data/datasets/dataset.h"
+#include "data/datasets/material.h"
+#include "data/files/temp_directory.h"
+#include "data/geology/boreholes/borehole.h"
+#include "data/geology/boreholes/sample_rewrite.h"
+#include "data/geology/sampledata/range_sets.h"
+#include "data/geology/sampledata/sample_filters.h"
+#include "data/geology/sampledata/stratigraphy.h"
+#include "data/geology/sampledata/stratigraphy_state.h"
 #include "toolkit/services/messages.h"
 
 namespace {

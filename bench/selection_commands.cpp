@@ -13,17 +13,17 @@
 #include <vector>
 
 #include "app/shell.h"
-#include "datasets/material.h"
-#include "files/new_project.h"
-#include "grid/grid.h"
-#include "grid/grid_create.h"
-#include "select/marks/hide_show.h"
+#include "data/datasets/material.h"
+#include "ui/files/new_project.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_create.h"
+#include "ui/select/marks/hide_show.h"
 #include "render/view/view.h"
-#include "select/marks/markers.h"
-#include "select/selection/tin_selection.h"
-#include "select/selection/vertex_commands.h"
-#include "tin/tin.h"
-#include "tin/tin_options.h"
+#include "ui/select/marks/markers.h"
+#include "ui/select/selection/tin_selection.h"
+#include "ui/select/selection/vertex_commands.h"
+#include "data/tin/tin.h"
+#include "data/tin/tin_options.h"
 #include "toolkit/services/messages.h"
 
 namespace {

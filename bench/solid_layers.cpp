@@ -10,21 +10,21 @@
 #include <random>
 #include <vector>
 
-#include "datasets/material.h"
-#include "files/new_project.h"
+#include "data/datasets/material.h"
+#include "ui/files/new_project.h"
 #include "foundation/bbox.h"
 #include "foundation/pool.h"
-#include "geology/sections/section_cut.h"
-#include "geology/sections/xsection.h"
-#include "geology/solids/builders.h"
-#include "geology/solids/mesh_materials.h"
-#include "geology/solids/solid.h"
-#include "grid/grid.h"
-#include "grid/grid_create.h"
-#include "mesh/mesh.h"
+#include "ui/geology/sections/section_cut.h"
+#include "work/geology/sections/xsection.h"
+#include "work/geology/solids/builders.h"
+#include "work/geology/solids/mesh_materials.h"
+#include "work/geology/solids/solid.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_create.h"
+#include "data/mesh/mesh.h"
 #include "render/view/view.h"
-#include "tin/tin.h"
-#include "tin/triangulate.h"
+#include "data/tin/tin.h"
+#include "data/tin/triangulate.h"
 #include "toolkit/input/interactive_input.h"
 
 namespace {

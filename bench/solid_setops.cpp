@@ -12,9 +12,9 @@
 
 #include "../tests/geology/solids/solid_fixture.h"
 #include "corefinement/corefinement.h"
-#include "geology/kernel/kernel.h"
-#include "geology/solids/setops.h"
-#include "geology/solids/solid.h"
+#include "work/geology/kernel/kernel.h"
+#include "work/geology/solids/setops.h"
+#include "work/geology/solids/solid.h"
 #include "render/geometry/trilist.h"
 
 namespace {

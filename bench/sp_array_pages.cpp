@@ -10,15 +10,15 @@
 #include <cstdlib>
 #include <vector>
 
-#include "datasets/dataset.h"
+#include "data/datasets/dataset.h"
 #include "foundation/pool.h"
-#include "grid/grid.h"
-#include "grid/grid_create.h"
-#include "models/modflow/cell_data.h"
-#include "models/modflow/dialogs/recharge_et_dialogs.h"
-#include "models/modflow/dialogs/sp_array_page.h"
-#include "models/modflow/modflow_packages.h"
-#include "models/modflow/stress_periods.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_create.h"
+#include "data/models/modflow/cell_data.h"
+#include "ui/models/modflow/dialogs/recharge_et_dialogs.h"
+#include "ui/models/modflow/dialogs/sp_array_page.h"
+#include "data/models/modflow/modflow_packages.h"
+#include "data/models/modflow/stress_periods.h"
 #include "platform/resource/resource.h"
 #include "platform/window/window.h"
 #include "toolkit/toolkit.h"

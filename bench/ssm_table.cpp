@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "foundation/pool.h"
-#include "grid/grid.h"
-#include "grid/grid_create.h"
-#include "models/modflow/cell_data.h"
-#include "models/modflow/modflow_packages.h"
-#include "models/modflow/stress_periods.h"
-#include "models/mt3d/dialogs/ssm_mixing_dialog.h"
-#include "models/mt3d/mt3d_data.h"
-#include "models/mt3d/source_sink_data.h"
-#include "models/mt3d/species.h"
-#include "models/mt3d/ssm_from_modflow.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_create.h"
+#include "data/models/modflow/cell_data.h"
+#include "data/models/modflow/modflow_packages.h"
+#include "data/models/modflow/stress_periods.h"
+#include "ui/models/mt3d/dialogs/ssm_mixing_dialog.h"
+#include "data/models/mt3d/mt3d_data.h"
+#include "data/models/mt3d/source_sink_data.h"
+#include "data/models/mt3d/species.h"
+#include "data/models/mt3d/ssm_from_modflow.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #endif
 
-#include "mesh/tetra.h"
-#include "mesh/tetra/tetrahedralize.h"
-#include "tin/tin.h"
+#include "data/mesh/tetra.h"
+#include "work/mesh/tetra/tetrahedralize.h"
+#include "data/tin/tin.h"
 #include "toolkit/services/messages.h"
 
 namespace {

@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "foundation/geom2d.h"
-#include "tin/tin.h"
-#include "tin/tin_options.h"
-#include "tin/triangulate.h"
+#include "data/tin/tin.h"
+#include "data/tin/tin_options.h"
+#include "data/tin/triangulate.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 

@@ -4,11 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include "foundation/pool.h"
-#include "grid/grid.h"
-#include "grid/grid_create.h"
-#include "models/modflow/stress_periods.h"
-#include "models/mt3d/source_sink_data.h"
-#include "models/mt3d/species.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_create.h"
+#include "data/models/modflow/stress_periods.h"
+#include "data/models/mt3d/source_sink_data.h"
+#include "data/models/mt3d/species.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 
 #include <unistd.h>
 
-#include "grid/grid.h"
-#include "grid/grid_create.h"
-#include "models/modflow/stress_periods.h"
-#include "models/mt3d/files/ssm_file.h"
-#include "models/mt3d/mt3d_data.h"
-#include "models/mt3d/source_sink_data.h"
-#include "models/mt3d/species.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_create.h"
+#include "data/models/modflow/stress_periods.h"
+#include "work/models/mt3d/files/ssm_file.h"
+#include "data/models/mt3d/mt3d_data.h"
+#include "data/models/mt3d/source_sink_data.h"
+#include "data/models/mt3d/species.h"
 #include "toolkit/services/messages.h"
 
 namespace {

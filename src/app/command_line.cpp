@@ -8,9 +8,9 @@
 
 #include "app/file_menu.h"
 #include "app/shell.h"
-#include "files/card_file.h"
-#include "files/file_open.h"
-#include "files/file_type.h"
+#include "data/files/card_file.h"
+#include "data/files/file_open.h"
+#include "data/files/file_type.h"
 #include "platform/controls/controls.h"
 #include "platform/window/window.h"
 #include "render/scene/scene_extents.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "grid/grid_display_options.h"
+#include "data/grid/grid_display_options.h"
 #include "platform/types.h"
 
 // ---- Command line ------------------------------------------------------------------------

@@ -1,8 +1,8 @@
 #include "foundation/bbox.h"
 
 #include "foundation/geom2d.h"
-#include "grid/grid.h"
-#include "mesh/mesh.h"
+#include "data/grid/grid.h"
+#include "data/mesh/mesh.h"
 #include "render/geometry/trilist.h"
 #include "render/view/view.h"
 

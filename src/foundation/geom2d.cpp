@@ -7,7 +7,7 @@
 #include "foundation/crossing.h"
 #include "foundation/numeric.h"
 #include "render/view/view.h"
-#include "tin/tin.h"
+#include "data/tin/tin.h"
 
 double gmTolerance = 1e-9;
 double gmZTolerance = 1e-10;

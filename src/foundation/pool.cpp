@@ -6,8 +6,8 @@
 #include <string>
 
 #include "foundation/large_pages.h"
-#include "grid/grid.h"
-#include "mesh/mesh.h"
+#include "data/grid/grid.h"
+#include "data/mesh/mesh.h"
 #include "toolkit/services/messages.h"
 
 #if defined(__has_feature)

@@ -5,8 +5,8 @@
 #include "foundation/geom2d.h"
 #include "foundation/matrix.h"
 #include "foundation/predicates.h"
-#include "mesh/tetra.h"
-#include "tin/tin.h"
+#include "data/mesh/tetra.h"
+#include "data/tin/tin.h"
 #include "toolkit/services/messages.h"
 
 namespace {

@@ -4,14 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "datasets/dataset.h"
+#include "data/datasets/dataset.h"
 #include "foundation/chain_streams.h"
 #include "foundation/geom2d.h"
 #include "foundation/numeric.h"
 #include "foundation/predicates.h"
-#include "grid/grid.h"
+#include "data/grid/grid.h"
 #include "render/view/view.h"
-#include "tin/tin.h"
+#include "data/tin/tin.h"
 
 TinTriangle* gmLastTriangle = nullptr;
 

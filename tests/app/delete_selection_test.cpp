@@ -10,12 +10,12 @@
 #include "app/shared_menus.h"
 #include "app/shell.h"
 #include "app/shell_options.h"
-#include "interp/scatter/scatter.h"
-#include "mesh/mesh.h"
+#include "data/interp/scatter/scatter.h"
+#include "data/mesh/mesh.h"
 #include "render/render_hooks.h"
-#include "select/selection/selection_lists.h"
-#include "tin/tin.h"
-#include "datasets/dataset.h"
+#include "ui/select/selection/selection_lists.h"
+#include "data/tin/tin.h"
+#include "data/datasets/dataset.h"
 #include "toolkit/services/messages.h"
 
 namespace {

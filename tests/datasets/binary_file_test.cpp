@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "../foundation/recorder.h"
-#include "datasets/dataset.h"
+#include "data/datasets/dataset.h"
 #include "scratch.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "datasets/dataset.h"
+#include "data/datasets/dataset.h"
 #include "foundation/datasetfile.h"
 #include "foundation/recorder.h"
 

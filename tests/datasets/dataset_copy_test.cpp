@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "../foundation/recorder.h"
-#include "datasets/dataset.h"
-#include "grid/grid.h"
+#include "data/datasets/dataset.h"
+#include "data/grid/grid.h"
 #include "scratch.h"
 #include "toolkit/services/standard_dialogs.h"
 

@@ -11,16 +11,16 @@
 #include <sstream>
 
 #include "../foundation/recorder.h"
-#include "datasets/dataset_export.h"
-#include "datasets/dataset_objects.h"
-#include "files/dataset_files.h"
-#include "models/seep2d/seep2d.h"
-#include "grid/grid.h"
-#include "interp/kriging/kriging.h"
-#include "interp/scatter/scatter.h"
-#include "mesh/mesh.h"
+#include "data/datasets/dataset_export.h"
+#include "data/datasets/dataset_objects.h"
+#include "data/files/dataset_files.h"
+#include "ui/models/seep2d/seep2d.h"
+#include "data/grid/grid.h"
+#include "data/interp/kriging/kriging.h"
+#include "data/interp/scatter/scatter.h"
+#include "data/mesh/mesh.h"
 #include "scratch.h"
-#include "tin/tin.h"
+#include "data/tin/tin.h"
 #include "toolkit/services/standard_dialogs.h"
 
 namespace {

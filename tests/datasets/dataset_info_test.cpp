@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "../grid/grid_fixture.h"
-#include "datasets/dataset.h"
-#include "datasets/dataset_info.h"
-#include "files/temp_directory.h"
+#include "data/datasets/dataset.h"
+#include "ui/datasets/dataset_info.h"
+#include "data/files/temp_directory.h"
 #include "scratch.h"
 #include "support/scratch.h"
 #include "toolkit/services/standard_dialogs.h"

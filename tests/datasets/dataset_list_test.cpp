@@ -3,12 +3,12 @@
 #include <filesystem>
 
 #include "../foundation/recorder.h"
-#include "datasets/dataset.h"
-#include "grid/grid.h"
-#include "interp/scatter/scatter.h"
-#include "mesh/mesh.h"
+#include "data/datasets/dataset.h"
+#include "data/grid/grid.h"
+#include "data/interp/scatter/scatter.h"
+#include "data/mesh/mesh.h"
 #include "scratch.h"
-#include "tin/tin.h"
+#include "data/tin/tin.h"
 #include "toolkit/services/standard_dialogs.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "../foundation/recorder.h"
-#include "datasets/dataset.h"
-#include "grid/grid.h"
-#include "grid/grid_display_options.h"
-#include "mesh/display/mesh_display.h"
-#include "mesh/mesh.h"
+#include "data/datasets/dataset.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_display_options.h"
+#include "data/mesh/display/mesh_display.h"
+#include "data/mesh/mesh.h"
 #include "scratch.h"
 
 namespace {

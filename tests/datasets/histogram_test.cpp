@@ -1,5 +1,5 @@
 // The histogram's breaks, counts and the cut-off sheet's row edits.
-#include "datasets/histogram.h"
+#include "ui/datasets/histogram.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "datasets/dataset.h"
+#include "data/datasets/dataset.h"
 #include "../render/geometry/canvas_recorder.h"
 #include "scratch.h"
 #include "support/dataset_scratch.h"

@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "../grid/grid_fixture.h"
-#include "datasets/dataset.h"
-#include "datasets/inactive_values.h"
-#include "datasets/values.h"
-#include "models/model_flags.h"
-#include "models/modflow/modflow_values.h"
-#include "files/temp_directory.h"
-#include "interp/scatter/scatter.h"
+#include "data/datasets/dataset.h"
+#include "data/datasets/inactive_values.h"
+#include "data/datasets/values.h"
+#include "data/models/model_flags.h"
+#include "data/models/modflow/modflow_values.h"
+#include "data/files/temp_directory.h"
+#include "data/interp/scatter/scatter.h"
 #include "scratch.h"
 #include "support/scratch.h"
-#include "tin/tin.h"
+#include "data/tin/tin.h"
 #include "toolkit/services/standard_dialogs.h"
 
 namespace {

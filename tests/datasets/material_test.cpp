@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "app/shell_options.h"
-#include "datasets/dataset.h"
-#include "datasets/material.h"
-#include "grid/grid.h"
-#include "mesh/mesh.h"
-#include "tin/tin.h"
+#include "data/datasets/dataset.h"
+#include "data/datasets/material.h"
+#include "data/grid/grid.h"
+#include "data/mesh/mesh.h"
+#include "data/tin/tin.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "../grid/grid_fixture.h"
-#include "datasets/dataset.h"
-#include "datasets/values.h"
-#include "models/model_flags.h"
-#include "models/modflow/modflow_values.h"
-#include "files/temp_directory.h"
-#include "grid/display/grid_contours.h"
-#include "grid/grid.h"
-#include "mesh/mesh.h"
+#include "data/datasets/dataset.h"
+#include "data/datasets/values.h"
+#include "data/models/model_flags.h"
+#include "data/models/modflow/modflow_values.h"
+#include "data/files/temp_directory.h"
+#include "data/grid/display/grid_contours.h"
+#include "data/grid/grid.h"
+#include "data/mesh/mesh.h"
 #include "scratch.h"
 #include "support/scratch.h"
 

@@ -5,18 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "display/contour/contour.h"
-#include "datasets/dataset.h"
-#include "datasets/values.h"
-#include "display/contour_options.h"
-#include "files/temp_directory.h"
-#include "grid/grid.h"
-#include "mesh/mesh.h"
-#include "mesh/mesh_options.h"
+#include "work/display/contour/contour.h"
+#include "data/datasets/dataset.h"
+#include "data/datasets/values.h"
+#include "data/display/contour_options.h"
+#include "data/files/temp_directory.h"
+#include "data/grid/grid.h"
+#include "data/mesh/mesh.h"
+#include "data/mesh/mesh_options.h"
 #include "scratch.h"
 #include "support/scratch.h"
-#include "tin/tin.h"
-#include "tin/tin_options.h"
+#include "data/tin/tin.h"
+#include "data/tin/tin_options.h"
 #include "toolkit/services/standard_dialogs.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "datasets/dataset.h"
+#include "data/datasets/dataset.h"
 #include "support/dataset_scratch.h"
 
 class ScratchTest : public ::testing::Test {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "../grid/grid_fixture.h"
-#include "datasets/dataset.h"
-#include "datasets/values.h"
-#include "files/temp_directory.h"
-#include "geology/sections/xsection.h"
-#include "mesh/mesh.h"
+#include "data/datasets/dataset.h"
+#include "data/datasets/values.h"
+#include "data/files/temp_directory.h"
+#include "work/geology/sections/xsection.h"
+#include "data/mesh/mesh.h"
 #include "render/geometry/trilist.h"
 #include "support/scratch.h"
 

@@ -5,8 +5,8 @@
 
 #include "file_dialog_step.h"
 #include "files_fixture.h"
-#include "grid/adaptive_grid.h"
-#include "grid/grid_file.h"
+#include "data/grid/adaptive_grid.h"
+#include "data/grid/grid_file.h"
 #include "support/dialog_driver.h"
 
 namespace {

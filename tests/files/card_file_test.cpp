@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "files/card_file.h"
+#include "data/files/card_file.h"
 #include "files_fixture.h"
 #include "toolkit/controls/controls.h"
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "datasets/dataset.h"
+#include "data/datasets/dataset.h"
 #include "file_dialog_step.h"
-#include "files/dataset_files.h"
-#include "files/temp_directory.h"
+#include "data/files/dataset_files.h"
+#include "data/files/temp_directory.h"
 #include "files_fixture.h"
-#include "grid/grid.h"
+#include "data/grid/grid.h"
 #include "support/dialog_driver.h"
 #include "toolkit/services/standard_dialogs.h"
 

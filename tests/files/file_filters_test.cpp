@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/shell_options.h"
-#include "files/file_filters.h"
+#include "ui/files/file_filters.h"
 #include "render/view/view.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"

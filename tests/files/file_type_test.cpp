@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <string>
 
-#include "files/card_file.h"
-#include "files/file_type.h"
+#include "data/files/card_file.h"
+#include "data/files/file_type.h"
 #include "files_fixture.h"
 
 namespace {

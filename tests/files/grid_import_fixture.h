@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "../datasets/scratch.h"
-#include "datasets/material.h"
-#include "files/new_project.h"
+#include "data/datasets/material.h"
+#include "ui/files/new_project.h"
 #include "render/view/view.h"
 #include "support/scratch.h"
 #include "toolkit/services/messages.h"

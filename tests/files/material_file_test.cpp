@@ -9,9 +9,9 @@
 
 #include "../foundation/recorder.h"
 #include "app/shell_options.h"
-#include "datasets/material.h"
+#include "data/datasets/material.h"
 #include "support/scratch.h"
-#include "files/material_file.h"
+#include "data/files/material_file.h"
 #include "render/style/colors.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/drawing/draw_internal.h"

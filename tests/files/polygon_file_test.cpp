@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "files/polygon_file.h"
+#include "data/files/polygon_file.h"
 #include "foundation/geom2d.h"
-#include "map/coverage/coverage.h"
-#include "map/coverage/point_arrays.h"
+#include "data/map/coverage/coverage.h"
+#include "data/map/coverage/point_arrays.h"
 #include "support/coverage_check.h"
 #include "file_dialog_step.h"
 #include "files_fixture.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "grid_import_fixture.h"
-#include "datasets/material.h"
-#include "files/new_project.h"
-#include "files/surfer_grid.h"
-#include "grid/grid.h"
+#include "data/datasets/material.h"
+#include "ui/files/new_project.h"
+#include "data/files/surfer_grid.h"
+#include "data/grid/grid.h"
 #include "render/view/view.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"

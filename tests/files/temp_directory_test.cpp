@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/shell.h"
-#include "files/temp_directory.h"
+#include "data/files/temp_directory.h"
 #include "platform/system/files.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"

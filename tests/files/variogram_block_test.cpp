@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "files/dataset_files.h"
+#include "data/files/dataset_files.h"
 #include "files_fixture.h"
-#include "interp/kriging/kriging.h"
+#include "data/interp/kriging/kriging.h"
 
 namespace variogram_block_test {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "files/card_file.h"
-#include "files/xy_series_file.h"
-#include "series/xy/xy_series.h"
+#include "data/files/card_file.h"
+#include "data/files/xy_series_file.h"
+#include "data/series/xy/xy_series.h"
 #include "support/message_log.h"
 
 namespace {

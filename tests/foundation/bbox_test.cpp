@@ -5,7 +5,7 @@
 #include "foundation/bbox.h"
 #include "foundation/geom2d.h"
 #include "gridbuilder.h"
-#include "mesh/mesh.h"
+#include "data/mesh/mesh.h"
 #include "render/geometry/trilist.h"
 #include "viewsetup.h"
 

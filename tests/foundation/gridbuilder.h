@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/pool.h"
-#include "grid/grid.h"
+#include "data/grid/grid.h"
 
 class GridBuilder {
 public:

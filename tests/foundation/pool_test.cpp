@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "foundation/pool.h"
-#include "grid/grid.h"
-#include "mesh/mesh.h"
+#include "data/grid/grid.h"
+#include "data/mesh/mesh.h"
 #include "recorder.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "foundation/geom2d.h"
 #include "foundation/tetrageom.h"
-#include "mesh/tetra.h"
+#include "data/mesh/tetra.h"
 #include "recorder.h"
 #include "tinbuilder.h"
 

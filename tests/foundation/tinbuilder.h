@@ -5,7 +5,7 @@
 
 #include <deque>
 
-#include "tin/tin.h"
+#include "data/tin/tin.h"
 
 class TinBuilder {
 public:

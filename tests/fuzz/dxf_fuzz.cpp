@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "map/dxf/dxf.h"
+#include "data/map/dxf/dxf.h"
 #include "platform/system/files.h"
 #include "toolkit/services/messages.h"
 

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "map/coverage/coverage.h"
-#include "map/coverage/map_menus.h"
-#include "map/gis/gis_files.h"
-#include "map/gis/gis_grid.h"
+#include "data/map/coverage/coverage.h"
+#include "ui/map/coverage/map_menus.h"
+#include "data/map/gis/gis_files.h"
+#include "data/map/gis/gis_grid.h"
 #include "toolkit/services/messages.h"
 
 namespace {

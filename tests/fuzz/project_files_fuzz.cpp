@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "datasets/material.h"
-#include "files/file_open.h"
-#include "files/file_type.h"
-#include "files/new_project.h"
-#include "models/mt3d/species.h"
+#include "data/datasets/material.h"
+#include "data/files/file_open.h"
+#include "data/files/file_type.h"
+#include "ui/files/new_project.h"
+#include "data/models/mt3d/species.h"
 #include "platform/system/files.h"
 #include "render/view/view.h"
 #include "toolkit/services/messages.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "grid/adaptive_grid_build.h"
+#include "data/grid/adaptive_grid_build.h"
 #include "grid_fixture.h"
 #include "support/scratch.h"
 

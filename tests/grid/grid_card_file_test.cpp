@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "datasets/material.h"
-#include "files/card_file.h"
-#include "grid/grid.h"
-#include "grid/grid_card_file.h"
-#include "grid/grid_create.h"
-#include "grid/grid_hooks.h"
+#include "data/datasets/material.h"
+#include "data/files/card_file.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_card_file.h"
+#include "data/grid/grid_create.h"
+#include "data/grid/grid_hooks.h"
 #include "grid_fixture.h"
 #include "support/scratch.h"
 

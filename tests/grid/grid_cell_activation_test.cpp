@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "select/selection/grid_cell_activation.h"
+#include "ui/select/selection/grid_cell_activation.h"
 #include "grid_fixture.h"
-#include "models/modflow/modflow_values.h"
+#include "data/models/modflow/modflow_values.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "files/files_fixture.h"
-#include "grid/adaptive_grid.h"
-#include "grid/grid.h"
-#include "grid/grid_file.h"
+#include "data/grid/adaptive_grid.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_file.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <gtest/gtest.h>
 
 #include "support/dataset_scratch.h"
-#include "datasets/material.h"
+#include "data/datasets/material.h"
 #include "foundation/pool.h"
-#include "grid/grid.h"
-#include "grid/grid_create.h"
-#include "grid/grid_hooks.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_create.h"
+#include "data/grid/grid_hooks.h"
 #include "toolkit/services/messages.h"
 
 // Every message shown while the log lives, in place of the dialog.

@@ -1,6 +1,6 @@
 // Neighbours, cells around nodes and faces, nearest nodes, containing cells,
 // the first visible cell and exposure.
-#include "grid/grid_display_options.h"
+#include "data/grid/grid_display_options.h"
 #include "grid_fixture.h"
 
 namespace {

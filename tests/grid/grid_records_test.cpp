@@ -1,7 +1,7 @@
 #include <cstdlib>
 
 #include "grid_fixture.h"
-#include "models/modflow/modflow_values.h"
+#include "data/models/modflow/modflow_values.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/gridbuilder.h"
-#include "grid/grid.h"
+#include "data/grid/grid.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "media/dxf_color.h"
-#include "media/dxf_export.h"
+#include "work/media/dxf_color.h"
+#include "ui/media/dxf_export.h"
 #include "render/style/display_style.h"
 #include "render/geometry/trilist.h"
 #include "../render/text_file.h"

@@ -8,9 +8,9 @@
 
 #include "support/scoped_env.h"
 #include "support/scratch.h"
-#include "datasets/dataset.h"
-#include "files/temp_directory.h"
-#include "mesh/mesh.h"
+#include "data/datasets/dataset.h"
+#include "data/files/temp_directory.h"
+#include "data/mesh/mesh.h"
 #include "mesh_fixture.h"
 
 using meshtest::TestMesh;

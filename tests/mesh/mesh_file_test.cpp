@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "datasets/material.h"
-#include "files/card_file.h"
-#include "files/temp_directory.h"
-#include "mesh/mesh.h"
-#include "mesh/mesh_boundary.h"
-#include "mesh/mesh_file.h"
+#include "data/datasets/material.h"
+#include "data/files/card_file.h"
+#include "data/files/temp_directory.h"
+#include "data/mesh/mesh.h"
+#include "data/mesh/mesh_boundary.h"
+#include "data/mesh/mesh_file.h"
 #include "support/dataset_scratch.h"
 #include "toolkit/services/messages.h"
 

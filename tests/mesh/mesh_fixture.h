@@ -4,8 +4,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "mesh/element_topology.h"
-#include "mesh/mesh.h"
+#include "data/mesh/element_topology.h"
+#include "data/mesh/mesh.h"
 
 namespace meshtest {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/pool.h"
-#include "mesh/mesh.h"
+#include "data/mesh/mesh.h"
 #include "../foundation/recorder.h"
 #include "mesh_fixture.h"
 

@@ -7,8 +7,8 @@
 #include <random>
 #include <utility>
 
-#include "mesh/element_topology.h"
-#include "mesh/mesh_locate.h"
+#include "data/mesh/element_topology.h"
+#include "ui/mesh/mesh_locate.h"
 #include "mesh_fixture.h"
 #include "render/view/view.h"
 #include "toolkit/services/messages.h"

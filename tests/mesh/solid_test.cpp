@@ -3,7 +3,7 @@
 // blocks checked against brute force.
 #include <gtest/gtest.h>
 
-#include "datasets/material.h"
+#include "data/datasets/material.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "mesh/element_topology.h"
-#include "grid/grid.h"
-#include "mesh/mesh_boundary.h"
-#include "mesh/mesh_locate.h"
+#include "data/mesh/element_topology.h"
+#include "data/grid/grid.h"
+#include "data/mesh/mesh_boundary.h"
+#include "ui/mesh/mesh_locate.h"
 #include "mesh_fixture.h"
 #include "render/geometry/trilist.h"
 #include "render/view/view.h"

@@ -2,16 +2,16 @@
 
 #include <cmath>
 
-#include "datasets/dataset.h"
-#include "display/contour_options.h"
-#include "display/vector_options.h"
+#include "data/datasets/dataset.h"
+#include "data/display/contour_options.h"
+#include "data/display/vector_options.h"
 #include "draw_recorder.h"
 #include "render/style/color_ramp_options.h"
 #include "render/style/colors.h"
 #include "render/shading/lighting.h"
 #include "render/shading/lighting_options.h"
-#include "mesh/mesh.h"
-#include "mesh/mesh_options.h"
+#include "data/mesh/mesh.h"
+#include "data/mesh/mesh_options.h"
 #include "render/render_hooks.h"
 
 namespace {

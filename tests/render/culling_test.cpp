@@ -2,7 +2,7 @@
 
 #include "foundation/gridbuilder.h"
 #include "foundation/tinbuilder.h"
-#include "mesh/mesh.h"
+#include "data/mesh/mesh.h"
 #include "render/geometry/trilist_draw.h"
 #include "view_fixture.h"
 

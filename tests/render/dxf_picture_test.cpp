@@ -8,12 +8,12 @@
 #include <string>
 
 #include "app/shell_options.h"
-#include "map/dxf/dxf.h"
+#include "data/map/dxf/dxf.h"
 #include "render/scene/scene.h"
 #include "scene_window.h"
 #include "support/scratch.h"
 #include "support/tool_run.h"
-#include "tin/tin_options.h"
+#include "data/tin/tin_options.h"
 #include "tin_builder.h"
 #include "toolkit/drawing/draw.h"
 

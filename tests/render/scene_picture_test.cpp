@@ -16,7 +16,7 @@
 #include "render/view/view.h"
 #include "scene_window.h"
 #include "support/headless.h"
-#include "tin/tin_options.h"
+#include "data/tin/tin_options.h"
 #include "tin_builder.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/tinbuilder.h"
-#include "tin/tin.h"
+#include "data/tin/tin.h"
 
 class TestTin {
 public:

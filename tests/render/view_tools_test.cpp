@@ -7,7 +7,7 @@
 #include "app/shell_options.h"
 #include "render/view/view_tools.h"
 #include "toolkit/input/interactive_input.h"
-#include "select/tools/tool_dispatch.h"
+#include "ui/select/tools/tool_dispatch.h"
 #include "view_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "map/coverage/coverage.h"
+#include "data/map/coverage/coverage.h"
 
 namespace featureworld {
 

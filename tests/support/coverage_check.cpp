@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 
-#include "map/coverage/coverage.h"
+#include "data/map/coverage/coverage.h"
 
 namespace zuvtest {
 

@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-#include "files/temp_directory.h"
+#include "data/files/temp_directory.h"
 #include "support/scratch.h"
 
 namespace zuvtest {

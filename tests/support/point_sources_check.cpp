@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "models/modflow/modflow_values.h"
-#include "models/mt3d/mt3d_data.h"
+#include "data/models/modflow/modflow_values.h"
+#include "data/models/mt3d/mt3d_data.h"
 
 namespace zuvtest {
 

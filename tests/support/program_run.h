@@ -11,18 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "files/new_project.h"
-#include "files/save_dialog.h"
-#include "files/temp_directory.h"
+#include "ui/files/new_project.h"
+#include "ui/files/save_dialog.h"
+#include "data/files/temp_directory.h"
 #include "platform/system/profile.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
 #include "render/view/view.h"
-#include "select/selection/selection_lists.h"
+#include "ui/select/selection/selection_lists.h"
 #include "support/headless.h"
 #include "support/scoped_env.h"
 #include "support/scratch.h"
-#include "tin/tin.h"
+#include "data/tin/tin.h"
 #include "toolkit/toolkit.h"
 
 namespace zuvtest {

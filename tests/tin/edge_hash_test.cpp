@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "tin/edge_hash.h"
-#include "tin/tin.h"
+#include "data/tin/edge_hash.h"
+#include "data/tin/tin.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "datasets/material.h"
-#include "files/card_file.h"
-#include "files/temp_directory.h"
+#include "data/datasets/material.h"
+#include "data/files/card_file.h"
+#include "data/files/temp_directory.h"
 #include "support/dataset_scratch.h"
-#include "tin/tin.h"
-#include "tin/tin_file.h"
+#include "data/tin/tin.h"
+#include "data/tin/tin_file.h"
 #include "toolkit/services/messages.h"
 
 namespace tin_file_test {

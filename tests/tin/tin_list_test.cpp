@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "select/selection/selection_lists.h"
-#include "tin/tin.h"
-#include "tin/tin_menus.h"
+#include "ui/select/selection/selection_lists.h"
+#include "data/tin/tin.h"
+#include "ui/tin/tin_menus.h"
 #include "support/dataset_scratch.h"
 
 namespace {

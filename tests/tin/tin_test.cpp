@@ -2,7 +2,7 @@
 
 #include "foundation/tinbuilder.h"
 #include "foundation/tinlocate.h"
-#include "tin/tin.h"
+#include "data/tin/tin.h"
 
 namespace {
 

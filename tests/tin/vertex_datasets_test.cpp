@@ -12,11 +12,11 @@
 
 #include <unistd.h>
 
-#include "tin/tin.h"
-#include "datasets/dataset.h"
+#include "data/tin/tin.h"
+#include "data/datasets/dataset.h"
 #include "support/dataset_scratch.h"
-#include "tin/tin_options.h"
-#include "tin/triangulate.h"
+#include "data/tin/tin_options.h"
+#include "data/tin/triangulate.h"
 #include "foundation/geom2d.h"
 #include "render/view/view.h"
 #include "toolkit/services/messages.h"

@@ -3,8 +3,8 @@
 #include <climits>
 #include <vector>
 
-#include "tin/tin.h"
-#include "datasets/dataset.h"
+#include "data/tin/tin.h"
+#include "data/datasets/dataset.h"
 #include "toolkit/services/standard_dialogs.h"
 
 namespace {

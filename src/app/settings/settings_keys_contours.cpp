@@ -5,9 +5,9 @@
 #include <array>
 #include <utility>
 
-#include "display/contour/contour_dialogs.h"
-#include "display/contour_options.h"
-#include "display/iso/isosurface_data.h"
+#include "ui/display/contour/contour_dialogs.h"
+#include "data/display/contour_options.h"
+#include "work/display/iso/isosurface_data.h"
 #include "render/style/color_ramp_options.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Keys of the borehole, cross-section and vector sections.
 #include "app/settings/settings_keys.h"
-#include "display/vector_options.h"
-#include "geology/borehole_options.h"
-#include "geology/cross_section_options.h"
+#include "data/display/vector_options.h"
+#include "data/geology/borehole_options.h"
+#include "data/geology/cross_section_options.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 // drawing tool sections.
 #include "app/settings/settings_keys.h"
 #include "app/settings/settings_pass.h"
-#include "datasets/dataset_options.h"
-#include "grid/grid_frame.h"
-#include "map/coverage/coverage.h"
-#include "map/coverage/map_menus.h"
-#include "map/drawing/drawing_objects.h"
-#include "map/feature_display_options.h"
-#include "models/modflow/modflow_options.h"
+#include "data/datasets/dataset_options.h"
+#include "data/grid/grid_frame.h"
+#include "data/map/coverage/coverage.h"
+#include "ui/map/coverage/map_menus.h"
+#include "ui/map/drawing/drawing_objects.h"
+#include "data/map/feature_display_options.h"
+#include "data/models/modflow/modflow_options.h"
 #include "render/shading/raytrace_options.h"
-#include "series/observation_options.h"
+#include "data/series/observation_options.h"
 
 #include <cstdio>
 

@@ -1,9 +1,9 @@
 // Keys of the MODPATH, MT3D and MODFLOW default sections.
 #include "app/settings/settings_keys.h"
-#include "models/modflow/modflow_options.h"
-#include "models/modpath/modpath_options.h"
-#include "models/modpath/particles/pathline_display.h"
-#include "models/mt3d/mt3d_options.h"
+#include "data/models/modflow/modflow_options.h"
+#include "data/models/modpath/modpath_options.h"
+#include "ui/models/modpath/particles/pathline_display.h"
+#include "data/models/mt3d/mt3d_options.h"
 
 namespace {
 

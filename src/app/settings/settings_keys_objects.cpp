@@ -1,12 +1,12 @@
 // Keys of the display sections of TINs, scatter point sets, grids and
 // meshes.
 #include "app/settings/settings_keys.h"
-#include "geology/solid_options.h"
-#include "grid/grid_display_options.h"
-#include "interp/scatter_options.h"
-#include "mesh/mesh_options.h"
+#include "data/geology/solid_options.h"
+#include "data/grid/grid_display_options.h"
+#include "data/interp/scatter_options.h"
+#include "data/mesh/mesh_options.h"
 #include "render/style/point_draw_options.h"
-#include "tin/tin_options.h"
+#include "data/tin/tin_options.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "app/shell_options.h"
 #include "foundation/geom2d.h"
 #include "foundation/geom3d.h"
-#include "grid/grid.h"
+#include "data/grid/grid.h"
 #include "render/style/draw_calls.h"
 #include "render/style/draw_calls_extra.h"
 #include "render/axes/plot_axes_layout.h"

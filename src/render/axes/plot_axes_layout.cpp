@@ -7,7 +7,7 @@
 #include <climits>
 
 #include "foundation/geom3d.h"
-#include "grid/grid.h"
+#include "data/grid/grid.h"
 #include "render/axes/plot_axes.h"
 #include "render/axes/plot_axes_layout.h"
 #include "render/axes/plot_axes_ticks.h"

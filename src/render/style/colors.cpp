@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "datasets/values.h"
-#include "display/contour_options.h"
-#include "display/vector/arrows.h"
+#include "data/datasets/values.h"
+#include "data/display/contour_options.h"
+#include "work/display/vector/arrows.h"
 #include "foundation/geom3d.h"
 #include "render/style/color_ramp_options.h"
 #include "render/style/draw_calls.h"

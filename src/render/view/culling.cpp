@@ -2,13 +2,13 @@
 // item drawers can skip what lies outside the graphics window.
 #include <cmath>
 
-#include "grid/grid.h"
-#include "mesh/mesh.h"
+#include "data/grid/grid.h"
+#include "data/mesh/mesh.h"
 #include "render/style/draw_calls.h"
 #include "render/render_hooks.h"
 #include "render/geometry/trilist_draw.h"
 #include "render/view/view.h"
-#include "tin/tin.h"
+#include "data/tin/tin.h"
 
 namespace {
 

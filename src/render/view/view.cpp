@@ -5,13 +5,13 @@
 #include "foundation/geom3d.h"
 #include "foundation/numeric.h"
 #include "foundation/transform.h"
-#include "grid/grid.h"
-#include "mesh/mesh.h"
+#include "data/grid/grid.h"
+#include "data/mesh/mesh.h"
 #include "render/style/draw_calls.h"
 #include "render/scene/drawing_grid_options.h"
 #include "render/render_hooks.h"
 #include "render/geometry/trilist.h"
-#include "tin/tin.h"
+#include "data/tin/tin.h"
 
 ViewState vwView = [] {
     ViewState v{};

@@ -1,8 +1,8 @@
 // The standard views, the previous view and the settings file's view.
 #include "app/settings/settings_hooks.h"
 #include "foundation/geom2d.h"
-#include "grid/ortho/ortho.h"
-#include "grid/grid_display_options.h"
+#include "data/grid/ortho/ortho.h"
+#include "data/grid/grid_display_options.h"
 #include "render/render_hooks.h"
 #include "render/view/view.h"
 #include "render/view/view_options.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "render/shading/shaded_render.h"
-#include "select/selection/selection_lists.h"
-#include "series/plot_window.h"
+#include "ui/select/selection/selection_lists.h"
+#include "ui/series/plot_window.h"
 #include "toolkit/clipboard/clipboard.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_steps.h"

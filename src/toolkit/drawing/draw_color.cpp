@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/geom3d.h"
-#include "media/dxf_color.h"
+#include "work/media/dxf_color.h"
 #include "platform/window/window.h"
 #include "toolkit/styling/control_styling.h"
 #include "toolkit/drawing/draw_internal.h"

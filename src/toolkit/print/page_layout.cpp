@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "files/file_filters.h"
+#include "ui/files/file_filters.h"
 #include "platform/window/window.h"
 #include "render/style/display_style.h"
 #include "toolkit/drawing/draw.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "files/file_filters.h"
+#include "ui/files/file_filters.h"
 #include "platform/clipboard/global_memory.h"
 #include "platform/controls/commdlg.h"
 #include "platform/print/print.h"

@@ -8,15 +8,15 @@
 #include <cstring>
 #include <string>
 
-#include "geology/boreholes/borehole.h"
-#include "geology/solids/solid.h"
-#include "interp/scatter/scatter.h"
-#include "mesh/mesh.h"
-#include "mesh/mesh_options.h"
+#include "data/geology/boreholes/borehole.h"
+#include "work/geology/solids/solid.h"
+#include "data/interp/scatter/scatter.h"
+#include "data/mesh/mesh.h"
+#include "data/mesh/mesh_options.h"
 #include "platform/controls/controls.h"
 #include "render/render_hooks.h"
-#include "select/selection/selection_lists.h"
-#include "tin/tin.h"
+#include "ui/select/selection/selection_lists.h"
+#include "data/tin/tin.h"
 #include "toolkit/controls/dialog_steps.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/messages.h"

@@ -6,7 +6,7 @@
 
 #include "../../files/file_dialog_step.h"
 #include "app/shell.h"
-#include "map/dxf/dxf.h"
+#include "data/map/dxf/dxf.h"
 #include "platform/resource/resource.h"
 #include "render/view/view.h"
 #include "support/headless.h"

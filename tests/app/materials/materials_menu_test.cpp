@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/shell_options.h"
-#include "datasets/material.h"
+#include "data/datasets/material.h"
 #include "platform/resource/resource.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"

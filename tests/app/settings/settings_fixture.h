@@ -16,7 +16,7 @@
 
 #include "app/settings/settings.h"
 #include "app/settings/settings_hooks.h"
-#include "display/iso/isosurface_data.h"
+#include "work/display/iso/isosurface_data.h"
 #include "platform/system/profile.h"
 
 class SettingsTest : public ::testing::Test {

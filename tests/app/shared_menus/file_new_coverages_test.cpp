@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/file_menu.h"
-#include "map/coverage/coverage.h"
+#include "data/map/coverage/coverage.h"
 #include "render/view/view.h"
 #include "support/coverage_check.h"
 #include "support/headless.h"

@@ -6,10 +6,10 @@
 #include "app/shell.h"
 #include "app/shell_options.h"
 #include "app/shell_services.h"
-#include "interp/scatter/scatter.h"
-#include "geology/solids/solid.h"
-#include "select/selection/selection_lists.h"
-#include "tin/tin.h"
+#include "data/interp/scatter/scatter.h"
+#include "work/geology/solids/solid.h"
+#include "ui/select/selection/selection_lists.h"
+#include "data/tin/tin.h"
 #include "view_dialogs_fixture.h"
 
 namespace {

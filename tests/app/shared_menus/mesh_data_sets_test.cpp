@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/shell.h"
-#include "datasets/dataset.h"
-#include "files/new_project.h"
-#include "mesh/mesh.h"
-#include "mesh/mesh_file.h"
+#include "data/datasets/dataset.h"
+#include "ui/files/new_project.h"
+#include "data/mesh/mesh.h"
+#include "data/mesh/mesh_file.h"
 #include "support/headless.h"
 #include "support/scratch.h"
 #include "toolkit/toolkit.h"

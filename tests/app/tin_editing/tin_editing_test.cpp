@@ -17,19 +17,19 @@
 #include "platform/system/profile.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
-#include "files/temp_directory.h"
+#include "data/files/temp_directory.h"
 #include "foundation/geom2d.h"
 #include "render/scene/scene_extents.h"
 #include "render/view/view.h"
-#include "select/selection/selection_lists.h"
-#include "select/selection/tin_selection.h"
+#include "ui/select/selection/selection_lists.h"
+#include "ui/select/selection/tin_selection.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/program_run.h"
 #include "support/scratch.h"
-#include "tin/tin.h"
-#include "tin/tin_options.h"
-#include "tin/triangulate.h"
+#include "data/tin/tin.h"
+#include "data/tin/tin_options.h"
+#include "data/tin/triangulate.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
 
@@ -337,7 +337,7 @@ TEST_F(TinEditing, LengthRatioBoundaryTrianglesAndLocking) {
     EXPECT_EQ(locked, 5);
 }
 
-#include "map/coverage/coverage.h"
+#include "data/map/coverage/coverage.h"
 
 // Build TIN > Triangulate, then TIN Boundary -> Polygon: the map holds a
 // coverage named after the TIN with the outline's polygon.

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "../scratch.h"
-#include "datasets/dataset.h"
-#include "datasets/dataset_info.h"
-#include "datasets/histogram.h"
-#include "files/temp_directory.h"
+#include "data/datasets/dataset.h"
+#include "ui/datasets/dataset_info.h"
+#include "ui/datasets/histogram.h"
+#include "data/files/temp_directory.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/dataset_scratch.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "datasets/histogram.h"
+#include "ui/datasets/histogram.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "toolkit/sheet/spreadsheet.h"

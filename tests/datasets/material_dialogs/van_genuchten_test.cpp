@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "../../foundation/recorder.h"
-#include "datasets/material.h"
-#include "datasets/material_dialogs.h"
-#include "models/femwater/femwater_model.h"
-#include "series/xy/xy_series.h"
+#include "data/datasets/material.h"
+#include "ui/datasets/material_dialogs.h"
+#include "data/models/femwater/femwater_model.h"
+#include "data/series/xy/xy_series.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/tool_run.h"

@@ -9,12 +9,12 @@
 #include "../../grid/grid_fixture.h"
 #include "app/shell.h"
 #include "contour_fixture.h"
-#include "display/contour/contour.h"
-#include "display/contour/contour_dialogs.h"
-#include "geology/sections/xsection.h"
-#include "mesh/mesh.h"
-#include "grid/grid.h"
-#include "select/tools/tool_dispatch.h"
+#include "work/display/contour/contour.h"
+#include "ui/display/contour/contour_dialogs.h"
+#include "work/geology/sections/xsection.h"
+#include "data/mesh/mesh.h"
+#include "data/grid/grid.h"
+#include "ui/select/tools/tool_dispatch.h"
 
 namespace {
 

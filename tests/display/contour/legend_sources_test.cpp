@@ -6,18 +6,18 @@
 #include <string>
 
 #include "../../render/tin_builder.h"
-#include "datasets/dataset.h"
-#include "display/contour/legend_sources.h"
-#include "display/contour_options.h"
-#include "geology/cross_section_options.h"
-#include "grid/grid.h"
-#include "grid/grid_display_options.h"
-#include "mesh/mesh_options.h"
-#include "models/model_flags.h"
-#include "models/modflow/modflow_options.h"
-#include "models/mt3d/mt3d_options.h"
-#include "display/vector_options.h"
-#include "tin/tin_options.h"
+#include "data/datasets/dataset.h"
+#include "ui/display/contour/legend_sources.h"
+#include "data/display/contour_options.h"
+#include "data/geology/cross_section_options.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_display_options.h"
+#include "data/mesh/mesh_options.h"
+#include "data/models/model_flags.h"
+#include "data/models/modflow/modflow_options.h"
+#include "data/models/mt3d/mt3d_options.h"
+#include "data/display/vector_options.h"
+#include "data/tin/tin_options.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "contour_fixture.h"
 #include "random_surfaces.h"
-#include "mesh/mesh.h"
+#include "data/mesh/mesh.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "display/contour/contour.h"
-#include "mesh/mesh.h"
-#include "tin/tin.h"
+#include "work/display/contour/contour.h"
+#include "data/mesh/mesh.h"
+#include "data/tin/tin.h"
 
 // Smooth with closed contours, plus a tilt so that some strings are open.
 inline double wavyField(double x, double y) { return 3 * std::sin(x * 0.012) * std::cos(y * 0.01) + 0.002 * x; }

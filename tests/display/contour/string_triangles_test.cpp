@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "display/contour/contour_internal.h"
+#include "work/display/contour/contour_internal.h"
 #include "foundation/geom2d.h"
 #include "foundation/tinlocate.h"
 #include "random_surfaces.h"

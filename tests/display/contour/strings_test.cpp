@@ -249,7 +249,7 @@ TEST(ContourLabels, PlacedLabelsTakeTheClosestContourValue) {
 }  // namespace
 
 #include "app/shell.h"
-#include "select/tools/tool_dispatch.h"
+#include "ui/select/tools/tool_dispatch.h"
 
 namespace {
 

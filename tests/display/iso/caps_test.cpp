@@ -6,10 +6,10 @@
 #include <cmath>
 #include <vector>
 
-#include "datasets/material.h"
-#include "geology/solids/solid.h"
-#include "grid/display/grid_display.h"
-#include "grid/grid_display_options.h"
+#include "data/datasets/material.h"
+#include "work/geology/solids/solid.h"
+#include "ui/grid/display/grid_display.h"
+#include "data/grid/grid_display_options.h"
 #include "iso_fixture.h"
 
 using namespace isotest;

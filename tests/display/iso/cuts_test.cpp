@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "datasets/material.h"
+#include "data/datasets/material.h"
 #include "iso_fixture.h"
 #include "toolkit/services/messages.h"
 

@@ -16,13 +16,13 @@
 
 #include "../../grid/grid_fixture.h"
 #include "../../mesh/mesh_fixture.h"
-#include "datasets/dataset.h"
-#include "display/iso/iso.h"
-#include "display/iso/isosurface_data.h"
+#include "data/datasets/dataset.h"
+#include "work/display/iso/iso.h"
+#include "work/display/iso/isosurface_data.h"
 #include "foundation/pool.h"
-#include "mesh/element_topology.h"
-#include "mesh/mesh.h"
-#include "mesh/mesh_boundary.h"
+#include "data/mesh/element_topology.h"
+#include "data/mesh/mesh.h"
+#include "data/mesh/mesh_boundary.h"
 #include "render/geometry/trilist.h"
 
 namespace isotest {

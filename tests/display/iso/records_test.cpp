@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "../../render/view_fixture.h"
-#include "display/contour_options.h"
-#include "grid/display/grid_display.h"
-#include "grid/grid_display_options.h"
+#include "data/display/contour_options.h"
+#include "ui/grid/display/grid_display.h"
+#include "data/grid/grid_display_options.h"
 #include "iso_fixture.h"
 
 using namespace isotest;

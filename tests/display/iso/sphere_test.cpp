@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "display/iso/iso_build.h"
+#include "work/display/iso/iso_build.h"
 #include "iso_fixture.h"
 
 using namespace isotest;

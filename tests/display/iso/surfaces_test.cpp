@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "display/iso/iso_build.h"
+#include "work/display/iso/iso_build.h"
 #include "iso_fixture.h"
 #include "toolkit/services/messages.h"
 

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "display/iso/triangle_normals.h"
-#include "display/vector/arrows.h"
-#include "display/vector_options.h"
+#include "work/display/iso/triangle_normals.h"
+#include "work/display/vector/arrows.h"
+#include "data/display/vector_options.h"
 #include "render/geometry/trilist.h"
 #include "render/view/view.h"
 

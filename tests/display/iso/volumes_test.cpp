@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/shell.h"
-#include "display/iso/iso_build.h"
+#include "work/display/iso/iso_build.h"
 #include "iso_fixture.h"
 
 using namespace isotest;

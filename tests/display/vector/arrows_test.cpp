@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "display/iso/triangle_normals.h"
-#include "display/vector/arrows.h"
-#include "display/vector_options.h"
+#include "work/display/iso/triangle_normals.h"
+#include "work/display/vector/arrows.h"
+#include "data/display/vector_options.h"
 #include "foundation/geom2d.h"
-#include "media/dxf_color.h"
-#include "media/dxf_export.h"
+#include "work/media/dxf_color.h"
+#include "ui/media/dxf_export.h"
 #include "render/geometry/trilist.h"
 #include "render/view_fixture.h"
 #include "support/scratch.h"

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "datasets/dataset.h"
-#include "display/vector/arrows.h"
-#include "display/vector_options.h"
+#include "data/datasets/dataset.h"
+#include "work/display/vector/arrows.h"
+#include "data/display/vector_options.h"
 #include "foundation/geom2d.h"
-#include "geology/sections/xsection.h"
-#include "grid/grid_display_options.h"
+#include "work/geology/sections/xsection.h"
+#include "data/grid/grid_display_options.h"
 #include "grid/grid_fixture.h"
-#include "mesh/mesh.h"
+#include "data/mesh/mesh.h"
 #include "render/geometry/trilist.h"
 #include "render/tin_builder.h"
 #include "render/view_fixture.h"

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "app/settings/settings.h"
-#include "datasets/dataset.h"
-#include "display/vector/arrows.h"
-#include "display/vector_options.h"
+#include "data/datasets/dataset.h"
+#include "work/display/vector/arrows.h"
+#include "data/display/vector_options.h"
 #include "platform/system/profile.h"
 #include "render/scene/scene_extents.h"
 #include "support/scratch.h"

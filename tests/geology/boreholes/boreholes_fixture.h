@@ -10,14 +10,14 @@
 #include <utility>
 #include <vector>
 
-#include "datasets/dataset.h"
-#include "datasets/material.h"
-#include "geology/borehole_options.h"
-#include "geology/boreholes/borehole.h"
-#include "geology/boreholes/sample_data.h"
-#include "geology/boreholes/sample_rewrite.h"
+#include "data/datasets/dataset.h"
+#include "data/datasets/material.h"
+#include "data/geology/borehole_options.h"
+#include "data/geology/boreholes/borehole.h"
+#include "data/geology/boreholes/sample_data.h"
+#include "data/geology/boreholes/sample_rewrite.h"
 #include "render/view/view.h"
-#include "select/selection/selection_lists.h"
+#include "ui/select/selection/selection_lists.h"
 #include "support/dataset_scratch.h"
 #include "toolkit/services/messages.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "boreholes_fixture.h"
-#include "geology/boreholes/borehole_display_dialog.h"
+#include "ui/geology/boreholes/borehole_display_dialog.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "toolkit/pickers/pickers.h"

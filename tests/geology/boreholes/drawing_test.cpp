@@ -10,10 +10,10 @@
 #include "../../render/view_fixture.h"
 #include "app/shell_options.h"
 #include "boreholes_fixture.h"
-#include "geology/boreholes/borehole_draw.h"
-#include "geology/solid_options.h"
-#include "media/dxf_color.h"
-#include "media/dxf_export.h"
+#include "ui/geology/boreholes/borehole_draw.h"
+#include "data/geology/solid_options.h"
+#include "work/media/dxf_color.h"
+#include "ui/media/dxf_export.h"
 
 namespace {
 

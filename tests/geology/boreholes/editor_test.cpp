@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "boreholes_fixture.h"
-#include "geology/boreholes/borehole_editor.h"
+#include "ui/geology/boreholes/borehole_editor.h"
 #include "platform/controls/controls.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"

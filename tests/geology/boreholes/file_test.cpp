@@ -6,8 +6,8 @@
 #include <string>
 
 #include "boreholes_fixture.h"
-#include "files/card_file.h"
-#include "geology/boreholes/borehole_file.h"
+#include "data/files/card_file.h"
+#include "data/geology/boreholes/borehole_file.h"
 #include "support/dialog_driver.h"
 #include "support/full_disk.h"
 #include "support/headless.h"

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "boreholes_fixture.h"
-#include "geology/boreholes/borehole_match.h"
+#include "ui/geology/boreholes/borehole_match.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
-#include "tin/tin.h"
-#include "tin/triangulate.h"
+#include "data/tin/tin.h"
+#include "data/tin/triangulate.h"
 #include "toolkit/toolkit.h"
 
 namespace match_test {

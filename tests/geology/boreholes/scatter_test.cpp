@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "boreholes_fixture.h"
-#include "datasets/dataset.h"
-#include "geology/boreholes/borehole_scatter.h"
-#include "interp/scatter/scatter.h"
+#include "data/datasets/dataset.h"
+#include "data/geology/boreholes/borehole_scatter.h"
+#include "data/interp/scatter/scatter.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
-#include "tin/tin.h"
+#include "data/tin/tin.h"
 #include "toolkit/toolkit.h"
 
 namespace {

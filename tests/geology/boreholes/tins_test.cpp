@@ -10,12 +10,12 @@
 
 #include "boreholes_fixture.h"
 #include "foundation/tinlocate.h"
-#include "geology/boreholes/borehole_tins.h"
+#include "ui/geology/boreholes/borehole_tins.h"
 #include "render/view/view.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
-#include "tin/tin.h"
-#include "tin/triangulate.h"
+#include "data/tin/tin.h"
+#include "data/tin/triangulate.h"
 #include "toolkit/toolkit.h"
 
 namespace {

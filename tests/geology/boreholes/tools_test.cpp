@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "boreholes_fixture.h"
-#include "geology/boreholes/borehole_tools.h"
+#include "ui/geology/boreholes/borehole_tools.h"
 #include "platform/window/window.h"
 #include "render/view/view.h"
 #include "support/dialog_driver.h"

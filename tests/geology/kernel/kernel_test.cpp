@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "geology/kernel/kernel.h"
+#include "work/geology/kernel/kernel.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "datasets/dataset.h"
+#include "data/datasets/dataset.h"
 #include "geology/boreholes/boreholes_fixture.h"
-#include "geology/sampledata/sample_filters.h"
-#include "interp/scatter/scatter.h"
+#include "data/geology/sampledata/sample_filters.h"
+#include "data/interp/scatter/scatter.h"
 
 namespace {
 

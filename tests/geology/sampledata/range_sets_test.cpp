@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "datasets/material.h"
-#include "geology/boreholes/borehole.h"
-#include "geology/sampledata/range_sets.h"
+#include "data/datasets/material.h"
+#include "data/geology/boreholes/borehole.h"
+#include "data/geology/sampledata/range_sets.h"
 #include "support/scratch.h"
 #include "toolkit/services/messages.h"
 

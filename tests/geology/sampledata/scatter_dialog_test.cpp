@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "geology/boreholes/boreholes_fixture.h"
-#include "geology/sampledata/sample_dialogs.h"
-#include "interp/scatter/scatter.h"
+#include "ui/geology/sampledata/sample_dialogs.h"
+#include "data/interp/scatter/scatter.h"
 #include "platform/window/window.h"
 #include "support/dialog_driver.h"
 #include "support/frame_runner.h"
 #include "support/headless.h"
-#include "tin/tin.h"
+#include "data/tin/tin.h"
 #include "toolkit/toolkit.h"
 
 namespace {

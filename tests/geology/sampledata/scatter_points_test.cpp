@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "app/shell.h"
-#include "datasets/dataset.h"
+#include "data/datasets/dataset.h"
 #include "geology/boreholes/boreholes_fixture.h"
-#include "geology/sampledata/sample_filters.h"
-#include "interp/scatter/scatter.h"
-#include "interp/scatter/scatter_convert.h"
+#include "data/geology/sampledata/sample_filters.h"
+#include "data/interp/scatter/scatter.h"
+#include "work/interp/scatter/scatter_convert.h"
 #include "platform/window/window.h"
 #include "support/dialog_driver.h"
 #include "support/frame_runner.h"
 #include "support/headless.h"
-#include "tin/tin.h"
+#include "data/tin/tin.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "datasets/material.h"
+#include "data/datasets/material.h"
 #include "foundation/geom2d.h"
 #include "geology/boreholes/boreholes_fixture.h"
-#include "geology/sampledata/range_sets.h"
-#include "geology/sampledata/soil_polygons.h"
-#include "geology/sampledata/stratigraphy.h"
+#include "data/geology/sampledata/range_sets.h"
+#include "data/geology/sampledata/soil_polygons.h"
+#include "data/geology/sampledata/stratigraphy.h"
 
 namespace {
 

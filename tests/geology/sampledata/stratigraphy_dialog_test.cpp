@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "datasets/material.h"
+#include "data/datasets/material.h"
 #include "geology/boreholes/boreholes_fixture.h"
-#include "geology/sampledata/range_sets.h"
-#include "geology/sampledata/sample_dialogs.h"
-#include "geology/sampledata/stratigraphy_state.h"
+#include "data/geology/sampledata/range_sets.h"
+#include "ui/geology/sampledata/sample_dialogs.h"
+#include "data/geology/sampledata/stratigraphy_state.h"
 #include "platform/print/print.h"
 #include "platform/print/printer.h"
 #include "platform/system/profile.h"
 #include "platform/window/window.h"
-#include "select/selection/selection_lists.h"
-#include "series/plot/plot.h"
+#include "ui/select/selection/selection_lists.h"
+#include "ui/series/plot/plot.h"
 #include "support/dialog_driver.h"
 #include "support/frame_runner.h"
 #include "support/headless.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "datasets/material.h"
+#include "data/datasets/material.h"
 #include "geology/boreholes/boreholes_fixture.h"
-#include "geology/sampledata/range_sets.h"
-#include "geology/sampledata/stratigraphy_state.h"
+#include "data/geology/sampledata/range_sets.h"
+#include "data/geology/sampledata/stratigraphy_state.h"
 
 namespace {
 

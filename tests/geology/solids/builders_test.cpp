@@ -6,13 +6,13 @@
 #include <functional>
 #include <vector>
 
-#include "geology/boreholes/boundary_loops.h"
-#include "geology/solids/builders.h"
-#include "geology/solids/solid.h"
+#include "data/geology/boreholes/boundary_loops.h"
+#include "work/geology/solids/builders.h"
+#include "work/geology/solids/solid.h"
 #include "render/geometry/trilist.h"
 #include "solid_fixture.h"
-#include "tin/tin.h"
-#include "tin/triangulate.h"
+#include "data/tin/tin.h"
+#include "data/tin/triangulate.h"
 
 namespace {
 

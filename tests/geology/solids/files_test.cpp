@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "datasets/material.h"
-#include "geology/sections/section_file.h"
-#include "geology/solids/solid.h"
-#include "geology/solids/solid_file.h"
-#include "geology/sections/xsection.h"
-#include "grid/grid.h"
-#include "mesh/mesh.h"
+#include "data/datasets/material.h"
+#include "work/geology/sections/section_file.h"
+#include "work/geology/solids/solid.h"
+#include "work/geology/solids/solid_file.h"
+#include "work/geology/sections/xsection.h"
+#include "data/grid/grid.h"
+#include "data/mesh/mesh.h"
 #include "render/geometry/trilist.h"
 #include "solid_fixture.h"
 #include "support/message_log.h"

@@ -4,12 +4,12 @@
 
 #include <utility>
 
-#include "datasets/material.h"
-#include "geology/solids/builders.h"
-#include "geology/solids/mesh_materials.h"
-#include "geology/solids/solid.h"
-#include "mesh/mesh_boundary.h"
-#include "mesh/mesh.h"
+#include "data/datasets/material.h"
+#include "work/geology/solids/builders.h"
+#include "work/geology/solids/mesh_materials.h"
+#include "work/geology/solids/solid.h"
+#include "data/mesh/mesh_boundary.h"
+#include "data/mesh/mesh.h"
 #include "mesh/mesh_fixture.h"
 #include "render/geometry/trilist.h"
 #include "solid_fixture.h"

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <vector>
 
-#include "datasets/material.h"
-#include "geology/sections/section_cut.h"
-#include "geology/solids/solid.h"
-#include "geology/sections/xsection.h"
+#include "data/datasets/material.h"
+#include "ui/geology/sections/section_cut.h"
+#include "work/geology/solids/solid.h"
+#include "work/geology/sections/xsection.h"
 #include "render/geometry/trilist.h"
 #include "solid_fixture.h"
 
@@ -96,7 +96,7 @@ TEST_F(SectionCut, HiddenSolidsAreNotCutAndTwoSolidsGiveTwoLayers) {
 
 }  // namespace
 
-#include "geology/sections/section_commands.h"
+#include "ui/geology/sections/section_commands.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "geology/kernel/kernel.h"
-#include "geology/solids/setops.h"
-#include "geology/solids/setops_internal.h"
-#include "geology/solids/solid.h"
+#include "work/geology/kernel/kernel.h"
+#include "work/geology/solids/setops.h"
+#include "work/geology/solids/setops_internal.h"
+#include "work/geology/solids/solid.h"
 #include "render/geometry/trilist.h"
 #include "solid_fixture.h"
 

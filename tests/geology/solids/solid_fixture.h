@@ -90,7 +90,7 @@ inline int unmatchedEdges(const TriList* l) {
 
 }  // namespace solidtest
 
-#include "geology/kernel/kernel.h"
+#include "work/geology/kernel/kernel.h"
 
 namespace solidtest {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "datasets/material.h"
-#include "geology/solids/solid.h"
+#include "data/datasets/material.h"
+#include "work/geology/solids/solid.h"
 #include "render/geometry/trilist.h"
-#include "select/selection/selection_lists.h"
+#include "ui/select/selection/selection_lists.h"
 #include "solid_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "../../render/trilist_builder.h"
-#include "geology/solids/solid.h"
+#include "work/geology/solids/solid.h"
 
 namespace {
 

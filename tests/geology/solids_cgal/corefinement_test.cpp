@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "corefinement/corefinement.h"
-#include "geology/solids/setops.h"
-#include "geology/solids/solid.h"
+#include "work/geology/solids/setops.h"
+#include "work/geology/solids/solid.h"
 #include "render/geometry/trilist.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/shell.h"
-#include "geology/solids/setops.h"
-#include "geology/solids/solid.h"
+#include "work/geology/solids/setops.h"
+#include "work/geology/solids/solid.h"
 #include "platform/gdi/gdi.h"
 #include "platform/resource/resource.h"
 #include "platform/window/window.h"
@@ -114,8 +114,8 @@ TEST_F(SolidModule, UnionIsDrawnAndDeleteAllRemovesIt) {
 
 }  // namespace
 
-#include "geology/sections/section_cut.h"
-#include "geology/sections/xsection.h"
+#include "ui/geology/sections/section_cut.h"
+#include "work/geology/sections/xsection.h"
 
 namespace {
 

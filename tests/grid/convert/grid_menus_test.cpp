@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "files/new_project.h"
-#include "grid/edit/grid_interfaces.h"
-#include "grid/grid.h"
-#include "grid/grid_create.h"
-#include "select/selection/grid_find_cell.h"
+#include "ui/files/new_project.h"
+#include "data/grid/edit/grid_interfaces.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_create.h"
+#include "ui/select/selection/grid_find_cell.h"
 #include "platform/gdi/gdi.h"
 #include "render/scene/scene_extents.h"
 #include "render/view/view.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
-#include "tin/tin.h"
+#include "data/tin/tin.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "datasets/dataset.h"
-#include "datasets/open_file.h"
-#include "files/new_project.h"
-#include "grid/convert/grid_to_2d.h"
-#include "grid/grid.h"
+#include "data/datasets/dataset.h"
+#include "data/datasets/open_file.h"
+#include "ui/files/new_project.h"
+#include "work/grid/convert/grid_to_2d.h"
+#include "data/grid/grid.h"
 #include "platform/window/window.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "datasets/dataset.h"
+#include "data/datasets/dataset.h"
 #include "foundation/pool.h"
-#include "grid/grid.h"
-#include "grid/grid_create.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_create.h"
 #include "render/view/view.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"

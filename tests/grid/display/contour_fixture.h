@@ -9,12 +9,12 @@
 #include <functional>
 #include <vector>
 
-#include "datasets/dataset.h"
-#include "display/contour_options.h"
-#include "grid/display/grid_contours.h"
-#include "grid/display/grid_contours_internal.h"
-#include "grid/grid.h"
-#include "grid/grid_display_options.h"
+#include "data/datasets/dataset.h"
+#include "data/display/contour_options.h"
+#include "data/grid/display/grid_contours.h"
+#include "data/grid/display/grid_contours_internal.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_display_options.h"
 
 namespace gridcont {
 

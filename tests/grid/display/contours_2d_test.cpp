@@ -13,9 +13,9 @@
 #include "../../render/view_fixture.h"
 #include "contour_fixture.h"
 #include "display_fixture.h"
-#include "media/dxf_color.h"
+#include "work/media/dxf_color.h"
 #include "render/scene/scene.h"
-#include "tin/tin.h"
+#include "data/tin/tin.h"
 
 using gridcont::sent;
 using griddisp::lines;

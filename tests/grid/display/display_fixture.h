@@ -6,9 +6,9 @@
 
 #include "../../render/view_fixture.h"
 #include "../grid_fixture.h"
-#include "datasets/material.h"
-#include "grid/display/grid_display.h"
-#include "grid/grid_display_options.h"
+#include "data/datasets/material.h"
+#include "ui/grid/display/grid_display.h"
+#include "data/grid/grid_display_options.h"
 #include "render/geometry/trilist.h"
 
 namespace griddisp {

@@ -8,16 +8,16 @@
 
 #include "../../render/text_file.h"
 #include "display_fixture.h"
-#include "media/dxf_color.h"
-#include "media/dxf_export.h"
+#include "work/media/dxf_color.h"
+#include "ui/media/dxf_export.h"
 #include "render/style/draw_calls_extra.h"
 #include "render/scene/legend_options.h"
 #include "render/scene/scene.h"
 #include "render/scene/scene_hooks.h"
 #include "render/geometry/trilist_draw.h"
-#include "display/contour/contour.h"
-#include "display/contour_options.h"
-#include "tin/tin.h"
+#include "work/display/contour/contour.h"
+#include "data/display/contour_options.h"
+#include "data/tin/tin.h"
 #include "support/scratch.h"
 
 using griddisp::Block;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "contour_fixture.h"
-#include "files/new_project.h"
+#include "ui/files/new_project.h"
 #include "display_fixture.h"
 
 using griddisp::Block;

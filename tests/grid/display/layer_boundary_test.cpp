@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "display_fixture.h"
-#include "models/modflow/modflow_options.h"
-#include "models/mt3d/mt3d_options.h"
+#include "data/models/modflow/modflow_options.h"
+#include "data/models/mt3d/mt3d_options.h"
 
 using griddisp::Block;
 

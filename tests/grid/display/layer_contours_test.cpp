@@ -8,15 +8,15 @@
 
 #include "../../render/view_fixture.h"
 #include "contour_fixture.h"
-#include "display/contour/contour.h"
+#include "work/display/contour/contour.h"
 #include "display_fixture.h"
-#include "media/dxf_color.h"
-#include "models/model_flags.h"
-#include "models/modflow/modflow_options.h"
-#include "models/modflow/modflow_packages.h"
-#include "models/modflow/modflow_values.h"
-#include "models/modpath/modpath_options.h"
-#include "tin/tin.h"
+#include "work/media/dxf_color.h"
+#include "data/models/model_flags.h"
+#include "data/models/modflow/modflow_options.h"
+#include "data/models/modflow/modflow_packages.h"
+#include "data/models/modflow/modflow_values.h"
+#include "data/models/modpath/modpath_options.h"
+#include "data/tin/tin.h"
 
 using gridcont::sent;
 using griddisp::lines;

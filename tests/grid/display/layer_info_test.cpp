@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "contour_fixture.h"
-#include "display/contour/contour.h"
+#include "work/display/contour/contour.h"
 #include "display_fixture.h"
 
 using griddisp::lines;

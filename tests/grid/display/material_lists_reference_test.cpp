@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/shell.h"
-#include "datasets/dataset.h"
+#include "data/datasets/dataset.h"
 #include "display_fixture.h"
 #include "foundation/geom3d.h"
 #include "support/normal_numbering.h"

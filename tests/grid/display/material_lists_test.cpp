@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/shell.h"
-#include "datasets/dataset.h"
+#include "data/datasets/dataset.h"
 #include "display_fixture.h"
 #include "foundation/parallel.h"
 #include "render/geometry/trilist.h"

@@ -7,14 +7,14 @@
 
 #include "contour_fixture.h"
 #include "display_fixture.h"
-#include "models/model_flags.h"
-#include "models/modflow/modflow_options.h"
-#include "models/modflow/modflow_packages.h"
-#include "models/modflow/modflow_values.h"
-#include "models/modpath/modpath_layer_data.h"
-#include "models/modpath/modpath_options.h"
-#include "models/mt3d/mt3d_data.h"
-#include "models/mt3d/mt3d_options.h"
+#include "data/models/model_flags.h"
+#include "data/models/modflow/modflow_options.h"
+#include "data/models/modflow/modflow_packages.h"
+#include "data/models/modflow/modflow_values.h"
+#include "data/models/modpath/modpath_layer_data.h"
+#include "data/models/modpath/modpath_options.h"
+#include "data/models/mt3d/mt3d_data.h"
+#include "data/models/mt3d/mt3d_options.h"
 
 using griddisp::Block;
 

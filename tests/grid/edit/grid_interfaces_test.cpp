@@ -2,9 +2,9 @@
 // values they take, the runs a merge accepts and the warnings it gives.
 #include <cmath>
 
-#include "datasets/dataset.h"
-#include "grid/edit/grid_interfaces.h"
-#include "grid/grid_display_options.h"
+#include "data/datasets/dataset.h"
+#include "data/grid/edit/grid_interfaces.h"
+#include "data/grid/grid_display_options.h"
 #include "../grid_fixture.h"
 
 namespace {

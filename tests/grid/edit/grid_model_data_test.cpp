@@ -4,14 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "grid/edit/grid_interfaces.h"
-#include "grid/edit/grid_model_data.h"
-#include "models/model_flags.h"
-#include "models/modflow/modflow_packages.h"
-#include "models/modflow/modflow_values.h"
-#include "models/modflow/stress_periods.h"
-#include "models/modpath/modpath_layer_data.h"
-#include "models/mt3d/mt3d_data.h"
+#include "data/grid/edit/grid_interfaces.h"
+#include "data/grid/edit/grid_model_data.h"
+#include "data/models/model_flags.h"
+#include "data/models/modflow/modflow_packages.h"
+#include "data/models/modflow/modflow_values.h"
+#include "data/models/modflow/stress_periods.h"
+#include "data/models/modpath/modpath_layer_data.h"
+#include "data/models/mt3d/mt3d_data.h"
 #include "../grid_fixture.h"
 
 namespace {

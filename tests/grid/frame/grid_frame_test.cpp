@@ -9,7 +9,7 @@
 #include <vector>
 #include <string>
 
-#include "grid/grid_frame.h"
+#include "data/grid/grid_frame.h"
 #include "platform/gdi/gdi.h"
 #include "render/view/view.h"
 #include "support/dialog_driver.h"

@@ -3,9 +3,9 @@
 #include <set>
 #include <tuple>
 
-#include "datasets/material.h"
-#include "grid/grid_display_options.h"
-#include "grid/ortho/ortho.h"
+#include "data/datasets/material.h"
+#include "data/grid/grid_display_options.h"
+#include "data/grid/ortho/ortho.h"
 #include "../grid_fixture.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "interp/frame/interpolate.h"
-#include "interp/frame/interpolate_internal.h"
-#include "tin/tin.h"
+#include "work/interp/frame/interpolate.h"
+#include "work/interp/frame/interpolate_internal.h"
+#include "data/tin/tin.h"
 
 struct PointSet {
     VertexList list;

@@ -11,8 +11,8 @@
 
 #include "foundation/recorder.h"
 #include "frame_fixture.h"
-#include "interp/frame/interp_options.h"
-#include "tin/tin_options.h"
+#include "data/interp/frame/interp_options.h"
+#include "data/tin/tin_options.h"
 
 TEST(InterpolationFrame, MinimumPointCheckSaysWhatIsMissing) {
     struct Case {

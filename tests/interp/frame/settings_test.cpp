@@ -6,8 +6,8 @@
 #include <string>
 
 #include "../../support/scratch.h"
-#include "interp/frame/interp_options.h"
-#include "interp/frame/interpolate.h"
+#include "data/interp/frame/interp_options.h"
+#include "work/interp/frame/interpolate.h"
 
 namespace {
 

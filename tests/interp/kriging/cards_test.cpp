@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "app/settings/settings.h"
-#include "datasets/dataset.h"
-#include "files/card_file.h"
+#include "data/datasets/dataset.h"
+#include "data/files/card_file.h"
 #include "interp/kriging/kriging_fixture.h"
 #include "support/scratch.h"
 

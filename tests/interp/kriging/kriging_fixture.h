@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "interp/frame/frame_fixture.h"
-#include "interp/kriging/kriging.h"
+#include "data/interp/kriging/kriging.h"
 
 // Puts the kriging settings and the current model back after a test.
 class KrigingTest : public ::testing::Test {

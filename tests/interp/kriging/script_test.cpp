@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "../scatter/scatter_fixture.h"
-#include "interp/kriging/kriging.h"
+#include "data/interp/kriging/kriging.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "foundation/parallel.h"
-#include "interp/frame/interp_options.h"
-#include "interp/frame/interpolate.h"
+#include "data/interp/frame/interp_options.h"
+#include "work/interp/frame/interpolate.h"
 #include "interp/kriging/kriging_fixture.h"
-#include "interp/natnb/natnb.h"
-#include "mesh/tetra.h"
+#include "work/interp/natnb/natnb.h"
+#include "data/mesh/tetra.h"
 #include "toolkit/services/messages.h"
 
 namespace {

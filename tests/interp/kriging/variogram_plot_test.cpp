@@ -6,7 +6,7 @@
 
 #include "../../render/geometry/canvas_recorder.h"
 #include "interp/kriging/kriging_fixture.h"
-#include "series/plot/plot.h"
+#include "ui/series/plot/plot.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "../../grid/grid_fixture.h"
 #include "../scatter/scatter_fixture.h"
-#include "grid/grid.h"
+#include "data/grid/grid.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "foundation/geom2d.h"
-#include "interp/natnb/manifold.h"
+#include "work/interp/natnb/manifold.h"
 
 namespace {
 

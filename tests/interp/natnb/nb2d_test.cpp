@@ -18,10 +18,10 @@
 #include "../frame/frame_fixture.h"
 #include "foundation/geom2d.h"
 #include "foundation/recorder.h"
-#include "interp/frame/interp_options.h"
-#include "interp/natnb/nb2d_internal.h"
-#include "grid/grid.h"
-#include "interp/natnb/natnb.h"
+#include "data/interp/frame/interp_options.h"
+#include "work/interp/natnb/nb2d_internal.h"
+#include "data/grid/grid.h"
+#include "work/interp/natnb/natnb.h"
 
 namespace {
 

@@ -16,12 +16,12 @@
 
 #include "foundation/geom2d.h"
 #include "foundation/recorder.h"
-#include "interp/frame/interp_options.h"
-#include "interp/frame/interpolate.h"
-#include "interp/natnb/natnb.h"
-#include "interp/natnb/nb3d_internal.h"
-#include "mesh/tetra.h"
-#include "mesh/tetra/tetrahedralize.h"
+#include "data/interp/frame/interp_options.h"
+#include "work/interp/frame/interpolate.h"
+#include "work/interp/natnb/natnb.h"
+#include "work/interp/natnb/nb3d_internal.h"
+#include "data/mesh/tetra.h"
+#include "work/mesh/tetra/tetrahedralize.h"
 #include "toolkit/services/messages.h"
 
 namespace {

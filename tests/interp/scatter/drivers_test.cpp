@@ -1,9 +1,9 @@
 #include <array>
 #include <cmath>
 
-#include "grid/grid.h"
-#include "interp/kriging/kriging.h"
-#include "mesh/mesh.h"
+#include "data/grid/grid.h"
+#include "data/interp/kriging/kriging.h"
+#include "data/mesh/mesh.h"
 #include "scatter_fixture.h"
 #include "../../grid/grid_fixture.h"
 

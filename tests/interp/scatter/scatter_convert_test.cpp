@@ -5,20 +5,20 @@
 #include <vector>
 
 #include "app/shell.h"
-#include "grid/grid.h"
-#include "grid/grid_create.h"
-#include "datasets/dataset.h"
-#include "mesh/mesh.h"
-#include "interp/scatter/scatter.h"
-#include "interp/scatter/scatter_convert.h"
-#include "files/new_project.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_create.h"
+#include "data/datasets/dataset.h"
+#include "data/mesh/mesh.h"
+#include "data/interp/scatter/scatter.h"
+#include "work/interp/scatter/scatter_convert.h"
+#include "ui/files/new_project.h"
 #include "platform/window/window.h"
 #include "support/dialog_driver.h"
 #include "support/frame_runner.h"
 #include "support/headless.h"
 #include "toolkit/services/messages.h"
 #include "app/shell.h"
-#include "tin/tin.h"
+#include "data/tin/tin.h"
 
 // The module popups' handlers of the program.
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "app/shell.h"
-#include "datasets/dataset.h"
-#include "files/card_file.h"
-#include "interp/scatter/scatter.h"
-#include "interp/scatter/scatter_file.h"
+#include "data/datasets/dataset.h"
+#include "data/files/card_file.h"
+#include "data/interp/scatter/scatter.h"
+#include "work/interp/scatter/scatter_file.h"
 #include "support/scratch.h"
 #include "toolkit/services/messages.h"
 

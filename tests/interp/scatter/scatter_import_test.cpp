@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/shell.h"
-#include "datasets/dataset.h"
-#include "interp/scatter/scatter.h"
-#include "interp/scatter/scatter_import.h"
+#include "data/datasets/dataset.h"
+#include "data/interp/scatter/scatter.h"
+#include "work/interp/scatter/scatter_import.h"
 #include "support/scratch.h"
 #include "toolkit/services/messages.h"
 

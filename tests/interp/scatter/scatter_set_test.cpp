@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/shell.h"
-#include "interp/scatter/scatter.h"
+#include "data/interp/scatter/scatter.h"
 #include "toolkit/services/messages.h"
 
 namespace scatter_set_test {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "foundation/heap.h"
-#include "map/attributes/feature_attributes.h"
-#include "map/coverage/coverage.h"
+#include "data/map/attributes/feature_attributes.h"
+#include "data/map/coverage/coverage.h"
 #include "support/message_log.h"
 
 namespace {

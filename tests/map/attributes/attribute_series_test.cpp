@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "foundation/heap.h"
-#include "map/attributes/feature_attributes.h"
-#include "map/coverage/coverage.h"
-#include "models/modflow/modflow_values.h"
-#include "models/mt3d/mt3d_data.h"
-#include "series/xy/xy_series.h"
+#include "data/map/attributes/feature_attributes.h"
+#include "data/map/coverage/coverage.h"
+#include "data/models/modflow/modflow_values.h"
+#include "data/models/mt3d/mt3d_data.h"
+#include "data/series/xy/xy_series.h"
 #include "support/message_log.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../coverage/map_fixture.h"
-#include "map/attributes/feature_attributes.h"
+#include "data/map/attributes/feature_attributes.h"
 #include "platform/window/window.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"

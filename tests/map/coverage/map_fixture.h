@@ -8,8 +8,8 @@
 #include <initializer_list>
 #include <utility>
 
-#include "map/coverage/coverage.h"
-#include "map/coverage/map_menus.h"
+#include "data/map/coverage/coverage.h"
+#include "ui/map/coverage/map_menus.h"
 #include "support/coverage_check.h"
 
 namespace maptest {

@@ -4,9 +4,9 @@
 #include <map>
 #include <string>
 
-#include "grid/grid_frame.h"
-#include "models/model_flags.h"
-#include "series/xy/xy_series.h"
+#include "data/grid/grid_frame.h"
+#include "data/models/model_flags.h"
+#include "data/series/xy/xy_series.h"
 #include "map_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "foundation/geom2d.h"
 #include "foundation/heap.h"
-#include "map/coverage/point_arrays.h"
+#include "data/map/coverage/point_arrays.h"
 #include "map_fixture.h"
 #include "support/message_log.h"
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "../coverage/map_fixture.h"
-#include "map/attributes/feature_attributes.h"
-#include "map/dialogs/coverage_attribute_dialogs.h"
+#include "data/map/attributes/feature_attributes.h"
+#include "ui/map/dialogs/coverage_attribute_dialogs.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
-#include "series/xy/xy_series.h"
+#include "data/series/xy/xy_series.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "toolkit/controls/controls.h"

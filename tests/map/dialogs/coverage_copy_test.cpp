@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "../coverage/map_fixture.h"
-#include "map/attributes/feature_attributes.h"
-#include "map/coverage/point_arrays.h"
-#include "map/dialogs/coverage_copy.h"
-#include "map/topology/build_polygons.h"
+#include "data/map/attributes/feature_attributes.h"
+#include "data/map/coverage/point_arrays.h"
+#include "data/map/dialogs/coverage_copy.h"
+#include "data/map/topology/build_polygons.h"
 #include "foundation/heap.h"
 #include "support/message_log.h"
 

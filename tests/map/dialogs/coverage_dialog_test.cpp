@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "../coverage/map_fixture.h"
-#include "datasets/material.h"
+#include "data/datasets/material.h"
 #include "foundation/heap.h"
-#include "map/attributes/feature_attributes.h"
-#include "map/dialogs/coverage_dialog.h"
+#include "data/map/attributes/feature_attributes.h"
+#include "ui/map/dialogs/coverage_dialog.h"
 #include "platform/controls/controls.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "drawing_fixture.h"
-#include "map/drawing/drawing_plane.h"
-#include "media/dxf_color.h"
-#include "media/dxf_export.h"
+#include "ui/map/drawing/drawing_plane.h"
+#include "work/media/dxf_color.h"
+#include "ui/media/dxf_export.h"
 #include "platform/gdi/gdi.h"
 #include "render/scene/scene.h"
 #include "render/scene/scene_extents.h"

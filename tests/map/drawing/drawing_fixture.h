@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "map/drawing/drawing_objects.h"
+#include "ui/map/drawing/drawing_objects.h"
 #include "render/scene/scene_extents.h"
 #include "render/view/view.h"
 #include "toolkit/drawing/draw.h"

@@ -7,7 +7,7 @@
 #include "app/settings/settings_keys.h"
 #include "app/settings/settings_registry.h"
 #include "drawing_fixture.h"
-#include "map/drawing/drawing_objects.h"
+#include "ui/map/drawing/drawing_objects.h"
 #include "support/scratch.h"
 #include "toolkit/drawing/font_record.h"
 

@@ -10,9 +10,9 @@
 #include "app/shell.h"
 #include "app/shell_options.h"
 #include "drawing_fixture.h"
-#include "map/map_conversions_connect.h"
-#include "map/drawing/drawing_order.h"
-#include "map/drawing/drawing_plane.h"
+#include "ui/map/map_conversions_connect.h"
+#include "ui/map/drawing/drawing_order.h"
+#include "ui/map/drawing/drawing_plane.h"
 #include "render/scene/scene_extents.h"
 #include "render/view_fixture.h"
 

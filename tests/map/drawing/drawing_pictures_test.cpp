@@ -7,9 +7,9 @@
 #include <string>
 
 #include "drawing_fixture.h"
-#include "map/drawing/drawing_dialogs.h"
-#include "map/drawing/drawing_order.h"
-#include "map/drawing/drawing_plane.h"
+#include "ui/map/drawing/drawing_dialogs.h"
+#include "ui/map/drawing/drawing_order.h"
+#include "ui/map/drawing/drawing_plane.h"
 #include "platform/gdi/gdi.h"
 #include "render/scene/scene.h"
 #include "render/scene/scene_extents.h"

@@ -6,8 +6,8 @@
 
 #include "app/shell_options.h"
 #include "drawing_fixture.h"
-#include "map/drawing/drawing_render.h"
-#include "select/marks/markers.h"
+#include "ui/map/drawing/drawing_render.h"
+#include "ui/select/marks/markers.h"
 #include "render/geometry/trilist.h"
 #include "render/view_fixture.h"
 #include "toolkit/controls/controls.h"

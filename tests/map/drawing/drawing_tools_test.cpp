@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "drawing_fixture.h"
-#include "map/drawing/drawing_dialogs.h"
-#include "map/drawing/drawing_order.h"
-#include "map/drawing/drawing_plane.h"
-#include "map/drawing/drawing_tools.h"
+#include "ui/map/drawing/drawing_dialogs.h"
+#include "ui/map/drawing/drawing_order.h"
+#include "ui/map/drawing/drawing_plane.h"
+#include "ui/map/drawing/drawing_tools.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/input.h"
 #include "render/view/view.h"

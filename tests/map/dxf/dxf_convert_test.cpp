@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "dxf_fixture.h"
-#include "map/coverage/coverage.h"
-#include "map/coverage/map_menus.h"
+#include "data/map/coverage/coverage.h"
+#include "ui/map/coverage/map_menus.h"
 #include "platform/controls/controls.h"
 #include "platform/window/window.h"
 #include "support/coverage_check.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
-#include "tin/tin.h"
+#include "data/tin/tin.h"
 #include "toolkit/toolkit.h"
 
 namespace {

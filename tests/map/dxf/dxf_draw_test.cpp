@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dxf_fixture.h"
-#include "map/dxf/dxf_geometry.h"
+#include "data/map/dxf/dxf_geometry.h"
 #include "render/view_fixture.h"
 #include "render/view/view.h"
 

@@ -12,7 +12,7 @@
 
 #include <unistd.h>
 
-#include "map/dxf/dxf.h"
+#include "data/map/dxf/dxf.h"
 #include "toolkit/services/messages.h"
 
 using DxfPairs = std::vector<std::pair<int, std::string>>;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "dxf_fixture.h"
-#include "map/dxf/dxf_internal.h"
+#include "data/map/dxf/dxf_internal.h"
 #include "render/draw_recorder.h"
 #include "render/style/colors.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "../coverage/map_fixture.h"
-#include "map/feature_display_options.h"
-#include "map/featuredisplay/feature_display.h"
-#include "map/legend/map_legend.h"
-#include "grid/grid_frame.h"
+#include "data/map/feature_display_options.h"
+#include "ui/map/featuredisplay/feature_display.h"
+#include "ui/map/legend/map_legend.h"
+#include "data/grid/grid_frame.h"
 #include "platform/window/window.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "map/coverage/point_arrays.h"
+#include "data/map/coverage/point_arrays.h"
 
 namespace featureedittest {
 

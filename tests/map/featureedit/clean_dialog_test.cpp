@@ -5,7 +5,7 @@
 #include <string>
 
 #include "../coverage/map_fixture.h"
-#include "map/featureedit/featureedit.h"
+#include "data/map/featureedit/featureedit.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/message_log.h"

@@ -6,7 +6,7 @@
 #include "app/delete_selection.h"
 #include "app/shell.h"
 #include "app/shell_options.h"
-#include "map/featureedit/featureedit.h"
+#include "data/map/featureedit/featureedit.h"
 
 namespace {
 

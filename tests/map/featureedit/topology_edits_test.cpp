@@ -9,9 +9,9 @@
 
 #include "../coverage/map_fixture.h"
 #include "arc_points.h"
-#include "map/coverage/point_arrays.h"
-#include "map/featureedit/featureedit.h"
-#include "map/topology/build_polygons.h"
+#include "data/map/coverage/point_arrays.h"
+#include "data/map/featureedit/featureedit.h"
+#include "data/map/topology/build_polygons.h"
 #include "support/message_log.h"
 
 namespace {

@@ -6,13 +6,13 @@
 
 #include "../../datasets/scratch.h"
 #include "../../files/grid_import_fixture.h"
-#include "datasets/dataset.h"
-#include "interp/scatter/scatter.h"
-#include "map/gis/gis_export.h"
-#include "map/gis/gis_files.h"
+#include "data/datasets/dataset.h"
+#include "data/interp/scatter/scatter.h"
+#include "data/map/gis/gis_export.h"
+#include "data/map/gis/gis_files.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
-#include "tin/tin.h"
+#include "data/tin/tin.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "gis_fixture.h"
-#include "map/topology/build_polygons.h"
+#include "data/map/topology/build_polygons.h"
 #include "support/tool_run.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "gis_fixture.h"
-#include "map/topology/build_polygons.h"
+#include "data/map/topology/build_polygons.h"
 
 namespace {
 

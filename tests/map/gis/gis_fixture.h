@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "../coverage/map_fixture.h"
-#include "map/coverage/point_arrays.h"
-#include "map/gis/gis_files.h"
+#include "data/map/coverage/point_arrays.h"
+#include "data/map/gis/gis_files.h"
 #include "support/message_log.h"
 #include "support/scratch.h"
 

@@ -5,8 +5,8 @@
 
 #include "gis_fixture.h"
 #include "support/dialog_driver.h"
-#include "map/gis/gis_import.h"
-#include "map/topology/build_polygons.h"
+#include "data/map/gis/gis_import.h"
+#include "data/map/topology/build_polygons.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
 #include "toolkit/services/status.h"

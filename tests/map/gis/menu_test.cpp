@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "../../files/file_dialog_step.h"
-#include "files/import_export.h"
+#include "ui/files/import_export.h"
 #include "gis_fixture.h"
-#include "map/topology/build_polygons.h"
+#include "data/map/topology/build_polygons.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "toolkit/controls/controls.h"

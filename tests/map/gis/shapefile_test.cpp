@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "gis_fixture.h"
-#include "map/topology/build_polygons.h"
+#include "data/map/topology/build_polygons.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "map/attributes/feature_attributes.h"
-#include "map/togrid/map_to_grid.h"
-#include "models/model_flags.h"
-#include "models/modflow/cell_data.h"
-#include "models/mt3d/mt3d_data.h"
+#include "data/map/attributes/feature_attributes.h"
+#include "work/map/togrid/map_to_grid.h"
+#include "data/models/model_flags.h"
+#include "data/models/modflow/cell_data.h"
+#include "data/models/mt3d/mt3d_data.h"
 #include "togrid_fixture.h"
 #include "toolkit/services/messages.h"
 

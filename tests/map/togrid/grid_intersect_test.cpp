@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "map/togrid/grid_intersect.h"
+#include "work/map/togrid/grid_intersect.h"
 #include "support/tool_run.h"
 #include "togrid_fixture.h"
 

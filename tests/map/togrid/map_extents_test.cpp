@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "grid/map/grid_map_source.h"
-#include "map/attributes/feature_attributes.h"
-#include "map/togrid/map_to_grid.h"
+#include "ui/grid/map/grid_map_source.h"
+#include "data/map/attributes/feature_attributes.h"
+#include "work/map/togrid/map_to_grid.h"
 #include "render/view/view.h"
 #include "togrid_fixture.h"
 #include "toolkit/services/messages.h"

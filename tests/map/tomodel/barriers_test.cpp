@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "map/coverage/coverage.h"
+#include "data/map/coverage/coverage.h"
 #include "tomodel_fixture.h"
 
 namespace {

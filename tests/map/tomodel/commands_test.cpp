@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "map/menus/map_popups.h"
-#include "models/modpath/modpath_data.h"
-#include "models/mt3d/mt3d_data.h"
-#include "models/mt3d/species.h"
+#include "ui/map/menus/map_popups.h"
+#include "data/models/modpath/modpath_data.h"
+#include "data/models/mt3d/mt3d_data.h"
+#include "data/models/mt3d/species.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/message_log.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "map/coverage/coverage.h"
+#include "data/map/coverage/coverage.h"
 #include "support/message_log.h"
 #include "tomodel_fixture.h"
 

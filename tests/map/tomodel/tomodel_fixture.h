@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "../togrid/togrid_fixture.h"
-#include "grid/grid.h"
-#include "map/attributes/feature_attributes.h"
-#include "map/tomodel/map_to_model.h"
-#include "map/tomodel/tomodel_convert.h"
-#include "models/model_flags.h"
-#include "models/modflow/cell_data.h"
-#include "models/modflow/modflow_options.h"
-#include "models/modflow/modflow_packages.h"
-#include "models/modflow/stress_periods.h"
-#include "series/xy/xy_series.h"
+#include "data/grid/grid.h"
+#include "data/map/attributes/feature_attributes.h"
+#include "work/map/tomodel/map_to_model.h"
+#include "work/map/tomodel/tomodel_convert.h"
+#include "data/models/model_flags.h"
+#include "data/models/modflow/cell_data.h"
+#include "data/models/modflow/modflow_options.h"
+#include "data/models/modflow/modflow_packages.h"
+#include "data/models/modflow/stress_periods.h"
+#include "data/series/xy/xy_series.h"
 
 namespace tomodeltest {
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "models/mt3d/mt3d_data.h"
-#include "models/mt3d/source_sink_data.h"
-#include "models/mt3d/species.h"
+#include "data/models/mt3d/mt3d_data.h"
+#include "data/models/mt3d/source_sink_data.h"
+#include "data/models/mt3d/species.h"
 #include "tomodel_fixture.h"
 
 namespace transport_test {

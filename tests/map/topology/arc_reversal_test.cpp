@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "../coverage/map_fixture.h"
-#include "map/coverage/point_arrays.h"
-#include "map/topology/arc_reversal.h"
-#include "map/topology/build_polygons.h"
+#include "data/map/coverage/point_arrays.h"
+#include "data/map/topology/arc_reversal.h"
+#include "data/map/topology/build_polygons.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "../coverage/map_fixture.h"
 #include "foundation/geom2d.h"
-#include "map/coverage/point_arrays.h"
-#include "map/topology/build_polygons.h"
+#include "data/map/coverage/point_arrays.h"
+#include "data/map/topology/build_polygons.h"
 #include "support/message_log.h"
 
 namespace {

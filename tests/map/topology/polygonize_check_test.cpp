@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "../coverage/map_fixture.h"
-#include "map/coverage/point_arrays.h"
-#include "map/topology/build_polygons.h"
+#include "data/map/coverage/point_arrays.h"
+#include "data/map/topology/build_polygons.h"
 #include "support/tool_run.h"
 
 namespace {

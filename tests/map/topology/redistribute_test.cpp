@@ -8,8 +8,8 @@
 
 #include "../coverage/map_fixture.h"
 #include "foundation/heap.h"
-#include "map/coverage/point_arrays.h"
-#include "map/topology/redistribute.h"
+#include "data/map/coverage/point_arrays.h"
+#include "ui/map/topology/redistribute.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/message_log.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "../coverage/map_fixture.h"
-#include "map/topology/tin_boundary.h"
+#include "data/map/topology/tin_boundary.h"
 #include "support/message_log.h"
-#include "tin/tin.h"
-#include "tin/triangulate.h"
+#include "data/tin/tin.h"
+#include "data/tin/triangulate.h"
 
 namespace {
 

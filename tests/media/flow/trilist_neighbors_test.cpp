@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "../../render/trilist_builder.h"
-#include "media/flow/trilist_neighbors.h"
+#include "work/media/flow/trilist_neighbors.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "datasets/material.h"
-#include "mesh/display/mesh_display.h"
-#include "mesh/mesh.h"
+#include "data/datasets/material.h"
+#include "data/mesh/display/mesh_display.h"
+#include "data/mesh/mesh.h"
 #include "support/dialog_driver.h"
 #include "support/frame_runner.h"
 #include "support/headless.h"

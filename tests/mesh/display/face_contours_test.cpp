@@ -8,10 +8,10 @@
 
 #include "../../display/contour/contour_fixture.h"
 #include "../mesh_fixture.h"
-#include "datasets/material.h"
+#include "data/datasets/material.h"
 #include "foundation/pool.h"
-#include "mesh/display/mesh_display.h"
-#include "mesh/mesh.h"
+#include "data/mesh/display/mesh_display.h"
+#include "data/mesh/mesh.h"
 #include "render/geometry/trilist.h"
 
 using meshtest::CellSplit;

@@ -7,10 +7,10 @@
 
 #include "../../render/view_fixture.h"
 #include "../mesh_fixture.h"
-#include "datasets/material.h"
-#include "mesh/display/mesh_display.h"
-#include "mesh/mesh_boundary.h"
-#include "mesh/mesh_options.h"
+#include "data/datasets/material.h"
+#include "data/mesh/display/mesh_display.h"
+#include "data/mesh/mesh_boundary.h"
+#include "data/mesh/mesh_options.h"
 #include "render/geometry/trilist.h"
 
 using meshtest::CellSplit;

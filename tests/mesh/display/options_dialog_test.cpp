@@ -3,8 +3,8 @@
 // rebuilt only when its feature angle changed.
 #include <gtest/gtest.h>
 
-#include "mesh/display/mesh_display.h"
-#include "mesh/mesh_options.h"
+#include "data/mesh/display/mesh_display.h"
+#include "data/mesh/mesh_options.h"
 #include "support/dialog_driver.h"
 #include "support/frame_runner.h"
 #include "support/headless.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "edit_fixture.h"
-#include "mesh/element_checks.h"
-#include "mesh/mesh_boundary.h"
+#include "data/mesh/element_checks.h"
+#include "data/mesh/mesh_boundary.h"
 #include "toolkit/input/interactive_input.h"
 
 using edittest::count;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "edit_fixture.h"
-#include "mesh/mesh_options.h"
+#include "data/mesh/mesh_options.h"
 
 using edittest::Mesh2D;
 using edittest::told;

@@ -8,11 +8,11 @@
 #include "edit_fixture.h"
 #include "app/delete_selection.h"
 #include "app/shared_menus.h"
-#include "mesh/mesh_options.h"
+#include "data/mesh/mesh_options.h"
 #include "app/shell.h"
-#include "select/marks/markers.h"
-#include "select/selection/element_selection.h"
-#include "select/selection/mesh_node_selection.h"
+#include "ui/select/marks/markers.h"
+#include "ui/select/selection/element_selection.h"
+#include "ui/select/selection/mesh_node_selection.h"
 
 using edittest::Mesh2D;
 using edittest::count;

@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "datasets/material.h"
-#include "mesh/edit/mesh_edit.h"
-#include "mesh/element_topology.h"
+#include "data/datasets/material.h"
+#include "data/mesh/edit/mesh_edit.h"
+#include "data/mesh/element_topology.h"
 #include "render/view/view.h"
-#include "select/selection/mesh_node_selection.h"
+#include "ui/select/selection/mesh_node_selection.h"
 #include "toolkit/services/messages.h"
 
 namespace edittest {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "edit_fixture.h"
-#include "mesh/mesh_options.h"
+#include "data/mesh/mesh_options.h"
 
 using edittest::Mesh2D;
 using edittest::told;

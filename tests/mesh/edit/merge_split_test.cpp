@@ -2,9 +2,9 @@
 // converting between linear and quadratic elements.
 #include <gtest/gtest.h>
 
-#include "datasets/material.h"
+#include "data/datasets/material.h"
 #include "edit_fixture.h"
-#include "mesh/mesh_options.h"
+#include "data/mesh/mesh_options.h"
 
 using edittest::Mesh2D;
 using edittest::count;

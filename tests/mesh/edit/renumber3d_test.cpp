@@ -9,7 +9,7 @@
 
 #include "../mesh_fixture.h"
 #include "edit_fixture.h"
-#include "mesh/mesh_boundary.h"
+#include "data/mesh/mesh_boundary.h"
 
 using edittest::told;
 using meshtest::CellSplit;

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/shell.h"
-#include "mesh/edit/mesh_edit.h"
-#include "mesh/mesh_options.h"
+#include "data/mesh/edit/mesh_edit.h"
+#include "data/mesh/mesh_options.h"
 #include "render/view/view.h"
-#include "select/selection/mesh_node_selection.h"
+#include "ui/select/selection/mesh_node_selection.h"
 #include "support/dialog_driver.h"
 #include "support/frame_runner.h"
 #include "support/headless.h"

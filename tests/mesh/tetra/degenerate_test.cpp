@@ -20,8 +20,8 @@
 #include "foundation/predicates.h"
 #include "foundation/recorder.h"
 #include "foundation/tetrageom.h"
-#include "mesh/tetra.h"
-#include "mesh/tetra/tetrahedralize.h"
+#include "data/mesh/tetra.h"
+#include "work/mesh/tetra/tetrahedralize.h"
 #include "tetra_fixture.h"
 
 namespace {

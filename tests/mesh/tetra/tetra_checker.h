@@ -11,8 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "mesh/tetra.h"
-#include "tin/tin.h"
+#include "data/mesh/tetra.h"
+#include "data/tin/tin.h"
 
 namespace tetracheck {
 

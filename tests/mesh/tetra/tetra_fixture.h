@@ -3,9 +3,9 @@
 
 #include <random>
 
-#include "mesh/tetra.h"
-#include "mesh/tetra/tetrahedralize.h"
-#include "tin/tin.h"
+#include "data/mesh/tetra.h"
+#include "work/mesh/tetra/tetrahedralize.h"
+#include "data/tin/tin.h"
 
 class TetraCloud {
 public:

@@ -14,8 +14,8 @@
 #include "foundation/parallel.h"
 #include "foundation/recorder.h"
 #include "foundation/tetrageom.h"
-#include "mesh/tetra.h"
-#include "mesh/tetra/tetrahedralize.h"
+#include "data/mesh/tetra.h"
+#include "work/mesh/tetra/tetrahedralize.h"
 #include "tetra_checker.h"
 #include "tetra_fixture.h"
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/shell.h"
-#include "datasets/dataset.h"
-#include "mesh/mesh.h"
-#include "mesh/mesh_options.h"
+#include "data/datasets/dataset.h"
+#include "data/mesh/mesh.h"
+#include "data/mesh/mesh_options.h"
 #include "platform/resource/resource.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"

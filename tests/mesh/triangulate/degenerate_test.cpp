@@ -13,8 +13,8 @@
 #include "../mesh_fixture.h"
 #include "app/shell.h"
 #include "foundation/predicates.h"
-#include "mesh/element_topology.h"
-#include "mesh/triangulate/mesh_triangulate.h"
+#include "data/mesh/element_topology.h"
+#include "work/mesh/triangulate/mesh_triangulate.h"
 
 using meshtest::TestMesh;
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "../mesh_fixture.h"
-#include "datasets/material.h"
+#include "data/datasets/material.h"
 #include "foundation/geom2d.h"
-#include "mesh/edit/mesh_edit.h"
-#include "mesh/triangulate/mesh_triangulate.h"
+#include "data/mesh/edit/mesh_edit.h"
+#include "work/mesh/triangulate/mesh_triangulate.h"
 #include "mesh_checks.h"
 
 using meshtest::TestMesh;

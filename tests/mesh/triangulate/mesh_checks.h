@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "mesh/mesh.h"
+#include "data/mesh/mesh.h"
 
 namespace meshcheck {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "mesh/triangulate/mesh_triangulate.h"
+#include "work/mesh/triangulate/mesh_triangulate.h"
 #include "platform/system/profile.h"
 #include "support/scratch.h"
 

@@ -8,10 +8,10 @@
 
 #include "../mesh_fixture.h"
 #include "app/shell.h"
-#include "datasets/dataset.h"
-#include "mesh/triangulate/mesh_triangulate.h"
+#include "data/datasets/dataset.h"
+#include "work/mesh/triangulate/mesh_triangulate.h"
 #include "mesh_checks.h"
-#include "select/selection/mesh_node_selection.h"
+#include "ui/select/selection/mesh_node_selection.h"
 #include "toolkit/services/messages.h"
 
 using meshtest::TestMesh;

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "datasets/material.h"
+#include "data/datasets/material.h"
 #include "femwater_fixture.h"
-#include "mesh/mesh.h"
-#include "mesh/mesh_boundary.h"
-#include "models/femwater/conditions/conditions.h"
-#include "models/femwater/femwater_records.h"
+#include "data/mesh/mesh.h"
+#include "data/mesh/mesh_boundary.h"
+#include "data/models/femwater/conditions/conditions.h"
+#include "data/models/femwater/femwater_records.h"
 
 namespace fwtest {
 

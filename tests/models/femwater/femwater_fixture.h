@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/settings/settings.h"
-#include "models/femwater/femwater_model.h"
+#include "data/models/femwater/femwater_model.h"
 #include "platform/system/profile.h"
 #include "support/message_log.h"
 #include "support/scratch.h"

@@ -3,11 +3,11 @@
 
 #include "app/delete_selection.h"
 #include "app/shared_menus.h"
-#include "datasets/material.h"
-#include "mesh/edit/mesh_edit.h"
-#include "select/selection/mesh_node_selection.h"
+#include "data/datasets/material.h"
+#include "data/mesh/edit/mesh_edit.h"
+#include "ui/select/selection/mesh_node_selection.h"
 #include "femwater_fixture.h"
-#include "series/xy/xy_series.h"
+#include "data/series/xy/xy_series.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "femwater_fixture.h"
-#include "files/card_file.h"
-#include "models/femwater/files/bc_card_type.h"
-#include "models/femwater/files/option_cards.h"
-#include "series/xy/xy_series.h"
+#include "data/files/card_file.h"
+#include "work/models/femwater/files/bc_card_type.h"
+#include "work/models/femwater/files/option_cards.h"
+#include "data/series/xy/xy_series.h"
 
 namespace {
 

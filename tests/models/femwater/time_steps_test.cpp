@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "models/femwater/dialogs/time_table.h"
+#include "ui/models/femwater/dialogs/time_table.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Stress periods: what a new period holds for the packages that exist, and
 // that deleting periods releases everything they own and keeps the list
 // linked.
-#include "models/model_flags.h"
-#include "models/modflow/modflow_packages.h"
-#include "models/modflow/modflow_values.h"
-#include "models/modflow/stress_periods.h"
-#include "models/mt3d/mt3d_data.h"
-#include "models/mt3d/species.h"
+#include "data/models/model_flags.h"
+#include "data/models/modflow/modflow_packages.h"
+#include "data/models/modflow/modflow_values.h"
+#include "data/models/modflow/stress_periods.h"
+#include "data/models/mt3d/mt3d_data.h"
+#include "data/models/mt3d/species.h"
 #include "../../grid/grid_fixture.h"
 
 namespace stress_period_test {

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "models/model_flags.h"
-#include "models/modflow/modflow_packages.h"
-#include "models/modflow/stress_periods.h"
-#include "models/mt3d/mt3d_data.h"
+#include "data/models/model_flags.h"
+#include "data/models/modflow/modflow_packages.h"
+#include "data/models/modflow/stress_periods.h"
+#include "data/models/mt3d/mt3d_data.h"
 #include "toolkit/services/messages.h"
 #include "../../grid/grid_fixture.h"
 

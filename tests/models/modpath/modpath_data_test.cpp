@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "modpath_fixture.h"
-#include "models/modpath/display/zone_materials.h"
-#include "models/modflow/cell_data.h"
+#include "data/models/modpath/display/zone_materials.h"
+#include "data/models/modflow/cell_data.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 
 #include <gtest/gtest.h>
 
-#include "models/model_flags.h"
-#include "models/modflow/modflow_packages.h"
-#include "models/modflow/modflow_values.h"
-#include "models/modflow/stress_periods.h"
-#include "models/modpath/modpath_data.h"
-#include "models/modpath/modpath_options.h"
-#include "models/mt3d/mt3d_data.h"
+#include "data/models/model_flags.h"
+#include "data/models/modflow/modflow_packages.h"
+#include "data/models/modflow/modflow_values.h"
+#include "data/models/modflow/stress_periods.h"
+#include "data/models/modpath/modpath_data.h"
+#include "data/models/modpath/modpath_options.h"
+#include "data/models/mt3d/mt3d_data.h"
 #include "../../grid/grid_fixture.h"
 
 namespace mptest {

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "modpath_fixture.h"
-#include "models/modpath/starting_particles.h"
+#include "data/models/modpath/starting_particles.h"
 
 namespace starting_particles_test {
 namespace {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "models/mt3d/source_sink_data.h"
+#include "data/models/mt3d/source_sink_data.h"
 #include "support/point_sources_check.h"
 #include "transport_fixture.h"
 

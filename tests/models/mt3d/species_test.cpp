@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "models/modflow/cell_data.h"
+#include "data/models/modflow/cell_data.h"
 #include "transport_fixture.h"
 
 namespace species_test {

@@ -3,9 +3,9 @@
 // already has a point source/sink, and the append to every period.
 #include <vector>
 
-#include "models/modflow/cell_data.h"
-#include "models/mt3d/source_sink_data.h"
-#include "models/mt3d/ssm_from_modflow.h"
+#include "data/models/modflow/cell_data.h"
+#include "data/models/mt3d/source_sink_data.h"
+#include "data/models/mt3d/ssm_from_modflow.h"
 #include "support/point_sources_check.h"
 #include "transport_fixture.h"
 

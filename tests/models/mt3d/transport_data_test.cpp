@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "models/modflow/cell_data.h"
-#include "models/mt3d/source_sink_data.h"
-#include "models/mt3d/unit_files.h"
+#include "data/models/modflow/cell_data.h"
+#include "data/models/mt3d/source_sink_data.h"
+#include "data/models/mt3d/unit_files.h"
 #include "transport_fixture.h"
 
 namespace transport_data_test {

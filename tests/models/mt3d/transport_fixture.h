@@ -5,13 +5,13 @@
 #include <memory>
 #include <vector>
 
-#include "models/model_flags.h"
-#include "models/modflow/modflow_packages.h"
-#include "models/modflow/stress_periods.h"
-#include "models/modpath/modpath_layer_data.h"
-#include "models/mt3d/mt3d_data.h"
-#include "models/mt3d/mt3d_options.h"
-#include "models/mt3d/species.h"
+#include "data/models/model_flags.h"
+#include "data/models/modflow/modflow_packages.h"
+#include "data/models/modflow/stress_periods.h"
+#include "data/models/modpath/modpath_layer_data.h"
+#include "data/models/mt3d/mt3d_data.h"
+#include "data/models/mt3d/mt3d_options.h"
+#include "data/models/mt3d/species.h"
 #include "../../grid/grid_fixture.h"
 
 class TransportTest : public ::testing::Test {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../../files/file_dialog_step.h"
-#include "models/mt3d/unit_files.h"
+#include "data/models/mt3d/unit_files.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/message_log.h"

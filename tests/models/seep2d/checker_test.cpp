@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/settings/settings.h"
-#include "models/seep2d/seep2d_check.h"
+#include "ui/models/seep2d/seep2d_check.h"
 #include "seep2d_fixture.h"
 
 namespace {

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "datasets/material.h"
-#include "files/new_project.h"
-#include "mesh/mesh.h"
-#include "models/seep2d/files/seep2d_files.h"
-#include "models/seep2d/seep2d.h"
-#include "select/selection/mesh_node_selection.h"
+#include "data/datasets/material.h"
+#include "ui/files/new_project.h"
+#include "data/mesh/mesh.h"
+#include "work/models/seep2d/files/seep2d_files.h"
+#include "ui/models/seep2d/seep2d.h"
+#include "ui/select/selection/mesh_node_selection.h"
 #include "support/message_log.h"
 #include "support/scratch.h"
 

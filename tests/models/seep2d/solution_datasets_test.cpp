@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "datasets/dataset.h"
-#include "files/dataset_files.h"
-#include "files/file_open.h"
-#include "files/file_type.h"
-#include "models/seep2d/seep2d_datasets.h"
+#include "data/datasets/dataset.h"
+#include "data/files/dataset_files.h"
+#include "data/files/file_open.h"
+#include "data/files/file_type.h"
+#include "data/models/seep2d/seep2d_datasets.h"
 #include "seep2d_fixture.h"
 #include "toolkit/services/file_dialogs.h"
 

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "../geometry/canvas_recorder.h"
-#include "grid/grid.h"
-#include "geology/solids/solid.h"
+#include "data/grid/grid.h"
+#include "work/geology/solids/solid.h"
 #include "render/axes/plot_axes.h"
 #include "render/axes/plot_axes_dialog.h"
 #include "render/render_hooks.h"

@@ -14,10 +14,10 @@
 #include "../../app/selection/selection_steps.h"
 #include "../../grid/grid_fixture.h"
 #include "app/shell.h"
-#include "grid/grid_display_options.h"
+#include "data/grid/grid_display_options.h"
 #include "render/scene/scene_extents.h"
 #include "render/view/view.h"
-#include "select/editwin/cursor_readout.h"
+#include "ui/select/editwin/cursor_readout.h"
 #include "support/dialog_driver.h"
 #include "support/program_run.h"
 #include "toolkit/toolkit.h"
@@ -146,8 +146,8 @@ TEST_F(GridReadOut, OrthoSliceAcrossIReadsAsI) {
 
 #include <fstream>
 
-#include "datasets/dataset.h"
-#include "select/editwin/edit_window.h"
+#include "data/datasets/dataset.h"
+#include "ui/select/editwin/edit_window.h"
 #include "support/message_log.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "platform/window/window.h"
 #include "../../app/selection/selection_steps.h"
 #include "app/shell.h"
-#include "map/coverage/coverage.h"
-#include "select/editwin/edit_window.h"
+#include "data/map/coverage/coverage.h"
+#include "ui/select/editwin/edit_window.h"
 #include "support/dialog_driver.h"
 #include "support/message_log.h"
 #include "support/program_run.h"
@@ -136,10 +136,10 @@ TEST_F(MapStrip, FeaturePointsTakenUpMovedAndDropped) {
 }
 
 #include "../../grid/grid_fixture.h"
-#include "grid/grid_display_options.h"
-#include "models/model_flags.h"
-#include "models/modflow/cell_data.h"
-#include "models/modflow/modflow_options.h"
+#include "data/grid/grid_display_options.h"
+#include "data/models/model_flags.h"
+#include "data/models/modflow/cell_data.h"
+#include "data/models/modflow/modflow_options.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "app/shell.h"
 #include "platform/window/window.h"
 #include "render/view/view.h"
-#include "select/editwin/edit_window.h"
+#include "ui/select/editwin/edit_window.h"
 #include "support/dialog_driver.h"
 #include "support/program_run.h"
 #include "toolkit/toolkit.h"
@@ -106,11 +106,11 @@ TEST_F(EditStrip, StartStateAndCursorReadOut) {
 
 #include "../../app/selection/selection_steps.h"
 #include "render/scene/scene_extents.h"
-#include "select/selection/tin_selection.h"
+#include "ui/select/selection/tin_selection.h"
 #include "support/message_log.h"
-#include "tin/tin.h"
-#include "tin/tin_options.h"
-#include "tin/triangulate.h"
+#include "data/tin/tin.h"
+#include "data/tin/tin_options.h"
+#include "data/tin/triangulate.h"
 
 namespace {
 
@@ -228,10 +228,10 @@ TEST_F(TypedEdits, TinVertexThroughTheStrip) {
     EXPECT_EQ(zB, stepAtMulti);
 }
 
-#include "mesh/element_topology.h"
-#include "mesh/mesh.h"
-#include "mesh/mesh_options.h"
-#include "select/selection/mesh_node_selection.h"
+#include "data/mesh/element_topology.h"
+#include "data/mesh/mesh.h"
+#include "data/mesh/mesh_options.h"
+#include "ui/select/selection/mesh_node_selection.h"
 
 namespace {
 
@@ -382,7 +382,7 @@ TEST_F(TypedEdits, TwoDMeshNodesCornersAndMidsides) {
     EXPECT_TRUE(rowTwoGreyed);
 }
 
-#include "select/editwin/cursor_readout.h"
+#include "ui/select/editwin/cursor_readout.h"
 
 // The read-out over a TIN in plan view: z and the value inside the hull
 // only; a pixel and back shows the first values again. Over a 2D mesh seen
@@ -429,7 +429,7 @@ TEST_F(TypedEdits, CursorReadOut) {
     EXPECT_TRUE(idGreyed);
 }
 
-#include "interp/scatter/scatter.h"
+#include "data/interp/scatter/scatter.h"
 
 // A 2D scatter point alone offers x and y but no z; a typed x moves it.
 TEST_F(TypedEdits, TwoDScatterPointHasNoZ) {

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "../../grid/grid_fixture.h"
-#include "select/editwin/move_checks.h"
+#include "ui/select/editwin/move_checks.h"
 
 namespace {
 
@@ -116,8 +116,8 @@ TEST(GridMoveChecks, ThreeDGridNodesCornersEdgesAndFaces) {
 #include <vector>
 
 #include "app/shell.h"
-#include "select/editwin/edit_window.h"
-#include "select/selection/grid_selection.h"
+#include "ui/select/editwin/edit_window.h"
+#include "ui/select/selection/grid_selection.h"
 #include "support/message_log.h"
 
 namespace {

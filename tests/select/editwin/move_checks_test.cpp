@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "foundation/geom2d.h"
-#include "mesh/edit/mesh_edit.h"
-#include "mesh/mesh.h"
-#include "select/editwin/edit_window.h"
-#include "select/editwin/move_checks.h"
-#include "tin/tin.h"
-#include "tin/triangulate.h"
+#include "data/mesh/edit/mesh_edit.h"
+#include "data/mesh/mesh.h"
+#include "ui/select/editwin/edit_window.h"
+#include "ui/select/editwin/move_checks.h"
+#include "data/tin/tin.h"
+#include "data/tin/triangulate.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/window/window.h"
-#include "select/editwin/edit_window.h"
+#include "ui/select/editwin/edit_window.h"
 #include "support/dialog_driver.h"
 #include "support/program_run.h"
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "grid/grid.h"
-#include "select/info/datum_active.h"
+#include "data/grid/grid.h"
+#include "ui/select/info/datum_active.h"
 
 namespace {
 

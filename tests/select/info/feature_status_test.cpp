@@ -7,11 +7,11 @@
 #include <string>
 
 #include "foundation/heap.h"
-#include "map/attributes/feature_attributes.h"
-#include "map/coverage/coverage.h"
-#include "map/coverage/map_menus.h"
-#include "series/xy/xy_series.h"
-#include "select/info/status_info.h"
+#include "data/map/attributes/feature_attributes.h"
+#include "data/map/coverage/coverage.h"
+#include "ui/map/coverage/map_menus.h"
+#include "data/series/xy/xy_series.h"
+#include "ui/select/info/status_info.h"
 
 namespace {
 
@@ -120,7 +120,7 @@ TEST_F(FeatureStatus, PointConditionsAndObservation) {
     EXPECT_EQ(describe(siFeaturePoint), std::string("(main) ") + gnMainWindowText);
 }
 
-#include "map/topology/build_polygons.h"
+#include "data/map/topology/build_polygons.h"
 
 // A 10 by 20 rectangle of four arcs built into its polygon: id and area,
 // then its conditions with a series named where one stands for the head.

@@ -12,7 +12,7 @@
 #include <tuple>
 #include <vector>
 
-#include "select/info/latlon_utm.h"
+#include "ui/select/info/latlon_utm.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/scratch.h"

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "../selection/selection_fixture.h"
-#include "datasets/material.h"
-#include "files/new_project.h"
-#include "grid/grid.h"
-#include "grid/grid_create.h"
-#include "select/marks/hide_show.h"
-#include "select/selection/grid_selection.h"
+#include "data/datasets/material.h"
+#include "ui/files/new_project.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_create.h"
+#include "ui/select/marks/hide_show.h"
+#include "ui/select/selection/grid_selection.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "datasets/material.h"
-#include "geology/boreholes/borehole.h"
-#include "select/selection/borehole_selection.h"
+#include "data/datasets/material.h"
+#include "data/geology/boreholes/borehole.h"
+#include "ui/select/selection/borehole_selection.h"
 #include "selection_fixture.h"
 #include "toolkit/input/interactive_input.h"
 

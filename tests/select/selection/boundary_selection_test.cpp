@@ -3,9 +3,9 @@
 // nodes riding on boundary nodes, coincident material zones asked last
 // first, and wells by their node.
 #include "mesh_world.h"
-#include "select/info/status_info.h"
-#include "select/selection/boundary_selection.h"
-#include "select/selection/canal_selection.h"
+#include "ui/select/info/status_info.h"
+#include "ui/select/selection/boundary_selection.h"
+#include "ui/select/selection/canal_selection.h"
 #include "toolkit/input/interactive_input.h"
 
 using seltest::messages;

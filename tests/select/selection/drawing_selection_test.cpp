@@ -6,8 +6,8 @@
 #include <initializer_list>
 #include <utility>
 
-#include "map/drawing/drawing_objects.h"
-#include "select/selection/drawing_selection.h"
+#include "ui/map/drawing/drawing_objects.h"
+#include "ui/select/selection/drawing_selection.h"
 #include "selection_fixture.h"
 #include "toolkit/input/interactive_input.h"
 

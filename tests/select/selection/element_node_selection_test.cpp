@@ -6,9 +6,9 @@
 #include <map>
 
 #include "mesh_world.h"
-#include "mesh/mesh_options.h"
-#include "select/selection/element_selection.h"
-#include "select/selection/mesh_node_selection.h"
+#include "data/mesh/mesh_options.h"
+#include "ui/select/selection/element_selection.h"
+#include "ui/select/selection/mesh_node_selection.h"
 #include "toolkit/input/interactive_input.h"
 
 using seltest::MeshWorld;

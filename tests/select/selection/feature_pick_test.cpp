@@ -13,10 +13,10 @@
 #include "../feature_world.h"
 #include "foundation/heap.h"
 
-#include "map/coverage/coverage.h"
-#include "map/coverage/map_menus.h"
-#include "map/feature_display_options.h"
-#include "select/selection/feature_pick.h"
+#include "data/map/coverage/coverage.h"
+#include "ui/map/coverage/map_menus.h"
+#include "data/map/feature_display_options.h"
+#include "ui/select/selection/feature_pick.h"
 #include "selection_fixture.h"
 #include "toolkit/input/interactive_input.h"
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "grid/grid_fixture.h"
-#include "select/selection/grid_cell_activation.h"
-#include "select/selection/grid_find_cell.h"
-#include "select/selection/grid_selection.h"
+#include "ui/select/selection/grid_cell_activation.h"
+#include "ui/select/selection/grid_find_cell.h"
+#include "ui/select/selection/grid_selection.h"
 #include "select/selection/selection_fixture.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"

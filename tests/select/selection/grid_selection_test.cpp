@@ -4,13 +4,13 @@
 // the 3D grid, and the status-line descriptions of grid cells.
 #include <cstdlib>
 
-#include "grid/grid_display_options.h"
+#include "data/grid/grid_display_options.h"
 #include "grid/grid_fixture.h"
-#include "models/modflow/modflow_values.h"
-#include "models/mt3d/mt3d_data.h"
-#include "select/info/bc_descriptions.h"
-#include "select/info/status_info.h"
-#include "select/selection/grid_selection.h"
+#include "data/models/modflow/modflow_values.h"
+#include "data/models/mt3d/mt3d_data.h"
+#include "ui/select/info/bc_descriptions.h"
+#include "ui/select/info/status_info.h"
+#include "ui/select/selection/grid_selection.h"
 #include "selection_fixture.h"
 
 using seltest::screenX;

@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "datasets/material.h"
-#include "mesh/element_topology.h"
-#include "mesh/mesh.h"
-#include "mesh/mesh_boundary.h"
-#include "models/femwater/femwater_records.h"
+#include "data/datasets/material.h"
+#include "data/mesh/element_topology.h"
+#include "data/mesh/mesh.h"
+#include "data/mesh/mesh_boundary.h"
+#include "data/models/femwater/femwater_records.h"
 #include "selection_fixture.h"
 
 namespace seltest {

@@ -3,9 +3,9 @@
 // never with a single object), the vertex window and inactive points, and
 // triangles by the point inside or on their edge.
 #include "foundation/tinlocate.h"
-#include "interp/scatter_options.h"
-#include "select/marks/icons.h"
-#include "select/selection/pick.h"
+#include "data/interp/scatter_options.h"
+#include "ui/select/marks/icons.h"
+#include "ui/select/selection/pick.h"
 #include "selection_fixture.h"
 
 using seltest::messages;

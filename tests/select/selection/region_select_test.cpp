@@ -3,7 +3,7 @@
 // points taken over and freed on every path (the sanitizers watch them).
 #include <new>
 
-#include "select/selection/region_select.h"
+#include "ui/select/selection/region_select.h"
 #include "selection_fixture.h"
 #include "toolkit/input/interactive_input.h"
 

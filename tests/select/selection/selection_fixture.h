@@ -13,15 +13,15 @@
 
 #include "app/shell.h"
 #include "foundation/types.h"
-#include "geology/solids/solid.h"
-#include "geology/sections/xsection.h"
-#include "interp/scatter/scatter.h"
+#include "work/geology/solids/solid.h"
+#include "work/geology/sections/xsection.h"
+#include "data/interp/scatter/scatter.h"
 #include "render/view/view.h"
-#include "select/marks/markers.h"
-#include "select/selection/selection_lists.h"
-#include "select/selection/tin_selection.h"
-#include "select/selection/vertex_strings.h"
-#include "tin/tin.h"
+#include "ui/select/marks/markers.h"
+#include "ui/select/selection/selection_lists.h"
+#include "ui/select/selection/tin_selection.h"
+#include "ui/select/selection/vertex_strings.h"
+#include "data/tin/tin.h"
 #include "toolkit/services/messages.h"
 
 namespace seltest {

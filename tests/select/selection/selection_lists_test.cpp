@@ -5,9 +5,9 @@
 #include <functional>
 #include <random>
 
-#include "files/new_project.h"
-#include "mesh/mesh.h"
-#include "select/selection/mesh_node_selection.h"
+#include "ui/files/new_project.h"
+#include "data/mesh/mesh.h"
+#include "ui/select/selection/mesh_node_selection.h"
 #include "selection_fixture.h"
 
 using seltest::figures;

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "render/view/view.h"
-#include "select/selection/selection_lists.h"
-#include "select/selection/tin_selection.h"
-#include "tin/tin.h"
+#include "ui/select/selection/selection_lists.h"
+#include "ui/select/selection/tin_selection.h"
+#include "data/tin/tin.h"
 #include "toolkit/services/messages.h"
 
 namespace {

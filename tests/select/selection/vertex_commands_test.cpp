@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "select/selection/selection_fixture.h"
-#include "select/selection/vertex_commands.h"
+#include "ui/select/selection/vertex_commands.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
-#include "tin/tin_options.h"
+#include "data/tin/tin_options.h"
 
 namespace {
 

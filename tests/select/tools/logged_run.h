@@ -15,7 +15,7 @@
 #include "app/shell.h"
 #include "render/scene/scene_extents.h"
 #include "render/view/view.h"
-#include "select/selection/selection_lists.h"
+#include "ui/select/selection/selection_lists.h"
 #include "support/message_log.h"
 #include "support/program_run.h"
 

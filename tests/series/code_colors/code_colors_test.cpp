@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "series/code_colors.h"
+#include "data/series/code_colors.h"
 
 namespace {
 

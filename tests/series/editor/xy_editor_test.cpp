@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "../../files/file_dialog_step.h"
-#include "files/xy_series_file.h"
+#include "data/files/xy_series_file.h"
 #include "platform/controls/controls.h"
 #include "platform/window/input.h"
-#include "series/editor/xy_editor.h"
-#include "series/editor/xy_editor_internal.h"
-#include "series/xy/xy_series.h"
-#include "series/xyplot/xy_plot.h"
+#include "ui/series/editor/xy_editor.h"
+#include "ui/series/editor/xy_editor_internal.h"
+#include "data/series/xy/xy_series.h"
+#include "ui/series/xyplot/xy_plot.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/message_log.h"

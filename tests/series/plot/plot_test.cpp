@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../../render/geometry/canvas_recorder.h"
-#include "series/plot/plot.h"
+#include "ui/series/plot/plot.h"
 #include "toolkit/controls/controls.h"
 
 namespace {

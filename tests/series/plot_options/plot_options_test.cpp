@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "series/plot/plot.h"
+#include "ui/series/plot/plot.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "toolkit/controls/controls.h"

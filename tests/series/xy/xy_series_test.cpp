@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/heap.h"
-#include "series/xy/xy_series.h"
+#include "data/series/xy/xy_series.h"
 #include "support/message_log.h"
 
 namespace xy_series_test {

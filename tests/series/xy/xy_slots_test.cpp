@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "series/xy/xy_series.h"
+#include "data/series/xy/xy_series.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "series/xy/xy_series.h"
+#include "data/series/xy/xy_series.h"
 
 namespace xy_values_test {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "render/style/draw_calls.h"
 #include "render/style/draw_calls_extra.h"
-#include "series/xy/xy_series.h"
-#include "series/xyplot/xy_plot.h"
+#include "data/series/xy/xy_series.h"
+#include "ui/series/xyplot/xy_plot.h"
 #include "support/message_log.h"
 #include "toolkit/input/interactive_input.h"
 

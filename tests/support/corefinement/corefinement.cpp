@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "geology/solids/setops.h"
+#include "work/geology/solids/setops.h"
 
 #ifdef ZUV_HAVE_COREFINEMENT
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>

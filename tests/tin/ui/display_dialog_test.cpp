@@ -5,8 +5,8 @@
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/program_body.h"
-#include "tin/tin_edit.h"
-#include "tin/tin_options.h"
+#include "ui/tin/tin_edit.h"
+#include "data/tin/tin_options.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
 

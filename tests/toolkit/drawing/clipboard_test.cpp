@@ -20,7 +20,7 @@
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "render/shading/shaded_render.h"
-#include "series/plot_window.h"
+#include "ui/series/plot_window.h"
 #include "toolkit/clipboard/clipboard.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/drawing/draw_internal.h"

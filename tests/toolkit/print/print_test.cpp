@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/shell_options.h"
-#include "files/file_filters.h"
+#include "ui/files/file_filters.h"
 #include "platform/controls/controls.h"
 #include "platform/window/window.h"
 #include "print_fixture.h"

@@ -8,15 +8,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include "geology/boreholes/borehole.h"
-#include "mesh/mesh_options.h"
+#include "data/geology/boreholes/borehole.h"
+#include "data/mesh/mesh_options.h"
 #include "platform/controls/controls.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
-#include "select/selection/selection_lists.h"
+#include "ui/select/selection/selection_lists.h"
 #include "services_fixture.h"
 #include "support/headless.h"
-#include "tin/tin.h"
+#include "data/tin/tin.h"
 #include "toolkit/controls/dialog_steps.h"
 #include "toolkit/services/file_dialogs.h"
 #include "toolkit/services/messages.h"

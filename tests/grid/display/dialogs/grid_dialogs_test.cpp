@@ -3,12 +3,12 @@
 // "Close", ortho mode's rules and what each OK marks out of date.
 #include <gtest/gtest.h>
 
-#include "display/contour_options.h"
-#include "grid/display/grid_contours.h"
-#include "grid/display/grid_dialogs.h"
-#include "grid/display/grid_display.h"
-#include "grid/grid_display_options.h"
-#include "models/model_flags.h"
+#include "data/display/contour_options.h"
+#include "data/grid/display/grid_contours.h"
+#include "ui/grid/display/grid_dialogs.h"
+#include "ui/grid/display/grid_display.h"
+#include "data/grid/grid_display_options.h"
+#include "data/models/model_flags.h"
 #include "platform/window/window.h"
 #include "support/dialog_driver.h"
 #include "support/frame_runner.h"

@@ -4,7 +4,7 @@
 
 #include "../../scatter/in_program.h"
 #include "kriging_ui.h"
-#include "interp/kriging/kriging.h"
+#include "data/interp/kriging/kriging.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "toolkit/toolkit.h"

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "../../scatter/scatter_fixture.h"
-#include "interp/kriging/kriging.h"
+#include "data/interp/kriging/kriging.h"
 #include "support/dialog_driver.h"
 
 class KrigingDialogTest : public ScatterTest {

@@ -9,7 +9,7 @@
 
 #include "../../scatter/in_program.h"
 #include "kriging_ui.h"
-#include "interp/kriging/kriging.h"
+#include "data/interp/kriging/kriging.h"
 #include "support/dialog_driver.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/window/input.h"

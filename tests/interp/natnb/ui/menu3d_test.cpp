@@ -10,9 +10,9 @@
 #include "../../../grid/grid_fixture.h"
 #include "../../scatter/in_program.h"
 #include "../../scatter/scatter_fixture.h"
-#include "grid/grid.h"
-#include "interp/frame/interp_options.h"
-#include "interp/natnb/natnb.h"
+#include "data/grid/grid.h"
+#include "data/interp/frame/interp_options.h"
+#include "work/interp/natnb/natnb.h"
 #include "support/dialog_driver.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "../../scatter/in_program.h"
-#include "interp/frame/interp_options.h"
-#include "interp/frame/interpolate.h"
-#include "interp/natnb/natnb.h"
+#include "data/interp/frame/interp_options.h"
+#include "work/interp/frame/interpolate.h"
+#include "work/interp/natnb/natnb.h"
 #include "support/dialog_driver.h"
 #include "platform/window/input.h"
 #include "support/headless.h"

@@ -5,7 +5,7 @@
 
 #include "../scatter_fixture.h"
 #include "../../../grid/grid_fixture.h"
-#include "interp/scatter/scatter_file.h"
+#include "work/interp/scatter/scatter_file.h"
 #include "../in_program.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "../canals/canal_world.h"
-#include "models/femwater/canals/canal_dialogs.h"
-#include "models/femwater/display/bc_display.h"
-#include "models/femwater/femwater_display_options.h"
+#include "ui/models/femwater/canals/canal_dialogs.h"
+#include "ui/models/femwater/display/bc_display.h"
+#include "data/models/femwater/femwater_display_options.h"
 #include "platform/window/window.h"
-#include "select/selection/canal_selection.h"
-#include "series/xy/xy_series.h"
+#include "ui/select/selection/canal_selection.h"
+#include "data/series/xy/xy_series.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "toolkit/controls/controls.h"

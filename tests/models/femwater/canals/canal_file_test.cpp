@@ -3,10 +3,10 @@
 #include <sstream>
 
 #include "canal_world.h"
-#include "files/card_file.h"
-#include "models/femwater/canals/canal_file.h"
-#include "models/femwater/femwater_model.h"
-#include "series/xy/xy_series.h"
+#include "data/files/card_file.h"
+#include "data/models/femwater/canals/canal_file.h"
+#include "data/models/femwater/femwater_model.h"
+#include "data/series/xy/xy_series.h"
 
 namespace {
 

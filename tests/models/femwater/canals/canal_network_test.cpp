@@ -4,8 +4,8 @@
 
 #include "canal_world.h"
 #include "app/delete_selection.h"
-#include "files/new_project.h"
-#include "models/femwater/femwater_menu.h"
+#include "ui/files/new_project.h"
+#include "ui/models/femwater/femwater_menu.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "../bc_world.h"
-#include "models/femwater/canals/canal_network.h"
-#include "select/selection/canal_selection.h"
+#include "data/models/femwater/canals/canal_network.h"
+#include "ui/select/selection/canal_selection.h"
 #include "support/dialog_driver.h"
 #include "support/frame_runner.h"
 #include "support/headless.h"

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "models/femwater/bc_world.h"
-#include "models/femwater/dialogs/condition_dialogs.h"
-#include "models/femwater/femwater_model.h"
-#include "series/xy/xy_series.h"
+#include "ui/models/femwater/dialogs/condition_dialogs.h"
+#include "data/models/femwater/femwater_model.h"
+#include "data/series/xy/xy_series.h"
 #include "platform/window/window.h"
-#include "select/selection/mesh_node_selection.h"
+#include "ui/select/selection/mesh_node_selection.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/message_log.h"

@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "models/femwater/bc_world.h"
-#include "models/femwater/conditions/assign.h"
-#include "select/selection/mesh_node_selection.h"
-#include "series/xy/xy_series.h"
+#include "data/models/femwater/conditions/assign.h"
+#include "ui/select/selection/mesh_node_selection.h"
+#include "data/series/xy/xy_series.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <string>
 #include <vector>
 
-#include "mesh/element_topology.h"
+#include "data/mesh/element_topology.h"
 #include "models/femwater/bc_world.h"
-#include "series/xy/xy_series.h"
+#include "data/series/xy/xy_series.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <string>
 
 #include "bc_display_world.h"
-#include "mesh/display/mesh_display.h"
-#include "mesh/element_topology.h"
-#include "media/dxf_color.h"
-#include "media/dxf_export.h"
-#include "models/femwater/canals/reach_tool.h"
+#include "data/mesh/display/mesh_display.h"
+#include "data/mesh/element_topology.h"
+#include "work/media/dxf_color.h"
+#include "ui/media/dxf_export.h"
+#include "ui/models/femwater/canals/reach_tool.h"
 
 namespace {
 

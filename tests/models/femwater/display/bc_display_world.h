@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "../canals/canal_world.h"
-#include "models/femwater/canals/reach_tool.h"
-#include "models/femwater/display/bc_display.h"
-#include "models/femwater/femwater_display_options.h"
+#include "ui/models/femwater/canals/reach_tool.h"
+#include "ui/models/femwater/display/bc_display.h"
+#include "data/models/femwater/femwater_display_options.h"
 #include "render/style/draw_calls.h"
 #include "render/style/draw_calls_extra.h"
 #include "render/view/view.h"

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "datasets/material_property_flag.h"
+#include "data/datasets/material_property_flag.h"
 #include "models/femwater/bc_world.h"
-#include "models/femwater/files/bc_file.h"
+#include "work/models/femwater/files/bc_file.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
-#include "series/xy/xy_series.h"
+#include "data/series/xy/xy_series.h"
 #include "support/message_log.h"
 #include "support/program_body.h"
 #include "toolkit/services/status.h"

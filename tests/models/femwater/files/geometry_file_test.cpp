@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "../bc_world.h"
-#include "files/new_project.h"
-#include "mesh/mesh_file.h"
+#include "ui/files/new_project.h"
+#include "data/mesh/mesh_file.h"
 #include "support/scratch.h"
-#include "models/femwater/files/geometry_file.h"
-#include "series/xy/xy_series.h"
+#include "work/models/femwater/files/geometry_file.h"
+#include "data/series/xy/xy_series.h"
 
 namespace geometry_file_test {
 namespace {

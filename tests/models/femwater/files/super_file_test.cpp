@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "../canals/canal_world.h"
-#include "files/card_file.h"
-#include "files/new_project.h"
-#include "models/femwater/canals/canal_file.h"
+#include "data/files/card_file.h"
+#include "ui/files/new_project.h"
+#include "data/models/femwater/canals/canal_file.h"
 #include "support/scratch.h"
-#include "models/femwater/files/bc_file.h"
-#include "models/femwater/files/geometry_file.h"
-#include "models/femwater/files/super_file.h"
-#include "series/xy/xy_series.h"
+#include "work/models/femwater/files/bc_file.h"
+#include "work/models/femwater/files/geometry_file.h"
+#include "work/models/femwater/files/super_file.h"
+#include "data/series/xy/xy_series.h"
 
 namespace super_file_test {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "models/femwater/canals/canal_world.h"
-#include "models/femwater/femwater_menu.h"
+#include "ui/models/femwater/femwater_menu.h"
 #include "support/scratch.h"
-#include "models/femwater/files/super_file.h"
+#include "work/models/femwater/files/super_file.h"
 #include "platform/window/window.h"
 #include "support/dialog_driver.h"
 #include "support/frame_runner.h"

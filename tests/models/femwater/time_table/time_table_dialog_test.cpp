@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "models/femwater/dialogs/time_table.h"
-#include "models/femwater/femwater_model.h"
+#include "ui/models/femwater/dialogs/time_table.h"
+#include "data/models/femwater/femwater_model.h"
 #include "platform/controls/controls.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "models/modflow/modflow_packages.h"
-#include "models/modflow/stress_periods.h"
+#include "data/models/modflow/modflow_packages.h"
+#include "data/models/modflow/stress_periods.h"
 #include "../../../grid/grid_fixture.h"
 
 inline std::vector<double> bcUnitLines(int cells) {

@@ -1,9 +1,9 @@
 // The boundary-condition cell lists: records added to every period at
 // once, a cell's records told apart by position, the use-previous bytes,
 // reading a cell's values, stream segments and flow barriers.
-#include "models/modflow/bc/bc_lists.h"
+#include "data/models/modflow/bc/bc_lists.h"
 
-#include "models/modflow/modflow_options.h"
+#include "data/models/modflow/modflow_options.h"
 #include "bc_fixture.h"
 
 namespace {

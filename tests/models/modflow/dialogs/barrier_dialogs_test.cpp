@@ -5,11 +5,11 @@
 
 #include "../../../files/file_dialog_step.h"
 #include "bc_list_fixture.h"
-#include "models/modflow/bc/bc_lists.h"
-#include "models/modflow/dialogs/barrier_dialogs.h"
-#include "models/modflow/files/barrier_file.h"
-#include "models/modflow/ui/modflow_menu.h"
-#include "select/selection/grid_selection.h"
+#include "data/models/modflow/bc/bc_lists.h"
+#include "ui/models/modflow/dialogs/barrier_dialogs.h"
+#include "work/models/modflow/files/barrier_file.h"
+#include "ui/models/modflow/ui/modflow_menu.h"
+#include "ui/select/selection/grid_selection.h"
 
 using namespace bclist;
 using zuvtest::clickItem;

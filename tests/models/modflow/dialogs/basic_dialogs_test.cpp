@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "files/new_project.h"
-#include "grid/grid_create.h"
-#include "grid/display/grid_display.h"
-#include "models/modflow/files/super_file.h"
-#include "models/modflow/ui/modflow_menu.h"
+#include "ui/files/new_project.h"
+#include "data/grid/grid_create.h"
+#include "ui/grid/display/grid_display.h"
+#include "work/models/modflow/files/super_file.h"
+#include "ui/models/modflow/ui/modflow_menu.h"
 #include "toolkit/sheet/spreadsheet.h"
-#include "models/modflow/dialogs/basic_dialogs.h"
-#include "models/modflow/dialogs/stress_periods_dialog.h"
+#include "ui/models/modflow/dialogs/basic_dialogs.h"
+#include "ui/models/modflow/dialogs/stress_periods_dialog.h"
 #include "platform/controls/commdlg.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"

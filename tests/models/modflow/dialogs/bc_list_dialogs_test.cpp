@@ -7,8 +7,8 @@
 
 #include "../../../files/file_dialog_step.h"
 #include "bc_list_fixture.h"
-#include "models/modflow/files/point_bc_files.h"
-#include "models/modflow/ui/modflow_menu.h"
+#include "work/models/modflow/files/point_bc_files.h"
+#include "ui/models/modflow/ui/modflow_menu.h"
 
 using namespace bclist;
 using zuvtest::clickItem;

@@ -10,9 +10,9 @@
 
 #include "bcf_dialog_fixture.h"
 #include "layer_fixture.h"
-#include "models/modflow/bc/bc_kinds.h"
-#include "models/modflow/dialogs/bc_list_dialogs.h"
-#include "models/modflow/dialogs/bc_values.h"
+#include "data/models/modflow/bc/bc_kinds.h"
+#include "ui/models/modflow/dialogs/bc_list_dialogs.h"
+#include "data/models/modflow/dialogs/bc_values.h"
 #include "platform/controls/controls.h"
 #include "platform/window/input.h"
 #include "support/dialog_driver.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "bc_list_fixture.h"
-#include "models/modflow/bc/bc_lists.h"
+#include "data/models/modflow/bc/bc_lists.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 
 #include "../files/package_files_fixture.h"
 #include "../../../files/file_dialog_step.h"
-#include "grid/grid_display_options.h"
-#include "models/modflow/dialogs/bcf_dialog.h"
-#include "models/modflow/dialogs/output_control_dialog.h"
+#include "data/grid/grid_display_options.h"
+#include "ui/models/modflow/dialogs/bcf_dialog.h"
+#include "ui/models/modflow/dialogs/output_control_dialog.h"
 #include "platform/controls/controls.h"
 #include "render/view/view.h"
 #include "support/dialog_driver.h"

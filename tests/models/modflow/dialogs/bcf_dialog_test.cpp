@@ -7,9 +7,9 @@
 #include <fstream>
 
 #include "bcf_dialog_fixture.h"
-#include "models/modflow/files/basic_file.h"
-#include "models/modflow/files/bcf_file.h"
-#include "models/modflow/ui/modflow_menu.h"
+#include "work/models/modflow/files/basic_file.h"
+#include "work/models/modflow/files/bcf_file.h"
+#include "ui/models/modflow/ui/modflow_menu.h"
 
 using namespace bcftest;
 using zuvtest::chooseRadio;

@@ -9,10 +9,10 @@
 #include <set>
 
 #include "foundation/heap.h"
-#include "models/modflow/dialogs/cell_bc_dialog.h"
-#include "models/modflow/files/point_bc_files.h"
-#include "models/modflow/ui/modflow_menu.h"
-#include "series/editor/xy_editor_internal.h"
+#include "ui/models/modflow/dialogs/cell_bc_dialog.h"
+#include "work/models/modflow/files/point_bc_files.h"
+#include "ui/models/modflow/ui/modflow_menu.h"
+#include "ui/series/editor/xy_editor_internal.h"
 #include "support/scratch.h"
 #include "support/test_source_dir.h"
 

@@ -7,7 +7,7 @@
 
 #include "app/settings/settings.h"
 #include "bcf_dialog_fixture.h"
-#include "models/modflow/dialogs/check_options_dialog.h"
+#include "ui/models/modflow/dialogs/check_options_dialog.h"
 
 using namespace bcftest;
 using zuvtest::chooseRadio;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "models/modflow/dialogs/format_dialogs.h"
-#include "models/modflow/dialogs/layer_array_dialog.h"
-#include "models/modflow/dialogs/layer_transfers.h"
+#include "ui/models/modflow/dialogs/format_dialogs.h"
+#include "ui/models/modflow/dialogs/layer_array_dialog.h"
+#include "ui/models/modflow/dialogs/layer_transfers.h"
 #include "platform/controls/controls.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"

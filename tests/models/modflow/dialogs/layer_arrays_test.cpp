@@ -4,8 +4,8 @@
 #include <limits>
 #include <vector>
 
-#include "models/modflow/dialogs/layer_array_dialog.h"
-#include "models/modflow/dialogs/layer_transfers.h"
+#include "ui/models/modflow/dialogs/layer_array_dialog.h"
+#include "ui/models/modflow/dialogs/layer_transfers.h"
 #include "layer_fixture.h"
 
 namespace layer_arrays_test {

@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "bcf_dialog_fixture.h"
-#include "datasets/material.h"
-#include "models/modflow/dialogs/material_properties_dialog.h"
-#include "models/modflow/ui/modflow_menu.h"
+#include "data/datasets/material.h"
+#include "ui/models/modflow/dialogs/material_properties_dialog.h"
+#include "ui/models/modflow/ui/modflow_menu.h"
 #include "platform/controls/controls.h"
 #include "platform/window/input.h"
 #include "support/dialog_driver.h"

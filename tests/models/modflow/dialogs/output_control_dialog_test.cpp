@@ -5,11 +5,11 @@
 #include <fstream>
 
 #include "bcf_dialog_fixture.h"
-#include "models/modflow/files/basic_file.h"
-#include "models/modflow/files/bcf_file.h"
-#include "models/modflow/files/output_control_file.h"
-#include "models/modflow/fortran/array_writers.h"
-#include "models/modflow/ui/modflow_menu.h"
+#include "work/models/modflow/files/basic_file.h"
+#include "work/models/modflow/files/bcf_file.h"
+#include "work/models/modflow/files/output_control_file.h"
+#include "work/models/modflow/fortran/array_writers.h"
+#include "ui/models/modflow/ui/modflow_menu.h"
 
 using namespace bcftest;
 using zuvtest::chooseRadio;

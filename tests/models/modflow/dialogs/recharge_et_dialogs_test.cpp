@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "../../../files/file_dialog_step.h"
-#include "models/modflow/dialogs/recharge_et_dialogs.h"
-#include "models/modflow/files/recharge_et_files.h"
-#include "models/modflow/ui/modflow_menu.h"
+#include "ui/models/modflow/dialogs/recharge_et_dialogs.h"
+#include "work/models/modflow/files/recharge_et_files.h"
+#include "ui/models/modflow/ui/modflow_menu.h"
 #include "platform/controls/controls.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"

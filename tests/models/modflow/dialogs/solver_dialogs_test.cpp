@@ -8,9 +8,9 @@
 #include <string>
 
 #include "bcf_dialog_fixture.h"
-#include "models/modflow/dialogs/solver_dialogs.h"
-#include "models/modflow/files/solver_files.h"
-#include "models/modflow/ui/modflow_menu.h"
+#include "ui/models/modflow/dialogs/solver_dialogs.h"
+#include "work/models/modflow/files/solver_files.h"
+#include "ui/models/modflow/ui/modflow_menu.h"
 
 using namespace bcftest;
 using zuvtest::chooseRadio;

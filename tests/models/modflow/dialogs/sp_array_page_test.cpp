@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "datasets/dataset.h"
-#include "models/modflow/dialogs/sp_array_page.h"
+#include "data/datasets/dataset.h"
+#include "ui/models/modflow/dialogs/sp_array_page.h"
 #include "sp_arrays_fixture.h"
 
 namespace sp_array_page_test {

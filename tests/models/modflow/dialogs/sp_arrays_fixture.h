@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "models/modflow/dialogs/sp_array_page.h"
+#include "ui/models/modflow/dialogs/sp_array_page.h"
 #include "../../../datasets/scratch.h"
 #include "layer_fixture.h"
 

@@ -4,8 +4,8 @@
 // Delete with the package switched on, and the warnings.
 #include "point_bc_fixture.h"
 
-#include "models/modflow/dialogs/steady_point_dialog.h"
-#include "models/modflow/ui/modflow_menu.h"
+#include "ui/models/modflow/dialogs/steady_point_dialog.h"
+#include "ui/models/modflow/ui/modflow_menu.h"
 
 using namespace pointbc;
 using zuvtest::clickItem;

@@ -7,10 +7,10 @@
 
 #include "../../../files/file_dialog_step.h"
 #include "bc_list_fixture.h"
-#include "models/modflow/bc/bc_lists.h"
-#include "models/modflow/dialogs/stream_dialog.h"
-#include "models/modflow/files/stream_file.h"
-#include "models/modflow/ui/modflow_menu.h"
+#include "data/models/modflow/bc/bc_lists.h"
+#include "ui/models/modflow/dialogs/stream_dialog.h"
+#include "work/models/modflow/files/stream_file.h"
+#include "ui/models/modflow/ui/modflow_menu.h"
 
 using namespace bclist;
 using zuvtest::clickItem;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "models/modflow/bc/bc_lists.h"
-#include "models/modflow/dialogs/stress_periods_dialog.h"
+#include "data/models/modflow/bc/bc_lists.h"
+#include "ui/models/modflow/dialogs/stress_periods_dialog.h"
 #include "render/style/draw_calls.h"
 #include "render/style/draw_calls_extra.h"
 #include "support/dialog_driver.h"

@@ -3,7 +3,7 @@
 // rules, the ortho filter on each axis, the two barrier faces, the dry
 // cells with their message shown once, the legend's rows, the symbol
 // shapes, the one-cell and line-of-sight redraws, and the DXF symbols.
-#include "models/modflow/display/bc_display.h"
+#include "ui/models/modflow/display/bc_display.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "app/shell_options.h"
-#include "grid/grid_display_options.h"
-#include "media/dxf_color.h"
-#include "media/dxf_export.h"
-#include "models/model_flags.h"
-#include "models/modflow/bc/bc_lists.h"
-#include "models/modflow/cell_data.h"
-#include "models/modflow/modflow_options.h"
+#include "data/grid/grid_display_options.h"
+#include "work/media/dxf_color.h"
+#include "ui/media/dxf_export.h"
+#include "data/models/model_flags.h"
+#include "data/models/modflow/bc/bc_lists.h"
+#include "data/models/modflow/cell_data.h"
+#include "data/models/modflow/modflow_options.h"
 #include "render/style/display_style.h"
 #include "render/view/view.h"
 #include "support/scratch.h"

@@ -2,15 +2,15 @@
 // the MODFLOW menu: a symbol picked for one kind, the recharge contours of
 // a later stress period, the legend switched on; Cancel putting every
 // style back; the stress-period field and arrows by choice and period.
-#include "models/modflow/display/display_options_dialog.h"
+#include "ui/models/modflow/display/display_options_dialog.h"
 
 #include <functional>
 #include <string>
 
-#include "grid/grid_display_options.h"
-#include "models/model_flags.h"
-#include "models/modflow/modflow_options.h"
-#include "models/modflow/ui/modflow_menu.h"
+#include "data/grid/grid_display_options.h"
+#include "data/models/model_flags.h"
+#include "data/models/modflow/modflow_options.h"
+#include "ui/models/modflow/ui/modflow_menu.h"
 #include "render/style/display_style.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"

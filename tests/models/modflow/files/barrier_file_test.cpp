@@ -5,8 +5,8 @@
 #include <random>
 #include <string>
 
-#include "models/modflow/bc/bc_lists.h"
-#include "models/modflow/files/barrier_file.h"
+#include "data/models/modflow/bc/bc_lists.h"
+#include "work/models/modflow/files/barrier_file.h"
 #include "package_reader_support.h"
 #include "support/scratch.h"
 #include "../bc/bc_fixture.h"

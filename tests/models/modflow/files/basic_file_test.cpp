@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "models/modflow/files/basic_file.h"
-#include "models/modflow/files/bcf_file.h"
+#include "work/models/modflow/files/basic_file.h"
+#include "work/models/modflow/files/bcf_file.h"
 #include "package_files_fixture.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"

@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "models/modflow/files/basic_file.h"
-#include "models/modflow/files/bcf_file.h"
-#include "models/modflow/files/output_control_file.h"
-#include "models/modflow/files/grid_lines.h"
+#include "work/models/modflow/files/basic_file.h"
+#include "work/models/modflow/files/bcf_file.h"
+#include "work/models/modflow/files/output_control_file.h"
+#include "work/models/modflow/files/grid_lines.h"
 #include "package_files_fixture.h"
 
 namespace bcf_file_test {

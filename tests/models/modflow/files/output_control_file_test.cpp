@@ -2,7 +2,7 @@
 // drawdown columns without starting heads, and a file that ends early.
 #include <string>
 
-#include "models/modflow/files/output_control_file.h"
+#include "work/models/modflow/files/output_control_file.h"
 #include "package_files_fixture.h"
 
 namespace output_control_file_test {

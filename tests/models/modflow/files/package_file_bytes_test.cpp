@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "models/modflow/files/barrier_file.h"
-#include "models/modflow/files/solver_files.h"
-#include "models/modflow/files/stream_file.h"
+#include "work/models/modflow/files/barrier_file.h"
+#include "work/models/modflow/files/solver_files.h"
+#include "work/models/modflow/files/stream_file.h"
 #include "support/scratch.h"
 #include "../bc/bc_fixture.h"
 

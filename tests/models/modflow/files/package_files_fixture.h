@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "datasets/inactive_values.h"
-#include "grid/grid_display_options.h"
-#include "models/model_flags.h"
-#include "models/modflow/cell_data.h"
-#include "models/modflow/fortran/unit_files.h"
-#include "models/modflow/modflow_options.h"
-#include "models/modflow/modflow_packages.h"
-#include "models/modflow/stress_periods.h"
+#include "data/datasets/inactive_values.h"
+#include "data/grid/grid_display_options.h"
+#include "data/models/model_flags.h"
+#include "data/models/modflow/cell_data.h"
+#include "data/models/modflow/fortran/unit_files.h"
+#include "data/models/modflow/modflow_options.h"
+#include "data/models/modflow/modflow_packages.h"
+#include "data/models/modflow/stress_periods.h"
 #include "support/scratch.h"
 #include "../../../grid/grid_fixture.h"
 

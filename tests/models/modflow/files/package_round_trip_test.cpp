@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "models/modflow/files/basic_file.h"
-#include "models/modflow/files/bcf_file.h"
-#include "models/modflow/files/grid_lines.h"
-#include "models/modflow/files/output_control_file.h"
+#include "work/models/modflow/files/basic_file.h"
+#include "work/models/modflow/files/bcf_file.h"
+#include "work/models/modflow/files/grid_lines.h"
+#include "work/models/modflow/files/output_control_file.h"
 #include "package_files_fixture.h"
 #include "package_reader_support.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "models/modflow/bc/bc_kinds.h"
-#include "models/modflow/bc/bc_lists.h"
-#include "models/modflow/files/point_bc_files.h"
+#include "data/models/modflow/bc/bc_kinds.h"
+#include "data/models/modflow/bc/bc_lists.h"
+#include "work/models/modflow/files/point_bc_files.h"
 #include "support/scratch.h"
 #include "../bc/bc_fixture.h"
 

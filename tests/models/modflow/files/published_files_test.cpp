@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "models/modflow/files/basic_file.h"
-#include "models/modflow/files/bcf_file.h"
-#include "models/modflow/files/output_control_file.h"
+#include "work/models/modflow/files/basic_file.h"
+#include "work/models/modflow/files/bcf_file.h"
+#include "work/models/modflow/files/output_control_file.h"
 #include "package_files_fixture.h"
 
 namespace published_files_test {

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <string>
 
-#include "models/modflow/files/recharge_et_files.h"
-#include "models/modflow/files/solver_files.h"
-#include "models/modflow/files/stream_file.h"
-#include "models/modflow/modflow_options.h"
+#include "work/models/modflow/files/recharge_et_files.h"
+#include "work/models/modflow/files/solver_files.h"
+#include "work/models/modflow/files/stream_file.h"
+#include "data/models/modflow/modflow_options.h"
 #include "support/scratch.h"
 #include "../bc/bc_fixture.h"
 

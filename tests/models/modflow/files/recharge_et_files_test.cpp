@@ -6,8 +6,8 @@
 #include <random>
 #include <string>
 
-#include "models/modflow/files/recharge_et_files.h"
-#include "models/modflow/modflow_options.h"
+#include "work/models/modflow/files/recharge_et_files.h"
+#include "data/models/modflow/modflow_options.h"
 #include "package_reader_support.h"
 #include "support/scratch.h"
 #include "../bc/bc_fixture.h"

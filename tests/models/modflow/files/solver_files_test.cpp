@@ -4,8 +4,8 @@
 #include <random>
 #include <string>
 
-#include "models/modflow/files/solver_files.h"
-#include "models/modflow/modflow_packages.h"
+#include "work/models/modflow/files/solver_files.h"
+#include "data/models/modflow/modflow_packages.h"
 #include "package_reader_support.h"
 #include "support/scratch.h"
 #include "../../../grid/grid_fixture.h"

@@ -7,9 +7,9 @@
 #include <random>
 #include <string>
 
-#include "models/modflow/bc/bc_lists.h"
-#include "models/modflow/files/stream_file.h"
-#include "models/modflow/modflow_options.h"
+#include "data/models/modflow/bc/bc_lists.h"
+#include "work/models/modflow/files/stream_file.h"
+#include "data/models/modflow/modflow_options.h"
 #include "package_reader_support.h"
 #include "support/scratch.h"
 #include "../bc/bc_fixture.h"

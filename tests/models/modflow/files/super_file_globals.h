@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <string>
 
-#include "models/model_flags.h"
-#include "models/modflow/files/super_file.h"
-#include "models/modflow/modflow_options.h"
-#include "models/mt3d/mt3d_data.h"
+#include "data/models/model_flags.h"
+#include "work/models/modflow/files/super_file.h"
+#include "data/models/modflow/modflow_options.h"
+#include "data/models/mt3d/mt3d_data.h"
 
 class SuperFileGlobals {
 public:

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "models/modflow/files/super_file.h"
-#include "files/file_open.h"
-#include "files/file_type.h"
-#include "models/mt3d/mt3d_data.h"
+#include "work/models/modflow/files/super_file.h"
+#include "data/files/file_open.h"
+#include "data/files/file_type.h"
+#include "data/models/mt3d/mt3d_data.h"
 #include "toolkit/services/file_dialogs.h"
 #include "package_files_fixture.h"
 #include "super_file_globals.h"

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "models/modflow/fortran/array_readers.h"
-#include "models/modflow/fortran/array_writers.h"
-#include "models/modflow/fortran/unit_files.h"
+#include "work/models/modflow/fortran/array_readers.h"
+#include "work/models/modflow/fortran/array_writers.h"
+#include "data/models/modflow/fortran/unit_files.h"
 #include "support/scratch.h"
 #include "toolkit/services/file_dialogs.h"
 #include "toolkit/services/messages.h"

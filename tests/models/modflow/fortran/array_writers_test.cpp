@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "models/modflow/fortran/array_writers.h"
+#include "work/models/modflow/fortran/array_writers.h"
 #include "support/scratch.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "../../../files/file_dialog_step.h"
-#include "grid/grid.h"
-#include "models/modflow/fortran/fixed_fields.h"
-#include "models/modflow/fortran/unit_files.h"
-#include "models/modflow/modflow_packages.h"
+#include "data/grid/grid.h"
+#include "work/models/modflow/fortran/fixed_fields.h"
+#include "data/models/modflow/fortran/unit_files.h"
+#include "data/models/modflow/modflow_packages.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/scratch.h"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "../../../files/file_dialog_step.h"
-#include "datasets/browser/browser.h"
-#include "models/model_flags.h"
-#include "models/modflow/stress_periods.h"
+#include "ui/datasets/browser/browser.h"
+#include "data/models/model_flags.h"
+#include "data/models/modflow/stress_periods.h"
 #include "results_fixture.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"

@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include "datasets/dataset.h"
-#include "models/modflow/modflow_packages.h"
-#include "models/modflow/results/modflow_results.h"
+#include "data/datasets/dataset.h"
+#include "data/models/modflow/modflow_packages.h"
+#include "work/models/modflow/results/modflow_results.h"
 #include "render/view/view.h"
 #include "../../../grid/grid_fixture.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cell_dialogs_fixture.h"
-#include "models/modpath/dialogs/cell_attributes_dialog.h"
+#include "ui/models/modpath/dialogs/cell_attributes_dialog.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "app/shell.h"
 #include "program_fixture.h"
-#include "models/modpath/modpath_menu.h"
-#include "models/modflow/modflow_packages.h"
-#include "models/modflow/stress_periods.h"
+#include "ui/models/modpath/modpath_menu.h"
+#include "data/models/modflow/modflow_packages.h"
+#include "data/models/modflow/stress_periods.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/controls/controls.h"
 #include "platform/window/input.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "cell_dialogs_fixture.h"
-#include "models/modpath/dialogs/cell_attributes_dialog.h"
-#include "models/modpath/dialogs/iface_itop_dialogs.h"
-#include "models/modpath/dialogs/layer_data_dialog.h"
-#include "models/modpath/files/response_file.h"
+#include "ui/models/modpath/dialogs/cell_attributes_dialog.h"
+#include "ui/models/modpath/dialogs/iface_itop_dialogs.h"
+#include "ui/models/modpath/dialogs/layer_data_dialog.h"
+#include "work/models/modpath/files/response_file.h"
 #include "toolkit/services/file_dialogs.h"
 
 namespace cell_dialogs_sample_test {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "datasets/material.h"
-#include "models/modpath/display/display_options_dialog.h"
-#include "models/modpath/display/zone_materials.h"
-#include "models/modpath/modpath_options.h"
+#include "data/datasets/material.h"
+#include "ui/models/modpath/display/display_options_dialog.h"
+#include "data/models/modpath/display/zone_materials.h"
+#include "data/models/modpath/modpath_options.h"
 #include "platform/window/window.h"
 #include "program_fixture.h"
 #include "support/dialog_driver.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "../../../render/geometry/canvas_recorder.h"
-#include "models/modpath/starting/generate_particles_dialog.h"
+#include "ui/models/modpath/starting/generate_particles_dialog.h"
 #include "platform/window/window.h"
 #include "program_fixture.h"
 #include "support/dialog_driver.h"

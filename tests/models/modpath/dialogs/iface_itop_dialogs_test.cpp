@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cell_dialogs_fixture.h"
-#include "models/modpath/dialogs/iface_itop_dialogs.h"
+#include "ui/models/modpath/dialogs/iface_itop_dialogs.h"
 
 namespace iface_itop_dialogs_test {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cell_dialogs_fixture.h"
-#include "models/modpath/dialogs/layer_data_dialog.h"
+#include "ui/models/modpath/dialogs/layer_data_dialog.h"
 
 namespace layer_data_dialog_test {
 namespace {

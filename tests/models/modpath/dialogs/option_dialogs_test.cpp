@@ -10,8 +10,8 @@
 
 #include "app/shell.h"
 #include "program_fixture.h"
-#include "models/modpath/dialogs/option_dialogs.h"
-#include "models/modpath/modpath_menu.h"
+#include "ui/models/modpath/dialogs/option_dialogs.h"
+#include "ui/models/modpath/modpath_menu.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "toolkit/sheet/spreadsheet.h"

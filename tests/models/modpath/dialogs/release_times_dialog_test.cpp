@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "models/modpath/starting/release_times_dialog.h"
-#include "models/modpath/starting/starting_positions.h"
+#include "ui/models/modpath/starting/release_times_dialog.h"
+#include "data/models/modpath/starting/starting_positions.h"
 #include "platform/window/window.h"
 #include "program_fixture.h"
 #include "support/dialog_driver.h"

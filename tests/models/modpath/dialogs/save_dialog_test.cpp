@@ -8,7 +8,7 @@
 #include "../../../files/file_dialog_step.h"
 #include "program_fixture.h"
 #include "app/shell.h"
-#include "models/modpath/dialogs/save_dialog.h"
+#include "ui/models/modpath/dialogs/save_dialog.h"
 #include "render/view/view.h"
 #include "support/dialog_driver.h"
 #include "support/frame_runner.h"

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "app/shell.h"
-#include "grid/display/grid_display.h"
-#include "grid/grid_display_options.h"
-#include "models/modpath/display/zone_legend.h"
-#include "models/modpath/display/zone_materials.h"
-#include "models/modpath/modpath_options.h"
+#include "ui/grid/display/grid_display.h"
+#include "data/grid/grid_display_options.h"
+#include "ui/models/modpath/display/zone_legend.h"
+#include "data/models/modpath/display/zone_materials.h"
+#include "data/models/modpath/modpath_options.h"
 #include "program_fixture.h"
 #include "render/scene/scene.h"
 #include "render/style/draw_calls.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "models/modpath/starting/release_times_dialog.h"
-#include "models/modpath/starting/starting_tool.h"
+#include "ui/models/modpath/starting/release_times_dialog.h"
+#include "ui/models/modpath/starting/starting_tool.h"
 #include "program_fixture.h"
 #include "render/view/view.h"
 #include "support/dialog_driver.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "../modpath_fixture.h"
-#include "grid/display/grid_display.h"
-#include "grid/grid_display_options.h"
-#include "models/modpath/display/layer_resize.h"
-#include "models/modpath/modpath_layer_data.h"
+#include "ui/grid/display/grid_display.h"
+#include "data/grid/grid_display_options.h"
+#include "data/models/modpath/display/layer_resize.h"
+#include "data/models/modpath/modpath_layer_data.h"
 
 namespace layer_resize_test {
 namespace {

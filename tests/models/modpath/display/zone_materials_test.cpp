@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "../modpath_fixture.h"
-#include "datasets/material.h"
-#include "grid/grid_display_options.h"
-#include "models/modpath/display/zone_legend.h"
-#include "models/modpath/display/zone_materials.h"
+#include "data/datasets/material.h"
+#include "data/grid/grid_display_options.h"
+#include "ui/models/modpath/display/zone_legend.h"
+#include "data/models/modpath/display/zone_materials.h"
 #include "../../../render/geometry/canvas_recorder.h"
 
 namespace zone_materials_test {

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "../modpath_fixture.h"
-#include "models/modpath/files/loc_tim_files.h"
-#include "models/modpath/starting_particles.h"
+#include "work/models/modpath/files/loc_tim_files.h"
+#include "data/models/modpath/starting_particles.h"
 #include "support/message_log.h"
 #include "support/scratch.h"
 

@@ -17,8 +17,8 @@
 #include "platform/window/window.h"
 #include "toolkit/services/status.h"
 #include "toolkit/toolkit.h"
-#include "models/modpath/files/main_data_file.h"
-#include "models/modpath/files/name_file.h"
+#include "work/models/modpath/files/main_data_file.h"
+#include "work/models/modpath/files/name_file.h"
 
 namespace main_data_file_test {
 namespace {

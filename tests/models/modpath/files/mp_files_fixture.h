@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "../modpath_fixture.h"
-#include "models/modflow/modflow_options.h"
+#include "data/models/modflow/modflow_options.h"
 #include "support/message_log.h"
 #include "support/scratch.h"
 #include "toolkit/services/file_dialogs.h"

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "mp_files_fixture.h"
-#include "models/modflow/files/point_bc_files.h"
-#include "models/modpath/files/main_data_file.h"
-#include "models/modpath/files/name_file.h"
+#include "work/models/modflow/files/point_bc_files.h"
+#include "work/models/modpath/files/main_data_file.h"
+#include "work/models/modpath/files/name_file.h"
 
 namespace name_file_test {
 namespace {

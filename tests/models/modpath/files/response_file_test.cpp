@@ -17,10 +17,10 @@
 #include <gtest/gtest.h>
 
 #include "mp_files_fixture.h"
-#include "models/modflow/stress_periods.h"
-#include "models/modpath/files/name_file.h"
-#include "models/modpath/files/response_file.h"
-#include "select/selection/grid_selection.h"
+#include "data/models/modflow/stress_periods.h"
+#include "work/models/modpath/files/name_file.h"
+#include "work/models/modpath/files/response_file.h"
+#include "ui/select/selection/grid_selection.h"
 
 namespace response_file_test {
 namespace {

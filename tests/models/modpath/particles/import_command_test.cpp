@@ -6,8 +6,8 @@
 #include <string>
 
 #include "files/file_dialog_step.h"
-#include "models/model_flags.h"
-#include "models/modpath/particles/particle_set.h"
+#include "data/models/model_flags.h"
+#include "data/models/modpath/particles/particle_set.h"
 #include "particle_fixture.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "models/model_flags.h"
-#include "models/modpath/particles/particle_set.h"
+#include "data/models/model_flags.h"
+#include "data/models/modpath/particles/particle_set.h"
 #include "results_fixture.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "files/file_dialog_step.h"
-#include "models/model_flags.h"
-#include "models/modpath/particles/particle_set.h"
+#include "data/models/model_flags.h"
+#include "data/models/modpath/particles/particle_set.h"
 #include "results_fixture.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/shell_options.h"
-#include "files/temp_directory.h"
-#include "models/modpath/particles/particle_set.h"
-#include "models/modpath/particles/value_file.h"
+#include "data/files/temp_directory.h"
+#include "data/models/modpath/particles/particle_set.h"
+#include "data/models/modpath/particles/value_file.h"
 #include "support/message_log.h"
 #include "support/scratch.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "models/modpath/particles/particle_set.h"
+#include "data/models/modpath/particles/particle_set.h"
 #include "particle_fixture.h"
 
 namespace {

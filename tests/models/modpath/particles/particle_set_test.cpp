@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "models/modpath/particles/particle_set.h"
+#include "data/models/modpath/particles/particle_set.h"
 #include "particle_fixture.h"
 #include "render/geometry/trilist.h"
 #include "support/scratch.h"

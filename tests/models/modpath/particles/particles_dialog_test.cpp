@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "models/modpath/particles/particle_set.h"
-#include "models/modpath/particles/particles_dialog.h"
-#include "models/modpath/particles/pathline_display.h"
+#include "data/models/modpath/particles/particle_set.h"
+#include "ui/models/modpath/particles/particles_dialog.h"
+#include "ui/models/modpath/particles/pathline_display.h"
 #include "particle_fixture.h"
 #include "platform/controls/controls.h"
 #include "platform/window/window.h"
 #include "render/geometry/trilist.h"
 #include "render/style/display_style.h"
-#include "select/marks/markers.h"
+#include "ui/select/marks/markers.h"
 #include "support/dialog_driver.h"
 #include "toolkit/pickers/pickers.h"
 #include "support/headless.h"

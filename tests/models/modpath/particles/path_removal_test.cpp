@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "files/new_project.h"
-#include "models/modpath/particles/particle_set.h"
+#include "ui/files/new_project.h"
+#include "data/models/modpath/particles/particle_set.h"
 #include "particle_fixture.h"
 #include "render/view/view.h"
 

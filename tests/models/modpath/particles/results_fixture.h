@@ -11,7 +11,7 @@
 
 #include "../modpath_fixture.h"
 #include "app/shell_options.h"
-#include "models/modpath/particles/particle_set.h"
+#include "data/models/modpath/particles/particle_set.h"
 #include "support/message_log.h"
 #include "support/scratch.h"
 

@@ -8,8 +8,8 @@
 #include <limits>
 #include <vector>
 
-#include "models/modpath/particles/particle_set.h"
-#include "models/modpath/particles/particles_dialog.h"
+#include "data/models/modpath/particles/particle_set.h"
+#include "ui/models/modpath/particles/particles_dialog.h"
 #include "particle_fixture.h"
 #include "support/dialog_driver.h"
 #include "toolkit/controls/controls.h"

@@ -12,8 +12,8 @@
 #include "app/shared_menus.h"
 #include "app/shell.h"
 #include "app/shell_options.h"
-#include "models/modpath/starting/starting_positions.h"
-#include "select/marks/markers.h"
+#include "data/models/modpath/starting/starting_positions.h"
+#include "ui/select/marks/markers.h"
 #include "support/message_log.h"
 
 namespace {

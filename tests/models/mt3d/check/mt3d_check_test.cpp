@@ -12,13 +12,13 @@
 
 #include "../files/package_files_fixture.h"
 #include "app/settings/settings.h"
-#include "models/modflow/modflow_packages.h"
-#include "models/mt3d/check/mt3d_check.h"
-#include "models/mt3d/source_sink_data.h"
+#include "data/models/modflow/modflow_packages.h"
+#include "work/models/mt3d/check/mt3d_check.h"
+#include "data/models/mt3d/source_sink_data.h"
 #include "support/dialog_driver.h"
 #include "support/frame_runner.h"
 #include "support/headless.h"
-#include "models/modflow/cell_data.h"
+#include "data/models/modflow/cell_data.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "../../../files/file_dialog_step.h"
-#include "models/mt3d/dialogs/advection_dialogs.h"
-#include "models/mt3d/files/adv_dsp_files.h"
+#include "ui/models/mt3d/dialogs/advection_dialogs.h"
+#include "work/models/mt3d/files/adv_dsp_files.h"
 #include "support/message_log.h"
 #include "support/scratch.h"
 #include "toolkit/toolkit.h"

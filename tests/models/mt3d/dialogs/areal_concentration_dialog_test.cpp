@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "models/mt3d/dialogs/areal_concentration_dialog.h"
+#include "ui/models/mt3d/dialogs/areal_concentration_dialog.h"
 #include "platform/window/input.h"
 #include "toolkit/sheet/spreadsheet.h"
 #include "toolkit/toolkit.h"

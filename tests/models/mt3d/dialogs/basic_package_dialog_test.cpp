@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../../../files/file_dialog_step.h"
-#include "models/mt3d/files/btn_file.h"
+#include "work/models/mt3d/files/btn_file.h"
 #include "support/message_log.h"
 #include "support/scratch.h"
 #include "toolkit/toolkit.h"

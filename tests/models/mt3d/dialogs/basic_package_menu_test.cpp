@@ -5,9 +5,9 @@
 
 #include "app/shell.h"
 #include "app/shell_services.h"
-#include "datasets/material.h"
-#include "models/mt3d/dialogs/package_dialogs.h"
-#include "models/mt3d/mt3d_menu.h"
+#include "data/datasets/material.h"
+#include "ui/models/mt3d/dialogs/package_dialogs.h"
+#include "ui/models/mt3d/mt3d_menu.h"
 #include "platform/window/input.h"
 #include "render/view/view.h"
 #include "support/frame_runner.h"

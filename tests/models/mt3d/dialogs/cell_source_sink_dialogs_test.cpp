@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "models/mt3d/dialogs/areal_cell_dialog.h"
-#include "models/mt3d/dialogs/point_cell_dialog.h"
-#include "select/selection/grid_selection.h"
-#include "series/editor/xy_editor.h"
-#include "series/editor/xy_editor_internal.h"
-#include "series/xy/xy_series.h"
+#include "ui/models/mt3d/dialogs/areal_cell_dialog.h"
+#include "ui/models/mt3d/dialogs/point_cell_dialog.h"
+#include "ui/select/selection/grid_selection.h"
+#include "ui/series/editor/xy_editor.h"
+#include "ui/series/editor/xy_editor_internal.h"
+#include "data/series/xy/xy_series.h"
 #include "support/point_sources_check.h"
 #include "toolkit/toolkit.h"
 #include "dialogs_fixture.h"

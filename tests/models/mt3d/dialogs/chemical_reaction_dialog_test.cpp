@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "../../../files/file_dialog_step.h"
-#include "models/mt3d/dialogs/chemical_reaction_dialog.h"
-#include "models/mt3d/files/rct_files.h"
+#include "ui/models/mt3d/dialogs/chemical_reaction_dialog.h"
+#include "work/models/mt3d/files/rct_files.h"
 #include "support/message_log.h"
 #include "support/scratch.h"
 #include "toolkit/toolkit.h"

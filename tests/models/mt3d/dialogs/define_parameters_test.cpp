@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "../../../files/file_dialog_step.h"
-#include "models/mt3d/dialogs/define_parameters.h"
-#include "models/mt3d/dialogs/rt3d_reaction_dialog.h"
+#include "ui/models/mt3d/dialogs/define_parameters.h"
+#include "ui/models/mt3d/dialogs/rt3d_reaction_dialog.h"
 #include "support/message_log.h"
 #include "support/scratch.h"
 #include "toolkit/toolkit.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "models/mt3d/dialogs/basic_package_dialog.h"
-#include "models/mt3d/dialogs/define_species.h"
-#include "models/mt3d/dialogs/output_times.h"
-#include "models/mt3d/dialogs/rt3d_reaction_dialog.h"
-#include "models/mt3d/source_sink_data.h"
+#include "ui/models/mt3d/dialogs/basic_package_dialog.h"
+#include "ui/models/mt3d/dialogs/define_species.h"
+#include "ui/models/mt3d/dialogs/output_times.h"
+#include "ui/models/mt3d/dialogs/rt3d_reaction_dialog.h"
+#include "data/models/mt3d/source_sink_data.h"
 #include "platform/controls/controls.h"
 #include "platform/window/window.h"
 #include "support/dialog_driver.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "models/mt3d/dialogs/output_times.h"
+#include "ui/models/mt3d/dialogs/output_times.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/message_log.h"

@@ -3,8 +3,8 @@
 // control dialog with its working copy of the output times.
 #include <gtest/gtest.h>
 
-#include "models/mt3d/dialogs/package_dialogs.h"
-#include "models/mt3d/mt3d_options.h"
+#include "ui/models/mt3d/dialogs/package_dialogs.h"
+#include "data/models/mt3d/mt3d_options.h"
 #include "support/message_log.h"
 #include "toolkit/sheet/spreadsheet.h"
 #include "toolkit/toolkit.h"

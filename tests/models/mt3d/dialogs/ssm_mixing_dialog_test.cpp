@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "../../../files/file_dialog_step.h"
-#include "models/modflow/cell_data.h"
-#include "models/mt3d/dialogs/ssm_mixing_dialog.h"
-#include "models/mt3d/files/ssm_file.h"
-#include "models/mt3d/mt3d_menu.h"
+#include "data/models/modflow/cell_data.h"
+#include "ui/models/mt3d/dialogs/ssm_mixing_dialog.h"
+#include "work/models/mt3d/files/ssm_file.h"
+#include "ui/models/mt3d/mt3d_menu.h"
 #include "platform/window/input.h"
 #include "support/scratch.h"
 #include "toolkit/sheet/spreadsheet.h"

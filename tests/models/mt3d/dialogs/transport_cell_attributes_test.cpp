@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <functional>
 
-#include "grid/display/grid_display.h"
-#include "grid/grid_display_options.h"
-#include "models/mt3d/dialogs/define_parameters.h"
-#include "models/mt3d/dialogs/rt3d_reaction_dialog.h"
-#include "models/mt3d/dialogs/transport_cell_attributes.h"
-#include "select/selection/grid_selection.h"
+#include "ui/grid/display/grid_display.h"
+#include "data/grid/grid_display_options.h"
+#include "ui/models/mt3d/dialogs/define_parameters.h"
+#include "ui/models/mt3d/dialogs/rt3d_reaction_dialog.h"
+#include "ui/models/mt3d/dialogs/transport_cell_attributes.h"
+#include "ui/select/selection/grid_selection.h"
 #include "support/message_log.h"
 #include "toolkit/toolkit.h"
 #include "dialogs_fixture.h"

@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "datasets/material.h"
-#include "models/mt3d/dialogs/transport_material_properties.h"
+#include "data/datasets/material.h"
+#include "ui/models/mt3d/dialogs/transport_material_properties.h"
 #include "platform/controls/controls.h"
 #include "toolkit/toolkit.h"
 #include "dialogs_fixture.h"

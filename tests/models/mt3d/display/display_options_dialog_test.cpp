@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "../files/package_files_fixture.h"
-#include "grid/grid_display_options.h"
-#include "models/modflow/cell_data.h"
-#include "models/mt3d/display/display_options_dialog.h"
-#include "models/mt3d/mt3d_menu.h"
+#include "data/grid/grid_display_options.h"
+#include "data/models/modflow/cell_data.h"
+#include "ui/models/mt3d/display/display_options_dialog.h"
+#include "ui/models/mt3d/mt3d_menu.h"
 #include "platform/controls/controls.h"
 #include "render/style/display_style.h"
 #include "support/dialog_driver.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "models/mt3d/files/adv_dsp_files.h"
+#include "work/models/mt3d/files/adv_dsp_files.h"
 #include "package_files_fixture.h"
 
 using pkgtest::PackageFileTest;

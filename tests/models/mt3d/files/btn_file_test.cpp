@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "btn_fixture.h"
-#include "models/modflow/modflow_packages.h"
+#include "data/models/modflow/modflow_packages.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/message_log.h"

@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "datasets/inactive_values.h"
-#include "files/new_project.h"
-#include "grid/grid.h"
-#include "models/model_flags.h"
-#include "models/modflow/modflow_packages.h"
-#include "models/modflow/stress_periods.h"
-#include "models/mt3d/files/btn_file.h"
-#include "models/mt3d/files/transport_arrays.h"
-#include "models/mt3d/mt3d_data.h"
-#include "models/mt3d/mt3d_options.h"
-#include "models/mt3d/species.h"
+#include "data/datasets/inactive_values.h"
+#include "ui/files/new_project.h"
+#include "data/grid/grid.h"
+#include "data/models/model_flags.h"
+#include "data/models/modflow/modflow_packages.h"
+#include "data/models/modflow/stress_periods.h"
+#include "work/models/mt3d/files/btn_file.h"
+#include "work/models/mt3d/files/transport_arrays.h"
+#include "data/models/mt3d/mt3d_data.h"
+#include "data/models/mt3d/mt3d_options.h"
+#include "data/models/mt3d/species.h"
 #include "../transport_fixture.h"
 
 namespace btntest {

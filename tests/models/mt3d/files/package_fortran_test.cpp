@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "models/mt3d/files/adv_dsp_files.h"
-#include "models/mt3d/files/rct_files.h"
-#include "models/mt3d/files/ssm_file.h"
-#include "models/mt3d/source_sink_data.h"
+#include "work/models/mt3d/files/adv_dsp_files.h"
+#include "work/models/mt3d/files/rct_files.h"
+#include "work/models/mt3d/files/ssm_file.h"
+#include "data/models/mt3d/source_sink_data.h"
 #include "package_files_fixture.h"
 
 using pkgtest::PackageFileTest;

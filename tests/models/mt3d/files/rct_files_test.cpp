@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "models/mt3d/files/rct_files.h"
-#include "models/mt3d/species.h"
+#include "work/models/mt3d/files/rct_files.h"
+#include "data/models/mt3d/species.h"
 #include "package_files_fixture.h"
 
 using pkgtest::PackageFileTest;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "models/modflow/cell_data.h"
-#include "models/mt3d/files/ssm_file.h"
-#include "models/mt3d/source_sink_data.h"
+#include "data/models/modflow/cell_data.h"
+#include "work/models/mt3d/files/ssm_file.h"
+#include "data/models/mt3d/source_sink_data.h"
 #include "package_files_fixture.h"
 #include "support/full_disk.h"
 #include "platform/window/input.h"

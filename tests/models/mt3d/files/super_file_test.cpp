@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "datasets/material.h"
-#include "grid/grid_display_options.h"
-#include "models/mt3d/files/adv_dsp_files.h"
-#include "models/mt3d/files/super_file.h"
+#include "data/datasets/material.h"
+#include "data/grid/grid_display_options.h"
+#include "work/models/mt3d/files/adv_dsp_files.h"
+#include "work/models/mt3d/files/super_file.h"
 #include "package_files_fixture.h"
 #include "support/full_disk.h"
 

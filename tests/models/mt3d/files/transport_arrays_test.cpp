@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "btn_fixture.h"
-#include "files/card_file.h"
+#include "data/files/card_file.h"
 #include "support/message_log.h"
 #include "support/scratch.h"
 

@@ -1,0 +1,3 @@
+#include "data/files/file_hooks.h"
+
+DaFileHooks daFileHooks;

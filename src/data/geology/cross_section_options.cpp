@@ -1,0 +1,3 @@
+#include "data/geology/cross_section_options.h"
+
+CrossSectionOptions crossSectionOptions;

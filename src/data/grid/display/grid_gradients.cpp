@@ -1,0 +1,561 @@
+// Cell gradients of a cell-centred 2D grid and the values built on them, the
+// arrays of the 3D grid's layer contour information, and what the grid
+// contour files share.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <new>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "work/display/contour/contour.h"
+#include "data/display/contour_options.h"
+#include "data/grid/display/grid_contours.h"
+#include "data/grid/display/grid_contours_internal.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_display_options.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/status.h"
+
+CellGradientBuffers gdCellGradients;
+LayerContourInfo gdLayerContourInfo;
+GdContourTriangleSink gdiContourTriangleSink = nullptr;
+
+void gdiSendContourTriangle(const double* a, const double* b, const double* c, double va, double vb, double vc,
+                            double maximum, double minimum) {
+    if (gdiContourTriangleSink) {
+        gdiContourTriangleSink(a, b, c, va, vb, vc, maximum, minimum);
+    } else if (contourOptions.contouringMethod == 1) {
+        cnFillTriangleBands(a, b, c, va, vb, vc, contourDrawColor, maximum, minimum);
+    } else {
+        cnContourTriangleLines(a, b, c, va, vb, vc, contourDrawColor, maximum, minimum);
+    }
+}
+
+bool gdiReadActiveGridValues(GridHeader& grid, int count, std::vector<float>& values,
+                             std::vector<std::uint8_t>& flags) {
+    values.clear();
+    flags.clear();
+    const DataSet* set = grid.scalarDataSets.active;
+    if (count <= 0 || !set || !set->activeTimeStep) return false;
+    if (!fnGetScalarDataFromBinaryFile(set->fileName.c_str(), set->activeTimeStep->fileOffset, count, count, values,
+                                       flags))
+        return false;
+    return values.size() >= static_cast<std::size_t>(count);
+}
+
+namespace {
+
+// The inverse-distance weight of a neighbour within the reach of the
+// farthest one.
+double weightOf(double reach, double distanceSquared) {
+    const double d = std::sqrt(distanceSquared);
+    const double t = (reach - d) / (reach * d);
+    return t * t;
+}
+
+// weightOf of two neighbours at once: each lane rounds every step as the
+// scalar expression does, so the pair gives the same bits. The square root
+// and the division are most of a gradient's time.
+void weightPair(double reach, double first, double second, double w[2]) {
+#if defined(__SSE2__)
+    const __m128d r = _mm_set1_pd(reach);
+    const __m128d d = _mm_sqrt_pd(_mm_set_pd(second, first));
+    const __m128d t = _mm_div_pd(_mm_sub_pd(r, d), _mm_mul_pd(r, d));
+    _mm_storeu_pd(w, _mm_mul_pd(t, t));
+#else
+    w[0] = weightOf(reach, first);
+    w[1] = weightOf(reach, second);
+#endif
+}
+
+}  // namespace
+
+void gdiSolveCellGradient(double centreU, double centreV, double cellValue, GdGradientNeighbour* n, int count,
+                          DoubleMatrix2D a, DoubleVector rhs, DoubleVector solution, float* gu, float* gv) {
+    if (count < 2) {
+        *gu = *gv = 1e-20f;
+        return;
+    }
+    int farthest = 0;
+    for (int q = 1; q < count; ++q)
+        if (n[q].distanceSquared > n[farthest].distanceSquared) farthest = q;
+    std::swap(n[farthest], n[count - 1]);
+    const int used = count == 2 ? 2 : count - 1;
+    const double reach = std::sqrt(n[count - 1].distanceSquared);
+    double a11 = 0, a12 = 0, a22 = 0, r1 = 0, r2 = 0;
+    const auto add = [&](const GdGradientNeighbour& m, double w) {
+        const double du = m.u - centreU, dv = m.v - centreV;
+        const double df = static_cast<double>(m.value) - cellValue;
+        a11 += w * du * du;
+        a12 += w * du * dv;
+        a22 += w * dv * dv;
+        r1 += w * df * du;
+        r2 += w * df * dv;
+    };
+    // The weights two at a time, the sums one neighbour at a time in order.
+    int q = 0;
+    if (count != 2)
+        for (; q + 1 < used; q += 2) {
+            double w[2];
+            weightPair(reach, n[q].distanceSquared, n[q + 1].distanceSquared, w);
+            add(n[q], w[0]);
+            add(n[q + 1], w[1]);
+        }
+    for (; q < used; ++q) add(n[q], count == 2 ? 1.0 : weightOf(reach, n[q].distanceSquared));
+    a[1][1] = a11, a[1][2] = a12, a[2][1] = a22, a[2][2] = 0.0;
+    rhs[1] = r1, rhs[2] = r2;
+    solution[1] = solution[2] = 0.0;
+    if (mxSolveBandSystem(a, solution, rhs, 2, 2)) {
+        *gu = static_cast<float>(solution[1]);
+        *gv = static_cast<float>(solution[2]);
+    } else {
+        *gu = *gv = 0.0f;
+    }
+}
+
+// ---- 2D cell gradients ---------------------------------------------------------------------
+
+namespace {
+
+// The world axes (0 x, 1 y, 2 z) of the 2D grid's plane, u before v.
+void planeAxes(int* au, int* av) {
+    *au = 0, *av = 1;
+    gdiPlaneAxes(gdiWorldAxis(gd2DGrid.codeI), gdiWorldAxis(gd2DGrid.codeJ), au, av);
+    if (*au < 0) *au = 0, *av = 1;
+}
+
+double component(const Mpoint3& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
+
+// Whether the cell takes part: it shows the active data set's values.
+bool cell2DActive(int id) {
+    const GridCell* c = (gd2DGrid.cells && id >= 1) ? gd2DGrid.cells[id - 1] : nullptr;
+    return gdCellShowsScalars(gd2DGrid, c);
+}
+
+float gradientOf(const UtLargeVector<float>& g, int id) {
+    return id >= 1 && static_cast<std::size_t>(id) <= g.size() ? g[static_cast<std::size_t>(id) - 1] : 0.0f;
+}
+
+// Inverse-square weighted blend of the planes of the cells at the point,
+// (au, av) the plane's axes.
+float blendCells(const int* ids, int count, const Mpoint3* centres, const float* values, double x, double y,
+                 double z, int au, int av) {
+    if (count == 0) return 0.0f;
+    const Mpoint3 p{x, y, z};
+    const double pu = component(p, au), pv = component(p, av);
+    float weights[4];
+    float total = 0.0f;
+    for (int q = 0; q < count; ++q) {
+        const double dx = x - centres[q].x, dy = y - centres[q].y, dz = z - centres[q].z;
+        const double d2 = dx * dx + dy * dy + dz * dz;
+        // A point on a cell centre takes that cell's own value.
+        if (d2 == 0.0) return values[ids[q] - 1];
+        weights[q] = static_cast<float>(1.0 / d2);
+        total += weights[q];
+    }
+    double result = 0.0;
+    for (int q = 0; q < count; ++q) {
+        const double cu = component(centres[q], au), cv = component(centres[q], av);
+        const double plane = values[ids[q] - 1] + gradientOf(gdCellGradients.cellGradientU, ids[q]) * (pu - cu) +
+                             gradientOf(gdCellGradients.cellGradientV, ids[q]) * (pv - cv);
+        result += (weights[q] / total) * plane;
+    }
+    return static_cast<float>(result);
+}
+
+// The rows of cells about the one being solved, with their centres and
+// whether they show the data set's values, and the rows of nodes they are
+// placed from. A pass over the whole grid sweeps down the rows of cells
+// (ids run along j within a row of i) and keeps kRows rows of each, found
+// once: the neighbour searches look them up instead of placing each cell
+// again for every neighbour, and no table of the whole grid has to be
+// filled, which costs more than the pass itself on a large grid.
+class RowWindow {
+public:
+    // Rows in the ring: a power of two above the five rows of cells a
+    // gradient reads and the four rows of nodes placed ahead of them.
+    static constexpr int kRows = 8;
+
+    // One row of cells as entered: by j - 1.
+    struct CellRow {
+        const std::uint8_t* shows;
+        const Mpoint3* centres;
+        const double* u;  // the centres' coordinates along the plane's axes
+        const double* v;
+    };
+
+    // False after the out-of-memory report.
+    bool start(int ni, int nj, int au, int av, const char* caller) {
+        ni_ = ni, nj_ = nj, au_ = au, av_ = av;
+        inPlane_ = place_.buildRows();
+        try {
+            const std::size_t cells = static_cast<std::size_t>(kRows) * static_cast<std::size_t>(nj);
+            centres_.resize(cells);
+            u_.resize(cells);
+            v_.resize(cells);
+            shows_.resize(cells);
+            if (inPlane_) nodeXY_.resize(static_cast<std::size_t>(kRows) * (static_cast<std::size_t>(nj) + 1) * 2);
+        } catch (const std::bad_alloc&) {
+            gnOutOfMemory(caller);
+            return false;
+        }
+        return true;
+    }
+
+    // The rows of cells up to `row` entered, and the rows of nodes they are
+    // placed from; rows are asked for in order, at most kRows - 3 ahead of
+    // the lowest still read.
+    void reach(int row) {
+        if (inPlane_)
+            while (nodeRows_ < std::min(row, ni_) + 1) {
+                ++nodeRows_;
+                place_.placeRow(nodeRows_, nodeRow(nodeRows_));
+            }
+        while (cellRows_ < std::min(row, ni_)) enterCellRow(++cellRows_);
+    }
+
+    CellRow cellRow(int i) const {
+        const std::size_t at = slot(i) * static_cast<std::size_t>(nj_);
+        return {&shows_[at], &centres_[at], &u_[at], &v_[at]};
+    }
+
+    // Node (i, j), whose id is given, where the grid puts it.
+    Mpoint3 node(int i, int j, int id) const {
+        if (!inPlane_) return gdGet2DGridNodeXYZ(id);
+        return place_.nodeAt(nodeRow(i) + (static_cast<std::size_t>(j) - 1) * 2, id);
+    }
+
+private:
+    static std::size_t slot(int row) { return static_cast<std::size_t>(row - 1) & (kRows - 1); }
+    double* nodeRow(int i) { return &nodeXY_[slot(i) * (static_cast<std::size_t>(nj_) + 1) * 2]; }
+    const double* nodeRow(int i) const { return &nodeXY_[slot(i) * (static_cast<std::size_t>(nj_) + 1) * 2]; }
+
+    void enterCellRow(int i) {
+        const std::size_t at = slot(i) * static_cast<std::size_t>(nj_);
+        for (int j = 1; j <= nj_; ++j) {
+            const std::size_t k = at + static_cast<std::size_t>(j) - 1;
+            const int id = (i - 1) * nj_ + j;
+            // A missing record is left out, as a neighbour and as a cell.
+            const bool present = gd2DGrid.cells[id - 1] != nullptr;
+            const bool showing = present && cell2DActive(id);
+            shows_[k] = showing ? 1 : 0;
+            if (!showing) continue;
+            const Mpoint3 c = inPlane_ ? place_.centreFrom(node(i, j, (i - 1) * (nj_ + 1) + j),
+                                                           node(i + 1, j + 1, i * (nj_ + 1) + j + 1), i, j)
+                                       : gdGet2DGridCellCenter(id);
+            centres_[k] = c;
+            u_[k] = component(c, au_);
+            v_[k] = component(c, av_);
+        }
+    }
+
+    Gd2DGridPlacement place_;
+    bool inPlane_ = false;
+    int ni_ = 0, nj_ = 0, au_ = 0, av_ = 1;
+    int cellRows_ = 0, nodeRows_ = 0;  // rows entered so far
+    std::vector<Mpoint3> centres_;     // by slot of row i, then j - 1
+    std::vector<double> u_, v_;
+    std::vector<std::uint8_t> shows_;
+    std::vector<double> nodeXY_;  // by slot of row i, then j - 1: x, y
+};
+
+constexpr const char* kGradientTitle = "Calculating cell contour information";
+
+// The sweep of the whole grid: with `solve` the gradient of every cell that
+// shows values, with `store` the value of every active node blended from
+// the planes of the cells about it (store(node, id, value)), each node row
+// once the gradients of both cell rows it touches are known. False (after
+// the out-of-memory report, if any) when there is no grid.
+template <class Store>
+bool sweep2DGrid(const float* values, bool solve, const Store* store, const char* caller) {
+    CellGradientBuffers& b = gdCellGradients;
+    int ni = 0, nj = 0;
+    if (!values || !gdGet2DGridDimensions(&ni, &nj) || !gd2DGrid.cells || (store && !gd2DGrid.nodes)) return false;
+    const int cells = ni * nj, nodes = (ni + 1) * (nj + 1);
+    int au = 0, av = 1;
+    planeAxes(&au, &av);
+    RowWindow window;
+    if (!window.start(ni, nj, au, av, caller)) return false;
+    const bool progress = solve && (cells > 2000 || nodes > 2000);
+    if (progress) gnProgress(0.0, kGradientTitle, 0);
+    int shownPercent = -1;
+    GdGradientNeighbour neighbours[25];
+    const auto solveRow = [&](int r) {
+        // The rows within reach, nearest first in i as the search goes.
+        const int first = std::max(1, r - 2), last = std::min(ni, r + 2);
+        RowWindow::CellRow rows[5];
+        for (int i = first; i <= last; ++i) rows[i - first] = window.cellRow(i);
+        const RowWindow::CellRow& own = rows[r - first];
+        for (int j = 1; j <= nj; ++j) {
+            if (!own.shows[j - 1]) continue;
+            const int id = (r - 1) * nj + j;
+            const double cu = own.u[j - 1], cv = own.v[j - 1];
+            const int from = std::max(1, j - 2), to = std::min(nj, j + 2);
+            int count = 0;
+            // The neighbours in the order of the search: rows of i, then j.
+            for (int i = first; i <= last; ++i) {
+                const RowWindow::CellRow& row = rows[i - first];
+                for (int jj = from; jj <= to; ++jj) {
+                    if ((i == r && jj == j) || !row.shows[jj - 1]) continue;
+                    GdGradientNeighbour& n = neighbours[count++];
+                    n.u = row.u[jj - 1];
+                    n.v = row.v[jj - 1];
+                    n.id = (i - 1) * nj + jj;
+                    n.value = values[n.id - 1];
+                    n.distanceSquared = (n.u - cu) * (n.u - cu) + (n.v - cv) * (n.v - cv);
+                }
+            }
+            gdiSolveCellGradient(cu, cv, values[id - 1], neighbours, count, b.matrix, b.rightHandSide, b.solution,
+                                 &b.cellGradientU[id - 1], &b.cellGradientV[id - 1]);
+        }
+    };
+    const auto blendRow = [&](int r) {
+        // The cells about node (r, j): (r - 1, j - 1), (r - 1, j), (r, j - 1), (r, j).
+        const bool above = r > 1, below = r <= ni;
+        const RowWindow::CellRow up = above ? window.cellRow(r - 1) : RowWindow::CellRow{};
+        const RowWindow::CellRow down = below ? window.cellRow(r) : RowWindow::CellRow{};
+        for (int j = 1; j <= nj + 1; ++j) {
+            const int id = (r - 1) * (nj + 1) + j;
+            GridNode* node = gd2DGrid.nodes[id - 1];
+            if (!node || !node->active) continue;
+            int ids[4];
+            Mpoint3 centres[4];
+            int count = 0;
+            const auto take = [&](const RowWindow::CellRow& row, int i, int jj) {
+                if (jj < 1 || jj > nj || !row.shows[jj - 1]) return;
+                ids[count] = (i - 1) * nj + jj;
+                centres[count++] = row.centres[jj - 1];
+            };
+            if (above) {
+                take(up, r - 1, j - 1);
+                take(up, r - 1, j);
+            }
+            if (below) {
+                take(down, r, j - 1);
+                take(down, r, j);
+            }
+            const Mpoint3 p = window.node(r, j, id);
+            (*store)(node, id, blendCells(ids, count, centres, values, p.x, p.y, p.z, au, av));
+        }
+    };
+    for (int r = 1; r <= ni; ++r) {
+        window.reach(r + 2);
+        if (solve) solveRow(r);
+        if (store) blendRow(r);
+        if (progress) {
+            const int percent = static_cast<int>(100.0 * r / ni);
+            if (percent / 5 != shownPercent) {
+                shownPercent = percent / 5;
+                gnProgress(static_cast<double>(r) / ni, kGradientTitle, 1);
+            }
+        }
+    }
+    window.reach(ni);
+    if (store) blendRow(ni + 1);
+    if (progress) gnProgress(1.0, kGradientTitle, 2);
+    return true;
+}
+
+}  // namespace
+
+void gdMidpoint3D(double x1, double y1, double z1, double x2, double y2, double z2, double* result) {
+    result[0] = (x1 + x2) / 2.0;
+    result[1] = (y1 + y2) / 2.0;
+    result[2] = (z1 + z2) / 2.0;
+}
+
+void gdFreeGridValueBuffers() {
+    CellGradientBuffers& b = gdCellGradients;
+    if (b.matrix) mxFreeDoubleMatrix2D(b.matrix, 1, 2, 1, 2);
+    if (b.rightHandSide) mxFreeDoubleVector(b.rightHandSide, 1, 2);
+    if (b.solution) mxFreeDoubleVector(b.solution, 1, 2);
+    b.matrix = DoubleMatrix2D{};
+    b.rightHandSide = DoubleVector{};
+    b.solution = DoubleVector{};
+    UtLargeVector<float>().swap(b.cellGradientU);
+    UtLargeVector<float>().swap(b.cellGradientV);
+}
+
+bool gdAllocGridValueBuffers(int cellCount, int /*nodeCount*/) {
+    if (gd2DGrid.type != 1) return true;
+    gdFreeGridValueBuffers();
+    CellGradientBuffers& b = gdCellGradients;
+    b.matrix = mxDoubleMatrix2D(1, 2, 1, 2);
+    b.rightHandSide = mxDoubleVector(1, 2);
+    b.solution = mxDoubleVector(1, 2);
+    if (!b.matrix || !b.rightHandSide || !b.solution) {
+        gdFreeGridValueBuffers();
+        return false;
+    }
+    b.solution[1] = b.solution[2] = 0.0;
+    try {
+        b.cellGradientU.assign(static_cast<std::size_t>(cellCount > 0 ? cellCount : 0), 0.0f);
+        b.cellGradientV.assign(static_cast<std::size_t>(cellCount > 0 ? cellCount : 0), 0.0f);
+    } catch (const std::bad_alloc&) {
+        gdFreeGridValueBuffers();
+        gnOutOfMemory("gdAllocGridValueBuffers");
+        return false;
+    }
+    return true;
+}
+
+void gdPushGridValueBuffers(int cellCount) {
+    CellGradientBuffers& b = gdCellGradients;
+    b.savedGradientU = std::move(b.cellGradientU);
+    b.savedGradientV = std::move(b.cellGradientV);
+    try {
+        b.cellGradientU.assign(static_cast<std::size_t>(cellCount > 0 ? cellCount : 0), 0.0f);
+        b.cellGradientV.assign(static_cast<std::size_t>(cellCount > 0 ? cellCount : 0), 0.0f);
+    } catch (const std::bad_alloc&) {
+        b.cellGradientU.clear();
+        b.cellGradientV.clear();
+        gnOutOfMemory("gdPushGridValueBuffers");
+    }
+}
+
+void gdPopGridValueBuffers() {
+    CellGradientBuffers& b = gdCellGradients;
+    b.cellGradientU = std::move(b.savedGradientU);
+    b.cellGradientV = std::move(b.savedGradientV);
+    UtLargeVector<float>().swap(b.savedGradientU);
+    UtLargeVector<float>().swap(b.savedGradientV);
+}
+
+namespace {
+
+// Whether the gradient buffers were made for the 2D grid as it is: only
+// such buffers are filled.
+bool gradientBuffersFit() {
+    const CellGradientBuffers& b = gdCellGradients;
+    int ni = 0, nj = 0;
+    if (!gdGet2DGridDimensions(&ni, &nj)) return false;
+    const std::size_t cells = static_cast<std::size_t>(ni) * static_cast<std::size_t>(nj);
+    return b.cellGradientU.size() == cells && b.cellGradientV.size() == cells && b.matrix;
+}
+
+using NodeStore = std::function<void(GridNode*, int, float)>;
+
+}  // namespace
+
+void gdCalc2DGridCellContourInfo(const float* values) {
+    int ni = 0, nj = 0;
+    if (!gdGet2DGridDimensions(&ni, &nj) || !gd2DGrid.cells || !gradientBuffersFit()) return;
+    std::vector<float> read;
+    std::vector<std::uint8_t> flags;
+    if (!values) {
+        if (!gdiReadActiveGridValues(gd2DGrid, ni * nj, read, flags)) return;
+        values = read.data();
+    }
+    sweep2DGrid<NodeStore>(values, true, nullptr, "gdCalc2DGridCellContourInfo");
+}
+
+bool gdCalc2DGridCellAndNodeValues(const float* values, const NodeStore& store) {
+    if (!values || !gd2DGrid.nodes) return false;
+    return sweep2DGrid(values, gradientBuffersFit(), &store, "gdCalc2DGridCellAndNodeValues");
+}
+
+float gdInterpolateCellValuesAtPoint(double x, double y, double z, int nodeId, const float* values) {
+    int ni = 0, nj = 0;
+    if (!values || !gdGet2DGridDimensions(&ni, &nj) || !gd2DGrid.nodes || nodeId < 1 ||
+        nodeId > (ni + 1) * (nj + 1))
+        return 0.0f;
+    const GridNode* node = gd2DGrid.nodes[nodeId - 1];
+    if (!node) return 0.0f;
+    int ids[4];
+    Mpoint3 centres[4];
+    int count = 0;
+    const int offsets[4][2] = {{-1, -1}, {-1, 0}, {0, -1}, {0, 0}};
+    for (const auto& o : offsets) {
+        const int i = node->i + o[0], j = node->j + o[1];
+        if (i < 1 || i > ni || j < 1 || j > nj) continue;
+        const int id = gdGet2DGridCellId(i, j, gd2DGrid.codeI, gd2DGrid.codeJ);
+        if (!cell2DActive(id)) continue;
+        ids[count] = id;
+        centres[count++] = gdGet2DGridCellCenter(id);
+    }
+    int au = 0, av = 1;
+    planeAxes(&au, &av);
+    return blendCells(ids, count, centres, values, x, y, z, au, av);
+}
+
+bool gdInterpolateCellValuesAtNodes(const float* values, std::vector<float>& out) {
+    out.clear();
+    int ni = 0, nj = 0;
+    if (!values || !gdGet2DGridDimensions(&ni, &nj) || !gd2DGrid.nodes || !gd2DGrid.cells) return false;
+    try {
+        out.resize(static_cast<std::size_t>(ni + 1) * static_cast<std::size_t>(nj + 1));
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("gdInterpolateCellValuesAtNodes");
+        return false;
+    }
+    const NodeStore store = [&out](GridNode*, int id, float value) { out[static_cast<std::size_t>(id) - 1] = value; };
+    return sweep2DGrid(values, false, &store, "gdInterpolateCellValuesAtNodes");
+}
+
+float gdCalc2DGridMidsideValue(const float* values, double x, double y, double z, const double* centreA, int idA,
+                               int idB, double minimum, double maximum) {
+    int ids[2] = {idA, idB};
+    Mpoint3 centres[2] = {{centreA[0], centreA[1], centreA[2]}, {}};
+    int count = 1;
+    if (idB != -1 && cell2DActive(idB)) {
+        centres[1] = gdGet2DGridCellCenter(idB);
+        count = 2;
+    }
+    int au = 0, av = 1;
+    planeAxes(&au, &av);
+    float value = blendCells(ids, count, centres, values, x, y, z, au, av);
+    if (value < minimum) value = static_cast<float>(minimum);
+    if (value > maximum) value = static_cast<float>(maximum);
+    return value;
+}
+
+// ---- Layer contour arrays ------------------------------------------------------------------
+
+void gdFreeGridDisplayArrays(int /*mode*/) {
+    std::vector<float>().swap(gdLayerContourInfo.nodeValues);
+    std::vector<float>().swap(gdLayerContourInfo.midsideValues);
+}
+
+int gdiLayerOrientation() {
+    if (orthoMode) return orthoDirection == 1 ? 2 : orthoDirection == 3 ? 1 : 0;
+    const int o = grid3DDisplay.layerDisplayOption;
+    return o >= 0 && o <= 2 ? o : 2;
+}
+
+void gdAllocGridDisplayArrays(int ni, int nj, int nk, int mode) {
+    LayerContourInfo& info = gdLayerContourInfo;
+    if (mode == -1) {
+        info.isCurrent = 0;
+        return;
+    }
+    if (mode == 2 || gd3DGrid.type != 1) return;
+    info.isCurrent = 0;
+    gdFreeGridDisplayArrays(mode);
+    if (ni < 1 || nj < 1 || nk < 1) return;
+    const std::size_t i1 = static_cast<std::size_t>(ni) + 1, j1 = static_cast<std::size_t>(nj) + 1,
+                      k1 = static_cast<std::size_t>(nk) + 1;
+    std::size_t nodes = i1 * j1 * k1;
+    if (orthoMode) nodes = orthoDirection == 1 ? i1 * j1 : orthoDirection == 3 ? i1 * k1 : j1 * k1;
+    std::size_t sides = 0;
+    if (grid3DDisplay.layerOptimizeOption == 1) {
+        const std::size_t I = static_cast<std::size_t>(ni), J = static_cast<std::size_t>(nj),
+                          K = static_cast<std::size_t>(nk);
+        switch (gdiLayerOrientation()) {
+            case 2: sides = K * (I * (J + 1) + (I + 1) * J); break;
+            case 1: sides = J * (I * (K + 1) + (I + 1) * K); break;
+            default: sides = I * (J * (K + 1) + (J + 1) * K); break;
+        }
+    }
+    try {
+        info.nodeValues.assign(nodes, kLayerNodeUnset);
+        info.midsideValues.assign(sides, kLayerMidsideUnset);
+    } catch (const std::bad_alloc&) {
+        gdFreeGridDisplayArrays(mode);
+        gnOutOfMemory("gdAllocGridDisplayArrays");
+    }
+}

@@ -1,0 +1,8 @@
+#include "data/grid/grid_frame.h"
+
+GridFrame* gridFrame = nullptr;
+
+void gdDeleteGridFrame() {
+    delete gridFrame;
+    gridFrame = nullptr;
+}

@@ -1,0 +1,3 @@
+#include "data/map/feature_display_options.h"
+
+FeatureDisplayOptions featureDisplayOptions;

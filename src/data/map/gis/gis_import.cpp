@@ -1,0 +1,632 @@
+#include "data/map/gis/gis_import.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <unordered_map>
+
+#include "foundation/heap.h"
+#include "data/map/coverage/coverage_internal.h"
+#include "data/map/coverage/point_arrays.h"
+#include "data/map/gis/gis_files.h"
+#include "data/map/topology/arc_reversal.h"
+#include "data/map/topology/build_polygons.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/status.h"
+
+void (*giiPassStarted)(const char* text) = nullptr;
+
+GisImport::GisImport(Coverage* coverage, std::string fileName) : c_(coverage), name_(std::move(fileName)) {}
+
+GisImport::~GisImport() {
+    endPass();
+    utFreeHashTable(table_);
+    std::free(values_);
+}
+
+void GisImport::addExtent(const Mpoint3& p) {
+    min_.x = std::min(min_.x, p.x), min_.y = std::min(min_.y, p.y);
+    max_.x = std::max(max_.x, p.x), max_.y = std::max(max_.y, p.y);
+    ++total_;
+}
+
+bool GisImport::start(const char* owner, bool withTable) {
+    if (!c_) return false;
+    owner_ = owner;
+    for (FeaturePoint* p = c_->nodes.head; p; p = p->next) oldNodes_.push_back(p), oldWork_.push_back(p->work);
+    for (FeaturePoint* p = c_->points.head; p; p = p->next) oldPoints_.push_back(p), oldWork_.push_back(p->work);
+    for (FeatureArc* a = c_->arcs.head; a; a = a->next) oldArcs_.push_back(a);
+    for (FeaturePoly* p = c_->polys.head; p; p = p->next) oldPolys_.push_back(p);
+    old_.reserve(oldNodes_.size() + oldPoints_.size() + oldArcs_.size() + oldPolys_.size());
+    for (const FeaturePoint* p : oldNodes_) old_.insert(p);
+    for (const FeaturePoint* p : oldPoints_) old_.insert(p);
+    for (const FeatureArc* a : oldArcs_) old_.insert(a);
+    for (const FeaturePoly* p : oldPolys_) old_.insert(p);
+    oldLastNodeId_ = lastNodeId;
+    oldArcGaps_ = c_->arcs.idGaps;
+    oldPolyGaps_ = c_->polys.idGaps;
+    polysInitialised_ = c_->polys.head != nullptr;
+    for (const FeaturePoint* p = c_->nodes.head; p; p = p->next) addExtent(Mpoint3{p->x, p->y, 0});
+    if (total_ == 0) min_ = max_ = Mpoint3{0, 0, 0};
+    giExtents.min = min_, giExtents.max = max_;
+    for (const Coverage* k = coverages; k; k = k->next) {
+        for (const FeaturePoint* p = k->nodes.head; p; p = p->next)
+            if (p->nodeData) nodeIds_.insert(p->nodeData->id);
+        for (const FeaturePoint* p = k->points.head; p; p = p->next)
+            if (p->nodeData) nodeIds_.insert(p->nodeData->id);
+    }
+    if (!withTable) return true;
+    const long long room = std::max<long long>(total_, 1);
+    if (room > 0x7FFFFFF0LL) {
+        gnOutOfMemory(owner);
+        return false;
+    }
+    table_ = utHashTableInit(static_cast<int>(room));
+    if (table_) values_ = static_cast<Mpoint3*>(std::malloc(sizeof(Mpoint3) * static_cast<std::size_t>(table_->capacity)));
+    if (!table_ || !values_) {
+        gnOutOfMemory(owner);
+        return false;
+    }
+    at_.reserve(static_cast<std::size_t>(room));
+    for (const FeatureArc* a = c_->arcs.head; a; a = a->next) arcIds_.insert(a->id), maxArcId_ = std::max(maxArcId_, a->id);
+    for (const FeaturePoly* p = c_->polys.head; p; p = p->next)
+        polygonIds_.insert(p->id), maxPolygonId_ = std::max(maxPolygonId_, p->id);
+    for (FeaturePoint* p = c_->nodes.head; p; p = p->next) {
+        const int index = look(Mpoint3{p->x, p->y, 0});
+        if (index >= 0 && !at_[static_cast<std::size_t>(index)]) at_[static_cast<std::size_t>(index)] = p;
+    }
+    oldIndices_ = static_cast<int>(at_.size());
+    return true;
+}
+
+void GisImport::beginPass(const char* text, long long items) {
+    endPass();
+    if (!progress_) return;
+    passText_ = text;
+    passItems_ = std::max<long long>(items, 1);
+    threshold_ = 0;
+    inPass_ = gnProgress(0, passText_.c_str(), 0) != 0;
+    if (giiPassStarted) giiPassStarted(text);
+}
+
+bool GisImport::step(long long done) {
+    // Looked at after the 11th, 21st, 31st ... item, moved in steps of 0.05.
+    if (!inPass_ || done < 11 || done % 10 != 1) return true;
+    const double fraction = static_cast<double>(done) / static_cast<double>(passItems_);
+    if (fraction <= threshold_) return true;
+    threshold_ += 0.05;
+    if (gnProgress(fraction, passText_.c_str(), 1)) return true;
+    inPass_ = false;  // the bar has ended
+    if (!canUndo()) {
+        // What was reached can no longer be given back exactly: the import
+        // finishes rather than leave the coverage half changed.
+        progress_ = false;
+        return true;
+    }
+    undo();
+    return false;
+}
+
+void GisImport::endPass() {
+    if (inPass_) gnProgress(1, passText_.c_str(), 2);
+    inPass_ = false;
+}
+
+bool GisImport::canUndo() const {
+    if (!repaired_) return true;
+    if (reachedOld_) return false;
+    std::size_t kept = 0;
+    for (const FeatureArc* a = c_->arcs.head; a; a = a->next) kept += old_.count(a);
+    return kept == oldArcs_.size();
+}
+
+bool GisImport::outOfMemory() {
+    endPass();
+    // Past the point where undo gives back the coverage there was, the
+    // constructors' rule holds: the program ends.
+    if (!canUndo()) feiOutOfMemoryEnd(owner_.c_str());
+    undo();
+    gnOutOfMemory(owner_.c_str());
+    return false;
+}
+
+void GisImport::appendAtTails() {
+    c_->arcs.idGaps = 0;
+    c_->polys.idGaps = 0;
+}
+
+void GisImport::undo() {
+    endPass();
+    std::vector<FeaturePoly*> polys;
+    for (FeaturePoly* p = c_->polys.head; p; p = p->next)
+        if (!old_.count(p)) polys.push_back(p);
+    for (FeaturePoly* p : polys) feDeleteFeaturePoly(c_, &p);
+    std::vector<FeatureArc*> arcs;
+    for (FeatureArc* a = c_->arcs.head; a; a = a->next)
+        if (!old_.count(a)) arcs.push_back(a);
+    for (FeatureArc* a : arcs) {
+        for (ArcVertex* v = a->vertices; v;) {
+            ArcVertex* next = v->next;
+            std::free(v);
+            v = next;
+        }
+        a->vertices = nullptr;
+        // Its polygons went above; a side left on the universal polygon
+        // must not make the deletion drop the polygons there were.
+        for (PolygonSide& side : a->sides) side.polygon = nullptr;
+        feDeleteFeatureArc(c_, &a, 0);
+    }
+    for (FeaturePoint* p : madeNodes_) feSetNodeOrVertex(&c_->nodes, p, 'v');
+    for (FeaturePointList* list : {&c_->nodes, &c_->points}) {
+        std::vector<FeaturePoint*> made;
+        for (FeaturePoint* p = list->head; p; p = p->next)
+            if (!old_.count(p)) made.push_back(p);
+        for (FeaturePoint* p : made) feiFreeFeaturePoint(list, p);
+    }
+    // The lists in their old order.
+    auto relinkPoints = [](FeaturePointList& list, const std::vector<FeaturePoint*>& order) {
+        FeaturePoint* previous = nullptr;
+        for (FeaturePoint* p : order) {
+            p->prev = previous;
+            (previous ? previous->next : list.head) = p;
+            previous = p;
+        }
+        if (previous) previous->next = nullptr;
+        else list.head = nullptr;
+        list.count = static_cast<std::int32_t>(order.size());
+    };
+    relinkPoints(c_->nodes, oldNodes_);
+    relinkPoints(c_->points, oldPoints_);
+    std::size_t w = 0;
+    for (FeaturePoint* p : oldNodes_) p->work = oldWork_[w++];
+    for (FeaturePoint* p : oldPoints_) p->work = oldWork_[w++];
+    FeatureArc* lastArc = nullptr;
+    for (FeatureArc* a : oldArcs_) {
+        a->prev = lastArc;
+        (lastArc ? lastArc->next : c_->arcs.head) = a;
+        lastArc = a;
+    }
+    if (lastArc) lastArc->next = nullptr;
+    else c_->arcs.head = nullptr;
+    c_->arcs.tail = lastArc;
+    c_->arcs.count = static_cast<std::int32_t>(oldArcs_.size());
+    c_->arcs.idGaps = oldArcGaps_;
+    c_->arcs.gaplessTo = nullptr;
+    if (!polysInitialised_) {
+        feDeleteAllFeaturePolys(c_);
+    } else {
+        FeaturePoly* lastPoly = nullptr;
+        for (FeaturePoly* p : oldPolys_) {
+            p->prev = lastPoly;
+            (lastPoly ? lastPoly->next : c_->polys.head) = p;
+            lastPoly = p;
+        }
+        if (lastPoly) lastPoly->next = nullptr;
+        c_->polys.tail = lastPoly;
+        c_->polys.count = static_cast<std::int32_t>(oldPolys_.size());
+        c_->polys.idGaps = oldPolyGaps_;
+        c_->polys.gaplessTo = nullptr;
+    }
+    lastNodeId = oldLastNodeId_;
+    touched_.clear();
+}
+
+int GisImport::look(const Mpoint3& p) {
+    int found = 0;
+    const int index = utFindOrAddMpoint3(table_, &values_, p.x, p.y, 0, max_.x - min_.x, max_.y - min_.y, 1, min_.x,
+                                         min_.y, 0, &found);
+    if (index >= 0 && static_cast<std::size_t>(index) >= at_.size()) at_.resize(static_cast<std::size_t>(index) + 1);
+    return index;
+}
+
+FeaturePoint* GisImport::nodeAt(int index) {
+    FeaturePoint*& p = at_[static_cast<std::size_t>(index)];
+    if (index < oldIndices_) {
+        reachedOld_ = true;
+        if (p && !p->nodeData) madeNodes_.push_back(p);
+    }
+    if (!p) {
+        p = feiTryNewFeaturePoint(c_, 'n');
+        if (!p) return nullptr;
+        p->x = values_[index].x, p->y = values_[index].y, p->z = 0;
+        nodeIds_.insert(p->nodeData->id);
+        touched_.push_back(p);
+    } else if (!p->nodeData) {
+        if (!feiTrySetNode(&c_->nodes, p, 'n')) return nullptr;
+        nodeIds_.insert(p->nodeData->id);
+        touched_.push_back(p);
+    } else if (p->work != -7) {
+        touched_.push_back(p);
+    }
+    p->work = -7;  // listed in touched_
+    return p;
+}
+
+// A file's id is kept only when it leaves room for the fresh ids that come
+// after the largest one: an id near the int limit would make the next new
+// point, arc or polygon's id overflow.
+constexpr int kLargestKeptId = 1000000000;
+
+int GisImport::takeId(std::unordered_set<int>& used, int& largest, int wanted) {
+    int id = wanted;
+    if (id <= 0 || id > kLargestKeptId || used.count(id)) {
+        if (id > 0) ++renumbered_;
+        id = largest + 1;
+    }
+    used.insert(id);
+    largest = std::max(largest, id);
+    return id;
+}
+
+int GisImport::takeArcId(int wanted) { return takeId(arcIds_, maxArcId_, wanted); }
+int GisImport::takePolygonId(int wanted) { return takeId(polygonIds_, maxPolygonId_, wanted); }
+
+bool GisImport::addPoints(const std::vector<std::pair<int, Mpoint3>>& points) {
+    // The ids kept are known first, so the fresh ones given to the others
+    // come after all of them and never take one a later point keeps.
+    nodeIds_.reserve(nodeIds_.size() + points.size());
+    std::vector<char> keep(points.size(), 0);
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const int id = points[k].first;
+        if (id > 0 && id <= kLargestKeptId && nodeIds_.insert(id).second) {
+            keep[k] = 1;
+            feUpdateLastNodeId(id);
+        }
+    }
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        FeaturePoint* p = feiTryNewFeaturePoint(c_, 'p');
+        if (!p) return outOfMemory();
+        p->x = points[k].second.x, p->y = points[k].second.y, p->z = 0;
+        if (keep[k]) p->nodeData->id = points[k].first;
+        else ++renumbered_;
+        nodeIds_.insert(p->nodeData->id);
+    }
+    return true;
+}
+
+bool GisImport::repeatsAnArc(const std::vector<int>& index) const {
+    std::vector<const FeaturePoint*>& path = path_;
+    path.clear();
+    for (int i : index) {
+        const FeaturePoint* p = at_[static_cast<std::size_t>(i)];
+        if (!p) return false;
+        if (path.empty() || path.back() != p) path.push_back(p);
+    }
+    if (path.size() < 2 || !path.front()->nodeData || !path.back()->nodeData) return false;
+    for (const ArcEnd* e = path.front()->nodeData->arcEnds; e; e = e->next) {
+        const FeatureArc* a = e->arc;
+        for (int direction = 0; direction < 2; ++direction) {
+            const bool forward = direction == 0;
+            if ((forward ? a->beginNode : a->endNode) != path.front() ||
+                (forward ? a->endNode : a->beginNode) != path.back())
+                continue;
+            const ArcVertex* v = a->vertices;
+            if (!forward)
+                while (v && v->next) v = v->next;
+            std::size_t k = 1;
+            while (v && k + 1 < path.size() && v->vertex == path[k]) v = forward ? v->next : v->prev, ++k;
+            if (!v && k + 1 == path.size()) return true;
+        }
+    }
+    return false;
+}
+
+bool GisImport::addLine(int id, const Mpoint3* points, int count) {
+    if (count < 2) {
+        ++skipped_;
+        return true;
+    }
+    std::vector<int>& index = index_;
+    index.resize(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k) index[static_cast<std::size_t>(k)] = look(points[k]);
+    // Every point in one place: nothing to draw.
+    if (std::all_of(index.begin(), index.end(), [&](int i) { return i == index[0]; })) {
+        ++skipped_;
+        return true;
+    }
+    if (repeatsAnArc(index)) return true;
+    appendAtTails();
+    // Made in the list first: a failure further on leaves it to undo with
+    // what it holds by then.
+    FeatureArc* arc = feiTryNewFeatureArc(c_);
+    if (!arc) return outOfMemory();
+    arc->id = takeArcId(id);
+    arc->beginNode = nodeAt(index[0]);
+    if (!arc->beginNode) return outOfMemory();
+    ArcVertex* last = nullptr;
+    int previous = index[0];
+    for (int k = 1; k + 1 < count; ++k) {
+        const int i = index[static_cast<std::size_t>(k)];
+        if (i == previous) continue;
+        FeaturePoint*& p = at_[static_cast<std::size_t>(i)];
+        if (!p) {
+            p = feiTryNewFeaturePoint(c_, 'v');
+            if (!p) return outOfMemory();
+            p->x = values_[i].x, p->y = values_[i].y, p->z = 0;
+        } else if (!nodeAt(i)) {
+            // Shared with another arc (or met before on this one): a node at
+            // which the repair splits every arc holding it.
+            return outOfMemory();
+        }
+        auto* cell = static_cast<ArcVertex*>(utCalloc(1, sizeof(ArcVertex)));
+        if (!cell) return outOfMemory();
+        cell->vertex = p;
+        cell->prev = last;
+        (last ? last->next : arc->vertices) = cell;
+        last = cell;
+        previous = i;
+    }
+    const int end = index[static_cast<std::size_t>(count - 1)];
+    if (end == previous && last) {
+        (last->prev ? last->prev->next : arc->vertices) = nullptr;
+        FeaturePoint* gone = last->vertex;
+        std::free(last);
+        // The vertex made for that place is now the end node.
+        (void)gone;
+    }
+    arc->endNode = nodeAt(end);
+    if (!arc->endNode) return outOfMemory();
+    feLinkArcToNodes(arc);
+    return true;
+}
+
+bool GisImport::repairArcs() {
+    repaired_ = true;
+    giiMarkNodesUsedAsVertices(c_);
+    std::vector<FeaturePoint*> marked;
+    for (FeaturePoint* p = c_->nodes.head; p; p = p->next)
+        if (p->nodeData && p->work == 1) marked.push_back(p);
+    const bool split = splitAtNodes(marked);
+    for (FeaturePoint* p = c_->nodes.head; p; p = p->next) p->work = 0;
+    for (FeaturePoint* p : touched_) p->work = -7;
+    if (!split) return outOfMemory();
+    giDeleteDuplicateArcs(c_);
+    return true;
+}
+
+bool GisImport::splitAtNodes(const std::vector<FeaturePoint*>& marked) {
+    if (marked.empty()) return true;
+    // The arcs holding each marked node, in list order: the same arcs the
+    // scan of the whole list meets, without visiting the others. An arc
+    // made by a split goes to the end of the list, where the scan meets it
+    // after the ones there were, in the order they were made.
+    std::unordered_map<const FeatureArc*, long long> place;
+    std::unordered_map<const FeaturePoint*, std::vector<FeatureArc*>> holders;
+    long long next = 0;
+    for (FeatureArc* a = c_->arcs.head; a; a = a->next) {
+        place[a] = next++;
+        for (const ArcVertex* v = a->vertices; v; v = v->next)
+            if (v->vertex->nodeData && v->vertex->work == 1) {
+                std::vector<FeatureArc*>& list = holders[v->vertex];
+                if (list.empty() || list.back() != a) list.push_back(a);
+            }
+    }
+    for (FeaturePoint* point : marked) {
+        auto found = holders.find(point);
+        if (found == holders.end()) continue;
+        std::vector<FeatureArc*> queue = std::move(found->second);
+        holders.erase(found);
+        std::sort(queue.begin(), queue.end(),
+                  [&](const FeatureArc* a, const FeatureArc* b) { return place[a] < place[b]; });
+        queue.erase(std::unique(queue.begin(), queue.end()), queue.end());
+        for (std::size_t q = 0; q < queue.size(); ++q) {
+            FeatureArc* a = queue[q];
+            ArcVertex* cell = a->vertices;
+            while (cell && cell->vertex != point) cell = cell->next;
+            if (!cell) continue;  // an arc that held it before a split moved it on
+            appendAtTails();
+            FeatureArc* b = feiTryNewFeatureArc(c_);
+            if (!b) return false;
+            feUnlinkArcFromNodes(a);
+            // The list is in file order here, its tail's id not the largest:
+            // the new arc's id comes after every id there is.
+            b->id = std::max(b->id, maxArcId_ + 1);
+            arcIds_.insert(b->id);
+            maxArcId_ = b->id;
+            place[b] = next++;
+            b->atts.kind = a->atts.kind;
+            b->beginNode = point;
+            b->endNode = a->endNode;
+            b->vertices = cell->next;
+            if (b->vertices) b->vertices->prev = nullptr;
+            if (cell->prev) cell->prev->next = nullptr;
+            else a->vertices = nullptr;
+            std::free(cell);
+            a->endNode = point;
+            feLinkArcToNodes(a);
+            feLinkArcToNodes(b);
+            // The cells that went to b: their marked nodes are now (also) b's.
+            for (const ArcVertex* v = b->vertices; v; v = v->next) {
+                if (v->vertex == point) {
+                    if (queue.back() != b) queue.push_back(b);
+                } else if (v->vertex->nodeData && v->vertex->work == 1) {
+                    auto other = holders.find(v->vertex);
+                    if (other != holders.end() && other->second.back() != b) other->second.push_back(b);
+                }
+            }
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// The arc without vertices joining the two nodes, in either direction.
+FeatureArc* straightArcBetween(const FeaturePoint* a, const FeaturePoint* b) {
+    if (!a->nodeData || !b->nodeData) return nullptr;
+    for (const ArcEnd* e = a->nodeData->arcEnds; e; e = e->next) {
+        FeatureArc* arc = e->arc;
+        if (!arc->vertices && ((arc->beginNode == a && arc->endNode == b) || (arc->beginNode == b && arc->endNode == a)))
+            return arc;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool GisImport::mergeAtNode(FeaturePoint* node) {
+    if (!node->nodeData) return true;
+    const ArcEnd* e = node->nodeData->arcEnds;
+    if (!e || !e->next || e->next->next) return true;
+    FeatureArc* a = e->arc;
+    FeatureArc* b = e->next->arc;
+    if (a == b) return true;
+    for (const FeatureArc* x : {a, b})
+        if (x->sides[0].polygon || x->sides[1].polygon) return true;
+    auto* cell = static_cast<ArcVertex*>(utCalloc(1, sizeof(ArcVertex)));
+    if (!cell) return false;
+    if (a->endNode != node) feReverseArc(a);
+    if (b->beginNode != node) feReverseArc(b);
+    feUnlinkArcFromNodes(a);
+    feUnlinkArcFromNodes(b);
+    cell->vertex = node;
+    ArcVertex* last = a->vertices;
+    while (last && last->next) last = last->next;
+    cell->prev = last;
+    (last ? last->next : a->vertices) = cell;
+    cell->next = b->vertices;
+    if (b->vertices) b->vertices->prev = cell;
+    b->vertices = nullptr;
+    a->endNode = b->endNode;
+    arcIds_.erase(b->id);
+    feDeleteFeatureArc(c_, &b, 0);
+    feSetNodeOrVertex(&c_->nodes, node, 'v');
+    feLinkArcToNodes(a);
+    return true;
+}
+
+bool GisImport::addRings(const std::vector<GisRing>& rings, GisRingOptions options) {
+    if (!c_->polys.head) {
+        // The universal polygon, as feInitFeaturePolys makes it.
+        c_->polys = {nullptr, nullptr, 0, 0, nullptr};
+        if (!feiTryNewFeaturePoly(c_)) return outOfMemory();
+    }
+    std::unordered_set<const FeaturePoint*> kept;
+    // A few rings go by too fast for a bar.
+    const bool progress = progress_;
+    progress_ = progress && rings.size() >= 30;
+    const long long ringCount = static_cast<long long>(rings.size());
+    // Each stretch between two ring points becomes a straight arc once.
+    beginPass("Generating Arcs for Polygons", ringCount);
+    long long done = 0;
+    for (const GisRing& r : rings) {
+        if (!step(++done)) return false;
+        for (int k = 0; k + 1 < r.count; ++k) {
+            const int ia = look(r.points[k]);
+            const int ib = look(r.points[k + 1]);
+            if (ia == ib) continue;
+            FeaturePoint* pa = at_[static_cast<std::size_t>(ia)];
+            FeaturePoint* pb = at_[static_cast<std::size_t>(ib)];
+            if (pa && pb && straightArcBetween(pa, pb)) continue;
+            appendAtTails();
+            FeatureArc* arc = feiTryNewFeatureArc(c_);
+            if (!arc) return outOfMemory();
+            arc->id = takeArcId(0);
+            arc->beginNode = nodeAt(ia);
+            arc->endNode = arc->beginNode ? nodeAt(ib) : nullptr;
+            if (!arc->endNode) return outOfMemory();
+            feLinkArcToNodes(arc);
+        }
+    }
+    if (!repairArcs()) return false;
+    if (options.keepDoubledPoints)
+        for (const GisRing& r : rings) {
+            if (r.count > 0) kept.insert(at_[static_cast<std::size_t>(look(r.points[0]))]);
+            for (int k = 1; k + 2 < r.count; ++k)
+                if (look(r.points[k]) == look(r.points[k + 1])) kept.insert(at_[static_cast<std::size_t>(look(r.points[k]))]);
+        }
+    // Chains of straight pieces become arcs with vertices.
+    const std::vector<FeaturePoint*> nodes = touched_;
+    beginPass("Reducing Arcs for Polygons", static_cast<long long>(nodes.size()));
+    done = 0;
+    for (FeaturePoint* n : nodes) {
+        if (!step(++done)) return false;
+        if (!kept.count(n) && !mergeAtNode(n)) return outOfMemory();
+    }
+    feSortFeatureArcs(&c_->arcs);
+
+    std::unordered_map<const FeaturePoint*, FeatureArc*> arcOfVertex;
+    for (FeatureArc* a = c_->arcs.head; a; a = a->next)
+        for (const ArcVertex* v = a->vertices; v; v = v->next) arcOfVertex.emplace(v->vertex, a);
+
+    FeaturePoly* open = nullptr;
+    std::vector<FeatureArc*> list;
+    std::unordered_set<const FeatureArc*> seen;
+    beginPass("Generating Polygons", ringCount);
+    done = 0;
+    for (const GisRing& r : rings) {
+        if (!step(++done)) return false;
+        list.clear();
+        seen.clear();
+        auto add = [&](FeatureArc* a) {
+            if (a && seen.insert(a).second) list.push_back(a);
+        };
+        const FeaturePoint* previous = nullptr;
+        bool waiting = false;
+        for (int k = 0; k < r.count; ++k) {
+            const FeaturePoint* q = at_[static_cast<std::size_t>(look(r.points[k]))];
+            if (!q) continue;
+            if (q->nodeData) {
+                if (previous && !waiting && previous != q)
+                    for (const ArcEnd* e = q->nodeData->arcEnds; e; e = e->next) {
+                        FeatureArc* a = e->arc;
+                        if (!a->vertices && ((a->beginNode == previous && a->endNode == q) ||
+                                             (a->beginNode == q && a->endNode == previous)))
+                            add(a);
+                    }
+                previous = q;
+                waiting = false;
+            } else if (!waiting) {
+                auto it = arcOfVertex.find(q);
+                if (it != arcOfVertex.end()) add(it->second);
+                waiting = true;
+            }
+        }
+        if (r.id >= 0) {
+            const int id = takePolygonId(r.id);
+            if (list.empty()) {
+                ++skipped_;
+                polygonIds_.erase(id);
+                open = nullptr;
+                continue;
+            }
+            appendAtTails();
+            FeaturePoly* polygon = feiTryNewFeaturePoly(c_);
+            if (!polygon) return outOfMemory();
+            polygon->id = id;
+            feBuildPolygonFromArcs(c_, polygon, list.data(), static_cast<int>(list.size()));
+            if (r.labelX != 0 && r.labelY != 0) polygon->labelPoint.x = r.labelX, polygon->labelPoint.y = r.labelY;
+            else feUpdatePolygonCentroid(polygon);
+            open = polygon;
+            continue;
+        }
+        FeaturePoly* owner = open;
+        if (options.holesByPlace && r.count > 0) {
+            owner = feFindPolygonContainingPoint(r.points[0].x, r.points[0].y);
+            if (owner && owner->id == 0) owner = nullptr;
+            if (owner && old_.count(owner)) reachedOld_ = true;
+        }
+        if (!owner || list.empty()) ++skipped_;
+        else feBuildInsidePolygonFromArcs(c_, owner, list.data(), static_cast<int>(list.size()));
+    }
+    endPass();
+    progress_ = progress;
+    return true;
+}
+
+void GisImport::finish(int skipped) {
+    endPass();
+    for (FeatureArc* a = c_->arcs.head; a; a = a->next) feUpdateArcMidpoint(c_, a);
+    feSortFeatureArcs(&c_->arcs);
+    feSortFeaturePolys(&c_->polys);
+    for (FeaturePoint* p = c_->nodes.head; p; p = p->next) p->work = 0;
+    skipped += skipped_;
+    if (renumbered_ > 0)
+        gnMessage(mkInformation,
+                  gnFormatText("%d ids of %s were in use and were given new ones.", renumbered_, name_.c_str()).c_str());
+    if (skipped > 0)
+        gnMessage(mkWarning, gnFormatText("%d parts, rings or holes of %s had too few points or no place and were "
+                                          "skipped.",
+                                          skipped, name_.c_str())
+                                 .c_str());
+}

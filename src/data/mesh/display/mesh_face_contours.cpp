@@ -1,0 +1,106 @@
+// Contours on the surface of the 3D mesh: the boundary faces that face the
+// viewer contoured one triangle at a time, or the triangles of the zone
+// lists made into a temporary 2D-style mesh for the string tracer (curves
+// and labels need whole strings, which single triangles cannot give).
+#include <cstddef>
+#include <new>
+#include <vector>
+
+#include "data/datasets/material.h"
+#include "work/display/contour/contour.h"
+#include "data/display/contour_options.h"
+#include "data/mesh/display/mesh_display.h"
+#include "data/mesh/element_topology.h"
+#include "data/mesh/mesh.h"
+#include "data/mesh/mesh_boundary.h"
+#include "render/geometry/trilist.h"
+#include "toolkit/services/messages.h"
+
+void bdContour3DMeshBoundaryFaces() {
+    // Without an active data set the node values mean nothing.
+    if (!me3DMesh.nodes.scalarDataSets.active) return;
+    // The exterior-face masks mean something only while the boundary lists
+    // are current; the wireframe method never rebuilds them.
+    if (!bd3DMeshBoundaryValid) bdBuildAllMeshboundaryTrilists();
+    const int color = contourDrawColor;
+    for (const Element* e = me3DMesh.elements.first; e; e = e->next) {
+        if (!e->visible || !e->exteriorFaces || !e->nodes) continue;
+        const int faces = elGetNumberOfFaces(e);
+        for (int f = 0; f < faces && f < 8; ++f) {
+            if (!(e->exteriorFaces & (1u << f)) || !bdElementFaceIsUpward(e, f)) continue;
+            MeshNode *a = nullptr, *b = nullptr, *c = nullptr, *d = nullptr;
+            elGetFaceNodes(e, f, &a, &b, &c, &d);
+            mcContourTriangle(a, b, c, color);
+            if (elGetFaceNodeCount(e, f) == 4) mcContourTriangle(c, d, a, color);
+        }
+    }
+}
+
+bool bdBuild3DMeshContourLists(ElementList* elements, NodeList* nodes) {
+    if (!bd3DMeshBoundaryValid) bdBuildAllMeshboundaryTrilists();
+    // The new node of each vertex of the zone being copied.
+    std::vector<MeshNode*> nodeOf;
+    for (const MaterialZone* z = me3DMesh.materialZones; z; z = z->next) {
+        const TriList* l = z->triangles;
+        if (!l || l->nverts <= 0 || !l->verts || (l->ntris > 0 && !l->tris)) continue;
+        const std::size_t count = static_cast<std::size_t>(l->nverts);
+        if (count > nodeOf.size()) {
+            try {
+                nodeOf.resize(count);
+            } catch (const std::bad_alloc&) {
+                gnOutOfMemory("bdBuild3DMeshContourLists");
+                return false;
+            }
+        }
+        for (std::size_t v = 0; v < count; ++v) {
+            MeshNode* n = nullptr;
+            noNewNode(nodes, &n);
+            if (!n) return false;
+            n->x = l->verts[v].x;
+            n->y = l->verts[v].y;
+            n->z = l->verts[v].z;
+            n->value = l->vertScalars ? static_cast<float>(l->vertScalars[v]) : 0.0f;
+            nodeOf[v] = n;
+        }
+        for (int t = 0; t < l->ntris; ++t) {
+            const std::int32_t* corner = l->tris[t].vertex;
+            bool inside = true;
+            for (int k = 0; k < 3; ++k) inside = inside && corner[k] >= 0 && corner[k] < l->nverts;
+            if (!inside) continue;
+            Element* e = nullptr;
+            elNewElement(elements, &e, mlDefaultListMaterial, 3);
+            if (!e) return false;
+            e->visible = 1;
+            for (int k = 0; k < 3; ++k) e->nodes[k] = nodeOf[static_cast<std::size_t>(corner[k])];
+            elComputeCentroid(e);
+            noLinkElementToNodes(e);
+        }
+    }
+    return true;
+}
+
+void bdDraw3DMeshContourStrings(BYTE* interrupted) {
+    *interrupted = 0;
+    if (!me3DMesh.nodes.scalarDataSets.active) return;
+    NodeList nodes;
+    noInitNodeList(&nodes);
+    ElementList elements;
+    elInitElementList(&elements);
+    // The mesh's labels ride along so that, as on the 2D mesh, strings and
+    // labels are made once and then kept.
+    ElementList& own = me3DMesh.elements;
+    elements.contourLabels = own.contourLabels;
+    elements.labelsExist = own.labelsExist;
+    own.contourLabels = nullptr;
+    own.labelsExist = 0;
+    if (!bdBuild3DMeshContourLists(&elements, &nodes))
+        *interrupted = 1;
+    else if (elements.first)  // all hidden: nothing to trace, and no beep on every redraw
+        mcDisplayAllMeshContours(&elements, interrupted, 0);
+    own.contourLabels = elements.contourLabels;
+    own.labelsExist = elements.labelsExist;
+    elements.contourLabels = nullptr;
+    elements.labelsExist = 0;
+    elFreeElementList(&elements);
+    noFreeNodeList(&nodes);
+}

@@ -1,0 +1,229 @@
+// Element lists: pooled elements with their node and link arrays, resizing,
+// the deletion variants, local node lookup and centroids.
+#include <cstdlib>
+
+#include "foundation/pool.h"
+#include "work/display/contour/contour.h"
+#include "data/mesh/display/mesh_display.h"
+#include "data/mesh/mesh_internal.h"
+#include "toolkit/services/messages.h"
+
+SubTriangle meLastHitSubTriangle = {nullptr, 0};
+
+namespace {
+
+void eliDeleteContourLabels(void** labels, std::uint8_t* exist) {
+    if (*labels || *exist) {
+        ContourLabel* list = static_cast<ContourLabel*>(*labels);
+        cnDeleteContourLabels(&list, exist);
+    }
+    *labels = nullptr;
+    *exist = 0;
+}
+
+}  // namespace
+
+void elInitElementList(ElementList* list) {
+    list->count = 0;
+    list->maxId = 0;
+    list->first = nullptr;
+    list->contourLabels = nullptr;
+    list->labelsExist = 0;
+}
+
+void elFreeElementList(ElementList* list) {
+    while (list->first) {
+        Element* element = list->first;
+        elFreeElement(list, &element);
+    }
+    eliDeleteContourLabels(&list->contourLabels, &list->labelsExist);
+    elInitElementList(list);
+}
+
+void elUpdateMaxElementId(ElementList* list) {
+    int maxId = 0;
+    for (const Element* e = list->first; e; e = e->next)
+        if (e->id > maxId) maxId = e->id;
+    list->maxId = maxId;
+}
+
+void elAppendElementList(ElementList* dest, ElementList* src) {
+    if (!src->first) return;
+    if (!dest->first) {
+        dest->count = src->count;
+        dest->maxId = src->maxId;
+        dest->first = src->first;
+        dest->contourLabels = src->contourLabels;
+        dest->labelsExist = src->labelsExist;
+    } else {
+        Element* last = dest->first;
+        while (last->next) last = last->next;
+        last->next = src->first;
+        src->first->prev = last;
+        dest->count += src->count;
+        if (src->maxId > dest->maxId) dest->maxId = src->maxId;
+    }
+    src->first = nullptr;
+    src->count = 0;
+}
+
+void elNewElement(ElementList* list, Element** element, Material* material, int nodeCount) {
+    *element = nullptr;
+    mdiMeshListsChanged(list);
+    auto* e = static_cast<Element*>(gmGalloc(prElement));
+    if (!e) return;
+    e->nodeCount = nodeCount;
+    e->materialFlag = 1;
+    e->visible = 1;
+    e->exteriorFaces = 0;
+    e->selected = 0;
+    e->onScreen = 1;
+    e->mark = 0;
+    e->refinementMark = 0;
+    e->contourMark = 0;
+    e->centroidX = e->centroidY = e->centroidZ = 0.0;
+    e->next = list->first;
+    const std::size_t slots = nodeCount > 0 ? static_cast<std::size_t>(nodeCount) : 1;
+    e->nodes = static_cast<MeshNode**>(std::malloc(slots * sizeof(MeshNode*)));
+    e->links = static_cast<ElementLink*>(std::malloc(slots * sizeof(ElementLink)));
+    if (!e->nodes || !e->links) {
+        gnOutOfMemory("elNewElement");
+        std::free(e->nodes);
+        std::free(e->links);
+        gmFreeg(prElement, e);
+        return;
+    }
+    for (int i = 0; i < nodeCount; ++i) {
+        e->nodes[i] = nullptr;
+        e->links[i] = ElementLink{e, nullptr};
+    }
+    e->prev = nullptr;
+    if (list->first) list->first->prev = e;
+    list->first = e;
+    ++list->count;
+    e->id = ++list->maxId;
+    e->material = material;
+    *element = e;
+}
+
+int elResizeElement(Element* element, int newCount) {
+    if (newCount == element->nodeCount) return 0;
+    const std::size_t slots = newCount > 0 ? static_cast<std::size_t>(newCount) : 1;
+    auto* nodes = static_cast<MeshNode**>(std::realloc(element->nodes, slots * sizeof(MeshNode*)));
+    if (nodes) element->nodes = nodes;
+    auto* links = static_cast<ElementLink*>(std::realloc(element->links, slots * sizeof(ElementLink)));
+    if (links) element->links = links;
+    if (!nodes || !links) {
+        gnOutOfMemory("elResizeElement");
+        std::free(element->nodes);
+        std::free(element->links);
+        element->nodes = nullptr;
+        element->links = nullptr;
+        return 1;
+    }
+    for (int i = element->nodeCount; i < newCount; ++i) {
+        element->links[i] = ElementLink{element, nullptr};
+        element->nodes[i] = nullptr;
+    }
+    element->nodeCount = newCount;
+    return 0;
+}
+
+void elFreeElement(ElementList* list, Element** element) {
+    Element* e = *element;
+    if (!e) return;
+    mdiMeshListsChanged(list);
+    if (e->prev)
+        e->prev->next = e->next;
+    else if (list->first == e)
+        list->first = e->next;
+    if (e->next) e->next->prev = e->prev;
+    // Both arrays go before the record: a record back in the pool may be
+    // handed out again at once.
+    std::free(e->nodes);
+    std::free(e->links);
+    e->nodes = nullptr;
+    e->links = nullptr;
+    if (meLastHitSubTriangle.element == e) meLastHitSubTriangle = SubTriangle{nullptr, 0};
+    gmFreeg(prElement, e);
+    *element = nullptr;
+    --list->count;
+}
+
+namespace {
+
+void eliDeleteElement(NodeList* nodes, ElementList* list, Element** element, bool allOrphans) {
+    Element* e = *element;
+    if (!e) return;
+    for (int i = 0; i < e->nodeCount; ++i) {
+        MeshNode* node = e->nodes[i];
+        if (!node) continue;
+        noUnlinkElementFromNode(node, e);
+        if (!node->elementLinks && (allOrphans || node->midside)) {
+            // A node may fill several slots: none may keep the freed node.
+            for (int j = i + 1; j < e->nodeCount; ++j)
+                if (e->nodes[j] == node) e->nodes[j] = nullptr;
+            noDeleteNode(nodes, &e->nodes[i]);
+        }
+    }
+    elFreeElement(list, element);
+}
+
+}  // namespace
+
+void elDeleteElement(NodeList* nodes, ElementList* list, Element** element) {
+    eliDeleteElement(nodes, list, element, false);
+}
+
+void elDeleteElementWithOrphans(NodeList* nodes, ElementList* list, Element** element) {
+    eliDeleteElement(nodes, list, element, true);
+}
+
+void elDeleteSelectedElements(ElementList* list) {
+    Element* e = list->first;
+    while (e) {
+        Element* next = e->next;
+        if (e->selected) {
+            noUnlinkElementFromNodes(e);
+            elFreeElement(list, &e);
+        }
+        e = next;
+    }
+}
+
+void elDeleteAllElements(ElementList* list) {
+    while (list->first) {
+        Element* e = list->first;
+        noUnlinkElementFromNodes(e);
+        elFreeElement(list, &e);
+    }
+}
+
+int elGetNodeIndex(const Element* element, const MeshNode* node) {
+    for (int i = 0; i < element->nodeCount; ++i)
+        if (element->nodes[i] == node) return i;
+    return element->nodeCount;
+}
+
+Element* elComputeCentroid(Element* element) {
+    double x = 0.0, y = 0.0, z = 0.0;
+    int n = 0;
+    for (int i = 0; i < element->nodeCount; ++i) {
+        const MeshNode* node = element->nodes[i];
+        if (!node) continue;
+        x += node->x;
+        y += node->y;
+        z += node->z;
+        ++n;
+    }
+    if (n > 0) {
+        element->centroidX = x / n;
+        element->centroidY = y / n;
+        element->centroidZ = z / n;
+    }
+    return element;
+}
+
+void elComputeAllCentroids(ElementList* list) {
+    for (Element* e = list->first; e; e = e->next) elComputeCentroid(e);
+}

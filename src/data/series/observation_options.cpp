@@ -1,0 +1,3 @@
+#include "data/series/observation_options.h"
+
+ObservationDisplayOptions obDisplayOptions;

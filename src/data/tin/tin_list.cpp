@@ -1,0 +1,153 @@
+// The TIN list: creation with a unique id, deletion, the active TIN and
+// the Make TIN Active command.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "data/datasets/values.h"
+#include "foundation/tinlocate.h"
+#include "render/render_hooks.h"
+#include "render/scene/scene_hooks.h"
+#include "data/datasets/material.h"
+#include "render/geometry/trilist.h"
+#include "app/shell_options.h"
+#include "ui/select/marks/icons.h"
+#include "ui/select/marks/markers.h"
+#include "ui/select/selection/selection_lists.h"
+#include "data/tin/edge_hash.h"
+#include "data/tin/tin.h"
+#include "work/display/contour/contour.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
+
+namespace {
+
+Tin* allocateTin(const char* failure) {
+    Tin* tin = new (std::nothrow) Tin;
+    if (!tin) {
+        gnOutOfMemory(failure);
+        return nullptr;
+    }
+    tin->next = nullptr;
+    tin->material = nullptr;
+    tin->visible = 1;
+    std::snprintf(tin->name, sizeof tin->name, "%s", "new tin");
+    tin->id = 0;
+    tin->iconPoint[0] = tin->iconPoint[1] = tin->iconPoint[2] = 0.0;
+    vrInitVertexListWithElevation(&tin->vertices);
+    trInitTriangleList(&tin->triangles);
+    tin->contourLabels = nullptr;
+    tin->contoursCurrent = 0;
+    tin->displayList = nullptr;
+    return tin;
+}
+
+bool idInUse(int id) {
+    for (const Tin* t = tnFirstTin; t; t = t->next)
+        if (t->id == id) return true;
+    return false;
+}
+
+}  // namespace
+
+Tin* tnNewTin() {
+    Tin* tin = allocateTin("tnNewTin");
+    if (!tin) return nullptr;
+    tin->material = mlCurrentMaterial;
+    int id = gnRandomNonZero();
+    while (idInUse(id)) id = gnRandomNonZero();
+    tin->id = id;
+    tin->next = tnFirstTin;
+    tnFirstTin = tin;
+    ++tnTinCount;
+    return tin;
+}
+
+Tin* tnNewGenericTin() { return allocateTin("tnNewGenericTin"); }
+
+void tnNewNamedTin(std::uint8_t* cancelled) {
+    char name[256] = "new tin";
+    unsigned char cancel = 0;
+    gnInputString("Enter name for new tin:", name, &cancel);
+    *cancelled = cancel ? 1 : 0;
+    if (cancel) return;
+    Tin* tin = tnNewTin();
+    if (!tin) {
+        *cancelled = 1;
+        return;
+    }
+    tnSetActiveTin(tin);
+    std::snprintf(tin->name, sizeof tin->name, "%.29s", name);
+}
+
+void tnDeleteTin(Tin** tin) {
+    Tin* t = *tin;
+    if (!t) return;
+    // No selection may point into the TIN once it is gone.
+    seForgetTin(t);
+    vrClearTriangleLinks(&t->vertices);
+    vrFreeVertexList(&t->vertices);
+    trFreeTriangleList(&t->triangles);
+    cnFreeContourLabelList(&t->contourLabels);
+    soFreeTriList(&t->displayList);
+    for (Tin** at = &tnFirstTin; *at; at = &(*at)->next)
+        if (*at == t) {
+            *at = t->next;
+            --tnTinCount;
+            break;
+        }
+    const bool wasActive = tnActiveTin == t;
+    delete t;
+    *tin = nullptr;
+    if (wasActive) tnSetActiveTin(tnFirstTin);
+}
+
+void tnDeleteSelectedTins() {
+    egFreeEdgePool();
+    while (SelectionCell* cell = seSelectedTins.first) {
+        Tin* tin = static_cast<Tin*>(cell->item);
+        seInsertTinIntoSelectedTins(tin, 1);  // out of the selection
+        bool listed = false;
+        for (const Tin* t = tnFirstTin; t; t = t->next) listed = listed || t == tin;
+        if (listed) tnDeleteTin(&tin);
+    }
+}
+
+void tnDeleteAllTins() {
+    while (tnFirstTin) {
+        Tin* tin = tnFirstTin;
+        tnDeleteTin(&tin);
+    }
+}
+
+void tnSetActiveTin(Tin* tin) {
+    tnActiveTin = tin;
+    gmLastTriangle = nullptr;
+    if (!tin) return;
+    double maximum = -1e37, minimum = 1e37;
+    fnGetActiveScalarRange(&maximum, &minimum, 0);
+    cnInitContourIntervals(maximum, minimum);
+}
+
+void tnActivateSelectedTin() {
+    int selected = 0;
+    for (const SelectionCell* c = seSelectedTins.first; c; c = c->next) ++selected;
+    if (selected == 0) {
+        gnMessage(mkWarning, "You must select a TIN first.");
+        return;
+    }
+    if (selected > 1) {
+        gnMessage(mkWarning, "You must select only one TIN.");
+        return;
+    }
+    Tin* tin = static_cast<Tin*>(seSelectedTins.first->item);
+    if (tin == tnActiveTin) return;
+    // The "A" moves from the old active TIN's icon to the new one's.
+    seEraseSelectionMarkers();
+    seDrawActiveTinMark(backgroundColor);
+    tnSetActiveTin(tin);
+    seDrawActiveTinMark(seTinIconColor(tin));
+    seClearAllSelections(1);
+    rdRequestRedraw(0);
+}

@@ -1,0 +1,4 @@
+#include "data/tin/tin_options.h"
+
+TinEditOptions tinOptions;
+TinDisplayOptions tinDisplay;

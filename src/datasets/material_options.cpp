@@ -1,4 +1,0 @@
-#include "datasets/material_options.h"
-
-MaterialProperties mlDefaultMaterial;
-BYTE mlDisplayMaterialLegend = 0;

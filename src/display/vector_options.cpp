@@ -1,3 +1,0 @@
-#include "display/vector_options.h"
-
-VectorOptions vectorOptions;

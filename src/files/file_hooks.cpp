@@ -1,3 +1,0 @@
-#include "files/file_hooks.h"
-
-DaFileHooks daFileHooks;

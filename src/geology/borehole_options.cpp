@@ -1,4 +1,0 @@
-#include "geology/borehole_options.h"
-
-BoreholeDisplayOptions boreholeDisplay;
-BYTE boreholesLocked = 0;

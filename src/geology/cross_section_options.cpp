@@ -1,3 +1,0 @@
-#include "geology/cross_section_options.h"
-
-CrossSectionOptions crossSectionOptions;

@@ -1,4 +1,0 @@
-#include "geology/solid_options.h"
-
-SolidOptions solidOptions;
-BYTE extrapolationPolygonExists = 0;

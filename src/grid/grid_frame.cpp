@@ -1,8 +1,0 @@
-#include "grid/grid_frame.h"
-
-GridFrame* gridFrame = nullptr;
-
-void gdDeleteGridFrame() {
-    delete gridFrame;
-    gridFrame = nullptr;
-}

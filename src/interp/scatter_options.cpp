@@ -1,5 +1,0 @@
-#include "interp/scatter_options.h"
-
-ScatterDisplayOptions scatter2DDisplay;
-ScatterDisplayOptions scatter3DDisplay;
-BYTE mapInterpolation = 0;

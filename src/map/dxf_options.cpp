@@ -1,3 +1,0 @@
-#include "map/dxf_options.h"
-
-double dxfOpacity = 1.0;

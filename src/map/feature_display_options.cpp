@@ -1,3 +1,0 @@
-#include "map/feature_display_options.h"
-
-FeatureDisplayOptions featureDisplayOptions;

@@ -1,3 +1,0 @@
-#include "media/image_options.h"
-
-BYTE imageDisplayFlag = 1;

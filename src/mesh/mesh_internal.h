@@ -1,7 +1,0 @@
-// Helpers shared by the mesh module's source files.
-#pragma once
-
-#include "mesh/mesh.h"
-
-// Raises the program-wide elevation-rebuild flag.
-void meiRaiseDataSetsChanged();

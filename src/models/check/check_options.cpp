@@ -1,3 +1,0 @@
-#include "models/check/check_options.h"
-
-std::int32_t modelCheckerKind = mckNone;

@@ -1,4 +1,0 @@
-#include "models/femwater/femwater_records.h"
-
-CanalReach* fwReaches = nullptr;
-CanalReachNode* fwReachNodes = nullptr;

@@ -1,4 +1,0 @@
-#include "select/selection/selection_options.h"
-
-TinSelectionState tinSelectionState;
-MeshSelectionState meshSelectionState;

@@ -1,3 +1,0 @@
-#include "series/observation_options.h"
-
-ObservationDisplayOptions obDisplayOptions;

@@ -1,4 +1,0 @@
-#include "tin/tin_options.h"
-
-TinEditOptions tinOptions;
-TinDisplayOptions tinDisplay;

@@ -1,0 +1,26 @@
+// How the solids plug into the shell: the Delete row of selected solids and
+// Delete All of the solid module (through the file layer's routine, which
+// also takes the cross sections cut through solids).
+#include "app/delete_selection.h"
+#include "app/shared_menus.h"
+#include "app/shell.h"
+#include "ui/files/new_project.h"
+#include "work/geology/solids/solid.h"
+#include "ui/geology/solids/solid_commands.h"
+#include "ui/select/selection/selection_lists.h"
+#include "toolkit/toolkit.h"
+
+void soConnectSolids() {
+    GsDeleteRow& solids = gsDeleteHooks.rows[GS_DELETE_SOLIDS];
+    solids.selected = [] { return seSelectedSolids.first != nullptr; };
+    solids.remove = soDeleteSelectedSolids;
+    gsSharedMenuHooks.displayOptions[MODULE_SOLID - 3] = [] {
+        std::uint8_t cancelled = 1;
+        soDisplayOptionsDialog(&cancelled);
+        return cancelled == 0;
+    };
+    gsSharedMenuHooks.deleteAll[MODULE_SOLID - 3] = [] {
+        daClearSolids();
+        tkRequestRedraw(0);
+    };
+}

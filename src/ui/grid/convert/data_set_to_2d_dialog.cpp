@@ -1,0 +1,91 @@
+// The "3D Data Set -> 2D Data Set" dialog (window 146).
+#include <cstdio>
+
+#include "data/datasets/dataset.h"
+#include "work/grid/convert/grid_to_2d.h"
+#include "data/grid/grid.h"
+#include "toolkit/controls/controls.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+constexpr int kDialog = 146;
+constexpr int kChooseButton = 3, kLabel = 4, kModes = 5, kLayerField = 12, kLayerUp = 13, kLayerDown = 14;
+
+void showChoice(const DataSet* d, bool allSteps) {
+    char text[300];
+    if (!d)
+        std::snprintf(text, sizeof text, "???");
+    else if (allSteps || !d->activeTimeStep)
+        std::snprintf(text, sizeof text, "%s : all", d->name.c_str());
+    else
+        std::snprintf(text, sizeof text, "%s : %.3f", d->name.c_str(), d->activeTimeStep->time);
+    tkSetLabel(kDialog, kLabel, text);
+}
+
+// The layer field and its arrows serve the "Values from k layer" mode only.
+void enableLayerControls(int mode, int nk) {
+    const bool layer = mode == gcmLayer;
+    (layer ? tkEnableControls : tkDisableControls)(kDialog, kLayerField, kLayerField);
+    const bool up = layer && nk > 1 && fdColumnConversionLayer < nk;
+    const bool down = layer && nk > 1 && fdColumnConversionLayer > 1;
+    (up ? tkEnableControls : tkDisableControls)(kDialog, kLayerUp, kLayerUp);
+    (down ? tkEnableControls : tkDisableControls)(kDialog, kLayerDown, kLayerDown);
+}
+
+bool sameGeometry() {
+    return gd2DGrid.cells && gd2DGrid.type == gd3DGrid.type && gd2DGrid.countX == gd3DGrid.countX &&
+           gd2DGrid.countY == gd3DGrid.countY;
+}
+
+}  // namespace
+
+void fdConvert3DDataSetTo2D() {
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    DataSet* chosen = gd3DGrid.scalarDataSets.active;
+    const bool allSteps = true;
+    std::int32_t mode = fdColumnConversionMode;
+    fdColumnConversionLayer = 1;
+    tkBindSelection(kDialog, kModes, &mode);
+    tkBindLong(kDialog, kLayerField, &fdColumnConversionLayer);
+    tkSetLongLimits(kDialog, kLayerField, 1, nk > 0 ? nk : 1);
+    showChoice(chosen, allSteps);
+    // Choosing another data set needs the data set selection of the data
+    // set dialogs, which this build does not carry: the button stays greyed
+    // and the active data set is converted.
+    tkDisableControls(kDialog, kChooseButton, kChooseButton);
+    enableLayerControls(mode, nk);
+    bool ok = false;
+    for (;;) {
+        int n = kDialog;
+        int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
+        const int code = tkWaitEvent(0, &n, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
+        if (code == EV_ENTER) {
+            ok = true;
+            break;
+        }
+        if (code == EV_CANCEL) break;
+        if (code == kLayerUp && fdColumnConversionLayer < nk) ++fdColumnConversionLayer;
+        if (code == kLayerDown && fdColumnConversionLayer > 1) --fdColumnConversionLayer;
+        if (code == kLayerUp || code == kLayerDown) tkBindLong(kDialog, kLayerField, &fdColumnConversionLayer);
+        enableLayerControls(mode, nk);
+    }
+    if (!ok) tkRestoreBoundValues(kDialog);
+    tkCloseWindow(kDialog);
+    if (!ok) return;
+    fdColumnConversionMode = mode;
+    if (fdColumnConversionLayer < 1 || fdColumnConversionLayer > nk) fdColumnConversionLayer = 1;
+    if (!sameGeometry()) {
+        gnMessage(mkStop,
+                  "A two-dimensional grid exists that is not the same type or does not have the same geometry as the "
+                  "three-dimensional grid in memory.");
+        return;
+    }
+    if (!chosen) {
+        gnMessage(mkWarning, "The 3D grid has no scalar data set to convert.");
+        return;
+    }
+    fdiBuild2DGridDataSetFrom3DGridDataSet(chosen, allSteps);
+}

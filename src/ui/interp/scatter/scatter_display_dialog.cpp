@@ -1,0 +1,149 @@
+// Dialog 85 "Scatter Point Set Display Options": how every scatter set of
+// the module's dimension is drawn, and the active set's symbol.
+#include "ui/display/contour/contour_dialogs.h"
+#include "ui/interp/scatter/scatter_display_dialog.h"
+
+#include <string>
+
+#include "app/shell.h"
+#include "app/shell_options.h"
+#include "data/display/contour_options.h"
+#include "data/interp/scatter/scatter.h"
+#include "data/interp/scatter_options.h"
+#include "render/style/display_style.h"
+#include "toolkit/controls/controls.h"
+#include "toolkit/controls/dialog_loop.h"
+#include "toolkit/drawing/draw.h"
+#include "toolkit/pickers/pickers.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+constexpr int kDialog = 85;
+constexpr int kCancelButton = 2;
+constexpr int kActiveLabel = 4;
+constexpr int kSymbolSample = 6;
+constexpr int kSymbolsCheck = 7;
+constexpr int kIdSample = 8;
+constexpr int kIdCheck = 9;
+constexpr int kValueSample = 10;
+constexpr int kValueCheck = 11;
+constexpr int kLegendCheck = 12;
+constexpr int kDataColorButton = 14;
+constexpr int kDataColorCheck = 15;
+constexpr int kFringeCheck = 16;
+constexpr int kFringeButton = 17;
+constexpr int kInactiveCheck = 18;
+constexpr int kInactiveSample = 19;
+
+bool is3DModule() { return currentModule == MODULE_3DSCAT; }
+ScatterDisplayOptions& options() { return is3DModule() ? scatter3DDisplay : scatter2DDisplay; }
+DataColorOptions& dataColors() { return is3DModule() ? dataColor3D : dataColor2D; }
+
+// Each Options... button works only while its switch is on.
+void enableOptionButtons() {
+    std::int8_t colors = 0, fringes = 0;
+    tkGetCheck(kDialog, kDataColorCheck, &colors);
+    tkGetCheck(kDialog, kFringeCheck, &fringes);
+    const bool colorsOn = colors != 0;
+    const bool fringesOn = fringes != 0;
+    colorsOn ? tkEnableControl(kDialog, kDataColorButton) : tkDisableControl(kDialog, kDataColorButton);
+    fringesOn ? tkEnableControl(kDialog, kFringeButton) : tkDisableControl(kDialog, kFringeButton);
+}
+
+void pickerAt(int control, int* sx, int* sy) {
+    *sx = 0;
+    *sy = 0;
+    drGetWindowScreenPosition(sx, sy, kDialog, control);
+}
+
+}  // namespace
+
+void scDrawScatterDisplaySamples() {
+    ScatterSetList* list = scListOfModule(is3DModule() ? MODULE_3DSCAT : MODULE_2DSCAT);
+    ScatterSet* set = list->active;
+    if (!set) return;
+    ScatterDisplayOptions& o = options();
+    int window = 0, control = -1;
+    drGetCurrentCanvas(&window, &control);
+    apDrawTextSample(kDialog, kIdSample, &o.pointNumbers, "123");
+    apDrawTextSample(kDialog, kValueSample, &o.scalarValues, "123");
+    apDrawSymbolSample(kDialog, kSymbolSample, &set->style);
+    // Inactive points are drawn with the set's symbol in their own colour.
+    o.inactivePoints.u.symbol = set->style.u.symbol;
+    apDrawSymbolSample(kDialog, kInactiveSample, &o.inactivePoints);
+    if (window >= 0) drSelectCanvas(window, control);
+}
+
+bool scScatterDisplayOptionsDialog() {
+    const bool is3D = is3DModule();
+    ScatterSetList* list = scListOfModule(is3D ? MODULE_3DSCAT : MODULE_2DSCAT);
+    ScatterSet* set = list->active;
+    if (!set) {
+        gnMessage(mkWarning,
+                  is3D ? "No 3D scattered data currently defined." : "No 2D scattered data currently defined.");
+        return false;
+    }
+    ScatterDisplayOptions& o = options();
+    DisplayStyle saved[4];
+    DisplayStyle* styles[4] = {&o.pointNumbers, &o.scalarValues, &set->style, &o.inactivePoints};
+    for (int i = 0; i < 4; ++i) dpCopyDisplayStyle(&saved[i], styles[i]);
+
+    tkFindWindow(kDialog, 1, 1);
+    tkSetLabel(kDialog, kActiveLabel, gnFormatText("Active scatter point set:   %s", set->name).c_str());
+    tkBindCheck(kDialog, kSymbolsCheck, reinterpret_cast<std::int8_t*>(&o.displayPointSymbols));
+    tkBindCheck(kDialog, kIdCheck, reinterpret_cast<std::int8_t*>(&o.pointNumbers.display));
+    tkBindCheck(kDialog, kValueCheck, reinterpret_cast<std::int8_t*>(&o.scalarValues.display));
+    tkBindCheck(kDialog, kLegendCheck, reinterpret_cast<std::int8_t*>(&o.displayPointSymbolsLegend));
+    tkBindCheck(kDialog, kFringeCheck, reinterpret_cast<std::int8_t*>(&fringeOptions.displayFringes));
+    tkBindCheck(kDialog, kInactiveCheck, reinterpret_cast<std::int8_t*>(&o.inactivePoints.display));
+    tkBindCheck(kDialog, kDataColorCheck, reinterpret_cast<std::int8_t*>(&dataColors().displayDataColors));
+    enableOptionButtons();
+
+    const bool ok = tkRunDialog(kDialog, [&](int code) {
+        int sx = 0, sy = 0;
+        switch (code) {
+            case EV_DIALOG_REDRAW: scDrawScatterDisplaySamples(); break;
+            case kSymbolSample:
+                if (apSymbolPickerDialog(&set->style, backgroundColor)) scDrawScatterDisplaySamples();
+                break;
+            case kIdSample:
+            case kValueSample:
+                pickerAt(code, &sx, &sy);
+                apTextAttributesDialog(sx, sy, code == kIdSample ? &o.pointNumbers : &o.scalarValues);
+                scDrawScatterDisplaySamples();
+                break;
+            case kInactiveSample: {
+                pickerAt(code, &sx, &sy);
+                int chosen = o.inactivePoints.color;
+                apColorPatternDialog(1, sx, sy, o.inactivePoints.color, &chosen);
+                o.inactivePoints.color = chosen;
+                scDrawScatterDisplaySamples();
+                break;
+            }
+            case kDataColorButton:
+                // What the options dialog changed stays: Cancel becomes Close.
+                cnDataColorOptionsDialog();
+                tkSetLabel(kDialog, kCancelButton, "Close");
+                break;
+            case kFringeButton:
+                if (cnColorFringeOptionsDialog())
+                    tkSetLabel(kDialog, kCancelButton, "Close");
+                break;
+            case kDataColorCheck:
+            case kFringeCheck: enableOptionButtons(); break;
+            default: break;
+        }
+    });
+    if (ok) {
+        tkRequestRedraw(0);
+    } else {
+        for (int i = 0; i < 4; ++i) dpCopyDisplayStyle(styles[i], &saved[i]);
+        tkRestoreBoundValues(kDialog);
+    }
+    drSelectCanvas(0, -1);
+    tkSetLabel(kDialog, kCancelButton, "Cancel");
+    tkCloseWindow(kDialog);
+    return ok;
+}

@@ -1,0 +1,470 @@
+// The DXF drawing as a wireframe overlay: every redraw walks the records
+// and draws line segments, markers and stroke texts; nothing is kept.
+#include <algorithm>
+#include <iterator>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "foundation/geom3d.h"
+#include "data/map/dxf/dxf.h"
+#include "data/map/dxf/dxf_geometry.h"
+#include "data/map/dxf/dxf_internal.h"
+#include "render/geometry/stroke_font.h"
+#include "render/geometry/trilist.h"
+#include "render/geometry/trilist_draw.h"
+#include "render/style/colors.h"
+#include "render/style/draw_calls.h"
+#include "render/view/view.h"
+
+namespace {
+
+int lastDXFColor = -1;
+int currentLineType = 0;
+// One more than the palette entry of each DXF colour 0 to 256 for this
+// pass (0 not looked up yet): the nearest-colour search is the costly part of a pen
+// change, and the palette does not change while the drawing is drawn.
+int paletteOf[257];
+
+void penTo(const double p[3], bool line) {
+    double sx, sy;
+    vwWorldToScreen(p[0], p[1], p[2], &sx, &sy);
+    if (line)
+        rdLineTo(sx, sy);
+    else
+        rdMoveTo(sx, sy);
+}
+
+// Object point (x, y, z) through the axes (when given), the matrix and the offset, then to the pen.
+void penAt(double x, double y, double z, const Mtx4x4* axes, const double* off, const Mtx4x4 m, bool line) {
+    double p[3] = {x, y, z};
+    dxiPlace(p, axes, off, m);
+    penTo(p, line);
+}
+
+template <class R>
+void axesOf(const R* r, Mtx4x4 a) {
+    dxiGetAxesMatrix(r->xAxis, r->yAxis, r->extrusion, a);
+}
+
+}  // namespace
+
+void dxiResetDXFColor() {
+    lastDXFColor = -1;
+    std::fill(std::begin(paletteOf), std::end(paletteOf), 0);
+}
+
+void dxiSetDXFColor(int n) {
+    if (n == lastDXFColor) return;
+    lastDXFColor = n;
+    const bool kept = n >= 0 && n <= 256;
+    if (kept && paletteOf[n] > 0) {
+        rdSetColor(paletteOf[n] - 1);
+        return;
+    }
+    double rgb[3];
+    // The hue of 10 to 249 by real division here (15 gives 7.5 degrees).
+    dxiDXFColorToRgb(n, true, rgb);
+    const int entry = dpGetNearestPaletteColor(rgb[0], rgb[1], rgb[2]);
+    if (kept) paletteOf[n] = entry + 1;
+    rdSetColor(entry);
+}
+
+// Line types are remembered but not drawn: every entity takes the line
+// style then current.
+void dxiSetDXFLineType(BYTE lineType) { currentLineType = lineType; }
+
+void dxiDrawPoint(const DxfPoint* p, const double* off, const Mtx4x4 m) {
+    double q[3] = {p->x, p->y, p->z};
+    dxiPlace(q, nullptr, off, m);
+    double sx, sy;
+    vwWorldToScreen(q[0], q[1], q[2], &sx, &sy);
+    rdDrawPointMarker(sx, sy, 1);
+    if (p->thickness > 0.0) {
+        penTo(q, false);
+        for (int i = 0; i < 3; ++i) q[i] += p->thickness * p->extrusion[i];
+        penTo(q, true);
+    }
+}
+
+void dxiDrawLine(const DxfLine* l, const double* off, const Mtx4x4 m) {
+    double s0[3] = {l->x1, l->y1, l->z1}, s1[3] = {l->x2, l->y2, l->z2};
+    dxiPlace(s0, nullptr, off, m);
+    dxiPlace(s1, nullptr, off, m);
+    penTo(s0, false);
+    if (l->thickness > 0.0) {
+        double q0[3], q1[3];
+        for (int i = 0; i < 3; ++i) {
+            q0[i] = s0[i] + l->thickness * l->extrusion[i];
+            q1[i] = s1[i] + l->thickness * l->extrusion[i];
+        }
+        penTo(q0, true);
+        penTo(q1, true);
+    }
+    penTo(s1, true);
+}
+
+void dxiDraw3DFace(const Dxf3DFace* f, const double* off, const Mtx4x4 m) {
+    // Faces are drawn in world coordinates, as the extents and the ray
+    // tracer's lists take them.
+    double p[4][3];
+    for (int i = 0; i < 4; ++i) {
+        std::memcpy(p[i], f->corner[i], sizeof p[i]);
+        dxiPlace(p[i], nullptr, off, m);
+    }
+    penTo(p[0], false);
+    for (int e = 0; e < 4; ++e) penTo(p[(e + 1) % 4], !(f->edgeFlags & (1 << e)));
+}
+
+void dxiDrawSolid(const DxfSolid* s, const double* off, const Mtx4x4 m) {
+    Mtx4x4 a;
+    axesOf(s, a);
+    for (int i = 0; i <= 4; ++i) {
+        const double* c = s->corner[i % 4];
+        penAt(c[0], c[1], c[2], &a, off, m, i > 0);
+    }
+    if (s->thickness > 0.0) {
+        const double t = s->thickness;
+        auto top = [&](int i, bool line) {
+            const double* c = s->corner[i % 4];
+            penAt(c[0] + t * s->extrusion[0], c[1] + t * s->extrusion[1], c[2] + t * s->extrusion[2], &a, off, m,
+                  line);
+        };
+        for (int i = 0; i < 4; ++i) {
+            top(i, false);
+            top(i + 1, true);
+            const double* c = s->corner[(i + 1) % 4];
+            penAt(c[0], c[1], c[2], &a, off, m, true);
+        }
+    }
+}
+
+void dxiDrawTrace(const DxfTrace* t, const double* off, const Mtx4x4 m) { dxiDrawSolid(t, off, m); }
+
+void dxiDrawArc(const DxfArc* arc, const double* off, const Mtx4x4 m, double kx, double ky, double kz) {
+    Mtx4x4 a;
+    axesOf(arc, a);
+    const double a0 = arc->startAngle, d = (arc->endAngle - arc->startAngle) / 16.0;
+    auto at = [&](int i, double lift, bool line) {
+        const double ang = (a0 + i * d) * 0.017453293;
+        penAt(arc->x + arc->radius * std::cos(ang) + lift * arc->extrusion[0] * kx,
+              arc->y + arc->radius * std::sin(ang) + lift * arc->extrusion[1] * ky,
+              arc->z + lift * arc->extrusion[2] * kz, &a, off, m, line);
+    };
+    for (int i = 0; i <= 16; ++i) at(i, 0.0, i > 0);
+    if (arc->thickness > 0.0) {
+        at(0, 0.0, false);
+        for (int i = 0; i <= 16; ++i) at(i, arc->thickness, true);
+        at(16, 0.0, true);
+    }
+}
+
+void dxiDrawCircle(const DxfCircle* c, const double* off, const Mtx4x4 m) {
+    Mtx4x4 a;
+    axesOf(c, a);
+    auto at = [&](int deg, double lift, bool line) {
+        const double ang = deg * 0.017453293;
+        penAt(c->x + c->radius * std::cos(ang) + lift * c->extrusion[0],
+              c->y + c->radius * std::sin(ang) + lift * c->extrusion[1], c->z + lift * c->extrusion[2], &a, off, m,
+              line);
+    };
+    for (int deg = 0; deg <= 360; deg += 10) at(deg, 0.0, deg > 0);
+    if (c->thickness > 0.0)
+        for (int deg = 10; deg <= 360; deg += 10) {
+            at(deg - 10, c->thickness, false);
+            at(deg, c->thickness, true);
+            at(deg, 0.0, true);
+        }
+}
+
+TriList* dxiTextStrokes(const DxfText* t, const double* off, const Mtx4x4 m, double heightScale) {
+    Mtx4x4 a;
+    axesOf(t, a);
+    double origin[3] = {t->x, t->y, t->z};
+    dxiPlace(origin, &a, off, m);
+    // Direction and up stay the text's own: inside a rotated block the
+    // text keeps its orientation.
+    const double rho = t->rotation * 3.141592654 / 180.0;
+    double dir[3], up[3];
+    for (int i = 0; i < 3; ++i) {
+        dir[i] = t->xAxis[i] * std::cos(rho) + t->yAxis[i] * std::sin(rho);
+        up[i] = t->yAxis[i] * std::cos(rho) - t->xAxis[i] * std::sin(rho);
+    }
+    const double height = t->height * heightScale;
+    double ll[3] = {0, 0, 0}, ur[3] = {0, 0, 0};
+    ftGetTextExtents(t->text, 10, height, ll, ur);
+    const double anchor[2] = {ll[0], ll[1]};
+    return ftGenerateFont(t->text, 10, dir, up, origin, anchor, height);
+}
+
+void dxiDrawText(const DxfText* t, const double* off, const Mtx4x4 m, double heightScale) {
+    TriList* list = dxiTextStrokes(t, off, m, heightScale);
+    if (list) {
+        dpDrawTriList(list, -1, 0.0);
+        soFreeTriList(&list);
+    }
+}
+
+namespace {
+
+// The bulge arc from v0 to v1 in the plane z = 0 of the object coordinates.
+// False when the chord is 0 long.
+bool drawBulge(const DxfPolyline* pl, const DxfVertex* v0, const DxfVertex* v1, const double* off,
+               const Mtx4x4 m) {
+    const double beta = v0->bulge;
+    const double phi = 2.0 * std::atan(std::fabs(beta));
+    const double dx = v1->x - v0->x, dy = v1->y - v0->y;
+    const double len = std::sqrt(dx * dx + dy * dy);
+    if (len == 0.0 || std::sin(phi) == 0.0) return false;
+    const double r = len / (2.0 * std::sin(phi));
+    const double ux = dx / len, uy = dy / len;
+    const double mx = v0->x + len / 2.0 * ux, my = v0->y + len / 2.0 * uy;
+    DxfArc arc{};
+    const double k = r * std::cos(phi);
+    const DxfVertex *from = v0, *to = v1;
+    if (beta > 0) {
+        arc.x = mx - k * uy, arc.y = my + k * ux;
+    } else {
+        arc.x = mx + k * uy, arc.y = my - k * ux;
+        from = v1, to = v0;
+    }
+    arc.radius = r;
+    arc.startAngle = std::atan2(from->y - arc.y, from->x - arc.x) * 57.295779513 + 360.0;
+    arc.endAngle = std::atan2(to->y - arc.y, to->x - arc.x) * 57.295779513 + 360.0;
+    if (arc.endAngle < arc.startAngle) arc.endAngle += 360.0;
+    std::memcpy(arc.xAxis, pl->xAxis, sizeof arc.xAxis);
+    std::memcpy(arc.yAxis, pl->yAxis, sizeof arc.yAxis);
+    std::memcpy(arc.extrusion, pl->extrusion, sizeof arc.extrusion);
+    dxiDrawArc(&arc, off, m, 1.0, 1.0, 1.0);
+    return true;
+}
+
+void drawMesh(const DxfPolyline* pl, const double* off, const Mtx4x4 m) {
+    const long long mc = pl->mCount, nc = pl->nCount;
+    if (mc < 1 || nc < 1) return;
+    long long have = 0;
+    for (const DxfVertex* v = pl->vertices; v && have < mc * nc; v = v->next) ++have;
+    if (have < mc * nc) return;  // the list ends early: nothing is drawn
+    std::vector<double> px(static_cast<std::size_t>(mc * nc)), py(px.size());
+    const DxfVertex* v = pl->vertices;
+    for (std::size_t i = 0; i < px.size(); ++i, v = v->next) {
+        double p[3] = {v->x, v->y, v->z};
+        dxiPlace(p, nullptr, off, m);
+        vwWorldToScreen(p[0], p[1], p[2], &px[i], &py[i]);
+    }
+    const int M = static_cast<int>(mc), N = static_cast<int>(nc);
+    auto quad = [&](int m0, int n0, int m1, int n1) {
+        const std::size_t a = std::size_t(m0) * N + n0, b = std::size_t(m0) * N + n1, c = std::size_t(m1) * N + n1,
+                          d = std::size_t(m1) * N + n0;
+        rdMoveTo(px[a], py[a]);
+        rdLineTo(px[b], py[b]);
+        rdLineTo(px[c], py[c]);
+        rdLineTo(px[d], py[d]);
+        rdLineTo(px[a], py[a]);
+    };
+    for (int i = 0; i + 1 < M; ++i)
+        for (int j = 0; j + 1 < N; ++j) quad(i, j, i + 1, j + 1);
+    if (pl->flags & 1)
+        for (int j = 0; j + 1 < N; ++j) quad(M - 1, j, 0, j + 1);
+    if (pl->flags & 32)
+        for (int i = 0; i + 1 < M; ++i) {
+            const std::size_t a = std::size_t(i) * N + N - 1, b = std::size_t(i) * N, c = std::size_t(i + 1) * N,
+                              d = std::size_t(i + 1) * N + N - 1;
+            rdMoveTo(px[a], py[a]);
+            rdLineTo(px[b], py[b]);
+            rdLineTo(px[c], py[c]);
+            rdLineTo(px[d], py[d]);
+            rdLineTo(px[a], py[a]);
+        }
+}
+
+}  // namespace
+
+void dxiDrawPolyline(const DxfPolyline* pl, const double* off, const Mtx4x4 m) {
+    if (!pl->vertices) return;
+    if (pl->flags & 16) {
+        drawMesh(pl, off, m);
+        return;
+    }
+    if (pl->flags & 8) {
+        const DxfVertex* first = pl->vertices;
+        for (const DxfVertex* v = first; v; v = v->next) penAt(v->x, v->y, v->z, nullptr, off, m, v != first);
+        if (pl->flags & 1) penAt(first->x, first->y, first->z, nullptr, off, m, true);
+        return;
+    }
+    Mtx4x4 a;
+    axesOf(pl, a);
+    const bool spline = pl->flags & 4;
+    const DxfVertex* start = pl->vertices;
+    if (spline && (start->flags & 16) && start->next) start = start->next;
+    auto bulgeFrom = [&](const DxfVertex* v) {
+        if (v->bulge != 0.0 && v->next && drawBulge(pl, v, v->next, off, m)) {
+            penAt(v->next->x, v->next->y, v->next->z, &a, off, m, false);
+            return true;
+        }
+        return false;
+    };
+    if (!bulgeFrom(start)) penAt(start->x, start->y, start->z, &a, off, m, false);
+    for (const DxfVertex* v = start->next; v; v = v->next) {
+        if (!spline || (v->flags & 8))
+            penAt(v->x, v->y, v->z, &a, off, m, true);
+        bulgeFrom(v);
+    }
+    if (pl->flags & 1) penAt(start->x, start->y, start->z, &a, off, m, true);
+    if (pl->thickness > 0.0) {
+        const double t = pl->thickness;
+        const double* e = pl->extrusion;
+        const DxfVertex* first = pl->vertices;
+        auto top = [&](const DxfVertex* v, bool line) {
+            penAt(v->x + t * e[0], v->y + t * e[1], v->z + t * e[2], &a, off, m, line);
+        };
+        top(first, false);
+        for (const DxfVertex* v = first->next; v; v = v->next)
+            if (!spline || (v->flags & 8)) top(v, true);
+        if (pl->flags & 1) top(first, true);
+        for (const DxfVertex* v = first; v; v = v->next) {
+            penAt(v->x, v->y, v->z, &a, off, m, false);
+            top(v, true);
+        }
+    }
+}
+
+namespace {
+
+template <class R>
+void takeBlockThickness(R* r, const DxfBlock* b) {
+    if (r->thickness == 0.0) r->thickness = b->thickness;
+}
+
+void blockEntityPen(int color, BYTE lineType, const DxfInsert* ins, bool setLineType) {
+    dxiSetDXFColor(color != 0 ? color : ins->color);
+    if (setLineType) dxiSetDXFLineType(lineType != 0 ? lineType : ins->lineType);
+}
+
+}  // namespace
+
+void dxiDrawInsert(const DxfInsert* ins, const InsertTransform& outer) {
+    const DxfBlock* cb = dxiEnterableBlock(ins);
+    if (!cb) return;
+    // Drawing writes the block's thickness into its entities.
+    DxfBlock* b = const_cast<DxfBlock*>(cb);
+    InsertTransform t;
+    dxiInsertPlacement(ins, b, outer, &t);
+    const double* o = t.offset;
+    dxiInsertChain.push_back(b);
+    rdSetPointSize(1);
+    const DxfLists& l = b->lists;
+    for (DxfPoint* r = l.points; r; r = r->next) {
+        takeBlockThickness(r, b);
+        blockEntityPen(r->color, 0, ins, false);
+        dxiDrawPoint(r, o, t.matrix);
+    }
+    for (Dxf3DFace* r = l.faces; r; r = r->next) {
+        blockEntityPen(r->color, r->lineType, ins, true);
+        dxiDraw3DFace(r, o, t.matrix);
+    }
+    for (DxfLine* r = l.lines; r; r = r->next) {
+        takeBlockThickness(r, b);
+        blockEntityPen(r->color, r->lineType, ins, true);
+        dxiDrawLine(r, o, t.matrix);
+    }
+    for (DxfArc* r = l.arcs; r; r = r->next) {
+        takeBlockThickness(r, b);
+        blockEntityPen(r->color, r->lineType, ins, true);
+        dxiDrawArc(r, o, t.matrix, t.scale[0], t.scale[1], t.scale[2]);
+    }
+    for (DxfCircle* r = l.circles; r; r = r->next) {
+        takeBlockThickness(r, b);
+        blockEntityPen(r->color, r->lineType, ins, true);
+        dxiDrawCircle(r, o, t.matrix);
+    }
+    for (DxfPolyline* r = l.polylines; r; r = r->next) {
+        takeBlockThickness(r, b);
+        blockEntityPen(r->color, r->lineType, ins, true);
+        dxiDrawPolyline(r, o, t.matrix);
+    }
+    for (DxfSolid* r = l.solids; r; r = r->next) {
+        takeBlockThickness(r, b);
+        blockEntityPen(r->color, r->lineType, ins, true);
+        dxiDrawSolid(r, o, t.matrix);
+    }
+    for (DxfTrace* r = l.traces; r; r = r->next) {
+        takeBlockThickness(r, b);
+        blockEntityPen(r->color, r->lineType, ins, true);
+        dxiDrawTrace(r, o, t.matrix);
+    }
+    for (DxfText* r = l.texts; r; r = r->next) {
+        takeBlockThickness(r, b);
+        blockEntityPen(r->color, r->lineType, ins, true);
+        dxiDrawText(r, o, t.matrix, t.scale[1]);
+    }
+    for (const DxfInsert* r = l.inserts; r; r = r->next) dxiDrawInsert(r, t);
+    dxiInsertChain.pop_back();
+}
+
+namespace {
+
+const DxfLayer* layerOf(int index) {
+    return index >= 0 && index < dxfLayerCount ? &dxfLayers[index] : nullptr;
+}
+
+// Sets the pen for an entity of the layer; false when it is not drawn.
+// Kinds: 0 lines and the like, 1 points, 2 texts.
+bool entityPen(int layerIndex, int style, int color, BYTE lineType, int how) {
+    const DxfLayer* layer = layerOf(layerIndex);
+    if (!layer || (layer->flags & 1)) return false;
+    const DisplayStyle& st = layer->styles[style];
+    if (!st.display) return false;
+    if (layer->colorMode == dxcOriginalColors) {
+        dxiSetDXFColor(color);
+        if (how == 0) dxiSetDXFLineType(lineType);
+    } else {
+        rdSetColor(st.color);
+        // The pen no longer holds the last DXF colour set.
+        lastDXFColor = -1;
+        if (how == 0) rdSetLineStyle(st.u.line.style, st.u.line.width);
+        if (how == 1) rdSetPointSize(st.u.point.radius);
+    }
+    return true;
+}
+
+}  // namespace
+
+void dxDisplayDXF() {
+    if (!dxfDrawing) return;
+    const DxfDrawing& d = *dxfDrawing;
+    const double zero[3] = {0.0, 0.0, 0.0};
+    // Other items have drawn since the last pass, and the palette may have
+    // changed: nothing of the pen is taken for granted.
+    dxiResetDXFColor();
+    dxiSetDXFColor(256);
+    dxiSetDXFLineType(255);
+    for (const Dxf3DFace* r = d.faces; r; r = r->next)
+        if (entityPen(r->layer, dxsFaces, r->color, r->lineType, 0)) dxiDraw3DFace(r, zero, dxiIdentity);
+    for (const DxfArc* r = d.arcs; r; r = r->next)
+        if (entityPen(r->layer, dxsArcs, r->color, r->lineType, 0)) dxiDrawArc(r, zero, dxiIdentity, 1, 1, 1);
+    for (const DxfCircle* r = d.circles; r; r = r->next)
+        if (entityPen(r->layer, dxsCircles, r->color, r->lineType, 0)) dxiDrawCircle(r, zero, dxiIdentity);
+    for (const DxfPolyline* r = d.polylines; r; r = r->next)
+        if (entityPen(r->layer, dxsPolylines, r->color, r->lineType, 0)) dxiDrawPolyline(r, zero, dxiIdentity);
+    for (const DxfSolid* r = d.solids; r; r = r->next)
+        if (entityPen(r->layer, dxsSolids, r->color, r->lineType, 0)) dxiDrawSolid(r, zero, dxiIdentity);
+    for (const DxfTrace* r = d.traces; r; r = r->next)
+        if (entityPen(r->layer, dxsTraces, r->color, r->lineType, 0)) dxiDrawTrace(r, zero, dxiIdentity);
+    for (const DxfLine* r = d.lines; r; r = r->next)
+        if (entityPen(r->layer, dxsLines, r->color, r->lineType, 0)) dxiDrawLine(r, zero, dxiIdentity);
+    if (d.points) rdSetPointSize(1);
+    for (const DxfPoint* r = d.points; r; r = r->next)
+        if (entityPen(r->layer, dxsPoints, r->color, 0, 1)) dxiDrawPoint(r, zero, dxiIdentity);
+    for (const DxfText* r = d.texts; r; r = r->next)
+        if (entityPen(r->layer, dxsTexts, r->color, r->lineType, 2)) dxiDrawText(r, zero, dxiIdentity, 1.0);
+    InsertTransform top;
+    dxiTopLevelTransform(&top);
+    for (const DxfInsert* r = d.inserts; r; r = r->next) {
+        const DxfLayer* layer = layerOf(r->layer);
+        if (!layer || (layer->flags & 1)) continue;
+        if (!layer->styles[dxsInserts].display) continue;
+        dxiDrawInsert(r, top);
+    }
+    rdSetLineStyle(0, 1);
+}

@@ -1,0 +1,53 @@
+// The Delete command's rows for the current coverage's points and arcs.
+#include <initializer_list>
+
+#include "app/delete_selection.h"
+#include "data/map/featureedit/featureedit.h"
+
+namespace {
+
+int selectedPoints() {
+    int n = 0;
+    if (const Coverage* c = currentCoverage)
+        for (const FeaturePointList* list : {&c->nodes, &c->points})
+            for (const FeaturePoint* p = list->head; p; p = p->next) n += p->selected ? 1 : 0;
+    return n;
+}
+
+int selectedArcs() {
+    int n = 0;
+    if (const Coverage* c = currentCoverage)
+        for (const FeatureArc* a = c->arcs.head; a; a = a->next) n += a->selected ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+void feDeleteAllSelectedArcs() {
+    Coverage* c = currentCoverage;
+    if (!c) return;
+    const int count = selectedArcs();
+    if (count == 0) return;
+    if (count < c->arcs.count) {
+        feDeleteSelectedFeatureArcs(count);
+        return;
+    }
+    // Every arc goes: no arc is left for the polygons, so nothing is asked.
+    while (FeatureArc* a = c->arcs.head) feDeleteFeatureArc(c, &a, 1);
+    feDeleteFeaturePolys(c);
+}
+
+void feConnectFeatureEdit() {
+    GsDeleteRow& points = gsDeleteHooks.rows[GS_DELETE_FEATURE_POINTS];
+    points.selected = [] { return selectedPoints() > 0; };
+    points.remove = [] { feDeleteSelectedFeaturePoints(selectedPoints()); };
+    GsDeleteRow& arcs = gsDeleteHooks.rows[GS_DELETE_ARCS];
+    arcs.selected = [] { return selectedArcs() > 0; };
+    arcs.bordersPolygon = [] {
+        if (const Coverage* c = currentCoverage)
+            for (const FeatureArc* a = c->arcs.head; a; a = a->next)
+                if (a->selected && (a->sides[0].polygon || a->sides[1].polygon)) return true;
+        return false;
+    };
+    arcs.remove = feDeleteAllSelectedArcs;
+}

@@ -1,0 +1,4 @@
+#include "ui/select/selection/selection_options.h"
+
+TinSelectionState tinSelectionState;
+MeshSelectionState meshSelectionState;

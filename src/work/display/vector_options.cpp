@@ -1,0 +1,3 @@
+#include "data/display/vector_options.h"
+
+VectorOptions vectorOptions;

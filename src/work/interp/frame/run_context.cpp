@@ -1,0 +1,138 @@
+// The per-run contexts of the interpolation frames: the single-thread one
+// and those of the workers of a threaded run.
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "foundation/parallel.h"
+
+#include "data/interp/frame/interp_options.h"
+#include "work/interp/frame/interpolate_internal.h"
+#include "data/interp/kriging/kriging.h"
+#include "toolkit/services/messages.h"
+
+namespace {
+
+InRunContext mainContext;
+thread_local InRunContext* boundContext = nullptr;
+
+void freeWorkerMatrix(InRunContext* c) {
+    const int n = c->work.matrixOrder;
+    if (n > 0) {
+        if (c->work.matrix) mxFreeDoubleMatrix2D(c->work.matrix, 1, n, 1, n);
+        if (c->work.rhs) mxFreeDoubleVector(c->work.rhs, 1, n);
+        if (c->work.solution) mxFreeDoubleVector(c->work.solution, 1, n);
+    }
+    c->work.matrix = DoubleMatrix2D();
+    c->work.rhs = DoubleVector();
+    c->work.solution = DoubleVector();
+    c->work.matrixOrder = 0;
+}
+
+}  // namespace
+
+InRunContext& inRun() { return boundContext ? *boundContext : mainContext; }
+
+bool inEvaluationThreadSafe(bool is2D) {
+    if (is2D) return inOptions2D.method != 3;
+    return inOptions3D.method != 1;
+}
+
+InRunContext* inNewWorkerContext(bool is2D) {
+    InRunContext* c = new (std::nothrow) InRunContext;
+    if (!c) {
+        gnOutOfMemory("inNewWorkerContext");
+        return nullptr;
+    }
+    c->worker = true;
+    bool ok = true;
+    try {
+        c->index = mainContext.index;
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    const int n = is2D ? 5 : 9;
+    c->work.matrixOrder = n;
+    c->work.matrix = mxDoubleMatrix2D(1, n, 1, n);
+    c->work.rhs = mxDoubleVector(1, n);
+    c->work.solution = mxDoubleVector(1, n);
+    if (!c->work.matrix || !c->work.rhs || !c->work.solution) ok = false;
+    if (ok && ikKrigingPrepared()) {
+        c->kriging = ikNewKrigingWorker();
+        if (!c->kriging) ok = false;
+    }
+    if (!ok) {
+        inFreeWorkerContext(c);
+        gnOutOfMemory("inNewWorkerContext");
+        return nullptr;
+    }
+    return c;
+}
+
+void inFreeWorkerContext(InRunContext* context) {
+    if (!context || !context->worker) return;
+    if (boundContext == context) inBindRunContext(nullptr);
+    freeWorkerMatrix(context);
+    ikFreeKrigingWorker(context->kriging);
+    delete context;
+}
+
+void inBindRunContext(InRunContext* context) {
+    boundContext = context;
+    ikBindKrigingWorker(context ? context->kriging : nullptr);
+}
+
+void inStartChunk() {
+    InRunContext& c = inRun();
+    c.lastTriangle = nullptr;
+    c.work.currentTriangle = nullptr;
+    c.ct.triangle = nullptr;
+}
+
+GnParallelResult inInterpolateMany(bool is2D, const InTarget* targets, int count, double* values, VertexList* points,
+                                   TriangleList* triangles, TetraList* tetrahedra,
+                                   const std::function<bool(double share)>& progress) {
+    // Small enough that a worker's walk and caches still pay, large enough
+    // that handing chunks out costs nothing; never tied to the thread count.
+    constexpr int kChunk = 64;
+    const int chunks = count > 0 ? (count - 1) / kChunk + 1 : 0;
+    int workers = inEvaluationThreadSafe(is2D) ? std::min(gnThreadCount(), chunks) : 1;
+    std::vector<InRunContext*> contexts;
+    if (workers > 1) {
+        for (int w = 0; w < workers; ++w) {
+            InRunContext* c = inNewWorkerContext(is2D);
+            if (!c) {
+                for (InRunContext* made : contexts) inFreeWorkerContext(made);
+                return GnParallelResult::failed;
+            }
+            contexts.push_back(c);
+        }
+    }
+    // What the workers would say waits for this thread, each text once.
+    std::vector<std::vector<GnHeldMessage>> held(contexts.size());
+    const GnParallelResult result = gnRunParallel(
+        count, kChunk, workers,
+        [&](int worker, int begin, int end) {
+            if (workers > 1) {
+                inBindRunContext(contexts[static_cast<std::size_t>(worker)]);
+                gnHoldMessages(&held[static_cast<std::size_t>(worker)]);
+            }
+            inStartChunk();
+            for (int i = begin; i < end; ++i) {
+                std::uint8_t failed = 0;
+                const InTarget& t = targets[i];
+                values[i] = is2D ? inInterpolate2D(t.x, t.y, points, triangles, &failed)
+                                 : inInterpolate3D(t.x, t.y, t.z, points, tetrahedra, &failed);
+                if (failed) return false;
+            }
+            return true;
+        },
+        progress);
+    // A pool that could start no thread ran the chunks here.
+    gnHoldMessages(nullptr);
+    for (InRunContext* c : contexts) inFreeWorkerContext(c);
+    std::vector<GnHeldMessage> all;
+    for (const std::vector<GnHeldMessage>& h : held) all.insert(all.end(), h.begin(), h.end());
+    gnShowHeldMessages(all);
+    return result;
+}

@@ -1,0 +1,343 @@
+// Map -> MODFLOW and Map -> MODPATH: the boundary conditions and properties
+// of the map's feature objects written into the flow model's cells and
+// stress periods.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "data/grid/grid.h"
+#include "data/map/coverage/coverage.h"
+#include "data/map/coverage/point_arrays.h"
+#include "data/map/dialogs/coverage_copy.h"
+#include "work/map/togrid/grid_intersect.h"
+#include "work/map/tomodel/map_to_model.h"
+#include "work/map/tomodel/tomodel_convert.h"
+#include "work/map/tomodel/tomodel_internal.h"
+#include "data/models/model_flags.h"
+#include "data/models/modflow/modflow_values.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/toolkit.h"
+
+namespace tomodel {
+
+bool refuse(int model) {
+    const char* text = nullptr;
+    if (!gd3DGrid.cells) {
+        text = "You must have a 3D grid in memory.";
+    } else if (gd3DGrid.codeK != 3 && gd3DGrid.codeK != -3) {
+        text = "The 3D grid must have a 'k' orientation along the z-direction.";
+    } else if (model == kToModflow && !modflowPresent) {
+        text = "MODFLOW is not initialized.  Unable to proceed with Map->MODFLOW command.";
+    } else if (model == kToModpath && !(modflowPresent && mpModelDefined)) {
+        text = "MODPATH is not initialized.  Unable to proceed with Map->MODPATH command.";
+    } else if (model == kToMt3d && !mtModelExists) {
+        text = "MT3D is not initialized.  Unable to proceed with Map->MT3D command.";
+    }
+    if (!text) return false;
+    gnMessage(mkWarning, text);
+    return true;
+}
+
+std::vector<Coverage*> selectedCoverages(int choice) {
+    std::vector<Coverage*> chosen;
+    if (choice == 0) {
+        if (currentCoverage) chosen.push_back(currentCoverage);
+        return chosen;
+    }
+    for (Coverage* c = coverages; c; c = c->next) chosen.push_back(c);
+    return chosen;
+}
+
+LayerRange layerRange(std::int32_t begin, std::int32_t end) {
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    return {std::max(1, begin), std::min(end, nk)};
+}
+
+LayerRange polygonLayers(const Coverage* coverage, const FeaturePoly* polygon) {
+    if (coverage->type == ctMfLayer) return layerRange(coverage->beginLayer, coverage->endLayer);
+    return layerRange(polygon->atts.beginLayer, polygon->atts.endLayer);
+}
+
+GridCell* cellInLayer(GridCell* listed, int k) {
+    if (!listed) return nullptr;
+    return listed->k == k ? listed : gdGet3DGridCell(listed->i, listed->j, k);
+}
+
+ModflowCellValues* flowValuesOf(GridCell* cell) {
+    return cell && cell->modelData ? cell->modelData->modflowValues : nullptr;
+}
+
+AttPartMask pointMask(const FpointAtts& a) {
+    AttPartMask m = 0;
+    const void* parts[] = {a.specHead, a.specConc, a.genHead, a.drain, a.river,
+                           a.stream,   a.barrier,  a.well,    a.refine, a.observation};
+    for (int n = 0; n < 10; ++n)
+        if (parts[n]) m |= 1 << n;
+    return m;
+}
+
+AttPartMask polygonMask(const FpolyAtts& a) {
+    AttPartMask m = 0;
+    if (a.specHead) m |= apSpecHead;
+    if (a.specConc) m |= apSpecConc;
+    if (a.genHead) m |= apGenHead;
+    if (a.drain) m |= apDrain;
+    if (a.matProps) m |= ppMatProps;
+    if (a.recharge) m |= ppRecharge;
+    if (a.et) m |= ppEt;
+    return m;
+}
+
+bool covers(const FeiPolyPiece& piece) { return piece.area > 0.0; }
+
+bool isPlainPoint(const FeaturePoint* p) { return p->nodeData && !p->nodeData->arcEnds; }
+
+bool pointColumn(const FeaturePoint* p, int* i, int* j) {
+    int k = 0;
+    gdGet3DGridCellIndicesAtPoint(i, j, &k, p->x, p->y, p->z);
+    return *i > 0 && *j > 0;
+}
+
+}  // namespace tomodel
+
+using namespace tomodel;
+
+namespace {
+
+// Fixed or transient head into the cell from a specified-head part.
+void setHeadCell(ModflowCellValues* v, const SpecHeadAtts* h) {
+    const bool constant = h->headConstant || !h->headSeries;
+    v->ibound = constant ? -1 : 1;
+    v->startingHead = firstValue(h->headConstant, h->head, h->headSeries);
+}
+
+// The first pass: specified heads of points, arcs and polygons, so that the
+// later conditions see the fixed-head cells.
+void specifiedHeads(Coverage* coverage, FpointAtts* work, std::string* skipped) {
+    forEachPointCell(
+        coverage, [](const FpointAtts& a) { return a.specHead != nullptr; },
+        [](GridCell* cell, const FpointAtts& a) {
+            ModflowCellValues* v = flowValuesOf(cell);
+            if (!v) return true;
+            setHeadCell(v, a.specHead);
+            return v->ibound < 0 || feiAddMODFLOWFpointAttToCell(cell, &a, 1.0, pointMask(a));
+        });
+
+    feMarkAttSeriesKept();
+    for (FeatureArc* arc = coverage->arcs.head; arc; arc = arc->next) {
+        if (arc->atts.kind != akSpecHead) continue;
+        const FeaturePoint* b = arc->beginNode;
+        const FeaturePoint* e = arc->endNode;
+        if (!b || !e || !b->nodeData || !e->nodeData || !b->nodeData->atts.specHead ||
+            !e->nodeData->atts.specHead) {
+            *skipped += (skipped->empty() ? "" : ", ") + std::to_string(arc->id);
+            continue;
+        }
+        const SpecHeadAtts& hb = *b->nodeData->atts.specHead;
+        const SpecHeadAtts& he = *e->nodeData->atts.specHead;
+        const bool constant = (hb.headConstant || !hb.headSeries) && (he.headConstant || !he.headSeries);
+        const LayerRange r = layerRange(arc->atts.beginLayer, arc->atts.endLayer);
+        if (r.first > r.last) continue;
+        for (const FeiArcPiece& piece : feiIntersectFarcWithGrid(arc)) {
+            const double t = piece.position;
+            const double head = (1.0 - t) * hb.head + t * he.head;
+            if (!constant) feInterpolateFpointAtts(&b->nodeData->atts, &e->nodeData->atts, work, t);
+            for (int k = r.first; k <= r.last; ++k) {
+                GridCell* cell = cellInLayer(piece.cell, k);
+                ModflowCellValues* v = flowValuesOf(cell);
+                if (!v) continue;
+                if (constant) {
+                    v->ibound = -1;
+                    v->startingHead = head;
+                    continue;
+                }
+                v->ibound = 1;
+                const SpecHeadAtts* h = work->specHead;
+                v->startingHead = firstValue(h->headConstant, h->head, h->headSeries);
+                feiAddMODFLOWFpointAttToCell(cell, work, 1.0, apSpecHead);
+            }
+        }
+    }
+    feDeleteUnkeptAttSeries();
+
+    for (FeaturePoly* polygon = coverage->polys.head; polygon; polygon = polygon->next) {
+        if (!polygon->outer || !polygon->atts.specHead) continue;
+        const LayerRange r = polygonLayers(coverage, polygon);
+        if (r.first > r.last) continue;
+        for (const FeiPolyPiece& piece : feiIntersectFpolyWithGrid(polygon)) {
+            if (!covers(piece)) continue;
+            for (int k = r.first; k <= r.last; ++k) {
+                GridCell* cell = cellInLayer(piece.cell, k);
+                ModflowCellValues* v = flowValuesOf(cell);
+                if (!v) continue;
+                setHeadCell(v, polygon->atts.specHead);
+                // Only the head here: the polygon's other parts follow in
+                // the second pass, once.
+                if (v->ibound > 0)
+                    feiAddMODFLOWFpolyAttToCell(cell, &polygon->atts, piece.area, piece.fraction, apSpecHead, true);
+            }
+        }
+    }
+}
+
+// Barrier arcs, on a copy because the walk rewrites an arc's vertices.
+void barriers(const Coverage* coverage) {
+    bool any = false;
+    for (const FeatureArc* a = coverage->arcs.head; a && !any; a = a->next) any = a->atts.kind == akBarrier;
+    if (!any) return;
+    Coverage* copy = feiCopyCoverage(coverage);
+    if (!copy) return;
+    for (FeatureArc* arc = copy->arcs.head; arc; arc = arc->next) {
+        if (arc->atts.kind != akBarrier) continue;
+        const std::vector<FeiArcPiece> pieces = feiIntersectFarcWithGrid(arc);
+        if (!pieces.empty()) feiAddMODFLOWBarrierArc(arc, pieces.front().cell);
+    }
+    feiFreeUnlinkedCoverage(copy);
+}
+
+// The arc's own values over those interpolated from its nodes.
+void takeArcValues(const ArcAtts& arc, FpointAtts* work) {
+    switch (arc.kind) {
+        case akGenHead:
+            if (arc.genHead && work->genHead) work->genHead->conductance = arc.genHead->conductance;
+            break;
+        case akDrain:
+            if (arc.drain && work->drain) work->drain->conductance = arc.drain->conductance;
+            break;
+        case akRiver:
+            if (arc.river && work->river) work->river->conductance = arc.river->conductance;
+            break;
+        case akStream:
+            if (arc.stream && work->stream) {
+                StreamAtts& s = *work->stream;
+                const StreamAtts& a = *arc.stream;
+                s.segment = a.segment;
+                s.diversion = a.diversion;
+                s.conductance = a.conductance;
+                s.width = a.width;
+                s.sinuosity = a.sinuosity;
+                s.slope = a.slope;
+                s.roughness = a.roughness;
+                s.flowConstant = a.flowConstant;
+                s.flow = a.flow;
+                s.flowSeries = a.flowSeries;
+            }
+            break;
+        default: break;
+    }
+}
+
+// The part of the arc's kind in the work record, back at its creation
+// values so that nothing of an earlier piece is left where the nodes hold
+// no values.
+void resetWorkPart(BYTE kind, FpointAtts* work) {
+    switch (kind) {
+        case akGenHead: *work->genHead = GenHeadAtts{}; break;
+        case akDrain: *work->drain = DrainAtts{}; break;
+        case akRiver: *work->river = RiverAtts{}; break;
+        case akStream: *work->stream = StreamAtts{}; break;
+        default: break;
+    }
+}
+
+void lineConditions(Coverage* coverage, FpointAtts* work) {
+    feMarkAttSeriesKept();
+    for (FeatureArc* arc = coverage->arcs.head; arc; arc = arc->next) {
+        const BYTE kind = arc->atts.kind;
+        if (kind != akGenHead && kind != akDrain && kind != akRiver && kind != akStream) continue;
+        const bool stream = kind == akStream;
+        if (stream && !arc->atts.stream) continue;
+        const LayerRange r = layerRange(arc->atts.beginLayer, arc->atts.endLayer);
+        if (r.first > r.last) continue;
+        const FpointAtts* nb = arc->beginNode && arc->beginNode->nodeData ? &arc->beginNode->nodeData->atts : nullptr;
+        const FpointAtts* ne = arc->endNode && arc->endNode->nodeData ? &arc->endNode->nodeData->atts : nullptr;
+        if (stream) {
+            const double run = feComputeArcLength(arc) * arc->atts.stream->sinuosity;
+            const double rise = nb && ne && nb->stream && ne->stream ? ne->stream->top - nb->stream->top : 0.0;
+            arc->atts.stream->slope = run != 0.0 ? rise / run : 0.0;
+        }
+        const std::vector<FeiArcPiece> pieces = feiIntersectFarcWithGrid(arc);
+        StreamArcWork segments;
+        const AttPartMask bit = 1 << (kind - 1);
+        bool failed = false;
+        // From the end node's side, where a stream's first reach lies.
+        for (auto piece = pieces.rbegin(); piece != pieces.rend() && !failed; ++piece) {
+            resetWorkPart(kind, work);
+            if (nb && ne) feInterpolateFpointAtts(nb, ne, work, piece->position);
+            takeArcValues(arc->atts, work);
+            for (int k = r.first; k <= r.last && !failed; ++k) {
+                GridCell* cell = cellInLayer(piece->cell, k);
+                const ModflowCellValues* v = flowValuesOf(cell);
+                if (!v || v->ibound == 0 || (!stream && v->ibound < 0)) continue;
+                failed = stream ? !feiAddMODFLOWFpointStreamAttToCell(cell, work, piece->length, arc, &segments)
+                                : !feiAddMODFLOWFpointAttToCell(cell, work, piece->length, bit);
+            }
+        }
+    }
+    feDeleteUnkeptAttSeries();
+}
+
+void polygonConditions(Coverage* coverage, bool modflow) {
+    feiResetPolyFractions();
+    const AttPartMask wanted = modflow ? (apGenHead | apDrain | ppRecharge | ppEt | ppMatProps) : ppMatProps;
+    for (FeaturePoly* polygon = coverage->polys.head; polygon; polygon = polygon->next) {
+        if (!polygon->outer || !(polygonMask(polygon->atts) & wanted)) continue;
+        const LayerRange r = polygonLayers(coverage, polygon);
+        if (r.first > r.last) continue;
+        const AttPartMask mask = polygonMask(polygon->atts) & ~apSpecHead;
+        for (const FeiPolyPiece& piece : feiIntersectFpolyWithGrid(polygon)) {
+            if (!covers(piece)) continue;
+            for (int k = r.first; k <= r.last; ++k) {
+                GridCell* cell = cellInLayer(piece.cell, k);
+                const ModflowCellValues* v = flowValuesOf(cell);
+                if (!v || v->ibound == 0) continue;
+                if (!feiAddMODFLOWFpolyAttToCell(cell, &polygon->atts, piece.area, piece.fraction, mask, modflow))
+                    break;
+            }
+        }
+    }
+    feiResetPolyFractions();
+}
+
+}  // namespace
+
+bool feMapToMODFLOWCoverages(bool modflow, int choice) {
+    feNumberStreamArcs();
+    tkRequestRedraw(0);
+    const std::vector<Coverage*> chosen = selectedCoverages(choice);
+    if (!modflow) {
+        for (Coverage* c : chosen) polygonConditions(c, false);
+        return true;
+    }
+    feCheckModflowSeriesTimes();
+    FpointAtts work;
+    if (!feCreateFpointAtts(&work, kAllAttParts)) return false;
+    std::string skipped;
+    for (Coverage* c : chosen) specifiedHeads(c, &work, &skipped);
+    if (!skipped.empty())
+        gnMessage(mkWarning, ("These specified-head arcs were skipped: a node at their ends has no specified head "
+                              "(arc ids): " +
+                              skipped)
+                                 .c_str());
+    for (Coverage* c : chosen) {
+        forEachPointCell(
+            c, [](const FpointAtts& a) { return !a.specHead && (a.genHead || a.drain || a.river || a.well); },
+            [](GridCell* cell, const FpointAtts& a) {
+                const ModflowCellValues* v = flowValuesOf(cell);
+                return !v || v->ibound <= 0 || feiAddMODFLOWFpointAttToCell(cell, &a, 1.0, pointMask(a));
+            });
+        barriers(c);
+        lineConditions(c, &work);
+        polygonConditions(c, true);
+    }
+    feFreeFpointAtts(&work, kAllAttParts);
+    return true;
+}
+
+bool feMapToMODFLOW(bool modflow) {
+    if (refuse(modflow ? kToModflow : kToModpath)) return false;
+    int choice = 1;
+    if (!feMapToModelDialog(&choice, modflow ? 2 : 4)) return false;
+    return feMapToMODFLOWCoverages(modflow, choice);
+}

@@ -1,0 +1,71 @@
+// What the three map-to-model drivers and their dialog share.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "data/grid/grid.h"
+#include "data/map/attributes/feature_attributes.h"
+#include "data/map/coverage/coverage.h"
+
+struct Coverage;
+struct FeaturePoint;
+struct FeaturePoly;
+struct FeiPolyPiece;
+struct GridCell;
+struct ModflowCellValues;
+
+namespace tomodel {
+
+constexpr int kToMt3d = 1;
+constexpr int kToModflow = 2;
+constexpr int kToModpath = 4;
+
+// Shows the first refusal that applies to the model's conversion; true
+// when refused.
+bool refuse(int model);
+// Choice 1: every coverage in list order; 0: the current one.
+std::vector<Coverage*> selectedCoverages(int choice);
+
+struct LayerRange {
+    int first, last;  // empty when first > last
+};
+// The range clamped to the grid's layers.
+LayerRange layerRange(std::int32_t begin, std::int32_t end);
+// A layer coverage's own range replaces its polygons'.
+LayerRange polygonLayers(const Coverage* coverage, const FeaturePoly* polygon);
+// The cell of the listed column in layer k.
+GridCell* cellInLayer(GridCell* listed, int k);
+ModflowCellValues* flowValuesOf(GridCell* cell);
+AttPartMask pointMask(const FpointAtts& atts);
+AttPartMask polygonMask(const FpolyAtts& atts);
+// Whether a polygon's piece covers its column: the intersection also lists
+// columns that the boundary only touches, with area 0, and those take
+// nothing of the polygon (a fixed head there would lie outside it).
+bool covers(const FeiPolyPiece& piece);
+// A plain point with attributes, not the end of an arc.
+bool isPlainPoint(const FeaturePoint* point);
+// The grid column holding the point in plan; false outside.
+bool pointColumn(const FeaturePoint* point, int* i, int* j);
+
+// Each plain point of the coverage whose attributes `want` takes, in each
+// cell of its column and layer range: apply(cell, atts); a false return
+// ends that point's layers. Points outside the grid's plan are passed over.
+template <typename Want, typename Apply>
+void forEachPointCell(Coverage* coverage, Want want, Apply apply) {
+    for (FeaturePoint* p = coverage->points.head; p; p = p->next) {
+        if (!isPlainPoint(p) || !want(p->nodeData->atts)) continue;
+        const FpointAtts& a = p->nodeData->atts;
+        int i = 0, j = 0;
+        if (!pointColumn(p, &i, &j)) continue;
+        const LayerRange r = layerRange(a.beginLayer, a.endLayer);
+        for (int k = r.first; k <= r.last; ++k)
+            if (!apply(gdGet3DGridCell(i, j, k), a)) break;
+    }
+}
+
+}  // namespace tomodel
+
+// The conversions after the dialog, for the coverages of the choice.
+bool feMapToMODFLOWCoverages(bool modflow, int choice);
+bool feMapToMT3DCoverages(int choice);

@@ -1,0 +1,3 @@
+#include "work/media/image_options.h"
+
+BYTE imageDisplayFlag = 1;

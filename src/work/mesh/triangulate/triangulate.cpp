@@ -1,0 +1,483 @@
+// Build Mesh > Triangulate: the nodes of the 2D mesh (the selected ones, or
+// all) become a Delaunay mesh of 3- or 6-node triangles. Small sets start
+// from their convex hull, larger ones from an enclosing triangle that is
+// removed at the end.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/shell.h"
+#include "data/datasets/dataset.h"
+#include "data/datasets/material.h"
+#include "foundation/fancheck.h"
+#include "foundation/geom2d.h"
+#include "foundation/predicates.h"
+#include "data/mesh/edit/mesh_edit.h"
+#include "data/mesh/element_topology.h"
+#include "ui/mesh/mesh_locate.h"
+#include "work/mesh/triangulate/mesh_triangulate.h"
+#include "ui/select/selection/mesh_node_selection.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
+#include "toolkit/services/status.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+constexpr int kLinearTriangleTool = 20;
+constexpr int kQuadraticTriangleTool = 21;
+constexpr int kMesh2DModule = 6;
+
+// The element kind follows the current tool: 3 or 6 nodes.
+int mdiRunNodeCount() { return currentTool == kQuadraticTriangleTool ? 6 : 3; }
+MeshNode* mdiEnclosing[3] = {nullptr, nullptr, nullptr};
+
+bool mdiIsEnclosing(const MeshNode* n) {
+    return n == mdiEnclosing[0] || n == mdiEnclosing[1] || n == mdiEnclosing[2];
+}
+
+// A triangle of the run's kind with corners a, b, c (counter-clockwise);
+// null after the constructor's report.
+Element* mdiNewTriangle(NodeList* nodes, ElementList* elements, MeshNode* a, MeshNode* b, MeshNode* c) {
+    Element* e = nullptr;
+    elNewElement(elements, &e, mlCurrentMaterial, mdiRunNodeCount());
+    if (!e) return nullptr;
+    if (mdiRunNodeCount() == 6) {
+        e->nodes[0] = a, e->nodes[2] = b, e->nodes[4] = c;
+        int failed = 0;
+        elCreateMidsideNodes(nodes, e, &failed);
+        if (failed) {
+            elFreeElement(elements, &e);
+            return nullptr;
+        }
+    } else {
+        e->nodes[0] = a, e->nodes[1] = b, e->nodes[2] = c;
+    }
+    noLinkElementToNodes(e);
+    elComputeCentroid(e);
+    return e;
+}
+
+void mdiDeleteAllElements(NodeList* nodes, ElementList* elements) {
+    while (elements->first) {
+        Element* e = elements->first;
+        elDeleteElement(nodes, elements, &e);
+    }
+    elInitElementList(elements);
+}
+
+// The progress bar of long runs: shown above 250 nodes, moved once per
+// whole percent. False when the user stopped it.
+class Progress {
+public:
+    explicit Progress(long total) : total_(total), shown_(total > 250) {
+        if (shown_) gnProgress(0.0, "Triangulating...", 0);
+    }
+    ~Progress() {
+        if (shown_) gnProgress(1.0, "Triangulating...", 2);
+    }
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+    bool update(long done) {
+        if (!shown_) return true;
+        const long percent = done * 100 / total_;
+        if (percent < next_) return true;
+        next_ = percent + 1;
+        return gnProgress(static_cast<double>(done) / static_cast<double>(total_), "Triangulating...", 1) != 0;
+    }
+
+private:
+    long total_;
+    bool shown_;
+    long next_ = 1;
+};
+
+constexpr int kMaxWalkSteps = 999;
+
+int mdiOrient(const MeshNode* a, const MeshNode* b, double x, double y) {
+    return gmOrient2D(a->x, a->y, b->x, b->y, x, y);
+}
+
+MeshNode* mdiCornerOf(const Element* e, int k) { return e->nodes[e->nodeCount == 6 ? 2 * (k % 3) : k % 3]; }
+
+// The triangle holding (x, y), walking from t across the first edge that
+// has the point strictly outside, never back across the edge just
+// crossed, and starting the edge test at a turning offset. The exact side
+// test keeps the walk from circling among the long thin triangles of the
+// enclosing triangle, where a tolerance can see a point on two sides at
+// once. Null when the walk leaves the mesh or runs out of steps.
+Element* mdiWalkToPoint(Element* t, double x, double y) {
+    int entered = -1;
+    for (int step = 0; t && step < kMaxWalkSteps; ++step) {
+        if (t->nodeCount != 3 && t->nodeCount != 6) return nullptr;
+        int exit = -1;
+        for (int i = 0; i < 3 && exit < 0; ++i) {
+            const int k = (i + step) % 3;
+            if (k != entered && mdiOrient(mdiCornerOf(t, k), mdiCornerOf(t, k + 1), x, y) < 0) exit = k;
+        }
+        if (exit < 0) return t;
+        const MeshNode* to = mdiCornerOf(t, exit + 1);
+        Element* next = elGetEdgeNeighbor(t, t->nodeCount == 6 ? 2 * exit : exit);
+        if (!next) return nullptr;
+        entered = -1;
+        for (int k = 0; k < 3; ++k)
+            if (mdiCornerOf(next, k) == to) entered = k;
+        t = next;
+    }
+    return nullptr;
+}
+
+// Walks to the node from the last position and inserts it; a walk that
+// fails (outside, or out of steps) beeps, restarts the search and leaves
+// the node out.
+void mdiWalkAndInsert(NodeList* nodes, ElementList* elements, MeshNode** node, SubTriangle* at, int draw) {
+    if (!at->element) *at = elFirstSubTriangle(elements);
+    Element* hit = mdiWalkToPoint(at->element, (*node)->x, (*node)->y);
+    if (!hit) {
+        tkBeep();
+        *at = elFirstSubTriangle(elements);
+        return;
+    }
+    mdInsertNodeIntoTriangulation(nodes, elements, node, hit, draw);
+    // The walk restarts from a triangle that still exists.
+    *at = SubTriangle{hit, 0};
+}
+
+bool mdiMakeSuperTriangle(NodeList* nodes, ElementList* elements, int) {
+    float xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+    bool first = true;
+    for (const MeshNode* n = nodes->first; n; n = n->next) {
+        if (n->midside) continue;
+        const float x = static_cast<float>(n->x), y = static_cast<float>(n->y);
+        if (first) xmin = xmax = x, ymin = ymax = y, first = false;
+        xmin = std::min(xmin, x), xmax = std::max(xmax, x);
+        ymin = std::min(ymin, y), ymax = std::max(ymax, y);
+    }
+    double w = static_cast<double>(xmax) - xmin, h = static_cast<double>(ymax) - ymin;
+    if (w == 0.0) w = 100.0;
+    if (h == 0.0) h = 100.0;
+    const double x0 = xmin - 0.2 * w, x1 = xmin + 2.6 * w;
+    const double y0 = ymin - 0.2 * h, y1 = ymin + 2.6 * h;
+    const double at[3][2] = {{x0, y1}, {x0, y0}, {x1, y0}};
+    for (int i = 0; i < 3; ++i) {
+        MeshNode* n = nullptr;
+        noNewNode(nodes, &n);
+        mdiEnclosing[i] = n;
+        if (!n) return false;
+        n->x = at[i][0], n->y = at[i][1], n->z = 0.0;
+    }
+    return mdiNewTriangle(nodes, elements, mdiEnclosing[0], mdiEnclosing[1], mdiEnclosing[2]) != nullptr;
+}
+
+void mdiInsertAllNodes(NodeList* nodes, ElementList* elements, int draw, int* aborted) {
+    *aborted = 0;
+    SubTriangle at = elFirstSubTriangle(elements);
+    Progress progress(nodes->count);
+    long done = 0;
+    for (MeshNode* n = nodes->first; n;) {
+        MeshNode* next = n->next;
+        if (!n->midside && !mdiIsEnclosing(n)) {
+            MeshNode* node = n;
+            mdiWalkAndInsert(nodes, elements, &node, &at, draw);
+            if (!draw && gnCheckAbort()) {
+                *aborted = 1;
+                return;
+            }
+        }
+        if (!progress.update(++done)) {
+            *aborted = 1;
+            return;
+        }
+        n = next;
+    }
+}
+
+void mdiDeleteEnclosingNodes(NodeList* nodes) {
+    for (MeshNode*& n : mdiEnclosing) {
+        if (n) noDeleteNode(nodes, &n);
+        n = nullptr;
+    }
+}
+
+// Nodes the run leaves out on purpose: those whose every triangle reached
+// an enclosing node, which go with the enclosing triangles.
+std::vector<const MeshNode*> mdiLeftOut;
+
+void mdiRemoveSuperTriangles(NodeList* nodes, ElementList* elements, int) {
+    for (Element* e = elements->first; e;) {
+        Element* next = e->next;
+        bool enclosing = false;
+        for (int i = 0; i < e->nodeCount; ++i) enclosing = enclosing || mdiIsEnclosing(e->nodes[i]);
+        if (enclosing) elDeleteElement(nodes, elements, &e);
+        e = next;
+    }
+    for (const MeshNode* n = nodes->first; n; n = n->next)
+        if (!n->midside && !n->elementLinks && !mdiIsEnclosing(n)) mdiLeftOut.push_back(n);
+}
+
+int mdiCross(const MeshNode* o, const MeshNode* a, const MeshNode* b) { return mdiOrient(o, a, b->x, b->y); }
+
+// The strict convex hull (no corner on a straight run) clockwise from the
+// lowest node, moved to the front of the list in that order; the other
+// nodes go to the interior list.
+void mdiConvexHull(NodeList* nodes, NodeList* interior) {
+    std::vector<MeshNode*> all;
+    for (MeshNode* n = nodes->first; n; n = n->next) all.push_back(n);
+    std::vector<MeshNode*> sorted = all;
+    std::sort(sorted.begin(), sorted.end(), [](const MeshNode* a, const MeshNode* b) {
+        return a->x < b->x || (a->x == b->x && a->y < b->y);
+    });
+    // Andrew's monotone chain, counter-clockwise, collinear points dropped.
+    std::vector<MeshNode*> hull(2 * sorted.size());
+    std::size_t k = 0;
+    for (MeshNode* p : sorted) {
+        while (k >= 2 && mdiCross(hull[k - 2], hull[k - 1], p) <= 0) --k;
+        hull[k++] = p;
+    }
+    for (std::size_t i = sorted.size() - 1, t = k + 1; i > 0; --i) {
+        MeshNode* p = sorted[i - 1];
+        while (k >= t && mdiCross(hull[k - 2], hull[k - 1], p) <= 0) --k;
+        hull[k++] = p;
+    }
+    hull.resize(k > 0 ? k - 1 : 0);
+    std::reverse(hull.begin(), hull.end());  // clockwise
+    // Start at the lowest node (the first such in list order).
+    MeshNode* lowest = nullptr;
+    for (MeshNode* n : all)
+        if (std::find(hull.begin(), hull.end(), n) != hull.end() && (!lowest || n->y < lowest->y)) lowest = n;
+    if (lowest) std::rotate(hull.begin(), std::find(hull.begin(), hull.end(), lowest), hull.end());
+    for (MeshNode* n : all)
+        if (std::find(hull.begin(), hull.end(), n) == hull.end()) noMoveNodeToList(n, nodes, interior);
+    for (auto it = hull.rbegin(); it != hull.rend(); ++it) noMoveNodeToList(*it, nodes, nodes);
+}
+
+void mdiFanTriangulateHull(NodeList* nodes, ElementList* elements, int draw, int* aborted) {
+    *aborted = 0;
+    std::vector<MeshNode*> hull;
+    for (MeshNode* n = nodes->first; n; n = n->next) hull.push_back(n);
+    for (std::size_t i = 2; i < hull.size(); ++i) {
+        if (!mdiNewTriangle(nodes, elements, hull[0], hull[i], hull[i - 1])) {
+            mdiDeleteAllElements(nodes, elements);
+            *aborted = 1;
+            return;
+        }
+    }
+    mdSwapAllEdges(elements, draw, aborted);
+}
+
+}  // namespace
+
+bool mdiTriangulateWithSuperTriangle(NodeList* nodes, ElementList* elements, int draw) {
+    if (!mdiMakeSuperTriangle(nodes, elements, draw)) {
+        mdiDeleteAllElements(nodes, elements);
+        mdiDeleteEnclosingNodes(nodes);
+        return false;
+    }
+    int aborted = 0;
+    mdiInsertAllNodes(nodes, elements, draw, &aborted);
+    if (aborted) {
+        mdiDeleteAllElements(nodes, elements);
+        tkRequestRedraw(0);
+    } else {
+        mdiRemoveSuperTriangles(nodes, elements, draw);
+    }
+    mdiDeleteEnclosingNodes(nodes);
+    return true;
+}
+
+bool mdiTriangulateHullFirst(NodeList* nodes, ElementList* elements, int draw) {
+    NodeList interior;
+    noInitNodeList(&interior);
+    interior.maxId = nodes->maxId;
+    mdiConvexHull(nodes, &interior);
+    int aborted = 0;
+    mdiFanTriangulateHull(nodes, elements, draw, &aborted);
+    if (!aborted) {
+        SubTriangle at = elFirstSubTriangle(elements);
+        while (interior.first) {
+            MeshNode* n = interior.first;
+            noMoveNodeToList(n, &interior, nodes);
+            mdiWalkAndInsert(nodes, elements, &n, &at, draw);
+            if (gnCheckAbort()) {
+                aborted = 1;
+                break;
+            }
+        }
+    }
+    if (aborted) {
+        mdiDeleteAllElements(nodes, elements);
+        noAppendNodeList(nodes, &interior);
+        tkRequestRedraw(0);
+    }
+    return !aborted;
+}
+
+std::string mdCheckTriangulation(const NodeList* nodes, const ElementList* elements,
+                                 const std::vector<const MeshNode*>& setAside) {
+    long links = 0, expected = 0, seen = 0;
+    for (const Element* e = elements->first; e; e = e->next) {
+        if (++seen > elements->count) return "the element list is longer than its count";
+        if (e->nodeCount != 3 && e->nodeCount != 6) return gnFormatText("element %d is not a triangle", e->id);
+        const MeshNode* a = mdiCornerOf(e, 0);
+        const MeshNode* b = mdiCornerOf(e, 1);
+        const MeshNode* c = mdiCornerOf(e, 2);
+        if (!a || !b || !c || a == b || b == c || c == a)
+            return gnFormatText("element %d does not have three distinct corners", e->id);
+        if (mdiCross(a, b, c) <= 0) return gnFormatText("element %d is flat or turned over", e->id);
+        for (int i = 0; i < e->nodeCount; ++i)
+            if (e->nodes[i]) ++expected;
+    }
+    std::vector<const MeshNode*> aside(setAside);
+    std::sort(aside.begin(), aside.end());
+    std::vector<GmFanTriangle> fan;
+    long listed = 0;
+    for (const MeshNode* n = nodes->first; n; n = n->next) {
+        if (++listed > nodes->count) return "the node list is longer than its count";
+        fan.clear();
+        for (const ElementLink* link = n->elementLinks; link; link = link->next) {
+            if (++links > expected) return gnFormatText("the element chain of node %d does not end", n->id);
+            const Element* e = link->element;
+            int slot = -1;
+            for (int i = 0; e && i < e->nodeCount && slot < 0; ++i)
+                if (&e->links[i] == link) slot = i;
+            if (slot < 0 || e->nodes[slot] != n)
+                return gnFormatText("the element chain of node %d holds an element it is not in", n->id);
+            if (n->midside) continue;
+            const int k = e->nodeCount == 6 ? slot / 2 : slot;
+            // Counter-clockwise the triangle runs n, the next corner, the
+            // one before.
+            const MeshNode* after = mdiCornerOf(e, k + 2);
+            const MeshNode* before = mdiCornerOf(e, k + 1);
+            fan.push_back({before, after, gmFanCoversEast(n->y, before->y, after->y)});
+        }
+        if (n->midside) continue;
+        if (fan.empty()) {
+            if (!std::binary_search(aside.begin(), aside.end(), n))
+                return gnFormatText("node %d is in no element", n->id);
+            continue;
+        }
+        bool interior = false;
+        switch (gmCheckFan(fan, &interior)) {
+        case GmFanFault::none: break;
+        case GmFanFault::repeatedEdge:
+            return gnFormatText("an edge at node %d belongs to two elements on the same side", n->id);
+        case GmFanFault::openBoundary: return gnFormatText("the boundary at node %d does not close", n->id);
+        case GmFanFault::overlap: return gnFormatText("the elements round node %d overlap", n->id);
+        }
+    }
+    if (links != expected) return "an element has a node outside the node list or outside its chain";
+    return std::string();
+}
+
+void mdTriangulateNodes() {
+    mdDuplicateNodeCount = 0;
+    NodeList& meshNodes = me2DMesh.nodes;
+    ElementList& meshElements = me2DMesh.elements;
+    auto finish = [&] {
+        noUpdateMaxNodeId(&meshNodes);
+        elUpdateMaxElementId(&meshElements);
+        if (mdDuplicateNodeCount > 0)
+            gnMessage(mkInformation,
+                      gnFormatText("Number of duplicate nodes removed = %d", mdDuplicateNodeCount).c_str());
+    };
+    if (currentTool != kLinearTriangleTool && currentTool != kQuadraticTriangleTool) {
+        gnMessage(mkWarning, "You must select a triangle element tool first");
+        return finish();
+    }
+    NodeList chosen;
+    noInitNodeList(&chosen);
+    // Ids stay unique: new midside nodes and elements count on from the mesh's.
+    chosen.maxId = meshNodes.maxId;
+    ElementList made;
+    elInitElementList(&made);
+    made.maxId = meshElements.maxId;
+    meLastHitSubTriangle = SubTriangle{nullptr, 0};
+
+    if (seSelected2DNodes.first) {
+        for (SelectionCell* c = seSelected2DNodes.first; c; c = c->next) {
+            auto* n = static_cast<MeshNode*>(c->item);
+            if (!n->midside) noMoveNodeToList(n, &meshNodes, &chosen);
+        }
+    } else if (meshElements.first) {
+        for (MeshNode* n = meshNodes.first; n;) {
+            MeshNode* next = n->next;
+            if (!n->midside) noMoveNodeToList(n, &meshNodes, &chosen);
+            n = next;
+        }
+    } else {
+        chosen.first = meshNodes.first;
+        chosen.count = meshNodes.count;
+        meshNodes.first = nullptr;
+        meshNodes.count = 0;
+    }
+    auto putBack = [&] { noAppendNodeList(&meshNodes, &chosen); };
+    bool changed = false;
+    auto rebuild = [&] {
+        noBuildNodeElevationFunction(&meshNodes, kMesh2DModule);
+        if (changed) tkRequestRedraw(0);
+    };
+
+    if (chosen.count == 3) {
+        const MeshNode* a = chosen.first;
+        const MeshNode* b = a->next;
+        const MeshNode* c = b->next;
+        if (meArePointsCollinear(Mpoint3{a->x, a->y, a->z}, Mpoint3{b->x, b->y, b->z}, Mpoint3{c->x, c->y, c->z})) {
+            putBack();
+            gnMessage(mkWarning, "Error: the three nodes are colinear.");
+            return finish();
+        }
+    }
+    if (chosen.count < 3) {
+        putBack();
+        gnMessage(mkWarning, "Not enough nodes to triangulate");
+        return finish();
+    }
+    bool attached = false;
+    for (const MeshNode* n = chosen.first; n && !attached; n = n->next) attached = n->elementLinks != nullptr;
+    if (attached) {
+        BYTE ok = 0;
+        gnInquiry(mkInquiry, "Retriangulating will delete existing elements.  Continue???", &ok);
+        if (!ok) {
+            putBack();
+            return finish();
+        }
+        for (MeshNode* n = chosen.first; n; n = n->next) {
+            while (n->elementLinks) {
+                Element* e = n->elementLinks->element;
+                elDeleteElement(&meshNodes, &meshElements, &e);
+            }
+        }
+        changed = true;
+        tkRequestRedraw(0);
+    }
+    // The data sets go only once the triangulation goes ahead: a refusal or
+    // a warning above leaves the mesh and its data sets as they were.
+    fnDeleteAllFunctions(&meshNodes.scalarDataSets);
+    gnBusyCursor(1);
+    seClearAllSelections(0);
+    bool ran = true;
+    mdiLeftOut.clear();
+    if (chosen.count < 20)
+        mdiTriangulateHullFirst(&chosen, &made, 0);
+    else
+        ran = mdiTriangulateWithSuperTriangle(&chosen, &made, 0);
+    if (ran && made.first) {
+        // A broken triangulation is a failure, never a mesh.
+        const std::string problem = mdCheckTriangulation(&chosen, &made, mdiLeftOut);
+        if (!problem.empty()) {
+            mdiDeleteAllElements(&chosen, &made);
+            gnMessage(mkStop, ("Cannot triangulate: the result is not a valid triangulation (" + problem + ").").c_str());
+        }
+    }
+    mdiLeftOut.clear();
+    putBack();
+    if (ran && made.first) {
+        changed = true;
+        elAppendElementList(&meshElements, &made);
+        std::uint8_t created = 0;
+        mlNewMaterialzone(&me2DMesh.materialZones, &me2DMesh.zoneCount, mlCurrentMaterial, &created);
+    }
+    gnBusyCursor(0);
+    rebuild();
+    finish();
+}

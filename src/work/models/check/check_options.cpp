@@ -1,0 +1,3 @@
+#include "work/models/check/check_options.h"
+
+std::int32_t modelCheckerKind = mckNone;
