@@ -10,7 +10,7 @@
 #include "platform/window/window.h"
 #include "render/style/display_style.h"
 #include "render/view/view.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "ui/select/marks/markers.h"
 #include "data/tin/tin.h"
 #include "toolkit/drawing/canvas.h"

@@ -19,7 +19,7 @@
 #include "ui/geology/boreholes/sample_import.h"
 #include "data/geology/boreholes/sample_rewrite.h"
 #include "ui/select/selection/selection_lists.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "render/view/view.h"
 #include "ui/select/selection/selection_lists.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -31,6 +31,8 @@
 #include "ui/select/editwin/cursor_readout.h"
 #include "data/tin/tin.h"
 #include "data/tin/tin_cursor.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -10,7 +10,8 @@
 #include "data/datasets/calc/calc.h"
 #include "data/datasets/dataset.h"
 #include "data/interp/scatter/scatter.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

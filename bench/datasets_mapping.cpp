@@ -20,7 +20,7 @@
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
 #include "data/mesh/mesh.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 
 namespace {
 

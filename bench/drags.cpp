@@ -26,6 +26,8 @@
 #include "toolkit/drawing/canvas.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/messages.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

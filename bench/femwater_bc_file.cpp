@@ -17,7 +17,7 @@
 #include "data/models/femwater/conditions/conditions.h"
 #include "data/models/femwater/femwater_model.h"
 #include "work/models/femwater/files/bc_file.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

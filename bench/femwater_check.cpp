@@ -15,7 +15,7 @@
 #include "data/models/femwater/conditions/conditions.h"
 #include "data/models/femwater/femwater_model.h"
 #include "data/series/xy/xy_series.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

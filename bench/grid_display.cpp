@@ -12,7 +12,7 @@
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
 #include "data/grid/grid_display_options.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 
 namespace {
 

@@ -23,7 +23,8 @@
 #include "work/interp/scatter/interp_table.h"
 #include "data/tin/tin.h"
 #include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "work/interp/frame/interpolate.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

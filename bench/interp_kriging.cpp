@@ -15,7 +15,7 @@
 #include "work/interp/frame/interpolate.h"
 #include "data/interp/kriging/kriging.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

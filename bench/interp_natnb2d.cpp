@@ -25,7 +25,7 @@
 #include "work/interp/frame/interpolate.h"
 #include "work/interp/natnb/natnb.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "work/interp/natnb/natnb.h"
 #include "data/mesh/tetra.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

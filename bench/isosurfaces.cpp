@@ -22,7 +22,7 @@
 #include "data/grid/grid_create.h"
 #include "data/grid/grid_display_options.h"
 #include "data/mesh/mesh.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 
 namespace {
 

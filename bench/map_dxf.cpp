@@ -9,10 +9,10 @@
 #include <string>
 
 #include "data/map/dxf/dxf.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/style/draw_calls.h"
 #include "render/view/view.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "platform/resource/resource.h"
 #include "platform/window/window.h"
 #include "render/view/view.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
 namespace {

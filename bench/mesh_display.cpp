@@ -9,7 +9,7 @@
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_boundary.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/view/view.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include "data/mesh/mesh_options.h"
 #include "work/mesh/triangulate/mesh_triangulate.h"
 #include "render/view/view.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "data/grid/grid_create.h"
 #include "data/models/model_flags.h"
 #include "data/models/modpath/particles/particle_set.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

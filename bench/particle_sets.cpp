@@ -12,7 +12,7 @@
 
 #include "data/files/temp_directory.h"
 #include "data/models/modpath/particles/particle_set.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

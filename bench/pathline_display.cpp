@@ -9,14 +9,13 @@
 #include <cstdlib>
 #include <random>
 
-#include "app/shell_options.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
 #include "ui/models/modpath/particles/pathline_display.h"
 #include "data/models/modpath/particles/particle_set.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/window.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/style/draw_calls.h"
 #include "render/view/view.h"
 #include "toolkit/drawing/draw.h"

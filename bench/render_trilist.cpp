@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "render/style/draw_calls.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/geometry/trilist_draw.h"
 #include "render/view/view.h"
 

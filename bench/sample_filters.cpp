@@ -22,7 +22,7 @@
 #include "data/geology/sampledata/sample_filters.h"
 #include "data/geology/sampledata/stratigraphy.h"
 #include "data/geology/sampledata/stratigraphy_state.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

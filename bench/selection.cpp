@@ -24,7 +24,9 @@
 #include "toolkit/drawing/canvas.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/input/interactive_input.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -25,6 +25,8 @@
 #include "data/tin/tin.h"
 #include "data/tin/tin_options.h"
 #include "toolkit/services/messages.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "work/geology/kernel/kernel.h"
 #include "work/geology/solids/setops.h"
 #include "work/geology/solids/solid.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "data/mesh/tetra.h"
 #include "work/mesh/tetra/tetrahedralize.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

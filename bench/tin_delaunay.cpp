@@ -26,7 +26,8 @@
 #include "data/tin/tin_options.h"
 #include "data/tin/triangulate.h"
 #include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

@@ -16,8 +16,9 @@
 #include "ui/tin/tin_edit.h"
 #include "data/tin/tin_options.h"
 #include "data/tin/triangulate.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

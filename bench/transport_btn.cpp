@@ -13,7 +13,7 @@
 #include "work/models/mt3d/files/btn_file.h"
 #include "data/models/mt3d/mt3d_data.h"
 #include "data/models/mt3d/species.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -15,8 +15,9 @@
 #include "platform/window/window.h"
 #include "render/scene/scene_extents.h"
 #include "toolkit/services/file_dialogs.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
 
 std::string rootDirOption = kNotDefined;
 std::string tmpDirOption = kNotDefined;

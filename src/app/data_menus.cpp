@@ -20,9 +20,8 @@
 #include "ui/models/modpath/particles/particles_dialog.h"
 #include "ui/select/selection/selection_lists.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
-#include "toolkit/toolkit.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "app/delete_selection.h"
 
 #include "app/shell.h"
-#include "app/shell_options.h"
+#include "ui/common/shell_options.h"
 #include "data/datasets/dataset.h"
 #include "data/grid/grid.h"
 #include "data/interp/scatter/scatter.h"
@@ -9,10 +9,11 @@
 #include "data/models/modpath/starting/starting_positions.h"
 #include "ui/select/selection/selection_lists.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
-GsDeleteHooks gsDeleteHooks;
 BYTE pendingElevationEdits = 0;
 
 namespace {
@@ -189,7 +190,7 @@ void maRefreshStaleElevationFunctions() {
     fnDataSetsChanged = 0;
 }
 
-void gsStorePendingElevationEdits() {
+void gsiStorePendingElevationEdits() {
     if (!pendingElevationEdits) return;
     gsUpdateElevationDataSets();
     pendingElevationEdits = 0;

@@ -2,8 +2,7 @@
 #include "app/delete_selection.h"
 #include "app/shared_menus.h"
 #include "app/shell.h"
-#include "app/shell_options.h"
-#include "app/shell_services.h"
+#include "ui/common/shell_services.h"
 #include "data/grid/display/grid_contours.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
@@ -19,8 +18,10 @@
 #include "render/view/view_tools.h"
 #include "ui/select/marks/hide_show.h"
 #include "toolkit/drawing/draw.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/toolkit.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "app/shared_menus.h"
 #include "app/shell.h"
 #include "ui/select/selection/drawing_selection.h"
-#include "app/shell_options.h"
+#include "ui/common/shell_options.h"
 #include "data/grid/ortho/ortho.h"
 #include "data/interp/scatter/scatter.h"
 #include "data/models/modpath/starting/starting_positions.h"
@@ -28,9 +28,10 @@
 #include "toolkit/drawing/draw.h"
 #include "toolkit/input/interactive_input.h"
 #include "data/datasets/material.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

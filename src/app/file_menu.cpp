@@ -2,8 +2,7 @@
 #include "app/file_menu.h"
 
 #include "app/settings/settings.h"
-#include "app/shell_options.h"
-#include "app/shell_windows.h"
+#include "ui/common/shell_windows.h"
 #include "data/datasets/material.h"
 #include "data/files/file_hooks.h"
 #include "data/files/file_open.h"
@@ -17,9 +16,10 @@
 #include "render/view/view.h"
 #include "ui/select/selection/selection_lists.h"
 #include "toolkit/drawing/draw.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 #include "toolkit/toolkit.h"
+#include "render/view/view_options.h"
 
 void daDeleteAllData() { daNewProject(); }
 void daSetUntitledFileNames() { daResetFileNames(); }

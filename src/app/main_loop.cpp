@@ -10,9 +10,9 @@
 #include "app/settings/settings.h"
 #include "app/shell.h"
 #include "data/files/project_file.h"
-#include "app/shell_windows.h"
-#include "app/shell_options.h"
-#include "app/shell_services.h"
+#include "ui/common/shell_windows.h"
+#include "ui/common/shell_options.h"
+#include "ui/common/shell_services.h"
 #include "app/wiring.h"
 #include "ui/files/file_filters.h"
 #include "ui/models/femwater/femwater_menu.h"
@@ -49,8 +49,10 @@
 #include "ui/models/seep2d/seep2d.h"
 #include "toolkit/drawing/draw.h"
 #include "ui/map/drawing/drawing_order.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 
@@ -107,7 +109,7 @@ void gsResizeViewWindow(int newWidth, int newHeight) {
     }
 }
 
-void gsRedrawGraphicsWindow(int window) {
+void gsiRedrawGraphicsWindow(int window) {
     if (window != 0) return;
     int width = 0, height = 0;
     drGetWindowCanvasSize(&width, &height, 0, -1);

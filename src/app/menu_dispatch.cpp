@@ -18,8 +18,8 @@
 #include "app/shell.h"
 #include "ui/map/menus/map_popups.h"
 #include "data/map/topology/tin_boundary.h"
-#include "app/shell_options.h"
-#include "app/shell_services.h"
+#include "ui/common/shell_options.h"
+#include "ui/common/shell_services.h"
 #include "ui/geology/boreholes/borehole_tools.h"
 #include "work/geology/solids/builders.h"
 #include "work/geology/solids/mesh_materials.h"
@@ -55,10 +55,12 @@
 #include "ui/select/selection/selection_lists.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/print/print.h"
-#include "toolkit/services/standard_dialogs.h"
-#include "toolkit/services/messages.h"
+#include "foundation/progress.h"
+#include "foundation/messages.h"
 #include "toolkit/services/status.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 BYTE autoRedraw = 1;
 
@@ -664,7 +666,7 @@ void gsiDoFileMenu(int item, BYTE* quitFlag) {
 }
 
 // The commands this build carries out; every other item is greyed.
-bool gsCommandBuilt(int menuIndex, int menu, int item) {
+bool gsiCommandBuilt(int menuIndex, int menu, int item) {
     if (menuIndex < 0 || menuIndex > 9) return false;
     if (menuIndex == 9 && menu >= 4) return gsMapCommandBuilt(menu, item);
     switch (menu) {

@@ -6,7 +6,7 @@
 #include "app/delete_selection.h"
 #include "app/shared_menus.h"
 #include "app/shell.h"
-#include "app/shell_services.h"
+#include "ui/common/shell_services.h"
 #include "data/datasets/material.h"
 #include "data/geology/boreholes/borehole.h"
 #include "work/geology/sections/xsection.h"
@@ -23,6 +23,8 @@
 #include "ui/select/selection/selection_lists.h"
 #include "data/tin/tin.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

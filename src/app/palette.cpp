@@ -19,19 +19,15 @@
 #include "ui/select/selection/vertex_strings.h"
 #include "toolkit/controls/controls.h"
 #include "app/shell.h"
-#include "toolkit/services/standard_dialogs.h"
-#include "app/shell_services.h"
+#include "foundation/progress.h"
+#include "ui/common/shell_services.h"
 #include "ui/models/modflow/ui/menu_state.h"
 #include "ui/select/editwin/edit_fields.h"
 #include "platform/window/window.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
-int currentModule = 0;
-int currentMenuIndex = 0;
-int currentTool = 0;
-int toolButtonCount = 0;
-int toolCursor = 0;
-std::int32_t lastOrthoSlice = 1;
 
 namespace {
 
@@ -323,7 +319,7 @@ void gsiSwitchIcons(int old, int tool) {
 
 }  // namespace
 
-void gsSelectTool(int tool) {
+void gsiSelectTool(int tool) {
     if (!gsiKeepsSelection(tool)) seClearAllSelections(0);
     gsiSwitchIcons(currentTool, tool);
     const int oldButton = gsGetToolButton(currentTool);
@@ -386,7 +382,7 @@ void gsiStepOrthoSlice(int control) {
 
 }  // namespace
 
-int gsHandleToolPaletteButton(int control) {
+int gsiHandleToolPaletteButton(int control) {
     if ((control >= 20 && control <= 35) || (control >= 16 && control <= 18)) {
         const int tool = gsGetButtonTool(control);
         if (tool >= 0 && tool != currentTool) gsSelectTool(tool);

@@ -10,8 +10,10 @@
 #include "data/interp/scatter/scatter.h"
 #include "render/scene/scene_extents.h"
 #include "ui/select/selection/vertex_commands.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/toolkit.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "data/grid/grid_display_options.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 #include "platform/types.h"
 
 // ---- Command line ------------------------------------------------------------------------
@@ -42,27 +44,7 @@ void gsAboutBox();
 
 // ---- Modules and tools -------------------------------------------------------------------
 
-enum : int {
-    MODULE_TIN = 3,
-    MODULE_BOREHOLE = 4,
-    MODULE_SOLID = 5,
-    MODULE_2DMESH = 6,
-    MODULE_2DGRID = 7,
-    MODULE_2DSCAT = 8,
-    MODULE_3DMESH = 9,
-    MODULE_3DGRID = 10,
-    MODULE_3DSCAT = 11,
-    MODULE_MAP = 12,
-};
 
-extern int currentModule;
-extern int currentMenuIndex;
-extern int currentTool;
-extern int toolButtonCount;
-extern int toolCursor;
-// orthoMode, orthoSlice and orthoDirection belong to the grid display
-// options (grid/grid_display_options.h).
-extern std::int32_t lastOrthoSlice;
 
 // One tool of a module's palette: its code, its picture and its help text.
 struct GsTool {
@@ -76,8 +58,6 @@ const GsTool* gsModuleTools(int module, int* count);
 const GsTool* gsViewTool(int code);
 
 void gsSwitchModule(int module);
-void gsSelectTool(int tool);
-int gsHandleToolPaletteButton(int control);
 int gsGetToolButton(int tool);
 int gsGetButtonTool(int control);
 int gsGetDefaultTool();
@@ -125,9 +105,6 @@ void gsiDoEditMenu(int item);
 void gsiDoDisplayMenu(int item);
 void gsiDoViewMenu(int item);
 
-// Whether a menu command of the current module can be carried out in this
-// build: commands whose subsystem has not arrived stay greyed.
-bool gsCommandBuilt(int menuIndex, int menu, int item);
 // The Scatter Points and Interpolation popups of the scatter modules.
 void gsiDo2DDataScatterMenu(int item);
 void gsiDo2DDataInterpolationMenu(int item);
@@ -139,7 +116,6 @@ void gsUpdateViewMenus(BYTE automatic);
 
 // ---- Main loop ---------------------------------------------------------------------------
 
-void gsRedrawGraphicsWindow(int window);
 void gsFreeAllData();
 // The refresh of stale elevation data sets that the main loop runs on each
 // pass, the File, Display, mesh and grid menus before their commands and
@@ -164,3 +140,11 @@ std::vector<std::string> gsEditorArguments(const std::string& editor, const std:
 // Starts the editor on the file; a start that fails is told to the user,
 // naming the editor program. True when the editor runs.
 bool gsLaunchEditor(const std::string& editor, const std::string& path);
+
+// The shell's own commands behind the calls of ui/common/module_state.h;
+// gsConnectShell puts them there.
+bool gsiCommandBuilt(int menuIndex, int menu, int item);
+void gsiRedrawGraphicsWindow(int window);
+void gsiSelectTool(int tool);
+int gsiHandleToolPaletteButton(int control);
+void gsConnectShell();

@@ -1,5 +1,9 @@
 #include "app/wiring.h"
 
+#include "app/delete_selection.h"
+#include "app/settings/settings.h"
+#include "app/shell.h"
+
 #include "ui/files/file_filters.h"
 #include "ui/geology/sections/section_commands.h"
 #include "data/geology/boreholes/borehole.h"
@@ -22,10 +26,15 @@
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/edit/mesh_edit.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/services/file_dialogs.h"
+#include "render/view/view.h"
+#include "ui/common/settings_hooks.h"
 
 void zuvConnectSubsystems() {
+    gsConnectShell();
     toolkitConnect();
     renderConnect();
+    gsConnectSettings();
     seConnectSelection();
     mediaConnect();
     meshConnect();
@@ -44,4 +53,12 @@ void zuvConnectSubsystems() {
     xsConnectSections();
     spConnect();
     fwConnectFemwater();
+}
+
+void gsConnectShell() {
+    gsShellCalls.commandBuilt = gsiCommandBuilt;
+    gsShellCalls.redrawGraphicsWindow = gsiRedrawGraphicsWindow;
+    gsShellCalls.selectTool = gsiSelectTool;
+    gsShellCalls.handleToolPaletteButton = gsiHandleToolPaletteButton;
+    gsShellCalls.storePendingElevationEdits = gsiStorePendingElevationEdits;
 }

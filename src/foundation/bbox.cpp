@@ -3,7 +3,7 @@
 #include "foundation/geom2d.h"
 #include "data/grid/grid.h"
 #include "data/mesh/mesh.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/view/view.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "foundation/large_pages.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

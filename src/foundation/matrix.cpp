@@ -4,7 +4,7 @@
 #include <new>
 
 #include "foundation/lucrout.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "foundation/large_pages.h"
 #include "data/grid/grid.h"
 #include "data/mesh/mesh.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)

@@ -7,7 +7,7 @@
 #include "foundation/predicates.h"
 #include "data/mesh/tetra.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

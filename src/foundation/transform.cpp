@@ -8,7 +8,7 @@
 
 #include "foundation/geom3d.h"
 #include "foundation/lucrout.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

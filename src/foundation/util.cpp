@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

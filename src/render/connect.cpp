@@ -1,15 +1,13 @@
-// What the renderer offers through other subsystems' hook tables: the view
-// to the settings passes and the scene to the clipboard copies. Both stay
-// entries so that the settings and clipboard tests can stand in for them.
-#include "app/settings/settings_hooks.h"
+// What the renderer offers through hook tables: the scene to the clipboard
+// copies, and the stop key and redraw request it calls through rdHooks, so
+// that tests of the scene can stand in for them.
+#include "foundation/progress.h"
 #include "render/render_hooks.h"
 #include "render/scene/scene.h"
-#include "render/view/view.h"
 #include "toolkit/clipboard/clipboard.h"
 
 void renderConnect() {
-    gsSettingsHooks.loadView = vwiLoadView;
-    gsSettingsHooks.applyView = vwiApplyView;
-    gsSettingsHooks.setGeometricTolerances = vwiSetGeometricTolerances;
+    rdHooks.gnCheckAbort = gnCheckAbort;
+    rdHooks.tkRequestRedraw = tkRequestRedraw;
     cbHooks.drawScene = [] { dpDrawScene(); };
 }

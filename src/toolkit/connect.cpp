@@ -1,13 +1,16 @@
-// What the toolkit offers through other subsystems' hook tables. Each entry
-// is a seam the tests of those subsystems fill with their own recorders.
-#include "app/settings/settings_hooks.h"
-#include "render/render_hooks.h"
-#include "toolkit/services/file_dialogs.h"
+// The toolkit's windows behind the foundation's messages, questions and
+// progress: once connected, a failure reported anywhere shows in a box.
+#include "foundation/progress.h"
+#include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
+#include "toolkit/services/status.h"
 #include "toolkit/toolkit.h"
 
 void toolkitConnect() {
-    rdHooks.gnCheckAbort = gnCheckAbort;
-    rdHooks.tkRequestRedraw = tkRequestRedraw;
-    gsSettingsHooks.getStartDirectory = ouGetStartDirectory;
+    tkiConnectMessageDialogs();
+    gnWorkHooks.progress = tkiProgress;
+    gnWorkHooks.endProgress = tkiEndProgress;
+    gnWorkHooks.busyCursor = tkiBusyCursor;
+    gnWorkHooks.checkAbort = tkiCheckAbort;
+    gnWorkHooks.requestRedraw = tkiRequestRedraw;
 }

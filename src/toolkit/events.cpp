@@ -9,7 +9,7 @@
 
 #include "platform/controls/controls.h"
 #include "platform/system/process.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/sheet/spreadsheet.h"
 #include "toolkit/controls/controls_internal.h"
 #include "toolkit/toolkit_internal.h"
@@ -560,7 +560,7 @@ int tkPaintEvent(WindowRecord* record, int forced) {
     return 0;
 }
 
-int tkRequestRedraw(int n) {
+int tkiRequestRedraw(int n) {
     n %= 1000;
     WindowRecord* r = tkFindWindow(n, 0, 0);
     if (!r || !r->window) return 1;

@@ -8,6 +8,7 @@
 #include "platform/gdi/gdi.h"
 #include "toolkit/controls/controls_internal.h"
 #include "toolkit/toolkit_internal.h"
+#include "toolkit/drawing/logfont.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/progress.h"
 #include "platform/types.h"
 
 struct Canvas;          // toolkit/canvas.h
@@ -339,7 +340,8 @@ int tkWaitEvent(int acceptMenus, const int* dialogs, int dialogCount, const int*
                 int* y, int* dialog, int* window, int* modifiers /* six words */);
 int tkGetMenuPick(int* popup, int* item);
 int tkPaintEvent(WindowRecord* record, int forced);
-int tkRequestRedraw(int n);
+// Behind tkRequestRedraw (foundation/progress.h).
+int tkiRequestRedraw(int n);
 int tkCancelRedraw(int n);
 bool tkShowWindow(WindowRecord* record);
 void tkActivateWindow(int activate, HWND hwnd, int dialog);
@@ -387,6 +389,7 @@ int tkReadBoundValue(ControlRecord* record, int alsoLinked);
 void tkShowBoundValues(WindowRecord* record);
 #include "toolkit/controls/controls.h"
 
-// Connects the toolkit to the renderer and the settings passes (see
-// app/wiring.h).
+// Puts the toolkit's boxes, progress bar, busy cursor, stop key and
+// redraw behind the foundation's (foundation/messages.h,
+// foundation/progress.h). WinMain connects it; so does the wiring.
 void toolkitConnect();

@@ -10,6 +10,7 @@ void tkiReleaseFrameResources();  // program.cpp
 
 int WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     tkInstance = instance;
+    toolkitConnect();
     // Each start shows its new frame at the first wait (a process can run
     // the program more than once: the tests do).
     tkFirstWait = 1;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/shell.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_services.h"
+#include "ui/common/shell_services.h"
 #include "app/delete_selection.h"
 #include "app/shared_menus.h"
 #include "app/shell.h"
-#include "app/shell_options.h"
+#include "ui/common/shell_options.h"
 #include "data/interp/scatter/scatter.h"
 #include "data/mesh/mesh.h"
 #include "render/render_hooks.h"
@@ -17,6 +17,8 @@
 #include "data/tin/tin.h"
 #include "data/datasets/dataset.h"
 #include "toolkit/services/messages.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

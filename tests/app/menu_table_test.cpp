@@ -11,7 +11,7 @@
 
 #include "app/shell.h"
 #include "platform/system/process.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "platform/window/window.h"
 #include "render/view/view.h"
 #include "support/scratch.h"

@@ -6,7 +6,8 @@
 #include "data/datasets/dataset.h"
 #include "data/grid/grid.h"
 #include "scratch.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

@@ -11,7 +11,8 @@
 #include "data/files/temp_directory.h"
 #include "scratch.h"
 #include "support/scratch.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

@@ -9,7 +9,8 @@
 #include "data/mesh/mesh.h"
 #include "scratch.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

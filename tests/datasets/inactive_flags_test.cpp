@@ -19,7 +19,8 @@
 #include "scratch.h"
 #include "support/scratch.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

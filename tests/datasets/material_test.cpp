@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_options.h"
 #include "data/datasets/dataset.h"
 #include "data/datasets/material.h"
 #include "data/grid/grid.h"
 #include "data/mesh/mesh.h"
 #include "data/tin/tin.h"
+#include "toolkit/drawing/draw.h"
 
 namespace {
 

@@ -17,7 +17,8 @@
 #include "support/scratch.h"
 #include "data/tin/tin.h"
 #include "data/tin/tin_options.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

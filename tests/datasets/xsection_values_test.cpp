@@ -12,7 +12,7 @@
 #include "data/files/temp_directory.h"
 #include "work/geology/sections/xsection.h"
 #include "data/mesh/mesh.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "support/scratch.h"
 
 namespace {

@@ -12,7 +12,8 @@
 #include "files_fixture.h"
 #include "data/grid/grid.h"
 #include "support/dialog_driver.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

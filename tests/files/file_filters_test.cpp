@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_options.h"
+#include "ui/common/shell_options.h"
 #include "ui/files/file_filters.h"
 #include "render/view/view.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "toolkit/toolkit.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

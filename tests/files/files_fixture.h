@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "support/scratch.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace filestest {
 

@@ -15,7 +15,7 @@
 #include "ui/files/new_project.h"
 #include "render/view/view.h"
 #include "support/scratch.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace gridimport {
 

@@ -19,7 +19,7 @@
 #include "support/headless.h"
 #include "support/scratch.h"
 #include "toolkit/controls/controls.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace import_export_test {
 namespace {

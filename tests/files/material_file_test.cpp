@@ -8,7 +8,6 @@
 #include <string>
 
 #include "../foundation/recorder.h"
-#include "app/shell_options.h"
 #include "data/datasets/material.h"
 #include "support/scratch.h"
 #include "data/files/material_file.h"

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "../datasets/scratch.h"
-#include "app/shell_options.h"
 #include "data/datasets/inactive_values.h"
 #include "data/datasets/material.h"
 #include "work/display/iso/isosurface_data.h"

@@ -41,7 +41,7 @@
 #include "support/scratch.h"
 #include "data/tin/tin.h"
 #include "data/tin/tin_file.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace project_open_test {
 namespace {

@@ -12,7 +12,6 @@
 #include "../render/scene_window.h"
 #include "app/shell.h"
 #include "app/settings/settings.h"
-#include "app/shell_options.h"
 #include "data/datasets/material.h"
 #include "ui/files/new_project.h"
 #include "data/grid/grid.h"
@@ -27,7 +26,7 @@
 #include "data/tin/tin.h"
 #include "data/tin/tin_options.h"
 #include "toolkit/drawing/draw.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace project_picture_test {
 namespace {

@@ -15,7 +15,7 @@
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/scratch.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace surfer_grid_test {
 namespace {

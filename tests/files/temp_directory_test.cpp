@@ -16,7 +16,7 @@
 #include "platform/system/files.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace temp_directory_test {
 namespace {

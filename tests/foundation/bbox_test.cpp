@@ -6,7 +6,7 @@
 #include "foundation/geom2d.h"
 #include "gridbuilder.h"
 #include "data/mesh/mesh.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "viewsetup.h"
 
 namespace {

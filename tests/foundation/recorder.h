@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 struct RecordedMessage {
     int kind;

@@ -62,7 +62,7 @@
 #include "data/tin/tin.h"
 #include "data/tin/tin_file.h"
 #include "toolkit/services/file_dialogs.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "data/map/dxf/dxf.h"
 #include "platform/system/files.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 
 #include "platform/system/files.h"
 #include "toolkit/drawing/filmloop.h"
-#include "toolkit/services/messages.h"
 
 namespace {
 

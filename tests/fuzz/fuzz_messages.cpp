@@ -3,7 +3,7 @@
 // expected by the thousand and dropped here.
 #include <string>
 
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 std::string gnFormatText(const char* format, ...) { return format ? format : ""; }
 

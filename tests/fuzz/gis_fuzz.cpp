@@ -19,7 +19,7 @@
 #include "ui/map/coverage/map_menus.h"
 #include "data/map/gis/gis_files.h"
 #include "data/map/gis/gis_grid.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "data/models/mt3d/species.h"
 #include "platform/system/files.h"
 #include "render/view/view.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "work/media/dxf_color.h"
 #include "ui/media/dxf_export.h"
 #include "render/style/display_style.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "../render/text_file.h"
 #include "../render/view_fixture.h"
 #include "support/scratch.h"

@@ -22,9 +22,10 @@
 #include "support/frame_runner.h"
 #include "support/headless.h"
 #include "platform/window/window.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
 
 using meshtest::TestMesh;
 

@@ -14,7 +14,7 @@
 #include "data/mesh/mesh_boundary.h"
 #include "data/mesh/mesh_file.h"
 #include "support/dataset_scratch.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "ui/mesh/mesh_locate.h"
 #include "mesh_fixture.h"
 #include "render/view/view.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 using meshtest::TestMesh;
 

@@ -19,7 +19,7 @@
 #include "data/mesh/mesh_boundary.h"
 #include "ui/mesh/mesh_locate.h"
 #include "mesh_fixture.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/view/view.h"
 
 using meshtest::buildBlock;

@@ -18,7 +18,6 @@
 
 #include "../mesh/mesh_fixture.h"
 #include "app/shell.h"
-#include "app/shell_options.h"
 #include "data/datasets/dataset.h"
 #include "data/datasets/values.h"
 #include "work/display/contour/contour.h"
@@ -39,6 +38,8 @@
 #include "data/tin/tin_options.h"
 #include "tin_builder.h"
 #include "toolkit/drawing/draw.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <string>
 
-#include "app/shell_options.h"
 #include "data/map/dxf/dxf.h"
 #include "render/scene/scene.h"
 #include "scene_window.h"

@@ -21,6 +21,8 @@
 #include "text_file.h"
 #include "view_fixture.h"
 #include "support/scratch.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

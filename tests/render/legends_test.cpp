@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/shell_options.h"
 #include "data/datasets/material.h"
 #include "data/datasets/material_options.h"
 #include "data/datasets/dataset.h"

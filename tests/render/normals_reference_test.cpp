@@ -10,7 +10,7 @@
 
 #include "foundation/geom3d.h"
 #include "support/normal_numbering.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "trilist_builder.h"
 
 namespace {

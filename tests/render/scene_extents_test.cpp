@@ -16,7 +16,7 @@
 #include "ui/map/drawing/drawing_objects.h"
 #include "work/geology/solids/solid.h"
 #include "render/scene/scene_extents.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "data/tin/tin_options.h"
 #include "toolkit/controls/controls.h"
 #include "view_fixture.h"

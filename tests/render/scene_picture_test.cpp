@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/shell_options.h"
 #include "render/scene/legend_options.h"
 #include "render/scene/item_draw.h"
 #include "render/scene/scene.h"

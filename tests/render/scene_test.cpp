@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_options.h"
 #include "data/datasets/material.h"
 #include "work/display/contour/contour.h"
 #include "data/display/contour_options.h"
@@ -46,6 +45,7 @@
 #include "text_file.h"
 #include "view_fixture.h"
 #include "support/scratch.h"
+#include "toolkit/drawing/draw.h"
 
 namespace {
 

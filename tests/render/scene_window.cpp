@@ -15,7 +15,7 @@
 #include "support/program_body.h"
 #include "toolkit/drawing/canvas.h"
 #include "toolkit/drawing/draw.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
 void runSceneWindow(const std::function<void(int, int)>& body) {

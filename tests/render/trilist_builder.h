@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 
 template <typename T>
 T* copyOf(const std::vector<T>& v) {

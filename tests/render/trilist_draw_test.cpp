@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "trilist_builder.h"
 #include "render/geometry/trilist_draw.h"
 #include "view_fixture.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "trilist_builder.h"
 
 namespace {

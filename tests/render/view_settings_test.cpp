@@ -4,12 +4,13 @@
 #include "foundation/geom2d.h"
 #include "render/render_hooks.h"
 #include "view_fixture.h"
+#include "app/settings/settings.h"
 
 class ViewSettings : public SettingsTest {
 protected:
     void SetUp() override {
         SettingsTest::SetUp();
-        renderConnect();
+        gsConnectSettings();
     }
     RenderView view{30, 40, 1, {0, 400, 0, 300}};
 };

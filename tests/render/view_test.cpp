@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/settings/settings_hooks.h"
+#include "ui/common/settings_hooks.h"
 #include "foundation/geom2d.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
@@ -12,9 +12,10 @@
 #include "data/grid/ortho/ortho.h"
 #include "render/render_hooks.h"
 #include "render/scene/drawing_grid_options.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/view/view_options.h"
 #include "view_fixture.h"
+#include "app/settings/settings.h"
 
 namespace {
 
@@ -406,7 +407,7 @@ TEST(PreviousView, OrthoModeReturnsToThePreviousPlane) {
 
 TEST(SettingsHooks, LoadAndApplyTheStoredView) {
     RenderView view(30, 40, 2, {0, 400, 0, 300});
-    renderConnect();
+    gsConnectSettings();
     ASSERT_TRUE(gsSettingsHooks.loadView && gsSettingsHooks.applyView && gsSettingsHooks.setGeometricTolerances);
     vwView.lastObliqueTheta = 12;
     vwView.previousView.zMagnification = 4;

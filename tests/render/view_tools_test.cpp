@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "app/shell.h"
-#include "app/shell_options.h"
 #include "render/view/view_tools.h"
 #include "toolkit/input/interactive_input.h"
 #include "ui/select/tools/tool_dispatch.h"
 #include "view_fixture.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

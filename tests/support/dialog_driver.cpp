@@ -11,6 +11,7 @@
 #include "toolkit/drawing/draw.h"
 #include "toolkit/pickers/pickers.h"
 #include "toolkit/toolkit.h"
+#include "platform/gdi/gdi.h"
 
 namespace zuvtest {
 

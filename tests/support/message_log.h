@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace zuvtest {
 

@@ -29,8 +29,9 @@
 #include "data/tin/triangulate.h"
 #include "data/files/temp_directory.h"
 #include "support/scratch.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "support/dataset_scratch.h"
 #include "data/tin/tin.h"
 #include "data/tin/tin_file.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace tin_file_test {
 namespace {

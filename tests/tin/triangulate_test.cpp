@@ -26,8 +26,9 @@
 #include "data/tin/tin_check.h"
 #include "data/tin/tin_options.h"
 #include "data/tin/triangulate.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
+#include "data/common/module_codes.h"
 
 namespace triangulate_test {
 namespace {

@@ -19,8 +19,9 @@
 #include "data/tin/triangulate.h"
 #include "foundation/geom2d.h"
 #include "render/view/view.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 
 #include "data/tin/tin.h"
 #include "data/datasets/dataset.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

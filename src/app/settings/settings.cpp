@@ -13,7 +13,7 @@
 #include "app/settings/settings_pass.h"
 #include "data/models/femwater/femwater_model.h"
 #include "platform/system/profile.h"
-#include "app/shell_options.h"
+#include "ui/common/shell_options.h"
 #include "data/interp/kriging/kriging.h"
 #include "data/datasets/dataset_options.h"
 #include "data/tin/edge_hash.h"
@@ -41,24 +41,18 @@
 #include "work/models/mt3d/check/mt3d_check.h"
 #include "data/models/mt3d/mt3d_options.h"
 #include "ui/models/seep2d/seep2d.h"
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 #include "render/axes/plot_axes.h"
 #include "render/view/view_options.h"
 #include "ui/select/marks/markers.h"
 #include "ui/select/selection/selection_options.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
+#include "render/view/view.h"
+#include "toolkit/services/file_dialogs.h"
+#include "ui/common/settings_hooks.h"
 
-SettingsHooks gsSettingsHooks;
 
 namespace {
-
-constexpr const char* kNotDefined = "__NOT_DEFINED__";
-constexpr std::size_t kPrefixLimit = 255;
-
-std::string& iniPrefix() {
-    static std::string prefix = kNotDefined;
-    return prefix;
-}
 
 std::optional<unsigned>& fixedSeed() {
     static std::optional<unsigned> seed;
@@ -346,20 +340,6 @@ void gsiNoteEmptyHook(const char* name) {
 
 const std::vector<std::string>& gsEmptySettingsHooks() { return emptyHooks(); }
 
-void gsSetIniPrefix(const char* prefix) {
-    std::string p = prefix ? prefix : kNotDefined;
-    if (p.size() > kPrefixLimit) p.resize(kPrefixLimit);
-    iniPrefix() = p;
-}
-
-std::string gsDefaultSettingsFileName() {
-    const std::string& prefix = iniPrefix();
-    if (prefix == kNotDefined) return "ZUV.INI";
-    return prefix + "ZUV.INI";
-}
-
-std::string stResolveFile(const char* file) { return file ? std::string(file) : gsDefaultSettingsFileName(); }
-
 void gsSetRandomSeed(unsigned seed) { fixedSeed() = seed; }
 void gsClearRandomSeed() { fixedSeed().reset(); }
 
@@ -396,4 +376,13 @@ std::vector<const StBlock*> stAllBlocks() {
     for (const WriteStep& step : kWritePlan)
         if (step.block) blocks.push_back(&step.block());
     return blocks;
+}
+
+void gsConnectSettings() {
+    // The passes keep the view and start in the folder of the last file
+    // dialog.
+    gsSettingsHooks.loadView = vwiLoadView;
+    gsSettingsHooks.applyView = vwiApplyView;
+    gsSettingsHooks.setGeometricTolerances = vwiSetGeometricTolerances;
+    gsSettingsHooks.getStartDirectory = ouGetStartDirectory;
 }

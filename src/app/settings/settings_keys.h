@@ -3,7 +3,7 @@
 // and writer are split into the runs both keep.
 #pragma once
 
-#include "app/settings/settings_registry.h"
+#include "foundation/settings_registry.h"
 
 // View, lighting, materials and editing options.
 const StBlock& stViewAnglesBlock();   // project mode only

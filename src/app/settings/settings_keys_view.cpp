@@ -2,7 +2,7 @@
 // miscellaneous, solid, TIN and 2D mesh editing sections.
 #include "app/settings/settings_keys.h"
 #include "app/settings/settings_pass.h"
-#include "app/shell_options.h"
+#include "ui/common/shell_options.h"
 #include "data/datasets/material_options.h"
 #include "data/geology/solid_options.h"
 #include "data/grid/grid_display_options.h"

@@ -1,7 +1,7 @@
 // Helpers shared by the settings passes and their key tables.
 #pragma once
 
-#include "app/settings/settings_hooks.h"
+#include "ui/common/settings_hooks.h"
 
 // Notes an empty hook in gsEmptySettingsHooks, once per run.
 void gsiNoteEmptyHook(const char* name);

@@ -19,7 +19,7 @@
 #include "data/datasets/dataset.h"
 #include "data/datasets/open_file.h"
 #include "foundation/large_pages.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "data/datasets/dataset.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "data/interp/scatter/scatter.h"
 #include "platform/system/atomic_file.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 
 namespace {
 

@@ -9,8 +9,9 @@
 #include "data/interp/scatter/scatter.h"
 #include "ui/select/info/datum_active.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

@@ -12,8 +12,9 @@
 #include "data/interp/scatter/scatter.h"
 #include "data/mesh/mesh.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
+#include "data/common/module_codes.h"
 
 FnDataSetHooks fnHooks;
 std::uint8_t fnDataSetsChanged = 0;

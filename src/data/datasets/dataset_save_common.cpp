@@ -16,7 +16,7 @@
 #include "data/interp/scatter/scatter.h"
 #include "data/mesh/mesh.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 std::string fniSaveName(const DataSet* dataSet) {
     std::string name = dataSet->name;

@@ -20,8 +20,8 @@
 #include "data/grid/grid_display_options.h"
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/mesh.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 
 namespace {
 

@@ -16,7 +16,8 @@
 #include "data/grid/grid.h"
 #include "data/interp/scatter/scatter.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
+#include "data/common/module_codes.h"
 
 std::vector<double> fnInactiveValues;
 int fnInactiveFlagsMode = 1;

@@ -12,17 +12,17 @@
 #include <new>
 #include <vector>
 
-#include "app/shell_options.h"
 #include "data/datasets/dataset.h"
 #include "work/geology/sections/xsection.h"
 #include "data/geology/boreholes/borehole.h"
 #include "work/geology/solids/solid.h"
 #include "data/grid/grid.h"
 #include "data/mesh/mesh.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "data/tin/tin.h"
 #include "toolkit/controls/controls.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
+#include "toolkit/drawing/draw.h"
 
 MaterialList* mlMaterialList = nullptr;
 Material* mlCurrentMaterial = nullptr;

@@ -19,11 +19,12 @@
 #include "data/interp/scatter/scatter.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_options.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "data/tin/tin.h"
 #include "data/tin/tin_options.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "data/datasets/open_file.h"
 #include "data/datasets/values.h"
 #include "data/mesh/mesh.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "data/grid/grid.h"
 #include "data/mesh/mesh.h"
 #include "render/scene/scene_extents.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/view/view.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "toolkit/controls/controls.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 DaLine::DaLine(const char* owner_, int capacity_) : owner(owner_ ? owner_ : "daReadLine") {
     if (capacity_ < 2) capacity_ = 2;

@@ -14,8 +14,9 @@
 #include "work/models/modflow/results/modflow_results.h"
 #include "ui/models/modflow/ui/menu_state.h"
 #include "toolkit/services/file_dialogs.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
+#include "data/common/module_codes.h"
 
 int daDataSetImportMode = 0;
 

@@ -11,7 +11,7 @@
 #include "data/datasets/dataset.h"
 #include "data/datasets/dataset_objects.h"
 #include "data/files/card_file.h"
-#include "toolkit/services/status.h"
+#include "foundation/progress.h"
 
 // The step within 0.0001 of the time becomes the data set's active step
 // (searched only when it has more than one step).

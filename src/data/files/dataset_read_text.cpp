@@ -16,9 +16,9 @@
 #include "data/mesh/mesh.h"
 #include "data/models/seep2d/seep2d_datasets.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
-#include "toolkit/services/status.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

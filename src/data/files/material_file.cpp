@@ -8,7 +8,7 @@
 #include "platform/system/atomic_file.h"
 #include "render/style/colors.h"
 #include "toolkit/drawing/draw.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

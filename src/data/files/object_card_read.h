@@ -12,7 +12,7 @@
 
 #include "data/files/card_file.h"
 #include "toolkit/services/messages.h"
-#include "toolkit/services/status.h"
+#include "foundation/progress.h"
 
 class DaCardProgress {
 public:

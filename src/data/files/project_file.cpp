@@ -25,8 +25,8 @@
 #include "render/scene/scene_extents.h"
 #include "data/geology/boreholes/borehole_file.h"
 #include "data/tin/tin_file.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 
 ProjectFileNames daFileNames;
 bool daSettingsFileRead = false;

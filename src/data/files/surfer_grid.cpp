@@ -16,8 +16,7 @@
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
 #include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
-#include "toolkit/services/status.h"
+#include "foundation/progress.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "app/shell.h"
 #include "platform/system/files.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "data/files/dataset_files.h"
 #include "data/interp/kriging/kriging.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "data/series/xy/xy_series.h"
 #include "toolkit/services/file_dialogs.h"
 #include "toolkit/services/messages.h"
-#include "toolkit/services/status.h"
+#include "foundation/progress.h"
 
 TimeSeries* daReadXYseriesBlock(DaLine& line, TimeSeriesList* list, std::FILE* file) {
     DaLine point("daReadXYseriesData");

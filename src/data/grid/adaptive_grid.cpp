@@ -12,8 +12,8 @@
 #include "data/grid/grid_display_options.h"
 #include "data/grid/grid_hooks.h"
 #include "data/grid/grid_internal.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 
 using namespace gdi;
 

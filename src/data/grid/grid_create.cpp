@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/settings.h"
+#include "foundation/settings_file.h"
 #include "data/datasets/material.h"
 #include "foundation/large_pages.h"
 #include "foundation/pool.h"
@@ -22,8 +22,7 @@
 #include "data/grid/grid_internal.h"
 #include "data/grid/ortho/ortho.h"
 #include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
-#include "toolkit/services/status.h"
+#include "foundation/progress.h"
 
 using namespace gdi;
 

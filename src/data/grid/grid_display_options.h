@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/types.h"
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 
 struct Grid2DDisplayOptions {
     DisplayStyle nodes;

@@ -7,7 +7,7 @@
 #include "data/grid/grid_display_options.h"
 #include "data/grid/grid_internal.h"
 #include "render/view/view.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
 using namespace gdi;

@@ -6,7 +6,7 @@
 #include "data/grid/grid_display_options.h"
 #include "data/grid/grid_hooks.h"
 #include "data/grid/grid_internal.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 using namespace gdi;
 

@@ -6,7 +6,7 @@
 
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 bool fdiCheckCellCount(char axis, double count) {
     if (count <= kGridMaxCellsPerDirection) return true;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/types.h"
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 
 struct ScatterDisplayOptions {
     BYTE displayPointSymbols = 1;

@@ -14,7 +14,7 @@
 #include "data/models/femwater/femwater_records.h"
 #include "render/view/view.h"
 #include "toolkit/services/messages.h"
-#include "toolkit/services/status.h"
+#include "foundation/progress.h"
 
 namespace {
 

@@ -7,9 +7,10 @@
 #include "data/mesh/element_checks.h"
 #include "data/mesh/mesh_options.h"
 #include "ui/select/selection/selection_lists.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "foundation/large_pages.h"
 #include "data/mesh/mesh_boundary.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 MeshEdge* mdEdgeStore = nullptr;
 std::int32_t mdEdgeCount = 0;

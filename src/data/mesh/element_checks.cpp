@@ -10,7 +10,7 @@
 #include "ui/mesh/mesh_locate.h"
 #include "data/mesh/mesh_options.h"
 #include "data/models/check/mesh_quality.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "data/grid/grid.h"
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh_internal.h"
-#include "render/geometry/trilist.h"
-#include "toolkit/services/messages.h"
+#include "foundation/trilist.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "work/display/contour/contour.h"
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/mesh_internal.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 SubTriangle meLastHitSubTriangle = {nullptr, 0};
 

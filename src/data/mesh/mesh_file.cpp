@@ -31,8 +31,9 @@
 #include "data/models/femwater/femwater_model.h"
 #include "work/models/femwater/files/geometry_file.h"
 #include "platform/system/atomic_file.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
+#include "data/common/module_codes.h"
 
 char daMeshTitles[3][256] = {"", "", ""};
 

@@ -2,7 +2,7 @@
 // that tell boundary nodes and follow the mesh boundary.
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/element_topology.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 int elNextNodeIndex(const Element* element, int i) { return (i + 1) % element->nodeCount; }
 int elPreviousNodeIndex(const Element* element, int i) { return (element->nodeCount + i - 1) % element->nodeCount; }

@@ -1,7 +1,7 @@
 // Sub-triangles of 2D elements: the walk over a mesh, corners, areas,
 // neighbours across their edges and the circumcircle of a triangle.
 #include "data/mesh/element_topology.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 SubTriangle elFirstSubTriangle(const ElementList* list) { return SubTriangle{list->first, 0}; }
 

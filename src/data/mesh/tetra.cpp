@@ -1,6 +1,6 @@
 #include "data/mesh/tetra.h"
 
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "data/tin/tin.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "foundation/tinlocate.h"
 #include "data/tin/record_blocks.h"
 #include "data/tin/triangle_records.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 Tin* tnFirstTin = nullptr;
 int tnTinCount = 0;

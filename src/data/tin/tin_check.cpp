@@ -14,7 +14,7 @@
 #include "foundation/parallel.h"
 #include "foundation/predicates.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "data/tin/tin.h"
 #include "ui/tin/tin_edit.h"
 #include "data/tin/triangulate.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/system/atomic_file.h"
 #include "ui/select/marks/icons.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 
 namespace {

@@ -10,16 +10,16 @@
 #include "render/render_hooks.h"
 #include "render/scene/scene_hooks.h"
 #include "data/datasets/material.h"
-#include "render/geometry/trilist.h"
-#include "app/shell_options.h"
+#include "foundation/trilist.h"
 #include "ui/select/marks/icons.h"
 #include "ui/select/marks/markers.h"
 #include "ui/select/selection/selection_lists.h"
 #include "data/tin/edge_hash.h"
 #include "data/tin/tin.h"
 #include "work/display/contour/contour.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/services/standard_dialogs.h"
+#include "toolkit/drawing/draw.h"
 
 namespace {
 

@@ -45,9 +45,9 @@
 #include "data/tin/tin_options.h"
 #include "data/tin/triangle_records.h"
 #include "toolkit/drawing/draw.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
-#include "toolkit/services/status.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
+#include "data/common/module_codes.h"
 
 void tnRelinkVertices(VertexList* list, const std::vector<TinVertex*>& order) {
     TinVertex* previous = nullptr;

@@ -7,7 +7,7 @@
 
 #include "data/datasets/dataset.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -8,8 +8,9 @@
 #include "data/mesh/tetra.h"
 #include "data/tin/record_blocks.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
+#include "data/common/module_codes.h"
 
 void tniRaiseDataSetsChanged() { fnDataSetsChanged = 1; }
 

@@ -14,7 +14,7 @@
 #include <cstdint>
 
 #include "platform/types.h"
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 
 struct TriList;
 

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <new>
 
-#include "app/shell_options.h"
 #include "foundation/geom2d.h"
 #include "foundation/geom3d.h"
 #include "data/grid/grid.h"
@@ -14,10 +13,11 @@
 #include "render/style/draw_calls_extra.h"
 #include "render/axes/plot_axes_layout.h"
 #include "render/scene/scene_extents.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/view/view.h"
 #include "toolkit/input/interactive_input.h"
 #include "toolkit/services/messages.h"
+#include "toolkit/drawing/draw.h"
 
 
 namespace {

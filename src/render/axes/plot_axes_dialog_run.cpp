@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "app/shell_options.h"
 #include "platform/controls/controls.h"
 #include "render/scene/legend_options.h"
 #include "render/scene/legends.h"

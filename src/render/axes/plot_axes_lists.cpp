@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/shell_options.h"
 #include "render/style/draw_calls.h"
 #include "render/style/draw_calls_extra.h"
 #include "render/axes/plot_axes.h"
@@ -15,10 +14,11 @@
 #include "render/axes/plot_axes_ticks.h"
 #include "render/scene/scene_extents.h"
 #include "render/geometry/stroke_font.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/geometry/trilist_draw.h"
 #include "render/view/view.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
+#include "toolkit/drawing/draw.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The plot axes record and its keys in the settings file.
 #include <string>
 
-#include "app/settings/settings_registry.h"
+#include "foundation/settings_registry.h"
 #include "render/axes/plot_axes.h"
 
 PlotAxes axPlotAxes = {};

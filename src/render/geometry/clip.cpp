@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "render/geometry/clip.h"
 #include "render/style/draw_calls.h"
 #include "render/style/draw_calls_extra.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

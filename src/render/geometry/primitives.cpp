@@ -6,8 +6,8 @@
 
 #include "foundation/geom3d.h"
 #include "foundation/transform.h"
-#include "render/geometry/trilist.h"
-#include "toolkit/services/messages.h"
+#include "foundation/trilist.h"
+#include "foundation/messages.h"
 
 namespace {
 

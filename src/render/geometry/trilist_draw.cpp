@@ -6,9 +6,9 @@
 
 #include "render/style/draw_calls.h"
 #include "render/render_hooks.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/view/view.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "app/shell.h"
-#include "app/shell_options.h"
 #include "data/datasets/material.h"
 #include "data/display/contour_options.h"
 #include "foundation/geom2d.h"
@@ -30,6 +29,8 @@
 #include "toolkit/drawing/draw.h"
 #include "toolkit/pickers/pickers.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 
 // The triad: shown flag and colour (its kind stays what it is).
 extern DisplayStyle triadStyle;

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <memory>
 
-#include "app/shell_options.h"
 #include "data/datasets/material.h"
 #include "data/datasets/material_options.h"
 #include "ui/display/contour/legend_sources.h"
@@ -35,7 +34,7 @@
 #include "render/shading/lighting_options.h"
 #include "render/axes/plot_axes_ticks.h"
 #include "render/scene/scene_hooks.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/geometry/trilist_draw.h"
 #include "render/view/view.h"
 #include "data/tin/tin.h"

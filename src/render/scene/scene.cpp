@@ -60,7 +60,7 @@
 #include "render/render_hooks.h"
 #include "render/scene/scene_hooks.h"
 #include "render/scene/scene_internal.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/geometry/trilist_draw.h"
 #include "render/view/view.h"
 #include "ui/select/marks/markers.h"

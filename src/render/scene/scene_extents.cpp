@@ -28,7 +28,7 @@
 #include "render/style/draw_calls.h"
 #include "render/axes/plot_axes.h"
 #include "render/render_hooks.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/view/view.h"
 #include "data/tin/tin.h"
 #include "data/tin/tin_options.h"

@@ -1,57 +1,7 @@
-// The display style: whether an item is shown, its palette colour and one or
-// two values whose meaning depends on the kind.
+// Display styles in the drawing layer.
 #pragma once
 
-#include <cstdint>
-
-#include "platform/types.h"
-#include "toolkit/drawing/font_record.h"
-
-enum DisplayStyleKind : std::int32_t {
-    dsPoint = 0,
-    dsLine = 1,
-    dsColorOnly = 2,
-    dsText = 3,
-    dsSymbol = 4,
-    dsFill = 5,
-};
-
-struct DisplayStyle {
-    BYTE display = 0;
-    std::int32_t color = 0;
-    std::int32_t kind = 0;
-    // The font of a text style is a pointer-wide font value; the other
-    // variants are two 32-bit words.
-    union {
-        struct {
-            std::int32_t radius;
-        } point;
-        struct {
-            std::int32_t width;
-            std::int32_t style;
-        } line;
-        struct {
-            FontValue font;
-            BYTE fill;
-        } text;
-        struct {
-            std::int32_t shape;
-            std::int32_t size;
-        } symbol;
-        struct {
-            std::int32_t pattern;
-        } fill;
-    } u = {};
-};
-
-// Stores kind and colour, then by kind: 0 b as radius; 1 a as line style and
-// b as width; 3 a as font and flag as fill; 4 a as shape and b as size; 5 a as
-// pattern. The shown flag is never touched.
-void dpSetDisplayStyle(DisplayStyle* style, std::int32_t kind, std::int32_t color, std::intptr_t a, std::int32_t b,
-                       std::int32_t flag);
-
-// Copies kind, colour and shown flag, then the value fields the kind uses.
-void dpCopyDisplayStyle(DisplayStyle* dst, const DisplayStyle* src);
+#include "foundation/display_style.h"
 
 // Makes the style current in the drawing layer: its colour, then by kind
 // the point size (0), line style and width (1), a solid line of width 2

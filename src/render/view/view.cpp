@@ -10,7 +10,7 @@
 #include "render/style/draw_calls.h"
 #include "render/scene/drawing_grid_options.h"
 #include "render/render_hooks.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "data/tin/tin.h"
 
 ViewState vwView = [] {

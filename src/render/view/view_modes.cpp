@@ -1,5 +1,5 @@
 // The standard views, the previous view and the settings file's view.
-#include "app/settings/settings_hooks.h"
+#include "ui/common/settings_hooks.h"
 #include "foundation/geom2d.h"
 #include "data/grid/ortho/ortho.h"
 #include "data/grid/grid_display_options.h"

@@ -1,3 +1,4 @@
 #include "render/view/view_options.h"
 
 StoredView vwStoredView;
+std::int32_t windowBoundsOption = 0;

@@ -21,3 +21,6 @@ struct StoredView {
 };
 
 extern StoredView vwStoredView;
+
+// Choice of the Set Window Boundaries dialog: 0 x range, 1 y range, 2 both.
+extern std::int32_t windowBoundsOption;

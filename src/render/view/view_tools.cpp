@@ -10,8 +10,8 @@
 #include "render/geometry/trilist_draw.h"
 #include "render/view/view.h"
 #include "toolkit/input/interactive_input.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 #include "toolkit/toolkit.h"
 
 void (*vwTriadDrawer)(int window, int control, int erase) = dpDrawOrientationTriad;

@@ -2,13 +2,13 @@
 // Z Magnification and View Angle.
 #include <cmath>
 
-#include "app/shell_options.h"
 #include "render/style/draw_calls.h"
 #include "render/view/view.h"
 #include "render/view/view_tools.h"
 #include "toolkit/controls/dialog_steps.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
+#include "render/view/view_options.h"
 
 namespace {
 

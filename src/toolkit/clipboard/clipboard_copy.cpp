@@ -11,7 +11,7 @@
 #include "platform/window/window.h"
 #include "toolkit/clipboard/clipboard.h"
 #include "toolkit/drawing/draw_internal.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
 CbCopySettings cbCopySettings{};

@@ -10,7 +10,7 @@
 #include "toolkit/clipboard/clipboard.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_steps.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
 #include "toolkit/toolkit.h"
 
 namespace {

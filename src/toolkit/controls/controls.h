@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "platform/types.h"
-#include "toolkit/drawing/font_record.h"
+#include "foundation/font_record.h"
 
 struct ControlRecord;
 

@@ -14,8 +14,10 @@
 #include "toolkit/drawing/draw_internal.h"
 #include "toolkit/drawing/filmloop.h"
 #include "toolkit/toolkit_internal.h"
+#include "toolkit/drawing/draw.h"
 
 int drColorMode = 0;
+std::int32_t backgroundColor = 3;
 int drDisplayDepth = 0;
 PALETTEENTRY drPaletteTable[256];
 HPALETTE drPalette = nullptr;

@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "platform/controls/controls.h"
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 #include "toolkit/drawing/draw_internal.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/drawing/logfont.h"
 
 namespace {
 

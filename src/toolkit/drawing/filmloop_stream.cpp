@@ -18,7 +18,7 @@
 
 #include "platform/system/files.h"
 #include "toolkit/drawing/filmloop.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

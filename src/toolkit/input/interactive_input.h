@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "toolkit/drawing/font_record.h"
+#include "foundation/font_record.h"
 
 struct InputPoint {
     std::int32_t x, y;

@@ -7,7 +7,7 @@
 #include "toolkit/drawing/draw.h"
 #include "toolkit/input/input_internal.h"
 #include "toolkit/input/interactive_input.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/services/status.h"
 #include "toolkit/toolkit.h"
 

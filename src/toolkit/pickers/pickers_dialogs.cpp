@@ -3,9 +3,8 @@
 // point, text, symbol) and the fill options.
 #include <cstdint>
 
-#include "app/shell_options.h"
 #include "platform/window/window.h"
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/file_dialogs.h"
 #include "toolkit/pickers/pickers.h"

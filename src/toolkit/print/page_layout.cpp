@@ -9,7 +9,7 @@
 
 #include "ui/files/file_filters.h"
 #include "platform/window/window.h"
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/print/page_layout.h"
 #include "toolkit/pickers/pickers.h"

@@ -16,6 +16,7 @@
 #include "platform/window/window.h"
 #include "toolkit/drawing/draw_internal.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/drawing/logfont.h"
 
 PrintLayout pnCurrentLayout{};
 PrintLayout pnWorkingLayout{};

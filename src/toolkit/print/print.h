@@ -18,7 +18,7 @@
 #include <string>
 
 #include "platform/types.h"
-#include "toolkit/drawing/font_record.h"
+#include "foundation/font_record.h"
 
 struct PrintLayout {
     // Printer settings and names from the print set-up; none until then.

@@ -14,6 +14,7 @@
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/drawing/logfont.h"
 
 namespace {
 

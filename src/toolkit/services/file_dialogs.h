@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "toolkit/drawing/font_record.h"
+#include "foundation/font_record.h"
 
 // Writes the filter list of the open and save dialogs for a file-type code:
 // pairs of NUL-terminated texts (description, patterns), ended by an empty

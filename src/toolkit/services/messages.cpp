@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
-#include "platform/system/atomic_file.h"
 #include "platform/window/window.h"
 #include "toolkit/controls/dialog_steps.h"
 #include "toolkit/toolkit.h"
@@ -17,16 +14,6 @@ void tkShowButtonBitmap(WindowRecord* window, ControlRecord* control, int up);  
 
 namespace {
 
-void gniPresentOnStderr(int kind, const char* text) {
-    const char* title = gnMessageKindTitle(kind);
-    if (title)
-        std::fprintf(stderr, "%s: %s\n", title, text ? text : "");
-    else
-        std::fprintf(stderr, "Message %d: %s\n", kind, text ? text : "");
-    std::fflush(stderr);
-}
-
-GnMessagePresenter gnRecorder = nullptr;
 int gnMessageDepth = 0;  // message boxes open now
 
 constexpr int kMessageDialog = 16;
@@ -37,25 +24,8 @@ constexpr int kThreeButtonWrapWidth = 300;
 
 // A line slot holds 254 characters and its terminator.
 constexpr std::size_t kMaxLineLength = 254;
-constexpr std::size_t kMaxOutOfMemoryText = 259;
 
 }  // namespace
-
-const char* gnMessageKindTitle(int kind) {
-    switch (kind) {
-    case mkStop: return "Stop";
-    case mkInformation: return "Information";
-    case mkInquiry: return "Inquiry";
-    case mkWarning: return "Warning";
-    default: return nullptr;
-    }
-}
-
-GnMessagePresenter gnSetMessagePresenter(GnMessagePresenter presenter) {
-    GnMessagePresenter previous = gnRecorder;
-    gnRecorder = presenter;
-    return previous;
-}
 
 void gnSetMessageKind(int n, int kind) {
     int bitmap = 0;
@@ -90,69 +60,13 @@ void gniShowMessageLines(int n, int first, const char* text, int wrapWidth) {
     }
 }
 
-// True when the message is taken by a recorder or, without a frame, by the
-// error stream; false when a dialog has to ask.
-bool gniNoDialog(int kind, const char* text) {
-    if (gnRecorder) {
-        gnRecorder(kind, text);
-        return true;
-    }
-    if (!tkFrame || !IsWindow(tkFrame) || tkShuttingDown) {
-        gniPresentOnStderr(kind, text);
-        return true;
-    }
-    return false;
-}
-
 }  // namespace
-
-std::string gnFormatText(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    const int n = std::vsnprintf(nullptr, 0, format, args);
-    va_end(args);
-    std::string text;
-    if (n > 0) {
-        text.resize(static_cast<std::size_t>(n));
-        std::vsnprintf(text.data(), text.size() + 1, format, again);
-    }
-    va_end(again);
-    return text;
-}
 
 namespace {
 
-thread_local std::vector<GnHeldMessage>* heldMessages = nullptr;
+bool tkiMessageBoxesReady() { return tkFrame && IsWindow(tkFrame) && !tkShuttingDown; }
 
-}  // namespace
-
-void gnHoldMessages(std::vector<GnHeldMessage>* holder) { heldMessages = holder; }
-
-void gnShowHeldMessages(const std::vector<GnHeldMessage>& held) {
-    std::vector<const std::string*> shown;
-    for (const GnHeldMessage& m : held) {
-        bool again = false;
-        for (const std::string* t : shown) again = again || *t == m.text;
-        if (again) continue;
-        shown.push_back(&m.text);
-        if (m.kind == mkStop) tkBeep();
-        gnMessage(m.kind, m.text.c_str());
-    }
-}
-
-void gnMessage(int kind, const char* text) {
-    if (!text) text = "";
-    if (heldMessages) {
-        try {
-            heldMessages->push_back(GnHeldMessage{kind, text});
-        } catch (const std::bad_alloc&) {
-            // Nothing more can be held; the run's failure still shows.
-        }
-        return;
-    }
-    if (gniNoDialog(kind, text)) return;
+void tkiShowMessage(int kind, const char* text) {
     if (gnMessageDepth > 0) {
         // A message raised while a message box is up (by a paint of the box
         // itself, say) cannot reuse dialog 16: the system box says it.
@@ -169,54 +83,43 @@ void gnMessage(int kind, const char* text) {
     --gnMessageDepth;
 }
 
-bool gnCommitSave(PlatformAtomicFile& file) {
-    if (file.commit()) return true;
-    gnMessage(mkStop, file.failureText().c_str());
-    return false;
-}
-
-void gnInquiry(int kind, const char* text, unsigned char* answer) {
-    if (!text) text = "";
-    if (gniNoDialog(kind, text)) {
-        // Nobody can answer: the caller goes the safe way.
-        if (answer) *answer = 0;
-        return;
-    }
+bool tkiAsk(int kind, const char* text, const char* ok, const char* cancel) {
+    gniSetText(kInquiryDialog, 1, ok);
+    gniSetText(kInquiryDialog, 2, cancel);
     gniShowMessageLines(kInquiryDialog, 3, text, kWrapWidth);
     gnSetMessageKind(kInquiryDialog, kind);
     const int codes[] = {EV_ENTER, EV_CANCEL};
     const int code = gniWaitFor(kInquiryDialog, codes, 2);
     tkCloseWindow(kInquiryDialog);
-    if (answer) *answer = code == EV_ENTER ? 1 : 0;
-}
-
-void gnInquiryYesNo(int kind, const char* text, unsigned char* answer) {
-    if (!text) text = "";
-    if (gniNoDialog(kind, text)) {
-        if (answer) *answer = 0;
-        return;
-    }
-    gniSetText(kInquiryDialog, 1, "Yes");
-    gniSetText(kInquiryDialog, 2, "No");
-    gnInquiry(kind, text, answer);
     // The captions go back at once, so the dialog is made again (hidden)
     // and the next inquiry finds it with OK and Cancel.
     gniSetText(kInquiryDialog, 1, "OK");
     gniSetText(kInquiryDialog, 2, "Cancel");
+    return code == EV_ENTER;
 }
 
-int gnInquiryYesNoCancel(int kind, const char* text, const char* yes, const char* no, const char* cancel) {
-    if (!text) text = "";
-    if (gniNoDialog(kind, text)) return -1;
-    gniSetText(kThreeButtonDialog, 1, yes ? yes : "Yes");
-    gniSetText(kThreeButtonDialog, 3, no ? no : "No");
-    gniSetText(kThreeButtonDialog, 2, cancel ? cancel : "Cancel");
+int tkiAskThree(int kind, const char* text, const char* yes, const char* no, const char* cancel) {
+    gniSetText(kThreeButtonDialog, 1, yes);
+    gniSetText(kThreeButtonDialog, 3, no);
+    gniSetText(kThreeButtonDialog, 2, cancel);
     gniShowMessageLines(kThreeButtonDialog, 4, text, kThreeButtonWrapWidth);
     gnSetMessageKind(kThreeButtonDialog, kind);
     const int codes[] = {EV_ENTER, EV_CANCEL, 3};
     const int code = gniWaitFor(kThreeButtonDialog, codes, 3);
     tkCloseWindow(kThreeButtonDialog);
     return code == EV_ENTER ? 1 : code == 3 ? 0 : -1;
+}
+
+void tkiMessageBeep() { MessageBeep(0); }
+
+}  // namespace
+
+void tkiConnectMessageDialogs() {
+    gnMessageDialogs.ready = tkiMessageBoxesReady;
+    gnMessageDialogs.message = tkiShowMessage;
+    gnMessageDialogs.inquiry = tkiAsk;
+    gnMessageDialogs.inquiry3 = tkiAskThree;
+    gnMessageDialogs.beep = tkiMessageBeep;
 }
 
 void gnWrapText(const char* text, char** lines, int* count, int width, int indent) {
@@ -235,34 +138,6 @@ void gnWrapText(const char* text, char** lines, int* count, int width, int inden
         std::memcpy(block + i * kSlot, wrapped[i].data(), std::min(wrapped[i].size(), kMaxLineLength));
     *lines = block;
     *count = static_cast<int>(wrapped.size());
-}
-
-int tkBeep() {
-    if (heldMessages) return 0;
-    // Without a frame the terminal bell is the beep.
-    if (tkFrame && IsWindow(tkFrame)) {
-        MessageBeep(0);
-        return 0;
-    }
-    std::fputc('\a', stderr);
-    std::fflush(stderr);
-    return 0;
-}
-
-void gnOutOfMemory(const char* functionName) {
-    for (int beep = 0; beep < 2; ++beep) {
-        tkBeep();
-        // A short pause so that the two beeps are heard apart.
-        volatile double sink = 0.0;
-        for (int i = 0; i < 50000; ++i) sink = std::sqrt(std::sin(0.456));
-        (void)sink;
-    }
-    std::string text = "This machine does not have enough memory for this operation.";
-    text += "  Save your data and exit ZUV. (";
-    text += functionName ? functionName : "";
-    text += ")";
-    if (text.size() > kMaxOutOfMemoryText) text.resize(kMaxOutOfMemoryText);
-    gnMessage(mkStop, text.c_str());
 }
 
 std::vector<std::string> gniWrapLines(const char* text, int width, bool indent, GnTextMeasure measure,

@@ -19,10 +19,10 @@
 #include "data/tin/tin.h"
 #include "toolkit/controls/dialog_steps.h"
 #include "toolkit/drawing/draw.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
 
-int ModuleCode = 0;
 
 namespace {
 
@@ -370,7 +370,7 @@ void gnDuplicateNodeOptions(unsigned char* cancelled) {
     if (cancelled) *cancelled = flag;
 }
 
-void gnBusyCursor(int on) {
+void tkiBusyCursor(int on) {
     if (on == busyState) return;
     WindowRecord* graphics = tkFindWindow(0, 0, 0);
     if (on) {
@@ -387,7 +387,7 @@ void gnBusyCursor(int on) {
     busyState = on;
 }
 
-int gnCheckAbort() { return tkCheckEscape(); }
+int tkiCheckAbort() { return tkCheckEscape(); }
 
 void gnFillCanvas(int window, int control, int entry) {
     int savedWindow = 0, savedControl = -1;

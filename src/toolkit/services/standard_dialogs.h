@@ -5,10 +5,8 @@
 
 #include <cstddef>
 
-// The code of the current module (3 TINs, 4 boreholes, 5 solids, 8 2D
-// scatter sets, 11 3D scatter sets, ...); kept by the application shell,
-// read by the object list.
-extern int ModuleCode;
+#include "foundation/progress.h"
+
 
 // true when cancelled; on OK *selection is 0 or 1, plus one with Shift.
 bool gnSelectOption(const char* title, const char* option1, const char* option2, const char* help1,
@@ -40,8 +38,9 @@ void gnWinListDialog(unsigned char* cancelled, unsigned char toggle);
 // free with std::free. 1 when a list was built.
 int gniMakeWinList(int window, int control, char** marks, char** names, int* count);
 void gnDuplicateNodeOptions(unsigned char* cancelled);
-void gnBusyCursor(int on);
-int gnCheckAbort();
+// The wait cursor and the stop key behind gnBusyCursor and gnCheckAbort.
+void tkiBusyCursor(int on);
+int tkiCheckAbort();
 void gnFillCanvas(int window, int control, int entry);
 int gnRandomNonZero();
 char* gnCutAtPeriod(char* text);

@@ -12,7 +12,7 @@
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/pickers/pickers.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -138,7 +138,7 @@ int gnPromptForClick(const char* text) {
     return result;
 }
 
-unsigned char gnProgress(double fraction, const char* title, int mode) {
+unsigned char tkiProgress(double fraction, const char* title, int mode) {
     if (!tkIsWindowShown(kStatusWindow) || drMetafileLock || drClipboardCopyActive) return 1;
     // The key state is asked directly at every step, drawn or not, so the
     // work loop need not pump messages for Escape to be seen, and a step
@@ -167,7 +167,7 @@ unsigned char gnProgress(double fraction, const char* title, int mode) {
     }
 }
 
-void gnEndProgress() {
+void tkiEndProgress() {
     if (!tkIsWindowShown(kStatusWindow)) return;
     gnBusyCursor(0);
     gnClearPrompt();

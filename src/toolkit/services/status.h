@@ -3,6 +3,8 @@
 // operations, and the marker symbols drawn at points.
 #pragma once
 
+#include "foundation/progress.h"
+
 // Draws the text (show 1) or nothing (show 0) in the strip; 1 when handled,
 // 0 while a prompt is shown. The toolkit's status-line callback.
 int gnShowStatusText(int show, const char* text);
@@ -10,10 +12,9 @@ void gnShowPrompt(const char* text);
 void gnClearPrompt();
 // 2 after a click in window 0 or Enter, 0 after Escape.
 int gnPromptForClick(const char* text);
-// Mode 0 starts a run, 1 shows the fraction done, 2 ends it. 0 when the
-// user pressed Escape (the run has then ended), else 1.
-unsigned char gnProgress(double fraction, const char* title, int mode);
-void gnEndProgress();
+// The progress bar of gnProgress (foundation/progress.h), shown in the strip.
+unsigned char tkiProgress(double fraction, const char* title, int mode);
+void tkiEndProgress();
 // The toolkit's shutdown: the strip's first text sets its background again
 // and no prompt or progress run is left over.
 void gniResetStatusStrip();

@@ -9,7 +9,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/resource/resource.h"
 #include "platform/system/profile.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/sheet/spreadsheet.h"
 #include "toolkit/toolkit_internal.h"
 

@@ -14,7 +14,7 @@
 #include "platform/controls/controls.h"
 #include "platform/gdi/gdi.h"
 #include "toolkit/controls/controls_internal.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/sheet/spreadsheet.h"
 #include "toolkit/toolkit_internal.h"
 

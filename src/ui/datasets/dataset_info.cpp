@@ -9,7 +9,7 @@
 #include "data/datasets/values.h"
 #include "data/grid/grid.h"
 #include "ui/select/info/datum_active.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "data/common/module_codes.h"
 
 bool fniReadStep(const DataSet* d, const DataSetTimeStep* s, bool vector, int valueCount, int cellCount,
                  std::vector<float>& magnitudes, std::vector<std::uint8_t>& flags) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 
 // n + 1 breaks of n equal intervals from `minimum` to `maximum`, the last one
 // exactly `maximum`. n is held to 1..100: no interval count divides by zero.

@@ -10,7 +10,6 @@
 #include <new>
 #include <string>
 
-#include "app/shell_options.h"
 #include "data/datasets/material.h"
 #include "ui/datasets/material_dialogs.h"
 #include "platform/window/window.h"

@@ -6,11 +6,12 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "app/settings/settings_hooks.h"
-#include "app/shell_options.h"
+#include "ui/common/settings_hooks.h"
+#include "ui/common/shell_options.h"
 #include "render/view/view.h"
 #include "toolkit/services/file_dialogs.h"
 #include "toolkit/services/standard_dialogs.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "ui/media/dxf_export.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/services/file_dialogs.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
 std::int32_t daImportKind = 0;

@@ -37,7 +37,7 @@
 #include "render/axes/plot_axes.h"
 #include "render/scene/scene_extents.h"
 #include "render/geometry/stroke_font.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "app/shell.h"
 #include "render/view/view.h"
 #include "ui/select/selection/selection_lists.h"
@@ -46,6 +46,7 @@
 #include "toolkit/toolkit.h"
 #include "data/models/modpath/modpath_data.h"
 #include "ui/select/editwin/edit_window.h"
+#include "data/common/module_codes.h"
 
 DaDeleteHooks daDeleteHooks;
 

@@ -36,7 +36,7 @@
 #include "toolkit/services/file_dialogs.h"
 #include "data/models/model_flags.h"
 #include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
 #include "toolkit/toolkit.h"
 
 namespace {

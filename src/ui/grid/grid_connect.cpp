@@ -1,5 +1,5 @@
 // Connecting the grids to the settings passes and the Edit menu.
-#include "app/settings/settings_hooks.h"
+#include "ui/common/settings_hooks.h"
 #include "app/shared_menus.h"
 #include "ui/files/new_project.h"
 #include "data/grid/grid.h"

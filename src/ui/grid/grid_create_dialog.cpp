@@ -14,9 +14,11 @@
 #include "ui/grid/map/grid_map_source.h"
 #include "data/interp/scatter/scatter.h"
 #include "toolkit/controls/controls.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 using namespace gdi;
 

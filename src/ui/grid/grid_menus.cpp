@@ -22,9 +22,10 @@
 #include "data/models/modflow/modflow_packages.h"
 #include "data/models/mt3d/mt3d_data.h"
 #include "render/scene/scene_extents.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 #include "data/models/modpath/modpath_data.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "data/geology/solid_options.h"
 #include "ui/media/dxf_export.h"
 #include "render/geometry/primitives.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 
 void dxWriteBoreholeCylinders(const Borehole* borehole) {
     if (!borehole || !dxExportOpen()) return;

@@ -8,15 +8,15 @@
 #include "data/map/dxf/dxf.h"
 #include "work/media/dxf_color.h"
 #include "platform/system/atomic_file.h"
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 #include "render/style/draw_calls.h"
 #include "render/scene/scene_extents.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/view/view.h"
 #include "data/tin/tin.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/file_dialogs.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh_internal.h"
 #include "ui/mesh/mesh_locate.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/view/view.h"
 #include "toolkit/toolkit.h"
 #include "ui/select/editwin/edit_window.h"

@@ -5,6 +5,7 @@
 #include "ui/select/marks/markers.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/input/interactive_input.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

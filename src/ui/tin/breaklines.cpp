@@ -4,7 +4,6 @@
 #include <cmath>
 #include <new>
 
-#include "app/shell_options.h"
 #include "foundation/geom2d.h"
 #include "foundation/tinlocate.h"
 #include "render/style/display_style.h"

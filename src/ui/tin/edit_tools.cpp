@@ -6,7 +6,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/shell_options.h"
 #include "foundation/geom2d.h"
 #include "foundation/tinlocate.h"
 #include "work/interp/frame/interpolate.h"

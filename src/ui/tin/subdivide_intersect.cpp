@@ -22,8 +22,7 @@
 #include "toolkit/controls/controls.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
-#include "toolkit/services/status.h"
+#include "foundation/progress.h"
 #include "toolkit/toolkit.h"
 
 int tnSubdivisionFactor = 4;

@@ -4,7 +4,6 @@
 #include <new>
 #include <vector>
 
-#include "app/shell_options.h"
 #include "render/style/display_style.h"
 #include "render/scene/drawing_grid.h"
 #include "render/scene/drawing_grid_options.h"
@@ -17,7 +16,7 @@
 #include "data/tin/triangulate.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
 
 namespace {
 

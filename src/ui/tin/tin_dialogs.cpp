@@ -13,7 +13,7 @@
 #include "data/tin/triangulate.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/drawing/draw.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/toolkit.h"
 

@@ -6,7 +6,7 @@
 #include "ui/display/contour/contour_dialogs.h"
 #include "data/display/contour_options.h"
 #include "work/display/vector/arrows.h"
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 #include "ui/tin/tin_edit.h"
 #include "data/tin/tin_options.h"
 #include "toolkit/controls/controls.h"
@@ -14,6 +14,7 @@
 #include "toolkit/drawing/draw.h"
 #include "toolkit/pickers/pickers.h"
 #include "toolkit/toolkit.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

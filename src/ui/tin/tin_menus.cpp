@@ -1,13 +1,14 @@
 #include "ui/tin/tin_menus.h"
 
 #include "app/shell.h"
-#include "app/shell_services.h"
+#include "ui/common/shell_services.h"
 #include "data/mesh/mesh.h"
 #include "render/render_hooks.h"
 #include "ui/select/selection/vertex_strings.h"
 #include "ui/select/selection/selection_lists.h"
 #include "ui/select/selection/tin_selection.h"
 #include "data/tin/tin.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "data/datasets/dataset.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

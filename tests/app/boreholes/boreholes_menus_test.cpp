@@ -24,6 +24,7 @@
 #include "support/program_run.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

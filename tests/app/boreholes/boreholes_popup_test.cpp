@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/shell.h"
-#include "app/shell_services.h"
+#include "ui/common/shell_services.h"
 #include "data/datasets/material.h"
 #include "data/geology/borehole_options.h"
 #include "data/geology/boreholes/borehole.h"
@@ -22,6 +22,8 @@
 #include "data/tin/tin.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace boreholes_popup_test {
 namespace {

@@ -32,7 +32,7 @@
 #include "data/tin/tin.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/drawing/draw.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -20,6 +20,7 @@
 #include "platform/resource/resource.h"
 #include "support/dialog_driver.h"
 #include "support/program_run.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

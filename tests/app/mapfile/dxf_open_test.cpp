@@ -11,6 +11,7 @@
 #include "render/view/view.h"
 #include "support/headless.h"
 #include "support/program_run.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

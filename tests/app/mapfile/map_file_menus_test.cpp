@@ -17,6 +17,7 @@
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/program_run.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "app/shell_options.h"
 #include "data/datasets/material.h"
 #include "platform/resource/resource.h"
 #include "support/dialog_driver.h"

@@ -5,7 +5,7 @@
 
 #include "app/data_menus.h"
 #include "app/delete_selection.h"
-#include "app/settings/settings_hooks.h"
+#include "ui/common/settings_hooks.h"
 #include "app/shared_menus.h"
 #include "ui/datasets/browser/browser.h"
 #include "data/datasets/dataset.h"

@@ -27,9 +27,8 @@
 #include "data/interp/scatter/scatter.h"
 #include "data/mesh/mesh.h"
 #include "support/scratch.h"
-#include "app/settings/settings.h"
-#include "app/shell_options.h"
-#include "app/shell_services.h"
+#include "foundation/settings_file.h"
+#include "ui/common/shell_services.h"
 #include "hook_entries.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/gdi/png.h"
@@ -45,6 +44,8 @@
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/status.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "data/grid/grid_display_options.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_boundary.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "ui/select/selection/grid_selection.h"
 #include "support/headless.h"
 #include "toolkit/services/status.h"
@@ -29,6 +29,8 @@
 #include "ui/select/selection/mesh_node_selection.h"
 #include "selection_steps.h"
 #include "support/dialog_driver.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/settings/settings_registry.h"
-#include "toolkit/drawing/font_record.h"
+#include "foundation/settings_registry.h"
+#include "foundation/font_record.h"
 
 namespace keyvalues {
 

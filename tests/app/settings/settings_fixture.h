@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "app/settings/settings.h"
-#include "app/settings/settings_hooks.h"
+#include "ui/common/settings_hooks.h"
 #include "work/display/iso/isosurface_data.h"
 #include "platform/system/profile.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/settings_registry.h"
+#include "foundation/settings_registry.h"
 #include "data/display/contour_options.h"
 #include "data/display/vector_options.h"
 #include "data/geology/borehole_options.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_options.h"
+#include "ui/common/shell_options.h"
 #include "data/datasets/dataset_options.h"
 #include "data/datasets/material_options.h"
 #include "data/tin/edge_hash.h"
@@ -36,6 +36,7 @@
 #include "support/file_watch.h"
 #include "app/shell.h"
 #include "toolkit/services/messages.h"
+#include "toolkit/drawing/draw.h"
 
 namespace {
 

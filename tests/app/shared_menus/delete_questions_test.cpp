@@ -6,10 +6,12 @@
 
 #include "app/delete_selection.h"
 #include "app/shell.h"
-#include "app/shell_options.h"
+#include "ui/common/shell_options.h"
 #include "support/headless.h"
 #include "toolkit/toolkit.h"
 #include "view_dialogs_fixture.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

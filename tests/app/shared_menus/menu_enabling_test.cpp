@@ -4,13 +4,15 @@
 #include "app/delete_selection.h"
 #include "app/shared_menus.h"
 #include "app/shell.h"
-#include "app/shell_options.h"
-#include "app/shell_services.h"
+#include "ui/common/shell_options.h"
+#include "ui/common/shell_services.h"
 #include "data/interp/scatter/scatter.h"
 #include "work/geology/solids/solid.h"
 #include "ui/select/selection/selection_lists.h"
 #include "data/tin/tin.h"
 #include "view_dialogs_fixture.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

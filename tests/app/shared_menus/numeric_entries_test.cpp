@@ -17,7 +17,7 @@
 #include "support/headless.h"
 #include "support/print_layouts.h"
 #include "toolkit/drawing/draw.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/print/page_layout.h"
 #include "toolkit/print/print.h"
 #include "toolkit/toolkit.h"

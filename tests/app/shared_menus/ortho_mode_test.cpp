@@ -22,6 +22,8 @@
 #include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
 #include "../../grid/grid_fixture.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_services.h"
+#include "ui/common/shell_services.h"
 #include "app/shared_menus.h"
 #include "app/shell.h"
-#include "app/shell_options.h"
 #include "render/scene/drawing_grid.h"
 #include "render/scene/drawing_grid_options.h"
 #include "render/view/view.h"
@@ -25,6 +24,9 @@
 #include "toolkit/toolkit.h"
 #include "toolkit/toolkit_internal.h"
 #include "view_dialogs_fixture.h"
+#include "data/common/module_codes.h"
+#include "render/view/view_options.h"
+#include "ui/common/module_state.h"
 
 namespace view_dialogs_test {
 namespace {

@@ -11,6 +11,8 @@
 #include "support/program_body.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

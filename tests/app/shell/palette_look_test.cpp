@@ -11,6 +11,7 @@
 #include "support/headless.h"
 #include "support/program_body.h"
 #include "toolkit/toolkit.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include "platform/window/input.h"
 #include "platform/window/window.h"
 #include "support/headless.h"
-#include "toolkit/toolkit.h"
 
 void typeKey(UINT vk) {
     platform::wmInputKey(vk, true);

@@ -338,6 +338,7 @@ TEST_F(TinEditing, LengthRatioBoundaryTrianglesAndLocking) {
 }
 
 #include "data/map/coverage/coverage.h"
+#include "ui/common/module_state.h"
 
 // Build TIN > Triangulate, then TIN Boundary -> Polygon: the map holds a
 // coverage named after the TIN with the outline's polygon.

@@ -21,9 +21,10 @@
 #include "support/full_disk.h"
 #include "support/headless.h"
 #include "toolkit/controls/controls.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

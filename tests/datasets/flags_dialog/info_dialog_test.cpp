@@ -14,9 +14,10 @@
 #include "support/dataset_scratch.h"
 #include "support/scratch.h"
 #include "platform/window/window.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

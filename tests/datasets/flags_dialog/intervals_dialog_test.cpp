@@ -9,7 +9,6 @@
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "toolkit/sheet/spreadsheet.h"
-#include "toolkit/toolkit.h"
 
 namespace {
 

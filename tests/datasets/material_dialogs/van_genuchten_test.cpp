@@ -19,7 +19,7 @@
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/tool_run.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
 namespace {

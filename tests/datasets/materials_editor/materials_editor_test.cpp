@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "../../foundation/recorder.h"
-#include "app/shell_options.h"
 #include "data/datasets/material.h"
 #include "platform/controls/controls.h"
 #include "platform/window/window.h"
@@ -16,7 +15,7 @@
 #include "data/tin/tin.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/pickers/pickers.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "data/mesh/mesh.h"
 #include "data/grid/grid.h"
 #include "ui/select/tools/tool_dispatch.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

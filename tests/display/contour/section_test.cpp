@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "contour_fixture.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 
 namespace section_test {
 namespace {

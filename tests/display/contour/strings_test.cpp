@@ -250,6 +250,7 @@ TEST(ContourLabels, PlacedLabelsTakeTheClosestContourValue) {
 
 #include "app/shell.h"
 #include "ui/select/tools/tool_dispatch.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_boundary.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 
 namespace isotest {
 

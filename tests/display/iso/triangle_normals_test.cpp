@@ -12,7 +12,7 @@
 #include "work/display/iso/triangle_normals.h"
 #include "work/display/vector/arrows.h"
 #include "data/display/vector_options.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/view/view.h"
 
 namespace {

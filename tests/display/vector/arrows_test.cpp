@@ -14,7 +14,7 @@
 #include "foundation/geom2d.h"
 #include "work/media/dxf_color.h"
 #include "ui/media/dxf_export.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/view_fixture.h"
 #include "support/scratch.h"
 

@@ -12,7 +12,7 @@
 #include "data/grid/grid_display_options.h"
 #include "grid/grid_fixture.h"
 #include "data/mesh/mesh.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/tin_builder.h"
 #include "render/view_fixture.h"
 #include "support/scoped_env.h"

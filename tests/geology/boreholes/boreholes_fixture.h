@@ -19,7 +19,7 @@
 #include "render/view/view.h"
 #include "ui/select/selection/selection_lists.h"
 #include "support/dataset_scratch.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace bhtest {
 

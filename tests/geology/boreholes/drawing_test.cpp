@@ -8,12 +8,12 @@
 
 #include "../../render/text_file.h"
 #include "../../render/view_fixture.h"
-#include "app/shell_options.h"
 #include "boreholes_fixture.h"
 #include "ui/geology/boreholes/borehole_draw.h"
 #include "data/geology/solid_options.h"
 #include "work/media/dxf_color.h"
 #include "ui/media/dxf_export.h"
+#include "toolkit/drawing/draw.h"
 
 namespace {
 

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_options.h"
 #include "boreholes_fixture.h"
 #include "foundation/geom2d.h"
 #include "foundation/tinlocate.h"

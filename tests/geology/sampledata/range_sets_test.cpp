@@ -12,7 +12,7 @@
 #include "data/geology/boreholes/borehole.h"
 #include "data/geology/sampledata/range_sets.h"
 #include "support/scratch.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

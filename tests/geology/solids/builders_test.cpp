@@ -9,7 +9,7 @@
 #include "data/geology/boreholes/boundary_loops.h"
 #include "work/geology/solids/builders.h"
 #include "work/geology/solids/solid.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "solid_fixture.h"
 #include "data/tin/tin.h"
 #include "data/tin/triangulate.h"

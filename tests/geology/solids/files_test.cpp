@@ -16,7 +16,7 @@
 #include "work/geology/sections/xsection.h"
 #include "data/grid/grid.h"
 #include "data/mesh/mesh.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "solid_fixture.h"
 #include "support/message_log.h"
 #include "support/scratch.h"

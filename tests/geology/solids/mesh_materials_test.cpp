@@ -11,7 +11,7 @@
 #include "data/mesh/mesh_boundary.h"
 #include "data/mesh/mesh.h"
 #include "mesh/mesh_fixture.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "solid_fixture.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "data/grid/grid.h"
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/scene/drawing_grid_options.h"
 #include "render/view/view.h"
 #include "toolkit/input/interactive_input.h"

@@ -10,7 +10,7 @@
 #include "ui/geology/sections/section_cut.h"
 #include "work/geology/solids/solid.h"
 #include "work/geology/sections/xsection.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "solid_fixture.h"
 
 namespace {

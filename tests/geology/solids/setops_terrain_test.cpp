@@ -13,7 +13,7 @@
 #include "work/geology/solids/setops.h"
 #include "work/geology/solids/setops_internal.h"
 #include "work/geology/solids/solid.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "solid_fixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "foundation/types.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 
 namespace solidtest {
 

@@ -6,7 +6,7 @@
 
 #include "data/datasets/material.h"
 #include "work/geology/solids/solid.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "ui/select/selection/selection_lists.h"
 #include "solid_fixture.h"
 

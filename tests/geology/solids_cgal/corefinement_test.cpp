@@ -13,7 +13,7 @@
 #include "corefinement/corefinement.h"
 #include "work/geology/solids/setops.h"
 #include "work/geology/solids/solid.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 
 namespace {
 

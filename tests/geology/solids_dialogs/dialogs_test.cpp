@@ -19,13 +19,13 @@
 #include "work/geology/solids/builders.h"
 #include "work/geology/solids/solid.h"
 #include "ui/geology/solids/solid_commands.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "ui/select/selection/selection_lists.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "data/tin/tin.h"
 #include "data/tin/triangulate.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -20,11 +20,13 @@
 #include "work/geology/solids/builders.h"
 #include "work/geology/solids/solid.h"
 #include "work/geology/solids/solid_file.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/scene/scene_extents.h"
 #include "render/view/view.h"
 #include "support/dialog_driver.h"
 #include "support/program_run.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/resource/resource.h"
 #include "platform/window/window.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/scene/scene_extents.h"
 #include "render/view/view.h"
 #include "support/headless.h"
@@ -116,6 +116,8 @@ TEST_F(SolidModule, UnionIsDrawnAndDeleteAllRemovesIt) {
 
 #include "ui/geology/sections/section_cut.h"
 #include "work/geology/sections/xsection.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

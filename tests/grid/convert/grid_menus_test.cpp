@@ -19,7 +19,7 @@
 #include "support/headless.h"
 #include "data/tin/tin.h"
 #include "toolkit/drawing/draw.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 #include "../grid_fixture.h"
 

@@ -12,7 +12,7 @@
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "toolkit/controls/controls.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "data/datasets/material.h"
 #include "ui/grid/display/grid_display.h"
 #include "data/grid/grid_display_options.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 
 namespace griddisp {
 

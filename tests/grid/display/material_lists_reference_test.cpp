@@ -14,6 +14,7 @@
 #include "display_fixture.h"
 #include "foundation/geom3d.h"
 #include "support/normal_numbering.h"
+#include "data/common/module_codes.h"
 
 namespace material_lists_reference_test {
 namespace {

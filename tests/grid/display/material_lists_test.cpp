@@ -11,8 +11,9 @@
 #include "data/datasets/dataset.h"
 #include "display_fixture.h"
 #include "foundation/parallel.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/render_hooks.h"
+#include "data/common/module_codes.h"
 
 using griddisp::lines;
 

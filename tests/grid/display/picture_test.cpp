@@ -14,7 +14,6 @@
 #include "platform/gdi/surface.h"
 #include "../../render/scene_window.h"
 #include "app/shell.h"
-#include "app/shell_options.h"
 #include "display_fixture.h"
 #include "data/datasets/dataset.h"
 #include "data/display/contour_options.h"
@@ -25,6 +24,8 @@
 #include "toolkit/drawing/canvas.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 using griddisp::Block;
 using griddisp::lines;

@@ -21,6 +21,8 @@
 #include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
 #include "../grid_fixture.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

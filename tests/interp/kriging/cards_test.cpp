@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/settings/settings.h"
+#include "foundation/settings_file.h"
 #include "data/datasets/dataset.h"
 #include "data/files/card_file.h"
 #include "interp/kriging/kriging_fixture.h"

@@ -6,6 +6,7 @@
 #include "../../grid/grid_fixture.h"
 #include "../scatter/scatter_fixture.h"
 #include "data/grid/grid.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "work/interp/natnb/nb3d_internal.h"
 #include "data/mesh/tetra.h"
 #include "work/mesh/tetra/tetrahedralize.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

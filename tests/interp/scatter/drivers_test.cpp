@@ -6,6 +6,7 @@
 #include "data/mesh/mesh.h"
 #include "scatter_fixture.h"
 #include "../../grid/grid_fixture.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include "scatter_fixture.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

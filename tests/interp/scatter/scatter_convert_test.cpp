@@ -16,9 +16,11 @@
 #include "support/dialog_driver.h"
 #include "support/frame_runner.h"
 #include "support/headless.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "app/shell.h"
 #include "data/tin/tin.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 // The module popups' handlers of the program.
 

@@ -16,7 +16,9 @@
 #include "data/interp/scatter/scatter.h"
 #include "work/interp/scatter/scatter_file.h"
 #include "support/scratch.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -27,7 +27,8 @@
 #include "data/mesh/tetra.h"
 #include "data/tin/tin.h"
 #include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
+#include "data/common/module_codes.h"
 
 using StepData = StepSpec;
 

@@ -10,7 +10,8 @@
 #include "data/interp/scatter/scatter.h"
 #include "work/interp/scatter/scatter_import.h"
 #include "support/scratch.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
+#include "data/common/module_codes.h"
 
 namespace scatter_import_test {
 namespace {

@@ -8,7 +8,9 @@
 
 #include "app/shell.h"
 #include "data/interp/scatter/scatter.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace scatter_set_test {
 namespace {

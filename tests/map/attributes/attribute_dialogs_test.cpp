@@ -31,6 +31,7 @@
 #include "support/scratch.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/toolkit.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

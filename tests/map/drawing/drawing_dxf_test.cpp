@@ -19,7 +19,7 @@
 #include "support/scratch.h"
 #include "support/tool_run.h"
 #include "toolkit/drawing/draw.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 using namespace zuvtest;
 

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "app/settings/settings_keys.h"
-#include "app/settings/settings_registry.h"
+#include "foundation/settings_registry.h"
 #include "drawing_fixture.h"
 #include "ui/map/drawing/drawing_objects.h"
 #include "support/scratch.h"
-#include "toolkit/drawing/font_record.h"
+#include "foundation/font_record.h"
 
 using namespace zuvtest;
 

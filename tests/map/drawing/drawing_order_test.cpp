@@ -8,13 +8,14 @@
 #include "app/delete_selection.h"
 #include "app/shared_menus.h"
 #include "app/shell.h"
-#include "app/shell_options.h"
+#include "ui/common/shell_options.h"
 #include "drawing_fixture.h"
 #include "ui/map/map_conversions_connect.h"
 #include "ui/map/drawing/drawing_order.h"
 #include "ui/map/drawing/drawing_plane.h"
 #include "render/scene/scene_extents.h"
 #include "render/view_fixture.h"
+#include "ui/common/module_state.h"
 
 using namespace zuvtest;
 

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/shell_options.h"
 #include "drawing_fixture.h"
 #include "ui/map/drawing/drawing_render.h"
 #include "ui/select/marks/markers.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/view_fixture.h"
 #include "toolkit/controls/controls.h"
+#include "toolkit/drawing/draw.h"
 
 using namespace zuvtest;
 

@@ -21,7 +21,7 @@
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "toolkit/drawing/draw.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
 using namespace zuvtest;

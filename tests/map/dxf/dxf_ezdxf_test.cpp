@@ -13,7 +13,7 @@
 
 #include "dxf_fixture.h"
 #include "render/draw_recorder.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "support/tool_run.h"
 
 using namespace zuvtest;

@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "data/map/dxf/dxf.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 using DxfPairs = std::vector<std::pair<int, std::string>>;
 

@@ -4,7 +4,7 @@
 
 #include "dxf_fixture.h"
 #include "render/draw_recorder.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 
 namespace {
 

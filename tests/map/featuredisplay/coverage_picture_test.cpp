@@ -12,7 +12,6 @@
 #include "../coverage/map_fixture.h"
 #include "render/scene/scene_extents.h"
 #include "render/view/view.h"
-#include "app/shell_options.h"
 #include "data/map/feature_display_options.h"
 #include "ui/map/featuredisplay/feature_display.h"
 #include "data/map/topology/build_polygons.h"

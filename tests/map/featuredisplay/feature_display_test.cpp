@@ -9,7 +9,6 @@
 #include "../../render/draw_recorder.h"
 #include "../coverage/map_fixture.h"
 #include "../featureedit/plan_view.h"
-#include "app/shell_options.h"
 #include "data/datasets/material.h"
 #include "data/map/feature_display_options.h"
 #include "ui/map/featuredisplay/feature_display.h"

@@ -14,7 +14,7 @@
 #include "work/geology/solids/solid.h"
 #include "data/map/featureedit/featureedit.h"
 #include "ui/map/menus/map_popups.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/scene/drawing_grid_options.h"
 #include "render/view/view.h"
 #include "support/dialog_driver.h"

@@ -5,8 +5,10 @@
 #include "../coverage/map_fixture.h"
 #include "app/delete_selection.h"
 #include "app/shell.h"
-#include "app/shell_options.h"
+#include "ui/common/shell_options.h"
 #include "data/map/featureedit/featureedit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

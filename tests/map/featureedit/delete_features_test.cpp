@@ -13,6 +13,7 @@
 #include "data/map/coverage/point_arrays.h"
 #include "data/map/featureedit/featureedit.h"
 #include "data/map/topology/build_polygons.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/tool_run.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

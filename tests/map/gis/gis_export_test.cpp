@@ -21,7 +21,8 @@
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
+#include "data/common/module_codes.h"
 
 namespace gis_export_test {
 namespace {

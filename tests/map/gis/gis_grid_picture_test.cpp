@@ -10,7 +10,6 @@
 
 #include "../../render/scene_window.h"
 #include "app/shell.h"
-#include "app/shell_options.h"
 #include "data/datasets/material.h"
 #include "data/display/contour_options.h"
 #include "ui/files/new_project.h"
@@ -21,6 +20,8 @@
 #include "render/view/view.h"
 #include "support/scratch.h"
 #include "toolkit/drawing/draw.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 TEST(GisGridPicture, AnImportedGridWithInactiveCells) {
     zuvtest::ScratchDir dir;

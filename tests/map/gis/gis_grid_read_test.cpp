@@ -13,13 +13,14 @@
 #include "data/grid/grid.h"
 #include "data/files/dataset_files.h"
 #include "data/map/gis/gis_export.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
 #include "../../files/file_dialog_step.h"
 #include "data/map/gis/gis_grid.h"
 #include "real_prompt.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

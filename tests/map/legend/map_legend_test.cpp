@@ -9,10 +9,10 @@
 
 #include "../../render/geometry/canvas_recorder.h"
 #include "../coverage/map_fixture.h"
-#include "app/shell_options.h"
 #include "data/map/attributes/feature_attributes.h"
 #include "data/map/feature_display_options.h"
 #include "ui/map/legend/map_legend.h"
+#include "toolkit/drawing/draw.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "support/headless.h"
 #include "support/message_log.h"
 #include "toolkit/toolkit.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "data/models/modflow/cell_data.h"
 #include "data/models/mt3d/mt3d_data.h"
 #include "togrid_fixture.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "work/map/togrid/map_to_grid.h"
 #include "render/view/view.h"
 #include "togrid_fixture.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

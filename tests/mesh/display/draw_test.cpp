@@ -14,7 +14,6 @@
 #include "../../render/view_fixture.h"
 #include "../mesh_fixture.h"
 #include "app/shell.h"
-#include "app/shell_options.h"
 #include "data/datasets/material.h"
 #include "work/media/dxf_color.h"
 #include "ui/media/dxf_export.h"
@@ -28,6 +27,8 @@
 #include "render/scene/scene.h"
 #include "render/scene/scene_hooks.h"
 #include "toolkit/services/messages.h"
+#include "toolkit/drawing/draw.h"
+#include "ui/common/module_state.h"
 
 using meshtest::CellSplit;
 using meshtest::TestMesh;

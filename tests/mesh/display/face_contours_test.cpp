@@ -12,7 +12,7 @@
 #include "foundation/pool.h"
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/mesh.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 
 using meshtest::CellSplit;
 using meshtest::TestMesh;

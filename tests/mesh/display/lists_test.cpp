@@ -11,7 +11,7 @@
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/mesh_boundary.h"
 #include "data/mesh/mesh_options.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 
 using meshtest::CellSplit;
 using meshtest::TestMesh;

@@ -10,7 +10,6 @@
 #include "../../render/scene_window.h"
 #include "../mesh_fixture.h"
 #include "app/shell.h"
-#include "app/shell_options.h"
 #include "data/datasets/material.h"
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/edit/mesh_edit.h"
@@ -21,10 +20,12 @@
 #include "render/scene/legend_options.h"
 #include "render/scene/scene.h"
 #include "data/display/contour_options.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "support/headless.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 using meshtest::CellSplit;
 using meshtest::TestMesh;

@@ -13,6 +13,8 @@
 #include "ui/select/marks/markers.h"
 #include "ui/select/selection/element_selection.h"
 #include "ui/select/selection/mesh_node_selection.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 using edittest::Mesh2D;
 using edittest::count;

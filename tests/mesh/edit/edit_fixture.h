@@ -14,7 +14,7 @@
 #include "data/mesh/element_topology.h"
 #include "render/view/view.h"
 #include "ui/select/selection/mesh_node_selection.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace edittest {
 

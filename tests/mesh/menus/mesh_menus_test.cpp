@@ -15,12 +15,14 @@
 #include "data/mesh/mesh_boundary.h"
 #include "data/mesh/mesh_options.h"
 #include "../mesh_fixture.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
 #include "ui/select/selection/mesh_node_selection.h"
 #include "support/dialog_driver.h"
 #include "support/frame_runner.h"
 #include "support/headless.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

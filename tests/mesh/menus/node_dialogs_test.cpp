@@ -17,6 +17,7 @@
 #include "support/frame_runner.h"
 #include "support/headless.h"
 #include "toolkit/toolkit.h"
+#include "ui/common/module_state.h"
 
 namespace node_dialogs_test {
 namespace {

@@ -20,6 +20,8 @@
 #include "support/headless.h"
 #include "support/program_run.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

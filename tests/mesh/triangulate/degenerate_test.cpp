@@ -15,6 +15,7 @@
 #include "foundation/predicates.h"
 #include "data/mesh/element_topology.h"
 #include "work/mesh/triangulate/mesh_triangulate.h"
+#include "ui/common/module_state.h"
 
 using meshtest::TestMesh;
 

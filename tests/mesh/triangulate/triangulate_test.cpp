@@ -12,7 +12,8 @@
 #include "work/mesh/triangulate/mesh_triangulate.h"
 #include "mesh_checks.h"
 #include "ui/select/selection/mesh_node_selection.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
+#include "ui/common/module_state.h"
 
 using meshtest::TestMesh;
 

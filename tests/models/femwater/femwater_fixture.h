@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/settings/settings.h"
+#include "foundation/settings_file.h"
 #include "data/models/femwater/femwater_model.h"
 #include "platform/system/profile.h"
 #include "support/message_log.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/settings/settings_keys.h"
-#include "app/settings/settings_registry.h"
+#include "foundation/settings_registry.h"
 #include "ui/files/new_project.h"
 #include "data/models/model_flags.h"
 #include "data/models/modflow/boundary_cells.h"

@@ -12,7 +12,7 @@
 #include "support/headless.h"
 #include "support/message_log.h"
 #include "support/scratch.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 TEST(TransportUnitFiles, AUnitIsAskedForOnceAndReadFromItsStartAfterClosing) {
     zuvtest::ScratchDir dir;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/settings.h"
+#include "foundation/settings_file.h"
 #include "ui/models/seep2d/seep2d_check.h"
 #include "seep2d_fixture.h"
 

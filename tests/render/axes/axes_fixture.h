@@ -14,7 +14,7 @@
 #include "render/render_hooks.h"
 #include "render/scene/scene_extents.h"
 #include "render/geometry/stroke_font.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/view/view.h"
 
 class AxesScene : public ::testing::Test {

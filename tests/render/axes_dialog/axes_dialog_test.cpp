@@ -12,7 +12,7 @@
 #include "platform/window/input.h"
 #include "platform/window/window.h"
 #include "work/geology/solids/solid.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/axes/plot_axes.h"
 #include "render/axes/plot_axes_dialog.h"
 #include "render/render_hooks.h"

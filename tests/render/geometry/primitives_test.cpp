@@ -7,7 +7,7 @@
 
 #include "foundation/geom3d.h"
 #include "render/geometry/primitives.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 
 namespace {
 

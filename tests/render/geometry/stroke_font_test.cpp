@@ -9,8 +9,8 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/png.h"
 #include "render/geometry/stroke_font.h"
-#include "render/geometry/trilist.h"
-#include "toolkit/services/messages.h"
+#include "foundation/trilist.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -149,6 +149,8 @@ TEST_F(GridReadOut, OrthoSliceAcrossIReadsAsI) {
 #include "data/datasets/dataset.h"
 #include "ui/select/editwin/edit_window.h"
 #include "support/message_log.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

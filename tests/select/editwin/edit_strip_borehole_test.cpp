@@ -22,6 +22,8 @@
 #include "support/program_run.h"
 #include "strip_run.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -140,6 +140,8 @@ TEST_F(MapStrip, FeaturePointsTakenUpMovedAndDropped) {
 #include "data/models/model_flags.h"
 #include "data/models/modflow/cell_data.h"
 #include "data/models/modflow/modflow_options.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

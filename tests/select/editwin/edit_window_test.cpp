@@ -430,6 +430,8 @@ TEST_F(TypedEdits, CursorReadOut) {
 }
 
 #include "data/interp/scatter/scatter.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 // A 2D scatter point alone offers x and y but no z; a typed x moves it.
 TEST_F(TypedEdits, TwoDScatterPointHasNoZ) {

@@ -119,6 +119,8 @@ TEST(GridMoveChecks, ThreeDGridNodesCornersEdgesAndFaces) {
 #include "ui/select/editwin/edit_window.h"
 #include "ui/select/selection/grid_selection.h"
 #include "support/message_log.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

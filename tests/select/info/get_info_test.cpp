@@ -23,6 +23,8 @@
 #include "support/headless.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -14,6 +14,8 @@
 #include "data/grid/grid_create.h"
 #include "ui/select/marks/hide_show.h"
 #include "ui/select/selection/grid_selection.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

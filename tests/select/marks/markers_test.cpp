@@ -10,7 +10,6 @@
 
 #include "../../render/scene_window.h"
 #include "app/shell.h"
-#include "app/shell_options.h"
 #include "data/datasets/material.h"
 #include "work/geology/solids/solid.h"
 #include "work/geology/sections/xsection.h"
@@ -31,6 +30,8 @@
 #include "toolkit/drawing/canvas.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include "ui/select/selection/borehole_selection.h"
 #include "selection_fixture.h"
 #include "toolkit/input/interactive_input.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include "ui/select/selection/boundary_selection.h"
 #include "ui/select/selection/canal_selection.h"
 #include "toolkit/input/interactive_input.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 using seltest::messages;
 using seltest::MeshWorld;

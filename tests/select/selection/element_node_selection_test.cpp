@@ -10,6 +10,8 @@
 #include "ui/select/selection/element_selection.h"
 #include "ui/select/selection/mesh_node_selection.h"
 #include "toolkit/input/interactive_input.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 using seltest::MeshWorld;
 using seltest::screenX;

@@ -17,6 +17,8 @@
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include "ui/select/info/status_info.h"
 #include "ui/select/selection/grid_selection.h"
 #include "selection_fixture.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 using seltest::screenX;
 using seltest::screenY;

@@ -7,6 +7,8 @@
 #include "ui/select/marks/icons.h"
 #include "ui/select/selection/pick.h"
 #include "selection_fixture.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 using seltest::messages;
 using seltest::screenX;

@@ -6,6 +6,8 @@
 #include "ui/select/selection/region_select.h"
 #include "selection_fixture.h"
 #include "toolkit/input/interactive_input.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 using seltest::screenX;
 using seltest::screenY;

@@ -22,7 +22,9 @@
 #include "ui/select/selection/tin_selection.h"
 #include "ui/select/selection/vertex_strings.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace seltest {
 

@@ -9,6 +9,8 @@
 #include "data/mesh/mesh.h"
 #include "ui/select/selection/mesh_node_selection.h"
 #include "selection_fixture.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 using seltest::figures;
 using seltest::SelectionTest;

@@ -8,7 +8,7 @@
 #include "ui/select/selection/selection_lists.h"
 #include "ui/select/selection/tin_selection.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "data/tin/tin_options.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -19,7 +19,6 @@
 #include "platform/resource/resource.h"
 #include "../../app/selection/selection_steps.h"
 #include "app/shell.h"
-#include "app/shell_options.h"
 #include "data/datasets/material.h"
 #include "foundation/heap.h"
 #include "data/geology/borehole_options.h"
@@ -49,6 +48,9 @@
 #include "data/tin/tin.h"
 #include "data/tin/triangulate.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "toolkit/drawing/draw.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -23,6 +23,8 @@
 #include "ui/select/selection/selection_lists.h"
 #include "support/program_run.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "ui/select/selection/selection_lists.h"
 #include "support/message_log.h"
 #include "support/program_run.h"
+#include "ui/common/module_state.h"
 
 namespace tooltest {
 

@@ -14,7 +14,7 @@
 #include "data/map/coverage/coverage.h"
 #include "work/geology/solids/builders.h"
 #include "work/geology/solids/solid.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "work/geology/sections/xsection.h"
 #include "render/scene/scene_extents.h"
 #include "render/view/view.h"
@@ -24,6 +24,8 @@
 #include "support/program_run.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

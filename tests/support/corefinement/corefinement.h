@@ -4,7 +4,7 @@
 // the test that compares volumes and the bench that compares times.
 #pragma once
 
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 
 struct CorefinementResult {
     bool ok = false;       // the library computed the operation

@@ -23,10 +23,11 @@
 #include "platform/gdi/gdi.h"
 #include "render/view/view.h"
 #include "toolkit/drawing/draw.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 #include "toolkit/toolkit.h"
 #include "support/dataset_scratch.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "data/tin/tin_options.h"
 #include "data/tin/triangulate.h"
 #include "toolkit/drawing/draw.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "support/dataset_scratch.h"
 #include "toolkit/toolkit.h"
 

@@ -7,7 +7,7 @@
 #include "support/program_body.h"
 #include "ui/tin/tin_edit.h"
 #include "data/tin/tin_options.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
 namespace {

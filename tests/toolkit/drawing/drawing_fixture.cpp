@@ -13,7 +13,7 @@
 #include "support/headless.h"
 #include "support/program_body.h"
 #include "toolkit/drawing/draw.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "toolkit/drawing/canvas.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/input/interactive_input.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/toolkit_internal.h"
 

@@ -8,7 +8,7 @@
 #include "pickers_fixture.h"
 #include "support/headless.h"
 #include "toolkit/drawing/draw.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/pickers/pickers.h"
 #include "toolkit/toolkit.h"
 

@@ -9,7 +9,7 @@
 #include <regex>
 #include <string>
 
-#include "app/shell_options.h"
+#include "ui/common/shell_options.h"
 #include "ui/files/file_filters.h"
 #include "platform/controls/controls.h"
 #include "platform/window/window.h"

@@ -23,6 +23,7 @@
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"
 #include "support/scratch.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
 #include "data/datasets/calc/calc.h"
 #include "data/datasets/dataset.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
 #include "data/datasets/calc/calc.h"
 #include "data/datasets/dataset.h"
 #include "data/datasets/open_file.h"
 #include "ui/select/info/datum_active.h"
 #include "ui/select/selection/selection_lists.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
 
 std::uint8_t fnCalcTruncPass = 0;
 std::string fnCalcResultName = "new data set";

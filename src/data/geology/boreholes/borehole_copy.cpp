@@ -8,7 +8,7 @@
 #include "data/datasets/dataset.h"
 #include "data/geology/boreholes/borehole.h"
 #include "data/geology/boreholes/sample_rewrite.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 bool bhiCopyBorehole(Borehole* target, const Borehole* source, double x, double y, double z) {
     if (!target || !source) return false;

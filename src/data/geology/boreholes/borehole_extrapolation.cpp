@@ -23,7 +23,7 @@
 #include "ui/tin/tin_edit.h"
 #include "data/tin/tin_options.h"
 #include "data/tin/triangulate.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
 namespace {

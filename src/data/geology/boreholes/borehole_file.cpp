@@ -21,7 +21,7 @@
 #include "data/geology/boreholes/sample_data.h"
 #include "data/geology/boreholes/sample_rewrite.h"
 #include "platform/system/atomic_file.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "data/datasets/dataset.h"
 #include "data/geology/boreholes/borehole.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 Borehole* boreholeList = nullptr;
 DataSetList boreholeDataSets = {nullptr, 0, nullptr, nullptr, nullptr};

@@ -15,8 +15,9 @@
 #include "data/interp/scatter/scatter.h"
 #include "ui/select/selection/selection_lists.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/services/standard_dialogs.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

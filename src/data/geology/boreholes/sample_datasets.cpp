@@ -10,7 +10,7 @@
 #include "data/geology/boreholes/borehole.h"
 #include "data/geology/boreholes/sample_data.h"
 #include "data/geology/boreholes/sample_rewrite.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 bool bhiReadSampleValues(const DataSet* dataSet, int length, std::vector<float>& out) {
     out.clear();

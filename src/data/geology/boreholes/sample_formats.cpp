@@ -10,7 +10,7 @@
 
 #include "data/geology/boreholes/borehole.h"
 #include "ui/geology/boreholes/sample_import.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

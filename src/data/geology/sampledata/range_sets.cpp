@@ -9,7 +9,7 @@
 
 #include "data/datasets/material.h"
 #include "data/files/card_file.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 RangeSet* bhRangeSetList = nullptr;
 int bhRangeSetCount = 0;

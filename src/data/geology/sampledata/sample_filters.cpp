@@ -13,7 +13,7 @@
 #include "data/geology/boreholes/borehole.h"
 #include "data/geology/boreholes/sample_rewrite.h"
 #include "data/interp/scatter/scatter.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 FilterOptions bhDefaultFilterOptions() {
     FilterOptions o{};

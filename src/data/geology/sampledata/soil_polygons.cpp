@@ -11,7 +11,7 @@
 #include "data/files/card_file.h"
 #include "foundation/geom2d.h"
 #include "data/map/mapfile/map_file.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 std::vector<SoilPolygon> bhSoilPolygons;
 bool bhSoilPolygonsRead = false;

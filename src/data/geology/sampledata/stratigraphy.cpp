@@ -9,8 +9,8 @@
 #include "data/geology/boreholes/borehole.h"
 #include "data/geology/sampledata/range_sets.h"
 #include "data/geology/sampledata/soil_polygons.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 
 namespace {
 

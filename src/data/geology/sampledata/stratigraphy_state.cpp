@@ -13,7 +13,7 @@
 #include "data/geology/sampledata/soil_polygons.h"
 #include "data/geology/sampledata/stratigraphy.h"
 #include "ui/select/selection/selection_lists.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 BhStratigraphyState bhStratigraphy;
 

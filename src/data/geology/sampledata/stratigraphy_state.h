@@ -7,7 +7,7 @@
 
 #include "data/datasets/dataset.h"
 #include "data/geology/sampledata/sample_filters.h"
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 #include "data/series/plot_frame.h"
 
 struct Borehole;

@@ -18,8 +18,8 @@
 #include "data/grid/display/grid_contours_internal.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/status.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 
 CellGradientBuffers gdCellGradients;
 LayerContourInfo gdLayerContourInfo;

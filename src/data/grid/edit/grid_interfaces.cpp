@@ -25,6 +25,7 @@
 #include "data/grid/grid_internal.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
+#include "ui/common/module_state.h"
 
 using namespace gdi;
 

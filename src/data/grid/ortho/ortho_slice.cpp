@@ -16,7 +16,7 @@
 #include "render/style/display_style.h"
 #include "render/scene/item_draw.h"
 #include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
 
 namespace {
 

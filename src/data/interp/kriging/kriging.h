@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 
 struct SampleVariogram {
     SampleVariogram* next;

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "data/mesh/tetra.h"
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 #include "data/tin/tin.h"
 
 struct ScatterSet {

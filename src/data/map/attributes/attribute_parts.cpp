@@ -7,7 +7,7 @@
 #include "foundation/heap.h"
 #include "data/map/attributes/feature_attributes.h"
 #include "data/map/coverage/coverage.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 AttributeSeriesLists feAttSeriesLists;
 

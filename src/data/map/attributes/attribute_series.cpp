@@ -12,7 +12,7 @@
 #include "data/models/mt3d/mt3d_data.h"
 #include "data/models/mt3d/source_sink_data.h"
 #include "data/series/xy/xy_series.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "foundation/geom2d.h"
 #include "foundation/heap.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "foundation/large_pages.h"
 #include "data/map/coverage/coverage.h"
 #include "data/map/coverage/coverage_internal.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "foundation/types.h"
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 
 constexpr int kDxfNameSize = 255;  // 254 characters and the NUL
 

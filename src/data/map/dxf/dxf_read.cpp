@@ -22,7 +22,7 @@
 #include "data/map/dxf/dxf.h"
 #include "data/map/dxf/dxf_internal.h"
 #include "toolkit/services/messages.h"
-#include "toolkit/services/status.h"
+#include "foundation/progress.h"
 
 DxfDrawing* dxfDrawing = nullptr;
 DxfBlock* dxfBlocks = nullptr;

@@ -13,7 +13,7 @@
 #include "data/map/dxf/dxf_geometry.h"
 #include "data/map/dxf/dxf_internal.h"
 #include "render/geometry/stroke_font.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "toolkit/services/messages.h"
 
 namespace {

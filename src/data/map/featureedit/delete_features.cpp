@@ -7,8 +7,9 @@
 #include "app/shell.h"
 #include "data/map/coverage/point_arrays.h"
 #include "data/map/featureedit/featureedit.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "data/map/featureedit/featureedit.h"
 #include "data/map/featureedit/featureedit_internal.h"
 #include "ui/select/selection/selection_lists.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
 namespace {

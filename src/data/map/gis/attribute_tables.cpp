@@ -18,10 +18,10 @@
 #include "platform/system/atomic_file.h"
 #include "render/scene/scene_extents.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
-#include "toolkit/services/status.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/services/standard_dialogs.h"
 
 namespace {
 

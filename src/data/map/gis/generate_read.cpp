@@ -10,9 +10,8 @@
 #include "data/files/card_file.h"
 #include "data/map/gis/gis_files.h"
 #include "data/map/gis/gis_import.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
-#include "toolkit/services/status.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 
 namespace {
 

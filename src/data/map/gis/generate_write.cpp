@@ -9,7 +9,7 @@
 #include "data/map/gis/gis_export.h"
 #include "data/map/gis/gis_files.h"
 #include "platform/system/atomic_file.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "data/interp/scatter/scatter.h"
 #include "platform/system/atomic_file.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 
 namespace {

@@ -26,6 +26,7 @@
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
 
 int giLastGridKind = 0;
 

@@ -11,8 +11,8 @@
 #include "data/map/gis/gis_files.h"
 #include "data/map/topology/arc_reversal.h"
 #include "data/map/topology/build_polygons.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/status.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 
 void (*giiPassStarted)(const char* text) = nullptr;
 

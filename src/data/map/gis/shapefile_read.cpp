@@ -21,8 +21,7 @@
 #include "data/map/topology/arc_reversal.h"
 #include "data/map/topology/build_polygons.h"
 #include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
-#include "toolkit/services/status.h"
+#include "foundation/progress.h"
 
 namespace {
 

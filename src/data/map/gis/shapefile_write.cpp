@@ -15,8 +15,8 @@
 #include "data/map/gis/gis_export.h"
 #include "data/map/gis/gis_files.h"
 #include "platform/system/atomic_file.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 
 GisExtents giExtents{};
 

@@ -6,7 +6,7 @@
 
 #include "data/map/coverage/coverage_internal.h"
 #include "data/map/gis/gis_files.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

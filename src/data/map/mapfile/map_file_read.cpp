@@ -27,7 +27,7 @@
 #include "data/map/topology/build_polygons.h"
 #include "render/style/colors.h"
 #include "data/series/xy/xy_series.h"
-#include "toolkit/drawing/font_record.h"
+#include "foundation/font_record.h"
 #include "toolkit/services/messages.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "data/datasets/material.h"
 #include "data/series/xy/xy_series.h"
 #include "toolkit/drawing/draw.h"
-#include "toolkit/drawing/font_record.h"
+#include "foundation/font_record.h"
 #include "toolkit/services/messages.h"
 #include "platform/system/atomic_file.h"
 

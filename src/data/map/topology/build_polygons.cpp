@@ -26,7 +26,7 @@
 #include "data/map/coverage/point_arrays.h"
 #include "data/map/topology/build_polygons.h"
 #include "toolkit/services/messages.h"
-#include "toolkit/services/status.h"
+#include "foundation/progress.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "data/map/featureedit/featureedit.h"
 #include "data/map/topology/build_polygons.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_boundary.h"
-#include "render/geometry/trilist.h"
-#include "toolkit/services/messages.h"
+#include "foundation/trilist.h"
+#include "foundation/messages.h"
 
 void bdContour3DMeshBoundaryFaces() {
     // Without an active data set the node values mean nothing.

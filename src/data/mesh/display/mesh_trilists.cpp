@@ -14,9 +14,9 @@
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_boundary.h"
 #include "data/mesh/mesh_options.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "toolkit/services/messages.h"
-#include "toolkit/services/status.h"
+#include "foundation/progress.h"
 
 std::uint8_t bd2DMeshListsValid = 0;
 std::uint8_t bd3DMeshBoundaryValid = 0;

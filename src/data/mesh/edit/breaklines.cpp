@@ -12,7 +12,7 @@
 #include "ui/mesh/mesh_locate.h"
 #include "work/mesh/triangulate/mesh_triangulate.h"
 #include "ui/select/selection/mesh_node_selection.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

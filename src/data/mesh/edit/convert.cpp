@@ -2,7 +2,7 @@
 #include "data/mesh/edit/mesh_edit.h"
 #include "data/mesh/element_topology.h"
 #include "ui/select/selection/selection_lists.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"
 

@@ -10,8 +10,8 @@
 #include "data/mesh/mesh_options.h"
 #include "work/mesh/triangulate/mesh_triangulate.h"
 #include "ui/select/selection/mesh_node_selection.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 
 MeshNode* meFindNearestNodeInPlan(const NodeList* list, double x, double y) {
     // Coincidence is a question of plan position: a node straight above

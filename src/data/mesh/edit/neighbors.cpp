@@ -4,7 +4,7 @@
 
 #include "data/mesh/edit/mesh_edit.h"
 #include "data/mesh/element_topology.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 void meFreeNeighborList(NodeNeighbor** list) {
     while (*list) {

@@ -12,8 +12,8 @@
 #include "data/mesh/mesh_options.h"
 #include "ui/select/selection/mesh_node_selection.h"
 #include "toolkit/drawing/draw.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "data/mesh/edit/mesh_edit.h"
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh_boundary.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

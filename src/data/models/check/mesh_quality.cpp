@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "app/settings/settings.h"
+#include "foundation/settings_file.h"
 #include "foundation/types.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/meshgen_options.h"

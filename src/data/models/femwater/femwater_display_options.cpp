@@ -1,6 +1,6 @@
 #include "data/models/femwater/femwater_display_options.h"
 
-#include "app/settings/settings_registry.h"
+#include "foundation/settings_registry.h"
 #include "data/models/femwater/canals/canal_network.h"
 
 DisplayStyle fwWellStyle, fwWellConcStyle, fwVariableStyle, fwVariableConcStyle, fwHeadStyle, fwHeadConcStyle;

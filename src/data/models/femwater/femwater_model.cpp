@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/settings/settings.h"
+#include "foundation/settings_file.h"
 #include "data/datasets/material.h"
 #include "data/mesh/mesh.h"
 #include "data/models/femwater/conditions/conditions.h"

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "data/models/modflow/modflow_packages.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "data/models/modflow/modflow_options.h"
 
-#include "app/settings/settings.h"
-#include "app/settings/settings_registry.h"
+#include "foundation/settings_file.h"
+#include "foundation/settings_registry.h"
 
 MfDefaults mfDefaults;
 MfIunitSlots mfIunitSlots;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/types.h"
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 
 struct StBlock;
 

@@ -16,7 +16,7 @@
 #include "data/models/modpath/modpath_options.h"
 #include "data/models/mt3d/mt3d_data.h"
 #include "data/models/mt3d/mt3d_options.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 BasicPackage* mfBasic = nullptr;
 OutputControl* mfOutput = nullptr;

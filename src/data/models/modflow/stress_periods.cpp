@@ -10,7 +10,7 @@
 #include "data/models/modflow/boundary_cells.h"
 #include "data/models/modflow/modflow_packages.h"
 #include "data/models/mt3d/mt3d_data.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "data/models/model_flags.h"
 #include "data/models/modflow/modflow_packages.h"
 #include "data/models/modflow/modflow_values.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 ModpathFileData* mpFileData = nullptr;
 ModpathGeneralOptions* mpGeneralOptions = nullptr;

@@ -1,6 +1,6 @@
 #include "data/models/modpath/modpath_options.h"
 
-#include "app/settings/settings_registry.h"
+#include "foundation/settings_registry.h"
 #include "ui/models/modpath/particles/pathline_display.h"
 
 MpDefaults mpDefaults;

@@ -8,7 +8,7 @@
 
 #include "data/grid/grid.h"
 #include "data/models/modpath/modpath_data.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

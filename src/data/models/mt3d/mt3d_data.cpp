@@ -13,7 +13,7 @@
 #include "data/models/mt3d/mt3d_options.h"
 #include "data/models/mt3d/species.h"
 #include "data/models/mt3d/unit_files.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 TransportBasicPackage* mtBasic = nullptr;
 DispersionPackage* mtDispersion = nullptr;

@@ -1,6 +1,6 @@
 #include "data/models/mt3d/mt3d_options.h"
 
-#include "app/settings/settings_registry.h"
+#include "foundation/settings_registry.h"
 
 MtDefaults mtDefaults;
 TransportDisplayOptions mtDisplay;

@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "data/grid/grid.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "data/grid/grid.h"
 #include "toolkit/controls/controls.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

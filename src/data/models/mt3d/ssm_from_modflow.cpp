@@ -9,7 +9,7 @@
 #include "data/models/modflow/modflow_values.h"
 #include "data/models/mt3d/mt3d_data.h"
 #include "data/models/mt3d/source_sink_data.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

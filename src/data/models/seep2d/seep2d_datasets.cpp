@@ -21,7 +21,7 @@
 #include "ui/select/info/datum_active.h"
 #include "toolkit/services/file_dialogs.h"
 #include "toolkit/services/messages.h"
-#include "toolkit/services/status.h"
+#include "foundation/progress.h"
 
 namespace {
 

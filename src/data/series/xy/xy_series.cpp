@@ -13,7 +13,7 @@
 
 #include "foundation/heap.h"
 #include "data/series/xy/xy_index.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 std::int32_t xyNextSeriesId = 0;
 std::int32_t xyXDecimalPlaces = 3;

@@ -5,7 +5,7 @@
 
 #include "foundation/heap.h"
 #include "data/series/xy/xy_series.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -16,9 +16,10 @@
 #include "data/models/seep2d/seep2d_datasets.h"
 #include "data/tin/tin.h"
 #include "toolkit/controls/controls.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

@@ -14,9 +14,10 @@
 #include "ui/datasets/dataset_info.h"
 #include "data/datasets/values.h"
 #include "toolkit/controls/controls.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
 
 std::int8_t fnCalcUseAllTimeSteps = 0;
 

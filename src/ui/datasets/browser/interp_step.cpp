@@ -11,7 +11,7 @@
 #include "work/media/film_data.h"
 #include "platform/system/atomic_file.h"
 #include "toolkit/controls/controls.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
 namespace {

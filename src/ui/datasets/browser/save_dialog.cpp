@@ -20,9 +20,10 @@
 #include "data/tin/tin.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/services/file_dialogs.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
 
 int fnSaveDataSetScope = 0;
 

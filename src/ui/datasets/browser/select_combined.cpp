@@ -14,7 +14,7 @@
 #include "data/files/temp_directory.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
 #include "toolkit/toolkit.h"
 
 namespace {

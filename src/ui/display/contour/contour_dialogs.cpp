@@ -20,7 +20,7 @@
 #include "data/grid/grid_display_options.h"
 #include "data/mesh/mesh.h"
 #include "render/style/color_ramp_options.h"
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 #include "data/tin/tin.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"

@@ -10,7 +10,7 @@
 #include "data/grid/grid_display_options.h"
 #include "render/view/view.h"
 #include "toolkit/input/interactive_input.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

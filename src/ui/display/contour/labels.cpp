@@ -6,7 +6,6 @@
 #include <new>
 
 #include "data/datasets/values.h"
-#include "app/shell_options.h"
 #include "work/display/contour/contour.h"
 #include "work/display/contour/contour_internal.h"
 #include "data/display/contour_options.h"
@@ -27,6 +26,7 @@
 #include "data/tin/tin_options.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/drawing/draw.h"
 
 namespace {
 

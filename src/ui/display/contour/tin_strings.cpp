@@ -20,7 +20,7 @@
 #include "render/render_hooks.h"
 #include "render/view/view.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "work/media/dxf_color.h"
 #include "ui/media/dxf_export.h"
 #include "data/mesh/mesh.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/geometry/trilist_draw.h"
 #include "render/style/colors.h"
 #include "render/style/draw_calls.h"

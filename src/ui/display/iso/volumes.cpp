@@ -16,11 +16,13 @@
 #include "data/grid/grid_display_options.h"
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -14,12 +14,14 @@
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
 #include "data/mesh/mesh.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/scene/scene_extents.h"
 #include "render/view/view.h"
 #include "ui/select/info/datum_active.h"
 #include "data/tin/tin.h"
 #include "toolkit/services/messages.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

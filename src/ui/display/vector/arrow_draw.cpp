@@ -6,7 +6,7 @@
 #include "data/display/vector_options.h"
 #include "work/media/dxf_color.h"
 #include "ui/media/dxf_export.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/style/colors.h"
 #include "render/style/draw_calls.h"
 #include "render/view/view.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/settings/settings.h"
+#include "foundation/settings_file.h"
 #include "app/shell.h"
 #include "data/datasets/dataset.h"
 #include "work/display/vector/arrows.h"
@@ -13,6 +13,8 @@
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -6,7 +6,8 @@
 #include "data/geology/boreholes/borehole.h"
 #include "ui/geology/boreholes/borehole_display_dialog.h"
 #include "ui/select/selection/selection_lists.h"
-#include "toolkit/toolkit.h"
+#include "foundation/progress.h"
+#include "data/common/module_codes.h"
 
 void bhConnectBoreholes() {
     GsDeleteRow& holes = gsDeleteHooks.rows[GS_DELETE_BOREHOLES];

@@ -9,7 +9,7 @@
 #include "data/geology/boreholes/sample_rewrite.h"
 #include "data/geology/sampledata/range_sets.h"
 #include "ui/select/selection/selection_lists.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "ui/display/contour/contour_dialogs.h"
 #include "data/geology/borehole_options.h"
 #include "data/geology/boreholes/borehole.h"
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 #include "ui/series/plot/plot.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"

@@ -7,7 +7,6 @@
 #include <new>
 #include <vector>
 
-#include "app/shell_options.h"
 #include "data/datasets/dataset.h"
 #include "data/datasets/material.h"
 #include "foundation/numeric.h"
@@ -19,7 +18,8 @@
 #include "render/style/colors.h"
 #include "render/style/draw_calls.h"
 #include "render/view/view.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
+#include "toolkit/drawing/draw.h"
 
 double depthMin = 0.0, depthMax = 0.0, depthRange = 0.0;
 Mpoint2 outlinePoints[50];

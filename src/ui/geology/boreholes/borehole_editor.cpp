@@ -17,8 +17,8 @@
 #include "ui/select/selection/selection_lists.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/drawing/draw.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 #include "toolkit/sheet/spreadsheet.h"
 #include "toolkit/toolkit.h"
 

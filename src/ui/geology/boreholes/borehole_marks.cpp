@@ -5,7 +5,6 @@
 #include <new>
 #include <vector>
 
-#include "app/shell_options.h"
 #include "data/datasets/dataset.h"
 #include "foundation/numeric.h"
 #include "data/geology/borehole_options.h"
@@ -17,7 +16,8 @@
 #include "render/view/view.h"
 #include "ui/series/plot/plot.h"
 #include "toolkit/input/interactive_input.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
+#include "toolkit/drawing/draw.h"
 
 namespace {
 

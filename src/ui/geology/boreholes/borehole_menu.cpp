@@ -11,8 +11,9 @@
 #include "ui/geology/sampledata/sample_dialogs.h"
 #include "ui/select/selection/borehole_selection.h"
 #include "ui/select/selection/selection_lists.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/toolkit.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
+#include "ui/common/module_state.h"
 
 namespace {
 constexpr int kBoreholesMenu = 5;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/shared_menus.h"
-#include "app/shell_options.h"
 #include "data/datasets/material.h"
 #include "foundation/geom2d.h"
 #include "foundation/tinlocate.h"
@@ -26,7 +25,7 @@
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/drawing/draw.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
 ExtrapolationPolygon extrapolationPolygon;

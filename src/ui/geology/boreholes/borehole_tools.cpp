@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/shell.h"
-#include "app/shell_services.h"
+#include "ui/common/shell_services.h"
 #include "data/datasets/material.h"
 #include "foundation/geom3d.h"
 #include "data/geology/borehole_options.h"
@@ -18,9 +18,10 @@
 #include "ui/select/selection/selection_lists.h"
 #include "ui/select/tools/attributes.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "ui/geology/boreholes/borehole_draw.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 #include "toolkit/toolkit.h"
 
 BhImportFile::BhImportFile(const char* p, const char* progressFormat)

@@ -5,16 +5,16 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/shell_options.h"
 #include "data/datasets/material.h"
 #include "data/geology/boreholes/borehole.h"
 #include "data/geology/sampledata/range_sets.h"
 #include "data/geology/sampledata/soil_polygons.h"
 #include "render/geometry/clip.h"
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 #include "render/style/draw_calls.h"
 #include "render/style/draw_calls_extra.h"
 #include "ui/series/plot/plot.h"
+#include "toolkit/drawing/draw.h"
 
 namespace {
 

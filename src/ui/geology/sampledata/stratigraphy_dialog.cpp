@@ -30,8 +30,8 @@
 #include "toolkit/pickers/pickers.h"
 #include "toolkit/print/print.h"
 #include "toolkit/services/file_dialogs.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 #include "toolkit/toolkit.h"
 
 namespace {

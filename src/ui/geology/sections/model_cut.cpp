@@ -20,12 +20,12 @@
 #include "data/grid/grid.h"
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/view/view.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/input/interactive_input.h"
 #include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
 #include "toolkit/toolkit.h"
 
 namespace {

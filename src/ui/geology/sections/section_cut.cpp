@@ -8,13 +8,13 @@
 #include "work/geology/solids/setops.h"
 #include "work/geology/solids/solid.h"
 #include "work/geology/sections/xsection.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/scene/drawing_grid_options.h"
 #include "render/view/view.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/input/interactive_input.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 #include "toolkit/toolkit.h"
 
 void xsiScreenToViewPoint(int sx, int sy, double* out) {

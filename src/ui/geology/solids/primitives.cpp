@@ -8,11 +8,11 @@
 #include "work/geology/solids/builders.h"
 #include "work/geology/solids/solid.h"
 #include "render/geometry/primitives.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 #include "toolkit/toolkit.h"
 
 char solidNameBuffer[30] = "";

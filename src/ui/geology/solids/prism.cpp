@@ -8,12 +8,12 @@
 #include "work/geology/kernel/kernel.h"
 #include "work/geology/solids/builders.h"
 #include "work/geology/solids/solid.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/view/view.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/input/interactive_input.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 #include "toolkit/toolkit.h"
 
 namespace {

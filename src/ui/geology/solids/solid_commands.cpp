@@ -8,19 +8,20 @@
 #include <vector>
 
 #include "app/shell.h"
-#include "app/shell_services.h"
+#include "ui/common/shell_services.h"
 #include "data/datasets/material.h"
 #include "data/geology/solid_options.h"
 #include "work/geology/solids/setops.h"
 #include "work/geology/solids/solid.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "ui/select/marks/markers.h"
 #include "ui/select/selection/selection_lists.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
 #include "toolkit/toolkit.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -8,7 +8,8 @@
 #include "work/geology/solids/solid.h"
 #include "ui/geology/solids/solid_commands.h"
 #include "ui/select/selection/selection_lists.h"
-#include "toolkit/toolkit.h"
+#include "foundation/progress.h"
+#include "data/common/module_codes.h"
 
 void soConnectSolids() {
     GsDeleteRow& solids = gsDeleteHooks.rows[GS_DELETE_SOLIDS];

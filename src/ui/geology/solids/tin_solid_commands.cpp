@@ -17,8 +17,8 @@
 #include "ui/select/selection/selection_lists.h"
 #include "data/tin/tin.h"
 #include "toolkit/controls/controls.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 #include "toolkit/toolkit.h"
 
 namespace {

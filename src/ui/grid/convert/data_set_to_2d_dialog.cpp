@@ -5,7 +5,7 @@
 #include "work/grid/convert/grid_to_2d.h"
 #include "data/grid/grid.h"
 #include "toolkit/controls/controls.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
 namespace {

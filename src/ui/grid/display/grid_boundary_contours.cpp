@@ -11,10 +11,10 @@
 #include "ui/grid/display/grid_display.h"
 #include "data/grid/grid.h"
 #include "render/render_hooks.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/view/view.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/shared_menus.h"
-#include "app/shell_services.h"
+#include "ui/common/shell_services.h"
 #include "data/datasets/values.h"
 #include "ui/display/contour/contour_dialogs.h"
 #include "data/display/contour_options.h"
@@ -19,7 +19,7 @@
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
 #include "data/models/model_flags.h"
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/messages.h"

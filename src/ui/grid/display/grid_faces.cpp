@@ -20,12 +20,12 @@
 #include "render/style/draw_calls.h"
 #include "render/style/display_style.h"
 #include "render/geometry/edge_quad.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/geometry/trilist_draw.h"
 #include "render/view/view.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/messages.h"
-#include "toolkit/services/status.h"
+#include "foundation/progress.h"
 
 std::uint8_t gdShellCurrent = 0;
 

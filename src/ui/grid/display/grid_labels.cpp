@@ -12,7 +12,7 @@
 #include "ui/media/dxf_export.h"
 #include "render/style/draw_calls.h"
 #include "render/style/display_style.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/view/view.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/drawing/draw.h"

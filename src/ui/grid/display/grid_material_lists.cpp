@@ -13,7 +13,7 @@
 #include "ui/grid/display/grid_display.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/render_hooks.h"
 #include "toolkit/services/messages.h"
 

@@ -8,7 +8,7 @@
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
 #include "render/style/draw_calls.h"
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 #include "render/view/view.h"
 #include "toolkit/drawing/draw.h"
 

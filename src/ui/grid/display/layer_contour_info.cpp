@@ -14,7 +14,7 @@
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
 #include "render/view/view.h"
-#include "toolkit/services/status.h"
+#include "foundation/progress.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "data/grid/edit/grid_interfaces.h"
 #include "data/grid/grid.h"
 #include "render/view/view.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include <memory>
 #include <new>
 
-#include "app/shell_options.h"
 #include "foundation/geom2d.h"
 #include "data/grid/grid_display_options.h"
 #include "data/grid/grid_frame.h"

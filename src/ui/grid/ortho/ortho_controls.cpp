@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "app/shell.h"
-#include "app/shell_services.h"
+#include "ui/common/shell_services.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
 #include "data/grid/grid_hooks.h"
@@ -17,6 +17,8 @@
 #include "toolkit/controls/controls.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

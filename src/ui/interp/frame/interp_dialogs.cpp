@@ -13,7 +13,7 @@
 #include "data/interp/kriging/kriging.h"
 #include "data/interp/scatter/scatter.h"
 #include "toolkit/controls/controls.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/toolkit.h"
 

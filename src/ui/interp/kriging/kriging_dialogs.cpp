@@ -11,7 +11,7 @@
 #include "ui/series/plot/plot.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/drawing/draw.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/toolkit.h"
 

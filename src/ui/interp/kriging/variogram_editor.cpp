@@ -18,7 +18,7 @@
 #include "toolkit/pickers/pickers.h"
 #include "toolkit/print/print.h"
 #include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
 #include "toolkit/toolkit.h"
 
 namespace {

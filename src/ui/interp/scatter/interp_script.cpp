@@ -18,7 +18,7 @@
 #include "toolkit/controls/controls.h"
 #include "toolkit/services/file_dialogs.h"
 #include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
 #include "toolkit/toolkit.h"
 
 int saveSettingsToScript = 0;

@@ -6,6 +6,7 @@
 #include "data/interp/scatter/scatter.h"
 #include "ui/interp/scatter/scatter_display_dialog.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

@@ -6,17 +6,18 @@
 #include <string>
 
 #include "app/shell.h"
-#include "app/shell_options.h"
 #include "data/display/contour_options.h"
 #include "data/interp/scatter/scatter.h"
 #include "data/interp/scatter_options.h"
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/pickers/pickers.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

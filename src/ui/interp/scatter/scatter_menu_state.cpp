@@ -2,11 +2,13 @@
 // items of the scatter modules from the sets, the selection and the
 // objects that can receive interpolated values.
 #include "app/shell.h"
-#include "app/shell_services.h"
+#include "ui/common/shell_services.h"
 #include "data/grid/grid.h"
 #include "data/interp/scatter/scatter.h"
 #include "data/mesh/mesh.h"
 #include "data/tin/tin.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include "ui/interp/scatter/scatter_scene.h"
 
 #include "app/shell.h"
-#include "app/shell_options.h"
 #include "data/datasets/dataset.h"
 #include "data/interp/scatter/scatter.h"
 #include "data/interp/scatter_options.h"

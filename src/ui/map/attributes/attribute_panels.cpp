@@ -1,6 +1,6 @@
 #include "ui/map/attributes/attribute_panels.h"
 
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 #include "ui/series/editor/xy_editor.h"
 #include "data/series/xy/xy_series.h"
 #include "ui/series/xyplot/xy_plot.h"

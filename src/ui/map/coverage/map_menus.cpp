@@ -1,13 +1,14 @@
 #include "ui/map/coverage/map_menus.h"
 
 #include "app/shell.h"
-#include "app/shell_services.h"
+#include "ui/common/shell_services.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_frame.h"
 #include "data/map/coverage/coverage.h"
 #include "data/models/model_flags.h"
 #include "ui/select/feature_selection.h"
 #include "data/series/xy/xy_series.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -5,11 +5,10 @@
 #include <cstring>
 
 #include "app/shell.h"
-#include "app/shell_options.h"
 #include "ui/map/drawing/drawing_objects.h"
 #include "ui/map/drawing/drawing_order.h"
 #include "ui/map/drawing/drawing_render.h"
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/drawing/draw.h"
@@ -17,6 +16,7 @@
 #include "toolkit/services/file_dialogs.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

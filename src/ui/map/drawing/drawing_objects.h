@@ -10,7 +10,7 @@
 
 #include "data/map/drawing/line_attributes.h"
 #include "platform/types.h"
-#include "toolkit/drawing/font_record.h"
+#include "foundation/font_record.h"
 
 struct MapLineVertex {
     double x = 0.0, y = 0.0, z = 0.0;

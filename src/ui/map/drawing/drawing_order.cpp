@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/shell.h"
-#include "app/shell_services.h"
+#include "ui/common/shell_services.h"
 #include "data/map/drawing/drawing_list.h"
 #include "ui/map/drawing/drawing_objects.h"
 #include "ui/map/drawing/drawing_plane.h"
@@ -16,8 +16,9 @@
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/drawing/draw.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -3,13 +3,12 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/shell_options.h"
 #include "foundation/geom2d.h"
 #include "ui/map/drawing/drawing_objects.h"
 #include "ui/map/drawing/drawing_plane.h"
 #include "work/media/dxf_color.h"
 #include "ui/media/dxf_export.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/scene/scene_extents.h"
 #include "render/style/display_style.h"
 #include "render/style/draw_calls.h"
@@ -17,7 +16,7 @@
 #include "ui/select/marks/markers.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/drawing/draw.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
 

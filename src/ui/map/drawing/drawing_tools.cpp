@@ -18,7 +18,7 @@
 #include "toolkit/controls/controls.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/input/interactive_input.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/services/status.h"
 #include "toolkit/toolkit.h"
 #include "ui/select/editwin/edit_window.h"

@@ -11,7 +11,7 @@
 #include "data/map/dxf/dxf_geometry.h"
 #include "data/map/dxf/dxf_internal.h"
 #include "render/geometry/stroke_font.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/geometry/trilist_draw.h"
 #include "render/style/colors.h"
 #include "render/style/draw_calls.h"

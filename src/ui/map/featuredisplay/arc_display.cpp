@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/shell_options.h"
 #include "data/map/coverage/point_arrays.h"
 #include "ui/map/drawing/drawing_objects.h"
 #include "ui/map/drawing/drawing_render.h"

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/shell_options.h"
 #include "data/grid/grid_frame.h"
 #include "data/map/feature_display_options.h"
 #include "ui/map/featuredisplay/feature_display.h"
@@ -14,7 +13,7 @@
 #include "toolkit/drawing/draw.h"
 #include "toolkit/pickers/pickers.h"
 #include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "data/map/coverage/coverage.h"
 #include "platform/types.h"
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 
 // What the drawers call of subsystems built apart: the calibration target
 // beside an observation point belongs to the observation series.

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/shell_options.h"
 #include "data/map/feature_display_options.h"
 #include "ui/map/featuredisplay/display_common.h"
 #include "ui/map/featuredisplay/feature_display.h"

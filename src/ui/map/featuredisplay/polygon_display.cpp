@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/shell_options.h"
 #include "data/datasets/material.h"
 #include "data/map/coverage/point_arrays.h"
 #include "data/map/feature_display_options.h"

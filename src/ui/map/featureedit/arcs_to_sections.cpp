@@ -21,6 +21,7 @@
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/input/interactive_input.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

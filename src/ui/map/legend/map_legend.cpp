@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/shell_options.h"
 #include "data/grid/grid_frame.h"
 #include "data/map/attributes/feature_attributes.h"
 #include "data/map/coverage/coverage.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 
 // Draws the legend at the cursor (x, *y) of the scene's stacked legends and
 // leaves *y past it; nothing, and *y as it was, when the current coverage

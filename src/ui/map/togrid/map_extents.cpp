@@ -8,7 +8,7 @@
 #include "data/map/coverage/coverage.h"
 #include "work/map/togrid/map_to_grid.h"
 #include "render/view/view.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 MapMeshHooks feMeshHooks;
 

@@ -15,7 +15,7 @@
 #include "ui/select/feature_selection.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
 #include "toolkit/toolkit.h"
 
 RedistributeSettings feRedistributeSettings;

@@ -13,7 +13,7 @@
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_options.h"
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/drawing/draw.h"

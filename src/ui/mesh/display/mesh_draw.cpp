@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/shell.h"
-#include "app/shell_options.h"
 #include "data/datasets/material.h"
 #include "foundation/types.h"
 #include "data/grid/grid_display_options.h"
@@ -25,11 +24,13 @@
 #include "render/style/draw_calls_extra.h"
 #include "render/scene/item_draw.h"
 #include "render/render_hooks.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/geometry/trilist_draw.h"
 #include "render/view/view.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/drawing/draw.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 double mdRememberedLabel[3] = {0.0, 0.0, 0.0};
 

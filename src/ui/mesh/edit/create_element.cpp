@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/shell.h"
-#include "app/shell_options.h"
 #include "work/display/contour/contour.h"
 #include "data/datasets/dataset.h"
 #include "data/datasets/material.h"
@@ -24,9 +23,10 @@
 #include "ui/select/selection/selection_lists.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/input/interactive_input.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/services/status.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

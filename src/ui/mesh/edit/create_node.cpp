@@ -12,7 +12,7 @@
 #include "ui/select/selection/mesh_node_selection.h"
 #include "ui/tin/tin_edit.h"
 #include "toolkit/drawing/draw.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "data/models/femwater/canals/canal_network.h"
 #include "data/models/femwater/femwater_model.h"
 #include "ui/select/selection/mesh_node_selection.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
 
 void meRedrawMarkedNodes(NodeList* nodes) {
     for (MeshNode* n = nodes->first; n; n = n->next) {

@@ -3,11 +3,12 @@
 #include <cstddef>
 
 #include "app/shell.h"
-#include "app/shell_services.h"
+#include "ui/common/shell_services.h"
 #include "work/geology/solids/solid.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_boundary.h"
 #include "ui/select/selection/mesh_node_selection.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "data/mesh/mesh_options.h"
 #include "ui/select/selection/mesh_node_selection.h"
 #include "toolkit/controls/dialog_loop.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

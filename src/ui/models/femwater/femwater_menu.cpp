@@ -3,7 +3,7 @@
 #include "app/delete_selection.h"
 #include "app/shared_menus.h"
 #include "app/shell.h"
-#include "app/shell_services.h"
+#include "ui/common/shell_services.h"
 #include "ui/datasets/material_dialogs.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_boundary.h"
@@ -17,10 +17,11 @@
 #include "data/models/femwater/femwater_model.h"
 #include "work/models/femwater/files/super_file.h"
 #include "render/scene/scene_extents.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "ui/select/selection/boundary_selection.h"
 #include "ui/select/selection/canal_selection.h"
 #include "toolkit/toolkit.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

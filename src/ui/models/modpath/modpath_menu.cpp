@@ -5,7 +5,7 @@
 
 #include "app/shared_menus.h"
 #include "app/shell.h"
-#include "app/shell_services.h"
+#include "ui/common/shell_services.h"
 #include "data/grid/grid.h"
 #include "work/models/check/check_options.h"
 #include "data/models/model_flags.h"
@@ -27,8 +27,9 @@
 #include "data/models/modpath/starting/starting_positions.h"
 #include "render/scene/scene_extents.h"
 #include "ui/select/selection/grid_selection.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "ui/models/mt3d/mt3d_menu.h"
 
 #include "app/shell.h"
-#include "app/shell_services.h"
+#include "ui/common/shell_services.h"
 #include "app/shared_menus.h"
 #include "data/datasets/dataset.h"
 #include "data/grid/grid.h"
@@ -25,8 +25,10 @@
 #include "data/models/mt3d/unit_files.h"
 #include "render/scene/scene_extents.h"
 #include "ui/select/selection/grid_selection.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/toolkit.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

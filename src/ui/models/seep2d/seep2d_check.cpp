@@ -8,7 +8,7 @@
 #include <new>
 #include <unordered_set>
 
-#include "app/settings/settings.h"
+#include "foundation/settings_file.h"
 #include "data/datasets/material.h"
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh.h"
@@ -17,7 +17,7 @@
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
 #include "toolkit/toolkit.h"
 
 Seep2DCheckOptions seep2dCheckOptions;

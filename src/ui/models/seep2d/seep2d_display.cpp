@@ -6,8 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/settings/settings_registry.h"
-#include "app/shell_options.h"
+#include "foundation/settings_registry.h"
 #include "data/datasets/material.h"
 #include "data/datasets/values.h"
 #include "work/display/contour/contour.h"

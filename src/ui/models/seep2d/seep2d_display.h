@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/types.h"
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 
 struct StBlock;
 

@@ -1,6 +1,6 @@
 // The SEEP2D menu of the 2D mesh module and its enabling.
 #include "app/shell.h"
-#include "app/shell_services.h"
+#include "ui/common/shell_services.h"
 #include "app/shared_menus.h"
 #include "ui/datasets/material_dialogs.h"
 #include "data/mesh/mesh.h"
@@ -10,7 +10,8 @@
 #include "ui/models/seep2d/seep2d_display.h"
 #include "render/scene/scene_extents.h"
 #include "ui/select/selection/selection_lists.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -32,6 +32,8 @@
 #include "toolkit/controls/controls.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

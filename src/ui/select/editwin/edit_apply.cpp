@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "app/shell.h"
-#include "app/shell_options.h"
 #include "data/datasets/dataset.h"
 #include "data/datasets/values.h"
 #include "work/display/contour/contour.h"
@@ -47,6 +46,8 @@
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

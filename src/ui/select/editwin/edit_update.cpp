@@ -35,6 +35,8 @@
 #include "data/tin/tin_options.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -13,6 +13,8 @@
 #include "data/tin/tin.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 EditWindowState editWindow;
 

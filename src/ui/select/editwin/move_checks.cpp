@@ -13,7 +13,7 @@
 #include "data/mesh/mesh.h"
 #include "ui/select/editwin/edit_window.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

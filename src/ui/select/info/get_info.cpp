@@ -11,13 +11,15 @@
 #include "data/interp/scatter/scatter.h"
 #include "data/mesh/mesh.h"
 #include "data/grid/grid.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "ui/select/info/get_info_steps.h"
 #include "ui/select/selection/selection_lists.h"
 #include "data/tin/tin.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

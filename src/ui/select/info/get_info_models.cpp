@@ -14,6 +14,8 @@
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/pickers/pickers.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

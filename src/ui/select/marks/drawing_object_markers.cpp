@@ -2,7 +2,6 @@
 // wider pen, a rectangle or oval gets eight standard markers around its
 // frame, a text a dashed box, a line vertex the standard marker. All are
 // XOR figures, so drawing one twice takes it away again.
-#include "app/shell_options.h"
 #include "ui/map/drawing/drawing_objects.h"
 #include "render/style/display_style.h"
 #include "render/view/view.h"

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "app/shell.h"
-#include "app/shell_options.h"
 #include "data/datasets/material.h"
 #include "work/geology/solids/solid.h"
 #include "work/geology/sections/xsection.h"
@@ -12,6 +11,8 @@
 #include "data/tin/tin.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/input/interactive_input.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

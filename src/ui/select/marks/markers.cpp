@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/shell.h"
-#include "app/shell_options.h"
 #include "data/datasets/material.h"
 #include "foundation/numeric.h"
 #include "work/geology/solids/solid.h"
@@ -36,6 +35,8 @@
 #include "data/tin/tin_options.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/status.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 DisplayStyle seMarkerStyle;
 void (*seMarkerRecorder)(const Mpoint2* points, int count) = nullptr;

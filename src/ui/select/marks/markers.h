@@ -11,7 +11,7 @@
 #pragma once
 
 #include "foundation/types.h"
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 
 struct Tin;
 struct TinVertex;

@@ -9,7 +9,7 @@
 #include "ui/select/selection/screen_tests.h"
 #include "ui/select/selection/selection_lists.h"
 #include "toolkit/drawing/draw.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

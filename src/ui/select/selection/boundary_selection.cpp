@@ -25,6 +25,8 @@
 #include "ui/select/selection/screen_tests.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 using sesel::Pixel;
 using sesel::SelectionPolygon;

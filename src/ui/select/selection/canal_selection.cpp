@@ -7,7 +7,7 @@
 #include "ui/select/marks/markers.h"
 #include "ui/select/selection/screen_tests.h"
 #include "toolkit/drawing/draw.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
 SelectionList seSelectedCanalReaches = {nullptr, nullptr, 0, nullptr};

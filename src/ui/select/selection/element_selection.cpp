@@ -18,8 +18,10 @@
 #include "ui/select/selection/screen_tests.h"
 #include "ui/select/selection/selection_lists.h"
 #include "toolkit/drawing/draw.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 using sesel::Pixel;
 using sesel::SelectionPolygon;

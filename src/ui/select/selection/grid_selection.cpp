@@ -18,6 +18,8 @@
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 using sesel::Pixel;
 using sesel::SelectionPolygon;

@@ -14,8 +14,10 @@
 #include "ui/select/selection/id_dialogs.h"
 #include "ui/select/selection/screen_tests.h"
 #include "toolkit/drawing/draw.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 SelectionList seSelected2DNodes = {nullptr, nullptr, 0, nullptr};
 SelectionList seSelected3DNodes = {nullptr, nullptr, 0, nullptr};

@@ -19,8 +19,10 @@
 #include "ui/select/selection/tin_selection.h"
 #include "ui/select/tools/attributes.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

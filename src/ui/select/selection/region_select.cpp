@@ -17,9 +17,11 @@
 #include "toolkit/controls/controls.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/input/interactive_input.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -23,7 +23,9 @@
 #include "ui/select/selection/tin_selection.h"
 #include "ui/select/selection/vertex_strings.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 SelectionList seSelectedTins = {nullptr, nullptr, 0, nullptr};
 SelectionList seSelectedSolids = {nullptr, nullptr, 0, nullptr};

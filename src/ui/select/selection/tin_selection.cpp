@@ -5,8 +5,10 @@
 #include "ui/select/marks/markers.h"
 #include "ui/select/selection/selection_options.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 SelectionList seSelectedVertexList = {nullptr, nullptr, 0, nullptr};
 SelectionList seSelectedTriangleList = {nullptr, nullptr, 0, nullptr};

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/shell.h"
-#include "app/shell_options.h"
 #include "data/interp/scatter/scatter.h"
 #include "render/scene/item_draw.h"
 #include "render/style/display_style.h"
@@ -17,10 +16,12 @@
 #include "data/tin/tin_options.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/drawing/draw.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/controls/controls.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

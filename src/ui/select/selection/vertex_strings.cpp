@@ -7,7 +7,7 @@
 #include "ui/select/selection/selection_lists.h"
 #include "data/tin/tin.h"
 #include "toolkit/drawing/draw.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
 VertexString* seSelectedVertexStrings = nullptr;

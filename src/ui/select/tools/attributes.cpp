@@ -14,7 +14,7 @@
 #include "data/interp/scatter/scatter.h"
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/mesh.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "ui/select/marks/icons.h"
 #include "ui/select/selection/boundary_selection.h"
 #include "ui/select/selection/element_selection.h"
@@ -23,9 +23,11 @@
 #include "data/tin/tin.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

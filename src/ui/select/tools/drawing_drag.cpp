@@ -9,7 +9,6 @@
 #include "ui/map/drawing/drawing_render.h"
 #include "ui/map/drawing/drawing_tools.h"
 #include "app/shell.h"
-#include "app/shell_options.h"
 #include "data/datasets/dataset.h"
 #include "render/scene/scene_extents.h"
 #include "render/style/display_style.h"
@@ -20,8 +19,9 @@
 #include "ui/select/selection/drawing_selection.h"
 #include "ui/select/tools/drags.h"
 #include "toolkit/drawing/draw.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

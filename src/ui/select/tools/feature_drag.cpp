@@ -19,7 +19,7 @@
 #include "ui/select/selection/feature_pick.h"
 #include "ui/select/tools/drags.h"
 #include "toolkit/drawing/draw.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "app/shell.h"
-#include "app/shell_options.h"
 #include "data/datasets/dataset.h"
 #include "data/datasets/values.h"
 #include "data/models/femwater/femwater_records.h"
@@ -31,6 +30,8 @@
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -53,6 +53,8 @@
 #include "ui/tin/tin_edit.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 int ewToolCursor(int tool) {
     switch (tool) {

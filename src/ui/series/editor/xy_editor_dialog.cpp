@@ -15,7 +15,7 @@
 #include "ui/series/xyplot/xy_plot.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/drawing/draw.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
 std::int32_t xyEditTool = 1;

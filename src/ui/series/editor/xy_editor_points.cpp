@@ -13,7 +13,7 @@
 #include "ui/series/xyplot/xy_plot.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/input/interactive_input.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

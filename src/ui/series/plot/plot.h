@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 #include "data/series/plot_frame.h"
 
 // ---- Plot state ------------------------------------------------------------------------------------

@@ -10,7 +10,7 @@
 #include "data/series/xy/xy_series.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/input/interactive_input.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "render/render_hooks.h"
 #include "render/view/view.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 
 void mcContourTriangle(const MeshNode* a, const MeshNode* b, const MeshNode* c, int solidColor) {
     if (!a || !b || !c) return;

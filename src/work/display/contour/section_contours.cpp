@@ -13,8 +13,8 @@
 #include "data/display/contour_options.h"
 #include "data/mesh/mesh.h"
 #include "render/render_hooks.h"
-#include "render/geometry/trilist.h"
-#include "toolkit/services/messages.h"
+#include "foundation/trilist.h"
+#include "foundation/messages.h"
 
 namespace {
 

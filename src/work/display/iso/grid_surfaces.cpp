@@ -14,7 +14,7 @@
 #include "ui/grid/display/grid_display.h"
 #include "data/grid/grid.h"
 #include "data/datasets/material.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/view/view.h"
 #include "toolkit/services/messages.h"
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <new>
 
-#include "render/geometry/trilist.h"
-#include "toolkit/services/messages.h"
+#include "foundation/trilist.h"
+#include "foundation/messages.h"
 
 IsoSurfaceOptions isoSurfaceOptions;
 IsoSurfaceData isoSurfaceData;

@@ -16,8 +16,8 @@
 #include "data/grid/grid.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_boundary.h"
-#include "render/geometry/trilist.h"
-#include "toolkit/services/messages.h"
+#include "foundation/trilist.h"
+#include "foundation/messages.h"
 
 IsoWork isWork;
 

@@ -7,8 +7,8 @@
 #include "work/display/iso/iso_build.h"
 #include "data/grid/grid.h"
 #include "data/mesh/mesh.h"
-#include "render/geometry/trilist.h"
-#include "toolkit/services/messages.h"
+#include "foundation/trilist.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "foundation/hash.h"
 #include "foundation/large_pages.h"
-#include "render/geometry/trilist.h"
-#include "toolkit/services/messages.h"
+#include "foundation/trilist.h"
+#include "foundation/messages.h"
 
 namespace {
 

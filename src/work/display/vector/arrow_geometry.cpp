@@ -6,9 +6,9 @@
 #include "data/display/vector_options.h"
 #include "foundation/geom2d.h"
 #include "foundation/large_pages.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/view/view.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

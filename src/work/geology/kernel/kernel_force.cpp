@@ -7,7 +7,7 @@
 
 #include "work/geology/kernel/kernel.h"
 #include "work/geology/kernel/kernel_internal.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

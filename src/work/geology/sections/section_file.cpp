@@ -16,8 +16,9 @@
 #include "data/grid/grid.h"
 #include "data/mesh/mesh.h"
 #include "platform/system/atomic_file.h"
-#include "render/geometry/trilist.h"
-#include "toolkit/services/messages.h"
+#include "foundation/trilist.h"
+#include "foundation/messages.h"
+#include "data/common/module_codes.h"
 
 int daWriteXsectionFile(const char* path) {
     PlatformAtomicFile file(path ? path : "");

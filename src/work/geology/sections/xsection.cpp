@@ -5,9 +5,9 @@
 #include <new>
 
 #include "data/datasets/values.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "ui/select/selection/selection_lists.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 XSection* xsectionList = nullptr;
 std::int32_t xsectionCount = 0;

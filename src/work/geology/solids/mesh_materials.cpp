@@ -8,8 +8,8 @@
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_boundary.h"
-#include "render/geometry/trilist.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/trilist.h"
+#include "foundation/progress.h"
 
 bool sgiPointOutsideSolidBox(const double point[3], const Solid* solid) {
     if (!solid || !solid->trilist) return true;

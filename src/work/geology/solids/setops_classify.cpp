@@ -13,7 +13,7 @@
 #include "work/geology/kernel/kernel.h"
 #include "work/geology/solids/setops.h"
 #include "work/geology/solids/setops_internal.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "work/geology/kernel/kernel.h"
 #include "work/geology/solids/setops.h"
 #include "work/geology/solids/setops_internal.h"
-#include "render/geometry/trilist.h"
-#include "toolkit/services/messages.h"
+#include "foundation/trilist.h"
+#include "foundation/messages.h"
 
 namespace {
 

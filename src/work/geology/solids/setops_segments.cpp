@@ -14,7 +14,7 @@
 #include "foundation/hash.h"
 #include "work/geology/solids/setops.h"
 #include "work/geology/solids/setops_internal.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

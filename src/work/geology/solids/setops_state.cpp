@@ -11,8 +11,8 @@
 #include "foundation/hash.h"
 #include "work/geology/solids/setops.h"
 #include "work/geology/solids/setops_internal.h"
-#include "render/geometry/trilist.h"
-#include "toolkit/services/messages.h"
+#include "foundation/trilist.h"
+#include "foundation/messages.h"
 
 SgiState sgState = {};
 bool sgiPlainSearch = false;

@@ -6,9 +6,9 @@
 #include <new>
 
 #include "data/datasets/material.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "ui/select/selection/selection_lists.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 Solid* solidList = nullptr;
 std::int32_t solidCount = 0;

@@ -11,8 +11,8 @@
 #include "work/geology/solids/solid.h"
 #include "work/geology/solids/trilist_block.h"
 #include "platform/system/atomic_file.h"
-#include "render/geometry/trilist.h"
-#include "toolkit/services/messages.h"
+#include "foundation/trilist.h"
+#include "foundation/messages.h"
 
 int daWriteSolidFile(const char* path) {
     PlatformAtomicFile file(path ? path : "");

@@ -14,10 +14,10 @@
 #include "work/geology/solids/builders.h"
 #include "work/geology/solids/setops.h"
 #include "work/geology/solids/solid.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "data/tin/tin.h"
 #include "data/tin/triangulate.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

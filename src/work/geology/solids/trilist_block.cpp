@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "work/interp/natnb/natnb.h"
 #include "data/tin/tin_options.h"
 #include "data/tin/triangulate.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 
 Interpolation2DOptions inOptions2D;
 InRingStorage inRing;

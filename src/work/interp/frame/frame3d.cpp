@@ -11,8 +11,8 @@
 #include "data/interp/frame/interp_options.h"
 #include "data/interp/kriging/kriging.h"
 #include "work/interp/natnb/natnb.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 
 Interpolation3DOptions inOptions3D;
 

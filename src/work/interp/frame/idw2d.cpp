@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "work/interp/frame/interpolate_internal.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 
 double iniShepardWeight(double radiusSquared, double distanceSquared) {
     if (distanceSquared < 1e-20) return 1e10;

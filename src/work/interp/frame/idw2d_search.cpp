@@ -11,7 +11,7 @@
 #include "foundation/geom2d.h"
 #include "foundation/tinlocate.h"
 #include "work/interp/frame/interpolate_internal.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 bool iniInitializeClosestVertices(int n) {
     if (n == inRun().work.closestCount && !inRun().work.closest.empty()) return true;

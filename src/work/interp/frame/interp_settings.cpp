@@ -2,7 +2,7 @@
 // interpolation script records for one interpolation.
 #include <cstdio>
 
-#include "app/settings/settings.h"
+#include "foundation/settings_file.h"
 #include "data/interp/frame/interp_options.h"
 #include "work/interp/frame/interpolate.h"
 #include "work/interp/frame/interpolate_internal.h"

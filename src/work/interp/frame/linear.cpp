@@ -7,7 +7,7 @@
 #include "work/interp/frame/interpolate_internal.h"
 #include "ui/select/editwin/edit_window.h"
 #include "render/view/view.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
 #include "toolkit/toolkit.h"
 
 

@@ -9,7 +9,7 @@
 #include "data/interp/frame/interp_options.h"
 #include "work/interp/frame/interpolate_internal.h"
 #include "data/interp/kriging/kriging.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <new>
 
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 KrigingSettings krigingSettings;
 KrigingData* currentKrigingData = nullptr;

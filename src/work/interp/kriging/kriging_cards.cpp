@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/settings/settings.h"
+#include "foundation/settings_file.h"
 #include "data/datasets/dataset.h"
 #include "data/files/card_file.h"
 #include "data/interp/kriging/kriging.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

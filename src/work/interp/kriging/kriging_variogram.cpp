@@ -9,8 +9,8 @@
 
 #include "data/interp/kriging/kriging.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/status.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 
 namespace {
 

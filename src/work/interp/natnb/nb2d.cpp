@@ -20,9 +20,8 @@
 #include "work/interp/natnb/nb2d_internal.h"
 #include "data/tin/tin_options.h"
 #include "data/tin/triangulate.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
-#include "toolkit/services/status.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 
 bool iniAllocateMatrix(int n);
 void iniFreeMatrix();

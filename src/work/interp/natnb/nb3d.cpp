@@ -20,8 +20,8 @@
 #include "work/mesh/tetra/tetrahedralize.h"
 #include "render/view/view.h"
 #include "toolkit/drawing/draw.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/status.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "data/grid/grid.h"
 #include "work/interp/natnb/natnb.h"
 #include "data/mesh/mesh.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 NbWindow nbWindow = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
 double nbJitterX = 0.0;

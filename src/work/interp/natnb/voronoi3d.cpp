@@ -14,7 +14,7 @@
 #include "work/interp/frame/interpolate.h"
 #include "work/interp/natnb/natnb.h"
 #include "work/interp/natnb/nb3d_internal.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -29,9 +29,9 @@
 #include "data/mesh/tetra.h"
 #include "data/tin/tin.h"
 #include "data/tin/triangulate.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
-#include "toolkit/services/status.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
+#include "data/common/module_codes.h"
 
 std::string interpolatedDataSetName;
 std::uint8_t scMapElevationsOffered = 1;

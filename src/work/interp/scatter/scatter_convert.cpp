@@ -19,6 +19,8 @@
 #include "data/tin/tin.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -20,7 +20,8 @@
 #include "data/interp/scatter/scatter.h"
 #include "work/interp/scatter/scatter_file.h"
 #include "work/interp/scatter/scatter_points.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "data/interp/scatter/scatter.h"
 #include "work/interp/scatter/scatter_file.h"
 #include "platform/system/atomic_file.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -15,8 +15,9 @@
 #include "work/interp/scatter/scatter_import.h"
 #include "work/interp/scatter/scatter_points.h"
 #include "render/scene/scene_extents.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

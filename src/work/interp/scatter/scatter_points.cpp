@@ -4,7 +4,7 @@
 
 #include "foundation/hash.h"
 #include "data/interp/scatter/scatter.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 bool scKeepDistinctPoints(const ScPoints& points, bool is3D, std::vector<int>& kept, const char* owner) {
     kept.clear();

@@ -4,12 +4,14 @@
 #include "app/shell.h"
 #include "data/datasets/dataset.h"
 #include "data/interp/scatter/scatter.h"
-#include "app/shell_options.h"
 #include "ui/select/marks/icons.h"
 #include "ui/select/marks/markers.h"
 #include "ui/select/selection/selection_lists.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/services/standard_dialogs.h"
+#include "data/common/module_codes.h"
+#include "toolkit/drawing/draw.h"
+#include "ui/common/module_state.h"
 
 ScatterSetList sc2DScatterSets;
 ScatterSetList sc3DScatterSets;

@@ -15,8 +15,8 @@
 #include "work/map/togrid/map_to_grid.h"
 #include "data/models/model_flags.h"
 #include "data/models/modflow/modflow_values.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 
 namespace {
 

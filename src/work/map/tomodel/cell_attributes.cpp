@@ -8,7 +8,7 @@
 #include "work/map/tomodel/tomodel_internal.h"
 #include "data/models/modflow/modflow_packages.h"
 #include "data/models/modflow/modflow_values.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 using namespace tomodel;
 

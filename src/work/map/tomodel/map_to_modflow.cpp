@@ -15,7 +15,7 @@
 #include "work/map/tomodel/tomodel_internal.h"
 #include "data/models/model_flags.h"
 #include "data/models/modflow/modflow_values.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
 namespace tomodel {

@@ -8,7 +8,7 @@
 #include "work/map/tomodel/map_to_model.h"
 #include "work/map/tomodel/tomodel_internal.h"
 #include "data/models/modflow/modflow_values.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 using namespace tomodel;
 

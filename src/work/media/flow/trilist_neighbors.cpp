@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "foundation/large_pages.h"
-#include "render/geometry/trilist.h"
-#include "toolkit/services/messages.h"
+#include "foundation/trilist.h"
+#include "foundation/messages.h"
 
 namespace {
 

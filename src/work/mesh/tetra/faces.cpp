@@ -6,7 +6,7 @@
 
 #include "foundation/tetrageom.h"
 #include "work/mesh/tetra/tetrahedralize.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 double ttPlaneTolerance = 1e-9;
 double ttSphereTolerance = 1e-9;

@@ -9,7 +9,7 @@
 #include "foundation/parallel.h"
 #include "foundation/predicates.h"
 #include "work/mesh/tetra/tetrahedralize.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

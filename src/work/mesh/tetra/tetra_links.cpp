@@ -10,7 +10,7 @@
 
 #include "foundation/large_pages.h"
 #include "data/mesh/tetra.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 Tetra* taLastFoundTetra = nullptr;
 

@@ -23,7 +23,7 @@
 #include "work/mesh/tetra/tetra_arrays.h"
 #include "data/tin/tin.h"
 #include "toolkit/services/messages.h"
-#include "toolkit/services/status.h"
+#include "foundation/progress.h"
 
 namespace {
 

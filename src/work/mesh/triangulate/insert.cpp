@@ -10,7 +10,7 @@
 #include "data/mesh/element_topology.h"
 #include "ui/mesh/mesh_locate.h"
 #include "work/mesh/triangulate/mesh_triangulate.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
 
 int mdDuplicateNodeCount = 0;
 

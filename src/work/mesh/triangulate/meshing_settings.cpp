@@ -1,6 +1,6 @@
 // The meshing settings: three sections of the settings file, each key read
 // over its built-in default and range-checked.
-#include "app/settings/settings.h"
+#include "foundation/settings_file.h"
 #include "work/mesh/triangulate/mesh_triangulate.h"
 
 MeshingSettings myMeshingSettings;

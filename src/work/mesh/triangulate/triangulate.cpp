@@ -17,10 +17,10 @@
 #include "ui/mesh/mesh_locate.h"
 #include "work/mesh/triangulate/mesh_triangulate.h"
 #include "ui/select/selection/mesh_node_selection.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
-#include "toolkit/services/status.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 #include "toolkit/toolkit.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

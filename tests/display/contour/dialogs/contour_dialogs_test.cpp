@@ -13,7 +13,7 @@
 #include "../../../datasets/scratch.h"
 #include "../../../grid/grid_fixture.h"
 #include "app/settings/settings_keys.h"
-#include "app/settings/settings_registry.h"
+#include "foundation/settings_registry.h"
 #include "app/shell.h"
 #include "data/datasets/dataset.h"
 #include "work/display/contour/contour.h"
@@ -36,6 +36,8 @@
 #include "toolkit/pickers/pickers.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

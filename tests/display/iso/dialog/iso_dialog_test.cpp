@@ -21,12 +21,13 @@
 #include "data/mesh/mesh_options.h"
 #include "platform/resource/resource.h"
 #include "platform/window/window.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/program_run.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
 
 using namespace isotest;
 

@@ -6,13 +6,14 @@
 #include "../../../render/scene_window.h"
 #include "../iso_fixture.h"
 #include "app/shell.h"
-#include "app/shell_options.h"
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/mesh_options.h"
 #include "render/scene/legend_options.h"
 #include "render/scene/scene.h"
 #include "render/style/display_style.h"
 #include "toolkit/drawing/draw.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 using namespace isotest;
 

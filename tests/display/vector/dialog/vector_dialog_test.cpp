@@ -16,7 +16,7 @@
 #include "data/grid/grid_display_options.h"
 #include "platform/resource/resource.h"
 #include "platform/window/window.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/scene/scene_extents.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"

@@ -10,7 +10,6 @@
 #include "../../../mesh/mesh_fixture.h"
 #include "../../../render/scene_window.h"
 #include "app/shell.h"
-#include "app/shell_options.h"
 #include "data/datasets/dataset.h"
 #include "work/display/vector/arrows.h"
 #include "data/display/vector_options.h"
@@ -18,11 +17,13 @@
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/mesh_boundary.h"
 #include "data/mesh/mesh_options.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/scene/legend_options.h"
 #include "render/scene/scene.h"
 #include "render/style/display_style.h"
 #include "toolkit/drawing/draw.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "data/interp/frame/interp_options.h"
 #include "work/interp/natnb/natnb.h"
 #include "support/dialog_driver.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

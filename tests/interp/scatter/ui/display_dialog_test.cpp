@@ -10,8 +10,10 @@
 #include "data/interp/scatter_options.h"
 #include "support/dialog_driver.h"
 #include "toolkit/controls/controls.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "foundation/parallel.h"
 #include "toolkit/services/status.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

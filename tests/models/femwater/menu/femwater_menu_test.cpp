@@ -10,7 +10,7 @@
 
 #include "../../../files/file_dialog_step.h"
 #include "app/shell.h"
-#include "app/shell_services.h"
+#include "ui/common/shell_services.h"
 #include "data/mesh/mesh.h"
 #include "work/models/femwater/files/super_file.h"
 #include "platform/resource/resource.h"
@@ -18,6 +18,7 @@
 #include "support/headless.h"
 #include "support/program_run.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

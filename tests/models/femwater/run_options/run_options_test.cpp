@@ -17,7 +17,7 @@
 
 #include "../../../files/file_dialog_step.h"
 #include "app/shell.h"
-#include "app/shell_services.h"
+#include "ui/common/shell_services.h"
 #include "data/mesh/mesh.h"
 #include "work/models/check/check_options.h"
 #include "models/femwater/bc_world.h"
@@ -34,6 +34,7 @@
 #include "toolkit/controls/controls.h"
 #include "toolkit/sheet/spreadsheet.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/settings/settings.h"
+#include "foundation/settings_file.h"
 #include "bcf_dialog_fixture.h"
 #include "ui/models/modflow/dialogs/check_options_dialog.h"
 

@@ -17,6 +17,7 @@
 #include "toolkit/sheet/spreadsheet.h"
 #include "toolkit/toolkit.h"
 #include "layer_fixture.h"
+#include "data/common/module_codes.h"
 
 namespace layer_array_dialog_test {
 namespace {

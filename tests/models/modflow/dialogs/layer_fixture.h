@@ -24,8 +24,9 @@
 #include "data/models/mt3d/mt3d_options.h"
 #include "data/models/mt3d/species.h"
 #include "render/view/view.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
 #include "../../../grid/grid_fixture.h"
+#include "data/common/module_codes.h"
 
 inline std::vector<double> layerLines(int cells) {
     std::vector<double> lines;

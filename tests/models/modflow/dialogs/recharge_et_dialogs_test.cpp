@@ -20,6 +20,7 @@
 #include "toolkit/sheet/spreadsheet.h"
 #include "toolkit/toolkit.h"
 #include "sp_arrays_fixture.h"
+#include "data/common/module_codes.h"
 
 namespace recharge_et_dialogs_test {
 namespace {

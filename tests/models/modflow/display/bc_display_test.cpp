@@ -15,7 +15,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/shell_options.h"
 #include "data/grid/grid_display_options.h"
 #include "work/media/dxf_color.h"
 #include "ui/media/dxf_export.h"
@@ -28,6 +27,7 @@
 #include "support/scratch.h"
 #include "../../../render/geometry/canvas_recorder.h"
 #include "../bc/bc_fixture.h"
+#include "toolkit/drawing/draw.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include "../../../render/geometry/canvas_recorder.h"
 #include "../bc/bc_fixture.h"
 #include "app/shell.h"
-#include "app/shell_options.h"
 #include "data/datasets/dataset.h"
 #include "data/datasets/material.h"
 #include "data/grid/grid_display_options.h"
@@ -32,6 +31,8 @@
 #include "ui/select/marks/markers.h"
 #include "support/scratch.h"
 #include "toolkit/drawing/draw.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/scratch.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace unit_fields_test {
 namespace {

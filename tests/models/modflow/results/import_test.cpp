@@ -11,9 +11,10 @@
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "platform/window/input.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
 #include "toolkit/services/status.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

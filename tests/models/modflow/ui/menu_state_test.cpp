@@ -17,8 +17,9 @@
 #include "support/frame_runner.h"
 #include "support/headless.h"
 #include "app/shell.h"
-#include "app/shell_services.h"
+#include "ui/common/shell_services.h"
 #include "toolkit/toolkit.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "render/view/view.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/toolkit.h"
+#include "ui/common/module_state.h"
 
 namespace fs = std::filesystem;
 using zuvtest::clickItem;

@@ -11,7 +11,7 @@
 #include "../../../files/file_dialog_step.h"
 #include "program_fixture.h"
 #include "app/shell.h"
-#include "app/shell_services.h"
+#include "ui/common/shell_services.h"
 #include "work/models/check/check_options.h"
 #include "data/models/modflow/modflow_values.h"
 #include "ui/models/modpath/dialogs/save_dialog.h"

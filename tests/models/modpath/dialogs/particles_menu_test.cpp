@@ -14,7 +14,7 @@
 #include "ui/models/modpath/particles/particles_dialog.h"
 #include "ui/models/modpath/particles/pathline_display.h"
 #include "program_fixture.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "toolkit/toolkit.h"

@@ -17,7 +17,7 @@
 #include "data/models/modpath/particles/value_file.h"
 #include "program_fixture.h"
 #include "data/grid/grid_display_options.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/style/color_ramp_options.h"
 #include "render/scene/scene.h"
 #include "render/view/view.h"

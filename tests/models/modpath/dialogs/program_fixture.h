@@ -12,7 +12,7 @@
 #include "../../../files/file_dialog_step.h"
 #include "../files/mp_files_fixture.h"
 #include "app/shell.h"
-#include "app/shell_services.h"
+#include "ui/common/shell_services.h"
 #include "work/models/check/check_options.h"
 #include "ui/models/modpath/modpath_menu.h"
 #include "render/view/view.h"
@@ -20,6 +20,7 @@
 #include "support/frame_runner.h"
 #include "support/headless.h"
 #include "support/message_log.h"
+#include "ui/common/module_state.h"
 
 namespace mptest {
 

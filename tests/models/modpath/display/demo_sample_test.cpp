@@ -10,7 +10,6 @@
 
 #include "../../../render/geometry/canvas_recorder.h"
 #include "../files/mp_files_fixture.h"
-#include "app/shell_options.h"
 #include "data/grid/grid_display_options.h"
 #include "data/models/modpath/display/layer_resize.h"
 #include "ui/models/modpath/display/starting_display.h"
@@ -23,6 +22,7 @@
 #include "ui/select/marks/markers.h"
 #include "support/message_log.h"
 #include "toolkit/services/file_dialogs.h"
+#include "toolkit/drawing/draw.h"
 
 namespace {
 

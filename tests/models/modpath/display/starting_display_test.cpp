@@ -9,12 +9,12 @@
 
 #include "../../../render/geometry/canvas_recorder.h"
 #include "../modpath_fixture.h"
-#include "app/shell_options.h"
 #include "data/grid/grid_display_options.h"
 #include "ui/models/modpath/display/starting_display.h"
 #include "render/style/display_style.h"
 #include "render/view/view.h"
 #include "ui/select/marks/markers.h"
+#include "toolkit/drawing/draw.h"
 
 namespace starting_display_test {
 namespace {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_options.h"
 #include "data/files/temp_directory.h"
 #include "data/models/modpath/particles/particle_set.h"
 #include "data/models/modpath/particles/value_file.h"
 #include "support/message_log.h"
 #include "support/scratch.h"
+#include "toolkit/drawing/draw.h"
 
 namespace particletest {
 

@@ -11,8 +11,9 @@
 
 #include "data/models/modpath/particles/particle_set.h"
 #include "particle_fixture.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "support/scratch.h"
+#include "toolkit/drawing/draw.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "particle_fixture.h"
 #include "platform/controls/controls.h"
 #include "platform/window/window.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/style/display_style.h"
 #include "ui/select/marks/markers.h"
 #include "support/dialog_driver.h"

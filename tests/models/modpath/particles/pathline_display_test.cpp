@@ -23,7 +23,7 @@
 #include "data/models/modpath/particles/particle_set.h"
 #include "data/models/modpath/particles/value_file.h"
 #include "particle_fixture.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/shading/lighting_options.h"
 #include "render/style/colors.h"
 #include "toolkit/services/messages.h"

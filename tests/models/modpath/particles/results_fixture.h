@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "../modpath_fixture.h"
-#include "app/shell_options.h"
 #include "data/models/modpath/particles/particle_set.h"
 #include "support/message_log.h"
 #include "support/scratch.h"
+#include "toolkit/drawing/draw.h"
 
 namespace resultstest {
 

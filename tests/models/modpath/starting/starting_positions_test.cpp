@@ -11,10 +11,11 @@
 #include "app/delete_selection.h"
 #include "app/shared_menus.h"
 #include "app/shell.h"
-#include "app/shell_options.h"
+#include "ui/common/shell_options.h"
 #include "data/models/modpath/starting/starting_positions.h"
 #include "ui/select/marks/markers.h"
 #include "support/message_log.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../files/package_files_fixture.h"
-#include "app/settings/settings.h"
+#include "foundation/settings_file.h"
 #include "data/models/modflow/modflow_packages.h"
 #include "work/models/mt3d/check/mt3d_check.h"
 #include "data/models/mt3d/source_sink_data.h"

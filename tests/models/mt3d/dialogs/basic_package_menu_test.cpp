@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell.h"
-#include "app/shell_services.h"
+#include "ui/common/shell_services.h"
 #include "data/datasets/material.h"
 #include "ui/models/mt3d/dialogs/package_dialogs.h"
 #include "ui/models/mt3d/mt3d_menu.h"
@@ -13,6 +13,7 @@
 #include "support/frame_runner.h"
 #include "toolkit/toolkit.h"
 #include "dialogs_fixture.h"
+#include "ui/common/module_state.h"
 
 namespace basic_package_menu_test {
 namespace {

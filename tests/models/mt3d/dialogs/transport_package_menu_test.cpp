@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell.h"
-#include "app/shell_services.h"
+#include "ui/common/shell_services.h"
 #include "data/datasets/material.h"
 #include "work/models/mt3d/files/super_file.h"
 #include "ui/models/mt3d/mt3d_menu.h"
@@ -15,6 +15,7 @@
 #include "support/message_log.h"
 #include "toolkit/toolkit.h"
 #include "dialogs_fixture.h"
+#include "ui/common/module_state.h"
 
 namespace transport_package_menu_test {
 namespace {

@@ -9,7 +9,6 @@
 #include "../../../render/scene_window.h"
 #include "../files/package_files_fixture.h"
 #include "app/shell.h"
-#include "app/shell_options.h"
 #include "data/datasets/material.h"
 #include "data/grid/grid_display_options.h"
 #include "ui/models/mt3d/display/display_options_dialog.h"
@@ -23,6 +22,8 @@
 #include "support/dialog_driver.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/pickers/pickers.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

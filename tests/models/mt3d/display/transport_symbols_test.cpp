@@ -15,7 +15,6 @@
 #include "../../../files/file_dialog_step.h"
 #include "../../../render/geometry/canvas_recorder.h"
 #include "../files/package_files_fixture.h"
-#include "app/shell_options.h"
 #include "data/grid/grid_display_options.h"
 #include "ui/models/mt3d/display/transport_symbols.h"
 #include "ui/models/mt3d/dialogs/basic_package_dialog.h"
@@ -23,6 +22,7 @@
 #include "render/style/display_style.h"
 #include "render/view/view.h"
 #include "support/dialog_driver.h"
+#include "toolkit/drawing/draw.h"
 
 namespace {
 

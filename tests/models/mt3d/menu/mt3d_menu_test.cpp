@@ -8,7 +8,7 @@
 #include "../../../files/file_dialog_step.h"
 #include "../files/package_files_fixture.h"
 #include "app/shell.h"
-#include "app/shell_services.h"
+#include "ui/common/shell_services.h"
 #include "data/datasets/material.h"
 #include "work/models/check/check_options.h"
 #include "ui/models/mt3d/dialogs/save_simulation.h"
@@ -18,6 +18,7 @@
 #include "support/dialog_driver.h"
 #include "support/frame_runner.h"
 #include "toolkit/toolkit.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

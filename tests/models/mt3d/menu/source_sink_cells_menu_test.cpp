@@ -10,7 +10,7 @@
 
 #include "../files/package_files_fixture.h"
 #include "app/shell.h"
-#include "app/shell_services.h"
+#include "ui/common/shell_services.h"
 #include "data/datasets/material.h"
 #include "ui/models/mt3d/mt3d_menu.h"
 #include "data/models/mt3d/source_sink_data.h"
@@ -23,6 +23,8 @@
 #include "support/headless.h"
 #include "support/point_sources_check.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "../seep2d_fixture.h"
 #include "app/shell.h"
-#include "app/shell_services.h"
+#include "ui/common/shell_services.h"
 #include "platform/controls/controls.h"
 #include "ui/models/seep2d/seep2d_check.h"
 #include "ui/models/seep2d/seep2d_display.h"
@@ -16,6 +16,7 @@
 #include "support/frame_runner.h"
 #include "support/headless.h"
 #include "toolkit/toolkit.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "../../../files/file_dialog_step.h"
 #include "../seep2d_fixture.h"
 #include "app/shell.h"
-#include "app/shell_services.h"
+#include "ui/common/shell_services.h"
 #include "data/files/project_file.h"
 #include "data/mesh/mesh_file.h"
 #include "render/view/view.h"
@@ -16,6 +16,7 @@
 #include "support/frame_runner.h"
 #include "support/headless.h"
 #include "toolkit/toolkit.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "../../../render/scene_window.h"
 #include "../seep2d_fixture.h"
 #include "app/shell.h"
-#include "app/shell_options.h"
 #include "data/datasets/values.h"
 #include "data/display/contour_options.h"
 #include "data/mesh/mesh_options.h"
@@ -18,6 +17,8 @@
 #include "render/scene/scene.h"
 #include "render/style/display_style.h"
 #include "toolkit/drawing/draw.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

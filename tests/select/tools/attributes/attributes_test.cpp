@@ -24,6 +24,8 @@
 #include "platform/controls/controls.h"
 #include "platform/window/window.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "data/models/femwater/femwater_model.h"
 #include "platform/system/atomic_file.h"
 #include "data/series/xy/xy_series.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

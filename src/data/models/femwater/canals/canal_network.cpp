@@ -11,7 +11,7 @@
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_boundary.h"
 #include "ui/select/selection/canal_selection.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
 std::int32_t fwNextReachId = 1;

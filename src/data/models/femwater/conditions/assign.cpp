@@ -7,7 +7,7 @@
 #include "ui/select/selection/mesh_node_selection.h"
 #include "ui/select/selection/selection_lists.h"
 #include "data/series/xy/xy_series.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_boundary.h"
 #include "data/series/xy/xy_series.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 FemwaterWell*& fwWells = me3DMesh.wells;
 

@@ -3,7 +3,7 @@
 #include "data/grid/grid.h"
 #include "data/models/modflow/bc/bc_lists.h"
 #include "data/models/modflow/modflow_packages.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "data/models/modflow/cell_data.h"
 #include "data/models/modflow/modflow_values.h"
 #include "data/models/modflow/stress_periods.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 using namespace mfbc;
 

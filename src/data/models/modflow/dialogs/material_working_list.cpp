@@ -3,7 +3,7 @@
 #include <new>
 
 #include "data/datasets/material.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 void mfFreeMaterialsWorkingList(MaterialList** list) {
     if (!list || !*list) return;

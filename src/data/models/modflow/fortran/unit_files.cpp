@@ -5,7 +5,7 @@
 
 #include "data/models/modflow/modflow_packages.h"
 #include "toolkit/services/file_dialogs.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 UnitFileTable mfUnitFiles;
 

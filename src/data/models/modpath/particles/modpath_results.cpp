@@ -26,8 +26,7 @@
 #include "data/models/modpath/particles/particle_set.h"
 #include "render/view/view.h"
 #include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
-#include "toolkit/services/status.h"
+#include "foundation/progress.h"
 
 namespace {
 

@@ -15,9 +15,8 @@
 #include "data/files/temp_directory.h"
 #include "data/models/modpath/particles/particle_set.h"
 #include "data/models/modpath/particles/value_file.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
-#include "toolkit/services/status.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <new>
 
-#include "app/shell_options.h"
-#include "render/geometry/trilist.h"
-#include "toolkit/services/messages.h"
+#include "foundation/trilist.h"
+#include "foundation/messages.h"
+#include "toolkit/drawing/draw.h"
 
 std::int32_t ptSetCount = 0;
 ParticleSet** ptSets = nullptr;

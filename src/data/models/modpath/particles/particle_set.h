@@ -12,7 +12,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 
 struct TriList;
 

@@ -10,7 +10,7 @@
 #include "data/files/temp_directory.h"
 #include "data/models/modpath/particles/particle_set.h"
 #include "data/models/modpath/particles/value_file.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 int ptDeleteModpathParticleSets() {
     for (int i = ptSetCount - 1; i >= 0; --i) {

@@ -9,7 +9,7 @@
 #include "data/models/modpath/particles/particle_set.h"
 #include "render/view/view.h"
 #include "ui/select/marks/markers.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 bool mpiStartingParticleInGrid(const StartingParticle* particle) {
     if (!particle || !gd3DGrid.cells) return false;

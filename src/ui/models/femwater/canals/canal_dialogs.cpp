@@ -14,7 +14,7 @@
 #include "data/models/femwater/canals/canal_network.h"
 #include "data/models/femwater/femwater_model.h"
 #include "data/models/femwater/femwater_records.h"
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 #include "ui/select/selection/canal_selection.h"
 #include "ui/series/editor/xy_editor.h"
 #include "data/series/xy/xy_series.h"
@@ -23,7 +23,7 @@
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/pickers/pickers.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <new>
 
 #include "app/shell.h"
-#include "app/shell_windows.h"
+#include "ui/common/shell_windows.h"
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_boundary.h"
@@ -18,8 +18,9 @@
 #include "render/style/draw_calls.h"
 #include "render/style/draw_calls_extra.h"
 #include "render/view/view.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
+#include "ui/common/module_state.h"
 
 ReachNodeString fwReachToolString;
 

@@ -6,8 +6,8 @@
 
 #include "data/models/femwater/femwater_model.h"
 #include "toolkit/controls/controls.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 #include "toolkit/sheet/spreadsheet.h"
 #include "toolkit/toolkit.h"
 

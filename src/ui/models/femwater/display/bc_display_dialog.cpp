@@ -2,10 +2,9 @@
 // conditions and canals, with samples; Cancel puts every style back.
 #include <cstdint>
 
-#include "app/shell_options.h"
 #include "ui/models/femwater/display/bc_display.h"
 #include "data/models/femwater/femwater_display_options.h"
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/drawing/draw.h"

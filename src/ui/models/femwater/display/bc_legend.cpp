@@ -2,17 +2,17 @@
 // is shown, then the canal kinds while canals are shown.
 #include <vector>
 
-#include "app/shell_options.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_boundary.h"
 #include "ui/models/femwater/display/bc_display.h"
 #include "data/models/femwater/femwater_display_options.h"
 #include "data/models/femwater/femwater_records.h"
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 #include "render/style/draw_calls.h"
 #include "render/style/draw_calls_extra.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/pickers/pickers.h"
+#include "toolkit/drawing/draw.h"
 
 namespace {
 

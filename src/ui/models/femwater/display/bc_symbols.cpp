@@ -2,7 +2,7 @@
 #include "work/media/dxf_color.h"
 #include "ui/media/dxf_export.h"
 #include "ui/models/femwater/display/bc_display.h"
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 #include "render/style/draw_calls.h"
 #include "render/view/view.h"
 #include "toolkit/pickers/pickers.h"

@@ -16,7 +16,7 @@
 #include "render/style/draw_calls.h"
 #include "render/style/draw_calls_extra.h"
 #include "render/view/view.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

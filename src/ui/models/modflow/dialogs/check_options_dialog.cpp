@@ -1,6 +1,6 @@
 #include "ui/models/modflow/dialogs/check_options_dialog.h"
 
-#include "app/settings/settings.h"
+#include "foundation/settings_file.h"
 #include "data/models/modflow/modflow_options.h"
 #include "data/models/modflow/modflow_packages.h"
 #include "toolkit/controls/controls.h"

@@ -13,8 +13,8 @@
 #include "data/models/modpath/modpath_layer_data.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 #include "toolkit/sheet/spreadsheet.h"
 #include "toolkit/toolkit.h"
 

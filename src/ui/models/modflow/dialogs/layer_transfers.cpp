@@ -14,8 +14,9 @@
 #include "data/models/modflow/cell_data.h"
 #include "ui/models/modflow/dialogs/layer_array_dialog.h"
 #include "data/models/mt3d/mt3d_options.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/services/standard_dialogs.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "data/models/modflow/modflow_packages.h"
 #include "toolkit/controls/dialog_steps.h"
 #include "toolkit/services/file_dialogs.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
 #include "toolkit/sheet/spreadsheet.h"
 #include "toolkit/toolkit.h"
 

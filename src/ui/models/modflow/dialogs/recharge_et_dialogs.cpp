@@ -22,6 +22,7 @@
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/sheet/spreadsheet.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
 
 AreaPackageDialogMemory mfRechargeDialogMemory;
 AreaPackageDialogMemory mfETDialogMemory;

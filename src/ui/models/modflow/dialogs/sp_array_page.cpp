@@ -18,7 +18,7 @@
 #include "data/models/modflow/stress_periods.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/sheet/spreadsheet.h"
 
 namespace {

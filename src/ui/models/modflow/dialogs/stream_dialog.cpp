@@ -18,7 +18,7 @@
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/services/file_dialogs.h"
 #include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
 #include "toolkit/sheet/spreadsheet.h"
 #include "toolkit/toolkit.h"
 

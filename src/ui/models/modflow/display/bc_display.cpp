@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_options.h"
 #include "data/datasets/dataset.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
@@ -16,12 +15,13 @@
 #include "data/models/modflow/modflow_options.h"
 #include "data/models/modflow/modflow_packages.h"
 #include "data/models/modflow/modflow_values.h"
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 #include "render/style/draw_calls.h"
 #include "render/style/draw_calls_extra.h"
 #include "render/view/view.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/services/messages.h"
+#include "toolkit/drawing/draw.h"
 
 namespace {
 

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/shell_options.h"
 #include "data/grid/grid_display_options.h"
 #include "data/models/modflow/modflow_options.h"
 #include "data/models/modflow/stress_periods.h"
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/drawing/draw.h"

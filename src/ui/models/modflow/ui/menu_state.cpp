@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "app/shell.h"
-#include "app/shell_services.h"
+#include "ui/common/shell_services.h"
 #include "data/datasets/dataset.h"
 #include "data/grid/grid.h"
 #include "work/models/check/check_options.h"
@@ -19,6 +19,7 @@
 #include "toolkit/services/file_dialogs.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

@@ -33,8 +33,8 @@
 #include "data/models/modpath/modpath_data.h"
 #include "render/scene/scene_extents.h"
 #include "toolkit/services/file_dialogs.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/toolkit.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 
 namespace {
 

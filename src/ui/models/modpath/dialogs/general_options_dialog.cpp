@@ -10,7 +10,7 @@
 #include "render/style/draw_calls.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/drawing/draw.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
 MpGeneralWork mpiGeneralWork;

@@ -12,7 +12,7 @@
 #include "data/models/modpath/modpath_layer_data.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/sheet/spreadsheet.h"
 #include "toolkit/toolkit.h"
 

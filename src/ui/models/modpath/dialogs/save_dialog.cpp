@@ -15,7 +15,7 @@
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/services/file_dialogs.h"
 #include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "data/grid/grid.h"
 #include "ui/select/selection/grid_selection.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 bool mpiTakeSelectedCells(SelectedModelCells* out, bool withValues) {
     out->cells.clear();

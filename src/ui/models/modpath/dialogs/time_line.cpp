@@ -8,7 +8,7 @@
 
 #include "data/models/modflow/stress_periods.h"
 #include "ui/models/modpath/dialogs/general_options_dialog.h"
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 #include "render/style/draw_calls.h"
 #include "render/style/draw_calls_extra.h"
 #include "toolkit/controls/controls.h"

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "app/shell_options.h"
 #include "data/models/modpath/display/layer_resize.h"
 #include "data/models/modpath/display/zone_materials.h"
 #include "data/models/modpath/modpath_options.h"
@@ -10,6 +9,7 @@
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/pickers/pickers.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/drawing/draw.h"
 
 namespace {
 

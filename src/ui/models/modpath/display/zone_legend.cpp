@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_options.h"
 #include "data/datasets/material.h"
 #include "data/grid/grid.h"
 #include "data/models/model_flags.h"
 #include "data/models/modpath/modpath_data.h"
 #include "data/models/modpath/modpath_options.h"
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 #include "render/style/draw_calls.h"
 #include "render/style/draw_calls_extra.h"
 #include "toolkit/controls/controls.h"
+#include "toolkit/drawing/draw.h"
 
 namespace {
 

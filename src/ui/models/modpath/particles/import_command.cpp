@@ -6,7 +6,7 @@
 #include "data/models/modpath/particles/particle_set.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/services/file_dialogs.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
 namespace {

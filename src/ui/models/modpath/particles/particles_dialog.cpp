@@ -9,14 +9,13 @@
 #include <initializer_list>
 #include <memory>
 
-#include "app/shell_options.h"
 #include "data/models/modpath/particles/particle_set.h"
 #include "ui/models/modpath/particles/pathline_display.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/pickers/pickers.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
 namespace {

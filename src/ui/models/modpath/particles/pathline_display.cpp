@@ -11,18 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_options.h"
 #include "data/grid/grid.h"
 #include "work/media/dxf_color.h"
 #include "ui/media/dxf_export.h"
 #include "data/models/model_flags.h"
 #include "data/models/modpath/particles/particle_set.h"
 #include "data/models/modpath/particles/value_file.h"
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 #include "render/scene/scene_extents.h"
 #include "render/shading/lighting_options.h"
 #include "render/style/colors.h"
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 #include "render/style/draw_calls.h"
 #include "render/style/draw_calls_extra.h"
 #include "render/view/view.h"
@@ -30,7 +29,8 @@
 #include "toolkit/controls/controls.h"
 #include "toolkit/pickers/pickers.h"
 #include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
+#include "toolkit/drawing/draw.h"
 
 BYTE ptDisplayParticles = 1;
 BYTE ptCodeLegendShown = 0;

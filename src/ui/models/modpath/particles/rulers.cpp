@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/shell_options.h"
 #include "data/models/modpath/particles/particle_set.h"
 #include "ui/models/modpath/particles/particles_dialog.h"
 #include "render/axes/plot_axes_ticks.h"

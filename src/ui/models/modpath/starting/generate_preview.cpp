@@ -7,7 +7,7 @@
 
 #include "ui/models/modpath/starting/generate_particles_dialog.h"
 #include "platform/gdi/gdi.h"
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 #include "render/style/draw_calls.h"
 #include "render/style/draw_calls_extra.h"
 #include "toolkit/drawing/draw.h"

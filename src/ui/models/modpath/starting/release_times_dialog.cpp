@@ -7,7 +7,7 @@
 #include "data/models/modpath/modpath_data.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
 namespace {

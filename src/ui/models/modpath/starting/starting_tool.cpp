@@ -8,7 +8,7 @@
 #include "ui/select/marks/markers.h"
 #include "ui/select/selection/screen_tests.h"
 #include "toolkit/input/interactive_input.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -17,10 +17,11 @@
 #include "data/models/mt3d/source_sink_data.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/sheet/spreadsheet.h"
 #include "toolkit/toolkit.h"
+#include "data/common/module_codes.h"
 
 std::int32_t mtArealCurrentPeriod = 1;
 

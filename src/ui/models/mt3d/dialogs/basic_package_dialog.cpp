@@ -25,8 +25,8 @@
 #include "data/models/mt3d/unit_files.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/services/file_dialogs.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 #include "toolkit/toolkit.h"
 
 std::int32_t mtCurrentLayer = 1;

@@ -13,7 +13,7 @@
 #include "data/models/mt3d/species.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/services/file_dialogs.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
 ReactionParameterList* mtTempParameters = nullptr;

@@ -11,7 +11,7 @@
 #include "data/models/mt3d/species.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/services/file_dialogs.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
 SpeciesList* mtTempSpecies = nullptr;

@@ -8,7 +8,7 @@
 
 #include "toolkit/controls/controls.h"
 #include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
 #include "toolkit/sheet/spreadsheet.h"
 #include "toolkit/toolkit.h"
 

@@ -3,8 +3,8 @@
 #include "ui/models/mt3d/dialogs/package_dialogs.h"
 #include "data/models/mt3d/unit_files.h"
 #include "toolkit/services/file_dialogs.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 
 bool mtiReplaceAsked(bool isDefault, const char* question) {
     if (isDefault) return true;

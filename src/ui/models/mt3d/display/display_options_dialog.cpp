@@ -8,19 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_options.h"
 #include "data/grid/grid_display_options.h"
 #include "data/models/model_flags.h"
 #include "data/models/modflow/stress_periods.h"
 #include "data/models/mt3d/mt3d_data.h"
 #include "data/models/mt3d/mt3d_options.h"
 #include "data/models/mt3d/species.h"
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/pickers/pickers.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
 namespace {

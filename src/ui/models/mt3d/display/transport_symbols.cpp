@@ -1,6 +1,5 @@
 #include "ui/models/mt3d/display/transport_symbols.h"
 
-#include "app/shell_options.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
 #include "data/models/model_flags.h"
@@ -8,11 +7,12 @@
 #include "data/models/modflow/modflow_values.h"
 #include "data/models/mt3d/mt3d_data.h"
 #include "data/models/mt3d/mt3d_options.h"
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 #include "render/style/draw_calls.h"
 #include "render/style/draw_calls_extra.h"
 #include "render/view/view.h"
 #include "toolkit/controls/controls.h"
+#include "toolkit/drawing/draw.h"
 
 namespace {
 

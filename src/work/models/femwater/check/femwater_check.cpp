@@ -17,8 +17,8 @@
 #include "data/models/femwater/femwater_model.h"
 #include "data/models/femwater/femwater_records.h"
 #include "data/series/xy/xy_series.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the options dialog.
 #include <cstdio>
 
-#include "app/settings/settings.h"
+#include "foundation/settings_file.h"
 #include "work/models/femwater/check/femwater_check.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/services/messages.h"

@@ -21,8 +21,8 @@
 #include "work/models/femwater/files/bc_card_type.h"
 #include "work/models/femwater/files/option_cards.h"
 #include "data/series/xy/xy_series.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 #include "platform/system/atomic_file.h"
 
 namespace {

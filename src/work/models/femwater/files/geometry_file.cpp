@@ -7,7 +7,7 @@
 #include "data/models/femwater/femwater_model.h"
 #include "data/datasets/material.h"
 #include "platform/system/atomic_file.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

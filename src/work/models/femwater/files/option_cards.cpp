@@ -10,7 +10,7 @@
 #include "data/models/femwater/femwater_model.h"
 #include "work/models/femwater/files/bc_card_type.h"
 #include "data/series/xy/xy_series.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "platform/system/files.h"
 #include "toolkit/services/file_dialogs.h"
 #include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
 
 const char* const fwFileNameCards[FW_FILE_NAME_COUNT] = {"GEOM", "BCFT", "CANL", "PRTF", "ICHD", "ICCN",
                                                           "FLPH", "PSOL", "MSOL", "VSOL", "CSOL"};

@@ -12,7 +12,7 @@
 #include "work/models/modflow/files/file_progress.h"
 #include "work/models/modflow/files/package_lines.h"
 #include "data/models/modflow/modflow_packages.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

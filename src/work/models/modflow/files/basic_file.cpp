@@ -21,7 +21,7 @@
 #include "data/models/modflow/modflow_packages.h"
 #include "data/models/modflow/stress_periods.h"
 #include "data/models/mt3d/mt3d_data.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

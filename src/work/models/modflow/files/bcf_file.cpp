@@ -18,7 +18,7 @@
 #include "work/models/modflow/fortran/fixed_fields.h"
 #include "data/models/modflow/modflow_options.h"
 #include "data/models/modflow/modflow_packages.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

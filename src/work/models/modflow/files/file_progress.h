@@ -7,7 +7,7 @@
 #include <string>
 
 #include "data/files/card_file.h"
-#include "toolkit/services/status.h"
+#include "foundation/progress.h"
 
 class MfFileProgress {
 public:

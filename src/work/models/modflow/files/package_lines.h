@@ -14,7 +14,7 @@
 
 #include "data/files/card_file.h"
 #include "platform/system/atomic_file.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "data/datasets/inactive_values.h"
 #include "work/models/modflow/fortran/array_writers.h"
 #include "work/models/modflow/fortran/fixed_fields.h"

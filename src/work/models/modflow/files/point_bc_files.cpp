@@ -16,8 +16,8 @@
 #include "work/models/modflow/fortran/fixed_fields.h"
 #include "data/models/modflow/modflow_packages.h"
 #include "data/models/modflow/stress_periods.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/status.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 
 using namespace mfbc;
 

@@ -8,7 +8,7 @@
 #include "data/files/card_file.h"
 #include "work/models/modflow/files/package_lines.h"
 #include "data/models/modflow/modflow_packages.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

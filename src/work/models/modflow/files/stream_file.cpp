@@ -19,7 +19,7 @@
 #include "data/models/modflow/modflow_packages.h"
 #include "data/models/modflow/stress_periods.h"
 #include "toolkit/services/messages.h"
-#include "toolkit/services/status.h"
+#include "foundation/progress.h"
 
 namespace {
 

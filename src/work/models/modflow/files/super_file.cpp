@@ -45,7 +45,7 @@
 #include "platform/system/files.h"
 #include "render/scene/scene_extents.h"
 #include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
 #include "toolkit/toolkit.h"
 
 std::string modflowSuperFileName;

@@ -13,7 +13,7 @@
 #include "data/models/modflow/cell_data.h"
 #include "work/models/modflow/fortran/fixed_fields.h"
 #include "toolkit/services/file_dialogs.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

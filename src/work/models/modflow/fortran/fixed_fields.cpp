@@ -5,7 +5,7 @@
 #include "data/files/card_file.h"
 #include "foundation/geom3d.h"
 #include "data/grid/grid.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

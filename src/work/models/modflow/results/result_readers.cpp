@@ -18,7 +18,7 @@
 #include "data/models/modflow/modflow_packages.h"
 #include "work/models/modflow/results/modflow_results.h"
 #include "work/models/modflow/results/result_records.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "work/models/modpath/files/name_file.h"
 #include "data/models/modpath/modpath_data.h"
 #include "render/scene/scene_extents.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -22,8 +22,8 @@
 #include "data/models/modpath/modpath_data.h"
 #include "data/models/modpath/modpath_options.h"
 #include "toolkit/services/file_dialogs.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "data/models/modpath/starting_particles.h"
 #include "platform/system/atomic_file.h"
 #include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "data/models/modflow/modflow_values.h"
 #include "data/models/mt3d/mt3d_data.h"
 #include "data/models/mt3d/source_sink_data.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 
 TransportCheckOptions transportCheckOptions;
 

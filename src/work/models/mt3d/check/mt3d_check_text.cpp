@@ -2,7 +2,7 @@
 // its options dialog.
 #include <cstdio>
 
-#include "app/settings/settings.h"
+#include "foundation/settings_file.h"
 #include "data/grid/grid.h"
 #include "work/models/mt3d/check/mt3d_check.h"
 #include "data/models/mt3d/mt3d_data.h"

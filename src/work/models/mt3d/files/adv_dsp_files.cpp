@@ -11,7 +11,7 @@
 #include "work/models/mt3d/files/package_text.h"
 #include "work/models/mt3d/files/transport_arrays.h"
 #include "data/models/mt3d/mt3d_data.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 // ---- Advection ------------------------------------------------------------------------------
 

@@ -25,8 +25,8 @@
 #include "work/models/mt3d/files/transport_arrays.h"
 #include "data/models/mt3d/mt3d_data.h"
 #include "data/models/mt3d/species.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/status.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 #include "data/models/modpath/modpath_data.h"
 
 

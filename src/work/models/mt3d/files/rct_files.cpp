@@ -15,7 +15,7 @@
 #include "work/models/mt3d/files/transport_arrays.h"
 #include "data/models/mt3d/mt3d_data.h"
 #include "data/models/mt3d/species.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

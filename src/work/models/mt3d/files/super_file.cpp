@@ -29,7 +29,8 @@
 #include "platform/system/files.h"
 #include "toolkit/services/file_dialogs.h"
 #include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
+#include "data/common/module_codes.h"
 
 std::string mtSuperFileName;
 

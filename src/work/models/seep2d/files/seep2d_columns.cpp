@@ -7,7 +7,7 @@
 
 #include "data/files/card_file.h"
 #include "data/mesh/mesh.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace spcol {
 

@@ -19,8 +19,9 @@
 #include "work/models/seep2d/files/seep2d_files.h"
 #include "ui/models/seep2d/seep2d.h"
 #include "platform/system/atomic_file.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
+#include "data/common/module_codes.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "ui/models/seep2d/seep2d.h"
 #include "platform/system/files.h"
 #include "toolkit/services/file_dialogs.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 
 namespace {
 

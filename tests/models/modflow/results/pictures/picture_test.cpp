@@ -10,7 +10,6 @@
 #include "../results_fixture.h"
 #include "../../../../render/scene_window.h"
 #include "app/shell.h"
-#include "app/shell_options.h"
 #include "data/datasets/material.h"
 #include "data/datasets/values.h"
 #include "data/display/contour_options.h"
@@ -21,6 +20,8 @@
 #include "render/scene/legend_options.h"
 #include "render/scene/scene.h"
 #include "toolkit/drawing/draw.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 

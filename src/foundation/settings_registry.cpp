@@ -1,11 +1,11 @@
-#include "app/settings/settings_registry.h"
+#include "foundation/settings_registry.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "app/settings/settings.h"
-#include "render/style/display_style.h"
+#include "foundation/settings_file.h"
+#include "foundation/display_style.h"
 
 StKey& StBuilder::add(const char* key, StKind kind, void* v, double def) {
     StKey k;

@@ -1,5 +1,5 @@
 // Font descriptions shared by the drawing layer, the pickers, the settings
-// file and the map file.
+// file and the map file (toolkit/drawing/logfont.h makes them system fonts).
 //
 // A font value is what a caller stores for a font: 0, 1 or 2 for the stock
 // toolkit font (all three draw alike), anything else the address of a
@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/gdi/gdi.h"
 #include "platform/types.h"
 
 struct FontRecord {
@@ -40,10 +39,6 @@ inline FontValue ouFontValueOf(const FontRecord* f) { return reinterpret_cast<Fo
 // The thirteen numbers in field order, then the face name (cut to 31
 // characters). The record belongs to the caller; null when memory runs out.
 FontRecord* ouNewFont(const int numbers[13], const char* faceName);
-
-// The same fields as the system's logical font.
-LOGFONTA ouLogFontOf(const FontRecord& f);
-FontRecord ouFontRecordFrom(const LOGFONTA& lf);
 
 // Reads the text form back: thirteen integers and a quoted face name
 // ("Arial" when the name is missing) give a new record owned by the

@@ -1,4 +1,4 @@
-#include "app/shell_services.h"
+#include "ui/common/shell_services.h"
 
 #include <cctype>
 #include <cstdio>

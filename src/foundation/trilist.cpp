@@ -1,4 +1,4 @@
-#include "render/geometry/trilist.h"
+#include "foundation/trilist.h"
 
 #include <algorithm>
 #include <climits>
@@ -11,7 +11,7 @@
 #include "foundation/geom3d.h"
 #include "foundation/hash.h"
 #include "foundation/large_pages.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -44,5 +44,3 @@ struct SettingsHooks {
 
 extern SettingsHooks gsSettingsHooks;
 
-// The names of the entries a pass needed and found empty, in the order met.
-const std::vector<std::string>& gsEmptySettingsHooks();

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/types.h"
-#include "toolkit/drawing/font_record.h"
+#include "foundation/font_record.h"
 
 struct DisplayStyle;
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/settings.h"
+#include "foundation/settings_file.h"
 #include "platform/system/profile.h"
 
 namespace {
@@ -197,3 +197,30 @@ BOOL stWriteFont(LPCSTR section, LPCSTR key, FontValue font, LPCSTR file) {
     ouFontToString(font, text);
     return WritePrivateProfileStringA(section, key, text.c_str(), file);
 }
+
+namespace {
+
+constexpr const char* kNoIniPrefix = "__NOT_DEFINED__";
+constexpr std::size_t kPrefixLimit = 255;
+
+std::string& iniPrefix() {
+    static std::string prefix = kNoIniPrefix;
+    return prefix;
+}
+
+}  // namespace
+
+void gsSetIniPrefix(const char* prefix) {
+    std::string p = prefix ? prefix : kNoIniPrefix;
+    if (p.size() > kPrefixLimit) p.resize(kPrefixLimit);
+    iniPrefix() = p;
+}
+
+std::string gsDefaultSettingsFileName() {
+    const std::string& prefix = iniPrefix();
+    if (prefix == kNoIniPrefix) return "ZUV.INI";
+    return prefix + "ZUV.INI";
+}
+
+// The registry's (foundation/settings_registry.h).
+std::string stResolveFile(const char* file) { return file ? std::string(file) : gsDefaultSettingsFileName(); }

@@ -1,0 +1,3 @@
+#include "data/common/module_codes.h"
+
+int ModuleCode = 0;
