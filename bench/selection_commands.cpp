@@ -5,6 +5,10 @@
 // Display > Hide of one material zone of a mesh-centred 130 x 130 x 130
 // grid, half its cells of that material: every cell of the material and
 // every node all of whose cells carry it are hidden. Target: 0.4 s.
+// Delete of 3D mesh elements on a 100 x 100 x 100 hexahedral mesh in ten
+// material layers: every tenth element selected, then the boundary lists
+// rebuilt; and the bottom layer's zone (100,000 hexahedra, the nodes only
+// it uses going with it). Targets: 1 s each.
 #include <benchmark/benchmark.h>
 
 #include "bench_scenes.h"
@@ -18,6 +22,9 @@
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
 #include "ui/select/marks/hide_show.h"
+#include "data/mesh/edit/mesh_edit.h"
+#include "data/mesh/mesh.h"
+#include "data/mesh/mesh_boundary.h"
 #include "render/view/view.h"
 #include "ui/select/marks/markers.h"
 #include "ui/select/selection/tin_selection.h"
@@ -115,5 +122,83 @@ void HideMaterialZoneOfMeshCentredGrid(benchmark::State& state) {
     state.counters["hidden nodes"] = static_cast<double>(hidden);
 }
 BENCHMARK(HideMaterialZoneOfMeshCentredGrid)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+constexpr int kHexSide = 100;
+Material hexLayers[10];
+
+// The 3D mesh of kHexSide^3 unit hexahedra, ten materials in layers of ten
+// and their zones, with its boundary lists.
+void hexMesh() {
+    gnSetMessagePresenter([](int, const char*) {});
+    // A zone's elements go through the mesh's own element deletion.
+    static const bool connected = (meshConnect(), true);
+    (void)connected;
+    const int n = kHexSide + 1;
+    std::vector<MeshNode*> at(static_cast<std::size_t>(n) * n * n);
+    auto node = [&](int i, int j, int k) -> MeshNode*& { return at[(static_cast<std::size_t>(k) * n + j) * n + i]; };
+    for (int k = 0; k < n; ++k)
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                noNewNode(&me3DMesh.nodes, &node(i, j, k));
+                node(i, j, k)->x = i, node(i, j, k)->y = j, node(i, j, k)->z = k;
+            }
+    for (int k = 0; k < kHexSide; ++k)
+        for (int j = 0; j < kHexSide; ++j)
+            for (int i = 0; i < kHexSide; ++i) {
+                Element* e = nullptr;
+                elNewElement(&me3DMesh.elements, &e, &hexLayers[k / 10], 8);
+                MeshNode* c[8] = {node(i, j, k),         node(i + 1, j, k),         node(i + 1, j + 1, k),
+                                  node(i, j + 1, k),     node(i, j, k + 1),         node(i + 1, j, k + 1),
+                                  node(i + 1, j + 1, k + 1), node(i, j + 1, k + 1)};
+                for (int q = 0; q < 8; ++q) e->nodes[q] = c[q];
+                noLinkElementToNodes(e);
+                elComputeCentroid(e);
+            }
+    BYTE created = 0;
+    for (Material& m : hexLayers) mlNewMaterialzone(&me3DMesh.materialZones, &me3DMesh.zoneCount, &m, &created);
+    mlComputeMaterialzoneCentroids(&me3DMesh.elements, &me3DMesh.materialZones, &me3DMesh.zoneCount);
+    bdBuildMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
+}
+
+void DeleteEveryTenthHexahedron(benchmark::State& state) {
+    currentModule = MODULE_3DMESH;
+    long left = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        daDelete3DMesh();
+        hexMesh();
+        int index = 0;
+        for (Element* e = me3DMesh.elements.first; e; e = e->next) e->selected = index++ % 10 == 0;
+        state.ResumeTiming();
+        meDeleteSelected3DElements();
+        state.PauseTiming();
+        left = me3DMesh.elements.count;
+        state.ResumeTiming();
+    }
+    daDelete3DMesh();
+    state.counters["elements left"] = static_cast<double>(left);
+}
+BENCHMARK(DeleteEveryTenthHexahedron)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void DeleteOneOfTenMaterialZones(benchmark::State& state) {
+    currentModule = MODULE_3DMESH;
+    long nodes = 0, elements = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        daDelete3DMesh();
+        hexMesh();
+        for (MaterialZone* z = me3DMesh.materialZones; z; z = z->next) z->selected = z->material == &hexLayers[0];
+        state.ResumeTiming();
+        meDeleteSelected3DMaterialZones();
+        state.PauseTiming();
+        nodes = me3DMesh.nodes.count;
+        elements = me3DMesh.elements.count;
+        state.ResumeTiming();
+    }
+    daDelete3DMesh();
+    state.counters["nodes left"] = static_cast<double>(nodes);
+    state.counters["elements left"] = static_cast<double>(elements);
+}
+BENCHMARK(DeleteOneOfTenMaterialZones)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

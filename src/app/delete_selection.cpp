@@ -100,7 +100,8 @@ void deleteKind(int kind) {
         case GS_DELETE_VERTICES: deleteVertices(); break;
         case GS_DELETE_TRIANGLES: deleteTriangles(); break;
         case GS_DELETE_2DMESH_NODES:
-        case GS_DELETE_3DMESH_NODES: deleteMeshNodes(kind); break;
+        case GS_DELETE_3DMESH_NODES:
+        case GS_DELETE_MATERIAL_ZONES: deleteMeshNodes(kind); break;
         case GS_DELETE_ARCS: deleteArcs(); break;
         default: {
             const GsDeleteRow& row = gsDeleteHooks.rows[kind];
@@ -141,7 +142,6 @@ void gsDeleteSelection() {
         return;
     }
     if (confirmDeletions && !ask("Are you sure you want to delete the selected item(s)?")) return;
-    if (gsDeleteHooks.clearNearestVertexCache) gsDeleteHooks.clearNearestVertexCache();
     if (kind >= 0) deleteKind(kind);
     for (int e = 0; e < GS_DELETE_EXTRA_COUNT; ++e)
         if (gsExtraHasSelection(e)) gsDeleteHooks.extras[e].remove();

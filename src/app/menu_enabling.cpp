@@ -14,6 +14,8 @@
 #include "data/grid/grid.h"
 #include "data/interp/scatter/scatter.h"
 #include "data/mesh/mesh.h"
+#include "data/map/coverage/coverage.h"
+#include "ui/map/drawing/drawing_objects.h"
 #include "platform/controls/controls.h"
 #include "platform/window/window.h"
 #include "render/render_hooks.h"
@@ -211,9 +213,12 @@ EditDecision decideEdit() {
             for (int kind : {GS_DELETE_FEATURE_POINTS, GS_DELETE_ARCS, GS_DELETE_POLYGONS}) any = any || gsKindHasSelection(kind);
             for (int e : {GS_DELETE_LINE_VERTICES, GS_DELETE_LINES, GS_DELETE_SHAPES, GS_DELETE_TEXTS})
                 any = any || gsExtraHasSelection(e);
-            // Without coverages in this build the map has data only when
-            // something of it is selected.
-            if (any) pick(true, 0);
+            // The map has data while the current coverage has points or
+            // nodes, or drawing objects exist: Delete All and Select All are
+            // open before anything is selected.
+            const Coverage* c = currentCoverage;
+            const bool data = (c && (c->points.head || c->nodes.head)) || mwHasMapObjects();
+            if (any || data) pick(any, 0);
             break;
         }
         default: break;

@@ -59,7 +59,6 @@ protected:
         gsDeleteHooks = GsDeleteHooks();
         installRows(std::make_integer_sequence<int, GS_DELETE_KIND_COUNT>());
         installExtras(std::make_integer_sequence<int, GS_DELETE_EXTRA_COUNT>());
-        gsDeleteHooks.clearNearestVertexCache = [] { calls.push_back("cache"); };
         previousPresenter = gnSetMessagePresenter([](int, const char* text) { messages.push_back(text); });
         confirmDeletions = 0;
         currentModule = MODULE_TIN;
@@ -106,7 +105,7 @@ TEST_F(DeleteSelection, TheFirstSelectedKindInThePriorityGoes) {
         currentModule = c.module;
         EXPECT_EQ(gsDeletePriorityKind(), c.deleted < 0 ? GS_DELETE_VERTICES : c.deleted);
         gsDeleteSelection();
-        std::vector<std::string> want = {"cache"};
+        std::vector<std::string> want;
         if (c.deleted >= 0) want.push_back("remove " + std::to_string(c.deleted));
         EXPECT_EQ(calls, want) << "selection " << c.selected << " in module " << c.module;
         if (c.deleted >= 0)
@@ -121,7 +120,7 @@ TEST_F(DeleteSelection, DrawingObjectsAndReachesGoWhateverTheRow) {
     selectedMask = 1u << GS_DELETE_SOLIDS;
     extraMask = (1u << GS_DELETE_CANAL_REACHES) | (1u << GS_DELETE_LINES) | (1u << GS_DELETE_TEXTS);
     gsDeleteSelection();
-    const std::vector<std::string> want = {"cache", "remove " + std::to_string(GS_DELETE_SOLIDS),
+    const std::vector<std::string> want = {"remove " + std::to_string(GS_DELETE_SOLIDS),
                                            "extra " + std::to_string(GS_DELETE_LINES),
                                            "extra " + std::to_string(GS_DELETE_TEXTS),
                                            "extra " + std::to_string(GS_DELETE_CANAL_REACHES)};
@@ -149,14 +148,14 @@ TEST_F(DeleteSelection, SelectAllTakesTheFastPathAndMeshNodesAlwaysRecountTheirI
     gsDeleteHooks.rows[GS_DELETE_VERTICES].dataSetCount = [] { return 1; };
     selectedMask = 1u << GS_DELETE_VERTICES;
     gsDeleteSelection();
-    EXPECT_EQ(calls, (std::vector<std::string>{"cache", "free all vertices", "contours"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"free all vertices", "contours"}));
 
     calls.clear();
     currentModule = MODULE_2DMESH;
     gsDeleteHooks.rows[GS_DELETE_2DMESH_NODES].always = [] { calls.push_back("ids"); };
     selectedMask = 1u << GS_DELETE_2DMESH_NODES;
     gsDeleteSelection();
-    EXPECT_EQ(calls, (std::vector<std::string>{"cache", "remove " + std::to_string(GS_DELETE_2DMESH_NODES), "ids"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"remove " + std::to_string(GS_DELETE_2DMESH_NODES), "ids"}));
 }
 
 TEST_F(DeleteSelection, PendingElevationEditsAreStoredBeforeTheSelectionsAreEmptied) {

@@ -1,7 +1,8 @@
 // The boundary faces and boundary nodes of the 3D mesh, cross-linked, and
 // the view-dependent orientation tests of faces.
+#include <algorithm>
 #include <cstdio>
-#include <map>
+#include <functional>
 #include <new>
 #include <utility>
 
@@ -12,6 +13,8 @@
 #include "data/mesh/mesh_internal.h"
 #include "data/models/femwater/canals/canal_network.h"
 #include "data/models/femwater/femwater_records.h"
+#include "foundation/heap_trial.h"
+#include "foundation/trial_vector.h"
 #include "render/view/view.h"
 #include "toolkit/services/messages.h"
 #include "foundation/progress.h"
@@ -69,63 +72,117 @@ bool bdiFaceHolds(const BoundaryFace* face, const MeshNode* node) {
 
 // The conditions of the boundary records while the lists are rebuilt: a
 // node keeps its conditions by mesh node, a face by element and face
-// index. What finds no new record is freed; lost face conditions are told
-// once, since the user made them.
+// index. What finds no new record is freed; lost conditions are told once,
+// since the user made them. The entries are reserved before any condition
+// leaves its record, so running out of memory there loses nothing
+// unnoticed: the conditions stay with the old records, are freed with them
+// and counted.
 struct BdiKeptConditions {
-    std::map<const MeshNode*, std::pair<FemwaterBC*, FemwaterBC*>> nodes;
-    std::map<std::pair<const Element*, int>, std::pair<FemwaterBC*, FemwaterBC*>> faces;
+    struct NodeEntry {
+        const MeshNode* node;
+        FemwaterBC* head;
+        FemwaterBC* concentration;
+    };
+    struct FaceEntry {
+        const Element* element;
+        std::int32_t face;
+        FemwaterBC* flow;
+        FemwaterBC* transport;
+    };
+    UtVector<NodeEntry> nodes;
+    UtVector<FaceEntry> faces;
+    int dropped = 0;
+
+    static bool nodeBefore(const NodeEntry& a, const NodeEntry& b) {
+        return std::less<const void*>()(a.node, b.node);
+    }
+    static bool faceBefore(const FaceEntry& a, const FaceEntry& b) {
+        if (a.element != b.element) return std::less<const void*>()(a.element, b.element);
+        return a.face < b.face;
+    }
 
     void take(BoundaryNode* nodeList, BoundaryFace* faceList) {
+        std::size_t nodeCount = 0, faceCount = 0;
+        int held = 0;
+        for (const BoundaryNode* b = nodeList; b; b = b->next) {
+            const int n = (b->headCondition != nullptr) + (b->headConcentrationCondition != nullptr);
+            nodeCount += n > 0;
+            held += n;
+        }
+        for (const BoundaryFace* f = faceList; f; f = f->next) {
+            const int n = (f->flowCondition != nullptr) + (f->transportCondition != nullptr);
+            faceCount += n > 0;
+            held += n;
+        }
+        if (held == 0) return;
+        try {
+            nodes.reserve(nodeCount);
+            faces.reserve(faceCount);
+        } catch (const std::bad_alloc&) {
+            gnOutOfMemory("bdBuildMeshboundaryList");
+            dropped += held;
+            return;
+        }
         for (BoundaryNode* b = nodeList; b; b = b->next) {
             if (!b->headCondition && !b->headConcentrationCondition) continue;
-            nodes[b->node] = {b->headCondition, b->headConcentrationCondition};
+            nodes.push_back({b->node, b->headCondition, b->headConcentrationCondition});
             b->headCondition = b->headConcentrationCondition = nullptr;
         }
         for (BoundaryFace* f = faceList; f; f = f->next) {
             if (!f->flowCondition && !f->transportCondition) continue;
-            faces[{f->element, f->face}] = {f->flowCondition, f->transportCondition};
+            faces.push_back({f->element, f->face, f->flowCondition, f->transportCondition});
             f->flowCondition = f->transportCondition = nullptr;
         }
+        std::sort(nodes.begin(), nodes.end(), nodeBefore);
+        std::sort(faces.begin(), faces.end(), faceBefore);
     }
 
-    void give(BoundaryNode* nodeList, BoundaryFace* faceList) {
-        if (nodes.empty() && faces.empty()) return;
-        for (BoundaryNode* b = nodeList; b; b = b->next) {
-            auto it = nodes.find(b->node);
-            if (it == nodes.end()) continue;
-            b->headCondition = it->second.first;
-            b->headConcentrationCondition = it->second.second;
-            nodes.erase(it);
+    void give(BoundaryNode* nodeList, BoundaryFace* faceList, int removedBefore) {
+        if (!nodes.empty())
+            for (BoundaryNode* b = nodeList; b; b = b->next) {
+                const NodeEntry key{b->node, nullptr, nullptr};
+                auto it = std::lower_bound(nodes.begin(), nodes.end(), key, nodeBefore);
+                if (it == nodes.end() || it->node != b->node) continue;
+                b->headCondition = std::exchange(it->head, nullptr);
+                b->headConcentrationCondition = std::exchange(it->concentration, nullptr);
+            }
+        if (!faces.empty())
+            for (BoundaryFace* f = faceList; f; f = f->next) {
+                const FaceEntry key{f->element, f->face, nullptr, nullptr};
+                auto it = std::lower_bound(faces.begin(), faces.end(), key, faceBefore);
+                if (it == faces.end() || it->element != f->element || it->face != f->face) continue;
+                f->flowCondition = std::exchange(it->flow, nullptr);
+                f->transportCondition = std::exchange(it->transport, nullptr);
+            }
+        for (NodeEntry& e : nodes) {
+            dropped += (e.head != nullptr) + (e.concentration != nullptr);
+            delete e.head;
+            delete e.concentration;
         }
-        for (BoundaryFace* f = faceList; f; f = f->next) {
-            auto it = faces.find({f->element, f->face});
-            if (it == faces.end()) continue;
-            f->flowCondition = it->second.first;
-            f->transportCondition = it->second.second;
-            faces.erase(it);
-        }
-        int dropped = 0;
-        for (auto& [node, c] : nodes) {
-            dropped += (c.first != nullptr) + (c.second != nullptr);
-            delete c.first;
-            delete c.second;
-        }
-        for (auto& [face, c] : faces) {
-            dropped += (c.first != nullptr) + (c.second != nullptr);
-            delete c.first;
-            delete c.second;
+        for (FaceEntry& e : faces) {
+            dropped += (e.flow != nullptr) + (e.transport != nullptr);
+            delete e.flow;
+            delete e.transport;
         }
         nodes.clear();
         faces.clear();
-        if (dropped > 0) {
+        const int removed = dropped + removedBefore;
+        if (removed > 0) {
             char text[160];
             std::snprintf(text, sizeof text,
                           "%d boundary condition(s) removed: their nodes or faces no longer lie on the mesh boundary.",
-                          dropped);
+                          removed);
             gnMessage(mkWarning, text);
         }
     }
 };
+
+// A boundary record, or null when memory (or a test's allocation trial)
+// refuses it.
+template <class T>
+T* bdiNewRecord() {
+    return utiAllocationRefused() ? nullptr : new (std::nothrow) T{};
+}
 
 }  // namespace
 
@@ -152,6 +209,10 @@ void bdFreeMeshboundaryList(BoundaryNode** nodes, BoundaryFace** faces, int keep
 }
 
 void bdBuildMeshboundaryList(BoundaryNode** nodes, BoundaryFace** faces, int keepLinks) {
+    bdBuildMeshboundaryList(nodes, faces, keepLinks, 0);
+}
+
+void bdBuildMeshboundaryList(BoundaryNode** nodes, BoundaryFace** faces, int keepLinks, int removedBefore) {
     BdiKeptConditions kept;
     kept.take(*nodes, *faces);
     bdFreeMeshboundaryList(nodes, faces, keepLinks);
@@ -159,15 +220,24 @@ void bdBuildMeshboundaryList(BoundaryNode** nodes, BoundaryFace** faces, int kee
         BdiKeptConditions& kept;
         BoundaryNode** nodes;
         BoundaryFace** faces;
+        int removedBefore;
         ~Restore() {
-            kept.give(*nodes, *faces);
+            kept.give(*nodes, *faces, removedBefore);
             // The canal network keeps its records across the rebuild and
             // puts its slots on the new boundary nodes.
             if (nodes == &me3DMesh.boundaryNodes) fwRestoreCanalSlots();
         }
-    } restore{kept, nodes, faces};
+    } restore{kept, nodes, faces, removedBefore};
     const ElementList& elements = me3DMesh.elements;
     BdiProgress progress;
+    // Half-made lists would leave faces whose nodes have no boundary record:
+    // out of memory, the mesh has none at all (its conditions are counted
+    // as removed).
+    const auto giveUp = [&] {
+        gnOutOfMemory("bdBuildMeshboundaryList");
+        progress.end();
+        bdFreeMeshboundaryList(nodes, faces, keepLinks);
+    };
     progress.start(elements.count);
     const double total = elements.count > 0 ? elements.count : 1;
     int done = 0;
@@ -175,10 +245,9 @@ void bdBuildMeshboundaryList(BoundaryNode** nodes, BoundaryFace** faces, int kee
         const int count = elGetNumberOfFaces(e);
         for (int i = 0; i < count; ++i) {
             if (elGetFaceNeighbor(e, i)) continue;
-            auto* face = new (std::nothrow) BoundaryFace{};
+            auto* face = bdiNewRecord<BoundaryFace>();
             if (!face) {
-                gnOutOfMemory("bdBuildMeshboundaryList");
-                progress.end();
+                giveUp();
                 return;
             }
             face->element = e;
@@ -200,10 +269,9 @@ void bdBuildMeshboundaryList(BoundaryNode** nodes, BoundaryFace** faces, int kee
     int nodesDone = 0;
     for (MeshNode* n = me3DMesh.nodes.first; n; n = n->next) {
         if (!n->mark) continue;
-        auto* b = new (std::nothrow) BoundaryNode{};
+        auto* b = bdiNewRecord<BoundaryNode>();
         if (!b) {
-            gnOutOfMemory("bdBuildMeshboundaryList");
-            progress.end();
+            giveUp();
             return;
         }
         b->made = 1;

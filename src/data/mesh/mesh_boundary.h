@@ -64,7 +64,14 @@ struct BoundaryNode {
     FemwaterBC* canal;  // the canal slot (types 4 and 5), owned; none when absent
 };
 
+// Rebuilds the boundary lists of the 3D mesh; the records' FEMWATER
+// conditions follow their mesh node or (element, face), and those that find
+// no record are freed and told in one Warning. removedBefore: conditions
+// the caller already took off for records about to go, told in the same
+// Warning. Out of memory: reported, and the mesh has no boundary
+// lists (its conditions counted as removed).
 void bdBuildMeshboundaryList(BoundaryNode** nodes, BoundaryFace** faces, int keepLinks);
+void bdBuildMeshboundaryList(BoundaryNode** nodes, BoundaryFace** faces, int keepLinks, int removedBefore);
 void bdFreeMeshboundaryList(BoundaryNode** nodes, BoundaryFace** faces, int keepLinks);
 void bdUpdateMeshboundaryVisibility(BoundaryNode* nodes, BoundaryFace* faces);
 BoundaryFace* bdGetNeighborFace(const BoundaryFace* face, int j);

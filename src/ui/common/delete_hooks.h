@@ -47,8 +47,9 @@ struct GsDeleteRow {
     // the fast path that frees the whole list instead.
     bool (*allSelected)() = nullptr;
     void (*removeAll)() = nullptr;
-    // Vertices and mesh nodes: the number of data sets (scalar and vector)
-    // of their object; more than one asks before the deletion.
+    // Vertices and mesh nodes, and material zones whose deletion takes
+    // nodes along: the number of data sets (scalar and vector) of their
+    // object; more than one asks before the deletion.
     int (*dataSetCount)() = nullptr;
     // Run after the deletion (vertices, triangles: the TIN contours are out
     // of date).
@@ -69,8 +70,6 @@ struct GsExtraDeleteRow {
 struct GsDeleteHooks {
     GsDeleteRow rows[GS_DELETE_KIND_COUNT];
     GsExtraDeleteRow extras[GS_DELETE_EXTRA_COUNT];
-    // The nearest-vertex search's cached start triangle.
-    void (*clearNearestVertexCache)() = nullptr;
 };
 
 extern GsDeleteHooks gsDeleteHooks;

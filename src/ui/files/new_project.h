@@ -19,6 +19,9 @@ struct DaDeleteHooks {
     bool (*tmImageRegistered)() = nullptr;
     void (*tmDeleteImage)() = nullptr;
     void (*obFreePlotData)() = nullptr;
+    // Imported gage and observation data, the plot window closed with them
+    // (the map's Delete All).
+    void (*obDeleteAllGageData)() = nullptr;
 };
 extern DaDeleteHooks daDeleteHooks;
 

@@ -4,6 +4,10 @@
 #include "ui/map/drawing/drawing_objects.h"
 #include "ui/map/drawing/drawing_order.h"
 #include "work/map/togrid/map_to_grid.h"
+#include "app/shared_menus.h"
+#include "app/shell.h"
+#include "ui/files/new_project.h"
+#include "data/grid/grid_frame.h"
 
 void mapConversionsConnect() {
     // The grids read the map through their map source.
@@ -15,4 +19,13 @@ void mapConversionsConnect() {
     extras[GS_DELETE_LINES] = {[] { return mwCheckLinesSelected(nullptr); }, mwDeleteSelectedMapLines};
     extras[GS_DELETE_SHAPES] = {[] { return mwCheckShapesSelected(nullptr); }, mwDeleteSelectedMapShapes};
     extras[GS_DELETE_TEXTS] = {[] { return mwCheckTextsSelected(nullptr); }, mwDeleteSelectedMapTexts};
+    // Delete All of the map: everything the map module shows but the DXF
+    // drawing, which has a delete command of its own.
+    gsSharedMenuHooks.deleteAll[MODULE_MAP - 3] = [] {
+        daDeleteAllCoverages();
+        mwDeleteAllMapObjects();
+        if (daDeleteHooks.obDeleteAllGageData) daDeleteHooks.obDeleteAllGageData();
+        gdDeleteGridFrame();
+        if (daDeleteHooks.tmDeleteImage) daDeleteHooks.tmDeleteImage();
+    };
 }

@@ -37,7 +37,7 @@ static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MapMeshHooks) == 2 * sizeof(void*), "list the new entries of feMeshHooks below");
-static_assert(sizeof(DaDeleteHooks) == 5 * sizeof(void*), "list the new entries of daDeleteHooks below");
+static_assert(sizeof(DaDeleteHooks) == 6 * sizeof(void*), "list the new entries of daDeleteHooks below");
 static_assert(sizeof(DaFileHooks) == 4 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
 static_assert(sizeof(FnRefreshHooks) == 2 * sizeof(void*), "list the new entries of fnRefreshHooks below");
@@ -46,7 +46,7 @@ static_assert(sizeof(GsDataMenuHooks) == 1 * sizeof(void*), "list the new entrie
 static_assert(sizeof(MlHooks) == 2 * sizeof(void*), "list the new entries of mlHooks below");
 static_assert(sizeof(GdGridHooks) == 1 * sizeof(void*), "list the new entries of gdGridHooks below");
 static_assert(sizeof(GsDeleteHooks) == sizeof(GsDeleteRow) * GS_DELETE_KIND_COUNT +
-                  sizeof(GsExtraDeleteRow) * GS_DELETE_EXTRA_COUNT + 1 * sizeof(void*),
+                  sizeof(GsExtraDeleteRow) * GS_DELETE_EXTRA_COUNT,
               "list the new entries of gsDeleteHooks below");
 static_assert(sizeof(GsSharedMenuHooks) == (10 + 10 + 3) * sizeof(void*),
               "list the new entries of gsSharedMenuHooks below");
@@ -96,6 +96,7 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daDeleteHooks, tmImageRegistered),
         ENTRY(daDeleteHooks, tmDeleteImage),
         ENTRY(daDeleteHooks, obFreePlotData),
+        ENTRY(daDeleteHooks, obDeleteAllGageData),
         ENTRY(daFileHooks, daReadImageRegistrationFile),
         ENTRY(daFileHooks, obImportGageFile),
         ENTRY(daFileHooks, obImportMT3DWellFile),
@@ -109,7 +110,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gsDataMenuHooks, flFilmLoopDialog),
         ENTRY(mlHooks, freeTexture),
         ENTRY(mlHooks, elDeleteElementWithNodes),
-        ENTRY(gsDeleteHooks, clearNearestVertexCache),
         ENTRY(gsSharedMenuHooks, openModelChecker),
         ENTRY(gsSharedMenuHooks, closeModelChecker),
         ENTRY(gsSharedMenuHooks, invalidateShadedScene),

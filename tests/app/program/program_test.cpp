@@ -82,6 +82,7 @@ const char* const kNotYetBuilt[] = {
     "daDeleteHooks.tmImageRegistered",
     "daDeleteHooks.tmDeleteImage",
     "daDeleteHooks.obFreePlotData",
+    "daDeleteHooks.obDeleteAllGageData",
     // daFileHooks
     "daFileHooks.daReadImageRegistrationFile",
     "daFileHooks.obImportGageFile",
@@ -98,20 +99,10 @@ const char* const kNotYetBuilt[] = {
     "gsDataMenuHooks.flFilmLoopDialog",
     // mlHooks
     "mlHooks.freeTexture",
-    // gsDeleteHooks
-    "gsDeleteHooks.clearNearestVertexCache",
     // gsSharedMenuHooks
     "gsSharedMenuHooks.openModelChecker",
     "gsSharedMenuHooks.closeModelChecker",
     "gsSharedMenuHooks.invalidateShadedScene",
-    // gsDeleteHooks
-    "gsDeleteHooks.rows[CONTACTS]",
-    "gsDeleteHooks.rows[SEGMENTS]",
-    "gsDeleteHooks.rows[3DMESH_ELEMENTS]",
-    "gsDeleteHooks.rows[MATERIAL_ZONES]",
-    "gsDeleteHooks.rows[POLYGONS]",
-    // gsSharedMenuHooks
-    "gsSharedMenuHooks.deleteAll[9]",
     // gdGridHooks
     "gdGridHooks.mfReorderArealArrays",
 };

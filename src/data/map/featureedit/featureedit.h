@@ -87,5 +87,10 @@ void feDeleteAllSelectedArcs();
 // traces in the current view. True after OK.
 bool feArcsToCrossSections();
 
-// Fills the Delete command's rows of feature points and arcs.
+// The Delete command on polygons: the selected ones of the current
+// coverage, or all but the universal polygon when every other one is
+// selected. The arcs stay.
+void feDeleteSelectedPolys();
+
+// Fills the Delete command's rows of feature points, arcs and polygons.
 void feConnectFeatureEdit();

@@ -64,7 +64,21 @@ void meRedrawMarkedNodes(NodeList* nodes);
 // Deletes the 2D elements whose selected flag is set.
 void meDeleteSelectedElements(NodeList* nodes, ElementList* elements);
 
-// Fills the delete rows of the mesh nodes and 2D mesh elements.
+// Deletes the selected 3D mesh elements; their nodes stay, those left
+// without elements too. The FEMWATER conditions of the elements' boundary
+// faces go with them; the boundary lists are rebuilt.
+void meDeleteSelected3DElements();
+// Whether deleting the 3D mesh's selected material zones frees nodes (the
+// nodes that only their elements use).
+bool meSelectedZonesTakeNodes();
+// Deletes the 3D mesh's selected material zones with their elements and
+// the nodes only they used. What stands on those nodes goes first: wells,
+// canal reaches through them, their conditions; the rest of the FEMWATER
+// model stays. The boundary lists are rebuilt.
+void meDeleteSelected3DMaterialZones();
+
+// Fills the delete rows of the mesh nodes, mesh elements and material
+// zones.
 void meEditConnect();
 
 // ---- Renumbering ---------------------------------------------------------------------------------

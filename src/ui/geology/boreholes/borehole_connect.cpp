@@ -9,10 +9,28 @@
 #include "foundation/progress.h"
 #include "data/common/module_codes.h"
 
+namespace {
+
+// A cell whose contact went with an earlier deletion names nothing.
+bool bhiAnyLiveCell(const SelectionList& list) {
+    for (const SelectionCell* c = list.first; c; c = c->next)
+        if (c->item) return true;
+    return false;
+}
+
+}  // namespace
+
 void bhConnectBoreholes() {
     GsDeleteRow& holes = gsDeleteHooks.rows[GS_DELETE_BOREHOLES];
     holes.selected = [] { return seSelectedBoreholes.first != nullptr; };
     holes.remove = [] { bhDeleteSelectedBoreholes(&seSelectedBoreholes, &boreholeList); };
+    // A region's cell names its upper contact, which is what goes.
+    GsDeleteRow& contacts = gsDeleteHooks.rows[GS_DELETE_CONTACTS];
+    contacts.selected = [] { return bhiAnyLiveCell(seSelectedInterfaces); };
+    contacts.remove = [] { bhDeleteSelectedContacts(&seSelectedInterfaces); };
+    GsDeleteRow& segments = gsDeleteHooks.rows[GS_DELETE_SEGMENTS];
+    segments.selected = [] { return bhiAnyLiveCell(seSelectedBhRegions); };
+    segments.remove = [] { bhDeleteSelectedContacts(&seSelectedBhRegions); };
     gsSharedMenuHooks.deleteAll[MODULE_BOREHOLE - 3] = [] {
         bhDeleteAllBoreholes();
         tkRequestRedraw(0);

@@ -1,4 +1,5 @@
-// The Delete command's rows for the current coverage's points and arcs.
+// The Delete command's rows for the current coverage's points, arcs and
+// polygons.
 #include <initializer_list>
 
 #include "app/delete_selection.h"
@@ -21,7 +22,34 @@ int selectedArcs() {
     return n;
 }
 
+// The universal polygon (id 0) is never one of them.
+int selectedPolys() {
+    int n = 0;
+    if (const Coverage* c = currentCoverage)
+        for (const FeaturePoly* p = c->polys.head; p; p = p->next) n += p->selected && p->id > 0 ? 1 : 0;
+    return n;
+}
+
 }  // namespace
+
+void feDeleteSelectedPolys() {
+    Coverage* c = currentCoverage;
+    if (!c) return;
+    const int count = selectedPolys();
+    if (count == 0) return;
+    // Every polygon but the universal one: the list starts over with it.
+    if (count + 1 == c->polys.count) {
+        feDeleteFeaturePolys(c);
+        return;
+    }
+    // The arcs keep their places; their sides on these polygons go back to
+    // unused with them.
+    for (FeaturePoly* p = c->polys.head; p;) {
+        FeaturePoly* next = p->next;
+        if (p->selected && p->id > 0) feDeleteFeaturePoly(c, &p);
+        p = next;
+    }
+}
 
 void feDeleteAllSelectedArcs() {
     Coverage* c = currentCoverage;
@@ -50,4 +78,7 @@ void feConnectFeatureEdit() {
         return false;
     };
     arcs.remove = feDeleteAllSelectedArcs;
+    GsDeleteRow& polys = gsDeleteHooks.rows[GS_DELETE_POLYGONS];
+    polys.selected = [] { return selectedPolys() > 0; };
+    polys.remove = feDeleteSelectedPolys;
 }

@@ -150,8 +150,10 @@ bool gsMapCommandBuilt(int menu, int item) {
     }
 }
 
-void feiFeatureAttributesCommand() {
-    const int row = toolRow(currentTool);
+void feiFeatureAttributesCommand() { feFeatureAttributesOfTool(currentTool); }
+
+void feFeatureAttributesOfTool(int tool) {
+    const int row = toolRow(tool);
     if (row < 0) return;
     const int type = currentCoverage ? currentCoverage->type : ctGeneral;
     if (type < 0 || type > 6) return;

@@ -15,3 +15,6 @@ bool gsMapCommandBuilt(int menu, int item);
 // Feature Objects > Attributes: the dialog of the current tool and
 // coverage type.
 void feiFeatureAttributesCommand();
+// The same for a tool code (63 or 64 points and nodes, 66 arcs, 67
+// polygons; others nothing): the double click of the map's select tools.
+void feFeatureAttributesOfTool(int tool);

@@ -17,6 +17,7 @@
 #include "ui/map/featureedit/featureedit_tools.h"
 #include "data/mesh/edit/mesh_edit.h"
 #include "data/mesh/mesh.h"
+#include "ui/map/menus/map_popups.h"
 #include "render/geometry/trilist_draw.h"
 #include "render/view/view.h"
 #include "render/view/view_tools.h"
@@ -592,18 +593,34 @@ void ewiBoreholeTool(int shift, int control, int doubleClick, int x, int y) {
     ewDragBoreholes(x, y, control);
 }
 
+// A double click of the map's select tools opens the attributes of the
+// tool and coverage type for what the click left selected; with nothing
+// selected nothing opens. Polygons are drawn again after their dialog.
+void ewiFeatureDoubleClick(int tool) {
+    int count = 0;
+    bool any = false;
+    if (tool == 64)
+        any = seGetSelectedFeaturePoint(&count, seFpPointsAndNodes) != nullptr;
+    else if (tool == 66)
+        any = seGetSelectedFeatureArc(&count) != nullptr;
+    else if (tool == 67)
+        any = seGetSelectedFeaturePoly(&count) != nullptr;
+    if (!any) return;
+    feFeatureAttributesOfTool(tool);
+    if (tool == 67) tkRequestRedraw(0);
+}
+
 // Select Point/Node (64) and Select Vertex (75): a press on one drags it,
 // a drag elsewhere boxes. Select Arc (66): Ctrl takes the chain of
 // same-type arcs. Select Polygon (67): nested polygons under a click are
-// offered in a list. The attributes of a double click are not part of this
-// build.
+// offered in a list.
 void ewiFeatureTool(int tool, int shift, int control, int doubleClick, int x, int y) {
     if (!ewiCoverageToolAvailable(tool)) return;
     const bool drag = iaIsDrag(0, -1, x, y);
     if (tool == 67) {
         if (!shift) seClearSelectedFeaturePolys();
         drag ? seBoxSelectFeaturePolys(x, y) : seClickSelectFeaturePoly(x, y);
-        if (!drag && doubleClick) gsCommandNotBuilt();
+        if (!drag && doubleClick) ewiFeatureDoubleClick(tool);
         return;
     }
     if (tool == 66) {
@@ -614,14 +631,14 @@ void ewiFeatureTool(int tool, int shift, int control, int doubleClick, int x, in
             seSelectConnectedFeatureArcs(x, y);
         else
             seClickSelectFeatureArc(x, y);
-        if (!drag && doubleClick) gsCommandNotBuilt();
+        if (!drag && doubleClick) ewiFeatureDoubleClick(tool);
         return;
     }
     const int kind = tool == 75 ? 1 : 0;
     if (!drag) {
         if (!shift) seClearSelectedFeaturePoints();
         seClickSelectFeaturePoint(x, y, kind);
-        if (doubleClick && tool == 64) gsCommandNotBuilt();
+        if (doubleClick && tool == 64) ewiFeatureDoubleClick(tool);
         return;
     }
     FeaturePoint* under = nullptr;
