@@ -21,7 +21,7 @@
 #include "data/grid/grid_display_options.h"
 #include "data/grid/grid_internal.h"
 #include "data/grid/ortho/ortho.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "foundation/progress.h"
 
 using namespace gdi;

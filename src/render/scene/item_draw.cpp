@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/shell.h"
+#include "platform/types.h"
 #include "data/datasets/material.h"
 #include "data/display/contour_options.h"
 #include "foundation/geom2d.h"

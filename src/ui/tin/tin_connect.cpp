@@ -1,8 +1,9 @@
 #include "ui/tin/tin_connect.h"
 
 #include "work/display/contour/contour.h"
-#include "app/delete_selection.h"
-#include "app/shared_menus.h"
+#include "ui/common/delete_hooks.h"
+#include "platform/types.h"
+#include "ui/common/shared_menu_hooks.h"
 #include "ui/files/new_project.h"
 #include "foundation/tinlocate.h"
 #include "ui/select/selection/selection_lists.h"

@@ -24,7 +24,6 @@
 #include "data/tin/tin_options.h"
 #include "data/tin/triangulate.h"
 #include "foundation/messages.h"
-#include "toolkit/toolkit.h"
 
 namespace {
 

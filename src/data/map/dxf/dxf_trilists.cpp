@@ -14,7 +14,7 @@
 #include "data/map/dxf/dxf_internal.h"
 #include "render/geometry/stroke_font.h"
 #include "foundation/trilist.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "data/map/gis/gis_import.h"
 #include "data/map/topology/arc_reversal.h"
 #include "data/map/topology/build_polygons.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "foundation/progress.h"
 
 namespace {

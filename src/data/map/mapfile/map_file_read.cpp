@@ -28,7 +28,7 @@
 #include "render/style/colors.h"
 #include "data/series/xy/xy_series.h"
 #include "foundation/font_record.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "data/series/xy/xy_series.h"
 #include "toolkit/drawing/draw.h"
 #include "foundation/font_record.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "platform/system/atomic_file.h"
 
 bool feStripCoverageAtts(Coverage* c) {

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/shared_menus.h"
+#include "platform/types.h"
+#include "ui/common/shared_menu_hooks.h"
 #include "data/datasets/material.h"
 #include "foundation/geom2d.h"
 #include "foundation/tinlocate.h"

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <new>
 
-#include "app/shell.h"
+#include "data/grid/grid_display_options.h"
+#include "ui/common/module_state.h"
+#include "platform/types.h"
 #include "data/datasets/dataset.h"
 #include "foundation/bbox.h"
 #include "ui/geology/sections/section_cut.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/shell.h"
+#include "platform/types.h"
 #include "data/datasets/material.h"
 #include "foundation/types.h"
 #include "data/grid/grid_display_options.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/shell.h"
+#include "platform/types.h"
 #include "data/datasets/dataset.h"
 #include "foundation/tinlocate.h"
 #include "data/grid/display/grid_contours.h"

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/shell.h"
 #include "data/datasets/dataset.h"
 #include "data/datasets/values.h"
 #include "work/display/contour/contour.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/shell.h"
 #include "foundation/geom2d.h"
 #include "data/geology/boreholes/borehole.h"
 #include "work/geology/solids/solid.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/shared_menus.h"
-#include "app/shell.h"
+#include "platform/types.h"
+#include "ui/common/shared_menu_hooks.h"
 #include "foundation/geom2d.h"
 #include "foundation/numeric.h"
 #include "foundation/tinlocate.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "app/shell.h"
+#include "platform/types.h"
 #include "foundation/geom2d.h"
 #include "work/geology/solids/solid.h"
 #include "work/geology/sections/xsection.h"

@@ -1,7 +1,7 @@
 #include "ui/select/tools/tool_dispatch.h"
 
-#include "app/shared_menus.h"
-#include "app/shell.h"
+#include "platform/types.h"
+#include "ui/common/shared_menu_hooks.h"
 #include "work/display/contour/contour.h"
 #include "data/grid/edit/grid_interfaces.h"
 #include "data/grid/grid.h"

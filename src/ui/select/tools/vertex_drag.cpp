@@ -5,7 +5,6 @@
 // release.
 #include <cmath>
 
-#include "app/shell.h"
 #include "data/datasets/dataset.h"
 #include "data/datasets/values.h"
 #include "work/display/contour/contour.h"

@@ -22,7 +22,7 @@
 #include "data/interp/frame/interp_options.h"
 #include "work/mesh/tetra/tetra_arrays.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "foundation/progress.h"
 
 namespace {
