@@ -35,7 +35,7 @@
 #include "work/geology/solids/solid_file.h"
 #include "work/geology/sections/xsection.h"
 #include "data/files/temp_directory.h"
-#include "foundation/pool.h"
+#include "data/common/pool.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_card_file.h"
 #include "data/grid/grid_create.h"

@@ -13,7 +13,7 @@
 #include "foundation/settings_file.h"
 #include "data/datasets/material.h"
 #include "foundation/large_pages.h"
-#include "foundation/pool.h"
+#include "data/common/pool.h"
 #include "work/geology/sections/xsection.h"
 #include "work/display/vector/arrows.h"
 #include "data/mesh/mesh.h"

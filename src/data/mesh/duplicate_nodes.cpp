@@ -11,6 +11,7 @@
 #include "toolkit/services/standard_dialogs.h"
 #include "foundation/progress.h"
 #include "data/common/module_codes.h"
+#include "ui/common/object_dialogs.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "platform/types.h"
 #include "ui/common/shared_menu_hooks.h"
 #include "ui/files/new_project.h"
-#include "foundation/tinlocate.h"
+#include "data/tin/tinlocate.h"
 #include "ui/select/selection/selection_lists.h"
 #include "ui/select/selection/tin_selection.h"
 #include "data/tin/tin.h"

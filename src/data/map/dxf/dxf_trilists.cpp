@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "foundation/tetrageom.h"
+#include "data/mesh/tetrageom.h"
 #include "data/map/dxf/dxf.h"
 #include "data/map/dxf/dxf_geometry.h"
 #include "data/map/dxf/dxf_internal.h"

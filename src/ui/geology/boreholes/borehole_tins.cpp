@@ -11,7 +11,7 @@
 #include "ui/common/shared_menu_hooks.h"
 #include "data/datasets/material.h"
 #include "foundation/geom2d.h"
-#include "foundation/tinlocate.h"
+#include "data/tin/tinlocate.h"
 #include "work/interp/frame/interpolate.h"
 #include "data/tin/tin_options.h"
 #include "data/geology/boreholes/borehole.h"

@@ -24,6 +24,7 @@
 #include "toolkit/input/interactive_input.h"
 #include "toolkit/toolkit.h"
 #include "data/common/module_codes.h"
+#include "ui/common/view_geometry.h"
 
 namespace {
 

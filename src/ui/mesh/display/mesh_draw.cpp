@@ -8,7 +8,7 @@
 #include "data/datasets/material.h"
 #include "foundation/types.h"
 #include "data/grid/grid_display_options.h"
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/element_checks.h"

@@ -9,7 +9,7 @@
 #include "work/display/contour/contour.h"
 #include "data/display/contour_options.h"
 #include "foundation/geom2d.h"
-#include "foundation/tinlocate.h"
+#include "data/tin/tinlocate.h"
 #include "data/geology/boreholes/borehole.h"
 #include "ui/geology/boreholes/borehole_draw.h"
 #include "ui/geology/sections/section_cut.h"

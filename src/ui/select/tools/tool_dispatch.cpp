@@ -56,6 +56,7 @@
 #include "toolkit/toolkit.h"
 #include "data/common/module_codes.h"
 #include "ui/common/module_state.h"
+#include "ui/common/view_geometry.h"
 
 int ewToolCursor(int tool) {
     switch (tool) {

@@ -18,7 +18,7 @@
 #include "foundation/large_pages.h"
 #include "foundation/parallel.h"
 #include "foundation/predicates.h"
-#include "foundation/tetrageom.h"
+#include "data/mesh/tetrageom.h"
 #include "data/interp/frame/interp_options.h"
 #include "work/mesh/tetra/tetra_arrays.h"
 #include "data/tin/tin.h"
