@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "platform/clipboard/clipboard.h"
-#include "platform/controls/commdlg.h"
 #include "platform/controls/controls.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/png.h"
@@ -17,6 +16,7 @@
 #include "platform/system/process.h"
 #include "toolkit/drawing/canvas.h"
 #include "toolkit/sheet/spreadsheet.h"
+#include "toolkit/services/file_dialogs.h"
 #include "toolkit/services/status.h"
 #include "toolkit/toolkit_internal.h"
 
@@ -421,14 +421,7 @@ void tkMarkFontChange() {
 int tkChooseFont() {
     LOGFONTA chosen{};
     if (gFontChosen) chosen = gToolkitFont;
-    CHOOSEFONTA cf;
-    cf.hwndOwner = tkFrame;
-    cf.lpLogFont = &chosen;
-    // The dialog itself refuses faces that are not installed and sizes it
-    // cannot make; Cancel leaves the toolkit font as it was.
-    cf.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_FORCEFONTEXIST | CF_SCALABLEONLY;
-    cf.nFontType = SCREEN_FONTTYPE;
-    if (!ChooseFontA(&cf)) return 1;
+    if (!ouRunFontDialog(&chosen)) return 1;
     // The font is in place before the windows are marked: a redraw request
     // may be served at once, and must draw in the new font.
     gToolkitFont = chosen;

@@ -8,6 +8,7 @@
 #include "render/style/draw_calls.h"
 #include "render/shading/lighting_options.h"
 #include "toolkit/controls/controls.h"
+#include "toolkit/controls/dialog_loop.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -192,26 +193,17 @@ void dpLightingOptionsDialog() {
     dpiBuildLightingSphere(&sphere, width, height);
     const double kept[3] = {lightVector[0], lightVector[1], lightVector[2]};
     dpiShowLightingSphere(&sphere);
-    bool ok = false;
-    for (;;) {
-        int x = 0, y = 0, dialog = -1, window = -1, modifiers[6] = {};
-        int waitFor = n;
-        const int code = tkWaitEvent(0, &waitFor, 1, nullptr, 0, &x, &y, &dialog, &window, modifiers);
-        if (code == EV_ENTER) {
-            ok = true;
-            break;
-        }
-        if (code == EV_CANCEL || code == EV_CLOSE) break;
-        const bool onSphere = tkCurrentEvent.control == kSphereCanvas;
+    const bool ok = tkRunDialog(n, [&](int code) {
+        const EventRecord& e = tkCurrentEvent;
         if (code == EV_DIALOG_REDRAW || code == kAmbientBar) {
             dpiShowLightingSphere(&sphere);
         } else if (code == kAmbientField) {
             tkRequestRedraw(n);
-        } else if (code == kSphereCanvas || (code == EV_DRAG && onSphere)) {
-            dpiPickLightDirection(&sphere, x, y, lightVector);
+        } else if (code == kSphereCanvas || (code == EV_DRAG && e.control == kSphereCanvas)) {
+            dpiPickLightDirection(&sphere, e.x, e.y, lightVector);
             dpiShowLightingSphere(&sphere);
         }
-    }
+    });
     if (!ok) {
         for (int a = 0; a < 3; ++a) lightVector[a] = kept[a];
         tkRestoreBoundValues(n);

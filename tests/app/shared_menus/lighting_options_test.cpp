@@ -165,64 +165,57 @@ void expectPicks(const Session& s) {
     EXPECT_TRUE(s.redrawnAfterTyping);
 }
 
-TEST(LightingOptions, CancelPutsTheLightAndTheAmbientLightBack) {
-    runProgram([] {
-        inModule(MODULE_TIN);
-        Before before;
-        Session s;
-        auto steps = pickAndType(s);
-        steps.push_back([] {
-            zuvtest::clickItem(kDialog, 2);
-            return true;
-        });
-        {
-            zuvtest::IdleScript script(steps);
-            openLightingOptions();
-            EXPECT_TRUE(script.finished());
-        }
-        expectPicks(s);
-        expectLight(currentLight(), {0.577350269, -0.577350269, -0.577350269});
-        EXPECT_EQ(ambientLight, 0.3);
-        before.expectRampKept();
-        EXPECT_FALSE(tkIsWindowShown(kDialog));
-    });
-}
+// The same picks and the same typed ambient light, then Cancel or OK:
+// Cancel puts back what the dialog opened on, OK keeps what the user set,
+// and Save Defaults writes it. The ramp settings come back either way.
+TEST(LightingOptions, CancelPutsTheLightBackAndOkKeepsIt) {
+    const struct Case {
+        const char* button;
+        int id;
+        Light light;
+        double ambient;
+    } cases[] = {
+        {"Cancel", 2, {0.577350269, -0.577350269, -0.577350269}, 0.3},
+        {"OK", 1, {0, 0.5, -kRoot3Over2}, 0.8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        runProgram([&] {
+            inModule(MODULE_TIN);
+            Before before;
+            Session s;
+            auto steps = pickAndType(s);
+            steps.push_back([&] {
+                if (c.id == 1) zuvtest::savePng(tkGetWindowHandle(kDialog), "lighting-options");
+                zuvtest::clickItem(kDialog, c.id);
+                return true;
+            });
+            {
+                zuvtest::IdleScript script(steps);
+                openLightingOptions();
+                EXPECT_TRUE(script.finished());
+            }
+            expectPicks(s);
+            expectLight(currentLight(), c.light);
+            EXPECT_EQ(ambientLight, c.ambient);
+            before.expectRampKept();
+            EXPECT_FALSE(tkIsWindowShown(kDialog));
 
-TEST(LightingOptions, OkKeepsThemAndSaveDefaultsWritesThem) {
-    runProgram([] {
-        inModule(MODULE_TIN);
-        Before before;
-        Session s;
-        auto steps = pickAndType(s);
-        steps.push_back([] {
-            zuvtest::savePng(tkGetWindowHandle(kDialog), "lighting-options");
-            zuvtest::clickItem(kDialog, 1);
-            return true;
+            zuvtest::ScratchDir dir;
+            const std::string file = dir.file("defaults.ini");
+            ASSERT_TRUE(gsSaveDefaults(file.c_str()));
+            const std::string text = zuvtest::readWholeFile(file);
+            auto written = [&](const char* key) {
+                const std::string line = std::string("\n") + key + "=";
+                const std::size_t at = text.find(line);
+                return at == std::string::npos ? std::nan("") : std::strtod(text.c_str() + at + line.size(), nullptr);
+            };
+            EXPECT_NEAR(written("Light Vector (x)"), c.light.x, 1e-12);
+            EXPECT_NEAR(written("Light Vector (y)"), c.light.y, 1e-12);
+            EXPECT_NEAR(written("Light Vector (z)"), c.light.z, 1e-12);
+            EXPECT_NEAR(written("Ambient Light"), c.ambient, 1e-12);
         });
-        {
-            zuvtest::IdleScript script(steps);
-            openLightingOptions();
-            EXPECT_TRUE(script.finished());
-        }
-        expectPicks(s);
-        expectLight(currentLight(), {0, 0.5, -kRoot3Over2});
-        EXPECT_EQ(ambientLight, 0.8);
-        before.expectRampKept();
-
-        zuvtest::ScratchDir dir;
-        const std::string file = dir.file("defaults.ini");
-        ASSERT_TRUE(gsSaveDefaults(file.c_str()));
-        const std::string text = zuvtest::readWholeFile(file);
-        auto written = [&](const char* key) {
-            const std::string line = std::string("\n") + key + "=";
-            const std::size_t at = text.find(line);
-            return at == std::string::npos ? std::nan("") : std::strtod(text.c_str() + at + line.size(), nullptr);
-        };
-        EXPECT_NEAR(written("Light Vector (x)"), 0.0, 1e-12);
-        EXPECT_NEAR(written("Light Vector (y)"), 0.5, 1e-12);
-        EXPECT_NEAR(written("Light Vector (z)"), -kRoot3Over2, 1e-12);
-        EXPECT_NEAR(written("Ambient Light"), 0.8, 1e-12);
-    });
+    }
 }
 
 // The same sphere worked out apart: the points, facet normals and facet
