@@ -16,6 +16,7 @@
 #include "display/contour/contour.h"
 #include "display/contour_options.h"
 #include "geology/sections/xsection.h"
+#include "grid/display/grid_contours.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "mesh/mesh.h"
@@ -215,11 +216,11 @@ BYTE cnContourOptionsDialog(int source) {
     dpCopyDisplayStyle(&savedLine, &c.lineStyle);
     c.lineStyle.kind = 1;
     noRefreshStaleGridElevations(&gd3DGrid, 10);
-    // The model layer arrays keep no range of their own, so every source
-    // shows the range of the active scalar data sets.
-    (void)source;
+    // Sources 1 to 3 are the MODFLOW, MODPATH and MT3D layer arrays, over
+    // the cells their layer contours take; any other the data shown.
     double maximum = 1.0, minimum = 0.0;
-    const bool none = fnGetActiveScalarRange(&maximum, &minimum, 0);
+    const bool none = source >= 1 && source <= 3 ? gdGetLayerContourRange(source, &maximum, &minimum) != 0
+                                                 : fnGetActiveScalarRange(&maximum, &minimum, 0);
 
     tkFindWindow(n, 1, 1);
     showDataRange(n, 17, none, minimum, maximum);
