@@ -1,5 +1,6 @@
 #include "app/wiring.h"
 
+#include "display/contour/contour.h"
 #include "files/file_filters.h"
 #include "geology/sections/section_commands.h"
 #include "geology/boreholes/borehole.h"
@@ -15,6 +16,7 @@
 #include "media/dxf_export.h"
 #include "mesh/mesh.h"
 #include "models/femwater/femwater_menu.h"
+#include "models/mt3d/mt3d_options.h"
 #include "models/seep2d/seep2d.h"
 #include "render/render_hooks.h"
 #include "select/select_connect.h"
@@ -44,4 +46,6 @@ void zuvConnectSubsystems() {
     xsConnectSections();
     spConnect();
     fwConnectFemwater();
+    cnConnectContours();
+    mtConnectDisplay();
 }

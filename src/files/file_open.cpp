@@ -22,7 +22,6 @@
 #include "grid/grid.h"
 #include "grid/grid_card_file.h"
 #include "grid/grid_display_options.h"
-#include "grid/grid_hooks.h"
 #include "interp/scatter/scatter_file.h"
 #include "map/dxf/dxf.h"
 #include "mesh/mesh.h"

@@ -17,7 +17,6 @@
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
 #include "grid/ortho/ortho.h"
-#include "grid/grid_hooks.h"
 #include "interp/scatter/scatter_file.h"
 #include "platform/system/atomic_file.h"
 #include "platform/system/files.h"

@@ -10,7 +10,6 @@
 #include "grid/grid.h"
 #include "grid/grid_create.h"
 #include "grid/grid_display_options.h"
-#include "grid/grid_hooks.h"
 #include "grid/grid_internal.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"

@@ -17,7 +17,6 @@
 #include "grid/ortho/ortho.h"
 #include "grid/grid_create.h"
 #include "select/selection/grid_find_cell.h"
-#include "grid/grid_hooks.h"
 #include "models/model_flags.h"
 #include "models/modflow/modflow_packages.h"
 #include "models/mt3d/mt3d_data.h"

@@ -12,7 +12,6 @@
 #include "grid/grid.h"
 #include "grid/grid_card_file.h"
 #include "grid/grid_create.h"
-#include "grid/grid_hooks.h"
 #include "grid_fixture.h"
 #include "support/scratch.h"
 

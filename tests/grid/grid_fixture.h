@@ -18,7 +18,6 @@
 #include "foundation/pool.h"
 #include "grid/grid.h"
 #include "grid/grid_create.h"
-#include "grid/grid_hooks.h"
 #include "toolkit/services/messages.h"
 
 // Every message shown while the log lives, in place of the dialog.

@@ -9,7 +9,6 @@
 #include "app/shell_services.h"
 #include "grid/grid.h"
 #include "grid/grid_display_options.h"
-#include "grid/grid_hooks.h"
 #include "grid/ortho/ortho.h"
 #include "render/scene/scene_extents.h"
 #include "render/view/view.h"

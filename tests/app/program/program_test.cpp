@@ -67,7 +67,6 @@ const char* const kNotYetBuilt[] = {
     "gsSettingsHooks.xyReadSeriesDefaults",
     "gsSettingsHooks.xyWriteSeriesDefaults",
     "gsSettingsHooks.obInitPlotDefaults",
-    "gsSettingsHooks.daResetFileTexts",
     // sdHooks
     "sdHooks.renderScene",
     // obHooks
@@ -90,8 +89,6 @@ const char* const kNotYetBuilt[] = {
     "fnHooks.obForgetDataSet",
     "fnHooks.obUpdateObservationDataSetLinks",
     // fnRefreshHooks
-    "fnRefreshHooks.mcGetContourDataRange",
-    "fnRefreshHooks.mtActiveByIcbund",
     // fnObjectHooks
     // gsDataMenuHooks
     "gsDataMenuHooks.flFilmLoopDialog",
@@ -111,8 +108,6 @@ const char* const kNotYetBuilt[] = {
     "gsDeleteHooks.rows[POLYGONS]",
     // gsSharedMenuHooks
     "gsSharedMenuHooks.deleteAll[9]",
-    // gdGridHooks
-    "gdGridHooks.mfReorderArealArrays",
 };
 
 using Steps = std::vector<std::function<bool()>>;
