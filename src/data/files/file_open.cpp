@@ -22,7 +22,6 @@
 #include "data/grid/grid.h"
 #include "data/grid/grid_card_file.h"
 #include "data/grid/grid_display_options.h"
-#include "data/grid/grid_hooks.h"
 #include "work/interp/scatter/scatter_file.h"
 #include "data/map/dxf/dxf.h"
 #include "data/mesh/mesh.h"
