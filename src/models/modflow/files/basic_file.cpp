@@ -40,8 +40,6 @@ bool takeSize(std::string& text, std::int32_t* value) {
 
 
 
-bool steadyState() { return mfBCF && mfBCF->iss; }
-
 // The record's layer controls sized for nlay layers, matrices released.
 bool resizeLayerArrays(std::vector<ArrayControl>* arrays, int nlay, int kind) {
     for (ArrayControl& a : *arrays) mfFreeArrayValues(&a);
@@ -243,11 +241,10 @@ int mfExportBasic(const char* path, BasicPackage* basic) {
         ArrayControl spare;
         ok = mfWrite2DFloatArray(f, control(basic->startingHeadArrays, k, kRealArray, &spare), 11, k, unit);
     }
-    const bool steady = steadyState();
     int written = 0;
     for (StressPeriod* p = mfStressPeriods; p && written < nper && ok; p = p->next, ++written) {
         mfiPutBlankReal(f, p->perlen);
-        std::fprintf(f, "%10d", steady ? 1 : static_cast<int>(p->nstp));
+        std::fprintf(f, "%10d", static_cast<int>(p->nstp));
         mfiPutBlankReal(f, p->tsmult);
         std::fputc('\n', f);
     }

@@ -36,8 +36,7 @@ namespace {
 
 void appendReal10(std::string& out, double v) {
     char field[64];
-    mfFormatFortranReal(v, field, 9, -1);
-    out += ' ';
+    mfFormatFortranReal(v, field, 10, -1);
     out += field;
 }
 

@@ -52,7 +52,7 @@ bool writeAreal(std::FILE* f, BYTE usePrevious, std::vector<ArrayControl>& array
 
 void appendFree(std::string& out, double v) {
     char field[64];
-    mfFormatFortranReal(v, field, 9, -1);
+    mfFormatFortranReal(v, field, 10, -1);
     out += ' ';
     out += field;
 }
