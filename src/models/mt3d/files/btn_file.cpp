@@ -127,6 +127,7 @@ bool writeBasic(std::FILE* f) {
 
     out.clear();
     appendReal10(out, b.cinact);
+    appendReal10(out, b.thkmin);
     out += '\n';
     for (int code : {o.ifmtcn, o.ifmtnp, o.ifmtrf, o.ifmtdp}) appendI10(out, printCodeToFile(code));
     out += o.savucn ? "         T\n" : "         F\n";
@@ -138,19 +139,26 @@ bool writeBasic(std::FILE* f) {
             appendReal10(out, o.printTimes[static_cast<std::size_t>(t)]);
             if ((t + 1) % 8 == 0 || t + 1 == times) out += '\n';
         }
-    out += "         0\n";
-    out += o.chkmas ? "         T\n" : "         F\n";
+    appendI10(out, static_cast<long long>(o.observationPoints.size()));
+    appendI10(out, o.nprobs);
+    out += '\n';
+    for (const auto& point : o.observationPoints) {
+        for (std::int32_t v : point) appendI10(out, v);
+        out += '\n';
+    }
+    out += o.chkmas ? "         T" : "         F";
+    appendI10(out, o.nprmas);
+    out += '\n';
     for (const StressPeriod* p = mfStressPeriods; p; p = p->next) {
         if (!(p->tsmult > 0.0)) gnMessage(mkWarning, "Unsupported stress period multiplier encountered!");
-        out += ' ';
-        char field[64];
-        mfFormatFortranReal(p->perlen, field, 9, -1);
-        out += field;
+        appendReal10(out, p->perlen);
         appendI10(out, p->nstp);
         appendReal10(out, p->tsmult);
         out += '\n';
         appendReal10(out, p->dt0);
         appendI10(out, p->mxstrn);
+        appendReal10(out, p->ttsmult);
+        appendReal10(out, p->ttsmax);
         out += '\n';
     }
     w.put(out);
@@ -442,6 +450,7 @@ int BasicReader::readBody() {
 
     if (!next()) return missing("Cannot read line containing cinact.");
     if (!readReal(10, &b.cinact)) return bad("Failed reading cinact.");
+    if (!readReal(10, &b.thkmin)) return bad("Failed reading thkmin.");
     bool known = false;
     for (double v : fnInactiveValues) known = known || std::fabs(v - b.cinact) <= 0.0001;
     if (!known) fnInactiveValues.push_back(b.cinact);
@@ -480,19 +489,25 @@ int BasicReader::readBody() {
 
     if (!next()) return missing("Cannot read line containing nobs.");
     int nobs = 0;
-    if (!readInt(10, &nobs)) return bad("Failed reading nobs.");
+    if (!readInt(10, &nobs) || nobs < 0 || (size_ > 0 && nobs > size_)) return bad("Failed reading nobs.");
+    if (!readInt(10, &o.nprobs)) return bad("Failed reading nprobs.");
     const char* obsErrors[3] = {"Failed reading kobs.", "Failed reading iobs.", "Failed reading jobs."};
+    o.observationPoints.clear();
     for (int n = 0; n < nobs; ++n) {
         if (!next()) return missing("Cannot read line containing kobs, iobs, jobs.");
-        for (const char* e : obsErrors) {
+        std::array<std::int32_t, 3> point{};
+        for (int f = 0; f < 3; ++f) {
             int v = 0;
-            if (mtiBlankField(text_, 10) || !readInt(10, &v)) return bad(e);
+            if (mtiBlankField(text_, 10) || !readInt(10, &v)) return bad(obsErrors[f]);
+            point[static_cast<std::size_t>(f)] = v;
         }
+        o.observationPoints.push_back(point);
     }
     if (!progress_->update()) return 0;
 
     if (!next()) return missing("Cannot read line containing chkmas.");
     if (!readFlag(10, &o.chkmas)) return bad("Failed reading chkmas.");
+    if (!readInt(10, &o.nprmas)) return bad("Failed reading nprmas.");
     if (!progress_->update()) return 0;
     return readPeriods();
 }
@@ -515,6 +530,9 @@ int BasicReader::readPeriods() {
         if (!next()) return missing("Cannot read line containing dt0, mxstrn.");
         if (!readReal(10, &dt0)) return bad("Failed reading dt0.");
         if (!readInt(10, &mxstrn)) return bad("Failed reading mxstrn.");
+        double ttsmult = 0.0, ttsmax = 0.0;
+        if (!readReal(10, &ttsmult)) return bad("Failed reading ttsmult.");
+        if (!readReal(10, &ttsmax)) return bad("Failed reading ttsmax.");
         StressPeriod* stored = nullptr;
         if (modflowPresent && update_ && current) {
             stored = mfInsertSP(current, perlen, nstp, tsmult, dt0, mxstrn, 1);
@@ -536,6 +554,8 @@ int BasicReader::readPeriods() {
             }
         }
         if (!stored) return 0;
+        stored->ttsmult = ttsmult;
+        stored->ttsmax = ttsmax;
     }
     return 1;
 }

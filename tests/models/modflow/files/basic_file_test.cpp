@@ -222,7 +222,9 @@ TEST_F(BasicFile, BrokenFilesNameTheirLine) {
     }
 }
 
-TEST_F(BasicFile, ASteadyModelWritesOnePeriodOfOneStep) {
+// bcf2ss: a steady model of two periods, the second adding two wells; a
+// steady model runs every period, each with its steps.
+TEST_F(BasicFile, ASteadyModelKeepsItsPeriodsAndSteps) {
     BasicPackage*& basic = mfBasic;
     ASSERT_EQ(mfImportBasic(dir.write("s.bas", basicFile(1, 2, 2, 3)).c_str(), &basic, 1), 1);
     ASSERT_EQ(mfInitializeBCF(), 1);
@@ -230,9 +232,10 @@ TEST_F(BasicFile, ASteadyModelWritesOnePeriodOfOneStep) {
     const std::string out = dir.file("out.bas");
     ASSERT_EQ(mfExportBasic(out.c_str(), mfBasic), 1);
     const std::string text = zuvtest::readWholeFile(out);
-    EXPECT_NE(text.find(fields({1, 2, 2, 1, 4}) + "\n"), std::string::npos) << text;
-    EXPECT_EQ(text.substr(text.size() - 31), " 10.000000         1 1.5000000\n") << text;
-    EXPECT_EQ(text.find("1.5000000\n"), text.size() - 10);
+    EXPECT_NE(text.find(fields({1, 2, 2, 3, 4}) + "\n"), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - 93),
+              "      10.0         2       1.5\n      10.0         2       1.5\n      10.0         2       1.5\n")
+        << text;
 }
 
 TEST_F(BasicFile, WrittenFilesReadBackToTheSameBytes) {

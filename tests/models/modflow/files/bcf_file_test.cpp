@@ -199,7 +199,7 @@ TEST_F(BcfFile, ArraysOfATransientLayerAndConstantSpacings) {
     // TRPY, twenty equal DELR and DELC as constant lines, then SF1 and TRAN
     // of the last (only) layer without VCONT.
     const std::string after = text.substr(text.find('\n', text.find('\n') + 1) + 1);
-    EXPECT_EQ(after, "         0 1.0000000\n         0 1.0000000\n         0 1.0000000\n"
+    EXPECT_EQ(after, "         0       1.0\n         0       1.0\n         0       1.0\n"
                      "         0       0.0\n         0       0.0\n")
         << text;
     ASSERT_EQ(mfImportBCF(out.c_str(), mfBCF, 1), 1);

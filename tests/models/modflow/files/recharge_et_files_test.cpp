@@ -142,7 +142,7 @@ TEST_F(ArealFiles, WritersWriteFlagsAndArrays) {
         for (int j = 1; j <= 3; ++j) setValue(p3->rech, i, j, 0.25);
     EXPECT_EQ(writeRecharge(), "         2       -41\n"
                                "         1         1\n"
-                               "        18 1.0000000            (3G15.6)         0\n"
+                               "        18       1.0            (3G15.6)         0\n"
                                "       0.001000       0.000000       0.000000\n"
                                "       0.000000       0.000000       0.000000\n"
                                "        18         1               (3I3)         0\n"
@@ -150,7 +150,7 @@ TEST_F(ArealFiles, WritersWriteFlagsAndArrays) {
                                "  1  1  2\n"
                                "        -1        -1\n"
                                "         1        -1\n"
-                               "         0 0.2500000\n");
+                               "         0      0.25\n");
     // Option 1 and the particle form: both flags still written, no layer
     // array, ITOP on line 1.
     mfRecharge->nrchop = 1;
@@ -267,17 +267,20 @@ TEST_F(ArealFiles, ParticleFormReadsItop) {
     EXPECT_EQ(lastMessage(), "Error reading in.evt. Premature end of file. Cannot read line containing nevtop, ievtcb, itop.");
 }
 
-TEST_F(ArealFiles, SteadyModelReadsTheFirstPeriodOnly) {
+// A steady model reads and writes the recharge of every period.
+TEST_F(ArealFiles, SteadyModelReadsEveryPeriod) {
     ArealModel model(2, 2, 3);
     ASSERT_EQ(mfInitializeBCF(), 1);
     mfBCF->iss = 1;
-    setValue(mfGetStressPeriod(2)->rech, 1, 1, 7.0);
-    setValue(mfGetStressPeriod(3)->rech, 1, 1, 8.0);
-    ASSERT_TRUE(readRecharge("         1        40\n         1\n         0       2.0\n")) << lastMessage();
+    const std::string text = "         1        40\n"
+                             "         1         1\n         0       2.0\n"
+                             "         1        -1\n         0       7.0\n"
+                             "        -1        -1\n";
+    ASSERT_TRUE(readRecharge(text)) << lastMessage();
     EXPECT_DOUBLE_EQ(valueAt(mfGetStressPeriod(1)->rech, 1, 1), 2.0);
     EXPECT_DOUBLE_EQ(valueAt(mfGetStressPeriod(2)->rech, 1, 1), 7.0);
-    EXPECT_DOUBLE_EQ(valueAt(mfGetStressPeriod(3)->rech, 1, 1), 8.0);
-    EXPECT_EQ(writeRecharge(), "         1        40\n         1         1\n         0 2.0000000\n");
+    EXPECT_DOUBLE_EQ(valueAt(mfGetStressPeriod(3)->rech, 1, 1), 7.0);
+    EXPECT_EQ(writeRecharge(), text);
 }
 
 TEST_F(ArealFiles, RandomPackagesComeBackInBothForms) {

@@ -135,17 +135,18 @@ TEST_F(ProducerFiles, EveryLayoutGivesTheSameDataSets) {
     }
     // Cell (row 3, column 4, layer 2) of period 1, step 1, worked by hand:
     // flow = t 1000 + 110 + layer + row / 2 - column / 4 for term t (3
-    // right, 4 front, 5 lower). Along rows (-y): (front + front of row 2);
-    // along columns (+x): (right + right of column 3); along layers (-z):
-    // (lower + lower of layer 1).
+    // right, 4 front, 5 lower). Inside the grid each component is the mean
+    // of the cell's two faces: along rows (-y) of front and front of row 2;
+    // along columns (+x) of right and right of column 3; along layers (-z)
+    // of lower and lower of layer 1.
     const int at = ((2 - 1) * 7 + (3 - 1)) * 10 + (4 - 1);
     const float* v = vectors[0].steps[0].values.data() + 3 * at;
     const double right = 3000 + 110 + 2 + 1.5 - 1.0, rightBefore = 3000 + 110 + 2 + 1.5 - 0.75;
     const double front = 4000 + 110 + 2 + 1.5 - 1.0, frontBefore = 4000 + 110 + 2 + 1.0 - 1.0;
     const double lower = 5000 + 110 + 2 + 1.5 - 1.0, lowerBefore = 5000 + 110 + 1 + 1.5 - 1.0;
-    EXPECT_FLOAT_EQ(v[0], right + rightBefore);
-    EXPECT_FLOAT_EQ(v[1], -(front + frontBefore));
-    EXPECT_FLOAT_EQ(v[2], -(lower + lowerBefore));
+    EXPECT_FLOAT_EQ(v[0], (right + rightBefore) / 2);
+    EXPECT_FLOAT_EQ(v[1], -(front + frontBefore) / 2);
+    EXPECT_FLOAT_EQ(v[2], -(lower + lowerBefore) / 2);
     EXPECT_FLOAT_EQ(magnitudes[0].steps[0].values[at],
                     static_cast<float>(std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2])));
 }
