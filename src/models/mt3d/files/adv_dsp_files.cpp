@@ -67,9 +67,11 @@ bool readAdvection(MfPackageLines& in, AdvectionPackage& a) {
     a.mixelm = v;
     if (!mfGetFixedFieldDouble(text, 10, &a.percel)) return in.failLine("Failed reading percel.");
     // The record holds four fields whatever the scheme; a short line gives
-    // blanks, read as zeros.
+    // blanks, read as zeros. Files of the earlier form end after MXPART,
+    // often with a remark where NADVFD would be: the transport model then
+    // reads the three fields alone, NADVFD 0.
     if (!mfGetFixedFieldInt(text, 10, &a.mxpart)) return in.failLine("Failed reading mxpart.");
-    if (!mfGetFixedFieldInt(text, 10, &a.nadvfd)) return in.failLine("Failed reading nadvfd.");
+    if (!mfGetFixedFieldInt(text, 10, &a.nadvfd)) a.nadvfd = 0;
     if (a.mixelm > 0) {
         if (!in.next(&text)) return in.failEnd("Cannot read line containing itrack, wd.");
         if (!mfGetFixedFieldInt(text, 10, &v)) return in.failLine("Failed reading itrack.");

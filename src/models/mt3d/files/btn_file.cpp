@@ -346,8 +346,6 @@ int BasicReader::readHeader() {
 
 int BasicReader::reconcile() {
     const int n = mfGetNumSP();
-    if (mfBCF && mfBCF->iss == 1 && mfCountSP() > 1)
-        while (mfStressPeriods && mfStressPeriods->next) mfDeleteSP(mfStressPeriods->next);
     update_ = modflowPresent && (n > 1 || mfCountSP() > 1);
     if (modflowPresent && n > 1 && n != nper_) {
         unsigned char answer = 0;
