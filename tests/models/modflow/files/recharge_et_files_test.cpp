@@ -186,9 +186,10 @@ TEST_F(ArealFiles, ReaderCases) {
         {"irchcb 0", false, "         1         0 NRCHOP,IRCHBD\n         1\n" + rate + "        -1\n        -1\n", true,
          [&] {
              EXPECT_EQ(mfRecharge->saveCbc, 0);
-             EXPECT_EQ(mfRecharge->cbcUnit, 41);
+             // The file's 0 is kept and written back.
+             EXPECT_EQ(mfRecharge->cbcUnit, 0);
              EXPECT_EQ(mfRecharge->rchFile, "in.rch");
-             EXPECT_EQ(writeRecharge().substr(0, 21), "         1       -41\n");
+             EXPECT_EQ(writeRecharge().substr(0, 21), "         1         0\n");
              // Reused twice: all three periods hold the first's values.
              for (int p = 1; p <= 3; ++p) EXPECT_DOUBLE_EQ(valueAt(mfGetStressPeriod(p)->rech, 2, 3), 0.004);
              EXPECT_EQ(mfGetStressPeriod(3)->inrech, 1);
@@ -224,8 +225,8 @@ TEST_F(ArealFiles, ReaderCases) {
          true,
          [&] {
              EXPECT_EQ(mfET->saveCbc, 0);
-             EXPECT_EQ(mfET->cbcUnit, 42);
-             EXPECT_EQ(writeET().substr(0, 21), "         1       -42\n");
+             EXPECT_EQ(mfET->cbcUnit, 0);
+             EXPECT_EQ(writeET().substr(0, 21), "         1         0\n");
              EXPECT_EQ(mfGetStressPeriod(3)->inevtr, 0);
              EXPECT_DOUBLE_EQ(valueAt(mfGetStressPeriod(3)->exdp, 1, 1), 0.004);
          }},
