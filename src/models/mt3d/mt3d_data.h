@@ -125,6 +125,10 @@ struct TransportOutputControl {
     std::string massBalanceFile;
     BYTE isDefault = 1;
     std::int32_t ifmtcn = 0, ifmtnp = 0, ifmtrf = 0, ifmtdp = 0;  // 0 wrap, 1 strip, 2 no print
+    // The print codes as the file gave them (IFMTCN, IFMTNP, IFMTRF,
+    // IFMTDP: the format as well as the form), written back while the form
+    // above is still theirs.
+    std::array<std::int32_t, 4> fileCodes{0, 0, 0, 0};
     std::int32_t printOption = 2;  // 0 at given times, 1 at the end only, 2 at an interval
     std::vector<double> printTimes;
     std::int32_t printInterval = 1;

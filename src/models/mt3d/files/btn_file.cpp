@@ -129,7 +129,11 @@ bool writeBasic(std::FILE* f) {
     appendReal10(out, b.cinact);
     appendReal10(out, b.thkmin);
     out += '\n';
-    for (int code : {o.ifmtcn, o.ifmtnp, o.ifmtrf, o.ifmtdp}) appendI10(out, printCodeToFile(code));
+    const std::int32_t forms[4] = {o.ifmtcn, o.ifmtnp, o.ifmtrf, o.ifmtdp};
+    for (std::size_t n = 0; n < 4; ++n) {
+        const std::int32_t read = o.fileCodes[n];
+        appendI10(out, printCodeFromFile(read) == forms[n] ? read : printCodeToFile(forms[n]));
+    }
     out += o.savucn ? "         T\n" : "         F\n";
     const int times = static_cast<int>(o.printTimes.size());
     appendI10(out, o.printOption == 0 ? times : o.printOption == 2 ? -static_cast<long long>(o.printInterval) : 0);
@@ -461,6 +465,7 @@ int BasicReader::readBody() {
         int v = 0;
         if (!readInt(10, &v)) return bad(codeErrors[n]);
         *codes[n] = printCodeFromFile(v);
+        o.fileCodes[static_cast<std::size_t>(n)] = v;
     }
     if (!readFlag(10, &o.savucn)) return bad("Failed reading savucn.");
     if (!progress_->update()) return 0;
@@ -488,7 +493,10 @@ int BasicReader::readBody() {
     if (!next()) return missing("Cannot read line containing nobs.");
     int nobs = 0;
     if (!readInt(10, &nobs) || nobs < 0 || (size_ > 0 && nobs > size_)) return bad("Failed reading nobs.");
-    if (!readInt(10, &o.nprobs)) return bad("Failed reading nprobs.");
+    // Files of the earlier form end the record after NOBS (or put a remark
+    // or a real there): the transport model then reads NOBS alone and
+    // takes NPROBS as 1.
+    if (!readInt(10, &o.nprobs)) o.nprobs = 1;
     const char* obsErrors[3] = {"Failed reading kobs.", "Failed reading iobs.", "Failed reading jobs."};
     o.observationPoints.clear();
     for (int n = 0; n < nobs; ++n) {
@@ -505,7 +513,7 @@ int BasicReader::readBody() {
 
     if (!next()) return missing("Cannot read line containing chkmas.");
     if (!readFlag(10, &o.chkmas)) return bad("Failed reading chkmas.");
-    if (!readInt(10, &o.nprmas)) return bad("Failed reading nprmas.");
+    if (!readInt(10, &o.nprmas)) o.nprmas = 1;  // as NPROBS
     if (!progress_->update()) return 0;
     return readPeriods();
 }

@@ -200,6 +200,9 @@ bool SourceSinkReader::pointLine(StressPeriod* period) {
             values_[static_cast<std::size_t>(s)] = value;
             continue;
         }
+        // With one species the transport model reads no more after ITYPE:
+        // CSS is its concentration.
+        if (s == 0 && m_ <= 1) break;
         // A file of the single-species program ends the line after ITYPE:
         // its CSS is the concentration.
         if (s == 0 && !oldFile_) {
