@@ -19,6 +19,7 @@
 #include "package_files_fixture.h"
 #include "package_reader_support.h"
 #include "super_file_globals.h"
+#include "support/full_disk.h"
 #include "support/test_source_dir.h"
 
 namespace fs = std::filesystem;
@@ -593,6 +594,32 @@ TEST_F(SuperFile, WholeModelRoundTripWithRotationRenumberingAndMaterials) {
         expectSameFiles(first, readAndSave(second, "three", "whole.mfs"));
         for (const char* d : {"in", "one", "two", "three"}) fs::remove_all(dir.path() / d);
     }
+}
+
+// A disk with room for the super file but not for a package it names: the
+// save fails as a whole, says so, and leaves no super file naming files
+// that are not there (once it said "Error writing file" and succeeded).
+TEST_F(SuperFile, APackageThatFailsLeavesNoSuperFile) {
+    if (!dataPresent()) GTEST_SKIP() << "no example data";
+    const std::string from = copyExample("in", {"twri.bas", "twri.bcf", "twri.wel", "twri.drn", "twri.rch", "twri.sip"});
+    std::ofstream(from + "/run.mfs", std::ios::binary)
+        << "MODSUP\nBAS1 5 twri.bas\nBCF3 11 twri.bcf\nWEL1 12 twri.wel\nDRN1 13 twri.drn\nRCH1 18 twri.rch\n"
+           "SIP1 19 twri.sip\n";
+    ASSERT_TRUE(mfReadModelWithFilename((from + "/run.mfs").c_str())) << messages();
+    const std::string whole = saveTo("whole");
+    const auto superSize = fs::file_size(whole + "/model.mfs");
+    ASSERT_GT(fs::file_size(whole + "/twri.bas"), superSize);
+    const fs::path full = dir.path() / "full";
+    fs::create_directories(full);
+    ASSERT_TRUE(mfiSetModflowDirectory(full.string()));
+    MessageLog::entries().clear();
+    {
+        const zuvtest::FullDisk disk(static_cast<long long>(superSize));
+        EXPECT_FALSE(mfiWriteSimulation("model.mfs"));
+    }
+    EXPECT_EQ(stops(), 1) << messages();
+    EXPECT_FALSE(fs::exists(full / "model.mfs"));
+    EXPECT_FALSE(fs::exists(full / "twri.bas"));
 }
 
 TEST_F(SuperFile, BudgetCardsOncePerUnitAndTheLinkFileCard) {
