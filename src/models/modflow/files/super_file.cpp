@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -550,6 +551,13 @@ bool mfReadModelWithFilename(const char* path) {
     // The path is the caller's: copied once, never cut by a message.
     ReadState state;
     state.superPath = path ? path : "";
+    // The package names resolve against the super file's folder as it is
+    // now, whatever a dialog later makes the working folder.
+    if (!state.superPath.empty() && state.superPath[0] != '/') {
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(state.superPath, error);
+        if (!error) state.superPath = absolute.lexically_normal().string();
+    }
     DaFile file(std::fopen(state.superPath.c_str(), "rb"));
     if (!file) {
         gnBusyCursor(0);
