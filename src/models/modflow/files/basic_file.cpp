@@ -1,5 +1,6 @@
 #include "models/modflow/files/basic_file.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -71,6 +72,12 @@ int mfImportBasic(const char* path, BasicPackage** basic, int unit) {
     if (!takeSize(text, &ncol)) return in.failLine("Failed reading ncol.");
     if (!takeInt(text, &nper) || nper < 0) return in.failLine("Failed reading nper.");
     if (!takeInt(text, &itmuni)) return in.failLine("Failed reading itmuni.");
+    // The grid, the cells' values and their two layer arrays, before any
+    // of it is made.
+    const long long cellCount = static_cast<long long>(nlay) * nrow * ncol;
+    if (cellCount > INT_MAX) return in.failLine("The grid has more cells than a model can number.");
+    if (!mfiMemoryFits(path, in.count(), static_cast<double>(cellCount) * (kMfBytesPerCell + 2 * sizeof(double))))
+        return 0;
 
     unsigned char answer = 0;
     if (mtModelExists && nper > 1 && mfCountSP() != nper) {
@@ -110,7 +117,7 @@ int mfImportBasic(const char* path, BasicPackage** basic, int unit) {
     std::snprintf(title, sizeof title, "Reading MODFLOW Basic File (%s)", shortName.c_str());
     MfFileProgress progress(in.file(), title);
 
-    const int cells = nlay * nrow * ncol;
+    const int cells = static_cast<int>(cellCount);
     if (!mfInitializeCellData(cells)) return 0;
     if (!mfInitializeBasic(basic)) {
         mfFreeCellData();
@@ -192,6 +199,11 @@ int mfImportBasic(const char* path, BasicPackage** basic, int unit) {
         if (!mfGetFixedFieldDouble(text, 10, &perlen)) return fail(in.failLine("Failed reading perlen."));
         if (!mfGetFixedFieldInt(text, 10, &nstp)) return fail(in.failLine("Failed reading nstp."));
         if (!mfGetFixedFieldDouble(text, 10, &tsmult)) return fail(in.failLine("Failed reading tsmult."));
+        // Each step holds its output flags, four a layer.
+        if (nstp < 0) return fail(in.failLine("Failed reading nstp."));
+        if (!mfiMemoryFits(path, in.count(),
+                           static_cast<double>(nstp) * (sizeof(TimeStepOutput) + 4.0 * (nlay + 16))))
+            return fail(false);
         StressPeriod* made = nullptr;
         if (nextExisting) {
             made = mfInsertSP(nextExisting, perlen, nstp, tsmult, nextExisting->dt0, nextExisting->mxstrn, 2);

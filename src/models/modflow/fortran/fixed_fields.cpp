@@ -9,6 +9,7 @@
 #include "files/card_file.h"
 #include "foundation/geom3d.h"
 #include "grid/grid.h"
+#include "platform/system/process.h"
 #include "toolkit/services/messages.h"
 
 namespace {
@@ -188,6 +189,16 @@ void mfReportReadError(const char* path, int line, const char* message) {
                        : gnFormatText("Error reading %s at line %d. Reading terminated.", name.c_str(), line);
     tkBeep();
     gnMessage(mkStop, text.c_str());
+}
+
+bool mfiMemoryFits(const char* path, int line, double bytes) {
+    const long long available = platformAvailableMemory();
+    if (available < 0 || bytes <= static_cast<double>(available)) return true;
+    constexpr double kMiB = 1024.0 * 1024.0;
+    const std::string text = gnFormatText("The file asks for about %.0f MB of memory and %.0f MB are free.",
+                                          std::ceil(bytes / kMiB), std::floor(static_cast<double>(available) / kMiB));
+    mfReportReadError(path, line, text.c_str());
+    return false;
 }
 
 bool mfCheckIJKOrientation() {

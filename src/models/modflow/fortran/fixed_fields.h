@@ -43,6 +43,17 @@ void mfiNormalizeFortranExponent(std::string& text);
 // line; `message` (may be null) ends the text.
 void mfReportReadError(const char* path, int line, const char* message);
 
+// Whether the memory a read would build from counts in a file fits what the
+// system has free; else false after the Stop (through mfReportReadError)
+// that names the file, the line and both sizes. A read asks before it
+// makes anything, so a file naming a grid or steps beyond the machine
+// cannot take it down. Memory the system does not report is taken as free.
+bool mfiMemoryFits(const char* path, int line, double bytes);
+
+// The bytes a model grid of `cells` cells takes: the grid, its cells and
+// nodes and the model values of every cell.
+constexpr double kMfBytesPerCell = 400.0;
+
 // True when the 3D grid's axes number cells as MODFLOW does: the j axis
 // crossed with the i axis gives the k axis.
 bool mfCheckIJKOrientation();

@@ -309,6 +309,9 @@ int BasicReader::readHeader() {
     if (!readInt(10, &ncol_) || !inRange(ncol_)) return bad("Failed reading ncol.");
     // Node numbers of the grid are ints.
     if (static_cast<long long>(nlay_ + 1) * (nrow_ + 1) * (ncol_ + 1) > INT_MAX / 2) return bad("Failed reading ncol.");
+    // The grid and the transport values of its cells, before any is made.
+    if (!mfiMemoryFits(path_, lineNo_, static_cast<double>(nlay_) * nrow_ * ncol_ * (2.0 * kMfBytesPerCell)))
+        return 0;
     // Every period takes two lines of the file.
     if (!readInt(10, &nper_) || nper_ < 1 || (size_ > 0 && nper_ > size_ / 2)) return bad("Failed reading nper.");
     const bool oldFile = mtiBlankField(text_, 10);
@@ -527,7 +530,10 @@ int BasicReader::readPeriods() {
         int nstp = 0, mxstrn = 0;
         if (!readReal(10, &perlen)) return bad("Failed reading perlen.");
         // A period needs a step; a count no list could hold is refused.
-        if (!readInt(10, &nstp) || nstp < 1 || nstp > 1000000) return bad("Failed reading nstp.");
+        if (!readInt(10, &nstp) || nstp < 1) return bad("Failed reading nstp.");
+        // Each step holds its output flags, four a layer.
+        if (!mfiMemoryFits(path_, lineNo_, static_cast<double>(nstp) * (sizeof(TimeStepOutput) + 4.0 * (nlay_ + 16))))
+            return 0;
         if (!readReal(10, &tsmult)) return bad("Failed reading tsmult.");
         if (!(tsmult > 0.0)) {
             gnMessage(mkWarning, "Non geometric progression of time steps not supported");

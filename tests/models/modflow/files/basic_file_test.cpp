@@ -7,6 +7,7 @@
 #include "models/modflow/files/basic_file.h"
 #include "models/modflow/files/bcf_file.h"
 #include "package_files_fixture.h"
+#include "platform/system/process.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
 #include "support/dialog_driver.h"
@@ -204,7 +205,19 @@ TEST_F(BasicFile, BrokenFilesNameTheirLine) {
          "Failed reading perlen.", true},
         {"no HNOFLO", lines({"h", "h", fields({1, 2, 2, 1, 4}), " 11", fields({0, 0}), "         0         1"}),
          "Cannot read line containing hnoflo.", true},
+        // What the flow model refuses is refused at its line (once "1x"
+        // read as 1).
+        {"a letter after the layers", lines({"h", "h", "        1x         2         2         1         4"}),
+         "at line 3. Failed reading nlay.", false},
+        // Nine short lines asking for 16 million cells, or ten million steps
+        // in a period: refused before anything is made, naming the size (the
+        // grid once took 4.8 GB and minutes, a larger one the whole machine).
+        {"a grid beyond the memory free", lines({"h", "h", fields({1, 4000, 4000, 1, 4})}),
+         "at line 3. The file asks for about 6348 MB of memory and 1024 MB are free.", false},
+        {"steps beyond the memory free", good.substr(0, good.size() - 31) + "      10.0  10000000       1.5\n",
+         "The file asks for about", true},
     };
+    platformLimitAvailableMemory(1024LL * 1024 * 1024);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         MessageLog::entries().clear();
@@ -220,6 +233,7 @@ TEST_F(BasicFile, BrokenFilesNameTheirLine) {
         }
         resetModel();
     }
+    platformLimitAvailableMemory(-1);
 }
 
 // bcf2ss: a steady model of two periods, the second adding two wells; a

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "btn_fixture.h"
+#include "platform/system/process.h"
 #include "models/modflow/modflow_packages.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
@@ -180,7 +181,8 @@ TEST_F(BtnTest, RecordsThatChangeFormBetweenReadingAndWriting) {
             if (c.option == 2) {
                 EXPECT_EQ(mtOutput->printInterval, c.interval);
             }
-            // IFMTCN 5 is a print in wrap form, written back as 1.
+            // IFMTCN 5 is a print in wrap form, written back as 5 (the
+            // format as well as the form).
             EXPECT_EQ(mtOutput->ifmtcn, 0);
             EXPECT_EQ(mtOutput->ifmtrf, 1);
             EXPECT_EQ(mtOutput->ifmtnp, 2);
@@ -197,7 +199,7 @@ TEST_F(BtnTest, RecordsThatChangeFormBetweenReadingAndWriting) {
         // The observation points come back as read (once they were dropped).
         const std::string observations =
             c.observations == "         0" ? "         0         0" : "         2         0\n         1         1         1\n         1         1         1";
-        EXPECT_NE(written.find("\n         1         0        -1         0         T\n" + c.writtenTimes + "\n" +
+        EXPECT_NE(written.find("\n         5         0        -2         0         T\n" + c.writtenTimes + "\n" +
                                observations + "\n         T         0\n"),
                   std::string::npos)
             << written;
@@ -621,4 +623,34 @@ TEST_F(BtnTest, ArraysOfEveryFormInOneFile) {
     EXPECT_EQ(mfCountSP(), 2);
     EXPECT_EQ(mfStressPeriods->nstp, 2);
     EXPECT_EQ(mfStressPeriods->next->mxstrn, 50);
+}
+
+// A basic transport file naming a grid or steps beyond the memory free is
+// refused at its line, naming the size, before anything is made.
+TEST_F(BtnTest, CountsBeyondTheMemoryFreeAreRefusedAtTheirLine) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"sixteen million cells", "A\nB\n         1      4000      4000         1         1         1\n",
+         "Error reading big.btn at line 3. The file asks for about"},
+    };
+    platformLimitAvailableMemory(1024LL * 1024 * 1024);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        mtDeleteModel();
+        mfDeleteAllSP(3);
+        dropGrid();
+        zuvtest::ScratchDir dir;
+        const std::string file = dir.write("big.btn", c.text);
+        zuvtest::runInToolkit([&] {
+            zuvtest::MessageLog log;
+            EXPECT_EQ(mtImportBasic(file.c_str()), 0);
+            ASSERT_FALSE(log.empty());
+            EXPECT_EQ(log.texts()[0].rfind(c.message, 0), 0u) << log.texts()[0];
+        });
+        EXPECT_EQ(gd3DGrid.cells, nullptr);
+    }
+    platformLimitAvailableMemory(-1);
 }
