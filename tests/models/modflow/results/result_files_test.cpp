@@ -425,6 +425,12 @@ TEST_F(HandFlows, StepsWithoutFaceFlowsAreRefused) {
 TEST_F(HandFlows, BadFilesAreRefusedWithNothingMade) {
     FortranBytes huge(true, false);
     huge.flow(1, 1, kRight, 2048, 2048, 2048, {});
+    // 2^30 columns, rows and layers: their product overflows 64 bits.
+    FortranBytes vast(true, false);
+    vast.flow(1, 1, kRight, 1 << 30, 1 << 30, 1 << 30, {});
+    // The compact budget form marks its records by a negative NLAY.
+    FortranBytes compact(true, false);
+    compact.flow(1, 1, kRight, 3, 2, -3, {});
     FortranBytes otherGrid(true, false);
     otherGrid.flow(1, 1, kRight, 3, 2, 3, filled(18, 1));
     FortranBytes good(true, false);
@@ -438,6 +444,8 @@ TEST_F(HandFlows, BadFilesAreRefusedWithNothingMade) {
     } cases[] = {
         {"first word 0", std::string(100, '\0'), "bad.ccf is not a MODFLOW cell-by-cell flow file.", false},
         {"array overflows", huge.bytes(), "bad.ccf gives an array size", false},
+        {"counts of 2^30", vast.bytes(), "bad.ccf gives an array size", false},
+        {"a compact budget file", compact.bytes(), "bad.ccf is a compact budget file", false},
         {"other grid", otherGrid.bytes(), "Rows, columns, and layers of CCF file do not match the current grid.",
          false},
         {"cut in the second step", good.bytes().substr(0, good.bytes().size() - 7), "bad.ccf ends inside a record",
