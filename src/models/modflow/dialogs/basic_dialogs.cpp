@@ -235,7 +235,7 @@ void dimensions(int* ni, int* nj, int* nk) {
 int cellCount() {
     int ni = 0, nj = 0, nk = 0;
     dimensions(&ni, &nj, &nk);
-    return ni * nj * nk;
+    return static_cast<int>(static_cast<long long>(ni) * nj * nk);
 }
 
 void showDimensions() {

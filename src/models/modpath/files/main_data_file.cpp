@@ -137,7 +137,7 @@ void signZones(bool back) {
     int ni = 0, nj = 0, nk = 0;
     gdGet3DGridDimensions(&ni, &nj, &nk);
     if (!gd3DGrid.cells) return;
-    for (int n = 0; n < ni * nj * nk; ++n) {
+    for (int n = 0; n < static_cast<long long>(ni) * nj * nk; ++n) {
         const GridCell* c = gd3DGrid.cells[n];
         ModpathCellValues* p = particleOf(c);
         const ModflowCellValues* m = flowOf(c);
@@ -361,7 +361,7 @@ private:
                               "current MODFLOW model.");
             return false;
         }
-        if (!mpInitializeCellData(ni_ * nj_ * nk_)) return false;
+        if (!mpInitializeCellData(static_cast<int>(static_cast<long long>(ni_) * nj_ * nk_))) return false;
         cellsMade_ = true;
         if (!item1.takeLong(&d_.maxsiz) || d_.maxsiz < std::numeric_limits<std::int32_t>::min() ||
             d_.maxsiz > std::numeric_limits<std::int32_t>::max())

@@ -594,7 +594,7 @@ int BasicReader::run() {
     int ni = 0, nj = 0, nk = 0;
     gdGet3DGridDimensions(&ni, &nj, &nk);
     dropReadRecords();
-    if (!mtInitializeCellData(ni * nj * nk) || !mtInitializeBasic() || !mtInitializeOutput() ||
+    if (!mtInitializeCellData(static_cast<int>(static_cast<long long>(ni) * nj * nk)) || !mtInitializeBasic() || !mtInitializeOutput() ||
         mtBasic->layers.size() != static_cast<std::size_t>(nlay_)) {
         dropReadRecords();
         return 0;
