@@ -355,6 +355,55 @@ TEST_F(Reads, BinaryRecordsInBothByteOrders) {
     mfFreeExternalUnitFiles();
 }
 
+#ifdef ZUV_FORTRAN_READER
+// The formats of the transport benchmarks' flow models (commas, skips in
+// either case, implied decimals, short lines) on the same bytes: what we
+// read is what the FORTRAN runtime reads.
+TEST_F(Reads, FormatsReadAsTheFortranRuntimeReadsThem) {
+    const struct {
+        bool integer;
+        const char* format;
+        std::string rows;  // two rows of four values
+    } cases[] = {
+        {true, "(1X,15I3)", "   1  2  3  4\n  5 -6  7  8\n"},
+        {true, "(6x,20i3)", "xxxxxx 11 12 13 14\n      -1  0  1  2\n"},
+        {false, "(3X,15F8.3)", "      12345  -1.5      2.E1  0.0005\n      1 2        7.    -33.\n"},
+        {false, "(10F8.2)", "    1.25     250\n    3.50    4.75    5.00    6.25\n"},
+        {false, "(2F8.2)", "    1.25     250\n    3.50\n    4.75    5.00\n    6.25    1.D2\n"},
+        {false, "(1P,4E12.4)", "  1.2340E+01 -5.0000E-02  3.0000E+00  4.0000E+00\n      1.0E+00  2.0E+00  3.0E+00  4.0E+00\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        char control[64];
+        std::snprintf(control, sizeof control, "%10d%10s%20s%10d\n", kUnit, "1.", c.format, 0);
+        const std::string text = control + c.rows;
+        ArrayControl* a = layer(2, 4);
+        told().clear();
+        ::testing::internal::CaptureStdout();
+        const int ours = read2D(text, a, c.integer);
+        ::testing::internal::GetCapturedStdout();
+        // The FORTRAN runtime's reading of the same bytes.
+        zuvtest::ScratchDir scratch;
+        const std::string in = scratch.write("in.txt", std::string(c.integer ? "INT" : "REAL") + " 2 4\n" + text);
+        const std::string out = scratch.file("out.txt");
+        const std::string command =
+            std::string("\"") + ZUV_FORTRAN_READER + "\" < \"" + in + "\" > \"" + out + "\" 2>/dev/null";
+        const bool theirs = std::system(command.c_str()) == 0;
+        if (std::string(c.format).find('P') != std::string::npos) {
+            // A scale factor is not read here: refused, not misread.
+            EXPECT_EQ(ours, 0);
+            continue;
+        }
+        ASSERT_TRUE(theirs);
+        ASSERT_EQ(ours, 1) << lastMessage();
+        std::ifstream printed(out);
+        std::vector<double> fortran;
+        for (double v; printed >> v;) fortran.push_back(v);
+        EXPECT_EQ(inOrder(*a, 2, 4), fortran);
+    }
+}
+#endif
+
 TEST_F(Reads, OneDimensionalArrays) {
     struct Case {
         const char* text;
