@@ -622,6 +622,45 @@ TEST_F(SuperFile, APackageThatFailsLeavesNoSuperFile) {
     EXPECT_FALSE(fs::exists(full / "twri.bas"));
 }
 
+// Head and drawdown units written as one signed number each (a single
+// digit once went out as "HEAD  - 6"), and a unit that heads and
+// drawdowns share (fhb's 41, tlkp1's 61) named once: it is one file.
+TEST_F(SuperFile, HeadAndDrawdownUnitsAsTheProgramsReadThem) {
+    const struct {
+        int head, draw;
+        const char* headCard;
+        const char* drawCard;
+    } cases[] = {
+        {6, 7, "HEAD   -6 \"a.hed\"\n", "DRAW   -7 \"a.ddn\"\n"},
+        {41, 41, "HEAD  -41 \"a.hed\"\n", "DRAW  -41 \"a.hed\"\n"},
+        {30, 35, "HEAD  -30 \"a.hed\"\n", "DRAW  -35 \"a.ddn\"\n"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.headCard);
+        fresh();
+        makeModel(1, 2, 2, 1);
+        mfBasic->iunit[mfIunitSlots.out1] = 22;
+        mfBasic->istrt = 1;
+        ASSERT_EQ(mfInitializeOutput(), 1);
+        ASSERT_EQ(mfInitializeBCF(), 1);
+        mfOutput->ihedun = c.head;
+        mfOutput->iddnun = c.draw;
+        mfOutput->headFile = "a.hed";
+        mfOutput->drawdownFile = "a.ddn";
+        saveHff = 0;
+        const std::string folder = saveTo("units" + std::to_string(n++));
+        const std::string super = readAll(folder + "/model.mfs");
+        EXPECT_NE(super.find(c.headCard), std::string::npos) << super;
+        EXPECT_NE(super.find(c.drawCard), std::string::npos) << super;
+        fresh();
+        ASSERT_TRUE(mfReadModelWithFilename((folder + "/model.mfs").c_str())) << messages();
+        ASSERT_NE(mfOutput, nullptr);
+        EXPECT_EQ(mfOutput->ihedun, c.head);
+        EXPECT_EQ(mfOutput->iddnun, c.draw);
+    }
+}
+
 TEST_F(SuperFile, BudgetCardsOncePerUnitAndTheLinkFileCard) {
     makeModel(1, 2, 2, 1);
     mfBasic->iunit[mfIunitSlots.out1] = 22;
