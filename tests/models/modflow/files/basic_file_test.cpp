@@ -2,11 +2,18 @@
 // IUNIT line, the periods, the questions) and of a broken one, and that a
 // written file reads back into the same records and bytes.
 #include <cmath>
+#include <iterator>
+#include <tuple>
+#include <fstream>
+#include <filesystem>
+#include <bit>
 #include <string>
 
 #include "models/modflow/files/basic_file.h"
 #include "models/modflow/files/bcf_file.h"
+#include "models/modflow/fortran/unit_files.h"
 #include "package_files_fixture.h"
+#include "support/test_source_dir.h"
 #include "platform/system/process.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
@@ -332,4 +339,39 @@ TEST_F(BasicFile, QuestionsAnsweredOkAndEscape) {
     EXPECT_EQ(results[2], 1);
     EXPECT_DOUBLE_EQ(values(100, 100, 1)->startingHead, 5.0);
 }
+// The transient particle-tracking sample starts from the steady run's
+// heads: LOCAT -65, a binary head file in the big-endian order (once
+// refused, "Cannot read data in binary format."). Each layer reads the
+// next record of the unit.
+TEST_F(BasicFile, BinaryStartingHeadsOfTheTransientSample) {
+    const std::string data = std::string(zuvTestSharedDir()) + "modpath-3.2/data/";
+    if (!std::filesystem::exists(data + "demo-t.bas")) GTEST_SKIP() << "no sample data";
+    mfFreeExternalUnitFiles();
+    UnitFile bound;
+    bound.path = data + "demo-s.hed";
+    bound.unit = 65;
+    bound.file.reset(std::fopen(bound.path.c_str(), "rb"));
+    mfUnitFiles.push_back(std::move(bound));
+    BasicPackage*& basic = mfBasic;
+    ASSERT_EQ(mfImportBasic((data + "demo-t.bas").c_str(), &basic, 5), 1)
+        << (log.entries().empty() ? "" : log.entries().back().second);
+    // The head file's own values: layer k's record, row i, column j, read
+    // here from its bytes (big-endian, 4-byte markers).
+    std::ifstream heads(data + "demo-s.hed", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(heads)), std::istreambuf_iterator<char>());
+    auto word = [&](std::size_t at) {
+        std::uint32_t w = 0;
+        for (int b = 0; b < 4; ++b) w = w << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(b)]);
+        return w;
+    };
+    const std::size_t layerBytes = 8 + 44 + 8 + 27 * 27 * 4;
+    for (const auto& [i, j, k] : {std::tuple{1, 1, 1}, std::tuple{14, 14, 1}, std::tuple{27, 5, 3}, std::tuple{9, 20, 5}}) {
+        const std::size_t at = static_cast<std::size_t>(k - 1) * layerBytes + 8 + 44 + 4 +
+                               4 * (static_cast<std::size_t>(i - 1) * 27 + static_cast<std::size_t>(j - 1));
+        const float expected = std::bit_cast<float>(word(at));
+        EXPECT_EQ(values(i, j, k)->startingHead, static_cast<double>(expected)) << i << " " << j << " " << k;
+    }
+    mfFreeExternalUnitFiles();
+}
+
 }  // namespace basic_file_test
