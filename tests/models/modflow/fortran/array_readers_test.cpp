@@ -72,6 +72,14 @@ protected:
         return ok;
     }
     std::string lastMessage() const { return told().empty() ? std::string() : told().back().second; }
+    // Binds a unit of the flow model's table to a file, open for reading.
+    static void bindUnit(int unit, const std::string& path) {
+        UnitFile bound;
+        bound.path = path;
+        bound.unit = unit;
+        bound.file.reset(std::fopen(path.c_str(), "rb"));
+        mfUnitFiles.push_back(std::move(bound));
+    }
 
     GnMessagePresenter before = nullptr;
     zuvtest::ScratchDir dir;
@@ -263,11 +271,7 @@ TEST_F(Reads, OtherFilesAreReadThroughTheirUnitOrName) {
     const std::string external = dir.write("heads.dat", "1 2 3 4\n5 6 7 8\n");
     const std::string named = dir.write("named.dat", "9 8 7 6 5 4 3 2\n");
     // An external unit already bound in the table.
-    UnitFile bound;
-    bound.path = external;
-    bound.unit = 55;
-    bound.file.reset(std::fopen(external.c_str(), "r"));
-    mfUnitFiles.push_back(std::move(bound));
+    bindUnit(55, external);
     ArrayControl* a = layer(2, 4);
     ASSERT_EQ(read2D("EXTERNAL 55 1.0 (free) 2\n", a), 1) << lastMessage();
     EXPECT_EQ(a->locat, 55);
@@ -331,11 +335,7 @@ TEST_F(Reads, BinaryRecordsInBothByteOrders) {
         putLayer(bytes, 3, 2, 3, {1, 2, 3, 4, 5, 6}, big);
         const std::string heads = dir.write(big ? "big.hed" : "little.hed", bytes);
         mfFreeExternalUnitFiles();
-        UnitFile bound;
-        bound.path = heads;
-        bound.unit = 65;
-        bound.file.reset(std::fopen(heads.c_str(), "rb"));
-        mfUnitFiles.push_back(std::move(bound));
+        bindUnit(65, heads);
         ArrayControl* a = layer(2, 4);
         ASSERT_EQ(read2D("       -65        1.\n", a), 1) << lastMessage();
         EXPECT_EQ(a->locat, -65);
