@@ -60,12 +60,11 @@ std::string clampedText(ControlRecord* c, bool* numeric) {
     }
     if (type(c) & BT_REAL) {
         double v = getReal(c);
-        if (limits(c)) {
-            if (!(v >= c->minimum.d)) v = c->minimum.d;
-            else if (v > c->maximum.d) v = c->maximum.d;
-            setReal(c, v);
-        }
-        return tkFormatReal(v, c->digits);
+        if (!limits(c)) return tkFormatReal(v, c->digits);
+        if (!(v >= c->minimum.d)) v = c->minimum.d;
+        else if (v > c->maximum.d) v = c->maximum.d;
+        setReal(c, v);
+        return tkiLimitedRealText(v, c->digits, c->minimum.d, c->maximum.d);
     }
     *numeric = false;
     return std::string();
@@ -205,6 +204,21 @@ int readSheetCell(ControlRecord* c) {
 }
 
 }  // namespace
+
+std::string tkiLimitedRealText(double value, int digits, double minimum, double maximum) {
+    // A limit finer than the field's digits ("0.000" for 0.0001) would show
+    // a text that the field refuses when it is read back, and every read of
+    // the unchanged field would warn again: the exponent form, then every
+    // digit, keep the text inside the limits.
+    const int decimals = digits < 0 ? -digits : digits;
+    const std::string candidates[] = {tkFormatReal(value, digits), tkFormatReal(value, -(decimals > 0 ? decimals : 3)),
+                                      tkFormatReal(value, -16)};
+    for (const std::string& text : candidates) {
+        double back = 0.0;
+        if (tkiParseNumber(text.c_str(), &back) && back >= minimum && back <= maximum) return text;
+    }
+    return candidates[2];
+}
 
 int tkShowBoundValue(ControlRecord* c, int alsoLinked) {
     if (!c || !c->variable || !c->window) return 0;

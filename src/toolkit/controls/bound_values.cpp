@@ -39,12 +39,33 @@ int sheetLimits(ControlRecord* c, int type, const void* minimum, const void* max
 
 }  // namespace
 
+namespace {
+
+// The dialog whose field warning is on the screen, if any.
+HWND warningDialog = nullptr;
+
+// The warning of a refused entry, once, then the focus back in the field.
+void warnAboutEntry(const ControlRecord* c, const std::string& line) {
+    HWND field = c && c->window && IsWindow(c->window) ? c->window : nullptr;
+    HWND dialog = field ? GetParent(field) : nullptr;
+    if (dialog && dialog == warningDialog) return;
+    HWND outer = warningDialog;
+    if (dialog) warningDialog = dialog;
+    gnMessage(mkWarning, line.c_str());
+    warningDialog = outer;
+    if (!field || !IsWindow(field) || !IsWindowVisible(field) || !IsWindowEnabled(field)) return;
+    if (GetFocus() != field) SetFocus(field);
+    SendMessageA(field, EM_SETSEL, 0, -1);
+}
+
+}  // namespace
+
 // The user is told in a warning, which stays in view until answered (a
 // status line would be overwritten by the next field's help text).
-void tkiInvalidEntry(const ControlRecord*, const std::string& text) {
+void tkiInvalidEntry(const ControlRecord* c, const std::string& text) {
     std::string line = text.empty() ? std::string("The entry") : "\"" + text + "\"";
     line += " is not a number. The previous value is kept.";
-    gnMessage(mkWarning, line.c_str());
+    warnAboutEntry(c, line);
 }
 
 void tkiOutOfRange(const ControlRecord* c, const std::string& text) {
@@ -58,7 +79,7 @@ void tkiOutOfRange(const ControlRecord* c, const std::string& text) {
     const std::string high = whole ? std::to_string(c->maximum.i) : shortReal(c->maximum.d);
     const std::string line =
         "\"" + text + "\" is outside the range " + low + " to " + high + ". The previous value is kept.";
-    gnMessage(mkWarning, line.c_str());
+    warnAboutEntry(c, line);
 }
 
 bool tkiTemporary(ControlRecord& c, int n, int id) { return tkInitControl(&c, n, id); }
