@@ -15,6 +15,10 @@ extern int tkiFocusByTab;
 // after which the focus is back in the field. While one field's warning of
 // a dialog is shown, the reads that the moving focus makes in that dialog
 // warn no more (each would open a box over the last).
+// The field of the last refused entry takes the focus again, its text
+// selected, unless it has gone or been greyed meanwhile; called when the
+// event loop has nothing left to hand out.
+void tkiApplyPendingRefocus();
 void tkiInvalidEntry(const ControlRecord* c, const std::string& text = {});
 void tkiOutOfRange(const ControlRecord* c, const std::string& text);
 // The text of a limited real: in the field's digits when it reads back
