@@ -220,6 +220,19 @@ std::string tkiLimitedRealText(double value, int digits, double minimum, double 
     return candidates[2];
 }
 
+namespace {
+
+// The text tkShowBoundValue gives a bound real, without storing anything.
+std::string shownRealText(const ControlRecord* c) {
+    double v = getReal(c);
+    if (!limits(c)) return tkFormatReal(v, c->digits);
+    if (!(v >= c->minimum.d)) v = c->minimum.d;
+    else if (v > c->maximum.d) v = c->maximum.d;
+    return tkiLimitedRealText(v, c->digits, c->minimum.d, c->maximum.d);
+}
+
+}  // namespace
+
 int tkShowBoundValue(ControlRecord* c, int alsoLinked) {
     if (!c || !c->variable || !c->window) return 0;
     const int waiting = tkWaiting;
@@ -373,8 +386,14 @@ int tkReadBoundValue(ControlRecord* c, int alsoLinked) {
         }
         if (limits(c)) tkShowBoundValue(c, 0);
     } else if (t & BT_REAL) {
-        setReal(c, asReal);
-        if (c->kind == CK_EDIT) c->digits = tkExponentDigits(getReal(c), c->digits);
+        // A field left as it was shown keeps its value: the text holds only
+        // the field's digits, and passing through a field (a refused entry
+        // gives the focus back to it) must not round what it holds.
+        const bool unchanged = c->kind == CK_EDIT && text == shownRealText(c);
+        if (!unchanged) {
+            setReal(c, asReal);
+            if (c->kind == CK_EDIT) c->digits = tkExponentDigits(getReal(c), c->digits);
+        }
         tkShowBoundValue(c, 0);
     } else if (t & BT_STRING) {
         tkiStoreBoundText(c, text);
