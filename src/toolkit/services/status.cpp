@@ -157,6 +157,9 @@ unsigned char gnProgress(double fraction, const char* title, int mode) {
         gnProgressDrawn = 1;
         gnProgressTitle.clear();
         gnProgressPercent.clear();
+        // The first step of a run shows its bar, whatever its fraction: a
+        // run that starts slowly still shows at once what it is doing.
+        gnLastPercent = -1;
         return 1;
     }
     case 1:
