@@ -17,7 +17,6 @@
 #include "toolkit/services/standard_dialogs.h"
 
 Interpolation2DOptions inOptions2D;
-bool inStoppedByUser = false;
 InRingStorage inRing;
 std::mutex inRingMutex;
 
@@ -82,7 +81,6 @@ bool inInitializeInterpolate2D() {
     ikBeginKrigingRun();
     iniForgetMergeReport();
     inMergeTolerance2D = 0.0;
-    inStoppedByUser = false;
     inRun().work.closest.clear();
     inRun().work.closest.shrink_to_fit();
     inRun().work.closestCount = 0;

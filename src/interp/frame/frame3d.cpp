@@ -32,7 +32,6 @@ void clearList(ClosestVertex* list, int n) {
 
 bool inInitializeInterpolate3D() {
     ikBeginKrigingRun();
-    inStoppedByUser = false;
     if (!iniAllocateMatrix(9)) {
         gnOutOfMemory("inInitializeInterpolate3D");
         return false;

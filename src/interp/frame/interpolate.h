@@ -75,11 +75,6 @@ inline double& inQuadYY(TinVertex* v) { return v->work.values[4]; }
 inline double& inThiessenArea(TinVertex* v) { return v->work.values[9]; }
 inline double& inWatsonWeight(TinVertex* v) { return v->work.values[10]; }
 
-// Set when the user stopped a run's preparation (Escape at its progress
-// bar); the drivers then say that nothing was changed. Cleared when a run
-// is initialised.
-extern bool inStoppedByUser;
-
 // ---- 2D frame -----------------------------------------------------------
 
 bool inInitializeInterpolate2D();

@@ -735,6 +735,10 @@ bool collectNeighbours(TinVertex* v, VertexList* points) {
             std::size_t m = list.size();
             while (m > 0 && !list[m - 1].vertex) --m;
             list.resize(m);
+            // The vertex itself (nearest, at no distance) adds nothing to the
+            // sums and is no neighbour for the close-point rules.
+            list.erase(std::remove_if(list.begin(), list.end(), [v](const ClosestVertex& e) { return e.vertex == v; }),
+                       list.end());
             return true;
         }
         default:
@@ -892,7 +896,6 @@ bool fitGradientsOverAll(VertexList* points, bool progress) {
     std::vector<GnHeldMessage> all;
     for (const std::vector<GnHeldMessage>& h : held) all.insert(all.end(), h.begin(), h.end());
     gnShowHeldMessages(all);
-    if (result == GnParallelResult::stopped) inStoppedByUser = true;
     return result == GnParallelResult::done;
 }
 
@@ -901,10 +904,7 @@ bool fitAllNodalFunctions(VertexList* points) {
     const bool progress = count > 100;
     if (progress) {
         gnProgress(0.0, kFitTitle, 0);
-        if (!gnProgress(0.0, kFitTitle, 1)) {
-            inStoppedByUser = true;
-            return false;
-        }
+        if (!gnProgress(0.0, kFitTitle, 1)) return false;
     }
     bool fitted = true;
     if (nbOptions.nodalFunction == 1 && nbOptions.nodalFunctionsFrom != 0 && nbOptions.nodalFunctionsFrom != 1) {
@@ -916,10 +916,8 @@ bool fitAllNodalFunctions(VertexList* points) {
             fitted = fitNodalFunction(v, points);
             ++done;
             if (fitted && progress && done % step == 0 &&
-                !gnProgress(static_cast<double>(done) / count, kFitTitle, 1)) {
-                inStoppedByUser = true;
+                !gnProgress(static_cast<double>(done) / count, kFitTitle, 1))
                 return false;
-            }
         }
     }
     if (!fitted) {

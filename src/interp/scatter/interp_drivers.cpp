@@ -600,6 +600,7 @@ void runDriver(bool fromScript, int target) {
     DataSetTimeStep* activeStep = copyData->activeTimeStep;
     SciKrigingLoan* loan = allSteps && kriging ? sciSetTemporaryKrigingPointers(copyData) : nullptr;
 
+    gnForgetUserStop();
     NewDataSet made(spec);
     bool failed = false;
     bool stopped = false;  // by the user, at a progress bar
@@ -624,7 +625,7 @@ void runDriver(bool fromScript, int target) {
         const bool prepared = is2D ? inPrepareInterpolate2D(&points, &triangles, target)
                                    : inPrepareInterpolate3D(&points, &tetrahedra, target);
         if (!prepared) {
-            stopped = inStoppedByUser;
+            stopped = gnUserStopped();
             if (is2D)
                 inEndInterpolate2D(&triangles, &points);
             else

@@ -387,7 +387,11 @@ void gnBusyCursor(int on) {
     busyState = on;
 }
 
-int gnCheckAbort() { return tkCheckEscape(); }
+int gnCheckAbort() {
+    const int stop = tkCheckEscape();
+    if (stop) gniNoteUserStop();
+    return stop;
+}
 
 void gnFillCanvas(int window, int control, int entry) {
     int savedWindow = 0, savedControl = -1;

@@ -138,6 +138,16 @@ int gnPromptForClick(const char* text) {
     return result;
 }
 
+namespace {
+
+bool userStopped = false;
+
+}  // namespace
+
+bool gnUserStopped() { return userStopped; }
+void gnForgetUserStop() { userStopped = false; }
+void gniNoteUserStop() { userStopped = true; }
+
 unsigned char gnProgress(double fraction, const char* title, int mode) {
     if (!tkIsWindowShown(kStatusWindow) || drMetafileLock || drClipboardCopyActive) return 1;
     // The key state is asked directly at every step, drawn or not, so the
@@ -145,6 +155,7 @@ unsigned char gnProgress(double fraction, const char* title, int mode) {
     // that takes long does not wait for the next whole percent.
     if (mode == 1 && tkCheckEscape()) {
         gnEndProgress();
+        gniNoteUserStop();
         return 0;
     }
     const int percent = static_cast<int>(fraction * 100);

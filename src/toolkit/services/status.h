@@ -14,6 +14,12 @@ int gnPromptForClick(const char* text);
 // user pressed Escape (the run has then ended), else 1.
 unsigned char gnProgress(double fraction, const char* title, int mode);
 void gnEndProgress();
+// Whether Escape ended a progress run (gnProgress) or an abort check
+// (gnCheckAbort) since the last gnForgetUserStop: work that ends early for
+// it can tell the user that they stopped it, and not that it failed.
+bool gnUserStopped();
+void gnForgetUserStop();
+void gniNoteUserStop();
 // The toolkit's shutdown: the strip's first text sets its background again
 // and no prompt or progress run is left over.
 void gniResetStatusStrip();

@@ -14,7 +14,7 @@
 #include "grid/grid.h"
 #include "grid/grid_create.h"
 #include "map/coverage/coverage.h"
-#include "map_commands_steps.h"
+#include "model_building_steps.h"
 #include "models/model_flags.h"
 #include "models/modflow/modflow_packages.h"
 #include "platform/window/window.h"
@@ -30,7 +30,7 @@ using zuvtest::menu;
 using zuvtest::step;
 using zuvtest::Steps;
 using zuvtest::operator+;
-using namespace mapcommands;
+using namespace modelbuilding;
 
 constexpr int kCreateGrid = 55, kInquiry = 17;
 // The length fields of the X and Z panels.

@@ -17,7 +17,7 @@
 #include "support/test_source_dir.h"
 #include "toolkit/toolkit.h"
 
-namespace mapcommands {
+namespace modelbuilding {
 
 // A shown window with that title: the program's message box or the
 // system's box raised over it.
@@ -38,21 +38,26 @@ inline std::string messageText(int dialog) {
     return out;
 }
 
-// Steps that answer the warnings shown by then with Return, one a step,
-// counting them and keeping the first text: a warning that opens another
-// as it closes is met by the next step. Room for more than the one
-// expected, so that a second is counted rather than waited for.
-inline std::vector<std::function<bool()>> answerWarnings(int* count, std::string* first) {
+// Steps that answer the message boxes of that title (Warning,
+// Information, Stop) shown by then with Return, one a step, counting them
+// and keeping the first text: a box that opens another as it closes is met
+// by the next step. Room for more than the one expected, so that a second
+// is counted rather than waited for.
+inline std::vector<std::function<bool()>> answerMessages(const char* title, int* count, std::string* first) {
     std::vector<std::function<bool()>> steps;
     for (int n = 0; n < 4; ++n)
-        steps.push_back([count, first] {
-            if (!shownWindowTitled("Warning")) return true;
+        steps.push_back([title, count, first] {
+            if (!shownWindowTitled(title)) return true;
             if (++*count == 1 && first) *first = messageText(16);
             platform::wmInputKey(VK_RETURN, true);
             platform::wmInputKey(VK_RETURN, false);
             return true;
         });
     return steps;
+}
+
+inline std::vector<std::function<bool()>> answerWarnings(int* count, std::string* first) {
+    return answerMessages("Warning", count, first);
 }
 
 // A press and release in the middle of a dialog's control, injected: the
@@ -87,4 +92,4 @@ inline std::string copyModel(const zuvtest::ScratchDir& scratch) {
     return (to / "run.mfs").string();
 }
 
-}  // namespace mapcommands
+}  // namespace modelbuilding
