@@ -70,6 +70,7 @@ struct Nb2DState {
     TinTriangle* last = nullptr;
     bool watsonWarned = false;
     bool ownMatrix = false;
+    bool progress = false;  // the set-up's progress run is on
     double queryX = 0.0, queryY = 0.0;
     double jitterX = 0.0, jitterY = 0.0;  // the amplitudes this run uses
     TinVertex temporary{};  // the inserted query point; never in a vertex list
@@ -899,13 +900,10 @@ bool fitGradientsOverAll(VertexList* points, bool progress) {
     return result == GnParallelResult::done;
 }
 
-bool fitAllNodalFunctions(VertexList* points) {
+// The progress run of the fits (progress set: more than 100 points) is
+// started by the set-up, before it triangulates.
+bool fitAllNodalFunctions(VertexList* points, bool progress) {
     const int count = points->count;
-    const bool progress = count > 100;
-    if (progress) {
-        gnProgress(0.0, kFitTitle, 0);
-        if (!gnProgress(0.0, kFitTitle, 1)) return false;
-    }
     bool fitted = true;
     if (nbOptions.nodalFunction == 1 && nbOptions.nodalFunctionsFrom != 0 && nbOptions.nodalFunctionsFrom != 1) {
         fitted = fitGradientsOverAll(points, progress);
@@ -929,6 +927,8 @@ bool fitAllNodalFunctions(VertexList* points) {
 }
 
 bool fail(int savedMethod) {
+    if (S.progress) gnEndProgress();
+    S.progress = false;
     tinOptions.triangulationMethod = savedMethod;
     if (S.ownMatrix) iniFreeMatrix();
     S.ownMatrix = false;
@@ -998,6 +998,16 @@ bool nbSetUp2DNaturalNeighborInterpolation(VertexList* points, TriangleList* tri
     const int savedMethod = tinOptions.triangulationMethod;
     tinOptions.triangulationMethod = 0;
     S.ownMatrix = false;
+    // The fits of a large set take long: their bar shows from the start of
+    // the set-up, the triangulation included.
+    const bool fitting = nbOptions.nodalFunction == 1 || nbOptions.nodalFunction == 2;
+    const bool progress = fitting && points->count > 100;
+    S.progress = false;
+    if (progress) {
+        gnProgress(0.0, kFitTitle, 0);
+        if (!gnProgress(0.0, kFitTitle, 1)) return fail(savedMethod);
+        S.progress = true;
+    }
     if (!triangles->first) {
         if (tnTriangulate(points, triangles)) return fail(savedMethod);
         if (!triangles->first) {
@@ -1017,7 +1027,6 @@ bool nbSetUp2DNaturalNeighborInterpolation(VertexList* points, TriangleList* tri
         for (TinVertex* v = points->first; v; v = v->next) inThiessenArea(v) = nbiComputeThiessenArea(v);
     }
 
-    const bool fitting = nbOptions.nodalFunction == 1 || nbOptions.nodalFunction == 2;
     if (fitting) {
         if (inRun().work.matrixOrder < 5) {
             if (!iniAllocateMatrix(5)) {
@@ -1029,7 +1038,9 @@ bool nbSetUp2DNaturalNeighborInterpolation(VertexList* points, TriangleList* tri
         // The closest-point searches go through the exact-list index; it
         // must be built after the triangulation has put the list in order.
         if (nbOptions.nodalFunctionsFrom == 1 && points->count > 32) inRun().index.build(points, 2);
-        if (!fitAllNodalFunctions(points)) return fail(savedMethod);
+        const bool fitted = fitAllNodalFunctions(points, progress);
+        S.progress = false;  // ended by the fits either way
+        if (!fitted) return fail(savedMethod);
     }
     S.last = nullptr;
     if (nbOptions.weightMode == 0 && nbOptions.extrapolate) {
