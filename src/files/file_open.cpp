@@ -156,9 +156,11 @@ int daOpenFileByType(int code, DaFile& file, const char* name, const char* direc
     bool declined = false;
     switch (code) {
         case kFileTypeUnreadable: return 0;
+        // A file that was refused, or stopped half way, leaves no name
+        // behind: Save would offer it for what is in memory.
         case kFileTypeTin: {
             const int stopped = daiReadTriangleData(file.get(), name);
-            daiRemember(pcTins, name);
+            if (!stopped) daiRemember(pcTins, name);
             return stopped ? 1 : 0;
         }
         case kFileTypeBorehole: {
@@ -167,12 +169,10 @@ int daOpenFileByType(int code, DaFile& file, const char* name, const char* direc
             return stopped ? 1 : 0;
         }
         case kFileTypeSolid:
-            daReadNewSolids(file.get(), name);
-            daiRemember(pcSolids, name);
+            if (!daReadNewSolids(file.get(), name)) daiRemember(pcSolids, name);
             return 0;
         case kFileTypeCrossSection:
-            daReadNewXsections(file.get(), name);
-            daiRemember(pcCrossSections, name);
+            if (!daReadNewXsections(file.get(), name)) daiRemember(pcCrossSections, name);
             return 0;
         case kFileTypeMesh2D: {
             const int stopped = daiOpen2DMeshFile(file, name, &declined);
@@ -223,12 +223,16 @@ int daOpenFileByType(int code, DaFile& file, const char* name, const char* direc
             daiReadMaterialData(file.get(), name);
             daiRemember(pcMaterials, name);
             return 0;
-        case kFileTypeScatter2D:
-            daiRemember(pcScatter2D, name);
-            return scRead2DScatterPointFile(file.get(), name) ? 1 : 0;
-        case kFileTypeScatter3D:
-            daiRemember(pcScatter3D, name);
-            return scRead3DScatterPointFile(file.get(), name) ? 1 : 0;
+        case kFileTypeScatter2D: {
+            const int stopped = scRead2DScatterPointFile(file.get(), name);
+            if (!stopped) daiRemember(pcScatter2D, name);
+            return stopped ? 1 : 0;
+        }
+        case kFileTypeScatter3D: {
+            const int stopped = scRead3DScatterPointFile(file.get(), name);
+            if (!stopped) daiRemember(pcScatter3D, name);
+            return stopped ? 1 : 0;
+        }
         case kFileTypeGage:
             if (!daFileHooks.obImportGageFile) return daiReportNoReader(name, "gage");
             daFileHooks.obImportGageFile(file.get());
