@@ -1,14 +1,21 @@
 // What the screen shows while a model is built, in the real program: a
 // published model opened by File > Open is framed in the view, and so is
-// the grid by View > Frame Image when its slice has no active cell.
+// the grid by View > Frame Image when its slice has no active cell; a new
+// map arc is drawn as soon as it is made.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <thread>
 #include <string>
 
 #include "../../files/file_dialog_step.h"
 #include "app/shell.h"
 #include "grid/grid.h"
+#include "map/coverage/coverage.h"
+#include "platform/gdi/surface.h"
+#include "support/dialog_driver.h"
 #include "grid/ortho/ortho.h"
 #include "model_building_steps.h"
 #include "models/model_flags.h"
@@ -27,7 +34,10 @@ using zuvtest::Steps;
 using zuvtest::operator+;
 using namespace modelbuilding;
 
-using Screen = zuvtest::ProgramRunTest;
+class Screen : public zuvtest::ProgramRunTest {
+protected:
+    HWND graphicsWindow_ = nullptr;
+};
 
 // The grid's eight corners on the graphics window's canvas, and the box
 // they span filling most of it one way (a view framed on the grid).
@@ -73,6 +83,56 @@ TEST_F(Screen, AModelOpenedIsFramedAndFrameImageFramesItAgain) {
     EXPECT_TRUE(opened);
     EXPECT_FALSE(elsewhere);
     EXPECT_TRUE(reframed);
+}
+
+// The colour of a pixel of the graphics window as it is on the screen.
+std::uint32_t pixelAt(int x, int y) {
+    const platform::Surface shown = zuvtest::image(tkGetWindowHandle(0));
+    const int k = shown.scale;
+    if (x < 0 || y < 0 || x * k >= shown.width || y * k >= shown.height) return 0;
+    return shown.pixels[static_cast<std::size_t>(y * k) * static_cast<std::size_t>(shown.width) +
+                        static_cast<std::size_t>(x * k)] &
+           0xFFFFFF;
+}
+
+// The Create Arc tool as the palette chooses it, a press and a double press: the
+// arc is on the screen at once, with no redraw between.
+TEST_F(Screen, ANewArcIsDrawnAtOnce) {
+    const HWND* graphics = &graphicsWindow_;
+    std::uint32_t onArc = 0, beside = 0;
+    int arcs = 0, tool = 0;
+    const auto at = [](int x, int y) { return [x, y] { return POINT{x, y}; }; };
+    const Steps steps =
+        Steps{step([&] {
+            gsSwitchModule(MODULE_MAP);
+            graphicsWindow_ = tkGetWindowHandle(0);
+        })} +
+        // As a click on the palette's button chooses it.
+        Steps{step([] { gsSelectTool(65); }), step([&] { tool = currentTool; })} +
+        zuvtest::clickSteps(graphics, at(150, 200)) + Steps{step([] {
+            // Long enough that the next press starts no double press.
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        })} +
+        Steps{[graphics] {
+            zuvtest::injectMove(*graphics, 450, 200);
+            for (int i = 0; i < 2; ++i) {
+                zuvtest::injectButton(*graphics, 450, 200, zuvtest::kLeft, true);
+                zuvtest::injectButton(*graphics, 450, 200, zuvtest::kLeft, false);
+            }
+            return true;
+        }} +
+        Steps{[&] {
+            if (!currentCoverage || currentCoverage->arcs.count < 1) return false;
+            arcs = currentCoverage->arcs.count;
+            onArc = pixelAt(300, 200);
+            beside = pixelAt(300, 260);
+            forgetProject();
+            return true;
+        }};
+    ASSERT_TRUE(run(steps));
+    EXPECT_EQ(tool, 65);
+    EXPECT_EQ(arcs, 1);
+    EXPECT_NE(onArc, beside) << "the arc's middle shows the background";
 }
 
 }  // namespace
