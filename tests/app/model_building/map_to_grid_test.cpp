@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,7 +58,12 @@ TEST_F(MapToGrid, AFlatMapGetsTheDefaultThicknessAndARefusedEntryIsToldOnce) {
         Steps{zuvtest::whenShown(kCreateGrid,
                                  [&] {
                                      shown = zuvtest::text(zuvtest::dialogItem(kCreateGrid, kLengthZ));
-                                     zuvtest::savePng(tkGetWindowHandle(kCreateGrid), "map-3d-grid-dialog");
+                                     const std::string picture =
+                                         zuvtest::savePng(tkGetWindowHandle(kCreateGrid), "map-3d-grid-dialog");
+                                     if (const char* docs = std::getenv("ZUV_DOCS_PICTURES"); docs && !picture.empty())
+                                         std::filesystem::copy_file(
+                                             picture, std::string(docs) + "/map-3d-grid-dialog.png",
+                                             std::filesystem::copy_options::overwrite_existing);
                                      clickField(kCreateGrid, kLengthZ);
                                  })} +
         // Clicking into the field warns of nothing; a thickness of 0 typed
