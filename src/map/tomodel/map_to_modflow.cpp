@@ -91,8 +91,23 @@ AttPartMask polygonMask(const FpolyAtts& a) {
 
 bool covers(const FeiPolyPiece& piece) { return piece.area > 0.0; }
 
-bool coversAny(const std::vector<FeiPolyPiece>& pieces) {
-    return std::any_of(pieces.begin(), pieces.end(), [](const FeiPolyPiece& p) { return covers(p); });
+std::vector<FeiArcPiece> arcPiecesIn(const Coverage* coverage, const FeatureArc* arc, LayerRange layers,
+                                     UntouchedFeatures* untouched) {
+    std::vector<FeiArcPiece> pieces;
+    if (layers.first <= layers.last) pieces = feiIntersectFarcWithGrid(arc);
+    if (pieces.empty()) untouched->arc(coverage, arc);
+    return pieces;
+}
+
+std::vector<FeiPolyPiece> polygonPiecesIn(const Coverage* coverage, const FeaturePoly* polygon, LayerRange layers,
+                                          UntouchedFeatures* untouched) {
+    std::vector<FeiPolyPiece> pieces;
+    if (layers.first <= layers.last) pieces = feiIntersectFpolyWithGrid(polygon);
+    if (std::none_of(pieces.begin(), pieces.end(), [](const FeiPolyPiece& p) { return covers(p); })) {
+        untouched->polygon(coverage, polygon);
+        pieces.clear();
+    }
+    return pieces;
 }
 
 void UntouchedFeatures::add(const Coverage* coverage, int kind, std::int32_t id) {
@@ -181,12 +196,7 @@ void specifiedHeads(Coverage* coverage, FpointAtts* work, std::string* skipped, 
         const SpecHeadAtts& he = *e->nodeData->atts.specHead;
         const bool constant = (hb.headConstant || !hb.headSeries) && (he.headConstant || !he.headSeries);
         const LayerRange r = layerRange(arc->atts.beginLayer, arc->atts.endLayer);
-        const std::vector<FeiArcPiece> pieces = r.first > r.last ? std::vector<FeiArcPiece>{} : feiIntersectFarcWithGrid(arc);
-        if (pieces.empty()) {
-            untouched->arc(coverage, arc);
-            continue;
-        }
-        for (const FeiArcPiece& piece : pieces) {
+        for (const FeiArcPiece& piece : arcPiecesIn(coverage, arc, r, untouched)) {
             const double t = piece.position;
             const double head = (1.0 - t) * hb.head + t * he.head;
             if (!constant) feInterpolateFpointAtts(&b->nodeData->atts, &e->nodeData->atts, work, t);
@@ -211,13 +221,7 @@ void specifiedHeads(Coverage* coverage, FpointAtts* work, std::string* skipped, 
     for (FeaturePoly* polygon = coverage->polys.head; polygon; polygon = polygon->next) {
         if (!polygon->outer || !polygon->atts.specHead) continue;
         const LayerRange r = polygonLayers(coverage, polygon);
-        const std::vector<FeiPolyPiece> pieces =
-            r.first > r.last ? std::vector<FeiPolyPiece>{} : feiIntersectFpolyWithGrid(polygon);
-        if (!coversAny(pieces)) {
-            untouched->polygon(coverage, polygon);
-            continue;
-        }
-        for (const FeiPolyPiece& piece : pieces) {
+        for (const FeiPolyPiece& piece : polygonPiecesIn(coverage, polygon, r, untouched)) {
             if (!covers(piece)) continue;
             for (int k = r.first; k <= r.last; ++k) {
                 GridCell* cell = cellInLayer(piece.cell, k);
@@ -242,13 +246,10 @@ void barriers(const Coverage* coverage, UntouchedFeatures* untouched) {
     if (!copy) return;
     for (FeatureArc* arc = copy->arcs.head; arc; arc = arc->next) {
         if (arc->atts.kind != akBarrier) continue;
-        const std::vector<FeiArcPiece> pieces = feiIntersectFarcWithGrid(arc);
-        if (pieces.empty()) {
-            // The copy's arcs keep their originals' ids.
-            untouched->arc(coverage, arc);
-            continue;
-        }
-        feiAddMODFLOWBarrierArc(arc, pieces.front().cell);
+        // Every layer's barrier starts at the first piece; the copy's arcs
+        // keep their originals' ids.
+        const std::vector<FeiArcPiece> pieces = arcPiecesIn(coverage, arc, LayerRange{1, 1}, untouched);
+        if (!pieces.empty()) feiAddMODFLOWBarrierArc(arc, pieces.front().cell);
     }
     feiFreeUnlinkedCoverage(copy);
 }
@@ -317,8 +318,7 @@ void lineConditions(Coverage* coverage, FpointAtts* work, UntouchedFeatures* unt
             const double rise = nb && ne && nb->stream && ne->stream ? ne->stream->top - nb->stream->top : 0.0;
             arc->atts.stream->slope = run != 0.0 ? rise / run : 0.0;
         }
-        const std::vector<FeiArcPiece> pieces = feiIntersectFarcWithGrid(arc);
-        if (pieces.empty()) untouched->arc(coverage, arc);
+        const std::vector<FeiArcPiece> pieces = arcPiecesIn(coverage, arc, r, untouched);
         StreamArcWork segments;
         const AttPartMask bit = 1 << (kind - 1);
         bool failed = false;
@@ -346,13 +346,7 @@ void polygonConditions(Coverage* coverage, bool modflow, UntouchedFeatures* unto
         if (!polygon->outer || !(polygonMask(polygon->atts) & wanted)) continue;
         const LayerRange r = polygonLayers(coverage, polygon);
         const AttPartMask mask = polygonMask(polygon->atts) & ~apSpecHead;
-        const std::vector<FeiPolyPiece> pieces =
-            r.first > r.last ? std::vector<FeiPolyPiece>{} : feiIntersectFpolyWithGrid(polygon);
-        if (!coversAny(pieces)) {
-            untouched->polygon(coverage, polygon);
-            continue;
-        }
-        for (const FeiPolyPiece& piece : pieces) {
+        for (const FeiPolyPiece& piece : polygonPiecesIn(coverage, polygon, r, untouched)) {
             if (!covers(piece)) continue;
             for (int k = r.first; k <= r.last; ++k) {
                 GridCell* cell = cellInLayer(piece.cell, k);

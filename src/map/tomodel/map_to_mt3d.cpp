@@ -174,18 +174,13 @@ void specifiedConcentrations(Coverage* coverage, UntouchedFeatures* untouched) {
     for (FeatureArc* arc = coverage->arcs.head; arc; arc = arc->next) {
         if (arc->atts.kind != akSpecConc || !arc->atts.specConc) continue;
         const LayerRange r = layerRange(arc->atts.beginLayer, arc->atts.endLayer);
-        const std::vector<FeiArcPiece> pieces = r.first > r.last ? std::vector<FeiArcPiece>{} : feiIntersectFarcWithGrid(arc);
-        if (pieces.empty()) untouched->arc(coverage, arc);
-        for (const FeiArcPiece& piece : pieces)
+        for (const FeiArcPiece& piece : arcPiecesIn(coverage, arc, r, untouched))
             for (int k = r.first; k <= r.last; ++k) fixConcentration(cellInLayer(piece.cell, k), arc->atts.specConc->conc);
     }
     for (FeaturePoly* polygon = coverage->polys.head; polygon; polygon = polygon->next) {
         if (!polygon->outer || !polygon->atts.specConc) continue;
         const LayerRange r = polygonLayers(coverage, polygon);
-        const std::vector<FeiPolyPiece> pieces =
-            r.first > r.last ? std::vector<FeiPolyPiece>{} : feiIntersectFpolyWithGrid(polygon);
-        if (!coversAny(pieces)) untouched->polygon(coverage, polygon);
-        for (const FeiPolyPiece& piece : pieces) {
+        for (const FeiPolyPiece& piece : polygonPiecesIn(coverage, polygon, r, untouched)) {
             if (!(piece.fraction > 0.5)) continue;  // exactly half a cell is not enough
             for (int k = r.first; k <= r.last; ++k)
                 fixConcentration(cellInLayer(piece.cell, k), polygon->atts.specConc->conc);
@@ -238,9 +233,7 @@ void transportSources(Coverage* coverage, FpointAtts* work, std::vector<double>*
         if (!arcConcentration(arc->atts, work)) continue;
         const LayerRange r = layerRange(arc->atts.beginLayer, arc->atts.endLayer);
         const AttPartMask bit = 1 << (kind - 1);
-        const std::vector<FeiArcPiece> pieces = r.first > r.last ? std::vector<FeiArcPiece>{} : feiIntersectFarcWithGrid(arc);
-        if (pieces.empty()) untouched->arc(coverage, arc);
-        for (const FeiArcPiece& piece : pieces)
+        for (const FeiArcPiece& piece : arcPiecesIn(coverage, arc, r, untouched))
             for (int k = r.first; k <= r.last; ++k) {
                 GridCell* cell = cellInLayer(piece.cell, k);
                 const TransportCellData* t = transportOf(cell);
@@ -253,10 +246,7 @@ void transportSources(Coverage* coverage, FpointAtts* work, std::vector<double>*
         if (!polygon->outer || !polygonFeedsTransport(polygon->atts)) continue;
         const LayerRange r = polygonLayers(coverage, polygon);
         const AttPartMask mask = polygonMask(polygon->atts);
-        const std::vector<FeiPolyPiece> pieces =
-            r.first > r.last ? std::vector<FeiPolyPiece>{} : feiIntersectFpolyWithGrid(polygon);
-        if (!coversAny(pieces)) untouched->polygon(coverage, polygon);
-        for (const FeiPolyPiece& piece : pieces) {
+        for (const FeiPolyPiece& piece : polygonPiecesIn(coverage, polygon, r, untouched)) {
             if (!covers(piece)) continue;
             for (int k = r.first; k <= r.last; ++k) {
                 GridCell* cell = cellInLayer(piece.cell, k);

@@ -12,6 +12,7 @@
 struct Coverage;
 struct FeaturePoint;
 struct FeaturePoly;
+struct FeiArcPiece;
 struct FeiPolyPiece;
 struct GridCell;
 struct ModflowCellValues;
@@ -40,8 +41,6 @@ GridCell* cellInLayer(GridCell* listed, int k);
 ModflowCellValues* flowValuesOf(GridCell* cell);
 AttPartMask pointMask(const FpointAtts& atts);
 AttPartMask polygonMask(const FpolyAtts& atts);
-// Whether any piece of the polygon covers its column.
-bool coversAny(const std::vector<FeiPolyPiece>& pieces);
 // Whether a polygon's piece covers its column: the intersection also lists
 // columns that the boundary only touches, with area 0, and those take
 // nothing of the polygon (a fixed head there would lie outside it).
@@ -75,6 +74,14 @@ private:
     void add(const Coverage* coverage, int kind, std::int32_t id);
     std::vector<Entry> entries_;
 };
+
+// The pieces of a feature in the grid for its layer range: none, and the
+// feature noted in `untouched`, when the range lies outside the grid's
+// layers or no piece reaches a cell (for a polygon: covers one).
+std::vector<FeiArcPiece> arcPiecesIn(const Coverage* coverage, const FeatureArc* arc, LayerRange layers,
+                                     UntouchedFeatures* untouched);
+std::vector<FeiPolyPiece> polygonPiecesIn(const Coverage* coverage, const FeaturePoly* polygon, LayerRange layers,
+                                          UntouchedFeatures* untouched);
 
 // Each plain point of the coverage whose attributes `want` takes, in each
 // cell of its column and layer range: apply(cell, atts); a false return
