@@ -203,16 +203,16 @@ int daOpenFileByType(int code, DaFile& file, const char* name, const char* direc
             file.reset();
             daReadPolygonFile(path);
             return 0;
+        // Asked as for the grid files; the old grid goes only once the new
+        // file was read whole.
         case kFileTypeAdaptiveGrid2D:
             file.reset();
-            daDelete2DGrid();
-            fdOpen2DAdaptiveGridFile(path);
-            return 0;
+            if (gd2DGrid.cells && !daiAsk("Only one 2D grid can be displayed; delete existing grid?")) return 0;
+            return fdOpen2DAdaptiveGridFile(path) ? 0 : 1;
         case kFileTypeAdaptiveGrid3D:
             file.reset();
-            daDelete3DGrid();
-            fdOpen3DAdaptiveGridFile(path);
-            return 0;
+            if (gd3DGrid.cells && !daiAsk("Only one 3D grid can be displayed; delete existing grid?")) return 0;
+            return fdOpen3DAdaptiveGridFile(path) ? 0 : 1;
         case kFileTypeScalar:
             gnMessage(mkWarning, "Scalar datasets must be read in through dataset browser.");
             return 0;
