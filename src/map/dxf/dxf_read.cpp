@@ -155,10 +155,15 @@ void fail(const char* text, bool show = true) {
     }
 }
 
-// 0 at the end of the file, 1 for a pair, -1 for a code line without its value.
+// 1 for a pair; -1 (after the message) for a code line without its value,
+// or for the end of the file: every read stops at the group 0 "EOF", so a
+// file that runs out before it was cut short and is not taken.
 int readPair() {
     std::string_view codeLine;
-    if (!nextLine(&codeLine)) return 0;
+    if (!nextLine(&codeLine)) {
+        fail("The DXF file ends before its EOF marker: it was cut short. Nothing of it was read.");
+        return -1;
+    }
     rs->code = parseInt(codeLine);
     if (!nextLine(&rs->value)) {
         fail("Abnormal DXF file. Translation aborted.");
@@ -535,9 +540,7 @@ bool dxiReadEntitySection() {
         }
     }
     for (;;) {
-        const int got = readPair();
-        if (got < 0) return false;
-        if (got == 0) return true;
+        if (readPair() < 0) return false;
         if (rs->code == 0) {
             bool reset = false;
             if (!finishEntity(pending, &reset)) {
@@ -565,9 +568,8 @@ bool dxiReadEntitySection() {
 
 bool dxiSkipHeader() {
     for (;;) {
-        const int got = readPair();
-        if (got < 0) return false;
-        if (got == 0 || rs->code == 0) return true;
+        if (readPair() < 0) return false;
+        if (rs->code == 0) return true;
         if (!updateProgress()) return false;
     }
 }
@@ -575,9 +577,8 @@ bool dxiSkipHeader() {
 // A section the drawing does not use, up to its group 0 "ENDSEC".
 bool skipSection() {
     for (;;) {
-        const int got = readPair();
-        if (got < 0) return false;
-        if (got == 0 || (rs->code == 0 && startsWith(rs->value, "ENDSEC"))) return true;
+        if (readPair() < 0) return false;
+        if (rs->code == 0 && startsWith(rs->value, "ENDSEC")) return true;
         if (!updateProgress()) return false;
     }
 }
@@ -654,12 +655,10 @@ bool dxiReadTables() {
         }
     };
     while (ok && !ended) {
-        const int got = readPair();
-        if (got < 0) {
+        if (readPair() < 0) {
             ok = false;
             break;
         }
-        if (got == 0) break;
         if (rs->code == 0) {
             if (!finishEntry()) {
                 ok = false;
@@ -785,9 +784,7 @@ bool readSections() {
     bool seen[6] = {};
     static const char* const kSections[6] = {"HEADER", "CLASSES", "TABLES", "BLOCKS", "ENTITIES", "OBJECTS"};
     for (;;) {
-        const int got = readPair();
-        if (got < 0) return false;
-        if (got == 0) return true;
+        if (readPair() < 0) return false;
         switch (rs->code) {
         case 0:
             if (startsWith(rs->value, "EOF")) return true;

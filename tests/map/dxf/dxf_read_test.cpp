@@ -39,7 +39,7 @@ TEST_F(DxfTest, FilesThatEndOrFailTellWhyAndKeepNothing) {
         const char* message;  // start of the Stop message, "" for none
     };
     const Case cases[] = {
-        {"empty file", "", true, ""},
+        {"empty file", "", false, "The DXF file ends before its EOF marker: it was cut short."},
         {"only EOF", dxfText({{0, "EOF"}}), true, ""},
         {"code line without value", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10", false,
          "Abnormal DXF file. Translation aborted."},
@@ -56,7 +56,15 @@ TEST_F(DxfTest, FilesThatEndOrFailTellWhyAndKeepNothing) {
         {"unknown section is skipped",
          dxfText({{0, "SECTION"}, {2, "THUMBNAILIMAGE"}, {90, "3"}, {310, "ABCDEF"}, {0, "ENDSEC"}, {0, "EOF"}}), true,
          ""},
-        {"entities without EOF", dxfText({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {8, "A"}}), true, ""},
+        // Cut after a value line: the entities before the cut are not kept.
+        {"entities without EOF", dxfText({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {8, "A"}}), false,
+         "The DXF file ends before its EOF marker: it was cut short."},
+        {"cut inside the tables", dxfText({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}}), false,
+         "The DXF file ends before its EOF marker: it was cut short."},
+        {"cut after a whole section", dxfText({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {0, "ENDSEC"}}), false,
+         "The DXF file ends before its EOF marker: it was cut short."},
+        {"cut in the header", dxfText({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}}), false,
+         "The DXF file ends before its EOF marker: it was cut short."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -106,13 +106,12 @@ TEST_F(GenerateFiles, ReadersTakeWhatOtherProgramsWrite) {
     };
     for (const Case& k : {
              Case{"comma, blank and tab", "1\n0,0\n1 1\n2\t0\nEND\nEND\n", {"0,0 1,1 2,0"}},
-             Case{"Fortran exponents", "1\n1.5D+03, 2.0D+02\n0 0\nEND\n", {"1500,200 0,0"}},
+             Case{"Fortran exponents", "1\n1.5D+03, 2.0D+02\n0 0\nEND\nEND\n", {"1500,200 0,0"}},
              Case{"third coordinate and CRLF", "1\r\n0 0 5\r\n3 4 6\r\nEND\r\nEND\r\n", {"0,0 3,4"}},
              Case{"END inside a line", "1\n0 0\n3 3\n12 END\nEND\n5 5\n", {"0,0 3,3"}},
-             Case{"no END at all", "2\n0 0\n1 0", {"0,0 1,0"}},
-             Case{"blank line is a point at the origin", "1\n4 4\n\n4 0\nEND\n", {"4,4 0,0 4,0"}},
-             Case{"repeated last point", "1\n0 0\n2 2\n2 2\nEND\n", {"0,0 2,2"}},
-             Case{"repeated interior point", "1\n0 0\n1 1\n1 1\n2 0\nEND\n", {"0,0 1,1 2,0"}},
+             Case{"blank line is a point at the origin", "1\n4 4\n\n4 0\nEND\nEND\n", {"4,4 0,0 4,0"}},
+             Case{"repeated last point", "1\n0 0\n2 2\n2 2\nEND\nEND\n", {"0,0 2,2"}},
+             Case{"repeated interior point", "1\n0 0\n1 1\n1 1\n2 0\nEND\nEND\n", {"0,0 1,1 2,0"}},
          }) {
         SCOPED_TRACE(k.name);
         feResetCoverages();
@@ -126,7 +125,7 @@ TEST_F(GenerateFiles, ReadersTakeWhatOtherProgramsWrite) {
 
 TEST_F(GenerateFiles, ExponentsAreLeftAloneOnceThreePointsExist) {
     node(0, 0), node(1, 0), node(2, 0);
-    ASSERT_TRUE(giImportArcs(write("d.gen", "1\n1.5D+03 1\n7 7\nEND\n").c_str()));
+    ASSERT_TRUE(giImportArcs(write("d.gen", "1\n1.5D+03 1\n7 7\nEND\nEND\n").c_str()));
     ASSERT_NE(cov()->arcs.head, nullptr);
     // Without the conversion only the leading "1.5" of "1.5D+03" is read.
     EXPECT_EQ(arcPaths(cov()), std::vector<std::string>{"1.5,1 7,7"});
@@ -134,7 +133,7 @@ TEST_F(GenerateFiles, ExponentsAreLeftAloneOnceThreePointsExist) {
 
 TEST_F(GenerateFiles, ArcEndingOnAVertexSplitsTheExistingArc) {
     arc(node(0, 0), node(10, 0), {{5, 0}});
-    ASSERT_TRUE(giImportArcs(write("s.gen", "1\n5 5\n5 0\nEND\n").c_str()));
+    ASSERT_TRUE(giImportArcs(write("s.gen", "1\n5 5\n5 0\nEND\nEND\n").c_str()));
     check();
     EXPECT_EQ(countArcs(cov()), 3);
     for (const FeatureArc* a = cov()->arcs.head; a; a = a->next) EXPECT_EQ(a->vertices, nullptr);
@@ -183,8 +182,8 @@ TEST_F(GenerateFiles, BadInputChangesNothing) {
         bool (*read)(const char*);
         std::string text;
     };
-    for (const Case& k : {Case{"NaN in an arc", giImportArcs, "1\n0 0\nnan 1\nEND\n"},
-                          Case{"inf in a ring", giImportPolygons, "1\n0 0\n0 inf\n1 1\nEND\n"},
+    for (const Case& k : {Case{"NaN in an arc", giImportArcs, "1\n0 0\nnan 1\nEND\nEND\n"},
+                          Case{"inf in a ring", giImportPolygons, "1\n0 0\n0 inf\n1 1\nEND\nEND\n"},
                           Case{"missing file", giImportArcs, ""}}) {
         SCOPED_TRACE(k.name);
         log.clear();
@@ -193,6 +192,44 @@ TEST_F(GenerateFiles, BadInputChangesNothing) {
         EXPECT_EQ(log.all().size(), 1u);
         EXPECT_EQ(dump(cov()), before);
     }
+}
+
+// A file that runs out before its closing END was cut short: refused with
+// its name and last line, and nothing of it imported.
+TEST_F(GenerateFiles, FilesCutShortAreRefusedWhole) {
+    arc(node(0, 0), node(1, 1));
+    const std::string before = dump(cov());
+    struct Case {
+        const char* name;
+        bool (*read)(const char*);
+        std::string text;
+        int line;
+    };
+    const Case cases[] = {
+        {"arcs cut inside an arc", giImportArcs, "1\n0 0\n5 5\nEND\n2\n5 5\n9 9\n", 7},
+        {"arcs cut after an arc's END", giImportArcs, "1\n0 0\n5 5\nEND\n", 4},
+        {"arcs cut after an id line", giImportArcs, "1\n0 0\n5 5\nEND\n2\n", 5},
+        {"polygons cut inside a ring", giImportPolygons, "1\n0 0\n0 10\n10 10\n10 0\n", 5},
+        {"polygons cut after a hole", giImportPolygons, "1\n0 0\n0 10\n10 10\n10 0\n0 0\nEND\n-9999\n2 2\n4 2\n4 4\n2 2\nEND\n", 13},
+        {"points without their END", giImportMapPoints, "1 0 0\n2 5 5\n", 2},
+        {"points of a header only", giImportMapPoints, "ID X Y\n", 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        log.clear();
+        EXPECT_FALSE(k.read(write("cut.gen", k.text).c_str()));
+        ASSERT_EQ(log.all().size(), 1u);
+        EXPECT_EQ(log.all()[0].first, mkStop);
+        EXPECT_EQ(log.texts()[0], gnFormatText("cut.gen, line %d: the file ends before its closing END: it was cut "
+                                               "short. Nothing was imported.",
+                                               k.line));
+        EXPECT_EQ(dump(cov()), before);
+        check();
+    }
+    // A file of no points at all, closed, is read as nothing.
+    log.clear();
+    EXPECT_TRUE(giImportMapPoints(write("none.gen", "END\n").c_str()));
+    EXPECT_EQ(dump(cov()), before);
 }
 
 // Ids at the int limit are not kept: the points get fresh ids, and a point
