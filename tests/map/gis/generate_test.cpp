@@ -1,6 +1,7 @@
 // Generate files: the exact lines written, the lenient reading of what
 // other programs write, and topology rebuilt from arcs and rings.
 #include <algorithm>
+#include <filesystem>
 
 #include "gis_fixture.h"
 #include "map/topology/build_polygons.h"
@@ -31,15 +32,21 @@ TEST_F(GenerateFiles, PointsEndWithEndAndNothingToWriteIsRefused) {
         const char* text;
         bool (*write)(const char*, int);
     };
-    for (Case k : {Case{"No fpoints exist in the active coverage!", giExportMapPoints},
-                   Case{"No arcs exist in the active coverage!", giExportArcs}}) {
-        log.clear();
-        EXPECT_FALSE(k.write(path("x.gen").c_str(), 1));
-        EXPECT_EQ(log.texts(), std::vector<std::string>{k.text});
+    // Only the universal polygon, and then arcs that make no polygon: nothing
+    // to export is said, and no file made.
+    ASSERT_NE(cov()->polys.head, nullptr);
+    for (bool withArcs : {false, true}) {
+        if (withArcs) arc(node(0, 0), node(5, 5), {{0, 5}});
+        for (Case k : {Case{"No fpoints exist in the active coverage!", giExportMapPoints},
+                       Case{"No arcs exist in the active coverage!", giExportArcs},
+                       Case{"No polygons exist in the active coverage!", giExportPolygons}}) {
+            if (withArcs && k.write == giExportArcs) continue;
+            log.clear();
+            EXPECT_FALSE(k.write(path("x.gen").c_str(), 1));
+            EXPECT_EQ(log.texts(), std::vector<std::string>{k.text});
+            EXPECT_FALSE(std::filesystem::exists(path("x.gen")));
+        }
     }
-    // Only the universal polygon: the closing line alone.
-    ASSERT_TRUE(giExportPolygons(path("p.gen").c_str(), 1));
-    EXPECT_EQ(read("p.gen"), "END\n");
     FeaturePoint* p = node(1, 2, 'p');
     ASSERT_TRUE(giExportMapPoints(path("m.gen").c_str(), 0));
     EXPECT_EQ(read("m.gen"), gnFormatText("%d, 1.000000000000000e+00, 2.000000000000000e+00\nEND\n", p->nodeData->id));

@@ -23,7 +23,7 @@ TEST_F(ShapefileExport, LengthsAndOffsetsFollowTheRecords) {
         std::int32_t shpWords, shxWords;
     };
     // Three points; one arc of two points; a square with a square hole.
-    for (Case k : {Case{"universal polygon only", 5, 0, 50, 50}, Case{"three points", 1, 3, 92, 62},
+    for (Case k : {Case{"three points", 1, 3, 92, 62},
                    Case{"two-point arc", 3, 1, 50 + 4 + 40, 54}, Case{"square with hole", 5, 1, 50 + 4 + 106, 54}}) {
         SCOPED_TRACE(k.name);
         feResetCoverages();
@@ -96,7 +96,10 @@ TEST_F(ShapefileExport, NothingToWriteIsRefusedAndNoFileMade) {
         int type;
         const char* text;
     };
+    // The universal polygon alone is no polygon to write.
+    ASSERT_NE(cov()->polys.head, nullptr);
     for (Case k : {Case{1, "No map points exist to be exported."}, Case{3, "No map arcs exist to be exported."},
+                   Case{5, "No map polygons exist to be exported."},
                    Case{4, "An incorrect shapefile format has been selected."}}) {
         log.clear();
         EXPECT_FALSE(giiWriteShapefile(path("none.shp").c_str(), k.type));
