@@ -130,6 +130,39 @@ protected:
     std::string tempPath(const char* name) const { return scratch.file(name); }
 };
 
+// A fresh map of one level arc from (30, 60) to (60, 60) and one point at
+// (40, 30), with arcs and points shown (points as symbols in colour 17); a
+// map an earlier program run left goes first. False when a record could
+// not be had.
+bool makeLevelArcAndPoint() {
+    feFreeAllCoverages();
+    feFreeFeatureData();
+    feInitCoverages();
+    feInitFeatureData();
+    featureDisplayOptions.displayArc = 1;
+    featureDisplayOptions.displayPoint = 1;
+    featureDisplayOptions.displayPoly = 0;
+    featureDisplayOptions.displayId = 0;
+    dpSetDisplayStyle(&featureDisplayOptions.points[fsPlain], dsSymbol, 17, 0, 6, 0);
+    featureDisplayOptions.points[fsPlain].display = 1;
+    FeaturePoint* ends[2] = {nullptr, nullptr};
+    for (int i = 0; i < 2; ++i) {
+        feNewFeaturePoint(currentCoverage, &ends[i], 'n');
+        if (!ends[i]) return false;
+        ends[i]->x = 30 + 30 * i, ends[i]->y = 60;
+    }
+    FeatureArc* flat = nullptr;
+    feNewFeatureArc(currentCoverage, &flat);
+    if (!flat) return false;
+    flat->beginNode = ends[0], flat->endNode = ends[1];
+    feLinkArcToNodes(flat);
+    FeaturePoint* spring = nullptr;
+    feNewFeaturePoint(currentCoverage, &spring, 'p');
+    if (!spring) return false;
+    spring->x = 40, spring->y = 30;
+    return true;
+}
+
 }  // namespace
 
 TEST_F(SceneDrawing, AnEmptySceneClearsTheWindowDrawsNoItemAndFlushes) {
@@ -185,32 +218,8 @@ TEST_F(SceneDrawing, ThePassWalksTheObjectsInItsFixedOrder) {
     std::filesystem::remove(dxfPath);
     // A map of one level arc and one point, drawn after the drawing; a map
     // an earlier program run left goes first.
-    feFreeAllCoverages();
-    feFreeFeatureData();
-    feInitCoverages();
-    feInitFeatureData();
     const FeatureDisplayOptions savedFeatures = featureDisplayOptions;
-    featureDisplayOptions.displayArc = 1;
-    featureDisplayOptions.displayPoint = 1;
-    featureDisplayOptions.displayPoly = 0;
-    featureDisplayOptions.displayId = 0;
-    dpSetDisplayStyle(&featureDisplayOptions.points[fsPlain], dsSymbol, 17, 0, 6, 0);
-    featureDisplayOptions.points[fsPlain].display = 1;
-    FeaturePoint* ends[2] = {nullptr, nullptr};
-    for (int i = 0; i < 2; ++i) {
-        feNewFeaturePoint(currentCoverage, &ends[i], 'n');
-        ASSERT_NE(ends[i], nullptr);
-        ends[i]->x = 30 + 30 * i, ends[i]->y = 60;
-    }
-    FeatureArc* flat = nullptr;
-    feNewFeatureArc(currentCoverage, &flat);
-    ASSERT_NE(flat, nullptr);
-    flat->beginNode = ends[0], flat->endNode = ends[1];
-    feLinkArcToNodes(flat);
-    FeaturePoint* spring = nullptr;
-    feNewFeaturePoint(currentCoverage, &spring, 'p');
-    ASSERT_NE(spring, nullptr);
-    spring->x = 40, spring->y = 30;
+    ASSERT_TRUE(makeLevelArcAndPoint());
     segmentsOf = &view.recorder;
     dpHooks.observationPlotsExist = [] { return true; };
     dpHooks.obDisplayAllPlots = [] { note("plots"); };
@@ -314,32 +323,8 @@ TEST_F(SceneDrawing, TheMapAndAnImportedDrawingExportOnLayersOfTheirOwn) {
                "  0\nENDSEC\n  0\nEOF\n";
     }
     ASSERT_TRUE(dxReadDXFFile(drawing.c_str()));
-    feFreeAllCoverages();
-    feFreeFeatureData();
-    feInitCoverages();
-    feInitFeatureData();
     const FeatureDisplayOptions savedFeatures = featureDisplayOptions;
-    featureDisplayOptions.displayArc = 1;
-    featureDisplayOptions.displayPoint = 1;
-    featureDisplayOptions.displayPoly = 0;
-    featureDisplayOptions.displayId = 0;
-    dpSetDisplayStyle(&featureDisplayOptions.points[fsPlain], dsSymbol, 17, 1, 6, 0);
-    featureDisplayOptions.points[fsPlain].display = 1;
-    FeaturePoint* ends[2] = {nullptr, nullptr};
-    for (int i = 0; i < 2; ++i) {
-        feNewFeaturePoint(currentCoverage, &ends[i], 'n');
-        ASSERT_NE(ends[i], nullptr);
-        ends[i]->x = 30 + 30 * i, ends[i]->y = 60;
-    }
-    FeatureArc* flat = nullptr;
-    feNewFeatureArc(currentCoverage, &flat);
-    ASSERT_NE(flat, nullptr);
-    flat->beginNode = ends[0], flat->endNode = ends[1];
-    feLinkArcToNodes(flat);
-    FeaturePoint* spring = nullptr;
-    feNewFeaturePoint(currentCoverage, &spring, 'p');
-    ASSERT_NE(spring, nullptr);
-    spring->x = 40, spring->y = 30;
+    ASSERT_TRUE(makeLevelArcAndPoint());
 
     const std::string path = tempPath("zuv_scene_map.dxf");
     ASSERT_EQ(dxiOpenExport(path.c_str()), 1);

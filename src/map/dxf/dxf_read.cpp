@@ -577,6 +577,26 @@ bool endPolyline() {
 
 // ---- Entities of the later versions ----------------------------------------------------------
 
+// A polyline of n vertices, each set by `place` (its x, y, z, widths,
+// bulge and flags) with the polyline's own extrusion: closed or open, in
+// front of its list. False when a record could not be had.
+template <class Place>
+bool addPolylineOf(DxfLists* lists, DxfPolyline* r, int n, const char* creator, Place place) {
+    DxfVertex* tail = nullptr;
+    for (int k = 0; k < n; ++k) {
+        auto* v = allocRecord<DxfVertex>(creator);
+        if (!v) return dxiFreeRecord(r), false;
+        place(k, v);
+        std::memcpy(v->extrusion, r->extrusion, sizeof v->extrusion);
+        dxComputeArbitraryAxes(v->extrusion, v->xAxis, v->yAxis);
+        (tail ? tail->next : r->vertices) = v;
+        tail = v;
+    }
+    r->segmentCount = (r->flags & 1) ? n : std::max(n - 1, 0);
+    pushFront(lists->polylines, r);
+    return true;
+}
+
 // A polyline through points in world coordinates (a 3D polyline), as an
 // ellipse or a spline is drawn.
 bool addWorldPolyline(const std::vector<std::array<double, 3>>& points, bool closed, const char* creator) {
@@ -586,21 +606,10 @@ bool addWorldPolyline(const std::vector<std::array<double, 3>>& points, bool clo
     r->flags = static_cast<BYTE>(8 | (closed ? 1 : 0));
     if (!fillCommon(r)) return delete r, false;
     setAxes(r);
-    DxfVertex* tail = nullptr;
-    for (const std::array<double, 3>& q : points) {
-        auto* v = allocRecord<DxfVertex>(creator);
-        if (!v) return dxiFreeRecord(r), false;
-        v->x = q[0], v->y = q[1], v->z = q[2];
+    return addPolylineOf(lists, r, static_cast<int>(points.size()), creator, [&](int k, DxfVertex* v) {
+        v->x = points[k][0], v->y = points[k][1], v->z = points[k][2];
         v->flags = 32;
-        v->extrusion[2] = 1.0;
-        dxComputeArbitraryAxes(v->extrusion, v->xAxis, v->yAxis);
-        (tail ? tail->next : r->vertices) = v;
-        tail = v;
-    }
-    const int n = static_cast<int>(points.size());
-    r->segmentCount = closed ? n : std::max(n - 1, 0);
-    pushFront(lists->polylines, r);
-    return true;
+    });
 }
 
 bool dxiCreateLwPolyline() {
@@ -614,26 +623,16 @@ bool dxiCreateLwPolyline() {
     r->startWidth = r->endWidth = width;
     if (!fillCommon(r)) return delete r, false;
     setAxes(r);
-    DxfVertex* tail = nullptr;
-    for (const RepeatedGroups::Vertex& q : repeated.vertices) {
-        auto* v = allocRecord<DxfVertex>("dxiCreateLwPolyline");
-        if (!v) return dxiFreeRecord(r), false;
-        // The vertices lie in the plane of the elevation, in object coordinates.
+    const std::vector<RepeatedGroups::Vertex>& given = repeated.vertices;
+    return addPolylineOf(lists, r, static_cast<int>(given.size()), "dxiCreateLwPolyline", [&](int k, DxfVertex* v) {
+        const RepeatedGroups::Vertex& q = given[static_cast<std::size_t>(k)];
+        // In the plane of the elevation, in object coordinates; widths as
+        // the vertex gives them, the constant width staying the polyline's.
         v->x = q.x, v->y = q.y, v->z = r->elevation;
-        // Widths as the vertex gives them; the constant width stays the
-        // polyline's own.
         v->startWidth = std::max(q.startWidth, 0.0);
         v->endWidth = std::max(q.endWidth, 0.0);
         v->bulge = q.bulge;
-        std::memcpy(v->extrusion, r->extrusion, sizeof v->extrusion);
-        dxComputeArbitraryAxes(v->extrusion, v->xAxis, v->yAxis);
-        (tail ? tail->next : r->vertices) = v;
-        tail = v;
-    }
-    const int n = static_cast<int>(repeated.vertices.size());
-    r->segmentCount = (r->flags & 1) ? n : std::max(n - 1, 0);
-    pushFront(lists->polylines, r);
-    return true;
+    });
 }
 
 double unitLength(double v[3]) {

@@ -13,11 +13,10 @@
 #include "geology/solids/setops.h"
 #include "geology/solids/solid.h"
 #include "render/geometry/trilist.h"
+#include "disc_tin.h"
 #include "solid_fixture.h"
 #include "support/message_log.h"
 #include "tin/tin.h"
-#include "tin/tin_options.h"
-#include "tin/triangulate.h"
 
 namespace {
 
@@ -101,32 +100,6 @@ TEST_F(ClosedCaps, OutlinesThatCannotBeCappedAreRefusedAloud) {
     EXPECT_TRUE(log.empty());
 }
 
-// A flat TIN over a disc: n points on the rim and rings of fewer points
-// inside, at height top.
-Tin* discTinOf(int n, double radius, double top, const char* name) {
-    Tin* tin = tnNewTin();
-    std::snprintf(tin->name, sizeof tin->name, "%s", name);
-    auto add = [&](double x, double y) {
-        TinVertex* v = nullptr;
-        vrNewVertex(&tin->vertices, &v);
-        v->x = x, v->y = y, v->z = top;
-        v->value = static_cast<float>(top);
-    };
-    for (int k = 0; k < n; ++k) add(radius * std::cos(2 * M_PI * k / n), radius * std::sin(2 * M_PI * k / n));
-    // The rings stay inside the rim's inscribed circle.
-    const double inner = radius * std::cos(M_PI / n);
-    for (double ring : {0.3, 0.6, 0.85})
-        for (int k = 0; k < 24; ++k)
-            add(ring * inner * std::cos(2 * M_PI * (k + 0.5) / 24), ring * inner * std::sin(2 * M_PI * (k + 0.5) / 24));
-    add(0, 0);
-    // Over the convex hull, so that the rim is the polygon's every corner.
-    const std::int32_t method = tinOptions.triangulationMethod;
-    tinOptions.triangulationMethod = 0;
-    tnTriangulate(&tin->vertices, &tin->triangles);
-    tinOptions.triangulationMethod = method;
-    return tin;
-}
-
 // The plan area the TIN covers, from its own triangles.
 double tinPlanArea(const Tin* tin) {
     double area = 0.0;
@@ -141,7 +114,7 @@ TEST_F(ClosedCaps, TinsWithRimsOfUpToTenThousandPoints) {
     for (int n : {3, 126, 1000, 10000})
         for (int below : {1, 0}) {
             SCOPED_TRACE(std::to_string(n) + (below ? " rim points, base below" : " rim points, base above"));
-            Tin* tin = discTinOf(n, 100, 40, "disc");
+            Tin* tin = solidtest::discTin(n, 100, 40, "disc");
             const double area = tinPlanArea(tin);
             EXPECT_NEAR(area, regularPolygonArea(n, 100), 1e-9 * area);
             Solid* s = spiExtrudeTin(tin, below ? -10 : 90, below);
@@ -171,7 +144,7 @@ TEST_F(ClosedCaps, BoxAndDiscTinCombineToTheirExactVolumes) {
     // of it inside.
     for (int n : {126, 1000}) {
         SCOPED_TRACE(std::to_string(n) + " rim points");
-        Tin* tin = discTinOf(n, 100, 100, "disc");
+        Tin* tin = solidtest::discTin(n, 100, 100, "disc");
         Solid* disc = spiExtrudeTin(tin, 0, 1);
         ASSERT_NE(disc, nullptr);
         const double discVolume = disc->volume;

@@ -10,14 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "../solids/disc_tin.h"
 #include "corefinement/corefinement.h"
 #include "geology/solids/builders.h"
 #include "geology/solids/setops.h"
 #include "geology/solids/solid.h"
 #include "render/geometry/trilist.h"
 #include "tin/tin.h"
-#include "tin/tin_options.h"
-#include "tin/triangulate.h"
 
 namespace {
 
@@ -165,20 +164,7 @@ TEST(Corefinement, SpheresAndBoxesInRandomPoses) {
 // digitised-circle prism: operands whose caps turn by less than a degree
 // at each corner, against boxes, compared with the exact corefinement.
 Solid* extrudedDisc(int rim, double radius, double top, double base) {
-    Tin* tin = tnNewTin();
-    auto add = [&](double x, double y) {
-        TinVertex* v = nullptr;
-        vrNewVertex(&tin->vertices, &v);
-        v->x = x, v->y = y, v->z = top;
-        v->value = static_cast<float>(top);
-    };
-    for (int k = 0; k < rim; ++k) add(radius * std::cos(2 * M_PI * k / rim), radius * std::sin(2 * M_PI * k / rim));
-    for (int k = 0; k < 16; ++k) add(0.5 * radius * std::cos(2 * M_PI * k / 16), 0.5 * radius * std::sin(2 * M_PI * k / 16));
-    const std::int32_t method = tinOptions.triangulationMethod;
-    tinOptions.triangulationMethod = 0;
-    tnTriangulate(&tin->vertices, &tin->triangles);
-    tinOptions.triangulationMethod = method;
-    return spiExtrudeTin(tin, base, 1);
+    return spiExtrudeTin(solidtest::discTin(rim, radius, top, "disc", 16), base, 1);
 }
 
 TEST(Corefinement, ManyCorneredCapsAgainstBoxes) {

@@ -43,6 +43,14 @@ std::string swapped(const std::string& s) {
     return out;
 }
 
+// The area of the coverage's polygons, holes taken out.
+double polygonArea(Coverage* c) {
+    double area = 0;
+    for (FeaturePoly* p = c->polys.head; p; p = p->next)
+        if (p->id) area += feComputePolygonArea(p);
+    return area;
+}
+
 std::string toShapefile(const zuvtest::ScratchDir& dir, const std::string& name, const std::string& geojson) {
     dir.write(name + ".geojson", geojson);
     const zuvtest::ToolRun r = zuvtest::runToolArgv(
@@ -180,9 +188,7 @@ TEST_F(GdalExchange, ZMeasuredAndMultipointTypesComeInWithTheirElevations) {
         EXPECT_EQ(cov()->points.count, k.points);
         EXPECT_EQ(countArcs(cov()), k.arcs);
         EXPECT_EQ(countPolygons(cov()), k.polygons);
-        double area = 0;
-        for (const FeaturePoly* p = cov()->polys.head; p; p = p->next)
-            if (p->id) area += feComputePolygonArea(p);
+        const double area = polygonArea(cov());
         EXPECT_NEAR(area, k.area, 1e-9);
         std::vector<double> z;
         for (const FeaturePoint* p = cov()->points.head; p; p = p->next) z.push_back(p->z);
@@ -249,10 +255,7 @@ TEST_F(GdalExchange, PolygonRingsAreAssignedAsTheToolkitAssignsThem) {
         ASSERT_TRUE(giImportShapefile(dir.file("r.shp").c_str()));
         check();
         EXPECT_EQ(countPolygons(cov()), polygons);
-        double ours = 0;
-        for (const FeaturePoly* p = cov()->polys.head; p; p = p->next)
-            if (p->id) ours += feComputePolygonArea(p);
-        EXPECT_NEAR(ours, area, 1e-9 * area);
+        EXPECT_NEAR(polygonArea(cov()), area, 1e-9 * area);
     }
 }
 

@@ -181,6 +181,8 @@ TEST_F(GenerateFiles, MapPointsSkipAHeaderAndKeepFreeIds) {
     EXPECT_EQ(cov()->points.head->next->x, 200);
 }
 
+// A bad file, or one that runs out before its closing END (cut short),
+// changes nothing; the cut one is named with its last line.
 TEST_F(GenerateFiles, BadInputChangesNothing) {
     arc(node(0, 0), node(1, 1));
     const std::string before = dump(cov());
@@ -188,48 +190,33 @@ TEST_F(GenerateFiles, BadInputChangesNothing) {
         const char* name;
         bool (*read)(const char*);
         std::string text;
-    };
-    for (const Case& k : {Case{"NaN in an arc", giImportArcs, "1\n0 0\nnan 1\nEND\nEND\n"},
-                          Case{"inf in a ring", giImportPolygons, "1\n0 0\n0 inf\n1 1\nEND\nEND\n"},
-                          Case{"missing file", giImportArcs, ""}}) {
-        SCOPED_TRACE(k.name);
-        log.clear();
-        const std::string p = k.text.empty() ? path("missing.gen") : write("bad.gen", k.text);
-        EXPECT_FALSE(k.read(p.c_str()));
-        EXPECT_EQ(log.all().size(), 1u);
-        EXPECT_EQ(dump(cov()), before);
-    }
-}
-
-// A file that runs out before its closing END was cut short: refused with
-// its name and last line, and nothing of it imported.
-TEST_F(GenerateFiles, FilesCutShortAreRefusedWhole) {
-    arc(node(0, 0), node(1, 1));
-    const std::string before = dump(cov());
-    struct Case {
-        const char* name;
-        bool (*read)(const char*);
-        std::string text;
-        int line;
+        int cutAt;  // the last line of a file cut short; 0 for the others
     };
     const Case cases[] = {
+        {"NaN in an arc", giImportArcs, "1\n0 0\nnan 1\nEND\nEND\n", 0},
+        {"inf in a ring", giImportPolygons, "1\n0 0\n0 inf\n1 1\nEND\nEND\n", 0},
+        {"missing file", giImportArcs, "", 0},
         {"arcs cut inside an arc", giImportArcs, "1\n0 0\n5 5\nEND\n2\n5 5\n9 9\n", 7},
         {"arcs cut after an arc's END", giImportArcs, "1\n0 0\n5 5\nEND\n", 4},
         {"arcs cut after an id line", giImportArcs, "1\n0 0\n5 5\nEND\n2\n", 5},
         {"polygons cut inside a ring", giImportPolygons, "1\n0 0\n0 10\n10 10\n10 0\n", 5},
-        {"polygons cut after a hole", giImportPolygons, "1\n0 0\n0 10\n10 10\n10 0\n0 0\nEND\n-9999\n2 2\n4 2\n4 4\n2 2\nEND\n", 13},
+        {"polygons cut after a hole", giImportPolygons,
+         "1\n0 0\n0 10\n10 10\n10 0\n0 0\nEND\n-9999\n2 2\n4 2\n4 4\n2 2\nEND\n", 13},
         {"points without their END", giImportMapPoints, "1 0 0\n2 5 5\n", 2},
         {"points of a header only", giImportMapPoints, "ID X Y\n", 1},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         log.clear();
-        EXPECT_FALSE(k.read(write("cut.gen", k.text).c_str()));
+        const std::string p = k.text.empty() ? path("missing.gen") : write("bad.gen", k.text);
+        EXPECT_FALSE(k.read(p.c_str()));
         ASSERT_EQ(log.all().size(), 1u);
         EXPECT_EQ(log.all()[0].first, mkStop);
-        EXPECT_EQ(log.texts()[0], gnFormatText("cut.gen, line %d: the file ends before its closing END: it was cut "
-                                               "short. Nothing was imported.",
-                                               k.line));
+        if (k.cutAt) {
+            EXPECT_EQ(log.texts()[0], gnFormatText("bad.gen, line %d: the file ends before its closing END: it was "
+                                                   "cut short. Nothing was imported.",
+                                                   k.cutAt));
+        }
         EXPECT_EQ(dump(cov()), before);
         check();
     }
