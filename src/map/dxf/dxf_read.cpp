@@ -652,13 +652,16 @@ bool dxiCreateEllipse() {
     if (unitLength(normal) == 0.0) normal[2] = 1.0;
     const double ratio = real(40, 1.0);
     const double start = real(41, 0.0);
-    double end = real(42, 2 * M_PI);
+    const double end = real(42, 2 * M_PI);
     // The minor axis: the normal across the major one, ratio times as long.
     const double minor[3] = {ratio * (normal[1] * major[2] - normal[2] * major[1]),
                              ratio * (normal[2] * major[0] - normal[0] * major[2]),
                              ratio * (normal[0] * major[1] - normal[1] * major[0])};
-    while (end <= start) end += 2 * M_PI;
-    const double sweep = end - start;
+    // The sweep from start to end, once round at most; equal ends (or ends
+    // that make no sense) are the whole ellipse.
+    double sweep = std::fmod(end - start, 2 * M_PI);
+    if (!std::isfinite(sweep)) sweep = 2 * M_PI;
+    if (sweep <= 0.0) sweep += 2 * M_PI;
     const bool whole = std::fabs(sweep - 2 * M_PI) < 1e-9;
     // Five degrees a segment, as a circle is drawn in ten.
     const int segments = std::max(4, static_cast<int>(std::ceil(sweep / (M_PI / 36))));
@@ -670,6 +673,8 @@ bool dxiCreateEllipse() {
     }
     return addWorldPolyline(points, whole, "dxiCreateEllipse");
 }
+
+constexpr int kLargestSplineDegree = 25;
 
 // The point of a (rational) B-spline at t, by de Boor's steps in
 // homogeneous coordinates.
@@ -708,7 +713,9 @@ bool dxiCreateSpline(bool* unread) {
     const std::vector<double>& knots = repeated.knots;
     const std::vector<double>& weights = repeated.weights;
     const std::size_t n = control.size();
-    bool valid = degree >= 1 && n >= static_cast<std::size_t>(degree) + 1 &&
+    // Degrees beyond what drawings use would only cost time (the steps
+    // grow with its square).
+    bool valid = degree >= 1 && degree <= kLargestSplineDegree && n >= static_cast<std::size_t>(degree) + 1 &&
                  knots.size() == n + static_cast<std::size_t>(degree) + 1 &&
                  (weights.empty() || weights.size() == n);
     for (std::size_t k = 0; valid && k + 1 < knots.size(); ++k) valid = knots[k] <= knots[k + 1];

@@ -240,18 +240,23 @@ TEST_F(DxfTest, LaterEntitiesByHand) {
         {0, "MTEXT"}, {8, "M"}, {10, "1"}, {20, "2"}, {40, "2.5"},
         {3, "{\\fArial|b1;Bold} \\Pnext\\\\line "}, {1, "50%%d \\{braced\\} \\S3#4;"},
         {0, "DIMENSION"}, {8, "D"},
+        // Hostile values: ends no sweep can reach, a degree no drawing has.
+        {0, "ELLIPSE"}, {8, "E"}, {11, "1"}, {40, "0.5"}, {41, "1e300"}, {42, "-1e300"},
+        {0, "SPLINE"}, {8, "S"}, {71, "1000000"}, {10, "0"}, {10, "1"},
     })));
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text,
-              "drawing.dxf: these entities were not read and are not drawn: 1 ARCALIGNEDTEXT, 1 DIMENSION, 1 SPLINE.");
+              "drawing.dxf: these entities were not read and are not drawn: 1 ARCALIGNEDTEXT, 1 DIMENSION, 2 SPLINE.");
     EXPECT_EQ(dxfDrawing->arcs, nullptr);
-    // The fit-point spline runs through its fit points.
-    ASSERT_EQ(dxfCount(dxfDrawing->polylines), 2);
-    const DxfPolyline* fit = dxfDrawing->polylines->next;
+    // The fit-point spline runs through its fit points; the ellipse of far
+    // ends sweeps once round at most.
+    ASSERT_EQ(dxfCount(dxfDrawing->polylines), 3);
+    EXPECT_LE(dxfCount(dxfDrawing->polylines->vertices), 73);
+    const DxfPolyline* fit = dxfDrawing->polylines->next->next;
     ASSERT_EQ(dxfCount(fit->vertices), 3);
     EXPECT_EQ(fit->vertices->next->x, 5.0);
     // The lightweight polyline's half circle from (1, 2) to (3, 2).
-    const DxfPolyline* lw = dxfDrawing->polylines;
+    const DxfPolyline* lw = dxfDrawing->polylines->next;
     EXPECT_EQ(lw->vertices->bulge, 1.0);
     EXPECT_EQ(lw->segmentCount, 1);
     ASSERT_NE(dxfDrawing->texts, nullptr);
