@@ -2,8 +2,8 @@
 // points: the set-up with gradient nodal functions from the 64 closest
 // points; Watson mode at a million targets on a 1000 x 1000 lattice;
 // insertion mode at the 100,000 nodes of a 400 x 250 grid; and the set-up with the default
-// (nodal functions from all points) on 10,000 points. The evaluation runs
-// time the evaluations only. The insertion-mode run's anchor is CGAL's
+// (nodal functions from all points) on 10,000 points, and on 150,000 points
+// on every core. The evaluation runs time the evaluations only. The insertion-mode run's anchor is CGAL's
 // natural-neighbour coordinates at the same targets over the same points
 // (when the bench is built with it): "vs_cgal" is our time per target over
 // its time per target.
@@ -26,6 +26,8 @@
 #include "work/interp/natnb/natnb.h"
 #include "data/tin/tin.h"
 #include "foundation/messages.h"
+#include "foundation/parallel.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 
@@ -79,7 +81,17 @@ void setUp(benchmark::State& state, int count, int from) {
 }
 
 void BM_SetUpClosest64(benchmark::State& state) { setUp(state, 100000, 1); }
-void BM_SetUpAllPoints10k(benchmark::State& state) { setUp(state, 10000, 2); }
+void BM_SetUpAllPoints10k(benchmark::State& state) {
+    gnSetThreadCount(1);
+    setUp(state, 10000, 2);
+    gnSetThreadCount(0);
+}
+// The default on a large set, as the program runs it: every core.
+void BM_SetUpAllPoints150kEveryCore(benchmark::State& state) {
+    gnSetThreadCount(0);
+    state.counters["threads"] = gnThreadCount();
+    setUp(state, 150000, 2);
+}
 
 void BM_WatsonMillionTargets(benchmark::State& state) {
     Run run(100000);
@@ -146,5 +158,6 @@ void BM_Insertion100kTargets(benchmark::State& state) {
 
 BENCHMARK(BM_SetUpClosest64)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SetUpAllPoints10k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SetUpAllPoints150kEveryCore)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_WatsonMillionTargets)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Insertion100kTargets)->Unit(benchmark::kMillisecond)->Iterations(1);

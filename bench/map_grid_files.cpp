@@ -1,9 +1,15 @@
-// ASCII grids between the 2D grid and files (a 1500 x 1500 ARC/INFO grid
-// read and built, its values written), and feature polygons and arcs cut by
-// the columns of a 1000 x 1000 3D grid.
+// ASCII grids between the 2D grid and files (a 2000 x 2000 ARC/INFO grid
+// read and built as File > Import does, its values written), and feature
+// polygons and arcs cut by the columns of a 1000 x 1000 3D grid. Where the
+// bench is built with an independent GIS library, the grid import also
+// times that library's read of the same file in the same run: "vs_gdal" is
+// our time over its time.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include <cmath>
 #include <cstdio>
@@ -30,9 +36,13 @@
 #include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
+#ifdef ZUV_BENCH_GDAL
+#include <gdal.h>
+#endif
+
 namespace {
 
-constexpr int kGridSide = 1500;
+constexpr int kGridSide = 2000;
 constexpr int kColumns = 1000;
 
 struct Scratch {
@@ -60,7 +70,7 @@ Scratch& scratch() {
     return s;
 }
 
-// A 1500 x 1500 ARC/INFO grid of a smooth surface with a corner of no data.
+// A 2000 x 2000 ARC/INFO grid of a smooth surface with a corner of no data.
 std::string arcGridFile() {
     static std::string path;
     if (!path.empty()) return path;
@@ -83,13 +93,48 @@ std::string arcGridFile() {
 
 benchmark::State* gState = nullptr;
 
+// The independent library's read of the same file: opened, every value
+// into a single precision array, closed. The best of three, in seconds;
+// 0 where the bench was built without it.
+double gdalReadSeconds(const std::string& path) {
+#ifdef ZUV_BENCH_GDAL
+    GDALAllRegister();
+    std::vector<float> values(static_cast<std::size_t>(kGridSide) * kGridSide);
+    double best = 1e300;
+    for (int run = 0; run < 3; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        GDALDatasetH dataset = GDALOpen(path.c_str(), GA_ReadOnly);
+        if (!dataset) return 0.0;
+        GDALRasterBandH band = GDALGetRasterBand(dataset, 1);
+        const CPLErr error = GDALRasterIO(band, GF_Read, 0, 0, kGridSide, kGridSide, values.data(), kGridSide,
+                                          kGridSide, GDT_Float32, 0, 0);
+        GDALClose(dataset);
+        if (error != CE_None) return 0.0;
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+#else
+    (void)path;
+    return 0.0;
+#endif
+}
+
 void readLoop() {
     const std::string path = arcGridFile();
+    double ours = 1e300;
     for (auto _ : *gState) {
+        const auto start = std::chrono::steady_clock::now();
         if (!giReadGIS2DGrid(1, path.c_str())) gState->SkipWithError("the import failed");
+        ours = std::min(ours, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         gState->PauseTiming();
         daDelete2DGrid();
         gState->ResumeTiming();
+    }
+    // After the timed loop: the library's reads are not counted in ours.
+    const double anchor = gdalReadSeconds(path);
+    if (anchor > 0.0) {
+        gState->counters["gdal_s"] = anchor;
+        gState->counters["vs_gdal"] = ours / anchor;
     }
 }
 

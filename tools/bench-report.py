@@ -2,8 +2,8 @@
 """Writes the bench table of docs/benchmarks.md from the JSON files of
 tools/run-benches: per benchmark the median of its repetitions, the spread
 (largest less smallest, as a share of the median), the target, the anchor
-ratio (the counter vs_cgal, ours over CGAL on the same points) and the
-verdict."""
+ratio (the counter vs_cgal or vs_gdal, ours over the independent library
+on the same input) and the verdict."""
 import glob
 import json
 import os
@@ -49,7 +49,7 @@ for name in sorted(glob.glob(os.path.join(results, '*.json'))):
             continue
         key = b.get('run_name', b['name'])
         unit = scale.get(b.get('time_unit', 'ns'), 1e-9)
-        runs.setdefault(key, []).append((b['real_time'] * unit, b.get('vs_cgal')))
+        runs.setdefault(key, []).append((b['real_time'] * unit, b.get('vs_cgal', b.get('vs_gdal'))))
     for key in sorted(runs):
         times = [t for t, _ in runs[key]]
         median = statistics.median(times)

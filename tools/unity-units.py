@@ -85,12 +85,12 @@ for src in sources:
     if re.search(r'^\s*#\s*(define|undef|pragma)\b', text, re.M):
         alone.add(src)
     usings[src] = frozenset(re.findall(r'^using namespace\s+([\w:]+)\s*;', text, re.M))
-# Its own floating-point flags; the entry points are not in the library; and
-# the main program's zuvMain, which the converter defines for itself, must
-# stay in an object of its own that only the main program pulls from the
-# static library.
-alone |= {'src/foundation/predicates.cpp', 'src/app/entry.cpp', 'src/converter/entry.cpp',
-          'src/app/app_main.cpp'}
+# Their own floating-point flags; the entry points are not in the library;
+# and the main program's zuvMain, which the converter defines for itself,
+# must stay in an object of its own that only the main program pulls from
+# the static library.
+alone |= {'src/foundation/predicates.cpp', 'src/interp/natnb/nb_fit_kernel.cpp', 'src/app/entry.cpp',
+          'src/converter/entry.cpp', 'src/app/app_main.cpp'}
 
 symbols = {}
 with concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:

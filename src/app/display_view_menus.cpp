@@ -13,6 +13,7 @@
 #include "render/axes/plot_axes_dialog.h"
 #include "render/render_hooks.h"
 #include "render/scene/scene_extents.h"
+#include "render/shading/lighting.h"
 #include "render/geometry/trilist_draw.h"
 #include "render/view/view.h"
 #include "render/view/view_tools.h"
@@ -116,6 +117,7 @@ void gsiDoDisplayMenu(int item) {
         case 3: seHideSelectedObjects(); break;
         case 4: seShowObjects(); break;
         case 5: seIsolateSelectedObjects(); break;
+        case 7: dpLightingOptionsDialog(); break;
         case 11: vwDrawingGridDialog(); break;
         case 13:
             autoRedraw = autoRedraw == 0 ? 1 : 0;
@@ -209,6 +211,7 @@ bool gsSharedCommandBuilt(int menuIndex, int menu, int item) {
                 case 3:
                 case 4:
                 case 5:
+                case 7:
                 case 11:
                 case 13: return true;
                 default: return false;

@@ -132,6 +132,15 @@ void setEditSelection() {
     setItem(1, 10, true);
 }
 
+// A cell or node of the grid of the module is selected.
+bool gridCellsSelected() {
+    GridCell* cell = nullptr;
+    GridNode* node = nullptr;
+    if (currentModule == MODULE_2DGRID) return seGetFirstSelected2DGridCell(&cell, &node);
+    if (currentModule == MODULE_3DGRID) return seGetFirstSelected3DGridCell(&cell, &node);
+    return false;
+}
+
 enum EditState { kNothing, kNoSelection, kSelection };
 
 struct EditDecision {
@@ -413,6 +422,9 @@ void gsUpdateEditMenus(BYTE confirm) {
         if (d.getInfo >= 0) setItem(0, 9, d.getInfo == 1);
         if (d.listTool != -2) setItem(1, 6, d.listTool >= 0 && currentTool == d.listTool);
     }
+    // Grid cells and nodes are selected in lists of their own, which Unselect
+    // All empties as it does the others.
+    if (d.state != kNothing && gridCellsSelected()) setItem(1, 4, true);
     // Selecting scatter points in the 2D scatter module leaves Delete greyed:
     // they cannot be deleted one by one there.
     if (currentModule == MODULE_2DSCAT && d.state == kSelection && !gsKindHasSelection(GS_DELETE_2DSCATTER_SETS))

@@ -3,7 +3,6 @@
 #include "app/delete_selection.h"
 #include "app/settings/settings.h"
 #include "app/shell.h"
-
 #include "ui/files/file_filters.h"
 #include "ui/geology/sections/section_commands.h"
 #include "data/geology/boreholes/borehole.h"
@@ -20,6 +19,8 @@
 #include "data/mesh/mesh.h"
 #include "ui/models/femwater/femwater_menu.h"
 #include "ui/models/seep2d/seep2d.h"
+#include "work/display/contour/contour.h"
+#include "data/models/mt3d/mt3d_options.h"
 #include "render/render_hooks.h"
 #include "ui/select/select_connect.h"
 #include "ui/tin/tin_connect.h"
@@ -53,6 +54,8 @@ void zuvConnectSubsystems() {
     xsConnectSections();
     spConnect();
     fwConnectFemwater();
+    cnConnectContours();
+    mtConnectDisplay();
 }
 
 void gsConnectShell() {

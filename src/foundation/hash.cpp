@@ -297,16 +297,21 @@ void utClearHashTable(HashTable* table) {
     for (int i = 0; i < table->capacity; ++i) table->entries[i].next = -1;
 }
 
+double utPointTolerance(double rangeX, double rangeY, double rangeZ) {
+    double ranges[3] = {rangeX, rangeY, rangeZ};
+    for (double& r : ranges)
+        if (std::fabs(r) < 0.0001) r = 1.0;
+    double largest = std::fmax(ranges[0], std::fmax(ranges[1], ranges[2]));
+    if (!(largest > 0.0001)) largest = 1.0;
+    return largest * 0.0001 / 1023.0;
+}
+
 int utFindOrAddMpoint3(HashTable* table, Mpoint3** values, double x, double y, double z, double rangeX,
                        double rangeY, double rangeZ, double originX, double originY, double originZ, int* found) {
     double ranges[3] = {rangeX, rangeY, rangeZ};
     for (double& r : ranges)
         if (std::fabs(r) < 0.0001) r = 1.0;
-    if (table->tolerance == kInitialTolerance) {
-        double largest = std::fmax(ranges[0], std::fmax(ranges[1], ranges[2]));
-        if (!(largest > 0.0001)) largest = 1.0;
-        table->tolerance = largest * 0.0001 / 1023.0;
-    }
+    if (table->tolerance == kInitialTolerance) table->tolerance = utPointTolerance(rangeX, rangeY, rangeZ);
     const double t = table->tolerance;
     const double coordinates[3] = {x, y, z}, origins[3] = {originX, originY, originZ};
     utiAxisCell axes[3];

@@ -65,6 +65,9 @@ void utClearHashTable(HashTable* table);
 // 3D points, with the extents (ranges) and minimum corner (origin) of the
 // data: equal when every coordinate differs by less than the tolerance; a
 // fresh table's tolerance becomes the largest range x 0.0001 / 1023.
+// That tolerance for data of those ranges (a range below 0.0001 counts as
+// 1): two points closer than it along every axis are one point.
+double utPointTolerance(double rangeX, double rangeY, double rangeZ);
 int utFindOrAddMpoint3(HashTable* table, Mpoint3** values, double x, double y, double z, double rangeX,
                        double rangeY, double rangeZ, double originX, double originY, double originZ, int* found);
 // Unit normals: a fresh table's tolerance becomes 0.0001 x 0.001955.

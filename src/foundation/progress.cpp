@@ -14,6 +14,20 @@ void gnBusyCursor(int on) {
     if (gnWorkHooks.busyCursor) gnWorkHooks.busyCursor(on);
 }
 
-int gnCheckAbort() { return gnWorkHooks.checkAbort ? gnWorkHooks.checkAbort() : 0; }
+namespace {
+
+bool userStopped = false;
+
+}  // namespace
+
+int gnCheckAbort() {
+    const int stop = gnWorkHooks.checkAbort ? gnWorkHooks.checkAbort() : 0;
+    if (stop) gniNoteUserStop();
+    return stop;
+}
+
+bool gnUserStopped() { return userStopped; }
+void gnForgetUserStop() { userStopped = false; }
+void gniNoteUserStop() { userStopped = true; }
 
 int tkRequestRedraw(int n) { return gnWorkHooks.requestRedraw ? gnWorkHooks.requestRedraw(n) : 0; }

@@ -14,6 +14,12 @@ void gnEndProgress();
 void gnBusyCursor(int on);
 // Non-zero when the user pressed Escape.
 int gnCheckAbort();
+// Whether Escape ended a progress run (gnProgress) or an abort check
+// (gnCheckAbort) since the last gnForgetUserStop: work that ends early for
+// it can tell the user that they stopped it, and not that it failed.
+bool gnUserStopped();
+void gnForgetUserStop();
+void gniNoteUserStop();
 // Asks for window n (0: the graphics window) to be drawn again. 0 when
 // asked or not needed, 1 when there is no such window.
 int tkRequestRedraw(int n);

@@ -316,6 +316,8 @@ void tkiDispatch(MSG& msg) {
 
 void tkNextEvent(EventRecord* out) {
     while (!gHead) {
+        tkiApplyPendingRefocus();
+        if (gHead) break;
         MSG msg;
         // Finished child programs are collected whenever the program idles.
         if (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) platformReapChildren();

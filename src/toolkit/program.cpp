@@ -16,6 +16,7 @@
 #include "platform/system/process.h"
 #include "toolkit/drawing/canvas.h"
 #include "toolkit/sheet/spreadsheet.h"
+#include "toolkit/services/file_dialogs.h"
 #include "toolkit/services/status.h"
 #include "toolkit/toolkit_internal.h"
 
@@ -225,6 +226,10 @@ void tkShutdownToolkit() {
     // next start installs its callback again.
     tkStatusCallback = nullptr;
     gniResetStatusStrip();
+    // The font the user chose belongs to this run; a program started again
+    // in the same process starts without one, as a new process would.
+    gToolkitFont = LOGFONTA{};
+    gFontChosen = false;
     // The clipboard's contents end with the program; they are freed while
     // the graphics layer still knows its objects.
     if (OpenClipboard(nullptr)) {
@@ -414,10 +419,15 @@ void tkMarkFontChange() {
 }
 
 int tkChooseFont() {
-    // The system font dialog is not part of the platform yet; saying so is
-    // better than a command that does nothing.
-    tkMessageBox("The font dialog is not available in this version.", "Select Font");
-    return 1;
+    LOGFONTA chosen{};
+    if (gFontChosen) chosen = gToolkitFont;
+    if (!ouRunFontDialog(&chosen)) return 1;
+    // The font is in place before the windows are marked: a redraw request
+    // may be served at once, and must draw in the new font.
+    gToolkitFont = chosen;
+    gFontChosen = true;
+    tkMarkFontChange();
+    return 0;
 }
 
 int tkSetDefaultFont(const char*) {

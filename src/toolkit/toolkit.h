@@ -265,6 +265,9 @@ int tkSwapModuleMenu(long n);
 int tkRemoveMenuBar();
 int tkMenuBarHeight();
 int tkHasNoMenu();
+// Window > Select Font: the platform's font dialog over the frame, opened on
+// the toolkit font; OK makes the choice the toolkit font and marks every
+// window's text for the new font. 0 when a font was chosen, 1 on Cancel.
 int tkChooseFont();
 void tkMarkFontChange();
 int tkSetDefaultFont(const char* fontFile);

@@ -97,6 +97,40 @@ TEST_F(RangeTest, ScalarRangeGroupsTakeWhatIsShown) {
     EXPECT_FALSE(fnGetActiveScalarRange(&max, &min, 0));
 }
 
+// With nothing contoured but a data set active on the 3D grid, the range
+// stands in that element contouring used last (as the contouring module
+// offers it); before any such pass, 1 and 0.
+TEST_F(RangeTest, NothingContouredTakesTheLastElementContouringRange) {
+    const ContourOptions options = contourOptions;
+    const ContourLevelState levels = mcLevels;
+    const double colorMin = cnColorMin, colorMax = cnColorMax;
+    cnConnectContours();
+    mcLevels = ContourLevelState{};  // as a fresh program has it
+    DataSet* mesh = fnNewFunction(&me2DMesh.nodes.scalarDataSets);
+    mesh->activeTimeStep = addStep(mesh, 0.0, 5.0, 9.0);
+    me2DMesh.nodes.scalarDataSets.active = mesh;
+    gd3DGrid.scalarDataSets.active = fnNewFunction(&gd3DGrid.scalarDataSets);
+    double max = 0, min = 0;
+    EXPECT_FALSE(fnGetActiveScalarRange(&max, &min, 0));
+    EXPECT_EQ(max, 1.0);
+    EXPECT_EQ(min, 0.0);
+    // The 2D mesh contoured over its range, then its contours switched off.
+    mesh2DDisplay.displayContours = 1;
+    EXPECT_FALSE(fnGetActiveScalarRange(&max, &min, 0));
+    mcInitContourIntervals(min, max);
+    mesh2DDisplay.displayContours = 0;
+    max = min = 0;
+    EXPECT_FALSE(fnGetActiveScalarRange(&max, &min, 0));
+    EXPECT_EQ(max, 9.0);
+    EXPECT_EQ(min, 5.0);
+    fnRefreshHooks = FnRefreshHooks{};
+    mcLevels = levels;
+    contourOptions = options;
+    cnColorMin = colorMin, cnColorMax = colorMax;
+    gd3DGrid.scalarDataSets.active = nullptr;
+    me2DMesh.nodes.scalarDataSets.active = nullptr;
+}
+
 TEST_F(RangeTest, VectorAndScatterRangesFallBackToZeroOne) {
     double max = 5, min = 5;
     EXPECT_TRUE(fnGetActiveVectorRange(&max, &min));

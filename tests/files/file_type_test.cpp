@@ -81,6 +81,7 @@ TEST_F(FileType, WholeWordsOnlyAndTheMessages) {
         "match the formats documented in the ZUV Reference Manual.";
     const Case cases[] = {
         {"leading blanks warn", "  TIN\nBEGT\n", 2, {{mkWarning, warning}}},
+        {"leading blanks before no identifier say nothing", "  0\nSECTION\n", 0, {}},
         {"tab ends the word", "TIN\tx\n", 2, {}},
         {"CRLF", "MESH2D\r\nND 1\r\n", 6, {}},
         {"longer word", "tins\n", 0, {}},

@@ -298,7 +298,10 @@ TEST_F(ProjectOpen, FileOpenDispatchesEachKind) {
         {"s.bin", le1000, 0, {{mkWarning, "Scalar datasets must be read in through dataset browser."}}},
         {"v.bin", le2000, 0, {{mkWarning, "Vector datasets must be read in through dataset browser."}}},
         {"b.bor", "BHOLE\n", 0, {}},
-        {"d.DXF", "0\nSECTION\n", 0, {}},
+        {"d.DXF", "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n", 0, {}},
+        // Group codes padded to three columns, as most writers put them:
+        // no word about leading spaces.
+        {"padded.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n1\n  0\nENDSEC\n  0\nEOF\n", 0, {}},
         {"d.dxf", "0\nSECTION\n2\n", 1, {{mkStop, "Abnormal DXF file. Translation aborted.\nd.dxf, line 3"}}},
         {"d.Dxf", "0\nSECTION\n", 1, {{mkStop, "Error: d.Dxf is not a recognizable file by ZUV."}}},
         {"p.tif", "II*x junk\n", 1,

@@ -199,6 +199,39 @@ TEST(AdaptiveOpen, AGridInPlaneXzChecksTheRefinePointsOfBothItsAxes) {
     BuiltGrid::release(false);
 }
 
+// A grid in memory stays, axes and plane included, when the file that would
+// replace it is refused; a sound file replaces it.
+TEST(AdaptiveOpen, ARefusedFileKeepsTheGridInMemory) {
+    struct Case {
+        const char* what;
+        const char* text;
+        bool replaced;
+    } cases[] = {
+        {"an axis it cannot divide", "AGG2D\nIJ -z +x\nBNDX 0 100\nBNDZ 0 40\nNROW 4\n", false},
+        {"sound", "AGG2D\nIJ -z +x\nBNDX 0 100\nBNDZ 0 40\nNROW 4\nNCOL 10\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageLog log;
+        BuiltGrid grid(false, 1, 2, 0, {0, 1, 2}, {0, 1, 2, 3}, {}, 0, 0, 0, 0, 1);
+        ASSERT_TRUE(grid.built());
+        gd2DGrid.defaultThirdCoordinate = 7.0;
+        GridCell** cells = gd2DGrid.cells;
+        AdaptiveFile file(c.text);
+        EXPECT_EQ(fdOpen2DAdaptiveGridFile(file.path()), c.replaced);
+        if (c.replaced) {
+            EXPECT_EQ(gd2DGrid.codeI, -3);
+            EXPECT_EQ(gd2DGrid.countX, 10);
+        } else {
+            EXPECT_EQ(gd2DGrid.cells, cells);
+            EXPECT_EQ(gd2DGrid.codeI, 1);
+            EXPECT_EQ(gd2DGrid.codeJ, 2);
+            EXPECT_EQ(gd2DGrid.countX, 2);
+            EXPECT_DOUBLE_EQ(gd2DGrid.defaultThirdCoordinate, 7.0);
+        }
+    }
+}
+
 TEST(AdaptiveOpen, AThreeDimensionalFileThatCannotDivideAnAxisBuildsNothing) {
     MessageLog log;
     gd3DGrid = GridHeader{};

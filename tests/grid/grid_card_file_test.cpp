@@ -12,7 +12,6 @@
 #include "data/grid/grid.h"
 #include "data/grid/grid_card_file.h"
 #include "data/grid/grid_create.h"
-#include "data/grid/grid_hooks.h"
 #include "grid_fixture.h"
 #include "support/scratch.h"
 

@@ -18,7 +18,6 @@
 #include "data/common/pool.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
-#include "data/grid/grid_hooks.h"
 #include "toolkit/services/messages.h"
 
 // Every message shown while the log lives, in place of the dialog.

@@ -235,6 +235,45 @@ TEST_F(ColorTest, LightingSphereAndPicking) {
     EXPECT_EQ(recorder.count("line"), 14 * 14 + 15 * 14);
 }
 
+// A light vector from a damaged settings file lights the sphere from the
+// default direction, and is itself left as it was.
+TEST_F(ColorTest, ALightThatLightsNothingShowsTheDefaultLight) {
+    LightingSphere s;
+    dpiBuildLightingSphere(&s, 300, 260);
+    ambientLight = 0.25;
+    const double kDefault[3] = {0.577350269, -0.577350269, -0.577350269};
+    for (int a = 0; a < 3; ++a) lightVector[a] = kDefault[a];
+    double expected[14][14];
+    for (int i = 0; i < 14; ++i)
+        for (int j = 0; j < 14; ++j) expected[i][j] = dpiSphereFacetBrightness(s.normals[i][j]);
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const struct {
+        const char* name;
+        double light[3];
+    } cases[] = {
+        {"all zero", {0, 0, 0}},
+        {"not a number", {nan, 0, -1}},
+        {"infinite", {0, -inf, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int a = 0; a < 3; ++a) lightVector[a] = c.light[a];
+        EXPECT_FALSE(dpiLightIsUsable(lightVector));
+        for (int i = 0; i < 14; ++i)
+            for (int j = 0; j < 14; ++j) EXPECT_EQ(dpiSphereFacetBrightness(s.normals[i][j]), expected[i][j]);
+        EXPECT_EQ(lightVector[2], c.light[2]);
+    }
+    // Components so large that the products overflow leave every facet at
+    // least at the ambient light, never at NaN.
+    lightVector[0] = 1e308, lightVector[1] = -1e308, lightVector[2] = -1e308;
+    for (int i = 0; i < 14; ++i)
+        for (int j = 0; j < 14; ++j) {
+            const double b = dpiSphereFacetBrightness(s.normals[i][j]);
+            EXPECT_GE(b, 0.25);
+            EXPECT_LE(b, 1.0);
+        }
+}
+
 TEST_F(ColorTest, TheDialogShowsGreysAndPutsTheRampBack) {
     colorRampOptions.rampKind = 0;
     colorRampOptions.rampColor = 6;
@@ -248,8 +287,9 @@ TEST_F(ColorTest, TheDialogShowsGreysAndPutsTheRampBack) {
     EXPECT_EQ(recorder.only("palette").back().n, 1);
     EXPECT_EQ(recorder.only("palette").back().b, 1);
     dpiLeaveLightingRamp(&saved);
-    EXPECT_EQ(colorRampOptions.minHue, 10);
-    EXPECT_EQ(colorRampOptions.maxHue, 300);
+    // The hues come back to the last digit: the contours keep their colours.
+    EXPECT_EQ(colorRampOptions.minHue, 10.7);
+    EXPECT_EQ(colorRampOptions.maxHue, 300.2);
     EXPECT_EQ(colorRampOptions.rampColor, 6);
     EXPECT_EQ(recorder.only("palette").back().n, 2);  // the colour cube was in use
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,7 @@
 #include "view_fixture.h"
 #include "support/scratch.h"
 #include "toolkit/drawing/draw.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -128,6 +130,39 @@ protected:
     std::string tempPath(const char* name) const { return scratch.file(name); }
 };
 
+// A fresh map of one level arc from (30, 60) to (60, 60) and one point at
+// (40, 30), with arcs and points shown (points as symbols in colour 17); a
+// map an earlier program run left goes first. False when a record could
+// not be had.
+bool makeLevelArcAndPoint() {
+    feFreeAllCoverages();
+    feFreeFeatureData();
+    feInitCoverages();
+    feInitFeatureData();
+    featureDisplayOptions.displayArc = 1;
+    featureDisplayOptions.displayPoint = 1;
+    featureDisplayOptions.displayPoly = 0;
+    featureDisplayOptions.displayId = 0;
+    dpSetDisplayStyle(&featureDisplayOptions.points[fsPlain], dsSymbol, 17, 0, 6, 0);
+    featureDisplayOptions.points[fsPlain].display = 1;
+    FeaturePoint* ends[2] = {nullptr, nullptr};
+    for (int i = 0; i < 2; ++i) {
+        feNewFeaturePoint(currentCoverage, &ends[i], 'n');
+        if (!ends[i]) return false;
+        ends[i]->x = 30 + 30 * i, ends[i]->y = 60;
+    }
+    FeatureArc* flat = nullptr;
+    feNewFeatureArc(currentCoverage, &flat);
+    if (!flat) return false;
+    flat->beginNode = ends[0], flat->endNode = ends[1];
+    feLinkArcToNodes(flat);
+    FeaturePoint* spring = nullptr;
+    feNewFeaturePoint(currentCoverage, &spring, 'p');
+    if (!spring) return false;
+    spring->x = 40, spring->y = 30;
+    return true;
+}
+
 }  // namespace
 
 TEST_F(SceneDrawing, AnEmptySceneClearsTheWindowDrawsNoItemAndFlushes) {
@@ -183,32 +218,8 @@ TEST_F(SceneDrawing, ThePassWalksTheObjectsInItsFixedOrder) {
     std::filesystem::remove(dxfPath);
     // A map of one level arc and one point, drawn after the drawing; a map
     // an earlier program run left goes first.
-    feFreeAllCoverages();
-    feFreeFeatureData();
-    feInitCoverages();
-    feInitFeatureData();
     const FeatureDisplayOptions savedFeatures = featureDisplayOptions;
-    featureDisplayOptions.displayArc = 1;
-    featureDisplayOptions.displayPoint = 1;
-    featureDisplayOptions.displayPoly = 0;
-    featureDisplayOptions.displayId = 0;
-    dpSetDisplayStyle(&featureDisplayOptions.points[fsPlain], dsSymbol, 17, 0, 6, 0);
-    featureDisplayOptions.points[fsPlain].display = 1;
-    FeaturePoint* ends[2] = {nullptr, nullptr};
-    for (int i = 0; i < 2; ++i) {
-        feNewFeaturePoint(currentCoverage, &ends[i], 'n');
-        ASSERT_NE(ends[i], nullptr);
-        ends[i]->x = 30 + 30 * i, ends[i]->y = 60;
-    }
-    FeatureArc* flat = nullptr;
-    feNewFeatureArc(currentCoverage, &flat);
-    ASSERT_NE(flat, nullptr);
-    flat->beginNode = ends[0], flat->endNode = ends[1];
-    feLinkArcToNodes(flat);
-    FeaturePoint* spring = nullptr;
-    feNewFeaturePoint(currentCoverage, &spring, 'p');
-    ASSERT_NE(spring, nullptr);
-    spring->x = 40, spring->y = 30;
+    ASSERT_TRUE(makeLevelArcAndPoint());
     segmentsOf = &view.recorder;
     dpHooks.observationPlotsExist = [] { return true; };
     dpHooks.obDisplayAllPlots = [] { note("plots"); };
@@ -225,8 +236,8 @@ TEST_F(SceneDrawing, ThePassWalksTheObjectsInItsFixedOrder) {
         "clear",
         "boreholes@zuv_boreholes",
         "labels@zuv_tin_a_clabels",
-        "plots@zuv_isosurf",
-        "markers@zuv_isosurf",
+        "plots@zuv_plots",
+        "markers@zuv_plot_axes",
         "flush",
     };
     EXPECT_EQ(calls, expected);
@@ -291,6 +302,58 @@ TEST_F(SceneDrawing, TheTinItemsComeInTheirOrderOnTheirLayers) {
     EXPECT_EQ(occurrences(dxf, "\nLINE\n"), 8) << "the eight hull edges";
     EXPECT_TRUE(dxf.ends_with("  0\nENDSEC\n  0\nEOF\n")) << "the file is ended";
     std::filesystem::remove(path);
+}
+
+// A map of an arc, a point and a polygon's arcs, with an imported drawing
+// of two layers and a block whose layer-0 line takes its insert's layer:
+// written as DXF, every kind on its own layer and the drawing on its own
+// layers, as an independent DXF library reads the file back.
+TEST_F(SceneDrawing, TheMapAndAnImportedDrawingExportOnLayersOfTheirOwn) {
+    if (!zuvtest::requirePythonModule("ezdxf", "python3-ezdxf")) return;
+    const std::string drawing = tempPath("overlay.dxf");
+    {
+        std::ofstream out(drawing);
+        out << "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  8\n0\n  2\nMARK\n 10\n0\n 20\n0\n 30\n0\n"
+               "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n  0\nENDBLK\n  0\nENDSEC\n"
+               "  0\nSECTION\n  2\nENTITIES\n"
+               "  0\nLINE\n  8\nWALLS\n 10\n10\n 20\n10\n 11\n20\n 21\n20\n"
+               "  0\nLINE\n  8\nWALLS\n 10\n10\n 20\n20\n 11\n20\n 21\n10\n"
+               "  0\nLWPOLYLINE\n  8\nPipes-2 east\n 90\n3\n 70\n0\n 10\n0\n 20\n0\n 10\n5\n 20\n0\n 10\n5\n 20\n5\n"
+               "  0\nINSERT\n  8\nGREEN\n  2\nMARK\n 10\n50\n 20\n50\n"
+               "  0\nENDSEC\n  0\nEOF\n";
+    }
+    ASSERT_TRUE(dxReadDXFFile(drawing.c_str()));
+    const FeatureDisplayOptions savedFeatures = featureDisplayOptions;
+    ASSERT_TRUE(makeLevelArcAndPoint());
+
+    const std::string path = tempPath("zuv_scene_map.dxf");
+    ASSERT_EQ(dxiOpenExport(path.c_str()), 1);
+    dxExporting = 1;
+    ASSERT_EQ(dpDrawScene(), 0);
+    const char* counter =
+        "import sys, ezdxf\n"
+        "counts = {}\n"
+        "for e in ezdxf.readfile(sys.argv[1]).modelspace():\n"
+        "    counts[e.dxf.layer] = counts.get(e.dxf.layer, 0) + 1\n"
+        "for k in sorted(counts): print(k, counts[k])\n";
+    const zuvtest::ToolRun run = zuvtest::runToolArgv({zuvtest::kPython, "-c", counter, path}, scratch.path().string());
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::map<std::string, int> layers;
+    std::istringstream in(run.output);
+    std::string name;
+    int n = 0;
+    while (in >> name >> n) layers[name] = n;
+    EXPECT_EQ(layers.count("zuv_isosurf"), 0u) << run.output;
+    EXPECT_EQ(layers["zuv_map_arcs"], 1) << run.output;
+    EXPECT_GE(layers["zuv_map_points"], 1) << run.output;
+    EXPECT_EQ(layers["WALLS"], 2) << run.output;
+    EXPECT_EQ(layers["Pipes-2_east"], 2) << run.output;
+    EXPECT_EQ(layers["GREEN"], 1) << run.output;
+    EXPECT_EQ(layers.count("0"), 0u) << run.output;
+    feFreeAllCoverages();
+    feFreeFeatureData();
+    featureDisplayOptions = savedFeatures;
+    dxFreeDXFData();
 }
 
 TEST_F(SceneDrawing, ATinNamedWithBlanksAndDashesExportsOnAnUnderscoredLayer) {

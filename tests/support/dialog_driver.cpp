@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/controls/commdlg.h"
 #include "platform/controls/controls.h"
 #include "platform/resource/resource.h"
 #include "platform/window/window.h"
@@ -102,6 +103,25 @@ std::vector<std::string> listRows(int n, int id) {
     for (int k = 0; k < count; ++k) out.emplace_back(texts[k]);
     delete[] texts;
     return out;
+}
+
+HWND fontDialog() {
+    HWND d = findWindow(nullptr, "Font");
+    return d && visible(d) && GetDlgItem(d, kFontDlgFaces) ? d : nullptr;
+}
+
+bool answerFontDialog(const std::string& face, int style, const std::string& size) {
+    HWND d = fontDialog();
+    if (!d) return false;
+    SetWindowTextA(GetDlgItem(d, kFontDlgFace), face.c_str());
+    SendDlgItemMessageA(d, kFontDlgStyles, LB_SETCURSEL, static_cast<WPARAM>(style), 0);
+    SetWindowTextA(GetDlgItem(d, kFontDlgSize), size.c_str());
+    HWND ok = GetDlgItem(d, IDOK);
+    RECT r{};
+    GetClientRect(ok, &r);
+    injectButton(ok, r.right / 2, r.bottom / 2, kLeft, true);
+    injectButton(ok, r.right / 2, r.bottom / 2, kLeft, false);
+    return true;
 }
 
 }  // namespace zuvtest

@@ -38,4 +38,11 @@ std::uint32_t canvasPixel(int n, int control, int x, int y);
 // The rows of a list box, top to bottom.
 std::vector<std::string> listRows(int n, int id);
 
+// The platform's font dialog, when it is shown (null otherwise).
+HWND fontDialog();
+// Fills the font dialog's face, style (0 regular, 1 italic, 2 bold, 3 bold
+// italic) and size fields and presses OK, as a script step: false while the
+// dialog is not shown.
+bool answerFontDialog(const std::string& face, int style, const std::string& size);
+
 }  // namespace zuvtest

@@ -31,6 +31,11 @@ extern const ZuvTestFolder zuvTestFolders[];
 // a file of no folder of the program leaves the choice as it was.
 void zuvTestChooseTableOf(const char* file);
 
+// The folder of the published model data kept beside the checkout
+// ("<checkout>/../shared/"), ending in '/': the test data of the USGS
+// programs lives there, never in the tree.
+const char* zuvTestSharedDir();
+
 // The path of a program built beside the test programs, by its name
 // (zuvTestPrograms["zuv_list_reader"]: a build names its helper programs so
 // on the command line, where a call's parentheses cannot go); the text stays

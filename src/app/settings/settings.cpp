@@ -215,7 +215,6 @@ void readAll(const char* file, StMode mode) {
     fwReadBCDisplayOptions(file);
     spReadBCDisplayOptions(file);
     if (fresh) spTakeTitleFromSettings();
-    if (fresh) GS_CALL_HOOK(daResetFileTexts);
     axReadPlotAxesOptions(file);
     if (fresh) activityFlagOption = 0;
 }

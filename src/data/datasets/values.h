@@ -9,11 +9,12 @@ struct NodeList;
 struct ElementList;
 struct GridCell;
 
-// Callees of subsystems not built yet. An empty entry means that thing
-// does not exist (no labels, no arrows, no iso-surfaces, no model); the
-// refresh skips its step.
+// What the data sets ask of the contouring and the transport model, filled
+// by their connect functions (cnConnectContours, mtConnectDisplay). An
+// empty entry (a test's program without them) is skipped.
 struct FnRefreshHooks {
-    // The data minimum and maximum last used for element contouring.
+    // The data minimum and maximum last used for element contouring; left
+    // as the caller set them before the first such pass.
     void (*mcGetContourDataRange)(double* maximum, double* minimum) = nullptr;
     // The MT3D option "Display Active/Inactive using ICBUND array"; ICBUND
     // decides while the transport display is not there to say otherwise.
@@ -63,7 +64,9 @@ void fnMapVectorFunctionToMeshIsosurfaces();
 
 void fnRefreshActiveFunction(bool isVector, int moduleCode);
 // Group 0 contours, 1 colour fringes, 2 all objects with data. True when
-// nothing contributed and the defaults (1, 0) were used.
+// nothing contributed and the defaults (1, 0) were used. With nothing
+// contributing but an active data set on the 3D grid: the range of the last
+// element contouring pass (1, 0 before any), and false.
 bool fnGetActiveScalarRange(double* maximum, double* minimum, int group);
 bool fnGetActiveVectorRange(double* maximum, double* minimum);
 // Module 8 or 11; true when there is no active set with data (1, 0).

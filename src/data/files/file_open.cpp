@@ -22,7 +22,6 @@
 #include "data/grid/grid.h"
 #include "data/grid/grid_card_file.h"
 #include "data/grid/grid_display_options.h"
-#include "data/grid/grid_hooks.h"
 #include "work/interp/scatter/scatter_file.h"
 #include "data/map/dxf/dxf.h"
 #include "data/mesh/mesh.h"
@@ -156,9 +155,11 @@ int daOpenFileByType(int code, DaFile& file, const char* name, const char* direc
     bool declined = false;
     switch (code) {
         case kFileTypeUnreadable: return 0;
+        // A file that was refused, or stopped half way, leaves no name
+        // behind: Save would offer it for what is in memory.
         case kFileTypeTin: {
             const int stopped = daiReadTriangleData(file.get(), name);
-            daiRemember(pcTins, name);
+            if (!stopped) daiRemember(pcTins, name);
             return stopped ? 1 : 0;
         }
         case kFileTypeBorehole: {
@@ -167,12 +168,10 @@ int daOpenFileByType(int code, DaFile& file, const char* name, const char* direc
             return stopped ? 1 : 0;
         }
         case kFileTypeSolid:
-            daReadNewSolids(file.get(), name);
-            daiRemember(pcSolids, name);
+            if (!daReadNewSolids(file.get(), name)) daiRemember(pcSolids, name);
             return 0;
         case kFileTypeCrossSection:
-            daReadNewXsections(file.get(), name);
-            daiRemember(pcCrossSections, name);
+            if (!daReadNewXsections(file.get(), name)) daiRemember(pcCrossSections, name);
             return 0;
         case kFileTypeMesh2D: {
             const int stopped = daiOpen2DMeshFile(file, name, &declined);
@@ -203,16 +202,16 @@ int daOpenFileByType(int code, DaFile& file, const char* name, const char* direc
             file.reset();
             daReadPolygonFile(path);
             return 0;
+        // Asked as for the grid files; the old grid goes only once the new
+        // file was read whole.
         case kFileTypeAdaptiveGrid2D:
             file.reset();
-            daDelete2DGrid();
-            fdOpen2DAdaptiveGridFile(path);
-            return 0;
+            if (gd2DGrid.cells && !daiAsk("Only one 2D grid can be displayed; delete existing grid?")) return 0;
+            return fdOpen2DAdaptiveGridFile(path) ? 0 : 1;
         case kFileTypeAdaptiveGrid3D:
             file.reset();
-            daDelete3DGrid();
-            fdOpen3DAdaptiveGridFile(path);
-            return 0;
+            if (gd3DGrid.cells && !daiAsk("Only one 3D grid can be displayed; delete existing grid?")) return 0;
+            return fdOpen3DAdaptiveGridFile(path) ? 0 : 1;
         case kFileTypeScalar:
             gnMessage(mkWarning, "Scalar datasets must be read in through dataset browser.");
             return 0;
@@ -223,12 +222,16 @@ int daOpenFileByType(int code, DaFile& file, const char* name, const char* direc
             daiReadMaterialData(file.get(), name);
             daiRemember(pcMaterials, name);
             return 0;
-        case kFileTypeScatter2D:
-            daiRemember(pcScatter2D, name);
-            return scRead2DScatterPointFile(file.get(), name) ? 1 : 0;
-        case kFileTypeScatter3D:
-            daiRemember(pcScatter3D, name);
-            return scRead3DScatterPointFile(file.get(), name) ? 1 : 0;
+        case kFileTypeScatter2D: {
+            const int stopped = scRead2DScatterPointFile(file.get(), name);
+            if (!stopped) daiRemember(pcScatter2D, name);
+            return stopped ? 1 : 0;
+        }
+        case kFileTypeScatter3D: {
+            const int stopped = scRead3DScatterPointFile(file.get(), name);
+            if (!stopped) daiRemember(pcScatter3D, name);
+            return stopped ? 1 : 0;
+        }
         case kFileTypeGage:
             if (!daFileHooks.obImportGageFile) return daiReportNoReader(name, "gage");
             daFileHooks.obImportGageFile(file.get());

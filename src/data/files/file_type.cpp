@@ -85,10 +85,6 @@ int daIdentifyFileType(const char* path, DaFile& file) {
         c = std::getc(f);
     }
     if (c == EOF) return unreadable(f, file);
-    if (blanks > 0)
-        gnMessage(mkWarning,
-                  "File identifiers should be on the first line without any leading spaces.  Please modify your "
-                  "file to match the formats documented in the ZUV Reference Manual.");
     std::string word;
     while (c != '\n' && c != ' ' && c != '\t' && c != '\r' && word.size() < kLongestWord) {
         word.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
@@ -105,6 +101,13 @@ int daIdentifyFileType(const char* path, DaFile& file) {
         }
     }
     if (code == kFileTypeUnknown) return code;
+    // Blanks before an identifier are worth a word; before anything else
+    // (a DXF file's "  0", a group code padded as the format has it) they
+    // are that file's own layout.
+    if (blanks > 0)
+        gnMessage(mkWarning,
+                  "File identifiers should be on the first line without any leading spaces.  Please modify your "
+                  "file to match the formats documented in the ZUV Reference Manual.");
 
     // The caller's reader goes on just after the word, on the rest of the
     // first line.

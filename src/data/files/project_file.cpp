@@ -17,7 +17,6 @@
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
 #include "data/grid/ortho/ortho.h"
-#include "data/grid/grid_hooks.h"
 #include "work/interp/scatter/scatter_file.h"
 #include "platform/system/atomic_file.h"
 #include "platform/system/files.h"

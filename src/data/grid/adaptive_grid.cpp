@@ -10,10 +10,11 @@
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
 #include "data/grid/grid_display_options.h"
-#include "data/grid/grid_hooks.h"
 #include "data/grid/grid_internal.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
 
 using namespace gdi;
 

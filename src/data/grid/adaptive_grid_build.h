@@ -4,7 +4,9 @@
 
 #include "data/grid/adaptive_grid.h"
 
-// Opens an adaptive grid file (null: ask for one) and builds the grid.
+// Opens an adaptive grid file (null: ask for one) and builds the grid. The
+// grid in memory is replaced only by a file read whole and found sound; a
+// refused file leaves it as it was.
 bool fdOpen2DAdaptiveGridFile(const char* path);
 bool fdOpen3DAdaptiveGridFile(const char* path);
 

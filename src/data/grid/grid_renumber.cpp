@@ -4,9 +4,9 @@
 
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
-#include "data/grid/grid_hooks.h"
 #include "data/grid/grid_internal.h"
 #include "foundation/messages.h"
+#include "toolkit/services/messages.h"
 
 using namespace gdi;
 
@@ -80,14 +80,6 @@ void geRenumber3DGrid(int newI, int newJ, int newK, int oldI, int oldJ, int oldK
     g.nodes = nodes;
     g.cells = cells;
     geFree3DGridXYZArrays();
-    // The model's areal arrays are laid nj x ni in grid order; they follow
-    // the cells into the new order.
-    if (newI != oldI || newJ != oldJ) {
-        if (gdGridHooks.mfReorderArealArrays)
-            gdGridHooks.mfReorderArealArrays(ni, nj, oldI, oldJ, newI, newJ);
-        else
-            gdiHookMissing("mfReorderArealArrays");
-    }
     rebuildElevations(g, 10);
     gd3DGridDisplayValid = 0;
     gd3DGridContourListsValid = 0;

@@ -363,7 +363,9 @@ BOOL runFileDialog(OPENFILENAMEA* ofn, bool save) {
         const std::string e = ext == std::string::npos ? std::string() : d.result.substr(ext);
         if (ListModel::compareNoCase(e, ofn->lpstrDefExt) != 0) ofn->Flags |= OFN_EXTENSIONDIFFERENT;
     }
-    if (!(ofn->Flags & OFN_NOCHANGEDIR)) SetCurrentDirectoryA(parentFolder(d.result).c_str());
+    // The program's working folder stays where it started, with or without
+    // OFN_NOCHANGEDIR: a file opened by a relative name, and every name
+    // such a file gives, must not move when a dialog picks another folder.
     return TRUE;
 }
 

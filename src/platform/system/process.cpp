@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -262,3 +263,23 @@ DWORD platformStartCommandLine(const char* commandLine, const char* workingDir) 
     if (argv.empty()) return ERROR_FILE_NOT_FOUND;
     return platformStartProcess(argv, workingDir ? std::string(workingDir) : std::string());
 }
+
+namespace {
+
+long long availableMemoryLimit = -1;
+
+}  // namespace
+
+long long platformAvailableMemory() {
+    if (availableMemoryLimit >= 0) return availableMemoryLimit;
+    std::FILE* info = std::fopen("/proc/meminfo", "r");
+    if (!info) return -1;
+    long long kib = -1;
+    char line[256];
+    while (std::fgets(line, sizeof line, info))
+        if (std::sscanf(line, "MemAvailable: %lld kB", &kib) == 1) break;
+    std::fclose(info);
+    return kib < 0 ? -1 : kib * 1024;
+}
+
+void platformLimitAvailableMemory(long long bytes) { availableMemoryLimit = bytes; }

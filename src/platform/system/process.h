@@ -60,6 +60,12 @@ std::size_t platformChildCount();
 std::string platformProgramDirectory();
 void platformSetProgramDirectory(const char* dir);
 
+// The bytes of memory the program can still take without pushing others
+// out (the system's MemAvailable); -1 when unknown. A limit set for tests
+// takes its place while it is not negative.
+long long platformAvailableMemory();
+void platformLimitAvailableMemory(long long bytes);
+
 // The path of the running executable (module is ignored: the program is
 // the only module). Copies at most size - 1 characters and a NUL; returns
 // the length copied, or size when the path was cut; 0 on failure.

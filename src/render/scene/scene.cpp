@@ -620,22 +620,37 @@ void drawScatterKind(ScatterSet* first, const ScatterDisplayOptions& o, const ch
 // ---- Map --------------------------------------------------------------------------------------
 
 void drawMap(Pass& p) {
+    // Each kind of feature on a layer of its own in a DXF export.
+    setBase("zuv_map");
     const FeatureDisplayOptions& f = featureDisplayOptions;
     if (f.displayPoly) {
+        layer("_polygons");
         dpDisplayFeaturePolygons(&p.interrupt);
-        if (f.displayId) dpDisplayFeaturePolygonIds(&p.interrupt);
+        if (f.displayId) {
+            layer("_polygon_ids");
+            dpDisplayFeaturePolygonIds(&p.interrupt);
+        }
     }
     if (f.displayArc || f.displayVertex) {
+        layer("_arcs");
         dpDisplayFeatureArcs(&p.interrupt);
         if (f.displayId) {
+            layer("_arc_ids");
             dpDisplayFeatureArcIds(&p.interrupt);
-            if (!f.displayPoly) dpDisplayFeaturePolygonIds(&p.interrupt);
+            if (!f.displayPoly) {
+                layer("_polygon_ids");
+                dpDisplayFeaturePolygonIds(&p.interrupt);
+            }
         }
     }
     const ObservationDisplayOptions& o = obDisplayOptions;
     if (f.displayPoint || f.displayNode || o.pointSymbols.display) {
+        layer("_points");
         dpDisplayFeaturePoints(&p.interrupt);
-        if (f.displayId || o.pointIds.display || o.pointNames.display) dpDisplayFeaturePointIds(&p.interrupt);
+        if (f.displayId || o.pointIds.display || o.pointNames.display) {
+            layer("_point_ids");
+            dpDisplayFeaturePointIds(&p.interrupt);
+        }
     }
     // Whatever the map drawers reported stops only their own loops.
     p.interrupt = 0;
@@ -683,15 +698,22 @@ bool drawPass() {
     drawScatterKind(sc3DScatterSets.first, scatter3DDisplay, "zuv_3dscat_", 11);
     drawScatterKind(sc2DScatterSets.first, scatter2DDisplay, "zuv_2dscat_", 8);
 
+    // An imported drawing keeps its own layers (the drawer sets them).
     if (dxDXFDrawingExists()) dxDisplayDXF();
     drawMap(p);
+    directLayer("zuv_grid_frame", "", "");
     if (gridFrame && gridFrame->shown) gdDrawGridFrame(0);
+    directLayer("zuv_starting_particles", "", "");
     if (mpStartingParticlesShown()) mpDrawStartingParticles();
     // The code legend follows the set drawn in this scene.
     ptUpdateCodeLegendShown();
+    directLayer("zuv_particles", "", "");
     if (ptIsParticleDisplayOn()) ptDrawCurrentParticleSet();
+    directLayer("zuv_plots", "", "");
     if (ask(dpHooks.observationPlotsExist)) DP_CALL(obDisplayAllPlots);
+    directLayer("zuv_drawing_grid", "", "");
     if (drawingGrid.displayLines || drawingGrid.displayPoints) vwDrawSnapGrid();
+    directLayer("zuv_plot_axes", "", "");
     if (axPlotAxes.displayAxes) axDrawPlotAxes(0, -1);
 
     dpDrawLegends(p.legends.sampleRamp, p.legends.isoSurfaces, p.legends.contours, p.legends.vectors, 0, 0, 0, 0);

@@ -197,6 +197,18 @@ bool vwiWalk2DMesh(VwExtentsWalk* walk) {
     return true;
 }
 
+// The eight outer corners of the 3D grid.
+void vwiWalk3DGridCorners(VwExtentsWalk* walk) {
+    int n[3] = {0, 0, 0};
+    gdGet3DGridDimensions(&n[0], &n[1], &n[2]);
+    for (int corner = 0; corner < 8; ++corner) {
+        double x = 0.0, y = 0.0, z = 0.0;
+        gdGet3DGridNodeXYZFromIJK(&x, &y, &z, corner & 1 ? n[0] + 1 : 1, corner & 2 ? n[1] + 1 : 1,
+                                  corner & 4 ? n[2] + 1 : 1);
+        vwWalkPoint(walk, x, y, z);
+    }
+}
+
 // Step 9: the 3D grid.
 bool vwiWalk3DGrid(VwExtentsWalk* walk) {
     const Grid3DDisplayOptions& o = grid3DDisplay;
@@ -241,6 +253,12 @@ bool vwiWalk3DGrid(VwExtentsWalk* walk) {
     if (orthoMode) {
         double lo[3], hi[3];
         if (!orGetOrthoSliceExtents(&lo[0], &lo[1], &lo[2], &hi[0], &hi[1], &hi[2])) return false;
+        // A slice with nothing to draw (every cell of the layer inactive)
+        // has no extents: the grid's own box is framed instead.
+        if (!(lo[0] <= hi[0] && lo[1] <= hi[1] && lo[2] <= hi[2])) {
+            vwiWalk3DGridCorners(walk);
+            return true;
+        }
         vwiWalkCorners(walk, lo, hi);
         return true;
     }

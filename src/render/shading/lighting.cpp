@@ -1,18 +1,23 @@
 #include "render/shading/lighting.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "foundation/geom3d.h"
 #include "render/style/color_ramp_options.h"
 #include "render/style/colors.h"
 #include "render/style/draw_calls.h"
 #include "render/shading/lighting_options.h"
+#include "toolkit/controls/controls.h"
+#include "toolkit/controls/dialog_loop.h"
+#include "toolkit/toolkit.h"
 
 namespace {
 
 constexpr double kPi = 3.141592654;
 constexpr double kHalfPi = 1.570796327;
+
+// The light of a fresh settings file.
+constexpr double kDefaultLight[3] = {0.577350269, -0.577350269, -0.577350269};
 
 Mpoint3 dpiPlaneNormal(const Mpoint3& a, const Mpoint3& b, const Mpoint3& c) {
     Mpoint3 cross, unit;
@@ -45,8 +50,10 @@ void dpiBuildLightingSphere(LightingSphere* s, int canvasWidth, int canvasHeight
                 const double zz = 1.0 - p.x * p.x - p.y * p.y;
                 p.z = zz > 0.0 ? std::sqrt(zz) : 0.0;
             }
-            s->pixelX[i - 1][j - 1] = static_cast<int>(s->centreX + LightingSphere::kRadius * p.x);
-            s->pixelY[i - 1][j - 1] = static_cast<int>(s->centreY - LightingSphere::kRadius * p.y);
+            // The offsets are truncated, not the pixels: the sphere stays
+            // symmetric about its centre.
+            s->pixelX[i - 1][j - 1] = s->centreX + static_cast<int>(LightingSphere::kRadius * p.x);
+            s->pixelY[i - 1][j - 1] = s->centreY - static_cast<int>(LightingSphere::kRadius * p.y);
         }
     }
     for (int i = 1; i <= 14; ++i) {
@@ -58,9 +65,24 @@ void dpiBuildLightingSphere(LightingSphere* s, int canvasWidth, int canvasHeight
     }
 }
 
+bool dpiLightIsUsable(const double* light) {
+    bool any = false;
+    for (int a = 0; a < 3; ++a) {
+        if (!std::isfinite(light[a])) return false;
+        any = any || light[a] != 0.0;
+    }
+    return any;
+}
+
 double dpiSphereFacetBrightness(const Mpoint3& n) {
-    double c = n.x * lightVector[0] + n.y * lightVector[1] + n.z * lightVector[2];
-    if (c > 0.0) c = 0.0;
+    // A vector that lights nothing (all zero, or not a number from a
+    // damaged settings file) would turn every facet into a NaN ramp
+    // position; the sphere shows the default light instead.
+    const double* light = dpiLightIsUsable(lightVector) ? lightVector : kDefaultLight;
+    double c = n.x * light[0] + n.y * light[1] + n.z * light[2];
+    // Huge components can still overflow the sum into NaN: the facet then
+    // counts as facing away.
+    if (!(c <= 0.0)) c = 0.0;
     if (c < -0.99999999) c = -1.0;
     const double e = (std::acos(c) - kHalfPi) / kHalfPi;
     return ambientLight + (1.0 - ambientLight) * std::fabs(e);
@@ -113,8 +135,10 @@ void dpiEnterLightingRamp(LightingRampState* saved) {
     ColorRampOptions& r = colorRampOptions;
     saved->rampKind = r.rampKind;
     saved->rampColor = r.rampColor;
-    saved->minHue = std::trunc(r.minHue);
-    saved->maxHue = std::trunc(r.maxHue);
+    // The hues go back exactly as they were: a range of 10.7 to 300.2
+    // must not come back as 10 to 300 and recolour every contour.
+    saved->minHue = r.minHue;
+    saved->maxHue = r.maxHue;
     saved->paletteType = rdGetRenderPaletteType();
     r.rampKind = 1;
     r.rampColor = 0;
@@ -132,6 +156,58 @@ void dpiLeaveLightingRamp(const LightingRampState* saved) {
     dpSelectColorRamp(saved->paletteType == 2 ? 2 : 1);
 }
 
+namespace {
+
+constexpr int kLightingDialog = 15;
+enum : int { kSphereCanvas = 4, kAmbientBar = 5, kAmbientField = 6 };
+
+// The sphere on the dialog's canvas, under the light and ambient light of
+// now; the canvas current before is current again afterwards.
+void dpiShowLightingSphere(const LightingSphere* sphere) {
+    int window = 0, control = -1;
+    rdGetCurrentCanvas(&window, &control);
+    rdSelectCanvas(kLightingDialog, kSphereCanvas);
+    dpiDrawLightingSphere(sphere);
+    drFlush();
+    rdSelectCanvas(window, control);
+}
+
+}  // namespace
+
 void dpLightingOptionsDialog() {
-    std::fprintf(stderr, "toolkit dialogs not built: dpLightingOptionsDialog\n");
+    constexpr int n = kLightingDialog;
+    LightingRampState ramp{};
+    dpiEnterLightingRamp(&ramp);
+    tkFindWindow(n, 1, 1);
+    // The bar and the field show one value; either shows what the other set.
+    for (int id : {kAmbientBar, kAmbientField}) {
+        tkBindReal(n, id, &ambientLight, 3);
+        tkSetRealLimits(n, id, 0.0, 1.0);
+    }
+    tkLinkScrollEdit(n, kAmbientBar, kAmbientField);
+    tkLinkScrollEdit(n, kAmbientField, kAmbientBar);
+    tkSetScrollNotify(n, kAmbientBar, 1);
+    int width = 0, height = 0;
+    rdGetWindowCanvasSize(&width, &height, n, kSphereCanvas);
+    LightingSphere sphere{};
+    dpiBuildLightingSphere(&sphere, width, height);
+    const double kept[3] = {lightVector[0], lightVector[1], lightVector[2]};
+    dpiShowLightingSphere(&sphere);
+    const bool ok = tkRunDialog(n, [&](int code) {
+        const EventRecord& e = tkCurrentEvent;
+        if (code == EV_DIALOG_REDRAW || code == kAmbientBar) {
+            dpiShowLightingSphere(&sphere);
+        } else if (code == kAmbientField) {
+            tkRequestRedraw(n);
+        } else if (code == kSphereCanvas || (code == EV_DRAG && e.control == kSphereCanvas)) {
+            dpiPickLightDirection(&sphere, e.x, e.y, lightVector);
+            dpiShowLightingSphere(&sphere);
+        }
+    });
+    if (!ok) {
+        for (int a = 0; a < 3; ++a) lightVector[a] = kept[a];
+        tkRestoreBoundValues(n);
+    }
+    tkCloseWindow(n);
+    dpiLeaveLightingRamp(&ramp);
 }

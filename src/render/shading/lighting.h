@@ -18,7 +18,11 @@ struct LightingSphere {
 
 // The sphere centred in a canvas of the given size.
 void dpiBuildLightingSphere(LightingSphere* sphere, int canvasWidth, int canvasHeight);
-// The brightness of a facet under the current light and ambient light.
+// False for a light vector that cannot light anything: all zero, or with a
+// component that is not a finite number.
+bool dpiLightIsUsable(const double* light);
+// The brightness of a facet under the current light (the default light
+// while the current one is not usable) and ambient light.
 double dpiSphereFacetBrightness(const Mpoint3& normal);
 // Fills each facet in the ramp colour of its brightness, then draws the
 // grid lines in palette colour 1, on the current canvas.
@@ -33,7 +37,7 @@ void dpiPickLightDirection(const LightingSphere* sphere, int mx, int my, double*
 struct LightingRampState {
     int rampKind;
     int rampColor;
-    double minHue, maxHue;  // whole degrees, truncated towards zero
+    double minHue, maxHue;  // degrees, exactly as they were
     int paletteType;
 };
 // Saves the ramp settings and loads a grey ramp over the full range.
@@ -41,7 +45,8 @@ void dpiEnterLightingRamp(LightingRampState* saved);
 // Restores the ramp settings and reloads the ramp that was in use.
 void dpiLeaveLightingRamp(const LightingRampState* saved);
 
-// The Display menu's Lighting Options dialog. It needs the toolkit's
-// dialogs, which are not part of this build: until they are, it says so
-// on stderr and changes nothing.
+// The Display menu's Lighting Options dialog (window 15): the ambient light
+// on a bar and a field, the light's direction picked by a press or a drag
+// on the sphere. Cancel puts both back; the ramp settings and the render
+// palette are as before either way.
 void dpLightingOptionsDialog();

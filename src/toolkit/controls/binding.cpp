@@ -60,12 +60,11 @@ std::string clampedText(ControlRecord* c, bool* numeric) {
     }
     if (type(c) & BT_REAL) {
         double v = getReal(c);
-        if (limits(c)) {
-            if (!(v >= c->minimum.d)) v = c->minimum.d;
-            else if (v > c->maximum.d) v = c->maximum.d;
-            setReal(c, v);
-        }
-        return tkFormatReal(v, c->digits);
+        if (!limits(c)) return tkFormatReal(v, c->digits);
+        if (!(v >= c->minimum.d)) v = c->minimum.d;
+        else if (v > c->maximum.d) v = c->maximum.d;
+        setReal(c, v);
+        return tkiLimitedRealText(v, c->digits, c->minimum.d, c->maximum.d);
     }
     *numeric = false;
     return std::string();
@@ -202,6 +201,34 @@ int readSheetCell(ControlRecord* c) {
         return 0;
     }
     return 1;
+}
+
+}  // namespace
+
+std::string tkiLimitedRealText(double value, int digits, double minimum, double maximum) {
+    // A limit finer than the field's digits ("0.000" for 0.0001) would show
+    // a text that the field refuses when it is read back, and every read of
+    // the unchanged field would warn again: the exponent form, then every
+    // digit, keep the text inside the limits.
+    const int decimals = digits < 0 ? -digits : digits;
+    const std::string candidates[] = {tkFormatReal(value, digits), tkFormatReal(value, -(decimals > 0 ? decimals : 3)),
+                                      tkFormatReal(value, -16)};
+    for (const std::string& text : candidates) {
+        double back = 0.0;
+        if (tkiParseNumber(text.c_str(), &back) && back >= minimum && back <= maximum) return text;
+    }
+    return candidates[2];
+}
+
+namespace {
+
+// The text tkShowBoundValue gives a bound real, without storing anything.
+std::string shownRealText(const ControlRecord* c) {
+    double v = getReal(c);
+    if (!limits(c)) return tkFormatReal(v, c->digits);
+    if (!(v >= c->minimum.d)) v = c->minimum.d;
+    else if (v > c->maximum.d) v = c->maximum.d;
+    return tkiLimitedRealText(v, c->digits, c->minimum.d, c->maximum.d);
 }
 
 }  // namespace
@@ -359,8 +386,14 @@ int tkReadBoundValue(ControlRecord* c, int alsoLinked) {
         }
         if (limits(c)) tkShowBoundValue(c, 0);
     } else if (t & BT_REAL) {
-        setReal(c, asReal);
-        if (c->kind == CK_EDIT) c->digits = tkExponentDigits(getReal(c), c->digits);
+        // A field left as it was shown keeps its value: the text holds only
+        // the field's digits, and passing through a field (a refused entry
+        // gives the focus back to it) must not round what it holds.
+        const bool unchanged = c->kind == CK_EDIT && text == shownRealText(c);
+        if (!unchanged) {
+            setReal(c, asReal);
+            if (c->kind == CK_EDIT) c->digits = tkExponentDigits(getReal(c), c->digits);
+        }
         tkShowBoundValue(c, 0);
     } else if (t & BT_STRING) {
         tkiStoreBoundText(c, text);

@@ -39,12 +39,51 @@ int sheetLimits(ControlRecord* c, int type, const void* minimum, const void* max
 
 }  // namespace
 
+namespace {
+
+// The dialog whose field warning is on the screen, if any.
+HWND warningDialog = nullptr;
+// The field of the last refused entry, which takes the focus back.
+HWND refocusDialog = nullptr;
+HWND refocusField = nullptr;
+
+// The warning of a refused entry, once, then the focus back in the field.
+void warnAboutEntry(const ControlRecord* c, const std::string& line) {
+    HWND field = c && c->window && IsWindow(c->window) ? c->window : nullptr;
+    HWND dialog = field ? GetParent(field) : nullptr;
+    if (dialog && dialog == warningDialog) return;
+    HWND outer = warningDialog;
+    if (dialog) warningDialog = dialog;
+    gnMessage(mkWarning, line.c_str());
+    warningDialog = outer;
+    // The read may come from a focus change still under way (a click in
+    // another field, whose own handling goes on after this): the field
+    // takes the focus back when the program next waits for the user.
+    refocusDialog = dialog;
+    refocusField = field;
+}
+
+}  // namespace
+
+void tkiApplyPendingRefocus() {
+    // The release of the click that moved the focus away would take it
+    // again (a field takes the focus on the release): the focus goes back
+    // once the button is up.
+    if (!refocusField || GetKeyState(VK_LBUTTON) < 0) return;
+    HWND dialog = refocusDialog, field = refocusField;
+    refocusDialog = refocusField = nullptr;
+    if (!field || !IsWindow(field) || GetParent(field) != dialog) return;
+    if (!IsWindowVisible(field) || !IsWindowEnabled(field)) return;
+    if (GetFocus() != field) SetFocus(field);
+    SendMessageA(field, EM_SETSEL, 0, -1);
+}
+
 // The user is told in a warning, which stays in view until answered (a
 // status line would be overwritten by the next field's help text).
-void tkiInvalidEntry(const ControlRecord*, const std::string& text) {
+void tkiInvalidEntry(const ControlRecord* c, const std::string& text) {
     std::string line = text.empty() ? std::string("The entry") : "\"" + text + "\"";
     line += " is not a number. The previous value is kept.";
-    gnMessage(mkWarning, line.c_str());
+    warnAboutEntry(c, line);
 }
 
 void tkiOutOfRange(const ControlRecord* c, const std::string& text) {
@@ -58,7 +97,7 @@ void tkiOutOfRange(const ControlRecord* c, const std::string& text) {
     const std::string high = whole ? std::to_string(c->maximum.i) : shortReal(c->maximum.d);
     const std::string line =
         "\"" + text + "\" is outside the range " + low + " to " + high + ". The previous value is kept.";
-    gnMessage(mkWarning, line.c_str());
+    warnAboutEntry(c, line);
 }
 
 bool tkiTemporary(ControlRecord& c, int n, int id) { return tkInitControl(&c, n, id); }
@@ -152,18 +191,15 @@ int tkSetControlLimits(int n, int id, int type, const void* minimum, const void*
     c->binding = static_cast<std::uint16_t>((c->binding & 0xF000) | (type & BT_TYPE_MASK) | BF_LIMITS);
     if (!tkSingleBit(c->binding & 0x3F)) return 0;
     if (c->kind != CK_EDIT && c->kind != CK_SCROLLBAR) return 0;
-    bool changed = false;
     if (type == BT_LONG) {
         std::memcpy(&c->minimum.i, minimum, sizeof(std::int32_t));
         std::memcpy(&c->maximum.i, maximum, sizeof(std::int32_t));
         if (c->variable) {
             std::int32_t v;
             std::memcpy(&v, c->variable, sizeof v);
-            const std::int32_t was = v;
             if (v < c->minimum.i) v = c->minimum.i;
             else if (v > c->maximum.i) v = c->maximum.i;
             std::memcpy(c->variable, &v, sizeof v);
-            changed = v != was;
         }
     } else if (type == BT_REAL) {
         std::memcpy(&c->minimum.d, minimum, sizeof(double));
@@ -171,14 +207,15 @@ int tkSetControlLimits(int n, int id, int type, const void* minimum, const void*
         if (c->variable) {
             double v;
             std::memcpy(&v, c->variable, sizeof v);
-            if (!(c->minimum.d <= v)) v = c->minimum.d, changed = true;
-            else if (c->maximum.d < v) v = c->maximum.d, changed = true;
+            if (!(c->minimum.d <= v)) v = c->minimum.d;
+            else if (c->maximum.d < v) v = c->maximum.d;
             std::memcpy(c->variable, &v, sizeof v);
         }
     } else {
         return 0;
     }
-    if (changed) tkShowBoundValue(c, 1);
+    // Shown again even when the value stays: the limits decide the text.
+    if (c->variable) tkShowBoundValue(c, 1);
     return 1;
 }
 

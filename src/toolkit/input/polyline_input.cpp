@@ -17,9 +17,10 @@ PolylineServices iaiServices;
 
 const char* const kPolylinePrompt =
     "Input polyline, double click to end, backspace to backup one vertex, shift to drag polyline, ESC to abort";
+// The polygon's corners may run either way round: its users test which
+// side a point lies on by crossings, not by turn.
 const char* const kPolygonPrompt =
-    "Input polygon in ccw order, double click to end, backspace to backup one vertex, shift to drag polyline, ESC "
-    "to abort";
+    "Input polygon, double click to end, backspace to backup one vertex, shift to drag polyline, ESC to abort";
 
 bool same(InputPoint a, InputPoint b) { return a.x == b.x && a.y == b.y; }
 
@@ -121,7 +122,7 @@ private:
                 drawFixed();
                 aborted_ = true;
                 break;
-            case 0: mods[3] ? doubleClick() : press(snapped(x, y)); break;
+            case 0: mods[3] ? doubleClick(snapped(x, y)) : press(snapped(x, y)); break;
             default: break;
         }
         drFlush();
@@ -164,18 +165,27 @@ private:
         rubber();
     }
 
-    void doubleClick() {
+    // The double click's point is a corner, as the arc tool takes it: the
+    // press before it has stored it already, unless the figure was full.
+    void doubleClick(InputPoint p) {
         if (polyline_) {
             rubber();
             done_ = true;
             return;
         }
-        if (n <= 3) {
+        if (!same(p, points[n]) && n + 1 < max_) {
+            rubber();
+            end_ = p;
+            rubber();
+            ++n;
+            points[n] = p;
+        }
+        if (n < 3) {
             gnMessage(mkWarning, "You must input at least three points");
             return;
         }
         rubber();
-        segment(points[n - 1], points[n]);
+        ++n;
         points[n] = points[1];
         segment(points[n - 1], points[n]);
         done_ = true;

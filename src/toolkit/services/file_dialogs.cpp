@@ -200,6 +200,21 @@ void ouCheckDiskFull() {
     }
 }
 
+bool ouRunFontDialog(LOGFONTA* font) {
+    if (!font) return false;
+    LOGFONTA chosen = *font;
+    CHOOSEFONTA cf;
+    cf.hwndOwner = tkFrame;
+    cf.lpLogFont = &chosen;
+    // The dialog itself refuses faces that are not installed and sizes it
+    // cannot make.
+    cf.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_FORCEFONTEXIST | CF_SCALABLEONLY;
+    cf.nFontType = SCREEN_FONTTYPE;
+    if (!ChooseFontA(&cf)) return false;
+    *font = chosen;
+    return true;
+}
+
 int ouChooseFont(FontValue* font) {
     if (!font) return 0;
     LOGFONTA lf{};
@@ -210,12 +225,7 @@ int ouChooseFont(FontValue* font) {
     } else {
         lf.lfHeight = -10;
     }
-    CHOOSEFONTA cf;
-    cf.hwndOwner = tkFrame;
-    cf.lpLogFont = &lf;
-    cf.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_FORCEFONTEXIST | CF_SCALABLEONLY;
-    cf.nFontType = SCREEN_FONTTYPE;
-    if (!ChooseFontA(&cf)) return 0;
+    if (!ouRunFontDialog(&lf)) return 0;
     auto record = std::make_unique<FontRecord>(ouFontRecordFrom(lf));
     if (registeredFonts.capacity() == registeredFonts.size()) registeredFonts.reserve(registeredFonts.size() + 100);
     *font = ouFontValueOf(record.get());

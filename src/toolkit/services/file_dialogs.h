@@ -7,6 +7,8 @@
 
 #include "foundation/font_record.h"
 
+struct LOGFONTA;
+
 // Writes the filter list of the open and save dialogs for a file-type code:
 // pairs of NUL-terminated texts (description, patterns), ended by an empty
 // text. The project-file layer installs the builder of its file kinds;
@@ -30,6 +32,10 @@ void ouCheckDiskFull();
 // 1 when a font was chosen (the value then refers to a new registered
 // record), 0 when cancelled (the value is unchanged).
 int ouChooseFont(FontValue* font);
+// The platform's font dialog over the frame, for scalable screen fonts that
+// exist, opened on *font: true with the choice in *font, false (and *font
+// as it was) on Cancel.
+bool ouRunFontDialog(LOGFONTA* font);
 void ouFreeFontRecords();
 
 void ouSetStartDirectory(const char* path);

@@ -145,6 +145,7 @@ unsigned char tkiProgress(double fraction, const char* title, int mode) {
     // that takes long does not wait for the next whole percent.
     if (mode == 1 && tkCheckEscape()) {
         gnEndProgress();
+        gniNoteUserStop();
         return 0;
     }
     const int percent = static_cast<int>(fraction * 100);
@@ -157,6 +158,9 @@ unsigned char tkiProgress(double fraction, const char* title, int mode) {
         gnProgressDrawn = 1;
         gnProgressTitle.clear();
         gnProgressPercent.clear();
+        // The first step of a run shows its bar, whatever its fraction: a
+        // run that starts slowly still shows at once what it is doing.
+        gnLastPercent = -1;
         return 1;
     }
     case 1:

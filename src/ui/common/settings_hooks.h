@@ -38,7 +38,6 @@ struct SettingsHooks {
     // Module state reset by a fresh start (defaults mode).
     void (*obInitPlotDefaults)() = nullptr;
     void (*daInitFileFilters)() = nullptr;
-    void (*daResetFileTexts)() = nullptr;
 
 };
 

@@ -166,6 +166,9 @@ void daDelete3DGrid() {
     xsDeleteXSectionsOfKind(2);
     arFreeGridArrows(1);
     daiResetGridHeader(&gd3DGrid, fdRead3DGridDefaults);
+    // Whether or not a slice was shown, what it drew and framed was the old
+    // grid's: the next grid's slice is built and measured anew.
+    orInvalidateOrthoSlice();
     if (orthoMode) {
         orFreeOrthoSliceBuffer();
         orForgetSliceNumbers();

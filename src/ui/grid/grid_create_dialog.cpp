@@ -108,19 +108,24 @@ void bindGridDialogDirections(GridDialogState& s) {
     }
 }
 
+double gridDialogStartLength(double extent, double fallback) {
+    if (extent >= kGridFieldMinimum && std::isfinite(extent)) return extent;
+    return fallback >= kGridFieldMinimum && std::isfinite(fallback) ? fallback : 1.0;
+}
+
 void bindGridDialogPanels(GridCreationParams& d) {
     for (int a = 0; a < 3; ++a) {
         const int p = panel(a);
         tkBindReal(kDialog, p + 2, originOf(d, a), 3);
         tkBindReal(kDialog, p + 4, lengthOf(d, a), 3);
-        tkSetRealLimits(kDialog, p + 4, 0.0001, 1e37);
+        tkSetRealLimits(kDialog, p + 4, kGridFieldMinimum, 1e37);
         tkBindReal(kDialog, p + 6, biasOf(d, a), 3);
-        tkSetRealLimits(kDialog, p + 6, 0.0001, 1e37);
+        tkSetRealLimits(kDialog, p + 6, kGridFieldMinimum, 1e37);
         tkBindSelection(kDialog, p + 7, useBaseOf(d, a));
         tkBindLong(kDialog, p + 10, cellsOf(d, a));
         tkSetLongLimits(kDialog, p + 10, 1, 2147483647);
         tkBindReal(kDialog, p + 11, baseOf(d, a), 3);
-        tkSetRealLimits(kDialog, p + 11, 0.0001, 1e37);
+        tkSetRealLimits(kDialog, p + 11, kGridFieldMinimum, 1e37);
         tkBindReal(kDialog, p + 13, limitOf(d, a), 3);
     }
     tkBindReal(kDialog, kAngleEdit, &d.angle, 3);
@@ -180,8 +185,9 @@ namespace {
 bool validate(DialogState& s) {
     GridCreationParams& d = fdCreateGridDefaults;
     bool pass[3] = {true, true, true};
+    // A spanned axis of no length would give cells of no size.
     for (int a = 0; a < 3; ++a)
-        if (*lengthOf(d, a) < 0.0) {
+        if (a == outOfPlane(s) ? *lengthOf(d, a) < 0.0 : !(*lengthOf(d, a) > 0.0)) {
             char text[80];
             std::snprintf(text, sizeof text, "The %c-dimension should be greater than 0.", letter(a));
             gnMessage(mkWarning, text);
@@ -259,7 +265,7 @@ bool fdiCreateGridDialog(GridCreationParams* params, bool want2D) {
             restore = true;
             for (int a = 0; a < 3; ++a) {
                 *originOf(d, a) = lo[a];
-                *lengthOf(d, a) = hi[a] - lo[a];
+                *lengthOf(d, a) = gridDialogStartLength(hi[a] - lo[a], saved[3 + a]);
             }
             d.angle = 0.0;
             if (currentModule != MODULE_MAP) s.type = 0;

@@ -13,6 +13,13 @@ namespace gdi {
 
 constexpr int kCreateGridDialog = 55;
 
+// The smallest length, bias and cell size the fields take.
+constexpr double kGridFieldMinimum = 0.0001;
+// The length a field starts with for an extent of the map or the scatter
+// set: the extent, or the creation default where the extent is too short
+// for the field (a map drawn at one elevation has no thickness).
+double gridDialogStartLength(double extent, double fallback);
+
 // Axis panel a (0 X, 1 Y, 2 Z): controls 100(a+1) + 0..13 (group box,
 // origin, length, bias, number/base radios, number of cells, base and
 // limit sizes).

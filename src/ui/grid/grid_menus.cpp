@@ -17,7 +17,6 @@
 #include "data/grid/ortho/ortho.h"
 #include "data/grid/grid_create.h"
 #include "ui/select/selection/grid_find_cell.h"
-#include "data/grid/grid_hooks.h"
 #include "data/models/model_flags.h"
 #include "data/models/modflow/modflow_packages.h"
 #include "data/models/mt3d/mt3d_data.h"

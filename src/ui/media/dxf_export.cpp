@@ -156,6 +156,17 @@ void dxSetLayer(char* name) {
 
 const char* dxCurrentLayer() { return layer.c_str(); }
 
+void dxSetSourceLayer(const char* name) {
+    layer.assign(name ? name : "", name ? strnlen(name, 255) : 0);
+    for (char& c : layer) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        const bool keep = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
+                          u == '$' || u == '-';
+        if (!keep) c = '_';
+    }
+    if (layer.empty()) layer = "0";
+}
+
 void dxWriteLine(double x1, double y1, double z1, double x2, double y2, double z2) {
     if (!out) return;
     line(x1, y1, z1, x2, y2, z2);

@@ -38,6 +38,10 @@ const std::string& dxLastExportPath();
 void dxSetLayer(char* name);
 inline void dxSetLayerName(char* name) { dxSetLayer(name); }
 const char* dxCurrentLayer();
+// Makes a layer of an imported drawing the current layer under its own
+// name: letters, digits, '$', '-' and '_' are kept, every other character
+// becomes '_', and an empty name is layer "0".
+void dxSetSourceLayer(const char* name);
 
 void dxWriteLine(double x1, double y1, double z1, double x2, double y2, double z2);
 void dxWritePoint(double x, double y, double z);

@@ -13,7 +13,6 @@
 #include "data/datasets/values.h"
 #include "data/files/file_hooks.h"
 #include "ui/files/new_project.h"
-#include "data/grid/grid_hooks.h"
 #include "work/map/togrid/map_to_grid.h"
 #include "data/mesh/mesh.h"
 #include "render/axes/plot_axes.h"
@@ -31,7 +30,7 @@ namespace {
 
 static_assert(sizeof(RenderHooks) == 6 * sizeof(void*), "list the new entries of rdHooks below");
 static_assert(sizeof(DpSceneHooks) == 4 * sizeof(void*), "list the new entries of dpHooks below");
-static_assert(sizeof(SettingsHooks) == 16 * sizeof(void*), "list the new entries of gsSettingsHooks below");
+static_assert(sizeof(SettingsHooks) == 15 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
@@ -44,7 +43,6 @@ static_assert(sizeof(FnRefreshHooks) == 2 * sizeof(void*), "list the new entries
 static_assert(sizeof(FnObjectHooks) == 2 * sizeof(void*), "list the new entries of fnObjectHooks below");
 static_assert(sizeof(GsDataMenuHooks) == 1 * sizeof(void*), "list the new entries of gsDataMenuHooks below");
 static_assert(sizeof(MlHooks) == 2 * sizeof(void*), "list the new entries of mlHooks below");
-static_assert(sizeof(GdGridHooks) == 1 * sizeof(void*), "list the new entries of gdGridHooks below");
 static_assert(sizeof(GsDeleteHooks) == sizeof(GsDeleteRow) * GS_DELETE_KIND_COUNT +
                   sizeof(GsExtraDeleteRow) * GS_DELETE_EXTRA_COUNT,
               "list the new entries of gsDeleteHooks below");
@@ -83,7 +81,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gsSettingsHooks, xyWriteSeriesDefaults),
         ENTRY(gsSettingsHooks, obInitPlotDefaults),
         ENTRY(gsSettingsHooks, daInitFileFilters),
-        ENTRY(gsSettingsHooks, daResetFileTexts),
         ENTRY(axHooks, dxfExporting),
         ENTRY(axHooks, dxWriteTriListEdges),
         ENTRY(cbHooks, drawScene),
@@ -113,7 +110,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gsSharedMenuHooks, openModelChecker),
         ENTRY(gsSharedMenuHooks, closeModelChecker),
         ENTRY(gsSharedMenuHooks, invalidateShadedScene),
-        ENTRY(gdGridHooks, mfReorderArealArrays),
     };
     // A kind's delete row counts as filled when it can say whether something
     // is selected and delete it; its other entries serve some kinds only.

@@ -68,7 +68,6 @@ const char* const kNotYetBuilt[] = {
     "gsSettingsHooks.xyReadSeriesDefaults",
     "gsSettingsHooks.xyWriteSeriesDefaults",
     "gsSettingsHooks.obInitPlotDefaults",
-    "gsSettingsHooks.daResetFileTexts",
     // sdHooks
     "sdHooks.renderScene",
     // obHooks
@@ -92,8 +91,6 @@ const char* const kNotYetBuilt[] = {
     "fnHooks.obForgetDataSet",
     "fnHooks.obUpdateObservationDataSetLinks",
     // fnRefreshHooks
-    "fnRefreshHooks.mcGetContourDataRange",
-    "fnRefreshHooks.mtActiveByIcbund",
     // fnObjectHooks
     // gsDataMenuHooks
     "gsDataMenuHooks.flFilmLoopDialog",
@@ -103,8 +100,6 @@ const char* const kNotYetBuilt[] = {
     "gsSharedMenuHooks.openModelChecker",
     "gsSharedMenuHooks.closeModelChecker",
     "gsSharedMenuHooks.invalidateShadedScene",
-    // gdGridHooks
-    "gdGridHooks.mfReorderArealArrays",
 };
 
 using Steps = std::vector<std::function<bool()>>;

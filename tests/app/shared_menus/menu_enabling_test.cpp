@@ -86,7 +86,7 @@ TEST(MenuEnabling, ViewAndDisplayItemsOfThisBuild) {
         EXPECT_EQ(gsMenuItemText(2, 13), "Manual &Redraw");
         for (int item : {0, 1, 2, 3, 6, 9, 10, 11, 12, 13, 15}) EXPECT_TRUE(on(3, item)) << "View " << item;
         EXPECT_FALSE(on(3, 5));  // Plot Axes Opts: no object to lay the axes round
-        EXPECT_FALSE(on(3, 7));  // Lighting Opts: its dialog is not built
+        EXPECT_TRUE(on(2, 7));   // Lighting Opts
         EXPECT_TRUE(on(1, 12));  // Copy To Clipboard
         EXPECT_TRUE(on(2, 11));  // Drawing Grid Opts
         EXPECT_TRUE(on(2, 1));   // Background Color

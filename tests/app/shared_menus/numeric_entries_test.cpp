@@ -12,6 +12,8 @@
 #include "render/scene/drawing_grid_options.h"
 #include "render/scene/legend_options.h"
 #include "render/scene/legends.h"
+#include "render/shading/lighting.h"
+#include "render/shading/lighting_options.h"
 #include "render/view/view.h"
 #include "render/view/view_tools.h"
 #include "support/headless.h"
@@ -89,6 +91,12 @@ TEST(NumericEntries, RefusedTextsKeepTheValueAndSayWhy) {
          [] { return static_cast<double>(triadLength); }, "\"5000\" is outside the range 1 to 1000"},
         {"triad size with a fraction", 221, [] { dpTriadOptionsDialog(); }, 5, "2.5",
          [] { return static_cast<double>(triadLength); }, "\"2.5\" is not a number"},
+        {"ambient light above one", 15, dpLightingOptionsDialog, 6, "1.5", [] { return ambientLight; },
+         "\"1.5\" is outside the range 0 to 1"},
+        {"ambient light below zero", 15, dpLightingOptionsDialog, 6, "-0.1", [] { return ambientLight; },
+         "\"-0.1\" is outside the range 0 to 1"},
+        {"ambient light not a number", 15, dpLightingOptionsDialog, 6, "bright", [] { return ambientLight; },
+         "\"bright\" is not a number"},
     };
     runProgram([&] {
         openView();

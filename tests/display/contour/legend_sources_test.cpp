@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "../../grid/grid_fixture.h"
+#include "../../grid/model_cells.h"
 #include "../../render/tin_builder.h"
 #include "data/datasets/dataset.h"
 #include "ui/display/contour/legend_sources.h"
@@ -18,6 +20,8 @@
 #include "data/models/mt3d/mt3d_options.h"
 #include "data/display/vector_options.h"
 #include "data/tin/tin_options.h"
+#include "data/models/modflow/modflow_packages.h"
+#include "data/models/modpath/modpath_options.h"
 
 namespace {
 
@@ -74,9 +78,8 @@ protected:
         vectorOptions = vectors;
     }
 
-    // The 2D and 3D grids count as present while these hold their cells.
+    // The 2D grid counts as present while this holds its cells.
     GridCell* cells2D[1] = {nullptr};
-    GridCell* cells3D[1] = {nullptr};
 
     static std::string scalarTitle() {
         char title[256] = "";
@@ -136,40 +139,64 @@ TEST_F(LegendSources, TitlesFromTheTinAndTheGridShown) {
     }
 }
 
+// A model's layer array titles the legend while some cell takes part in
+// its layer contours; otherwise the data sets shown decide.
 TEST_F(LegendSources, ModelLayerContoursHaveFixedTitles) {
+    // Two cells, layers 1 and 2, with every model's values.
+    BuiltGrid grid(true, 1, 2, 3, {0, 1}, {0, 1}, {0, 1, 2});
+    giveCellsModelValues();
+    mfBCF = new BCFPackage;
+    mfBCF->layers.resize(2);
+    mfBCF->layers[0].laycon = 0;
+    mfBCF->layers[1].laycon = 1;
     FakeDataSet gridData("Head", 0.0, 1.0);
-    gd3DGrid.cells = cells3D;
+    DataSet* const elevation = gd3DGrid.scalarDataSets.active;
     gd3DGrid.scalarDataSets.active = &gridData.set;
     grid3DDisplay.displayLayerContours = 1;
     struct Case {
         int option, value;
-        BYTE modflow, mt3d;
+        BYTE modflow, modpath, mt3d, cellsActive;
         const char* title;
     } cases[] = {
-        {0, 0, 1, 1, "Head"},
-        {1, 0, 1, 0, "Layer: Trans"},
-        {1, 2, 1, 0, "Layer: Leak"},
-        {1, 8, 1, 0, "Layer: Rchrg"},
-        {3, 6, 0, 1, "Lyear: Ar ET"},
-        {3, 2, 0, 1, "Layer: Thick"},
-        // Without the model the layer array titles nothing.
-        {1, 2, 0, 0, "__NONE__"},
+        {0, 0, 1, 1, 1, 1, "Head"},
+        {1, 0, 1, 0, 0, 1, "Layer: Trans"},
+        {1, 1, 1, 0, 0, 1, "Layer: Hyd Cond"},
+        {1, 2, 1, 0, 0, 1, "Layer: Leak"},
+        {1, 7, 1, 0, 0, 1, "Layer: St Hd"},
+        {2, 0, 0, 1, 0, 1, "Layer: Aq Lay Poros"},
+        {3, 1, 0, 0, 1, 1, "Layer: HTOP"},
+        {3, 2, 0, 0, 1, 1, "Layer: Thick"},
+        {3, 3, 0, 0, 1, 1, "Layer: Poros"},
+        // Without the model, or without a cell that takes part, the layer
+        // array titles nothing and no other data set is shown.
+        {1, 2, 0, 0, 0, 1, "__NONE__"},
+        {3, 2, 0, 0, 1, 0, "__NONE__"},
+        // Recharge is read from a stress period: there is none here.
+        {1, 8, 1, 0, 0, 1, "__NONE__"},
     };
     for (const Case& c : cases) {
         grid3DDisplay.layerContouringOption = c.option;
         mfDisplay.layerContourArray = c.value;
+        mpDisplay.layerContourValue = c.value;
         mtDisplay.layerContourValue = c.value;
         modflowPresent = c.modflow;
+        mpModelDefined = c.modpath;
         mtModelExists = c.mt3d;
+        for (int k = 1; k <= 2; ++k) grid.cell(1, 1, k)->active = c.cellsActive;
         char title[256] = "";
         BYTE modflow = 9, modpath = 9, mt3d = 9;
         const DataSet* d = cnGetScalarLegendSource(title, sizeof title, &modflow, &modpath, &mt3d);
         if (d) cnDataSetLegendTitle(d, title, sizeof title);
+        const bool fixed = c.title[0] == 'L';
         EXPECT_STREQ(title, c.title) << c.option << " " << c.value;
-        EXPECT_EQ(modflow, c.option == 1 && c.modflow ? 1 : 0);
-        EXPECT_EQ(modpath, 0);
-        EXPECT_EQ(mt3d, c.option == 3 && c.mt3d ? 1 : 0);
+        EXPECT_EQ(modflow, fixed && c.option == 1 ? 1 : 0);
+        EXPECT_EQ(modpath, fixed && c.option == 2 ? 1 : 0);
+        EXPECT_EQ(mt3d, fixed && c.option == 3 ? 1 : 0);
     }
+    gd3DGrid.scalarDataSets.active = elevation;
+    mfFreeBCF(&mfBCF);
+    mpModelDefined = 0;
+    mpDisplay = MpDisplayOptions();
 }
 
 TEST_F(LegendSources, TheRangeRules) {

@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "../solids/disc_tin.h"
 #include "corefinement/corefinement.h"
 #include "work/geology/solids/setops.h"
 #include "work/geology/solids/solid.h"
 #include "foundation/trilist.h"
+#include "work/geology/solids/builders.h"
+#include "data/tin/tin.h"
 
 namespace {
 
@@ -155,6 +158,50 @@ TEST(Corefinement, SpheresAndBoxesInRandomPoses) {
         soFreeTriList(&lb);
     }
     EXPECT_GE(compared, 12);
+}
+
+// A flat TIN over a disc of many rim points, extruded to a base, and a
+// digitised-circle prism: operands whose caps turn by less than a degree
+// at each corner, against boxes, compared with the exact corefinement.
+Solid* extrudedDisc(int rim, double radius, double top, double base) {
+    return spiExtrudeTin(solidtest::discTin(rim, radius, top, "disc", 16), base, 1);
+}
+
+TEST(Corefinement, ManyCorneredCapsAgainstBoxes) {
+    if (!zuvHaveCorefinement()) GTEST_SKIP() << "no corefinement library installed";
+    Solid* disc = extrudedDisc(400, 100, 100, 0);
+    ASSERT_NE(disc, nullptr);
+    std::vector<double> circle;
+    for (int k = 0; k < 300; ++k) circle.insert(circle.end(), {60 * std::cos(2 * M_PI * k / 300), 60 * std::sin(2 * M_PI * k / 300)});
+    TriList* prism = spiMakePrismTriList(circle.data(), 300, 20, 180);
+    ASSERT_NE(prism, nullptr);
+    TriList* box = listOf(boxShape(100, 100, 100, Pose{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 100}}));
+    struct Case {
+        const char* name;
+        const TriList* a;
+        const TriList* b;
+    };
+    const Case cases[] = {{"box and disc TIN", box, disc->trilist},
+                          {"disc TIN and box", disc->trilist, box},
+                          {"prism and disc TIN", prism, disc->trilist},
+                          {"box and prism", box, prism}};
+    for (const Case& c : cases)
+        for (int operation : {sgUnion, sgIntersection, sgDifference}) {
+            const std::string what = std::string(c.name) + ", operation " + std::to_string(operation);
+            const CorefinementResult exact = zuvCorefine(c.a, c.b, operation);
+            ASSERT_TRUE(exact.ok) << what;
+            TriList* result = soInitTriList();
+            ASSERT_EQ(sgPerformOperation(c.a, c.b, operation, result), 0) << what;
+            EXPECT_NEAR(soComputeVolume(result), exact.volume, 1e-9 * std::fabs(exact.volume)) << what;
+            EXPECT_NEAR(soComputeSurfaceArea(result), exact.area, 1e-9 * exact.area) << what;
+            soFreeTriList(&result);
+        }
+    // The box's lower half lies in the disc: exactly 500,000.
+    EXPECT_NEAR(zuvCorefine(box, disc->trilist, sgIntersection).volume, 500000, 1e-9 * 500000);
+    soFreeTriList(&box);
+    soFreeTriList(&prism);
+    soDeleteAllSolids();
+    tnDeleteAllTins();
 }
 
 }  // namespace

@@ -156,6 +156,29 @@ TEST_F(SolidDialogs, SetOperationsOnTwoSelectedSolids) {
     EXPECT_EQ(seSelectedSolids.first, nullptr);
 }
 
+TEST_F(SolidDialogs, SetOperationsRefuseASolidThatIsNotClosedByName) {
+    Solid* a = boxSolid("a", 0, 10);
+    Solid* b = boxSolid("gappy", 5, 15);
+    --b->trilist->ntris;  // a hole in its surface
+    seAppendToSelection(&seSelectedSolids, a);
+    seAppendToSelection(&seSelectedSolids, b);
+    std::uint8_t cancelled = 9;
+    zuvtest::runInToolkit([&] {
+        zuvtest::IdleScript script({zuvtest::whenShown(41, [&] {
+            zuvtest::toggleCheck(41, 11);
+            zuvtest::clickItem(41, 1);
+        })});
+        soPerformSetOperations(&cancelled);
+    });
+    ASSERT_EQ(told().size(), 1u);
+    EXPECT_EQ(told()[0].first, mkStop);
+    EXPECT_NE(told()[0].second.find("\"gappy\" is not closed"), std::string::npos) << told()[0].second;
+    // Nothing made, nothing deleted, though "delete the first" was ticked.
+    EXPECT_EQ(solidCount, 2);
+    EXPECT_EQ(solidList, b);
+    EXPECT_EQ(solidList->next, a);
+}
+
 TEST_F(SolidDialogs, FewerThanTwoSolidsOnlyWarns) {
     boxSolid("a", 0, 10);
     std::uint8_t cancelled = 0;

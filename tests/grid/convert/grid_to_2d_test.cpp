@@ -12,6 +12,7 @@
 #include "ui/files/new_project.h"
 #include "work/grid/convert/grid_to_2d.h"
 #include "data/grid/grid.h"
+#include "platform/controls/controls.h"
 #include "platform/window/window.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
@@ -65,6 +66,22 @@ struct StepRead {
     std::vector<float> values;
     std::vector<std::uint8_t> flags;
 };
+
+// A click on row k of a list box of dialog n.
+void clickRow(int n, int id, int k) {
+    RECT r{};
+    SendMessageA(zuvtest::dialogItem(n, id), LB_GETITEMRECT, static_cast<WPARAM>(k), reinterpret_cast<LPARAM>(&r));
+    zuvtest::clickAt(n, id, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+// The row of a list box that reads `text`; -1 when none does.
+int rowOf(int n, int id, const std::string& text) {
+    const std::vector<std::string> rows = zuvtest::listRows(n, id);
+    for (std::size_t k = 0; k < rows.size(); ++k)
+        if (rows[k] == text) return static_cast<int>(k);
+    ADD_FAILURE() << "no row " << text;
+    return -1;
+}
 
 StepRead readStep(const DataSet* d, const DataSetTimeStep* s, int count, int cells) {
     StepRead r;
@@ -323,4 +340,91 @@ TEST(DataSetTo2DDialog, OkWithoutADataSetSaysSoAndMakesNothing) {
         EXPECT_EQ(gd2DGrid.scalarDataSets.count, before);
         daDelete2DGrid();
     });
+}
+
+// "3D Data Set..." chooses the data set and its steps: the label shows the
+// choice, OK converts it under its own name, and a cancelled dialog leaves
+// the next one starting on the active data set with all its steps.
+TEST(DataSetTo2DDialog, TheChosenDataSetIsConvertedUnderItsOwnName) {
+    static constexpr int kSelect = 97;
+    const struct Case {
+        const char* name;
+        bool allSteps;
+        const char* label;
+        int steps;
+    } cases[] = {
+        {"b at its active step", false, "b : 10.000", 1},
+        {"b with all its steps", true, "b : all", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zuvtest::runInToolkit([&] {
+            MessageLog log;
+            std::unique_ptr<BuiltGrid> grid(build3D(1));
+            gd2DGrid.defaultThirdCoordinate = 0;
+            ASSERT_TRUE(fdiBuild2DGridFrom3DGrid());
+            DataSet* a = add3DDataSet("a", {std::vector<float>(18, 1.0f), std::vector<float>(18, 2.0f),
+                                            std::vector<float>(18, 3.0f)});
+            DataSet* b = add3DDataSet("b", {std::vector<float>(18, 5.0f), std::vector<float>(18, 7.0f)});
+            b->activeTimeStep = b->timeSteps->next;  // time 10
+            gd3DGrid.scalarDataSets.active = a;
+            fdColumnConversionMode = gcmMaximum;
+            std::string first, chosen, proposed;
+            zuvtest::IdleScript script({
+                zuvtest::whenShown(146, [&] {
+                    first = zuvtest::text(zuvtest::dialogItem(146, 4));
+                    zuvtest::clickItem(146, 3);
+                }),
+                zuvtest::whenShown(kSelect, [] { clickRow(kSelect, 3, rowOf(kSelect, 3, "b")); }),
+                zuvtest::whenShown(kSelect, [&] {
+                    const bool checked = SendMessageA(zuvtest::dialogItem(kSelect, 11), BM_GETCHECK, 0, 0) == BST_CHECKED;
+                    if (checked != c.allSteps) zuvtest::toggleCheck(kSelect, 11);
+                }),
+                zuvtest::whenShown(kSelect, [] { zuvtest::clickItem(kSelect, 1); }),
+                zuvtest::whenShown(146, [&] {
+                    chosen = zuvtest::text(zuvtest::dialogItem(146, 4));
+                    zuvtest::clickItem(146, 1);
+                }),
+                zuvtest::whenShown(kNamePrompt, [&] {
+                    proposed = editText(kNamePrompt, 3);
+                    zuvtest::clickItem(kNamePrompt, 1);
+                }),
+            });
+            fdConvert3DDataSetTo2D();
+            EXPECT_TRUE(script.finished());
+            EXPECT_EQ(first, "a : all");
+            EXPECT_EQ(chosen, c.label);
+            // Named after the data set converted, not the active one.
+            EXPECT_EQ(proposed, "max_b");
+            const DataSet* made = gd2DGrid.scalarDataSets.active;
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(made->name, "max_b");
+            EXPECT_EQ(made->numTimeSteps, c.steps);
+            const StepRead r = readStep(made, made->activeTimeStep, 6, 6);
+            ASSERT_EQ(r.values.size(), 6u);
+            EXPECT_FLOAT_EQ(r.values[0], 7.0f);
+            EXPECT_EQ(gd3DGrid.scalarDataSets.active, a);
+
+            // Choosing b and cancelling makes nothing; the next dialog
+            // starts on a with all its steps again.
+            const int count = gd2DGrid.scalarDataSets.count;
+            std::string again;
+            zuvtest::IdleScript cancelled({
+                zuvtest::whenShown(146, [] { zuvtest::clickItem(146, 3); }),
+                zuvtest::whenShown(kSelect, [] { clickRow(kSelect, 3, rowOf(kSelect, 3, "b")); }),
+                zuvtest::whenShown(kSelect, [] { zuvtest::clickItem(kSelect, 1); }),
+                zuvtest::whenShown(146, [] { zuvtest::clickItem(146, 2); }),
+                zuvtest::whenShown(146, [&] {
+                    again = zuvtest::text(zuvtest::dialogItem(146, 4));
+                    zuvtest::clickItem(146, 2);
+                }),
+            });
+            fdConvert3DDataSetTo2D();
+            fdConvert3DDataSetTo2D();
+            EXPECT_TRUE(cancelled.finished());
+            EXPECT_EQ(again, "a : all");
+            EXPECT_EQ(gd2DGrid.scalarDataSets.count, count);
+            daDelete2DGrid();
+        });
+    }
 }

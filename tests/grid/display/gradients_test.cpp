@@ -12,6 +12,7 @@
 
 #include "contour_fixture.h"
 #include "ui/files/new_project.h"
+#include "foundation/parallel.h"
 #include "display_fixture.h"
 
 using griddisp::Block;
@@ -387,22 +388,27 @@ TEST(CellGradients, TheRowSweepMatchesTheCellByCellResultsOnAnyShape) {
         int ni, nj, codeI, codeJ;
         double angle;
         bool raised;
+        bool even;  // equal cells, whose inner ones all see the same offsets
     };
     const Case cases[] = {
-        {"one cell", 1, 1, 1, 2, 0, false},
-        {"one row", 1, 9, -2, 1, 20, false},
-        {"one column", 23, 1, -2, 1, 0, true},
-        {"two by three", 2, 3, 2, -1, 0, false},
-        {"many rows, rotated", 31, 6, -2, 1, 41.5, true},
-        {"many rows, standing", 19, 4, 1, -3, 0, false},
-        {"many columns", 3, 40, 1, 2, 0, false},
+        {"one cell", 1, 1, 1, 2, 0, false, false},
+        {"one row", 1, 9, -2, 1, 20, false, false},
+        {"one column", 23, 1, -2, 1, 0, true, false},
+        {"two by three", 2, 3, 2, -1, 0, false, false},
+        {"many rows, rotated", 31, 6, -2, 1, 41.5, true, false},
+        {"many rows, standing", 19, 4, 1, -3, 0, false, false},
+        {"many columns", 3, 40, 1, 2, 0, false, false},
+        // Rows for every core, in chunks shared out among them.
+        {"rows for every core, even", 150, 17, -2, 1, 0, false, true},
+        {"rows for every core, even and rotated", 97, 9, -2, 1, 28, true, true},
+        {"rows for every core, uneven", 120, 11, 1, 2, 0, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gridcont::SavedState saved;
         std::vector<double> alongI, alongJ;
-        for (int q = 0; q <= c.ni; ++q) alongI.push_back(q * 2.5 + 0.1 * (q % 3));
-        for (int q = 0; q <= c.nj; ++q) alongJ.push_back(q * 1.5 + 0.2 * (q % 2));
+        for (int q = 0; q <= c.ni; ++q) alongI.push_back(q * 2.5 + (c.even ? 0.0 : 0.1 * (q % 3)));
+        for (int q = 0; q <= c.nj; ++q) alongJ.push_back(q * 1.5 + (c.even ? 0.0 : 0.2 * (q % 2)));
         std::vector<double> lines[3];
         lines[std::abs(c.codeI) - 1] = alongI;
         lines[std::abs(c.codeJ) - 1] = alongJ;
@@ -427,33 +433,41 @@ TEST(CellGradients, TheRowSweepMatchesTheCellByCellResultsOnAnyShape) {
 
         std::vector<float> gu, gv;
         referenceGradients(v, gu, gv);
-        std::vector<float> expected(static_cast<std::size_t>(nodes), 0.0f);
-        std::vector<int> visited(static_cast<std::size_t>(nodes), 0);
-        const auto store = [&](GridNode* node, int id, float value) {
-            EXPECT_EQ(node, gd2DGrid.nodes[id - 1]);
-            ++visited[static_cast<std::size_t>(id) - 1];
-            expected[static_cast<std::size_t>(id) - 1] = value;
-        };
-        ASSERT_TRUE(gdCalc2DGridCellAndNodeValues(v.data(), store));
-        for (int id = 1; id <= cells; ++id) {
-            EXPECT_EQ(gdCellGradients.cellGradientU[id - 1], gu[id - 1]) << "cell " << id;
-            EXPECT_EQ(gdCellGradients.cellGradientV[id - 1], gv[id - 1]) << "cell " << id;
+        // On every core and on one: the same bits.
+        struct EveryCoreAfter {
+            ~EveryCoreAfter() { gnSetThreadCount(0); }
+        } everyCoreAfter;
+        for (int threads : {0, 1}) {
+            SCOPED_TRACE(threads ? "one core" : "every core");
+            gnSetThreadCount(threads);
+            std::vector<float> expected(static_cast<std::size_t>(nodes), 0.0f);
+            std::vector<int> visited(static_cast<std::size_t>(nodes), 0);
+            const auto store = [&](GridNode* node, int id, float value) {
+                EXPECT_EQ(node, gd2DGrid.nodes[id - 1]);
+                ++visited[static_cast<std::size_t>(id) - 1];
+                expected[static_cast<std::size_t>(id) - 1] = value;
+            };
+            ASSERT_TRUE(gdCalc2DGridCellAndNodeValues(v.data(), store));
+            for (int id = 1; id <= cells; ++id) {
+                EXPECT_EQ(gdCellGradients.cellGradientU[id - 1], gu[id - 1]) << "cell " << id;
+                EXPECT_EQ(gdCellGradients.cellGradientV[id - 1], gv[id - 1]) << "cell " << id;
+            }
+            std::vector<float> apart;
+            ASSERT_TRUE(gdInterpolateCellValuesAtNodes(v.data(), apart));
+            for (int n = 1; n <= nodes; ++n) {
+                const GridNode* node = gd2DGrid.nodes[n - 1];
+                const bool wanted = node && node->active;
+                EXPECT_EQ(visited[n - 1], wanted ? 1 : 0) << "node " << n;
+                EXPECT_EQ(apart[n - 1], expected[n - 1]) << "node " << n;
+                if (!wanted) continue;
+                const Mpoint3 p = gdGet2DGridNodeXYZ(n);
+                EXPECT_EQ(expected[n - 1], gdInterpolateCellValuesAtPoint(p.x, p.y, p.z, n, v.data())) << "node " << n;
+            }
+            // The gradients pass alone gives the same gradients again.
+            std::fill(gdCellGradients.cellGradientU.begin(), gdCellGradients.cellGradientU.end(), 0.0f);
+            gdCalc2DGridCellContourInfo(v.data());
+            for (int id = 1; id <= cells; ++id) EXPECT_EQ(gdCellGradients.cellGradientU[id - 1], gu[id - 1]) << id;
         }
-        std::vector<float> apart;
-        ASSERT_TRUE(gdInterpolateCellValuesAtNodes(v.data(), apart));
-        for (int n = 1; n <= nodes; ++n) {
-            const GridNode* node = gd2DGrid.nodes[n - 1];
-            const bool wanted = node && node->active;
-            EXPECT_EQ(visited[n - 1], wanted ? 1 : 0) << "node " << n;
-            EXPECT_EQ(apart[n - 1], expected[n - 1]) << "node " << n;
-            if (!wanted) continue;
-            const Mpoint3 p = gdGet2DGridNodeXYZ(n);
-            EXPECT_EQ(expected[n - 1], gdInterpolateCellValuesAtPoint(p.x, p.y, p.z, n, v.data())) << "node " << n;
-        }
-        // The gradients pass alone gives the same gradients again.
-        std::fill(gdCellGradients.cellGradientU.begin(), gdCellGradients.cellGradientU.end(), 0.0f);
-        gdCalc2DGridCellContourInfo(v.data());
-        for (int id = 1; id <= cells; ++id) EXPECT_EQ(gdCellGradients.cellGradientU[id - 1], gu[id - 1]) << id;
 
         if (keptCell) gd2DGrid.cells[lostCell - 1] = keptCell;
         if (keptNode) gd2DGrid.nodes[lostNode - 1] = keptNode;

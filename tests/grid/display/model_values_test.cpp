@@ -2,6 +2,7 @@
 // value in which cell, what it reads, and the ranges over the grid.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <initializer_list>
 
@@ -235,29 +236,42 @@ TEST_F(ModelValues, ACellWithoutTheModelsValuesHasNone) {
 }
 
 TEST_F(ModelValues, RangesCoverTheActiveCellsThatHaveTheValue) {
+    const BYTE flow = modflowPresent, particles = mpModelDefined, transport = mtModelExists;
+    modflowPresent = mpModelDefined = mtModelExists = 1;
     mfDisplay.layerContourArray = 1;  // hydraulic conductivity: layers 2 and 3
     double maximum = 0, minimum = 0;
-    EXPECT_EQ(gdGetMODFLOWContourRange(&maximum, &minimum), 0);
+    EXPECT_EQ(gdGetMODFLOWLayerContourRange(&maximum, &minimum), 0);
     EXPECT_DOUBLE_EQ(minimum, 100.0 * id(1, 2) + 1);
     EXPECT_DOUBLE_EQ(maximum, 100.0 * id(2, 3) + 1);
+    // A value that is no number takes no part.
+    const double kept = block.cell(2, 1, 3)->modelData->modflowValues->hy;
+    block.cell(2, 1, 3)->modelData->modflowValues->hy = std::nan("");
+    EXPECT_EQ(gdGetMODFLOWLayerContourRange(&maximum, &minimum), 0);
+    EXPECT_DOUBLE_EQ(maximum, 100.0 * id(1, 3) + 1);
+    block.cell(2, 1, 3)->modelData->modflowValues->hy = kept;
     // Inactive cells are never looked at; a single cell is a range of one value.
     for (int k = 1; k <= 3; ++k)
         for (int i = 1; i <= 2; ++i) block.cell(i, 1, k)->active = (i == 1 && k == 3);
-    EXPECT_EQ(gdGetMODFLOWContourRange(&maximum, &minimum), 0);
+    EXPECT_EQ(gdGetMODFLOWLayerContourRange(&maximum, &minimum), 0);
     EXPECT_DOUBLE_EQ(minimum, maximum);
     EXPECT_DOUBLE_EQ(minimum, 100.0 * id(1, 3) + 1);
-    // Nothing qualifies: empty, with the bounds untouched.
+    // Nothing takes part: no range, and the outputs stay as they were.
     block.cell(1, 1, 3)->active = 0;
     block.cell(1, 1, 1)->active = 1;
-    EXPECT_EQ(gdGetMODFLOWContourRange(&maximum, &minimum), 1);
-    EXPECT_EQ(maximum, -1e37);
-    EXPECT_EQ(minimum, 1e37);
+    maximum = minimum = 42;
+    EXPECT_NE(gdGetMODFLOWLayerContourRange(&maximum, &minimum), 0);
+    EXPECT_EQ(maximum, 42);
+    EXPECT_EQ(minimum, 42);
     mpDisplay.layerContourValue = 1;  // confining porosity: layer 1
-    EXPECT_EQ(gdGetMODPATHContourRange(&maximum, &minimum), 0);
+    EXPECT_EQ(gdGetMODPATHLayerContourRange(&maximum, &minimum), 0);
     EXPECT_DOUBLE_EQ(maximum, 100.0 * id(1, 1) + 22);
     mtDisplay.layerContourValue = 1;
-    EXPECT_EQ(gdGetMT3DContourRange(&maximum, &minimum), 0);
+    EXPECT_EQ(gdGetMT3DLayerContourRange(&maximum, &minimum), 0);
     EXPECT_DOUBLE_EQ(minimum, 100.0 * id(1, 1) + 11);
+    // Without its model no cell takes part in an array's contours.
+    mtModelExists = 0;
+    EXPECT_NE(gdGetMT3DLayerContourRange(&maximum, &minimum), 0);
+    modflowPresent = flow, mpModelDefined = particles, mtModelExists = transport;
 }
 
 }  // namespace

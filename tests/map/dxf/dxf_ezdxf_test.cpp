@@ -203,4 +203,212 @@ TEST_P(DxfEzdxfTest, OurReadingAgreesWithTheLibrarys) {
 
 INSTANTIATE_TEST_SUITE_P(Versions, DxfEzdxfTest, ::testing::Values("R12", "R2000"));
 
+// Entities of R2000 and later, each on a layer of its own, and what the
+// library computes of them: a lightweight polyline's vertices, widths and
+// bulges; an ellipse's and a spline's points at the parameters we sample
+// them at; an MTEXT's plain text, place, height and turn; a polyface
+// mesh's faces; and the kinds we pass over, which are named once.
+const char* const kLaterWriter = R"(
+import sys, math, ezdxf
+from ezdxf.math import Vec3
+version, path = sys.argv[1], sys.argv[2]
+doc = ezdxf.new(version)
+msp = doc.modelspace()
+lw = msp.add_lwpolyline([(0, 0, 0.5, 0.2, 0.3), (4, 0, 0, 0, -1), (4, 3, 0, 0, 0), (0, 3, 1, 1, 0)],
+                        format="xyseb", dxfattribs={"layer": "LW", "elevation": 2.5, "const_width": 0.1})
+lw.closed = True
+msp.add_lwpolyline([(10, 10), (12, 11)], dxfattribs={"layer": "LWOPEN"})
+msp.add_ellipse((1, 2, 3), major_axis=(4, 1, 0), ratio=0.5, dxfattribs={"layer": "ELL"})
+msp.add_ellipse((0, 0, 0), major_axis=(0, 3, 0), ratio=0.25, start_param=0.3, end_param=2.0,
+                dxfattribs={"layer": "ARCELL", "extrusion": (0.6, 0, 0.8)})
+msp.add_rational_spline([(0, 0, 0), (1, 2, 0), (3, 1, 1), (4, 4, 0), (6, 0, 0)], [1, 2, 0.5, 1, 1], degree=3,
+                        dxfattribs={"layer": "SPL"})
+msp.add_open_spline([(0, 0, 0), (1, 2, 0), (3, 1, 1), (4, 4, 0), (6, 0, 0)], degree=2, dxfattribs={"layer": "SPL2"})
+msp.add_spline(fit_points=[(0, 0), (1, 2), (3, 1), (4, 4)], dxfattribs={"layer": "FIT"})
+m = msp.add_mtext("First line\\PSecond {\\H2x;big} %%d {\\C1;red}", dxfattribs={"layer": "MT", "char_height": 1.5,
+                  "insert": (1, 2, 0)})
+m.set_rotation(30)
+pf = msp.add_polyface(dxfattribs={"layer": "PF"})
+pf.append_face([(0, 0, 0), (1, 0, 0), (1, 1, 1), (0, 1, 1)])
+pf.append_face([(1, 0, 0), (2, 0, 0), (1, 1, 1)])
+msp.add_line((0, 0), (1, 1), dxfattribs={"layer": "LINE"})
+msp.add_ray((0, 0, 0), (1, 0, 0))
+msp.add_xline((0, 0, 0), (0, 1, 0))
+msp.add_xline((1, 0, 0), (0, 1, 0))
+h = msp.add_hatch(color=2)
+h.paths.add_polyline_path([(0, 0), (1, 0), (1, 1)], is_closed=True)
+doc.saveas(path)
+
+doc = ezdxf.readfile(path)
+msp = doc.modelspace()
+for e in msp.query("LWPOLYLINE"):
+    print("lw", e.dxf.layer, int(e.closed), e.dxf.elevation, e.dxf.get("const_width", 0))
+    for x, y, sw, ew, b in e.get_points("xyseb"):
+        print("lwv", e.dxf.layer, x, y, sw, ew, b)
+for e in msp.query("ELLIPSE"):
+    ct = e.construction_tool()
+    sweep = ct.param_span
+    n = max(4, math.ceil(sweep / (math.pi / 36)))
+    whole = abs(sweep - 2 * math.pi) < 1e-9
+    params = [ct.start_param + sweep * i / n for i in range(n + (0 if whole else 1))]
+    for v in ct.vertices(params):
+        print("pt", e.dxf.layer, v.x, v.y, v.z)
+for e in msp.query("SPLINE"):
+    if not e.control_points:
+        for v in e.fit_points:
+            print("pt", e.dxf.layer, v[0], v[1], v[2])
+        continue
+    ct = e.construction_tool()
+    knots, degree, count = list(e.knots), e.dxf.degree, len(e.control_points)
+    a, b = knots[degree], knots[count]
+    spans = sum(1 for k in range(degree, count) if knots[k + 1] > knots[k])
+    n = min(16 * spans, 4096)
+    for i in range(n + 1):
+        v = ct.point(b if i == n else a + (b - a) * i / n)
+        print("pt", e.dxf.layer, v.x, v.y, v.z)
+for e in msp.query("MTEXT"):
+    ins = e.dxf.insert
+    print("mt", e.dxf.layer, ins.x, ins.y, ins.z, e.dxf.char_height, e.get_rotation(), e.plain_text().replace("\n", " "))
+for e in msp.query("POLYLINE"):
+    for f in e.faces():
+        print("face", e.dxf.layer, *[c for v in f[:-1] for c in v.dxf.location])
+skipped = {}
+for e in msp:
+    if e.dxftype() in ("RAY", "XLINE", "HATCH"):
+        skipped[e.dxftype()] = skipped.get(e.dxftype(), 0) + 1
+print("skipped", ", ".join("%d %s" % (n, k) for k, n in sorted(skipped.items())))
+)";
+
+// Each polyline's vertices, by its layer's name.
+std::map<std::string, std::vector<const DxfVertex*>> polylinesByLayer(const DxfPolyline** last = nullptr) {
+    std::map<std::string, std::vector<const DxfVertex*>> out;
+    for (const DxfPolyline* p = dxfDrawing->polylines; p; p = p->next) {
+        std::vector<const DxfVertex*>& v = out[dxfLayers[p->layer].name];
+        for (const DxfVertex* q = p->vertices; q; q = q->next) v.push_back(q);
+        if (last) *last = p;
+    }
+    return out;
+}
+
+const DxfPolyline* polylineOn(const std::string& layer) {
+    for (const DxfPolyline* p = dxfDrawing->polylines; p; p = p->next)
+        if (layer == dxfLayers[p->layer].name) return p;
+    return nullptr;
+}
+
+class DxfLaterEntities : public DxfTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DxfLaterEntities, ReadAsTheLibraryReadsThem) {
+    if (!requirePythonModule("ezdxf", "python3-ezdxf")) return;
+    const std::string path = write("", std::string("later_") + GetParam() + ".dxf");
+    const ToolRun run = runToolArgv({kPython, "-c", kLaterWriter, GetParam(), path}, "/tmp");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_TRUE(dxReadDXFFile(path.c_str())) << (messages().empty() ? "" : messages()[0].text);
+    const auto ours = polylinesByLayer();
+    std::map<std::string, std::vector<std::vector<double>>> points;  // ellipse and spline points by layer
+    std::vector<std::vector<double>> faces;
+    std::istringstream in(run.output);
+    std::string line;
+    int lwVertex = 0, mtexts = 0;
+    while (std::getline(in, line)) {
+        std::istringstream l(line);
+        std::string what, layer;
+        l >> what;
+        if (what == "skipped") {
+            std::string kinds;
+            std::getline(l, kinds);
+            // Once, a warning naming each kind passed over with its count.
+            ASSERT_EQ(messages().size(), 1u);
+            EXPECT_EQ(messages()[0].kind, mkWarning);
+            EXPECT_EQ(messages()[0].text, std::string("later_") + GetParam() +
+                                              ".dxf: these entities were not read and are not drawn:" + kinds + ".");
+            continue;
+        }
+        l >> layer;
+        SCOPED_TRACE(line);
+        std::vector<double> v;
+        double d;
+        if (what == "lw") {
+            const DxfPolyline* p = polylineOn(layer);
+            ASSERT_NE(p, nullptr);
+            int closed;
+            double elevation, width;
+            l >> closed >> elevation >> width;
+            EXPECT_EQ(p->flags & 1, closed);
+            EXPECT_EQ(p->flags & (8 | 16), 0);
+            EXPECT_EQ(p->elevation, elevation);
+            EXPECT_EQ(p->startWidth, width);
+            EXPECT_EQ(p->segmentCount, closed ? dxfCount(p->vertices) : dxfCount(p->vertices) - 1);
+            lwVertex = 0;
+        } else if (what == "lwv") {
+            while (l >> d) v.push_back(d);
+            const std::vector<const DxfVertex*>& vs = ours.at(layer);
+            ASSERT_LT(static_cast<std::size_t>(lwVertex), vs.size());
+            const DxfVertex* q = vs[static_cast<std::size_t>(lwVertex++)];
+            EXPECT_EQ(q->x, v[0]);
+            EXPECT_EQ(q->y, v[1]);
+            EXPECT_EQ(q->startWidth, v[2]);
+            EXPECT_EQ(q->endWidth, v[3]);
+            EXPECT_EQ(q->bulge, v[4]);
+        } else if (what == "pt") {
+            while (l >> d) v.push_back(d);
+            points[layer].push_back(v);
+        } else if (what == "mt") {
+            double x, y, z, height, rotation;
+            l >> x >> y >> z >> height >> rotation;
+            std::string text;
+            std::getline(l, text);
+            text.erase(0, 1);
+            const DxfText* t = dxfDrawing->texts;
+            ASSERT_NE(t, nullptr);
+            EXPECT_STREQ(dxfLayers[t->layer].name, layer.c_str());
+            EXPECT_NEAR(t->x, x, 1e-12);
+            EXPECT_NEAR(t->y, y, 1e-12);
+            EXPECT_NEAR(t->z, z, 1e-12);
+            EXPECT_EQ(t->height, height);
+            EXPECT_NEAR(t->rotation, rotation, 1e-9);
+            EXPECT_EQ(std::string(t->text), text);
+            ++mtexts;
+        } else if (what == "face") {
+            while (l >> d) v.push_back(d);
+            faces.push_back(v);
+        }
+    }
+    EXPECT_EQ(lwVertex, 2);  // the open one last
+    EXPECT_EQ(mtexts, 1);
+    // Ellipses and splines: our 3D polylines through the library's points.
+    ASSERT_EQ(points.size(), 5u);
+    for (const auto& [layer, want] : points) {
+        SCOPED_TRACE(layer);
+        const DxfPolyline* p = polylineOn(layer);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->flags & 8, 8);
+        const std::vector<const DxfVertex*>& got = ours.at(layer);
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t k = 0; k < got.size(); ++k) {
+            EXPECT_NEAR(got[k]->x, want[k][0], 1e-9) << k;
+            EXPECT_NEAR(got[k]->y, want[k][1], 1e-9) << k;
+            EXPECT_NEAR(got[k]->z, want[k][2], 1e-9) << k;
+        }
+    }
+    // The whole ellipse closes on itself; the arc of one does not.
+    EXPECT_EQ(polylineOn("ELL")->flags & 1, 1);
+    EXPECT_EQ(polylineOn("ARCELL")->flags & 1, 0);
+    // The polyface mesh: 3D faces, a triangle's fourth corner its third;
+    // no polyline is left of it.
+    EXPECT_EQ(polylineOn("PF"), nullptr);
+    std::vector<std::vector<double>> ourFaces;
+    for (const Dxf3DFace* f = dxfDrawing->faces; f; f = f->next) {
+        std::vector<double> c;
+        const bool triangle = f->corner[3][0] == f->corner[2][0] && f->corner[3][1] == f->corner[2][1] &&
+                              f->corner[3][2] == f->corner[2][2];
+        for (int k = 0; k < (triangle ? 3 : 4); ++k) c.insert(c.end(), f->corner[k], f->corner[k] + 3);
+        EXPECT_STREQ(dxfLayers[f->layer].name, "PF");
+        ourFaces.insert(ourFaces.begin(), c);  // the list runs newest first
+    }
+    EXPECT_EQ(ourFaces, faces);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, DxfLaterEntities, ::testing::Values("R2000", "R2018"));
+
 }  // namespace

@@ -40,7 +40,7 @@ TEST_F(DxfTest, FilesThatEndOrFailTellWhyAndKeepNothing) {
         const char* message;  // start of the Stop message, "" for none
     };
     const Case cases[] = {
-        {"empty file", "", true, ""},
+        {"empty file", "", false, "The DXF file ends before its EOF marker: it was cut short."},
         {"only EOF", dxfText({{0, "EOF"}}), true, ""},
         {"code line without value", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10", false,
          "Abnormal DXF file. Translation aborted."},
@@ -57,7 +57,15 @@ TEST_F(DxfTest, FilesThatEndOrFailTellWhyAndKeepNothing) {
         {"unknown section is skipped",
          dxfText({{0, "SECTION"}, {2, "THUMBNAILIMAGE"}, {90, "3"}, {310, "ABCDEF"}, {0, "ENDSEC"}, {0, "EOF"}}), true,
          ""},
-        {"entities without EOF", dxfText({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {8, "A"}}), true, ""},
+        // Cut after a value line: the entities before the cut are not kept.
+        {"entities without EOF", dxfText({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {8, "A"}}), false,
+         "The DXF file ends before its EOF marker: it was cut short."},
+        {"cut inside the tables", dxfText({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}}), false,
+         "The DXF file ends before its EOF marker: it was cut short."},
+        {"cut after a whole section", dxfText({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {0, "ENDSEC"}}), false,
+         "The DXF file ends before its EOF marker: it was cut short."},
+        {"cut in the header", dxfText({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}}), false,
+         "The DXF file ends before its EOF marker: it was cut short."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -160,7 +168,7 @@ TEST_F(DxfTest, PolylinesCountTheirSegmentsAndKeepMeshClosings) {
         int segments;
     };
     const Case cases[] = {{0, 4, 0, 3}, {1, 4, 1, 4}, {8, 4, 8, 3}, {16, 4, 16, 3}, {17, 4, 17, 4},
-                          {48, 2, 48, 1}, {64, 3, 16, 2}, {129, 3, 1, 3}, {192, 3, 64, 2}, {128, 3, 128, 2}};
+                          {48, 2, 48, 1}, {129, 3, 1, 3}, {128, 3, 128, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags70);
         DxfPairs body = {{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {70, std::to_string(c.flags70)}};
@@ -175,6 +183,86 @@ TEST_F(DxfTest, PolylinesCountTheirSegmentsAndKeepMeshClosings) {
         EXPECT_EQ(p->vertices->next ? p->vertices->next->x : 1.0, 1.0);  // file order
         dxFreeDXFData();
     }
+}
+
+// A polyface mesh (flag 64): its points, then faces naming them from 1, a
+// negative number hiding the edge from that corner. Each face becomes a 3D
+// face on the mesh's layer; a face naming a point the mesh lacks is left out.
+TEST_F(DxfTest, PolyfaceMeshesBecomeFacesWithTheirHiddenEdges) {
+    for (int flags : {64, 192}) {
+        SCOPED_TRACE(flags);
+        DxfPairs body = {{0, "POLYLINE"}, {8, "MESH"}, {62, "3"}, {66, "1"}, {70, std::to_string(flags)},
+                         {71, "4"}, {72, "3"}};
+        const double points[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 2}, {0, 1, 2}};
+        for (const auto& q : points)
+            body.insert(body.end(), {{0, "VERTEX"}, {8, "MESH"}, {10, std::to_string(q[0])}, {20, std::to_string(q[1])},
+                                     {30, std::to_string(q[2])}, {70, "192"}});
+        const int faces[3][4] = {{1, -2, 3, 0}, {1, 3, 4, -2}, {1, 2, 9, 0}};
+        for (const auto& f : faces)
+            body.insert(body.end(), {{0, "VERTEX"}, {8, "MESH"}, {10, "0"}, {20, "0"}, {30, "0"}, {70, "128"},
+                                     {71, std::to_string(f[0])}, {72, std::to_string(f[1])},
+                                     {73, std::to_string(f[2])}, {74, std::to_string(f[3])}});
+        body.push_back({0, "SEQEND"});
+        body.insert(body.end(), {{0, "LINE"}, {8, "MESH"}});
+        ASSERT_TRUE(read(dxfEntities(body)));
+        EXPECT_TRUE(messages().empty());
+        EXPECT_EQ(dxfDrawing->polylines, nullptr);
+        ASSERT_EQ(dxfCount(dxfDrawing->faces), 2);
+        const Dxf3DFace* quad = dxfDrawing->faces;  // newest first
+        const Dxf3DFace* triangle = quad->next;
+        const double wantTriangle[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 2}, {1, 1, 2}};
+        const double wantQuad[4][3] = {{0, 0, 0}, {1, 1, 2}, {0, 1, 2}, {1, 0, 0}};
+        for (int k = 0; k < 4; ++k)
+            for (int a = 0; a < 3; ++a) {
+                EXPECT_EQ(triangle->corner[k][a], wantTriangle[k][a]);
+                EXPECT_EQ(quad->corner[k][a], wantQuad[k][a]);
+            }
+        // The triangle hides its edge from corner 2; the quadrilateral its
+        // edge from corner 4 back to corner 1.
+        EXPECT_EQ(triangle->edgeFlags, 2);
+        EXPECT_EQ(quad->edgeFlags, 8);
+        EXPECT_EQ(triangle->color, 3);
+        EXPECT_STREQ(dxfLayers[triangle->layer].name, "MESH");
+        // The next entity reads as usual.
+        EXPECT_EQ(dxfCount(dxfDrawing->lines), 1);
+        dxFreeDXFData();
+    }
+}
+
+// Entities of the later versions by hand: a spline that gives no curve is
+// counted with the kinds passed over, an entity is known by its whole
+// name, and an MTEXT keeps its letters without its formatting.
+TEST_F(DxfTest, LaterEntitiesByHand) {
+    ASSERT_TRUE(read(dxfEntities({
+        {0, "SPLINE"}, {8, "S"}, {71, "3"}, {72, "3"}, {40, "0"}, {40, "1"}, {40, "2"}, {10, "0"}, {20, "0"},
+        {0, "SPLINE"}, {8, "S"}, {71, "1"}, {11, "0"}, {21, "0"}, {11, "5"}, {21, "5"}, {11, "9"}, {21, "0"},
+        {0, "ARCALIGNEDTEXT"}, {8, "A"}, {10, "1"},
+        {0, "LWPOLYLINE"}, {8, "L"}, {90, "2"}, {70, "0"}, {10, "1"}, {20, "2"}, {42, "1"}, {10, "3"}, {20, "2"},
+        {0, "MTEXT"}, {8, "M"}, {10, "1"}, {20, "2"}, {40, "2.5"},
+        {3, "{\\fArial|b1;Bold} \\Pnext\\\\line "}, {1, "50%%d \\{braced\\} \\S3#4;"},
+        {0, "DIMENSION"}, {8, "D"},
+        // Hostile values: ends no sweep can reach, a degree no drawing has.
+        {0, "ELLIPSE"}, {8, "E"}, {11, "1"}, {40, "0.5"}, {41, "1e300"}, {42, "-1e300"},
+        {0, "SPLINE"}, {8, "S"}, {71, "1000000"}, {10, "0"}, {10, "1"},
+    })));
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text,
+              "drawing.dxf: these entities were not read and are not drawn: 1 ARCALIGNEDTEXT, 1 DIMENSION, 2 SPLINE.");
+    EXPECT_EQ(dxfDrawing->arcs, nullptr);
+    // The fit-point spline runs through its fit points; the ellipse of far
+    // ends sweeps once round at most.
+    ASSERT_EQ(dxfCount(dxfDrawing->polylines), 3);
+    EXPECT_LE(dxfCount(dxfDrawing->polylines->vertices), 73);
+    const DxfPolyline* fit = dxfDrawing->polylines->next->next;
+    ASSERT_EQ(dxfCount(fit->vertices), 3);
+    EXPECT_EQ(fit->vertices->next->x, 5.0);
+    // The lightweight polyline's half circle from (1, 2) to (3, 2).
+    const DxfPolyline* lw = dxfDrawing->polylines->next;
+    EXPECT_EQ(lw->vertices->bulge, 1.0);
+    EXPECT_EQ(lw->segmentCount, 1);
+    ASSERT_NE(dxfDrawing->texts, nullptr);
+    EXPECT_STREQ(dxfDrawing->texts->text, "Bold  next\\line 50\xC2\xB0 {braced} 3#4");
+    EXPECT_EQ(dxfDrawing->texts->height, 2.5);
 }
 
 TEST_F(DxfTest, StrayVerticesAndAttributeEndsLeavePolylinesAlone) {

@@ -1,6 +1,7 @@
 // Shapefiles exchanged with an independent GIS toolkit: files it writes are
 // read with the topology expected, and files we write it reads back.
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 #include "gis_fixture.h"
@@ -40,6 +41,14 @@ std::string swapped(const std::string& s) {
         at += 8 + 2 * static_cast<std::size_t>(words);
     }
     return out;
+}
+
+// The area of the coverage's polygons, holes taken out.
+double polygonArea(Coverage* c) {
+    double area = 0;
+    for (FeaturePoly* p = c->polys.head; p; p = p->next)
+        if (p->id) area += feComputePolygonArea(p);
+    return area;
 }
 
 std::string toShapefile(const zuvtest::ScratchDir& dir, const std::string& name, const std::string& geojson) {
@@ -135,6 +144,118 @@ TEST_F(GdalExchange, TheToolkitReadsWhatWeWrite) {
             EXPECT_NE(found, std::string::npos) << e << "\n" << r.output;
             if (found != std::string::npos) at = found + e.size();
         }
+    }
+}
+
+// Shapefiles of the Z and measured types and of multipoints, written by the
+// toolkit from well-known text: every feature comes in, with the Z values as
+// elevations and the measures named once.
+TEST_F(GdalExchange, ZMeasuredAndMultipointTypesComeInWithTheirElevations) {
+    if (!zuvtest::requireTool(kOgr2ogr, "gdal-bin")) return;
+    struct Case {
+        const char* type;  // the layer's geometry type
+        const char* wkt;
+        int points, arcs, polygons;
+        double area;
+        std::vector<double> z;  // of every point, node and vertex, ascending
+        bool measures;
+    };
+    const Case cases[] = {
+        {"POINT25D", "POINT Z (1 2 7)", 1, 0, 0, 0, {7}, false},
+        {"POINTM", "POINT M (1 2 3)", 1, 0, 0, 0, {0}, true},
+        {"LINESTRINGZM", "LINESTRING ZM (0 0 5 1,10 0 6 2,10 10 7 3)", 0, 1, 0, 0, {5, 6, 7}, true},
+        {"LINESTRINGM", "LINESTRING M (0 0 1,10 0 2)", 0, 1, 0, 0, {0, 0}, true},
+        {"POLYGON25D", "POLYGON Z ((0 0 1,0 10 2,10 10 3,10 0 4,0 0 1))", 0, 1, 1, 100, {1, 2, 3, 4}, false},
+        {"MULTIPOLYGONM", "MULTIPOLYGON M (((0 0 1,0 1 1,1 1 1,0 0 1)),((5 5 1,5 6 1,6 6 1,5 5 1)))", 0, 2, 2, 1,
+         {0, 0, 0, 0, 0, 0}, true},
+        {"MULTIPOINT", "MULTIPOINT ((1 1),(2 2),(3 3))", 3, 0, 0, 0, {0, 0, 0}, false},
+        {"MULTIPOINT25D", "MULTIPOINT Z ((1 1 4),(2 2 5))", 2, 0, 0, 0, {4, 5}, false},
+        {"MULTIPOINTM", "MULTIPOINT M ((1 1 4),(2 2 5))", 2, 0, 0, 0, {0, 0}, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.wkt);
+        dir.write("t.csv", std::string("WKT,id\n\"") + k.wkt + "\",1\n");
+        std::filesystem::remove(dir.file("t.shp"));
+        const zuvtest::ToolRun r = zuvtest::runToolArgv(
+            {kOgr2ogr, "-overwrite", "-f", "ESRI Shapefile", "t.shp", "t.csv", "-oo", "GEOM_POSSIBLE_NAMES=WKT", "-oo",
+             "KEEP_GEOM_COLUMNS=NO", "-nlt", k.type},
+            dir.path().string());
+        ASSERT_EQ(r.status, 0) << r.errors;
+        feResetCoverages();
+        log.clear();
+        ASSERT_TRUE(giImportShapefile(dir.file("t.shp").c_str()));
+        check();
+        EXPECT_EQ(cov()->points.count, k.points);
+        EXPECT_EQ(countArcs(cov()), k.arcs);
+        EXPECT_EQ(countPolygons(cov()), k.polygons);
+        const double area = polygonArea(cov());
+        EXPECT_NEAR(area, k.area, 1e-9);
+        std::vector<double> z;
+        for (const FeaturePoint* p = cov()->points.head; p; p = p->next) z.push_back(p->z);
+        for (const FeaturePoint* p = cov()->nodes.head; p; p = p->next) z.push_back(p->z);
+        std::sort(z.begin(), z.end());
+        EXPECT_EQ(z, k.z);
+        EXPECT_EQ(log.all().size(), k.measures ? 1u : 0u);
+    }
+}
+
+// Rings in orders and turns the toolkit accepts, in files we write by hand:
+// the polygons and their areas as the toolkit reads the same file and an
+// independent geometry library measures them.
+TEST_F(GdalExchange, PolygonRingsAreAssignedAsTheToolkitAssignsThem) {
+    if (!zuvtest::requireTool(kOgr2ogr, "gdal-bin")) return;
+    if (!zuvtest::requirePythonModule("shapely", "python3-shapely")) return;
+    const Ring outer{{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}};
+    const Ring hole{{2, 2}, {4, 2}, {4, 4}, {2, 4}, {2, 2}};
+    const Ring island{{2.5, 2.5}, {3, 3.5}, {3.5, 2.5}, {2.5, 2.5}};
+    const Ring far{{20, 0}, {25, 0}, {25, 5}, {20, 5}, {20, 0}};
+    const Ring farther{{30, 0}, {32, 0}, {32, 2}, {30, 2}, {30, 0}};
+    const Ring reversed{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+    const Ring open{{0, 0}, {0, 10}, {10, 10}, {10, 0}};
+    const Ring secondHole{{6, 6}, {8, 6}, {8, 8}, {6, 8}, {6, 6}};
+    struct Case {
+        const char* name;
+        std::vector<Shape> shapes;
+    };
+    const Case cases[] = {
+        {"a hole listed before its outer ring", {Shape{5, {hole, outer}}}},
+        {"two counter-clockwise parts apart", {Shape{5, {far, farther}}}},
+        {"an island inside a hole", {Shape{5, {outer, hole, island}}}},
+        {"an outer ring turned counter-clockwise, alone", {Shape{5, {reversed}}}},
+        {"holes on both sides of the outer ring", {Shape{5, {hole, outer, secondHole}}}},
+        {"an outer ring that does not close", {Shape{5, {open, hole}}}},
+        {"records of each kind", {Shape{5, {hole, outer}}, Shape{5, {far}}, Shape{5, {farther}}, Shape{5, {island}}}},
+    };
+    const char* measure =
+        "import json, sys\n"
+        "from shapely.geometry import shape\n"
+        "polygons = []\n"
+        "for f in json.load(open(sys.argv[1]))['features']:\n"
+        "    g = shape(f['geometry'])\n"
+        "    polygons += list(g.geoms) if g.geom_type == 'MultiPolygon' else [g]\n"
+        "print(len(polygons), repr(sum(p.area for p in polygons)))\n";
+    dir.write("measure.py", measure);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        write("r.shp", shapefile(k.shapes));
+        std::filesystem::remove(dir.file("r.shx"));
+        std::filesystem::remove(dir.file("r.json"));
+        const zuvtest::ToolRun read = zuvtest::runToolArgv(
+            {kOgr2ogr, "--config", "SHAPE_RESTORE_SHX", "YES", "-f", "GeoJSON", "r.json", "r.shp"}, dir.path().string());
+        ASSERT_EQ(read.status, 0) << read.errors;
+        const zuvtest::ToolRun r = zuvtest::runToolArgv({zuvtest::kPython, "measure.py", "r.json"}, dir.path().string());
+        ASSERT_EQ(r.status, 0) << r.errors;
+        std::istringstream answer(r.output);
+        int polygons = -1;
+        double area = -1;
+        answer >> polygons >> area;
+        feResetCoverages();
+        log.clear();
+        std::filesystem::remove(dir.file("r.shx"));
+        ASSERT_TRUE(giImportShapefile(dir.file("r.shp").c_str()));
+        check();
+        EXPECT_EQ(countPolygons(cov()), polygons);
+        EXPECT_NEAR(polygonArea(cov()), area, 1e-9 * area);
     }
 }
 

@@ -1,6 +1,7 @@
 // Generate files: the exact lines written, the lenient reading of what
 // other programs write, and topology rebuilt from arcs and rings.
 #include <algorithm>
+#include <filesystem>
 
 #include "gis_fixture.h"
 #include "data/map/topology/build_polygons.h"
@@ -31,15 +32,21 @@ TEST_F(GenerateFiles, PointsEndWithEndAndNothingToWriteIsRefused) {
         const char* text;
         bool (*write)(const char*, int);
     };
-    for (Case k : {Case{"No fpoints exist in the active coverage!", giExportMapPoints},
-                   Case{"No arcs exist in the active coverage!", giExportArcs}}) {
-        log.clear();
-        EXPECT_FALSE(k.write(path("x.gen").c_str(), 1));
-        EXPECT_EQ(log.texts(), std::vector<std::string>{k.text});
+    // Only the universal polygon, and then arcs that make no polygon: nothing
+    // to export is said, and no file made.
+    ASSERT_NE(cov()->polys.head, nullptr);
+    for (bool withArcs : {false, true}) {
+        if (withArcs) arc(node(0, 0), node(5, 5), {{0, 5}});
+        for (Case k : {Case{"No fpoints exist in the active coverage!", giExportMapPoints},
+                       Case{"No arcs exist in the active coverage!", giExportArcs},
+                       Case{"No polygons exist in the active coverage!", giExportPolygons}}) {
+            if (withArcs && k.write == giExportArcs) continue;
+            log.clear();
+            EXPECT_FALSE(k.write(path("x.gen").c_str(), 1));
+            EXPECT_EQ(log.texts(), std::vector<std::string>{k.text});
+            EXPECT_FALSE(std::filesystem::exists(path("x.gen")));
+        }
     }
-    // Only the universal polygon: the closing line alone.
-    ASSERT_TRUE(giExportPolygons(path("p.gen").c_str(), 1));
-    EXPECT_EQ(read("p.gen"), "END\n");
     FeaturePoint* p = node(1, 2, 'p');
     ASSERT_TRUE(giExportMapPoints(path("m.gen").c_str(), 0));
     EXPECT_EQ(read("m.gen"), gnFormatText("%d, 1.000000000000000e+00, 2.000000000000000e+00\nEND\n", p->nodeData->id));
@@ -106,13 +113,12 @@ TEST_F(GenerateFiles, ReadersTakeWhatOtherProgramsWrite) {
     };
     for (const Case& k : {
              Case{"comma, blank and tab", "1\n0,0\n1 1\n2\t0\nEND\nEND\n", {"0,0 1,1 2,0"}},
-             Case{"Fortran exponents", "1\n1.5D+03, 2.0D+02\n0 0\nEND\n", {"1500,200 0,0"}},
+             Case{"Fortran exponents", "1\n1.5D+03, 2.0D+02\n0 0\nEND\nEND\n", {"1500,200 0,0"}},
              Case{"third coordinate and CRLF", "1\r\n0 0 5\r\n3 4 6\r\nEND\r\nEND\r\n", {"0,0 3,4"}},
              Case{"END inside a line", "1\n0 0\n3 3\n12 END\nEND\n5 5\n", {"0,0 3,3"}},
-             Case{"no END at all", "2\n0 0\n1 0", {"0,0 1,0"}},
-             Case{"blank line is a point at the origin", "1\n4 4\n\n4 0\nEND\n", {"4,4 0,0 4,0"}},
-             Case{"repeated last point", "1\n0 0\n2 2\n2 2\nEND\n", {"0,0 2,2"}},
-             Case{"repeated interior point", "1\n0 0\n1 1\n1 1\n2 0\nEND\n", {"0,0 1,1 2,0"}},
+             Case{"blank line is a point at the origin", "1\n4 4\n\n4 0\nEND\nEND\n", {"4,4 0,0 4,0"}},
+             Case{"repeated last point", "1\n0 0\n2 2\n2 2\nEND\nEND\n", {"0,0 2,2"}},
+             Case{"repeated interior point", "1\n0 0\n1 1\n1 1\n2 0\nEND\nEND\n", {"0,0 1,1 2,0"}},
          }) {
         SCOPED_TRACE(k.name);
         feResetCoverages();
@@ -126,7 +132,7 @@ TEST_F(GenerateFiles, ReadersTakeWhatOtherProgramsWrite) {
 
 TEST_F(GenerateFiles, ExponentsAreLeftAloneOnceThreePointsExist) {
     node(0, 0), node(1, 0), node(2, 0);
-    ASSERT_TRUE(giImportArcs(write("d.gen", "1\n1.5D+03 1\n7 7\nEND\n").c_str()));
+    ASSERT_TRUE(giImportArcs(write("d.gen", "1\n1.5D+03 1\n7 7\nEND\nEND\n").c_str()));
     ASSERT_NE(cov()->arcs.head, nullptr);
     // Without the conversion only the leading "1.5" of "1.5D+03" is read.
     EXPECT_EQ(arcPaths(cov()), std::vector<std::string>{"1.5,1 7,7"});
@@ -134,7 +140,7 @@ TEST_F(GenerateFiles, ExponentsAreLeftAloneOnceThreePointsExist) {
 
 TEST_F(GenerateFiles, ArcEndingOnAVertexSplitsTheExistingArc) {
     arc(node(0, 0), node(10, 0), {{5, 0}});
-    ASSERT_TRUE(giImportArcs(write("s.gen", "1\n5 5\n5 0\nEND\n").c_str()));
+    ASSERT_TRUE(giImportArcs(write("s.gen", "1\n5 5\n5 0\nEND\nEND\n").c_str()));
     check();
     EXPECT_EQ(countArcs(cov()), 3);
     for (const FeatureArc* a = cov()->arcs.head; a; a = a->next) EXPECT_EQ(a->vertices, nullptr);
@@ -175,6 +181,8 @@ TEST_F(GenerateFiles, MapPointsSkipAHeaderAndKeepFreeIds) {
     EXPECT_EQ(cov()->points.head->next->x, 200);
 }
 
+// A bad file, or one that runs out before its closing END (cut short),
+// changes nothing; the cut one is named with its last line.
 TEST_F(GenerateFiles, BadInputChangesNothing) {
     arc(node(0, 0), node(1, 1));
     const std::string before = dump(cov());
@@ -182,17 +190,40 @@ TEST_F(GenerateFiles, BadInputChangesNothing) {
         const char* name;
         bool (*read)(const char*);
         std::string text;
+        int cutAt;  // the last line of a file cut short; 0 for the others
     };
-    for (const Case& k : {Case{"NaN in an arc", giImportArcs, "1\n0 0\nnan 1\nEND\n"},
-                          Case{"inf in a ring", giImportPolygons, "1\n0 0\n0 inf\n1 1\nEND\n"},
-                          Case{"missing file", giImportArcs, ""}}) {
+    const Case cases[] = {
+        {"NaN in an arc", giImportArcs, "1\n0 0\nnan 1\nEND\nEND\n", 0},
+        {"inf in a ring", giImportPolygons, "1\n0 0\n0 inf\n1 1\nEND\nEND\n", 0},
+        {"missing file", giImportArcs, "", 0},
+        {"arcs cut inside an arc", giImportArcs, "1\n0 0\n5 5\nEND\n2\n5 5\n9 9\n", 7},
+        {"arcs cut after an arc's END", giImportArcs, "1\n0 0\n5 5\nEND\n", 4},
+        {"arcs cut after an id line", giImportArcs, "1\n0 0\n5 5\nEND\n2\n", 5},
+        {"polygons cut inside a ring", giImportPolygons, "1\n0 0\n0 10\n10 10\n10 0\n", 5},
+        {"polygons cut after a hole", giImportPolygons,
+         "1\n0 0\n0 10\n10 10\n10 0\n0 0\nEND\n-9999\n2 2\n4 2\n4 4\n2 2\nEND\n", 13},
+        {"points without their END", giImportMapPoints, "1 0 0\n2 5 5\n", 2},
+        {"points of a header only", giImportMapPoints, "ID X Y\n", 1},
+    };
+    for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         log.clear();
         const std::string p = k.text.empty() ? path("missing.gen") : write("bad.gen", k.text);
         EXPECT_FALSE(k.read(p.c_str()));
-        EXPECT_EQ(log.all().size(), 1u);
+        ASSERT_EQ(log.all().size(), 1u);
+        EXPECT_EQ(log.all()[0].first, mkStop);
+        if (k.cutAt) {
+            EXPECT_EQ(log.texts()[0], gnFormatText("bad.gen, line %d: the file ends before its closing END: it was "
+                                                   "cut short. Nothing was imported.",
+                                                   k.cutAt));
+        }
         EXPECT_EQ(dump(cov()), before);
+        check();
     }
+    // A file of no points at all, closed, is read as nothing.
+    log.clear();
+    EXPECT_TRUE(giImportMapPoints(write("none.gen", "END\n").c_str()));
+    EXPECT_EQ(dump(cov()), before);
 }
 
 // Ids at the int limit are not kept: the points get fresh ids, and a point

@@ -140,20 +140,21 @@ TEST_F(GisGridExport, ArcInfoAndGrassLayoutsByteForByte) {
         std::string expected;
     };
     const Case cases[] = {
+        // The inactive cells carry the header's value, not its whole part.
         {1, 1, "-99.7",
-         "ncols         3\nnrows         2\nxllcorner     100.000000\nyllcorner     200.000000\n"
-         "cellsize      10.000000\nNODATA_value  -99.700000\n"
-         "1.500000 -99 3.000000\n4.000000 5.000000 -99\n"},
+         "ncols         3\nnrows         2\nxllcorner     100\nyllcorner     200\n"
+         "cellsize      10\nNODATA_value  -99.7\n"
+         "1.5 -99.7 3\n4 5 -99.7\n"},
         {0, 0, "-9999",
-         "north:         220.000000\nsouth:         200.000000\neast:          130.000000\n"
-         "west:          100.000000\nrows:          2\ncols:          3\n"
-         "1.500000, -9999, 3.000000\n4.000000, 5.000000, -9999\n"},
-        {0, 2, "0", "north:         220.000000\nsouth:         200.000000\neast:          130.000000\n"
-                    "west:          100.000000\nrows:          2\ncols:          3\n"
-                    "1.500000\t0\t3.000000\n4.000000\t5.000000\t0\n"},
+         "north:         220\nsouth:         200\neast:          130\n"
+         "west:          100\nrows:          2\ncols:          3\n"
+         "1.5, -9999, 3\n4, 5, -9999\n"},
+        {0, 2, "0", "north:         220\nsouth:         200\neast:          130\n"
+                    "west:          100\nrows:          2\ncols:          3\n"
+                    "1.5\t0\t3\n4\t5\t0\n"},
         // Any other delimiter: the header alone.
-        {1, 7, "1", "ncols         3\nnrows         2\nxllcorner     100.000000\nyllcorner     200.000000\n"
-                    "cellsize      10.000000\nNODATA_value  1.000000\n"},
+        {1, 7, "1", "ncols         3\nnrows         2\nxllcorner     100\nyllcorner     200\n"
+                    "cellsize      10\nNODATA_value  1\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -162,7 +163,7 @@ TEST_F(GisGridExport, ArcInfoAndGrassLayoutsByteForByte) {
     }
     // No header asks nothing and writes -9999.
     ASSERT_TRUE(giExportGrid(path("grid.txt").c_str(), 5, 1));
-    EXPECT_EQ(slurp(path("grid.txt")), "1.500000 -9999 3.000000\n4.000000 5.000000 -9999\n");
+    EXPECT_EQ(slurp(path("grid.txt")), "1.5 -9999 3\n4 5 -9999\n");
     EXPECT_TRUE(told.empty());
 }
 
@@ -177,7 +178,7 @@ TEST_F(GisGridExport, OtherOrientationsAreWrittenNorthRowFirst) {
     fnDeleteAllFunctions(&gd2DGrid.scalarDataSets);
     fnNewFunctionToScalarList(&gd2DGrid.scalarDataSets, MODULE_2DGRID, "xy", values, 6, 6, 11, 32, nullptr);
     ASSERT_TRUE(giExportGrid(path("grid.txt").c_str(), 9, 1));
-    EXPECT_EQ(slurp(path("grid.txt")), "12.000000 22.000000 32.000000\n11.000000 21.000000 31.000000\n");
+    EXPECT_EQ(slurp(path("grid.txt")), "12 22 32\n11 21 31\n");
 }
 
 TEST_F(GisGridExport, UnsuitableGridsAndCancelAreRefused) {
@@ -244,7 +245,7 @@ TEST_F(GisGridExport, FileExportReachesTheWriters) {
         EXPECT_TRUE(daExportFile());
     });
     EXPECT_EQ(slurp(path("grass.txt")).substr(slurp(path("grass.txt")).find("cols:")),
-              "cols:          3\n1.500000 -5 3.000000\n4.000000 5.000000 -5\n");
+              "cols:          3\n1.5 -5 3\n4 5 -5\n");
     EXPECT_EQ(slurp(path("pts.txt")), "5\t1.000000000000000e+00\t2.000000000000000e+00\n");
     EXPECT_TRUE(daExportKindAvailable(0));
     EXPECT_TRUE(daExportKindAvailable(4));

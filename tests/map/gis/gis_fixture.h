@@ -21,8 +21,10 @@ namespace gistest {
 using Ring = std::vector<std::pair<double, double>>;
 
 struct Shape {
-    int type;                 // 1, 3, 5 or anything to skip
-    std::vector<Ring> parts;  // a point: one part of one point
+    int type;                 // a shape type code; one the writer does not know gets its code alone
+    std::vector<Ring> parts;  // a point: one part of one point; a multipoint: one part of its points
+    std::vector<double> z = {};  // Z types: one per point, in order
+    std::vector<double> m = {};  // M and Z types: one per point when given
 };
 
 // Writes values in the order asked: big for the file's big-endian family
@@ -59,10 +61,30 @@ inline std::string shapefile(const std::vector<Shape>& shapes, bool swappedBig =
     for (const Shape& sh : shapes) {
         ShapeBytes c(swappedBig, swappedLittle);
         c.little(sh.type);
-        if (sh.type == 1) {
+        const int family = sh.type % 10;
+        const bool known = sh.type >= 1 && sh.type <= 28 && (family == 1 || family == 3 || family == 5 || family == 8);
+        // The Z values, then the measures, each after a range when the
+        // shape has many points.
+        auto extras = [&](bool ranges) {
+            if (!sh.z.empty()) {
+                if (ranges) c.dbl(0), c.dbl(0);
+                for (double z : sh.z) c.dbl(z);
+            }
+            if (!sh.m.empty()) {
+                if (ranges) c.dbl(0), c.dbl(0);
+                for (double m : sh.m) c.dbl(m);
+            }
+        };
+        if (known && family == 1) {
             c.dbl(sh.parts[0][0].first);
             c.dbl(sh.parts[0][0].second);
-        } else if (sh.type == 3 || sh.type == 5) {
+            extras(false);
+        } else if (known && family == 8) {
+            for (int k = 0; k < 4; ++k) c.dbl(0);
+            c.little(static_cast<int>(sh.parts[0].size()));
+            for (auto [x, y] : sh.parts[0]) c.dbl(x), c.dbl(y);
+            extras(true);
+        } else if (known) {
             for (int k = 0; k < 4; ++k) c.dbl(0);
             int points = 0;
             for (const Ring& r : sh.parts) points += static_cast<int>(r.size());
@@ -72,6 +94,7 @@ inline std::string shapefile(const std::vector<Shape>& shapes, bool swappedBig =
             for (const Ring& r : sh.parts) c.little(start), start += static_cast<int>(r.size());
             for (const Ring& r : sh.parts)
                 for (auto [x, y] : r) c.dbl(x), c.dbl(y);
+            extras(true);
         }
         b.big(++number);
         b.big(static_cast<int>(c.s.size() / 2));

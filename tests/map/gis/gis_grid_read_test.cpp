@@ -105,9 +105,20 @@ TEST_F(GisGridRead, LayoutsTheFormatsAllow) {
         {"a GRASS header over several lines", 0,
          "north: 220\nsouth: 200 east:\n130\nwest: 100\r\nrows: 2 cols: 3\n1 2 3\n4 5 -9999\n", 100, 200, 10, 3, 2,
          {1, 2, 3, 4, 5, -9999}, {1, 1, 1, 1, 1, 0}},
-        {"GRASS words of any length", 0,
-         std::string(300, 'n') + " 220 s 200 e 130 w 100 r 2 c 3 1 2 3 4 5 6\n", 100, 200, 10, 3, 2,
-         {1, 2, 3, 4, 5, 6}, {}},
+        {"a GRASS header with cols before rows and west first", 0,
+         "west: 100\ncols: 3\nnorth: 220\neast: 130\nrows: 2\nsouth: 200\n1 2 3\n4 5 -9999\n", 100, 200, 10, 3, 2,
+         {1, 2, 3, 4, 5, -9999}, {1, 1, 1, 1, 1, 0}},
+        {"GRASS keys in capitals, values joined to them, a null and a type", 0,
+         "ROWS:2 COLS:3 SOUTH:200 NORTH:220 east 130 west 100 null: -9999 type: float\n1 2 3 4 5 6\n", 100, 200, 10, 3,
+         2, {1, 2, 3, 4, 5, 6}, {}},
+        {"the lowest single precision value as no data, as written beyond it", 1,
+         "ncols 3\nnrows 2\nxllcorner 100\nyllcorner 200\ncellsize 10\nNODATA_value -3.40282347e+38\n"
+         "1 2 -3.40282347e+38\n4 5 6\n",
+         100, 200, 10, 3, 2, {1, 2, -std::numeric_limits<float>::max(), 4, 5, 6}, {1, 1, 0, 1, 1, 1}},
+        {"the lowest single precision value as no data, exactly", 1,
+         "ncols 3\nnrows 2\nxllcorner 100\nyllcorner 200\ncellsize 10\nNODATA_value -3.4028234663852886e+38\n"
+         "1 2 3\n4 5 -3.4028234663852886e+38\n",
+         100, 200, 10, 3, 2, {1, 2, 3, 4, 5, -std::numeric_limits<float>::max()}, {1, 1, 1, 1, 1, 0}},
     };
     for (const Layout& c : layouts) {
         SCOPED_TRACE(c.name);
@@ -175,7 +186,13 @@ TEST_F(GisGridRead, BadFilesAreRefusedNamingTheFile) {
         {"a 10 MB line of letters", 1, head + "1 2 " + std::string(10'000'000, 'q') + "\n", "value 3"},
         {"a 10 MB header word", 1, std::string(10'000'000, 'k') + " 3\n", "is not a header word"},
         {"an empty file", 1, "", "no ncols"},
-        {"a GRASS header cut short", 0, "north: 1 south: 0 east: 1\n", "before its west item"},
+        {"a GRASS header cut short", 0, "north: 1 south: 0 east: 1\n", "line 1: the GRASS header has no west item"},
+        {"a GRASS header without its cols", 0, "north: 1 rows: 1 south: 0 east: 1 west: 0\n5\n",
+         "the GRASS header has no cols item"},
+        {"a GRASS item twice", 0, "north: 1 south: 0 north: 2\n", "line 1: the GRASS header gives its north item twice"},
+        {"an unknown GRASS item", 0, "north: 1 south: 0\nn-s-resol: 1\n", "line 2: \"n-s-resol:\" is not a GRASS header item"},
+        {"a GRASS multiplier", 0, "north: 1 south: 0 east: 1 west: 0 rows: 1 cols: 1 multiplier: 2\n5\n", "multiplier"},
+        {"a GRASS item without its value", 0, "north: 1 south:", "before the value of its south item"},
         {"GRASS rows 0", 0, "north: 1 south: 0 east: 1 west: 0 rows: 0 cols: 1\n", "rows"},
         {"GRASS east below west", 0, "north: 1 south: 0 east: 0 west: 1 rows: 1 cols: 1\n5\n", "cell size"},
     };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "gis_fixture.h"
 #include "data/map/topology/build_polygons.h"
@@ -21,7 +23,7 @@ TEST_F(ShapefileExport, LengthsAndOffsetsFollowTheRecords) {
         std::int32_t shpWords, shxWords;
     };
     // Three points; one arc of two points; a square with a square hole.
-    for (Case k : {Case{"universal polygon only", 5, 0, 50, 50}, Case{"three points", 1, 3, 92, 62},
+    for (Case k : {Case{"three points", 1, 3, 92, 62},
                    Case{"two-point arc", 3, 1, 50 + 4 + 40, 54}, Case{"square with hole", 5, 1, 50 + 4 + 106, 54}}) {
         SCOPED_TRACE(k.name);
         feResetCoverages();
@@ -94,7 +96,10 @@ TEST_F(ShapefileExport, NothingToWriteIsRefusedAndNoFileMade) {
         int type;
         const char* text;
     };
+    // The universal polygon alone is no polygon to write.
+    ASSERT_NE(cov()->polys.head, nullptr);
     for (Case k : {Case{1, "No map points exist to be exported."}, Case{3, "No map arcs exist to be exported."},
+                   Case{5, "No map polygons exist to be exported."},
                    Case{4, "An incorrect shapefile format has been selected."}}) {
         log.clear();
         EXPECT_FALSE(giiWriteShapefile(path("none.shp").c_str(), k.type));
@@ -316,11 +321,141 @@ TEST_F(ShapefileImport, BadFilesStopNamingTheFieldAndChangeNothing) {
     EXPECT_EQ(log.texts().at(0), "Cannot open file missing.shp, check permissions");
 }
 
-TEST_F(ShapefileImport, OtherShapeTypesAreSkipped) {
-    ASSERT_TRUE(giImportShapefile(write("o.shp", shapefile({Shape{0, {}}, Shape{1, {{{4, 4}}}}, Shape{8, {}}})).c_str()));
-    ASSERT_NE(cov()->points.head, nullptr);
-    EXPECT_EQ(cov()->points.head->nodeData->id, 2);
-    EXPECT_EQ(cov()->points.count, 1);
+// The elevations of the coverage's points, nodes and vertices, ascending.
+std::vector<double> elevations(const Coverage* c) {
+    std::vector<double> z;
+    for (const FeaturePoint* p = c->points.head; p; p = p->next) z.push_back(p->z);
+    for (const FeaturePoint* p = c->nodes.head; p; p = p->next) z.push_back(p->z);
+    std::sort(z.begin(), z.end());
+    return z;
+}
+
+TEST_F(ShapefileImport, EveryGeometryTypeIsReadWithItsElevations) {
+    const Ring line{{0, 0}, {10, 0}, {10, 10}};
+    const Ring square{{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}};
+    struct Case {
+        const char* name;
+        Shape shape;
+        int points, arcs, polygons;
+        std::vector<double> z;  // of every point, node and vertex made, ascending
+        bool measures;
+    };
+    const Case cases[] = {
+        {"point Z", {11, {{{1, 2}}}, {7}}, 1, 0, 0, {7}, false},
+        {"point Z with a measure", {11, {{{1, 2}}}, {7}, {3}}, 1, 0, 0, {7}, true},
+        {"point M", {21, {{{1, 2}}}, {}, {3}}, 1, 0, 0, {0}, true},
+        {"point M of no measure", {21, {{{1, 2}}}, {}, {-1e39}}, 1, 0, 0, {0}, false},
+        {"polyline Z", {13, {line}, {5, 6, 7}}, 0, 1, 0, {5, 6, 7}, false},
+        {"polyline M", {23, {line}, {}, {1, 2, 3}}, 0, 1, 0, {0, 0, 0}, true},
+        {"polygon Z", {15, {square}, {1, 2, 3, 4, 1}}, 0, 1, 1, {1, 2, 3, 4}, false},
+        {"polygon Z with measures", {15, {square}, {1, 2, 3, 4, 1}, {0, 0, 0, 0, 0}}, 0, 1, 1, {1, 2, 3, 4}, true},
+        {"polygon M", {25, {square}, {}, {1, 2, 3, 4, 1}}, 0, 1, 1, {0, 0, 0, 0}, true},
+        {"multipoint", {8, {{{1, 1}, {2, 2}, {3, 3}}}}, 3, 0, 0, {0, 0, 0}, false},
+        {"multipoint Z", {18, {{{1, 1}, {2, 2}}}, {4, 5}}, 2, 0, 0, {4, 5}, false},
+        {"multipoint M", {28, {{{1, 1}, {2, 2}}}, {}, {4, 5}}, 2, 0, 0, {0, 0}, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        feResetCoverages();
+        log.clear();
+        ASSERT_TRUE(giImportShapefile(write("z.shp", shapefile({k.shape})).c_str()));
+        check();
+        EXPECT_EQ(cov()->points.count, k.points);
+        EXPECT_EQ(countArcs(cov()), k.arcs);
+        EXPECT_EQ(countPolygons(cov()), k.polygons);
+        EXPECT_EQ(elevations(cov()), k.z);
+        ASSERT_EQ(log.all().size(), k.measures ? 1u : 0u);
+        if (k.measures) {
+            EXPECT_EQ(log.all()[0].first, mkInformation);
+            EXPECT_EQ(log.texts()[0], "z.shp carries measures (M values); they are not read.");
+        }
+    }
+}
+
+TEST_F(ShapefileImport, NullRecordsAreSkippedAndMultipointsNumberedFromTheirRecord) {
+    ASSERT_TRUE(giImportShapefile(
+        write("o.shp", shapefile({Shape{0, {}}, Shape{1, {{{4, 4}}}}, Shape{8, {{{1, 1}, {2, 2}, {3, 3}}}}})).c_str()));
+    check();
+    EXPECT_TRUE(log.empty());
+    ASSERT_EQ(cov()->points.count, 4);
+    std::vector<int> ids;
+    for (const FeaturePoint* p = cov()->points.head; p; p = p->next) ids.push_back(p->nodeData->id);
+    // The point keeps its record's number, the multipoint's first point
+    // too; the other two take fresh ids.
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::unique(ids.begin(), ids.end()), ids.end());
+    EXPECT_EQ(ids[0], 2);
+    EXPECT_EQ(ids[1], 3);
+}
+
+TEST_F(ShapefileImport, PatchesAndUnknownTypesAreRefusedByName) {
+    arc(node(0, 0), node(1, 1), {{0.5, 0.7}});
+    const std::string before = dump(cov());
+    struct Case {
+        int type;
+        const char* text;
+    };
+    const Case cases[] = {
+        {31, "u.shp, record 2: shape type 31 (MultiPatch), a 3D surface, cannot be imported into a map coverage. "
+             "Nothing was imported."},
+        {7, "u.shp, record 2: shape type 7, which is no shapefile shape type, cannot be imported into a map coverage. "
+            "Nothing was imported."},
+    };
+    for (const Case& k : cases) {
+        log.clear();
+        EXPECT_FALSE(giImportShapefile(write("u.shp", shapefile({Shape{1, {{{4, 4}}}}, Shape{k.type, {}}})).c_str()));
+        ASSERT_EQ(log.all().size(), 1u);
+        EXPECT_EQ(log.all()[0].first, mkStop);
+        EXPECT_EQ(log.texts()[0], k.text);
+        EXPECT_EQ(dump(cov()), before);
+    }
+}
+
+// The polygons' ids with their areas (holes taken out), in list order.
+std::vector<std::pair<int, double>> polygonAreas(const Coverage* c) {
+    std::vector<std::pair<int, double>> out;
+    for (FeaturePoly* p = c->polys.head; p; p = p->next)
+        if (p->id != 0) out.emplace_back(p->id, feComputePolygonArea(p));
+    return out;
+}
+
+TEST_F(ShapefileImport, RingsGoToTheOuterRingAroundThemWhateverTheirOrder) {
+    const Ring outer{{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}};  // clockwise
+    const Ring hole{{2, 2}, {4, 2}, {4, 4}, {2, 4}, {2, 2}};        // counter-clockwise
+    const Ring island{{2.5, 2.5}, {3, 3.5}, {3.5, 2.5}, {2.5, 2.5}};  // clockwise, in the hole
+    const Ring far{{20, 0}, {25, 0}, {25, 5}, {20, 5}, {20, 0}};      // counter-clockwise, alone
+    const Ring farther{{30, 0}, {32, 0}, {32, 2}, {30, 2}, {30, 0}};  // counter-clockwise, alone
+    const Ring open{{0, 0}, {0, 10}, {10, 10}, {10, 0}};              // the closing point left out
+    const Ring openHole{{2, 2}, {4, 2}, {4, 4}, {2, 4}};
+    struct Case {
+        const char* name;
+        std::vector<Ring> rings;
+        std::vector<std::pair<int, double>> polygons;
+    };
+    const Case cases[] = {
+        {"the hole before its outer ring", {hole, outer}, {{1, 96}}},
+        {"two counter-clockwise parts apart", {far, farther}, {{1, 25}, {2, 4}}},
+        {"a single counter-clockwise ring", {far}, {{1, 25}}},
+        {"an island in the hole", {outer, hole, island}, {{1, 96}, {2, 0.5}}},
+        {"rings that do not close", {open, openHole}, {{1, 96}}},
+        // No outer ring holds the counter-clockwise one: it is a polygon of
+        // its own, not a hole of the only clockwise ring.
+        {"a counter-clockwise ring beside a clockwise one", {farther, island}, {{1, 4}, {2, 0.5}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        feResetCoverages();
+        log.clear();
+        ASSERT_TRUE(giImportShapefile(write("r.shp", shapefile({Shape{5, k.rings}})).c_str()));
+        check();
+        EXPECT_TRUE(log.empty()) << log.texts().at(0);
+        const auto got = polygonAreas(cov());
+        ASSERT_EQ(got.size(), k.polygons.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].first, k.polygons[i].first);
+            EXPECT_NEAR(got[i].second, k.polygons[i].second, 1e-9);
+        }
+    }
 }
 
 }  // namespace

@@ -185,14 +185,16 @@ TEST(StressPeriodTimes, ATimeAndItsStepGiveTheTimeBack) {
     EXPECT_EQ(checked, 10000);
 }
 
-TEST(StressPeriodTimes, ASteadyStateFlowModelRunsOnePeriod) {
+// A steady flow model solves each period's stresses in turn: it runs
+// every period (bcf2ss's second period adds its wells).
+TEST(StressPeriodTimes, ASteadyStateFlowModelRunsEveryPeriod) {
     Periods periods;
     periods.add({{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}});
     EXPECT_EQ(mfCountSP(), 5);
     EXPECT_EQ(mfGetNumSP(), 5);
     mfBCF = new BCFPackage;
     mfBCF->iss = 1;
-    EXPECT_EQ(mfGetNumSP(), 1);
+    EXPECT_EQ(mfGetNumSP(), 5);
     EXPECT_EQ(mfCountSP(), 5);
     EXPECT_EQ(mfGetNumTimeSteps(5), 1);
     EXPECT_EQ(mfGetNumTimeSteps(6), 0);

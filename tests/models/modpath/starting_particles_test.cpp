@@ -9,6 +9,7 @@
 
 #include "modpath_fixture.h"
 #include "data/models/modpath/starting_particles.h"
+#include "work/models/modpath/files/loc_tim_files.h"
 
 namespace starting_particles_test {
 namespace {
@@ -74,6 +75,9 @@ TEST_F(PlacementTest, TheEightPlacementCases) {
     waterTable.faces[10] = 2;   // face 6 NX
     Settings noFaces = faces;
     noFaces.faces.fill(0);
+    // A particle on a face lies just inside it, where the particle
+    // tracker's own generator puts it.
+    const double kLo = kMpFaceInset, kHi = 1.0 - kMpFaceInset;
     struct Case {
         const char* name;
         std::vector<Generation> runs;
@@ -97,29 +101,29 @@ TEST_F(PlacementTest, TheEightPlacementCases) {
          {0.0, 10.0}},
         {"face centres, faces 1 to 6",
          {{faces, {{1, 2, 1}}}},
-         {{1, 2, 1, 0.5, 0.5, 1.0},
-          {1, 2, 1, 0.5, 0.5, 0.0},
-          {1, 2, 1, 0.5, 1.0, 0.5},
-          {1, 2, 1, 0.5, 0.0, 0.5},
-          {1, 2, 1, 1.0, 0.5, 0.5},
-          {1, 2, 1, 0.0, 0.5, 0.5}},
+         {{1, 2, 1, 0.5, 0.5, kHi},
+          {1, 2, 1, 0.5, 0.5, kLo},
+          {1, 2, 1, 0.5, kHi, 0.5},
+          {1, 2, 1, 0.5, kLo, 0.5},
+          {1, 2, 1, kHi, 0.5, 0.5},
+          {1, 2, 1, kLo, 0.5, 0.5}},
          {0.0}},
         {"face centres with the bed beneath",
          {{bedFaces, {{1, 2, 1}}}},
-         {{1, 2, 1, 0.5, 0.5, 0.0},
-          {1, 2, 1, 0.5, 0.5, -1.0},
-          {1, 2, 1, 0.5, 1.0, -0.5},
-          {1, 2, 1, 0.5, 0.0, -0.5},
-          {1, 2, 1, 1.0, 0.5, -0.5},
-          {1, 2, 1, 0.0, 0.5, -0.5}},
+         {{1, 2, 1, 0.5, 0.5, -kLo},
+          {1, 2, 1, 0.5, 0.5, -kHi},
+          {1, 2, 1, 0.5, kHi, -0.5},
+          {1, 2, 1, 0.5, kLo, -0.5},
+          {1, 2, 1, kHi, 0.5, -0.5},
+          {1, 2, 1, kLo, 0.5, -0.5}},
          {0.0}},
         {"water table: the top of layer 3 under two inactive layers; an inactive column adds none",
          {{waterTable, {{1, 1, 1}, {2, 2, 2}}}},
-         {{1, 1, 3, 0.75, 0.5, 1.0}, {1, 1, 3, 0.25, 0.5, 1.0}},
+         {{1, 1, 3, 0.75, 0.5, kHi}, {1, 1, 3, 0.25, 0.5, kHi}},
          {0.0}},
         {"water table from two cells of one column: the second merges",
          {{waterTable, {{1, 1, 2}, {1, 1, 3}}}},
-         {{1, 1, 3, 0.75, 0.5, 1.0}, {1, 1, 3, 0.25, 0.5, 1.0}},
+         {{1, 1, 3, 0.75, 0.5, kHi}, {1, 1, 3, 0.25, 0.5, kHi}},
          {0.0}},
         {"all face counts 0", {{noFaces, {{1, 2, 1}}}}, {}, {}},
     };

@@ -135,7 +135,9 @@ TEST_F(FileDialogTest, FiltersNavigatesAndReturnsThePath) {
     EXPECT_EQ(CommDlgExtendedError(), 0u);
     char cwd[4096];
     ASSERT_TRUE(getcwd(cwd, sizeof cwd));
-    EXPECT_EQ(std::string(cwd), dir + "/sub");  // the current folder follows the choice
+    // The program's working folder stays: a model opened by a relative
+    // name still finds the files it names after a dialog went elsewhere.
+    EXPECT_EQ(std::string(cwd), oldCwd);
 }
 
 TEST_F(FileDialogTest, MissingFileIsRefusedAndCancelReturnsFalse) {

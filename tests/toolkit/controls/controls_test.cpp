@@ -139,6 +139,9 @@ TEST(BoundDialog, ValuesAreShownEditedAndReadBackOnOk) {
 
         zuvtest::IdleScript script(steps({
             typeInto(kDialog, 10, "25"),  // above the limit of 10: refused
+            // Leaving the field tells the user, and the focus comes back to
+            // it: the next field takes a second click.
+            {act([] { clickItem(kDialog, 11); })},
             typeInto(kDialog, 11, "0.005"),
             typeInto(kDialog, 12, "second"),
             {act([] { clickCheck(kDialog, 13); }),
@@ -329,6 +332,76 @@ TEST(RealText, ParsingAndLimits) {
         EXPECT_EQ(tkGetLong(kDialog, 10, &whole), 0);
         EXPECT_EQ(whole, 8);
         EXPECT_EQ(record(kDialog, 10)->variable, nullptr);
+    });
+}
+
+// A limit finer than the field's digits: the field shows a text that reads
+// back inside the limits, so that leaving it unchanged is never refused.
+TEST(RealText, ALimitFinerThanTheDigitsStillReadsBack) {
+    run([] {
+        struct Case {
+            double value, low, high;
+            int digits;
+            const char* shown;
+        } cases[] = {
+            {0.0, 0.0001, 1e37, 3, "1.000e-004"},       // the thickness of a flat map
+            {5.0, -1.0, 10.0, 1, "5.0"},                // the digits do
+            {10.0004, 0.0, 10.0004, 3, "10.000"},       // rounded, still inside
+            {0.12345, 0.12345, 1.0, 3, "1.235e-001"},   // rounded below the limit
+            {0.12344, 0.12344, 0.12344, 2, "1.2343999999999999e-001"},
+        };
+        double value = 0.0;
+        for (const Case& c : cases) {
+            value = c.value;
+            tkBindReal(kDialog, 11, &value, c.digits);
+            ASSERT_EQ(tkSetRealLimits(kDialog, 11, c.low, c.high), 0);
+            EXPECT_EQ(textOf(item(kDialog, 11)), c.shown) << c.value;
+            told.clear();
+            gnSetMessagePresenter([](int, const char* text) { told.push_back(text); });
+            EXPECT_EQ(tkReadBoundValue(record(kDialog, 11), 1), 1) << c.value;
+            gnSetMessagePresenter(nullptr);
+            EXPECT_TRUE(told.empty()) << c.value;
+            EXPECT_GE(value, c.low);
+            EXPECT_LE(value, c.high);
+        }
+    });
+}
+
+// The refused field is told once and takes the focus back; what it then
+// shows is taken without a word, whichever field the user goes to.
+TEST(RangeWarning, TheFieldIsToldOnceAndTakesTheFocusBack) {
+    run([] {
+        double thickness = 0.0;
+        std::int32_t count = 4;
+        ASSERT_EQ(tkBindReal(kDialog, 11, &thickness, 3), 1);
+        ASSERT_EQ(tkSetRealLimits(kDialog, 11, 0.0001, 1e37), 0);
+        ASSERT_EQ(tkBindLong(kDialog, 10, &count), 1);
+        told.clear();
+        gnSetMessagePresenter([](int, const char* text) { told.push_back(text); });
+        std::size_t afterFirstClick = 99, afterRefusal = 99;
+        bool focusBack = false;
+        std::string shownBack;
+        zuvtest::IdleScript script({act([] { clickItem(kDialog, 11); }), act([&] {
+                                        afterFirstClick = told.size();
+                                        SetWindowTextA(item(kDialog, 11), "0");
+                                        clickItem(kDialog, 10);
+                                    }),
+                                    act([&] {
+                                        afterRefusal = told.size();
+                                        focusBack = GetFocus() == item(kDialog, 11);
+                                        shownBack = textOf(item(kDialog, 11));
+                                        clickItem(kDialog, 10);
+                                    }),
+                                    act([] { clickItem(kDialog, 1); })});
+        EXPECT_EQ(waitForEnd(kDialog), EV_ENTER);
+        gnSetMessagePresenter(nullptr);
+        EXPECT_EQ(afterFirstClick, 0u);
+        EXPECT_EQ(afterRefusal, 1u);
+        EXPECT_EQ(told.size(), 1u);
+        EXPECT_TRUE(focusBack);
+        EXPECT_EQ(shownBack, "1.000e-004");
+        EXPECT_DOUBLE_EQ(thickness, 0.0001);
+        tkCloseWindow(kDialog);
     });
 }
 

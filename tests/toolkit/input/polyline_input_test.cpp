@@ -97,26 +97,27 @@ bool same(InputPoint a, InputPoint b) { return a.x == b.x && a.y == b.y; }
 
 }  // namespace
 
-// Three points and a double click at a fourth place: four points, the
-// fourth the first again; the figure left in XOR is erased by drawing it
-// once more.
+// Three points and a double click at a fourth place: five points, the
+// double click's the fourth corner (as the arc tool takes it) and the fifth
+// the first again; the figure left in XOR is erased by drawing it once more.
 TEST(PolylineInput, APolygonClosesOnADoubleClick) {
     const Input in = runInput(100, false, clickAt(50, 50) + clickAt(150, 60) + clickAt(140, 160) + doubleClickAt(40, 150));
     ASSERT_TRUE(in.returned);
-    ASSERT_EQ(in.points.size(), 4u);
+    ASSERT_EQ(in.points.size(), 5u);
     EXPECT_TRUE(same(in.points[1], InputPoint{150, 60}));
-    EXPECT_TRUE(same(in.points[3], in.points[0]));
+    EXPECT_TRUE(same(in.points[3], InputPoint{40, 150}));
+    EXPECT_TRUE(same(in.points[4], in.points[0]));
     EXPECT_TRUE(in.restored);
     EXPECT_TRUE(warnings.empty());
 }
 
-// A double click right after the third point is too soon for a polygon:
-// the warning, and input goes on; a polyline ends there.
+// A double click on the second corner is too soon for a polygon: the
+// warning, and input goes on; a polyline ends there.
 TEST(PolylineInput, TooFewPointsWarnAndInputGoesOn) {
-    Input in = runInput(100, false,
-                        clickAt(50, 50) + clickAt(150, 60) + doubleClickAt(140, 160) + doubleClickAt(40, 150));
+    Input in = runInput(100, false, clickAt(50, 50) + doubleClickAt(150, 60) + doubleClickAt(140, 160));
     EXPECT_EQ(warnings, (std::vector<std::string>{"You must input at least three points"}));
     ASSERT_EQ(in.points.size(), 4u);
+    EXPECT_TRUE(same(in.points[2], InputPoint{140, 160}));
     EXPECT_TRUE(in.restored);
 
     in = runInput(100, true, clickAt(50, 50) + clickAt(150, 60) + doubleClickAt(140, 160));

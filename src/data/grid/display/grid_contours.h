@@ -31,11 +31,18 @@ bool gdHasCellMODFLOWContourValue(int id, int nk);
 bool gdHasCellMODPATHContourValue(int id);
 bool gdHasCellMT3DContourValue(int id);
 
-// The range of the chosen value over the active cells that have it; true
-// when no cell had it (then maximum -1e37 and minimum 1e37).
-BYTE gdGetMODFLOWContourRange(double* maximum, double* minimum);
-BYTE gdGetMODPATHContourRange(double* maximum, double* minimum);
-BYTE gdGetMT3DContourRange(double* maximum, double* minimum);
+// The cells that take part in the layer contours of a model array (source
+// 1 MODFLOW, 2 MODPATH, 3 MT3D, by its display options' "Layer Contour
+// Value"), with their values: the cells that show scalars and have the
+// array's value, that value a finite number, while the model is loaded.
+// The layer drawer contours exactly these cells.
+void gdForEachLayerContourCell(int source, const std::function<void(GridCell*, double)>& visit);
+// The largest and smallest value over those cells: 0 with the range, non-zero
+// (and the outputs untouched) when no cell takes part.
+int gdGetLayerContourRange(int source, double* maximum, double* minimum);
+int gdGetMODFLOWLayerContourRange(double* maximum, double* minimum);
+int gdGetMODPATHLayerContourRange(double* maximum, double* minimum);
+int gdGetMT3DLayerContourRange(double* maximum, double* minimum);
 
 // ---- Cell gradients of a cell-centred 2D grid -------------------------------------------------
 

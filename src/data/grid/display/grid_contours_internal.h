@@ -49,7 +49,8 @@ public:
     Mpoint3 node(int id) const;
     Mpoint3 cellCentre(int id) const;
     // After buildRows or build: the x and y of the nodes of row i (nj + 1
-    // pairs from j = 1), as the table holds them.
+    // pairs from j = 1), as the table holds them. It reads the grid and
+    // writes nothing else, so rows may be placed on several threads.
     void placeRow(int i, double* xy) const;
     // Node id at the x and y placeRow gave it.
     Mpoint3 nodeAt(const double* xy, int id) const;
@@ -58,6 +59,7 @@ public:
 
 private:
     bool ready_ = false;
+    Mtx4x4 toWorld_ = {};  // the grid's frame-to-world rotation, worked out once
     int a_ = 0;  // the axis of the grid's I direction
     int nj_ = 0;
     std::vector<double> fi_, fj_;  // frame coordinate of each index along I and J

@@ -2,6 +2,7 @@
 // arrays of the 3D grid's layer contour information, and what the grid
 // contour files share.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -20,6 +21,9 @@
 #include "data/grid/grid_display_options.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
+#include "foundation/parallel.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/status.h"
 
 CellGradientBuffers gdCellGradients;
 LayerContourInfo gdLayerContourInfo;
@@ -189,10 +193,14 @@ public:
         const double* v;
     };
 
-    // False after the out-of-memory report.
-    bool start(int ni, int nj, int au, int av, const char* caller) {
+    // The rows of a window start at `first`; the placement is the sweep's,
+    // shared by every window. False when memory ran out (the caller says so:
+    // a window may be made on a worker thread).
+    bool start(const Gd2DGridPlacement* place, bool inPlane, int ni, int nj, int au, int av, int first) {
+        place_ = place;
+        inPlane_ = inPlane;
         ni_ = ni, nj_ = nj, au_ = au, av_ = av;
-        inPlane_ = place_.buildRows();
+        cellRows_ = nodeRows_ = std::max(first, 1) - 1;
         try {
             const std::size_t cells = static_cast<std::size_t>(kRows) * static_cast<std::size_t>(nj);
             centres_.resize(cells);
@@ -201,7 +209,6 @@ public:
             shows_.resize(cells);
             if (inPlane_) nodeXY_.resize(static_cast<std::size_t>(kRows) * (static_cast<std::size_t>(nj) + 1) * 2);
         } catch (const std::bad_alloc&) {
-            gnOutOfMemory(caller);
             return false;
         }
         return true;
@@ -214,7 +221,7 @@ public:
         if (inPlane_)
             while (nodeRows_ < std::min(row, ni_) + 1) {
                 ++nodeRows_;
-                place_.placeRow(nodeRows_, nodeRow(nodeRows_));
+                place_->placeRow(nodeRows_, nodeRow(nodeRows_));
             }
         while (cellRows_ < std::min(row, ni_)) enterCellRow(++cellRows_);
     }
@@ -227,7 +234,7 @@ public:
     // Node (i, j), whose id is given, where the grid puts it.
     Mpoint3 node(int i, int j, int id) const {
         if (!inPlane_) return gdGet2DGridNodeXYZ(id);
-        return place_.nodeAt(nodeRow(i) + (static_cast<std::size_t>(j) - 1) * 2, id);
+        return place_->nodeAt(nodeRow(i) + (static_cast<std::size_t>(j) - 1) * 2, id);
     }
 
 private:
@@ -245,7 +252,7 @@ private:
             const bool showing = present && cell2DActive(id);
             shows_[k] = showing ? 1 : 0;
             if (!showing) continue;
-            const Mpoint3 c = inPlane_ ? place_.centreFrom(node(i, j, (i - 1) * (nj_ + 1) + j),
+            const Mpoint3 c = inPlane_ ? place_->centreFrom(node(i, j, (i - 1) * (nj_ + 1) + j),
                                                            node(i + 1, j + 1, i * (nj_ + 1) + j + 1), i, j)
                                        : gdGet2DGridCellCenter(id);
             centres_[k] = c;
@@ -254,7 +261,7 @@ private:
         }
     }
 
-    Gd2DGridPlacement place_;
+    const Gd2DGridPlacement* place_ = nullptr;
     bool inPlane_ = false;
     int ni_ = 0, nj_ = 0, au_ = 0, av_ = 1;
     int cellRows_ = 0, nodeRows_ = 0;  // rows entered so far
@@ -266,11 +273,102 @@ private:
 
 constexpr const char* kGradientTitle = "Calculating cell contour information";
 
+// The plane of one cell as gdiSolveCellGradient makes it, with what depends
+// only on where the neighbours lie kept from the cell before: on a regular
+// grid every inner cell sees its neighbours at the same offsets, so the
+// weights, the matrix and its elimination are worked out once and each
+// further cell only sums its values. The same operations in the same order
+// give the same bits; the 2 x 2 band elimination is written out as the band
+// solver does it.
+class GradientSolver {
+public:
+    // The neighbours' offsets from the cell's centre (du, dv) and values,
+    // in the order of the search.
+    void solve(const double* du, const double* dv, const float* values, int count, double value, float* gu,
+               float* gv) {
+        if (count < 2) {
+            *gu = *gv = 1e-20f;
+            return;
+        }
+        if (!sameGeometry(du, dv, count)) learn(du, dv, count);
+        double r1 = 0, r2 = 0;
+        for (int q = 0; q < used_; ++q) {
+            const int k = order_[q];
+            const double df = static_cast<double>(values[k]) - value;
+            r1 += w_[q] * df * du[k];
+            r2 += w_[q] * df * dv[k];
+        }
+        if (!solvable_) {
+            *gu = *gv = 0.0f;
+            return;
+        }
+        const double x2 = (r2 - ratio_ * r1) / pivot2_;
+        const double x1 = (r1 - a12_ * x2) / a11_;
+        *gu = static_cast<float>(x1);
+        *gv = static_cast<float>(x2);
+    }
+
+private:
+    bool sameGeometry(const double* du, const double* dv, int count) const {
+        if (count != count_) return false;
+        for (int q = 0; q < count; ++q)
+            if (du[q] != du_[q] || dv[q] != dv_[q]) return false;
+        return true;
+    }
+
+    void learn(const double* du, const double* dv, int count) {
+        count_ = count;
+        double d2[25];
+        for (int q = 0; q < count; ++q) du_[q] = du[q], dv_[q] = dv[q], d2[q] = du[q] * du[q] + dv[q] * dv[q];
+        int farthest = 0;
+        for (int q = 1; q < count; ++q)
+            if (d2[q] > d2[farthest]) farthest = q;
+        for (int q = 0; q < count; ++q) order_[q] = q;
+        std::swap(order_[farthest], order_[count - 1]);
+        used_ = count == 2 ? 2 : count - 1;
+        const double reach = std::sqrt(d2[order_[count - 1]]);
+        int q = 0;
+        if (count != 2)
+            for (; q + 1 < used_; q += 2) weightPair(reach, d2[order_[q]], d2[order_[q + 1]], &w_[q]);
+        for (; q < used_; ++q) w_[q] = count == 2 ? 1.0 : weightOf(reach, d2[order_[q]]);
+        double a11 = 0, a12 = 0, a22 = 0;
+        for (q = 0; q < used_; ++q) {
+            const double u = du_[order_[q]], v = dv_[order_[q]];
+            a11 += w_[q] * u * u;
+            a12 += w_[q] * u * v;
+            a22 += w_[q] * v * v;
+        }
+        a11_ = a11, a12_ = a12;
+        // The band solver's steps: both pivots at least 1e-20 across.
+        solvable_ = std::fabs(a11) >= 1e-20;
+        if (!solvable_) return;
+        pivot2_ = a22 - a12 * a12 / a11;
+        ratio_ = a12 / a11;
+        solvable_ = std::fabs(pivot2_) >= 1e-20;
+    }
+
+    int count_ = -1;
+    double du_[25] = {}, dv_[25] = {};  // the offsets the weights were worked out for
+    int order_[25] = {};                // the order of the sums: the farthest last
+    double w_[25] = {};
+    int used_ = 0;
+    double a11_ = 0, a12_ = 0, pivot2_ = 0, ratio_ = 0;
+    bool solvable_ = false;
+};
+
+// Rows of a sweep handed to each worker at a time: enough that the rows a
+// window reads ahead of its first are a small part of its work.
+constexpr int kRowsPerChunk = 32;
+
 // The sweep of the whole grid: with `solve` the gradient of every cell that
 // shows values, with `store` the value of every active node blended from
-// the planes of the cells about it (store(node, id, value)), each node row
-// once the gradients of both cell rows it touches are known. False (after
-// the out-of-memory report, if any) when there is no grid.
+// the planes of the cells about it (store(node, id, value)) once every
+// gradient is known. Rows are shared out among the cores, each chunk of
+// rows in a window of its own; every cell and node is worked out alone, so
+// the result is the same on any number of cores. A grid standing in
+// another plane, which the grid places point by point, is swept on the
+// calling thread. False (after the out-of-memory report, if any) when there
+// is no grid.
 template <class Store>
 bool sweep2DGrid(const float* values, bool solve, const Store* store, const char* caller) {
     CellGradientBuffers& b = gdCellGradients;
@@ -279,42 +377,53 @@ bool sweep2DGrid(const float* values, bool solve, const Store* store, const char
     const int cells = ni * nj, nodes = (ni + 1) * (nj + 1);
     int au = 0, av = 1;
     planeAxes(&au, &av);
-    RowWindow window;
-    if (!window.start(ni, nj, au, av, caller)) return false;
+    Gd2DGridPlacement place;
+    const bool inPlane = place.buildRows();
+    const int workers = inPlane ? gnThreadCount() : 1;
     const bool progress = solve && (cells > 2000 || nodes > 2000);
     if (progress) gnProgress(0.0, kGradientTitle, 0);
     int shownPercent = -1;
-    GdGradientNeighbour neighbours[25];
-    const auto solveRow = [&](int r) {
-        // The rows within reach, nearest first in i as the search goes.
-        const int first = std::max(1, r - 2), last = std::min(ni, r + 2);
-        RowWindow::CellRow rows[5];
-        for (int i = first; i <= last; ++i) rows[i - first] = window.cellRow(i);
-        const RowWindow::CellRow& own = rows[r - first];
-        for (int j = 1; j <= nj; ++j) {
-            if (!own.shows[j - 1]) continue;
-            const int id = (r - 1) * nj + j;
-            const double cu = own.u[j - 1], cv = own.v[j - 1];
-            const int from = std::max(1, j - 2), to = std::min(nj, j + 2);
-            int count = 0;
-            // The neighbours in the order of the search: rows of i, then j.
-            for (int i = first; i <= last; ++i) {
-                const RowWindow::CellRow& row = rows[i - first];
-                for (int jj = from; jj <= to; ++jj) {
-                    if ((i == r && jj == j) || !row.shows[jj - 1]) continue;
-                    GdGradientNeighbour& n = neighbours[count++];
-                    n.u = row.u[jj - 1];
-                    n.v = row.v[jj - 1];
-                    n.id = (i - 1) * nj + jj;
-                    n.value = values[n.id - 1];
-                    n.distanceSquared = (n.u - cu) * (n.u - cu) + (n.v - cv) * (n.v - cv);
+    const auto show = [&](double share) {
+        const int percent = static_cast<int>(100.0 * share);
+        if (progress && percent / 5 != shownPercent) {
+            shownPercent = percent / 5;
+            gnProgress(share, kGradientTitle, 1);
+        }
+        return true;
+    };
+
+    const auto solveRows = [&](RowWindow& window, GradientSolver& solver, int firstRow, int lastRow) {
+        double du[25], dv[25];
+        float near[25];
+        for (int r = firstRow; r <= lastRow; ++r) {
+            window.reach(r + 2);
+            // The rows within reach, nearest first in i as the search goes.
+            const int first = std::max(1, r - 2), last = std::min(ni, r + 2);
+            RowWindow::CellRow rows[5];
+            for (int i = first; i <= last; ++i) rows[i - first] = window.cellRow(i);
+            const RowWindow::CellRow& own = rows[r - first];
+            for (int j = 1; j <= nj; ++j) {
+                if (!own.shows[j - 1]) continue;
+                const int id = (r - 1) * nj + j;
+                const double cu = own.u[j - 1], cv = own.v[j - 1];
+                const int from = std::max(1, j - 2), to = std::min(nj, j + 2);
+                int count = 0;
+                // The neighbours in the order of the search: rows of i, then j.
+                for (int i = first; i <= last; ++i) {
+                    const RowWindow::CellRow& row = rows[i - first];
+                    for (int jj = from; jj <= to; ++jj) {
+                        if ((i == r && jj == j) || !row.shows[jj - 1]) continue;
+                        du[count] = row.u[jj - 1] - cu;
+                        dv[count] = row.v[jj - 1] - cv;
+                        near[count++] = values[(i - 1) * nj + jj - 1];
+                    }
                 }
+                solver.solve(du, dv, near, count, values[id - 1], &b.cellGradientU[id - 1],
+                             &b.cellGradientV[id - 1]);
             }
-            gdiSolveCellGradient(cu, cv, values[id - 1], neighbours, count, b.matrix, b.rightHandSide, b.solution,
-                                 &b.cellGradientU[id - 1], &b.cellGradientV[id - 1]);
         }
     };
-    const auto blendRow = [&](int r) {
+    const auto blendRow = [&](RowWindow& window, int r) {
         // The cells about node (r, j): (r - 1, j - 1), (r - 1, j), (r, j - 1), (r, j).
         const bool above = r > 1, below = r <= ni;
         const RowWindow::CellRow up = above ? window.cellRow(r - 1) : RowWindow::CellRow{};
@@ -343,22 +452,45 @@ bool sweep2DGrid(const float* values, bool solve, const Store* store, const char
             (*store)(node, id, blendCells(ids, count, centres, values, p.x, p.y, p.z, au, av));
         }
     };
-    for (int r = 1; r <= ni; ++r) {
-        window.reach(r + 2);
-        if (solve) solveRow(r);
-        if (store) blendRow(r);
-        if (progress) {
-            const int percent = static_cast<int>(100.0 * r / ni);
-            if (percent / 5 != shownPercent) {
-                shownPercent = percent / 5;
-                gnProgress(static_cast<double>(r) / ni, kGradientTitle, 1);
-            }
+
+    std::atomic<bool> shortOfMemory{false};
+    // Rows [begin, end) counted from 0, each chunk in a window from the
+    // first row it reads.
+    const auto solveChunk = [&](int, int begin, int end) {
+        RowWindow window;
+        GradientSolver solver;
+        if (!window.start(&place, inPlane, ni, nj, au, av, begin + 1 - 2)) {
+            shortOfMemory = true;
+            return false;
         }
-    }
-    window.reach(ni);
-    if (store) blendRow(ni + 1);
+        solveRows(window, solver, begin + 1, end);
+        return true;
+    };
+    const auto blendChunk = [&](int, int begin, int end) {
+        RowWindow window;
+        if (!window.start(&place, inPlane, ni, nj, au, av, begin + 1 - 1)) {
+            shortOfMemory = true;
+            return false;
+        }
+        for (int r = begin + 1; r <= end; ++r) {
+            window.reach(r);
+            blendRow(window, r);
+        }
+        return true;
+    };
+    // The gradients are most of the work: four fifths of the bar.
+    const double solvePart = store ? 0.8 : 1.0;
+    bool done = true;
+    if (solve)
+        done = gnRunParallel(ni, kRowsPerChunk, workers, solveChunk,
+                             [&](double share) { return show(solvePart * share); }) == GnParallelResult::done;
+    if (done && store)
+        done = gnRunParallel(ni + 1, kRowsPerChunk, workers, blendChunk, [&](double share) {
+                   return show(solve ? solvePart + (1.0 - solvePart) * share : share);
+               }) == GnParallelResult::done;
     if (progress) gnProgress(1.0, kGradientTitle, 2);
-    return true;
+    if (shortOfMemory) gnOutOfMemory(caller);
+    return done;
 }
 
 }  // namespace

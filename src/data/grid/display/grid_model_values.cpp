@@ -1,7 +1,13 @@
 // The model values a 3D grid cell can be contoured by, whether the cell has
-// the chosen one, and their ranges over the grid.
+// the chosen one, the cells that take part in the layer contours of a model
+// array, and the array's range over them.
 #include "data/grid/display/grid_contours.h"
+
+#include <algorithm>
+#include <cmath>
+
 #include "data/grid/grid.h"
+#include "data/models/model_flags.h"
 #include "data/models/modflow/modflow_options.h"
 #include "data/models/modflow/modflow_packages.h"
 #include "data/models/modflow/modflow_values.h"
@@ -65,23 +71,13 @@ bool startingConcentration(const TransportCellData* m, double* value) {
     return true;
 }
 
-template <typename Has, typename Get>
-BYTE rangeOf(double* maximum, double* minimum, Has has, Get get) {
-    *maximum = -1e37;
-    *minimum = 1e37;
-    int ni = 0, nj = 0, nk = 0;
-    gdGet3DGridDimensions(&ni, &nj, &nk);
-    bool found = false;
-    for (int id = 1; gd3DGrid.cells && id <= ni * nj * nk; ++id) {
-        const GridCell* cell = gd3DGrid.cells[id - 1];
-        if (!gdCellShowsScalars(gd3DGrid, cell) || !has(id, nk)) continue;
-        const double value = get(id);
-        const double rounded = static_cast<float>(value);
-        if (value > *maximum) *maximum = rounded;
-        if (*minimum > rounded) *minimum = rounded;
-        found = true;
+bool modelPresent(int source) {
+    switch (source) {
+        case 1: return modflowPresent != 0;
+        case 2: return mpModelDefined != 0;
+        case 3: return mtModelExists != 0;
+        default: return false;
     }
-    return found ? 0 : 1;
 }
 
 }  // namespace
@@ -192,17 +188,39 @@ bool gdHasCellMT3DContourValue(int id) {
     }
 }
 
-BYTE gdGetMODFLOWContourRange(double* maximum, double* minimum) {
-    return rangeOf(maximum, minimum, [](int id, int nk) { return gdHasCellMODFLOWContourValue(id, nk); },
-                   gdGetCellMODFLOWContourValue);
+void gdForEachLayerContourCell(int source, const std::function<void(GridCell*, double)>& visit) {
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    if (!gd3DGrid.cells || !modelPresent(source)) return;
+    for (int id = 1; id <= ni * nj * nk; ++id) {
+        GridCell* cell = gd3DGrid.cells[id - 1];
+        if (!gdCellShowsScalars(gd3DGrid, cell)) continue;
+        double value = 0.0;
+        if (source == 1 && gdHasCellMODFLOWContourValue(id, nk)) value = gdGetCellMODFLOWContourValue(id);
+        else if (source == 2 && gdHasCellMODPATHContourValue(id)) value = gdGetCellMODPATHContourValue(id);
+        else if (source == 3 && gdHasCellMT3DContourValue(id)) value = gdGetCellMT3DContourValue(id);
+        else continue;
+        // A value that is no number (a damaged package file) is left out,
+        // so that it neither spans a range nor is contoured.
+        if (!std::isfinite(value)) continue;
+        visit(cell, value);
+    }
 }
 
-BYTE gdGetMODPATHContourRange(double* maximum, double* minimum) {
-    return rangeOf(maximum, minimum, [](int id, int) { return gdHasCellMODPATHContourValue(id); },
-                   gdGetCellMODPATHContourValue);
+int gdGetLayerContourRange(int source, double* maximum, double* minimum) {
+    double hi = -1e37, lo = 1e37;
+    bool found = false;
+    gdForEachLayerContourCell(source, [&](GridCell*, double value) {
+        hi = std::max(hi, value);
+        lo = std::min(lo, value);
+        found = true;
+    });
+    if (!found) return 1;
+    *maximum = hi;
+    *minimum = lo;
+    return 0;
 }
 
-BYTE gdGetMT3DContourRange(double* maximum, double* minimum) {
-    return rangeOf(maximum, minimum, [](int id, int) { return gdHasCellMT3DContourValue(id); },
-                   gdGetCellMT3DContourValue);
-}
+int gdGetMODFLOWLayerContourRange(double* maximum, double* minimum) { return gdGetLayerContourRange(1, maximum, minimum); }
+int gdGetMODPATHLayerContourRange(double* maximum, double* minimum) { return gdGetLayerContourRange(2, maximum, minimum); }
+int gdGetMT3DLayerContourRange(double* maximum, double* minimum) { return gdGetLayerContourRange(3, maximum, minimum); }

@@ -5,6 +5,8 @@
 // and CR LF files read alike. A failed or cancelled read takes back what
 // it added, so the drawing of earlier files is kept as it was.
 #include <algorithm>
+#include <cctype>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <new>
 #include <string>
@@ -83,6 +86,7 @@ struct ReadState {
     std::string title;
     bool cancelled = false;
     std::string message;
+    std::map<std::string, int> skipped;  // entity kinds not read, with their counts
 };
 
 ReadState* rs = nullptr;
@@ -92,6 +96,37 @@ DxfPolyline* currentPolyline = nullptr;
 DxfVertex* lastVertex = nullptr;
 int vertexCount = 0;
 bool polylineOpen = false;
+// A polyface mesh being read: its points and its faces' point numbers
+// (from 1; negative where the edge from that corner is hidden).
+bool polyfaceOpen = false;
+DxfLists* polyfaceLists = nullptr;
+std::vector<std::array<double, 3>> polyfacePoints;
+std::vector<std::array<int, 4>> polyfaceFaces;
+
+// The groups that repeat within one entity of the later versions: a
+// lightweight polyline's vertices, a spline's knots, weights, control and
+// fit points, and the pieces of an MTEXT's text.
+struct RepeatedGroups {
+    struct Vertex {
+        double x = 0, y = 0, startWidth = -1, endWidth = -1, bulge = 0;
+    };
+    std::vector<Vertex> vertices;
+    std::vector<double> knots, weights;
+    std::vector<std::array<double, 3>> control, fit;
+    std::string text;  // the 3 pieces, then the 1
+    void clear() {
+        vertices.clear();
+        knots.clear();
+        weights.clear();
+        control.clear();
+        fit.clear();
+        text.clear();
+    }
+};
+RepeatedGroups repeated;
+// Entities of the drawing and its blocks are counted when passed over; the
+// records of the OBJECTS section are no entities.
+bool countingSkipped = false;
 DxfBlock* sectionBlock = nullptr;  // the block being filled in this BLOCKS section
 std::vector<std::string> styleNames, dimStyleNames;
 bool tablesRead = false;  // this file's TABLES section replaced the line types
@@ -155,10 +190,15 @@ void fail(const char* text, bool show = true) {
     }
 }
 
-// 0 at the end of the file, 1 for a pair, -1 for a code line without its value.
+// 1 for a pair; -1 (after the message) for a code line without its value,
+// or for the end of the file: every read stops at the group 0 "EOF", so a
+// file that runs out before it was cut short and is not taken.
 int readPair() {
     std::string_view codeLine;
-    if (!nextLine(&codeLine)) return 0;
+    if (!nextLine(&codeLine)) {
+        fail("The DXF file ends before its EOF marker: it was cut short. Nothing of it was read.");
+        return -1;
+    }
     rs->code = parseInt(codeLine);
     if (!nextLine(&rs->value)) {
         fail("Abnormal DXF file. Translation aborted.");
@@ -420,6 +460,12 @@ bool dxiCreatePolyline() {
     DXF_TARGET_OR_SKIP();
     auto* r = allocRecord<DxfPolyline>("dxiCreatePolyline");
     if (!r) return false;
+    // A polyface mesh is a list of points and faces: read into 3D faces at
+    // its end.
+    polyfaceOpen = (intOr(70, 0) & 64) != 0;
+    polyfaceLists = lists;
+    polyfacePoints.clear();
+    polyfaceFaces.clear();
     r->elevation = last(30);
     r->flags = dxiPolylineFlags(intOr(70, 0));
     r->surfaceType = static_cast<BYTE>(intOr(75, 0));
@@ -440,6 +486,14 @@ bool dxiCreatePolyline() {
 }
 
 bool dxiCreateVertex() {
+    if (polyfaceOpen) {
+        const int flags = intOr(70, 0);
+        if (flags & 64)
+            polyfacePoints.push_back({last(10), last(20), last(30)});
+        else if (flags & 128)
+            polyfaceFaces.push_back({intOr(71, 0), intOr(72, 0), intOr(73, 0), intOr(74, 0)});
+        return true;
+    }
     auto* v = allocRecord<DxfVertex>("dxiCreateVertex");
     if (!v) return false;
     v->x = last(10), v->y = last(20), v->z = last(30);
@@ -461,11 +515,322 @@ bool dxiCreateVertex() {
     return true;
 }
 
-void endPolyline() {
-    if (!polylineOpen) return;  // the end of an insert's attributes
+// The polyface mesh just ended as 3D faces on its layer in its colours; the
+// polyline record that held its header goes. A face naming a point the
+// mesh does not have is left out.
+bool endPolyface() {
+    DxfPolyline* header = currentPolyline;
+    DxfLists* lists = polyfaceLists;
+    polyfaceOpen = false;
+    currentPolyline = nullptr;
+    if (lists && lists->polylines == header) lists->polylines = header->next;
+    const int points = static_cast<int>(polyfacePoints.size());
+    bool ok = true;
+    for (const std::array<int, 4>& f : polyfaceFaces) {
+        int corners = 0;
+        while (corners < 4 && f[corners] != 0) ++corners;
+        bool inRange = corners >= 3;
+        for (int k = 0; k < corners; ++k) inRange = inRange && std::abs(f[k]) <= points;
+        if (!inRange) continue;
+        auto* face = allocRecord<Dxf3DFace>("dxiCreate3DFace");
+        if (!face) {
+            ok = false;
+            break;
+        }
+        for (int k = 0; k < 4; ++k) {
+            const std::array<double, 3>& q = polyfacePoints[static_cast<std::size_t>(std::abs(f[k < corners ? k : corners - 1]) - 1)];
+            for (int a = 0; a < 3; ++a) face->corner[k][a] = q[a];
+        }
+        // The edge from a corner given negative is hidden; a triangle's
+        // closing edge runs from its fourth corner, the third repeated.
+        int hidden = 0;
+        for (int k = 0; k < corners; ++k)
+            if (f[k] < 0) hidden |= 1 << (k == corners - 1 ? 3 : k);
+        face->edgeFlags = static_cast<BYTE>(hidden);
+        face->layer = header->layer;
+        face->lineType = header->lineType;
+        face->color = header->color;
+        face->paletteColor = header->paletteColor;
+        face->thickness = 0.0;
+        const double up[3] = {0.0, 0.0, 1.0};
+        std::memcpy(face->extrusion, up, sizeof up);
+        setAxes(face);
+        pushFront(lists->faces, face);
+    }
+    polyfacePoints.clear();
+    polyfaceFaces.clear();
+    dxiFreeRecord(header);
+    return ok;
+}
+
+bool endPolyline() {
+    if (!polylineOpen) return true;  // the end of an insert's attributes
+    polylineOpen = false;
+    if (polyfaceOpen) {
+        vertexCount = 0;
+        return endPolyface();
+    }
     currentPolyline->segmentCount = (currentPolyline->flags & 1) ? vertexCount : std::max(vertexCount - 1, 0);
     vertexCount = 0;
-    polylineOpen = false;
+    return true;
+}
+
+// ---- Entities of the later versions ----------------------------------------------------------
+
+// A polyline of n vertices, each set by `place` (its x, y, z, widths,
+// bulge and flags) with the polyline's own extrusion: closed or open, in
+// front of its list. False when a record could not be had.
+template <class Place>
+bool addPolylineOf(DxfLists* lists, DxfPolyline* r, int n, const char* creator, Place place) {
+    DxfVertex* tail = nullptr;
+    for (int k = 0; k < n; ++k) {
+        auto* v = allocRecord<DxfVertex>(creator);
+        if (!v) return dxiFreeRecord(r), false;
+        place(k, v);
+        std::memcpy(v->extrusion, r->extrusion, sizeof v->extrusion);
+        dxComputeArbitraryAxes(v->extrusion, v->xAxis, v->yAxis);
+        (tail ? tail->next : r->vertices) = v;
+        tail = v;
+    }
+    r->segmentCount = (r->flags & 1) ? n : std::max(n - 1, 0);
+    pushFront(lists->polylines, r);
+    return true;
+}
+
+// A polyline through points in world coordinates (a 3D polyline), as an
+// ellipse or a spline is drawn.
+bool addWorldPolyline(const std::vector<std::array<double, 3>>& points, bool closed, const char* creator) {
+    DXF_TARGET_OR_SKIP();
+    auto* r = allocRecord<DxfPolyline>(creator);
+    if (!r) return false;
+    r->flags = static_cast<BYTE>(8 | (closed ? 1 : 0));
+    if (!fillCommon(r)) return delete r, false;
+    setAxes(r);
+    return addPolylineOf(lists, r, static_cast<int>(points.size()), creator, [&](int k, DxfVertex* v) {
+        v->x = points[k][0], v->y = points[k][1], v->z = points[k][2];
+        v->flags = 32;
+    });
+}
+
+bool dxiCreateLwPolyline() {
+    DXF_TARGET_OR_SKIP();
+    auto* r = allocRecord<DxfPolyline>("dxiCreateLwPolyline");
+    if (!r) return false;
+    const int flags = intOr(70, 0);
+    r->flags = static_cast<BYTE>(flags & 1);
+    r->elevation = real(38, 0.0);
+    const double width = real(43, 0.0);
+    r->startWidth = r->endWidth = width;
+    if (!fillCommon(r)) return delete r, false;
+    setAxes(r);
+    const std::vector<RepeatedGroups::Vertex>& given = repeated.vertices;
+    return addPolylineOf(lists, r, static_cast<int>(given.size()), "dxiCreateLwPolyline", [&](int k, DxfVertex* v) {
+        const RepeatedGroups::Vertex& q = given[static_cast<std::size_t>(k)];
+        // In the plane of the elevation, in object coordinates; widths as
+        // the vertex gives them, the constant width staying the polyline's.
+        v->x = q.x, v->y = q.y, v->z = r->elevation;
+        v->startWidth = std::max(q.startWidth, 0.0);
+        v->endWidth = std::max(q.endWidth, 0.0);
+        v->bulge = q.bulge;
+    });
+}
+
+double unitLength(double v[3]) {
+    const double l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (l > 0.0)
+        for (int k = 0; k < 3; ++k) v[k] /= l;
+    return l;
+}
+
+// Points along an ellipse: the centre, the major axis (from the centre),
+// the ratio of the minor axis to it and the parameters of its ends, all in
+// world coordinates about the extrusion direction.
+bool dxiCreateEllipse() {
+    const double centre[3] = {last(10), last(20), last(30)};
+    const double major[3] = {last(11), last(21), last(31)};
+    double normal[3] = {real(210, 0.0), real(220, 0.0), real(230, 1.0)};
+    if (unitLength(normal) == 0.0) normal[2] = 1.0;
+    const double ratio = real(40, 1.0);
+    const double start = real(41, 0.0);
+    const double end = real(42, 2 * M_PI);
+    // The minor axis: the normal across the major one, ratio times as long.
+    const double minor[3] = {ratio * (normal[1] * major[2] - normal[2] * major[1]),
+                             ratio * (normal[2] * major[0] - normal[0] * major[2]),
+                             ratio * (normal[0] * major[1] - normal[1] * major[0])};
+    // The sweep from start to end, once round at most; equal ends (or ends
+    // that make no sense) are the whole ellipse.
+    double sweep = std::fmod(end - start, 2 * M_PI);
+    if (!std::isfinite(sweep)) sweep = 2 * M_PI;
+    if (sweep <= 0.0) sweep += 2 * M_PI;
+    const bool whole = std::fabs(sweep - 2 * M_PI) < 1e-9;
+    // Five degrees a segment, as a circle is drawn in ten.
+    const int segments = std::max(4, static_cast<int>(std::ceil(sweep / (M_PI / 36))));
+    std::vector<std::array<double, 3>> points;
+    for (int i = 0; i <= segments - (whole ? 1 : 0); ++i) {
+        const double t = start + sweep * i / segments, c = std::cos(t), sn = std::sin(t);
+        points.push_back({centre[0] + c * major[0] + sn * minor[0], centre[1] + c * major[1] + sn * minor[1],
+                          centre[2] + c * major[2] + sn * minor[2]});
+    }
+    return addWorldPolyline(points, whole, "dxiCreateEllipse");
+}
+
+constexpr int kLargestSplineDegree = 25;
+
+// The point of a (rational) B-spline at t, by de Boor's steps in
+// homogeneous coordinates.
+std::array<double, 3> splinePoint(int degree, const std::vector<double>& knots,
+                                  const std::vector<std::array<double, 3>>& control, const std::vector<double>& weights,
+                                  double t) {
+    const int n = static_cast<int>(control.size());
+    int span = degree;
+    while (span < n - 1 && t >= knots[static_cast<std::size_t>(span) + 1]) ++span;
+    std::vector<std::array<double, 4>> d(static_cast<std::size_t>(degree) + 1);
+    for (int j = 0; j <= degree; ++j) {
+        const std::size_t i = static_cast<std::size_t>(span - degree + j);
+        const double w = weights.empty() ? 1.0 : weights[i];
+        d[static_cast<std::size_t>(j)] = {control[i][0] * w, control[i][1] * w, control[i][2] * w, w};
+    }
+    for (int r = 1; r <= degree; ++r)
+        for (int j = degree; j >= r; --j) {
+            const std::size_t i = static_cast<std::size_t>(span - degree + j);
+            const double below = knots[i], above = knots[i + static_cast<std::size_t>(degree - r) + 1];
+            const double alpha = above > below ? (t - below) / (above - below) : 0.0;
+            for (int k = 0; k < 4; ++k)
+                d[static_cast<std::size_t>(j)][k] =
+                    (1 - alpha) * d[static_cast<std::size_t>(j) - 1][k] + alpha * d[static_cast<std::size_t>(j)][k];
+        }
+    const std::array<double, 4>& q = d[static_cast<std::size_t>(degree)];
+    return {q[0] / q[3], q[1] / q[3], q[2] / q[3]};
+}
+
+// A spline as the polyline of its curve: sixteen points a knot span from
+// its control points, knots and weights; a spline given by fit points
+// alone runs through them. False with *unread set when it gives no curve.
+bool dxiCreateSpline(bool* unread) {
+    *unread = false;
+    const int degree = intOr(71, 3);
+    const std::vector<std::array<double, 3>>& control = repeated.control;
+    const std::vector<double>& knots = repeated.knots;
+    const std::vector<double>& weights = repeated.weights;
+    const std::size_t n = control.size();
+    // Degrees beyond what drawings use would only cost time (the steps
+    // grow with its square).
+    bool valid = degree >= 1 && degree <= kLargestSplineDegree && n >= static_cast<std::size_t>(degree) + 1 &&
+                 knots.size() == n + static_cast<std::size_t>(degree) + 1 &&
+                 (weights.empty() || weights.size() == n);
+    for (std::size_t k = 0; valid && k + 1 < knots.size(); ++k) valid = knots[k] <= knots[k + 1];
+    for (double w : weights) valid = valid && w > 0.0;
+    if (valid) {
+        const double a = knots[static_cast<std::size_t>(degree)], b = knots[n];
+        int spans = 0;
+        for (std::size_t k = static_cast<std::size_t>(degree); k < n; ++k) spans += knots[k + 1] > knots[k];
+        valid = b > a && spans > 0;
+        if (valid) {
+            const int segments = std::min(16 * spans, 4096);
+            std::vector<std::array<double, 3>> points;
+            points.reserve(static_cast<std::size_t>(segments) + 1);
+            for (int i = 0; i <= segments; ++i)
+                points.push_back(splinePoint(degree, knots, control, weights, i == segments ? b : a + (b - a) * i / segments));
+            return addWorldPolyline(points, false, "dxiCreateSpline");
+        }
+    }
+    if (repeated.fit.size() >= 2) return addWorldPolyline(repeated.fit, (intOr(70, 0) & 1) != 0, "dxiCreateSpline");
+    *unread = true;
+    return true;
+}
+
+// An MTEXT's text without its formatting: paragraphs and column breaks
+// become blanks, braces and format codes go, a stacked fraction keeps its
+// parts, and the special characters %%d, %%p and %%c become their signs.
+std::string plainMText(const std::string& raw) {
+    std::string out;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const char c = raw[i];
+        if (c == '{' || c == '}') continue;
+        if (c == '%' && i + 2 < raw.size() && raw[i + 1] == '%') {
+            const char code = static_cast<char>(std::tolower(static_cast<unsigned char>(raw[i + 2])));
+            const char* sign = code == 'd' ? "\xC2\xB0" : code == 'p' ? "\xC2\xB1" : code == 'c' ? "\xE2\x8C\x80" : nullptr;
+            if (sign) {
+                out += sign;
+                i += 2;
+                continue;
+            }
+        }
+        if (c != '\\' || i + 1 >= raw.size()) {
+            out.push_back(c);
+            continue;
+        }
+        const char code = raw[++i];
+        if (code == '\\' || code == '{' || code == '}') {
+            out.push_back(code);
+        } else if (code == 'P' || code == 'N') {
+            out.push_back(' ');
+        } else if (std::strchr("LlOoKkX~", code)) {
+            // Underline, overline, strike-through and breaks: no letters.
+        } else {
+            // A code with an argument up to its ';': a stacked fraction
+            // keeps its two parts.
+            const std::size_t end = raw.find(';', i + 1);
+            if (end == std::string::npos) {
+                out.push_back('\\');
+                out.push_back(code);
+                continue;
+            }
+            if (code == 'S') out.append(raw, i + 1, end - i - 1);
+            i = end;
+        }
+    }
+    return out;
+}
+
+bool dxiCreateMText() {
+    DXF_TARGET_OR_SKIP();
+    auto* r = allocRecord<DxfText>("dxiCreateMText");
+    if (!r) return false;
+    r->height = last(40);
+    r->xScale = 1.0;
+    if (!fillCommon(r, true)) return delete r, false;
+    setAxes(r);
+    // Its insertion point and direction are in world coordinates: into the
+    // object coordinates a text keeps.
+    const double p[3] = {last(10), last(20), last(30)};
+    r->x = p[0] * r->xAxis[0] + p[1] * r->xAxis[1] + p[2] * r->xAxis[2];
+    r->y = p[0] * r->yAxis[0] + p[1] * r->yAxis[1] + p[2] * r->yAxis[2];
+    r->z = p[0] * r->extrusion[0] + p[1] * r->extrusion[1] + p[2] * r->extrusion[2];
+    r->rotation = real(50, 0.0);
+    if (gv.present[11] || gv.present[21] || gv.present[31]) {
+        const double d[3] = {real(11, 1.0), real(21, 0.0), real(31, 0.0)};
+        const double along = d[0] * r->xAxis[0] + d[1] * r->xAxis[1] + d[2] * r->xAxis[2];
+        const double across = d[0] * r->yAxis[0] + d[1] * r->yAxis[1] + d[2] * r->yAxis[2];
+        if (along != 0.0 || across != 0.0) r->rotation = std::atan2(across, along) * 180.0 / M_PI;
+    }
+    const std::string plain = plainMText(repeated.text);
+    copyName(r->text, plain);
+    pushFront(lists->texts, r);
+    return true;
+}
+
+// A group of an entity whose groups repeat, kept in order.
+void collectRepeated(int kind) {
+    std::vector<RepeatedGroups::Vertex>& v = repeated.vertices;
+    const int code = rs->code;
+    if (kind == dxkLwPolyline) {
+        if (code == 10) v.push_back({parseReal(rs->value)});
+        else if (v.empty()) return;
+        else if (code == 20) v.back().y = parseReal(rs->value);
+        else if (code == 40) v.back().startWidth = parseReal(rs->value);
+        else if (code == 41) v.back().endWidth = parseReal(rs->value);
+        else if (code == 42) v.back().bulge = parseReal(rs->value);
+    } else if (kind == dxkSpline) {
+        if (code == 40) repeated.knots.push_back(parseReal(rs->value));
+        else if (code == 41) repeated.weights.push_back(parseReal(rs->value));
+        else if (code == 10) repeated.control.push_back({parseReal(rs->value), 0, 0});
+        else if ((code == 20 || code == 30) && !repeated.control.empty()) repeated.control.back()[code / 10 - 1] = parseReal(rs->value);
+        else if (code == 11) repeated.fit.push_back({parseReal(rs->value), 0, 0});
+        else if ((code == 21 || code == 31) && !repeated.fit.empty()) repeated.fit.back()[code / 10 - 1] = parseReal(rs->value);
+    } else if (kind == dxkMText) {
+        if (code == 3 || code == 1) repeated.text.append(rs->value);
+    }
 }
 
 bool dxiCreate3DFace() {
@@ -501,7 +866,16 @@ bool finishEntity(int kind, bool* reset) {
             return true;
         }
         return dxiCreateVertex();
-    case dxkSeqEnd: endPolyline(); return true;
+    case dxkSeqEnd: return endPolyline();
+    case dxkLwPolyline: return dxiCreateLwPolyline();
+    case dxkEllipse: return dxiCreateEllipse();
+    case dxkMText: return dxiCreateMText();
+    case dxkSpline: {
+        bool unread = false;
+        if (!dxiCreateSpline(&unread)) return false;
+        if (unread && targetLists()) ++rs->skipped["SPLINE"];
+        return true;
+    }
     case dxkEndBlk:
     case dxkAttDef:
     case dxkAttrib:
@@ -520,8 +894,25 @@ const EntityName kEntityNames[] = {
     {"TRACE", dxkTrace},       {"SOLID", dxkSolid},       {"TEXT", dxkText},       {"BLOCK", dxkBlock},
     {"ENDBLK", dxkEndBlk},     {"INSERT", dxkInsert},     {"ATTDEF", dxkAttDef},   {"ATTRIB", dxkAttrib},
     {"POLYLINE", dxkPolyline}, {"VERTEX", dxkVertex},     {"SEQEND", dxkSeqEnd},   {"3DFACE", dxk3DFace},
-    {"VIEWPORT", dxkViewport}, {"DIMENSION", dxkDimension},
+    {"VIEWPORT", dxkViewport}, {"DIMENSION", dxkDimension},   {"LWPOLYLINE", dxkLwPolyline},
+    {"ELLIPSE", dxkEllipse},   {"SPLINE", dxkSpline},         {"MTEXT", dxkMText},
 };
+
+// Kinds that are read but make nothing, and are no loss: parts of other
+// entities and the windows of a paper layout.
+bool structural(int kind) {
+    return kind == dxkBlock || kind == dxkEndBlk || kind == dxkVertex || kind == dxkSeqEnd || kind == dxkViewport;
+}
+
+// Kinds whose entities are passed over: counted for the one report.
+bool unread(int kind) { return kind == dxkNone || kind == dxkAttDef || kind == dxkAttrib || kind == dxkDimension; }
+
+// The value of a group 0 line as the entity's name: trailing blanks some
+// writers leave are not part of it.
+std::string_view entityName(std::string_view v) {
+    while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
+    return v;
+}
 
 bool dxiReadEntitySection() {
     int pending = dxkNone;
@@ -535,9 +926,7 @@ bool dxiReadEntitySection() {
         }
     }
     for (;;) {
-        const int got = readPair();
-        if (got < 0) return false;
-        if (got == 0) return true;
+        if (readPair() < 0) return false;
         if (rs->code == 0) {
             bool reset = false;
             if (!finishEntity(pending, &reset)) {
@@ -551,13 +940,19 @@ bool dxiReadEntitySection() {
             }
             if (startsWith(rs->value, "ENDSEC")) return true;
             pending = dxkNone;
+            const std::string_view name = entityName(rs->value);
             for (const EntityName& e : kEntityNames)
-                if (startsWith(rs->value, e.name)) {
+                if (name == e.name) {
                     pending = e.kind;
                     break;
                 }
+            repeated.clear();
+            // Entities in no place (before the first block) are no loss.
+            if (countingSkipped && unread(pending) && !structural(pending) && targetLists())
+                ++rs->skipped[std::string(name.substr(0, 40))];
         } else if (rs->code != 999) {
             storeValue(rs->code, true);
+            if (pending == dxkLwPolyline || pending == dxkSpline || pending == dxkMText) collectRepeated(pending);
         }
         if (!updateProgress()) return false;
     }
@@ -565,9 +960,8 @@ bool dxiReadEntitySection() {
 
 bool dxiSkipHeader() {
     for (;;) {
-        const int got = readPair();
-        if (got < 0) return false;
-        if (got == 0 || rs->code == 0) return true;
+        if (readPair() < 0) return false;
+        if (rs->code == 0) return true;
         if (!updateProgress()) return false;
     }
 }
@@ -575,9 +969,8 @@ bool dxiSkipHeader() {
 // A section the drawing does not use, up to its group 0 "ENDSEC".
 bool skipSection() {
     for (;;) {
-        const int got = readPair();
-        if (got < 0) return false;
-        if (got == 0 || (rs->code == 0 && startsWith(rs->value, "ENDSEC"))) return true;
+        if (readPair() < 0) return false;
+        if (rs->code == 0 && startsWith(rs->value, "ENDSEC")) return true;
         if (!updateProgress()) return false;
     }
 }
@@ -654,12 +1047,10 @@ bool dxiReadTables() {
         }
     };
     while (ok && !ended) {
-        const int got = readPair();
-        if (got < 0) {
+        if (readPair() < 0) {
             ok = false;
             break;
         }
-        if (got == 0) break;
         if (rs->code == 0) {
             if (!finishEntry()) {
                 ok = false;
@@ -749,6 +1140,7 @@ void rollBack(const Snapshot& s) {
     currentPolyline = nullptr;
     lastVertex = nullptr;
     polylineOpen = false;
+    polyfaceOpen = false;
     vertexCount = 0;
     sectionBlock = nullptr;
     if (dxfDrawing && s.hadDrawing) {
@@ -785,9 +1177,7 @@ bool readSections() {
     bool seen[6] = {};
     static const char* const kSections[6] = {"HEADER", "CLASSES", "TABLES", "BLOCKS", "ENTITIES", "OBJECTS"};
     for (;;) {
-        const int got = readPair();
-        if (got < 0) return false;
-        if (got == 0) return true;
+        if (readPair() < 0) return false;
         switch (rs->code) {
         case 0:
             if (startsWith(rs->value, "EOF")) return true;
@@ -819,7 +1209,9 @@ bool readSections() {
                 case 2: ok = dxiReadTables(); atSectionStart = false; break;
                 default:
                     dxfInBlocks = which == 3;
+                    countingSkipped = which == 3 || which == 4;
                     ok = dxiReadEntitySection();
+                    countingSkipped = false;
                     dxfInBlocks = 0;
                     atSectionStart = false;
                     break;
@@ -887,6 +1279,7 @@ bool dxiInitDXFDrawing() {
     currentPolyline = nullptr;
     lastVertex = nullptr;
     polylineOpen = false;
+    polyfaceOpen = false;
     return true;
 }
 
@@ -935,6 +1328,10 @@ void dxFreeDXFData() {
     currentPolyline = nullptr;
     lastVertex = nullptr;
     polylineOpen = false;
+    polyfaceOpen = false;
+    polyfacePoints.clear();
+    polyfaceFaces.clear();
+    repeated.clear();
     vertexCount = 0;
 }
 
@@ -1065,6 +1462,15 @@ bool dxReadDXFFile(const char* path) {
     }
     for (int i = 0; i < dxfLayerCount; ++i) dxfLayers[i].shown = 1;
     dxiSetUpLayerDisplayStyles();
+    if (!state.skipped.empty()) {
+        // Once a file: what was passed over, kind by kind.
+        std::string kinds;
+        for (const auto& [kind, count] : state.skipped)
+            kinds += gnFormatText("%s%d %s", kinds.empty() ? "" : ", ", count, kind.c_str());
+        gnMessage(mkWarning, gnFormatText("%s: these entities were not read and are not drawn: %s.",
+                                          state.fileName.c_str(), kinds.c_str())
+                                 .c_str());
+    }
     rs = nullptr;
     return true;
 }

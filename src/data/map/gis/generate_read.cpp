@@ -69,6 +69,17 @@ public:
         return true;
     }
     bool hasEnd() const { return std::strstr(line_.text(), "END") != nullptr; }
+    // The end of the file reached where a line was due: every generate file
+    // closes with "END", so one that runs out was cut short. False after
+    // the Stop (nothing is imported); nothing said after a cancel.
+    bool cutShort() const {
+        if (failed()) return false;
+        gnMessage(mkStop, gnFormatText("%s, line %d: the file ends before its closing END: it was cut short. Nothing "
+                                       "was imported.",
+                                       name_.c_str(), lineNumber_)
+                              .c_str());
+        return false;
+    }
     DaLine& line() { return line_; }
     // Two numbers (a missing or unreadable one and all after it read 0);
     // false after the Stop message when one is not finite.
@@ -93,10 +104,11 @@ private:
 };
 
 // Records of an arc or polygon file: an id line, coordinate lines, "END";
-// an "END" (or the end of the file) where an id line is due ends the file.
+// an "END" where an id line is due ends the file.
 bool readParts(GenerateReader& in, bool polygons, long long existing, std::vector<GenPart>& parts) {
     long long counted = existing;
-    while (in.next(counted)) {
+    for (;;) {
+        if (!in.next(counted)) return in.cutShort();
         if (in.hasEnd()) return true;
         GenPart part;
         daGetIntToken(in.line(), &part.id);
@@ -105,17 +117,16 @@ bool readParts(GenerateReader& in, bool polygons, long long existing, std::vecto
             daGetDoubleToken(in.line(), &part.labelY);
             if (!std::isfinite(part.labelX) || !std::isfinite(part.labelY)) part.labelX = part.labelY = 0;
         }
-        while (in.next(counted)) {
+        for (;;) {
+            if (!in.next(counted)) return in.cutShort();
             if (in.hasEnd()) break;
             Mpoint3 p{0, 0, 0};
             if (!in.coordinates(&p.x, &p.y)) return false;
             part.points.push_back(p);
         }
-        if (in.failed()) return false;
         counted += static_cast<long long>(part.points.size());
         parts.push_back(std::move(part));
     }
-    return !in.failed();
 }
 
 // Busy cursor on and the builder's table made for every point read; false
@@ -138,7 +149,8 @@ bool giImportMapPoints(const char* path) {
     if (!c) return false;
     std::vector<std::pair<int, Mpoint3>> points;
     bool first = true;
-    while (in.next(static_cast<long long>(points.size()))) {
+    for (;;) {
+        if (!in.next(static_cast<long long>(points.size()))) return in.cutShort();
         if (first) {
             first = false;
             // A header line of column names.
@@ -147,7 +159,8 @@ bool giImportMapPoints(const char* path) {
                 if (ch == '"') ch = ' ';
             const char* cursor = word.c_str();
             std::string token;
-            if (daGetToken(cursor, token) && std::isalpha(static_cast<unsigned char>(token[0]))) continue;
+            if (daGetToken(cursor, token) && token != "END" && std::isalpha(static_cast<unsigned char>(token[0])))
+                continue;
         }
         if (in.hasEnd()) break;
         int id = 0;
@@ -156,7 +169,6 @@ bool giImportMapPoints(const char* path) {
         if (!in.coordinates(&p.x, &p.y)) return false;
         points.emplace_back(id, p);
     }
-    if (in.failed()) return false;
     gnBusyCursor(1);
     GisImport build(c, in.name());
     for (const auto& [id, p] : points) build.addExtent(p);

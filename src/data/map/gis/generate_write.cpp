@@ -70,9 +70,17 @@ bool giExportArcs(const char* path, int delimiter) {
     return gnCommitSave(out);
 }
 
+bool giiCoverageHasPolygons(const Coverage* c) {
+    if (!c) return false;
+    // The universal polygon (id 0) is always there and is no polygon to write.
+    for (const FeaturePoly* p = c->polys.head; p; p = p->next)
+        if (p->id != 0 && p->outer) return true;
+    return false;
+}
+
 bool giExportPolygons(const char* path, int delimiter) {
     const Coverage* c = currentCoverage;
-    if (!c || !c->polys.head) {
+    if (!giiCoverageHasPolygons(c)) {
         gnMessage(mkWarning, "No polygons exist in the active coverage!");
         return false;
     }

@@ -117,30 +117,35 @@ bool giExportGrid(const char* path, int headerKind, int delimiter) {
     }
     const double west = g.originX + g.coordX[0], east = g.originX + g.coordX[g.countX];
     const double south = g.originY + g.coordY[0], north = g.originY + g.coordY[g.countY];
+    // Every number in the shortest text that reads back to the same value:
+    // a lat-lon grid's cell size of 3 arc-seconds keeps all its digits, and
+    // a value of 1e-9 stays 1e-9.
+    char number[64];
+    const auto shortest = [&number](auto value) {
+        const std::to_chars_result r = std::to_chars(number, number + sizeof number, value);
+        return std::string(number, r.ptr);
+    };
+    const std::string inactiveText = shortest(inactive);
     if (headerKind == 1) {
         std::fprintf(out.file(), "ncols         %d\n", g.countX);
         std::fprintf(out.file(), "nrows         %d\n", g.countY);
-        std::fprintf(out.file(), "xllcorner     %lf\n", g.originX);
-        std::fprintf(out.file(), "yllcorner     %lf\n", g.originY);
-        std::fprintf(out.file(), "cellsize      %lf\n", cellSize);
-        std::fprintf(out.file(), "NODATA_value  %lf\n", inactive);
+        std::fprintf(out.file(), "xllcorner     %s\n", shortest(g.originX).c_str());
+        std::fprintf(out.file(), "yllcorner     %s\n", shortest(g.originY).c_str());
+        std::fprintf(out.file(), "cellsize      %s\n", shortest(cellSize).c_str());
+        std::fprintf(out.file(), "NODATA_value  %s\n", inactiveText.c_str());
     } else if (headerKind == 0) {
-        std::fprintf(out.file(), "north:         %lf\n", north);
-        std::fprintf(out.file(), "south:         %lf\n", south);
-        std::fprintf(out.file(), "east:          %lf\n", east);
-        std::fprintf(out.file(), "west:          %lf\n", west);
+        std::fprintf(out.file(), "north:         %s\n", shortest(north).c_str());
+        std::fprintf(out.file(), "south:         %s\n", shortest(south).c_str());
+        std::fprintf(out.file(), "east:          %s\n", shortest(east).c_str());
+        std::fprintf(out.file(), "west:          %s\n", shortest(west).c_str());
         std::fprintf(out.file(), "rows:          %d\n", g.countY);
         std::fprintf(out.file(), "cols:          %d\n", g.countX);
     }
     if (delimiter >= 0 && delimiter <= 2) {
         const char* separator = delimiter == 0 ? ", " : delimiter == 1 ? " " : "\t";
-        // Truncated toward zero; a value beyond an int is held at its limit.
-        const double clamped = std::fmax(-2147483648.0, std::fmin(2147483647.0, std::trunc(inactive)));
-        const int inactiveInt = static_cast<int>(clamped);
-        // A row is formatted into one buffer: to_chars with six decimals
-        // writes what "%lf" does, and "%d" for the inactive value.
+        // A row is formatted into one buffer; the values are single
+        // precision, written as the shortest text of that precision.
         std::string line;
-        char number[400];
         const std::size_t separatorLength = std::strlen(separator);
         for (int row = 0; row < g.countY; ++row) {
             const int yi = g.countY - row;  // the northernmost row first
@@ -151,11 +156,12 @@ bool giExportGrid(const char* path, int headerKind, int delimiter) {
                 const std::size_t k = static_cast<std::size_t>(id - 1);
                 const bool active = id >= 1 && id <= cellCount && g.cells[k] && g.cells[k]->active &&
                                     (flags.empty() || (k < flags.size() && flags[k]));
-                const std::to_chars_result r =
-                    active ? std::to_chars(number, number + sizeof number, static_cast<double>(values[k]),
-                                           std::chars_format::fixed, 6)
-                           : std::to_chars(number, number + sizeof number, inactiveInt);
-                line.append(number, r.ptr);
+                if (active) {
+                    const std::to_chars_result r = std::to_chars(number, number + sizeof number, values[k]);
+                    line.append(number, r.ptr);
+                } else {
+                    line.append(inactiveText);
+                }
                 if (xi < g.countX) line.append(separator, separatorLength);
             }
             line.push_back('\n');

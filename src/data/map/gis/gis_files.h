@@ -55,6 +55,9 @@ void giiSplitArcsAtNode(Coverage* coverage, FeaturePoint* point);
 // ---- Generate files -----------------------------------------------------------------------------
 // Delimiter 0 comma, 1 blank, 2 tab.
 
+// True when the coverage has a polygon other than the universal one, with
+// an outer ring: something a polygon export can write.
+bool giiCoverageHasPolygons(const Coverage* coverage);
 bool giExportMapPoints(const char* path, int delimiter);
 bool giExportArcs(const char* path, int delimiter);
 bool giExportPolygons(const char* path, int delimiter);

@@ -48,8 +48,11 @@ bool giiReadARCHeader(GisGridText& file, GisGridHeader* header);
 // nodata, 8 anything else. Except for 8 the word and the blanks before it
 // are taken off the line, leaving the value.
 int giiGetARCHeaderKeyword(std::string_view& line);
-// Six items, each a word and a number: north, south, east, west, rows, cols,
-// spread over lines in any way.
+// The items north, south, east, west, rows and cols (and null and type,
+// which may follow), each a key with or without its colon and a number, in
+// any order and spread over lines in any way, up to the first number where
+// a key is due. False after the Stop naming the file, the line and the
+// item missing, repeated or unknown.
 bool giiReadGRASSHeader(GisGridText& file, GisGridHeader* header);
 // rows x cols values from the read position, rows from the north, each from
 // the west. activity is filled (1 active, 0 no-data) when a value equals

@@ -41,6 +41,11 @@ constexpr const char* kMismatch =
 // the counts and may round the last digits.
 constexpr double kMatchTolerance = 0.001;
 
+// Values below this magnitude round to a finite single (at most the
+// largest); from it on they would become infinite.
+constexpr double kFloatMax = std::numeric_limits<float>::max();
+constexpr double kLargestSingle = 0x1.ffffffp127;
+
 bool isSeparator(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -254,18 +259,46 @@ bool giiReadARCHeader(GisGridText& file, GisGridHeader* h) {
 
 bool giiReadGRASSHeader(GisGridText& file, GisGridHeader* h) {
     *h = GisGridHeader{};
+    // The six keys a region needs, then the optional ones, each at most once
+    // and in any order; the values start at the first word that is a number.
+    const char* names[8] = {"north", "south", "east", "west", "rows", "cols", "null", "type"};
     double* reals[4] = {&h->north, &h->south, &h->east, &h->west};
-    const char* names[6] = {"north", "south", "east", "west", "rows", "cols"};
-    for (int item = 0; item < 6; ++item) {
-        const std::string_view word = takeStreamWord(file);
-        const std::string_view value = takeStreamWord(file);
-        if (word.empty() || value.empty())
-            return stop(file, gnFormatText("the GRASS header ends before its %s item.", names[item]));
-        const bool ok = item < 4 ? realField(file, value, names[item], reals[item])
-                                 : countField(file, value, names[item], item == 4 ? &h->rows : &h->cols);
+    bool seen[8] = {};
+    for (;;) {
+        const std::size_t at = file.at;
+        const int line = file.line;
+        std::string_view word = takeStreamWord(file);
+        if (word.empty() || startsNumber(word[0])) {
+            file.at = at, file.line = line;
+            break;
+        }
+        // "north:" and its value, or "north:4300" as one word.
+        std::string_view value;
+        const std::size_t colon = word.find(':');
+        if (colon != std::string_view::npos && colon + 1 < word.size()) value = word.substr(colon + 1);
+        const std::string_view key = colon == std::string_view::npos ? word : word.substr(0, colon);
+        int item = -1;
+        for (int k = 0; k < 8; ++k)
+            if (equalsNoCase(key, names[k])) item = k;
+        if (item < 0)
+            return stop(file, equalsNoCase(key, "multiplier")
+                                  ? std::string("the GRASS header's multiplier item is not read; multiply the values "
+                                                "out and leave it out.")
+                                  : "\"" + shown(word) + "\" is not a GRASS header item.");
+        if (seen[item]) return stop(file, gnFormatText("the GRASS header gives its %s item twice.", names[item]));
+        seen[item] = true;
+        if (value.empty()) value = takeStreamWord(file);
+        if (value.empty()) return stop(file, gnFormatText("the GRASS header ends before the value of its %s item.", names[item]));
+        bool ok = true;
+        if (item < 4) ok = realField(file, value, names[item], reals[item]);
+        else if (item < 6) ok = countField(file, value, names[item], item == 4 ? &h->rows : &h->cols);
+        else if (item == 6) ok = realField(file, value, names[item], &h->noData), h->hasNoData = true;
         if (!ok) return false;
     }
-    h->cellSize = h->cols > 0 ? std::fabs(h->east - h->west) / h->cols : 0;
+    for (int k = 0; k < 6; ++k)
+        if (!seen[k])
+            return stop(file, gnFormatText("the GRASS header has no %s item before the values.", names[k]));
+    h->cellSize = std::fabs(h->east - h->west) / h->cols;
     return checkHeader(file, *h);
 }
 
@@ -294,8 +327,11 @@ bool giiReadArray(GisGridText& file, int rows, int cols, std::vector<std::uint8_
         const char* first = *p == '+' && p + 1 < wordEnd && p[1] != '-' && p[1] != '+' ? p + 1 : p;
         double v = 0;
         const auto [stopAt, error] = std::from_chars(first, wordEnd, v);
-        if (error != std::errc() || stopAt != wordEnd || !std::isfinite(v) ||
-            std::fabs(v) > std::numeric_limits<float>::max()) {
+        // The no-data value is compared as written: single precision may
+        // not hold it exactly, and the lowest single (what many programs
+        // write for "no data") is often written a hair beyond it.
+        const bool isNoData = hasNoData && error == std::errc() && stopAt == wordEnd && v == noData;
+        if (!isNoData && (error != std::errc() || stopAt != wordEnd || !std::isfinite(v) || std::fabs(v) >= kLargestSingle)) {
             DaNumberFault fault;
             fault.word = shown(std::string_view(p, static_cast<std::size_t>(wordEnd - p)));
             fault.single = true;
@@ -304,11 +340,9 @@ bool giiReadArray(GisGridText& file, int rows, int cols, std::vector<std::uint8_
             file.at = static_cast<std::size_t>(p - t.data());
             return stop(file, daNumberFaultText(fault, gnFormatText("value %zu", values.size() + 1)));
         }
-        // The no-data value is compared as written: single precision may
-        // not hold it exactly.
-        if (hasNoData && v == noData) anyNoData = true, ++noDataCount;
-        values.push_back(static_cast<float>(v));
-        if (hasNoData && v == noData) activity.resize(values.size(), 1), activity.back() = 0;
+        if (isNoData) anyNoData = true, ++noDataCount;
+        values.push_back(static_cast<float>(std::clamp(v, -kFloatMax, kFloatMax)));
+        if (isNoData) activity.resize(values.size(), 1), activity.back() = 0;
         p = wordEnd;
     }
     file.at = static_cast<std::size_t>(p - t.data());
@@ -360,7 +394,8 @@ bool giReadGIS2DGrid(int kind, const char* path) {
     GisGridHeader h;
     if (giLastGridKind == 0) {
         if (!giiReadGRASSHeader(file, &h)) return false;
-        h.noData = -9999.0;
+        // The header's own null value is offered first.
+        if (!h.hasNoData) h.noData = -9999.0;
         if (!gnInputReal(&h.noData, 0, -1e37, 1e37, "Enter inactive value for GRASS grid.", "GRASS grid inactivity"))
             return false;
         h.hasNoData = true;
@@ -398,7 +433,11 @@ bool giReadGIS2DGrid(int kind, const char* path) {
         const std::size_t nodes = static_cast<std::size_t>(h.rows + 1) * static_cast<std::size_t>(h.cols + 1);
         if (!fdiReserveGridRecords(false, static_cast<std::size_t>(cellCount), nodes)) return false;
         std::vector<double> xs(static_cast<std::size_t>(h.cols) + 1), ys(static_cast<std::size_t>(h.rows) + 1);
-        const double w = std::fabs(h.east - h.west) / h.cols, ht = std::fabs(h.north - h.south) / h.rows;
+        // An ARC/INFO header states its cell size: taken as written, not
+        // worked back from the edges it gave, so that every digit stays.
+        const bool stated = giLastGridKind == 1;
+        const double w = stated ? h.cellSize : std::fabs(h.east - h.west) / h.cols;
+        const double ht = stated ? h.cellSize : std::fabs(h.north - h.south) / h.rows;
         for (std::size_t k = 0; k < xs.size(); ++k) xs[k] = static_cast<double>(k) * w;
         for (std::size_t k = 0; k < ys.size(); ++k) ys[k] = static_cast<double>(k) * ht;
 

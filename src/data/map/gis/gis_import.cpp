@@ -72,7 +72,7 @@ bool GisImport::start(const char* owner, bool withTable) {
     for (const FeaturePoly* p = c_->polys.head; p; p = p->next)
         polygonIds_.insert(p->id), maxPolygonId_ = std::max(maxPolygonId_, p->id);
     for (FeaturePoint* p = c_->nodes.head; p; p = p->next) {
-        const int index = look(Mpoint3{p->x, p->y, 0});
+        const int index = look(Mpoint3{p->x, p->y, p->z});
         if (index >= 0 && !at_[static_cast<std::size_t>(index)]) at_[static_cast<std::size_t>(index)] = p;
     }
     oldIndices_ = static_cast<int>(at_.size());
@@ -215,7 +215,12 @@ int GisImport::look(const Mpoint3& p) {
     int found = 0;
     const int index = utFindOrAddMpoint3(table_, &values_, p.x, p.y, 0, max_.x - min_.x, max_.y - min_.y, 1, min_.x,
                                          min_.y, 0, &found);
-    if (index >= 0 && static_cast<std::size_t>(index) >= at_.size()) at_.resize(static_cast<std::size_t>(index) + 1);
+    if (index >= 0 && static_cast<std::size_t>(index) >= at_.size()) {
+        at_.resize(static_cast<std::size_t>(index) + 1);
+        elevations_.resize(at_.size());
+    }
+    // The first point met in a place gives the elevation of what is made there.
+    if (index >= 0 && !found) elevations_[static_cast<std::size_t>(index)] = p.z;
     return index;
 }
 
@@ -228,7 +233,7 @@ FeaturePoint* GisImport::nodeAt(int index) {
     if (!p) {
         p = feiTryNewFeaturePoint(c_, 'n');
         if (!p) return nullptr;
-        p->x = values_[index].x, p->y = values_[index].y, p->z = 0;
+        p->x = values_[index].x, p->y = values_[index].y, p->z = elevations_[static_cast<std::size_t>(index)];
         nodeIds_.insert(p->nodeData->id);
         touched_.push_back(p);
     } else if (!p->nodeData) {
@@ -276,9 +281,9 @@ bool GisImport::addPoints(const std::vector<std::pair<int, Mpoint3>>& points) {
     for (std::size_t k = 0; k < points.size(); ++k) {
         FeaturePoint* p = feiTryNewFeaturePoint(c_, 'p');
         if (!p) return outOfMemory();
-        p->x = points[k].second.x, p->y = points[k].second.y, p->z = 0;
+        p->x = points[k].second.x, p->y = points[k].second.y, p->z = points[k].second.z;
         if (keep[k]) p->nodeData->id = points[k].first;
-        else ++renumbered_;
+        else if (points[k].first > 0) ++renumbered_;  // a point without an id takes a fresh one unremarked
         nodeIds_.insert(p->nodeData->id);
     }
     return true;
@@ -342,7 +347,7 @@ bool GisImport::addLine(int id, const Mpoint3* points, int count) {
         if (!p) {
             p = feiTryNewFeaturePoint(c_, 'v');
             if (!p) return outOfMemory();
-            p->x = values_[i].x, p->y = values_[i].y, p->z = 0;
+            p->x = values_[i].x, p->y = values_[i].y, p->z = elevations_[static_cast<std::size_t>(i)];
         } else if (!nodeAt(i)) {
             // Shared with another arc (or met before on this one): a node at
             // which the repair splits every arc holding it.

@@ -53,7 +53,8 @@ public:
     // The calls that make records answer false when one could not be had:
     // the import was then undone and the user told, once.
 
-    // Plain points with the file's ids (id, place), in order.
+    // Plain points with the file's ids (id, place), in order; an id of 0
+    // or less asks for a fresh one.
     bool addPoints(const std::vector<std::pair<int, Mpoint3>>& points);
     // An arc through the points: consecutive repeats dropped, ends on nodes
     // (a vertex found there becomes a node), a shared middle point a node.
@@ -118,6 +119,7 @@ private:
     HashTable* table_ = nullptr;
     Mpoint3* values_ = nullptr;
     std::vector<FeaturePoint*> at_;  // the feature point at each table index
+    std::vector<double> elevations_;  // the z of the first point read at each table index
     std::vector<FeaturePoint*> touched_;
     // Working arrays of addLine, kept from line to line.
     std::vector<int> index_;

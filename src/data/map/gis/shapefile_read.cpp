@@ -3,6 +3,7 @@
 // polygon rings become feature objects of the current coverage, coincident
 // points merged through a tolerance table so that shared ends and shared
 // edges come out as shared nodes and single arcs.
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <cstdio>
@@ -21,6 +22,8 @@
 #include "data/map/topology/arc_reversal.h"
 #include "data/map/topology/build_polygons.h"
 #include "foundation/messages.h"
+#include "foundation/predicates.h"
+#include "toolkit/services/messages.h"
 #include "foundation/progress.h"
 
 namespace {
@@ -41,11 +44,12 @@ struct Parts {
 };
 
 struct ShapeContents {
-    std::vector<std::pair<int, Mpoint3>> points;  // record number, place
+    std::vector<std::pair<int, Mpoint3>> points;  // record number (0: a fresh id), place
     Parts lines;
     Parts rings;
     int lastRecord = 0;
-    int skipped = 0;  // parts, rings and records too short to keep
+    int skipped = 0;         // parts, rings and records too short to keep
+    bool measures = false;   // some record carried M values, which are not read
 };
 
 double signedArea(const Mpoint3* r, int n) {
@@ -53,6 +57,44 @@ double signedArea(const Mpoint3* r, int n) {
     for (int k = 0; k + 1 < n; ++k) a += r[k].x * r[k + 1].y - r[k + 1].x * r[k].y;
     return a / 2;
 }
+
+// 1 inside the closed ring (first point repeated last), 0 on it, -1
+// outside, by the winding number with exact turns.
+int ringSide(const Mpoint3* r, int n, const Mpoint3& p) {
+    int winding = 0;
+    for (int k = 0; k + 1 < n; ++k) {
+        const Mpoint3 &a = r[k], &b = r[k + 1];
+        const int turn = gmOrient2D(a.x, a.y, b.x, b.y, p.x, p.y);
+        if (turn == 0 && std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
+            p.y <= std::max(a.y, b.y))
+            return 0;
+        if (a.y <= p.y && p.y < b.y && turn > 0) ++winding;
+        if (b.y <= p.y && p.y < a.y && turn < 0) --winding;
+    }
+    return winding != 0 ? 1 : -1;
+}
+
+struct RingBox {
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    bool holds(const RingBox& o) const { return x0 <= o.x0 && y0 <= o.y0 && o.x1 <= x1 && o.y1 <= y1; }
+};
+
+// The shape types a record may carry: 0 no shape, then the plain, Z and M
+// families of points, polylines, polygons and multipoints.
+enum ShapeFamily { sfNone, sfPoint, sfLine, sfPolygon, sfMultiPoint, sfUnread };
+
+ShapeFamily familyOf(std::int32_t type) {
+    switch (type) {
+    case 0: return sfNone;
+    case 1: case 11: case 21: return sfPoint;
+    case 3: case 13: case 23: return sfLine;
+    case 5: case 15: case 25: return sfPolygon;
+    case 8: case 18: case 28: return sfMultiPoint;
+    default: return sfUnread;
+    }
+}
+bool hasZ(std::int32_t type) { return type >= 11 && type <= 18; }
+bool hasM(std::int32_t type) { return type >= 11 && type <= 28; }
 
 class ShapeReader {
 public:
@@ -90,14 +132,16 @@ public:
             std::int32_t type;
             if (!r_.i32(&type, littleFamilyBig_)) return fail("shape_type");
             out.lastRecord = number;
-            if (type == 1) {
-                Mpoint3 p{0, 0, 0};
-                if (!readDouble(&p.x)) return fail("x");
-                if (!readDouble(&p.y)) return fail("y");
-                out.points.emplace_back(number, p);
-            } else if (type == 3 || type == 5) {
-                if (!readShape(type == 5, number, out)) return false;
+            bool ok = true;
+            switch (familyOf(type)) {
+            case sfNone: break;
+            case sfPoint: ok = readPoint(type, number, out); break;
+            case sfLine:
+            case sfPolygon: ok = readShape(type, number, out); break;
+            case sfMultiPoint: ok = readMultiPoint(type, number, out); break;
+            case sfUnread: return refuseType(type);
             }
+            if (!ok) return false;
             r_.seek(recordEnd);
             limit_ = r_.size();
         }
@@ -113,51 +157,197 @@ private:
         gnMessage(mkStop, text.c_str());
         return false;
     }
+    // Patches and unknown codes are no map features: the whole file is
+    // refused by what it holds, so nothing of it is half imported.
+    bool refuseType(std::int32_t type) {
+        const std::string what = type == 31 ? std::string("shape type 31 (MultiPatch), a 3D surface,")
+                                            : gnFormatText("shape type %d, which is no shapefile shape type,", type);
+        tkBeep();
+        gnMessage(mkStop, gnFormatText("%s, record %d: %s cannot be imported into a map coverage. Nothing was imported.",
+                                       name_.c_str(), record_, what.c_str())
+                              .c_str());
+        return false;
+    }
     std::size_t leftInRecord() const { return limit_ > r_.position() ? limit_ - r_.position() : 0; }
     bool readInt(std::int32_t* v) { return leftInRecord() >= 4 && r_.i32(v, littleFamilyBig_); }
     bool readDouble(double* v) { return leftInRecord() >= 8 && r_.f64(v, littleFamilyBig_) && std::isfinite(*v); }
+    bool skip(std::size_t bytes) { return leftInRecord() >= bytes && r_.seek(r_.position() + bytes); }
 
-    bool readShape(bool polygon, int number, ShapeContents& out) {
-        if (leftInRecord() < 32) return fail("numparts");
-        r_.seek(r_.position() + 32);
-        std::int32_t parts, points;
+    // The optional measures after the coordinates: a range and one per
+    // point when the record has room for them. Values below -1e38 mean
+    // "no measure" and are not worth a word.
+    void noteMeasures(std::int32_t type, std::size_t count, bool withRange, ShapeContents& out) {
+        if (!hasM(type)) return;
+        const std::size_t bytes = (withRange ? 16 : 0) + 8 * count;
+        if (leftInRecord() < bytes) return;
+        if (withRange) r_.seek(r_.position() + 16);
+        for (std::size_t k = 0; k < count; ++k) {
+            double m = 0;
+            r_.f64(&m, littleFamilyBig_);
+            if (std::isfinite(m) && m > -1e38) out.measures = true;
+        }
+    }
+
+    bool readPoint(std::int32_t type, int number, ShapeContents& out) {
+        Mpoint3 p{0, 0, 0};
+        if (!readDouble(&p.x)) return fail("x");
+        if (!readDouble(&p.y)) return fail("y");
+        if (hasZ(type) && !readDouble(&p.z)) return fail("z");
+        noteMeasures(type, 1, false, out);
+        out.points.emplace_back(number, p);
+        return true;
+    }
+
+    // The Z range and values after the points of a Z record.
+    bool readZ(std::int32_t type, std::vector<Mpoint3>& points) {
+        if (!hasZ(type)) return true;
+        if (!skip(16)) return fail("zrange");
+        for (Mpoint3& p : points)
+            if (!readDouble(&p.z)) return fail("z");
+        return true;
+    }
+
+    bool readMultiPoint(std::int32_t type, int number, ShapeContents& out) {
+        std::int32_t count;
+        if (!skip(32)) return fail("box");
+        if (!readInt(&count) || count < 0 || 16LL * count > static_cast<long long>(leftInRecord()))
+            return fail("numpoints");
+        std::vector<Mpoint3> points(static_cast<std::size_t>(count), Mpoint3{0, 0, 0});
+        for (Mpoint3& p : points) {
+            if (!readDouble(&p.x)) return fail("x");
+            if (!readDouble(&p.y)) return fail("y");
+        }
+        if (!readZ(type, points)) return false;
+        noteMeasures(type, points.size(), true, out);
+        if (points.empty()) ++out.skipped;
+        // The record's number goes to its first point; the others take fresh ids.
+        for (std::size_t k = 0; k < points.size(); ++k) out.points.emplace_back(k == 0 ? number : 0, points[k]);
+        return true;
+    }
+
+    bool readShape(std::int32_t type, int number, ShapeContents& out) {
+        const bool polygon = familyOf(type) == sfPolygon;
+        if (!skip(32)) return fail("numparts");
+        std::int32_t parts, count;
         if (!readInt(&parts) || parts < 0 || static_cast<long long>(parts) * 4 > static_cast<long long>(leftInRecord()))
             return fail("numparts");
-        if (!readInt(&points) || points < 0 ||
-            4LL * parts + 16LL * points > static_cast<long long>(leftInRecord()))
+        if (!readInt(&count) || count < 0 || 4LL * parts + 16LL * count > static_cast<long long>(leftInRecord()))
             return fail("numpoints");
         std::vector<std::int32_t> starts(static_cast<std::size_t>(parts));
         for (std::int32_t k = 0; k < parts; ++k) {
             if (!readInt(&starts[k])) return fail("numpartsarray");
             const std::int32_t low = k == 0 ? 0 : starts[k - 1];
-            if ((k == 0 && starts[k] != 0) || starts[k] < low || starts[k] > points) return fail("numpartsarray");
+            if ((k == 0 && starts[k] != 0) || starts[k] < low || starts[k] > count) return fail("numpartsarray");
         }
-        if (parts == 0 && points > 0) return fail("numpartsarray");
-        bool first = true;
-        for (std::int32_t k = 0; k < parts; ++k) {
-            const std::int32_t count = (k + 1 < parts ? starts[k + 1] : points) - starts[k];
-            Parts& into = polygon ? out.rings : out.lines;
-            const std::size_t at = into.points.size();
-            into.points.resize(at + static_cast<std::size_t>(count));
-            for (std::size_t k = at; k < into.points.size(); ++k) {
-                Mpoint3& p = into.points[k];
-                p.z = 0;
-                if (!readDouble(&p.x)) return fail("x");
-                if (!readDouble(&p.y)) return fail("y");
+        if (parts == 0 && count > 0) return fail("numpartsarray");
+        std::vector<Mpoint3>& points = points_;
+        points.assign(static_cast<std::size_t>(count), Mpoint3{0, 0, 0});
+        for (Mpoint3& p : points) {
+            if (!readDouble(&p.x)) return fail("x");
+            if (!readDouble(&p.y)) return fail("y");
+        }
+        if (!readZ(type, points)) return false;
+        noteMeasures(type, points.size(), true, out);
+        if (!polygon) {
+            bool first = true;
+            for (std::int32_t k = 0; k < parts; ++k) {
+                const std::int32_t n = (k + 1 < parts ? starts[k + 1] : count) - starts[k];
+                // A line needs two points.
+                if (n < 2) {
+                    ++out.skipped;
+                    continue;
+                }
+                const std::size_t at = out.lines.points.size();
+                out.lines.points.insert(out.lines.points.end(), points.begin() + starts[k], points.begin() + starts[k] + n);
+                out.lines.pieces.push_back({first ? number : 0, at, n});
+                first = false;
             }
-            // A line needs two points, a ring three corners and its closing point.
-            if (count < (polygon ? 4 : 2)) {
-                into.points.resize(at);
+            if (first) ++out.skipped;
+            return true;
+        }
+        return organizeRings(starts, count, number, out);
+    }
+
+    // The record's rings as polygons: every ring closed, each inner ring
+    // given to the smallest ring around it when that one is an outer ring
+    // and the inner one runs counter-clockwise as holes do; every other
+    // ring, whichever its turn, is an outer ring of its own.
+    bool organizeRings(const std::vector<std::int32_t>& starts, std::int32_t count, int number, ShapeContents& out) {
+        struct Ring {
+            std::vector<Mpoint3> points;
+            double area;  // signed: negative clockwise
+            RingBox box;
+            int owner = -1;  // the outer ring of a hole
+            bool outer = true;
+        };
+        std::vector<Ring> rings;
+        const std::size_t parts = starts.size();
+        for (std::size_t k = 0; k < parts; ++k) {
+            const std::int32_t n = (k + 1 < parts ? starts[k + 1] : count) - starts[k];
+            Ring r;
+            r.points.assign(points_.begin() + starts[k], points_.begin() + starts[k] + n);
+            // A ring that does not come back to its first point is closed here.
+            if (!r.points.empty() && (r.points.front().x != r.points.back().x || r.points.front().y != r.points.back().y))
+                r.points.push_back(r.points.front());
+            // Three corners and the closing point.
+            if (r.points.size() < 4) {
                 ++out.skipped;
                 continue;
             }
-            int id = 0;
-            if (first) id = number;
-            else if (polygon && signedArea(into.points.data() + at, count) > 0) id = -1;
-            first = false;
-            into.pieces.push_back({id, at, count});
+            r.area = signedArea(r.points.data(), static_cast<int>(r.points.size()));
+            for (const Mpoint3& p : r.points) {
+                r.box.x0 = std::min(r.box.x0, p.x), r.box.y0 = std::min(r.box.y0, p.y);
+                r.box.x1 = std::max(r.box.x1, p.x), r.box.y1 = std::max(r.box.y1, p.y);
+            }
+            rings.push_back(std::move(r));
         }
-        if (first) ++out.skipped;
+        if (rings.empty()) {
+            if (parts == 0) ++out.skipped;
+            return true;
+        }
+        std::vector<std::size_t> bySize(rings.size());
+        for (std::size_t k = 0; k < rings.size(); ++k) bySize[k] = k;
+        std::stable_sort(bySize.begin(), bySize.end(),
+                         [&](std::size_t a, std::size_t b) { return std::fabs(rings[a].area) > std::fabs(rings[b].area); });
+        auto inside = [&](const Ring& inner, const Ring& outer) {
+            if (!outer.box.holds(inner.box)) return false;
+            for (const Mpoint3& p : inner.points) {
+                const int side = ringSide(outer.points.data(), static_cast<int>(outer.points.size()), p);
+                if (side != 0) return side > 0;
+            }
+            return false;  // every point on the other ring: the same ring again
+        };
+        for (std::size_t i = 0; i < bySize.size(); ++i) {
+            Ring& r = rings[bySize[i]];
+            if (r.area <= 0) continue;  // clockwise: an outer ring
+            int around = -1;
+            for (std::size_t j = i; j-- > 0;) {
+                const Ring& candidate = rings[bySize[j]];
+                if (inside(r, candidate)) {
+                    around = static_cast<int>(bySize[j]);
+                    break;
+                }
+            }
+            if (around >= 0 && rings[static_cast<std::size_t>(around)].outer) {
+                r.outer = false;
+                r.owner = around;
+            }
+        }
+        // Outer rings in file order, each followed by its holes; the record's
+        // number goes to the first outer ring.
+        bool first = true;
+        for (std::size_t k = 0; k < rings.size(); ++k) {
+            if (!rings[k].outer) continue;
+            auto add = [&](const Ring& r, int id) {
+                const std::size_t at = out.rings.points.size();
+                out.rings.points.insert(out.rings.points.end(), r.points.begin(), r.points.end());
+                out.rings.pieces.push_back({id, at, static_cast<int>(r.points.size())});
+            };
+            add(rings[k], first ? number : 0);
+            first = false;
+            for (const Ring& h : rings)
+                if (!h.outer && h.owner == static_cast<int>(k)) add(h, -1);
+        }
         return true;
     }
 
@@ -167,6 +357,7 @@ private:
     bool littleFamilyBig_ = false;
     int record_ = 0;
     std::size_t limit_ = static_cast<std::size_t>(-1);
+    std::vector<Mpoint3> points_;  // the points of the record being read, kept from record to record
 };
 
 bool readWholeFile(const char* path, const std::string& name, std::vector<unsigned char>& bytes) {
@@ -260,6 +451,9 @@ bool giImportShapefile(const char* path) {
         }
     }
     in.finish(shapes.skipped);
+    if (shapes.measures)
+        gnMessage(mkInformation,
+                  gnFormatText("%s carries measures (M values); they are not read.", name.c_str()).c_str());
     gnBusyCursor(0);
     return true;
 }

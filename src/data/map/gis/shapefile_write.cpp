@@ -207,7 +207,7 @@ bool giiWriteShapefile(const char* path, int shapeType) {
         gnMessage(mkStop, "An incorrect shapefile format has been selected.");
         return false;
     }
-    const bool empty = !c || (shapeType == 1 ? !c->points.head : shapeType == 3 ? !c->arcs.head : !c->polys.head);
+    const bool empty = !c || (shapeType == 1 ? !c->points.head : shapeType == 3 ? !c->arcs.head : !giiCoverageHasPolygons(c));
     if (empty) {
         gnMessage(mkStop, nothing);
         return false;

@@ -405,7 +405,7 @@ void mfFreeBasic(BasicPackage** basic) {
     if (mtModelExists && !mtDisplay.activeInactiveUsingIcbund) {
         int ni, nj, nk;
         gridDimensions(&ni, &nj, &nk);
-        const int cells = gd3DGrid.cells ? ni * nj * nk : 0;
+        const int cells = gd3DGrid.cells ? static_cast<int>(static_cast<long long>(ni) * nj * nk) : 0;
         for (int n = 0; n < cells; ++n) {
             GridCell* c = gd3DGrid.cells[n];
             if (c && c->modelData && c->modelData->transportValues)

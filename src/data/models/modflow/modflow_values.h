@@ -212,6 +212,10 @@ struct StressPeriod {
     ArrayControl ievt;
     double dt0 = 0.0;
     std::int32_t mxstrn = 0;
+    // The transport model's step growth and largest step (TTSMULT, TTSMAX),
+    // kept as its basic file gives them.
+    double ttsmult = 0.0;
+    double ttsmax = 0.0;
     BYTE transportPointsUsePrevious = 0;
     PointSourceSinkCell* transportPoints = nullptr;
     BYTE incrch = 0, incevt = 0;

@@ -344,7 +344,7 @@ int mfCountSP() {
     return n;
 }
 
-int mfGetNumSP() { return mfBCF && mfBCF->iss ? 1 : mfCountSP(); }
+int mfGetNumSP() { return mfCountSP(); }
 
 int mfGetNumTimeSteps(int p) {
     const StressPeriod* period = mfGetStressPeriod(p);

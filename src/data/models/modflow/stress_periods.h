@@ -50,8 +50,8 @@ void mfiCopyET(const StressPeriod* source, StressPeriod* target);
 
 // The number of periods in the list.
 int mfCountSP();
-// The number of periods the flow model runs: 1 for a steady-state flow
-// package, else the list's length.
+// The number of periods the flow model runs: the list's length, steady
+// flow or not (a steady model solves each period's stresses in turn).
 int mfGetNumSP();
 // nstp of period p (1-based); 0 when there is no such period.
 int mfGetNumTimeSteps(int p);

@@ -30,7 +30,7 @@ int gridCellCount() {
     int ni = 0, nj = 0, nk = 0;
     gdGet3DGridDimensions(&ni, &nj, &nk);
     if (!gd3DGrid.cells || ni < 1 || nj < 1 || nk < 1) return 0;
-    return ni * nj * nk;
+    return static_cast<int>(static_cast<long long>(ni) * nj * nk);
 }
 
 int gridLayerCount() {

@@ -1,5 +1,7 @@
 #include "data/models/modpath/starting_particles.h"
 
+#include "work/models/modpath/files/loc_tim_files.h"
+
 #include <bit>
 #include <cstring>
 #include <new>
@@ -190,16 +192,19 @@ void mpiGenerateParticlesInCells(bool quasi3D, GenerationMethod method, int nx, 
                         for (int x = 0; x < nx; ++x)
                             pattern.add(i, j, k, position(x, nx), position(y, ny), spreadZ(z, nz));
             } else if (method == kDistributeOnFaces) {
+                // On a face means just inside it, where the particle
+                // tracker's own generator puts such particles.
+                const double low = kMpFaceInset, high = 1.0 - kMpFaceInset;
                 for (int z = 0; z < face1NZ; ++z)
-                    for (int y = 0; y < face1NY; ++y) pattern.add(i, j, k, 0.0, position(y, face1NY), spreadZ(z, face1NZ));
+                    for (int y = 0; y < face1NY; ++y) pattern.add(i, j, k, low, position(y, face1NY), spreadZ(z, face1NZ));
                 for (int z = 0; z < face2NZ; ++z)
-                    for (int y = 0; y < face2NY; ++y) pattern.add(i, j, k, 1.0, position(y, face2NY), spreadZ(z, face2NZ));
+                    for (int y = 0; y < face2NY; ++y) pattern.add(i, j, k, high, position(y, face2NY), spreadZ(z, face2NZ));
                 for (int z = 0; z < face3NZ; ++z)
-                    for (int x = 0; x < face3NX; ++x) pattern.add(i, j, k, position(x, face3NX), 0.0, spreadZ(z, face3NZ));
+                    for (int x = 0; x < face3NX; ++x) pattern.add(i, j, k, position(x, face3NX), low, spreadZ(z, face3NZ));
                 for (int z = 0; z < face4NZ; ++z)
-                    for (int x = 0; x < face4NX; ++x) pattern.add(i, j, k, position(x, face4NX), 1.0, spreadZ(z, face4NZ));
-                const double bottom = quasi3D ? -1.0 : 0.0;
-                const double top = quasi3D ? 0.0 : 1.0;
+                    for (int x = 0; x < face4NX; ++x) pattern.add(i, j, k, position(x, face4NX), high, spreadZ(z, face4NZ));
+                const double bottom = quasi3D ? -high : low;
+                const double top = quasi3D ? -low : high;
                 for (int y = 0; y < face5NY; ++y)
                     for (int x = 0; x < face5NX; ++x) pattern.add(i, j, k, position(x, face5NX), position(y, face5NY), bottom);
                 for (int y = 0; y < face6NY; ++y)
@@ -213,7 +218,7 @@ void mpiGenerateParticlesInCells(bool quasi3D, GenerationMethod method, int nx, 
                 if (!topActive) continue;
                 for (int y = 0; y < face6NY; ++y)
                     for (int x = 0; x < face6NX; ++x)
-                        pattern.add(i, j, topActive, position(x, face6NX), position(y, face6NY), 1.0);
+                        pattern.add(i, j, topActive, position(x, face6NX), position(y, face6NY), 1.0 - kMpFaceInset);
             }
         }
     } catch (const std::bad_alloc&) {

@@ -77,7 +77,7 @@ int gridCellCount() {
     int ni = 0, nj = 0, nk = 0;
     gdGet3DGridDimensions(&ni, &nj, &nk);
     if (!gd3DGrid.cells || ni < 1 || nj < 1 || nk < 1) return 0;
-    return ni * nj * nk;
+    return static_cast<int>(static_cast<long long>(ni) * nj * nk);
 }
 
 // A new record in `*slot` when there is none. False after the report `name`.
@@ -433,7 +433,7 @@ void mtFreeCellData() {
     int ni = 0, nj = 0, nk = 0;
     gdGet3DGridDimensions(&ni, &nj, &nk);
     if (!gd3DGrid.cells || ni < 1 || nj < 1 || nk < 1) return;
-    for (int n = 0; n < ni * nj * nk; ++n)
+    for (int n = 0; n < static_cast<long long>(ni) * nj * nk; ++n)
         if (GridCell* c = gd3DGrid.cells[n]) mtiFreeCellValues(c->modelData);
 }
 

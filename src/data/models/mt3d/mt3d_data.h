@@ -7,6 +7,7 @@
 // package is absent.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,6 +38,7 @@ struct TransportBasicPackage {
     std::string lunit;
     std::string munit;
     double cinact = -999.0;
+    double thkmin = 0.0;  // the thinnest saturated fraction of a cell (THKMIN), as the file gives it
     std::vector<TransportBasicLayer> layers;  // one per layer
 };
 
@@ -51,7 +53,8 @@ struct DispersionLayer {
 struct AdvectionPackage {
     std::string fileName;
     BYTE isDefault = 1;
-    std::int32_t mixelm = 0;         // solution scheme 0..3
+    std::int32_t mixelm = 0;         // solution scheme -1 (TVD), 0..3
+    std::int32_t nadvfd = 0;         // the weighting of the finite-difference scheme (NADVFD), as read
     std::int32_t trackingOption = 0;  // 0..2, written as ITRACK 1..3
     double wd = 0.5;
     double percel = 1.0;
@@ -90,9 +93,16 @@ struct ChemicalReactionPackage {
     std::string fileName;
     BYTE isDefault = 1;
     BYTE sorption = 0;
-    std::int32_t sorptionType = 0;  // 0 linear, 1 Freundlich, 2 Langmuir
+    std::int32_t sorptionType = 0;  // 0 linear, 1 Freundlich, 2 Langmuir; 3..5 the kinetic and dual-domain forms (ISOTHM 4..6)
     BYTE reaction = 0;              // IREACT
+    // How the file gives the quantities (IRCTOP: below 2 one value per
+    // layer, else a layer array per layer) and whether it gives starting
+    // sorbed concentrations (IGETSC), kept as read.
+    std::int32_t irctop = 0;
+    std::int32_t igetsc = 0;
     std::vector<double> rhob, sp1, sp2, rc1, rc2;
+    std::vector<double> prsity2;  // ISOTHM 5 and 6
+    std::vector<double> srconc;   // IGETSC > 0
 };
 
 // The RT3D chemical reaction package. The sorption constants hold, per
@@ -115,10 +125,20 @@ struct TransportOutputControl {
     std::string massBalanceFile;
     BYTE isDefault = 1;
     std::int32_t ifmtcn = 0, ifmtnp = 0, ifmtrf = 0, ifmtdp = 0;  // 0 wrap, 1 strip, 2 no print
+    // The print codes as the file gave them (IFMTCN, IFMTNP, IFMTRF,
+    // IFMTDP: the format as well as the form), written back while the form
+    // above is still theirs.
+    std::array<std::int32_t, 4> fileCodes{0, 0, 0, 0};
     std::int32_t printOption = 2;  // 0 at given times, 1 at the end only, 2 at an interval
     std::vector<double> printTimes;
     std::int32_t printInterval = 1;
     BYTE savucn = 1;
+    // The observation points (layer, row, column) and how often they and
+    // the mass budget are written (NPROBS, NPRMAS), kept as the basic file
+    // gives them.
+    std::vector<std::array<std::int32_t, 3>> observationPoints;
+    std::int32_t nprobs = 0;
+    std::int32_t nprmas = 0;
     BYTE chkmas = 1;
     BYTE printHeadsAndFlow = 1;
 };

@@ -1,6 +1,7 @@
 #include "data/models/mt3d/mt3d_options.h"
 
 #include "foundation/settings_registry.h"
+#include "data/datasets/values.h"
 
 MtDefaults mtDefaults;
 TransportDisplayOptions mtDisplay;
@@ -35,4 +36,8 @@ const StBlock& mtDisplayDefaultsBlock() {
 void mtReadDisplayOptions(const char* file) {
     std::string name = stResolveFile(file);
     stReadBlock(mtDisplayDefaultsBlock(), name.c_str(), file ? StMode::Project : StMode::Defaults);
+}
+
+void mtConnectDisplay() {
+    fnRefreshHooks.mtActiveByIcbund = [] { return mtDisplay.activeInactiveUsingIcbund != 0; };
 }

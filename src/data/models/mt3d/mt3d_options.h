@@ -81,4 +81,8 @@ extern TransportDisplayOptions mtDisplay;
 extern char mtSaveDirectory[256];
 
 void mtReadDisplayOptions(const char* file);
+// Tells the data sets' loader which array decides the 3D grid cells'
+// activity: ICBUND, or IBOUND as the display options' choice may say
+// (fnRefreshHooks.mtActiveByIcbund).
+void mtConnectDisplay();
 const StBlock& mtDisplayDefaultsBlock();

@@ -19,6 +19,7 @@
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
 #include "data/mesh/mesh.h"
+#include "data/grid/display/grid_contours.h"
 #include "render/style/color_ramp_options.h"
 #include "foundation/display_style.h"
 #include "data/tin/tin.h"
@@ -215,11 +216,11 @@ BYTE cnContourOptionsDialog(int source) {
     dpCopyDisplayStyle(&savedLine, &c.lineStyle);
     c.lineStyle.kind = 1;
     noRefreshStaleGridElevations(&gd3DGrid, 10);
-    // The model layer arrays keep no range of their own, so every source
-    // shows the range of the active scalar data sets.
-    (void)source;
+    // Sources 1 to 3 are the MODFLOW, MODPATH and MT3D layer arrays, over
+    // the cells their layer contours take; any other the data shown.
     double maximum = 1.0, minimum = 0.0;
-    const bool none = fnGetActiveScalarRange(&maximum, &minimum, 0);
+    const bool none = source >= 1 && source <= 3 ? gdGetLayerContourRange(source, &maximum, &minimum) != 0
+                                                 : fnGetActiveScalarRange(&maximum, &minimum, 0);
 
     tkFindWindow(n, 1, 1);
     showDataRange(n, 17, none, minimum, maximum);

@@ -20,6 +20,7 @@
 #include "data/models/modpath/modpath_options.h"
 #include "ui/models/modpath/particles/pathline_display.h"
 #include "data/models/mt3d/mt3d_options.h"
+#include "data/grid/display/grid_contours.h"
 #include "render/scene/legends.h"
 #include "render/scene/scene_hooks.h"
 #include "data/tin/tin.h"
@@ -169,17 +170,18 @@ DataSet* cnGetScalarLegendSource(char* title, int size, BYTE* modflowLayer, BYTE
     if (grid3DExists() && (grid3DDisplay.displayLayerContours || fringes)) {
         const Grid3DDisplayOptions& g = grid3DDisplay;
         const char* fixed = nullptr;
-        if (g.layerContouringOption == 0) {
+        const int source = g.layerContouringOption;
+        double hi = 0.0, lo = 0.0;
+        if (source == 0) {
             fold.take(gd3DGrid.scalarDataSets.active);
-        } else if (g.layerContouringOption == 1 && modflowPresent) {
-            fixed = modflowLayerTitle(mfDisplay.layerContourArray);
-            if (fixed && modflowLayer) *modflowLayer = 1;
-        } else if (g.layerContouringOption == 2 && mpModelDefined) {
-            fixed = modpathLayerTitle(mpDisplay.layerContourValue);
-            if (fixed && modpathLayer) *modpathLayer = 1;
-        } else if (g.layerContouringOption == 3 && mtModelExists) {
-            fixed = mt3dLayerTitle(mtDisplay.layerContourValue);
-            if (fixed && mt3dLayer) *mt3dLayer = 1;
+        } else if (source >= 1 && source <= 3 && gdGetLayerContourRange(source, &hi, &lo) == 0) {
+            // A layer title only while some cell takes part in the array's
+            // contours; otherwise the data sets shown title the legend.
+            if (source == 1) fixed = modflowLayerTitle(mfDisplay.layerContourArray);
+            if (source == 2) fixed = modpathLayerTitle(mpDisplay.layerContourValue);
+            if (source == 3) fixed = mt3dLayerTitle(mtDisplay.layerContourValue);
+            BYTE* flag = source == 1 ? modflowLayer : source == 2 ? modpathLayer : mt3dLayer;
+            if (fixed && flag) *flag = 1;
         }
         if (fixed) {
             writeTitle(title, size, fixed);
@@ -204,9 +206,10 @@ bool cnGetScalarLegend(double* minimum, double* maximum, char* title, int size, 
     } else if (c.intervalOption != 2 && c.useSpecifiedRange) {
         lo = c.specifiedMin;
         hi = c.specifiedMax;
-    } else {
-        // The ranges of the model layer arrays are not kept by the grid
-        // display, so a layer-titled legend spans the active data range.
+    } else if (!(modflow || modpath || mt3d) ||
+               gdGetLayerContourRange(modflow ? 1 : modpath ? 2 : 3, &hi, &lo) != 0) {
+        // A legend titled by a layer array spans that array's cells; any
+        // other spans the active data shown.
         fnGetActiveScalarRange(&hi, &lo, fringe ? 1 : 0);
     }
     *minimum = lo;

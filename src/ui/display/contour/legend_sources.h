@@ -18,7 +18,9 @@ bool cnGetParticleLegend(double* minimum, double* maximum, char* title, int titl
 
 // The data set that titles the legend, or null with the title already
 // written ("__NONE__", "SCALAR", a common name or a fixed layer title).
-// The flags tell which model's layer array titled it.
+// The flags tell which model's layer array titled it: it does while some
+// grid cell takes part in that array's layer contours, and the legend then
+// spans the array's range over those cells.
 DataSet* cnGetScalarLegendSource(char* title, int titleSize, BYTE* modflowLayer, BYTE* modpathLayer,
                                  BYTE* mt3dLayer);
 DataSet* cnGetVectorLegendSource(char* title, int titleSize);

@@ -8,6 +8,7 @@
 #include "work/display/contour/contour.h"
 #include "work/display/contour/contour_internal.h"
 #include "data/display/contour_options.h"
+#include "data/datasets/values.h"
 #include "render/style/draw_calls.h"
 #include "render/view/view.h"
 #include "toolkit/controls/controls.h"
@@ -32,6 +33,7 @@ void commonSetUp(ContourLevelState& s, double dataMax, double dataMin) {
     s.suppressLabels = 0;
     s.dataMax = dataMax;
     s.dataMin = dataMin;
+    s.rangeSet = 1;
     s.tolerance = (dataMax - dataMin) / 1e8;
     if (!(s.tolerance >= 1e-8)) s.tolerance = 1e-8;
     if (contourOptions.contouringMethod == 2) {
@@ -260,6 +262,16 @@ void mcInitContourIntervals(double dataMin, double dataMax) {
     } else {
         setIntervals(s, o.intervalOption);
     }
+}
+
+void cnConnectContours() {
+    // Before the first element contouring pass there is no range to offer:
+    // the caller's own stands.
+    fnRefreshHooks.mcGetContourDataRange = [](double* maximum, double* minimum) {
+        if (!mcLevels.rangeSet) return;
+        *maximum = mcLevels.dataMax;
+        *minimum = mcLevels.dataMin;
+    };
 }
 
 void cnFirstContourValue(double* value, double pieceMin, int solidColor, BYTE* done, double upper, double lower) {

@@ -23,20 +23,11 @@ constexpr int kMaxInputPoints = 30;
 
 }  // namespace
 
-// Appends the kernel's triangulation of a planar polygon of trilist
-// vertices, each triangle with its free-edge count. The count written,
-// which may be short of n - 2 where the kernel drops flat corners.
-int spiAppendCap(TriList* list, std::vector<std::int32_t> polygon) {
+int spiAppendCap(TriList* list, const std::vector<std::int32_t>& polygon) {
     const int n = static_cast<int>(polygon.size());
-    if (n < 3) return 0;
-    std::vector<std::int32_t> triangles(3 * (n - 2)), neighbours(3 * (n - 2)), freeEdges(n - 2), flags(n, 1),
-        state(n);
-    std::vector<Mpoint3> turns(n);
-    int count = 0;
-    teTriangulatePolygon(list->verts, n, polygon.data(), &count, triangles.data(), freeEdges.data(), flags.data(),
-                         state.data(), turns.data());
-    if (count <= 0) return 0;
-    teMakeDelaunay(count, triangles.data(), neighbours.data(), freeEdges.data(), list->verts);
+    std::vector<std::int32_t> triangles, freeEdges;
+    const int count = teTriangulateCap(list->verts, n, polygon.data(), triangles, freeEdges);
+    if (count != n - 2) return -1;
     for (int t = 0; t < count; ++t) {
         TriListTriangle& out = list->tris[list->ntris++];
         for (int k = 0; k < 3; ++k) out.vertex[k] = triangles[3 * t + k];
@@ -44,7 +35,6 @@ int spiAppendCap(TriList* list, std::vector<std::int32_t> polygon) {
     }
     return count;
 }
-
 
 TriList* spiMakePrismTriList(const double* xy, int n, double bottom, double top) {
     if (!xy || n < 3 || !(bottom < top)) return nullptr;
@@ -69,7 +59,10 @@ TriList* spiMakePrismTriList(const double* xy, int n, double bottom, double top)
         const int j = (k + 1) % n;
         twiceArea += corners[2 * k] * corners[2 * j + 1] - corners[2 * j] * corners[2 * k + 1];
     }
-    if (twiceArea == 0.0) return nullptr;
+    if (twiceArea == 0.0) {
+        gnMessage(mkStop, "The prism's outline encloses no area. No prism was made.");
+        return nullptr;
+    }
     const bool reverse = twiceArea < 0.0;
 
     TriList* list = soInitTriList();
@@ -90,9 +83,16 @@ TriList* spiMakePrismTriList(const double* xy, int n, double bottom, double top)
     }
     std::vector<std::int32_t> polygon(n);
     for (int k = 0; k < n; ++k) polygon[k] = k;
-    spiAppendCap(list, polygon);
+    bool capped = spiAppendCap(list, polygon) >= 0;
     for (int k = 0; k < n; ++k) polygon[k] = 2 * n - 1 - k;
-    spiAppendCap(list, polygon);
+    capped = capped && spiAppendCap(list, polygon) >= 0;
+    if (!capped) {
+        // A prism without its top or bottom would be no solid at all.
+        gnMessage(mkStop, "The prism's outline crosses or touches itself, so its top and bottom cannot be made. No "
+                          "prism was made.");
+        soFreeTriList(&list);
+        return nullptr;
+    }
     for (int i = 0; i < n; ++i) {
         const int j = (i + 1) % n;
         const int sides[2][3] = {{i, n + i, n + j}, {n + j, j, i}};

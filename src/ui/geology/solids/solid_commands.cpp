@@ -71,6 +71,26 @@ void newSolid(TriList* list, const char* name) {
     soFinishSolid(solid, list);
 }
 
+// Every operand closed and facing outward, or a Stop naming the first that
+// is not: the engine could only give a wrong volume for it.
+bool operandsClosed(const std::vector<Solid*>& solids) {
+    for (const Solid* solid : solids) {
+        const int closure = sgCheckClosedSolid(solid->trilist);
+        if (closure == sgClosed) continue;
+        if (closure == sgUncheckable) return false;  // told already, or a list the engine cannot read
+        gnMessage(mkStop, gnFormatText(closure == sgInward
+                                           ? "The solid \"%.29s\" faces inward: its triangles are turned inside out. "
+                                             "Set operations need closed solids facing outward; nothing was changed."
+                                           : "The solid \"%.29s\" is not closed: its surface has a gap or triangles "
+                                             "turned the wrong way. Set operations need closed solids facing outward; "
+                                             "nothing was changed.",
+                                       solid->name)
+                              .c_str());
+        return false;
+    }
+    return true;
+}
+
 void tellFailure() {
     gnMessage(mkWarning, "The set operation could not be completed. No solid was made and the operands were kept.");
 }
@@ -133,6 +153,7 @@ void soPerformSetOperations(std::uint8_t* cancelled) {
     if (dialogCancelled) return;
     if (operation < sgUnion || operation > sgIntersection) operation = sgDifference;
     *cancelled = 0;
+    if (!operandsClosed(solids)) return;
     gnBusyCursor(1);
     bool failed = false;
     if (solids.size() == 2) {

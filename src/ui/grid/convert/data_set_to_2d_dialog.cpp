@@ -1,9 +1,11 @@
 // The "3D Data Set -> 2D Data Set" dialog (window 146).
+#include <cstdint>
 #include <cstdio>
 
 #include "data/datasets/dataset.h"
 #include "work/grid/convert/grid_to_2d.h"
 #include "data/grid/grid.h"
+#include "ui/datasets/browser/browser.h"
 #include "toolkit/controls/controls.h"
 #include "foundation/messages.h"
 #include "toolkit/toolkit.h"
@@ -45,17 +47,14 @@ void fdConvert3DDataSetTo2D() {
     int ni = 0, nj = 0, nk = 0;
     gdGet3DGridDimensions(&ni, &nj, &nk);
     DataSet* chosen = gd3DGrid.scalarDataSets.active;
-    const bool allSteps = true;
+    std::uint8_t allSteps = 1;
     std::int32_t mode = fdColumnConversionMode;
     fdColumnConversionLayer = 1;
     tkBindSelection(kDialog, kModes, &mode);
     tkBindLong(kDialog, kLayerField, &fdColumnConversionLayer);
     tkSetLongLimits(kDialog, kLayerField, 1, nk > 0 ? nk : 1);
-    showChoice(chosen, allSteps);
-    // Choosing another data set needs the data set selection of the data
-    // set dialogs, which this build does not carry: the button stays greyed
-    // and the active data set is converted.
-    tkDisableControls(kDialog, kChooseButton, kChooseButton);
+    showChoice(chosen, allSteps != 0);
+    tkEnableControls(kDialog, kChooseButton, kChooseButton);
     enableLayerControls(mode, nk);
     bool ok = false;
     for (;;) {
@@ -67,6 +66,12 @@ void fdConvert3DDataSetTo2D() {
             break;
         }
         if (code == EV_CANCEL) break;
+        if (code == kChooseButton) {
+            // The chooser may delete data sets: what it returns is the only
+            // data set known to be there still.
+            chosen = fnSelectDataSetDialog(&gd3DGrid.scalarDataSets, 1, &allSteps, 0, 1);
+            showChoice(chosen, allSteps != 0);
+        }
         if (code == kLayerUp && fdColumnConversionLayer < nk) ++fdColumnConversionLayer;
         if (code == kLayerDown && fdColumnConversionLayer > 1) --fdColumnConversionLayer;
         if (code == kLayerUp || code == kLayerDown) tkBindLong(kDialog, kLayerField, &fdColumnConversionLayer);
@@ -87,5 +92,5 @@ void fdConvert3DDataSetTo2D() {
         gnMessage(mkWarning, "The 3D grid has no scalar data set to convert.");
         return;
     }
-    fdiBuild2DGridDataSetFrom3DGridDataSet(chosen, allSteps);
+    fdiBuild2DGridDataSetFrom3DGridDataSet(chosen, allSteps != 0);
 }

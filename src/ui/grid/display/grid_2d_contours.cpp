@@ -2,6 +2,7 @@
 // triangles about its centre and contoured directly, or the same cells
 // handed to the contourer as a temporary TIN.
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -74,6 +75,8 @@ bool Gd2DGridPlacement::buildRows() {
         fj_ = {};
         return false;
     }
+    fdComputeGridToWorldMatrix(&gd2DGrid);
+    std::memcpy(toWorld_, gd2DGrid.gridToWorld, sizeof toWorld_);
     a_ = a;
     nj_ = nj;
     ready_ = true;
@@ -94,13 +97,12 @@ void Gd2DGridPlacement::build() {
 
 void Gd2DGridPlacement::placeRow(int i, double* xy) const {
     // Each node as vwGridFrameToWorld places it, with the rotation worked
-    // out once for the row instead of once for every node.
-    GridHeader& g = gd2DGrid;
-    fdComputeGridToWorldMatrix(&g);
+    // out once for the placement instead of once for every node.
+    const GridHeader& g = gd2DGrid;
     const double fi = fi_[static_cast<std::size_t>(i) - 1];
     for (std::size_t j = 0; j < fj_.size(); ++j) {
         double v[4] = {a_ == 1 ? fi : fj_[j], a_ == 1 ? fj_[j] : fi, 0.0, 0.0};
-        utMtxTransformVector4(v, g.gridToWorld);
+        utMtxTransformVector4(v, toWorld_);
         xy[2 * j] = v[0] + g.originX;
         xy[2 * j + 1] = v[1] + g.originY;
     }

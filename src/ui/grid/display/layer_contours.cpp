@@ -239,22 +239,12 @@ bool gdiDisplay3DGridLayerCellCenteredContours(BYTE mode, BYTE* interrupt) {
             return false;
         }
         bool found = false;
-        for (int id = 1; id <= cellCount; ++id) {
-            GridCell* cell = gd3DGrid.cells[id - 1];
-            if (!gdCellShowsScalars(gd3DGrid, cell)) continue;
-            bool has = false;
-            double value = 0.0;
-            if (source == 1 && (has = gdHasCellMODFLOWContourValue(id, nk))) value = gdGetCellMODFLOWContourValue(id);
-            if (source == 2 && (has = gdHasCellMODPATHContourValue(id))) value = gdGetCellMODPATHContourValue(id);
-            if (source == 3 && (has = gdHasCellMT3DContourValue(id))) value = gdGetCellMT3DContourValue(id);
-            if (!has) continue;
+        gdForEachLayerContourCell(source, [&](GridCell* cell, double value) {
             found = true;
             cell->faceFlags = 1;
-            owned[static_cast<std::size_t>(id) - 1] = static_cast<float>(value);
-            if (value > largest) largest = value;
-            if (value < smallest) smallest = value;
-        }
-        if (!found) return false;
+            owned[static_cast<std::size_t>(cell->id) - 1] = static_cast<float>(value);
+        });
+        if (!found || gdGetLayerContourRange(source, &largest, &smallest) != 0) return false;
         values = owned.data();
     }
     cnInitContourIntervals(largest, smallest);

@@ -100,6 +100,20 @@ void applyMapPanels(const GridDialogState& s, const bool refined[3]) {
             tkSetFocusEdit(kDialog, gridDialogPanel(s.axis[0]) + 2);
 }
 
+// Every axis the grid spans must have a length: a grid of no thickness
+// has cells of no volume.
+bool spansSomething(const GridDialogState& s, const GridCreationParams& p) {
+    const double lengths[3] = {p.lengthX, p.lengthY, p.lengthZ};
+    for (int a = 0; a < 3; ++a) {
+        if (a == gridDialogOutOfPlane(s) || lengths[a] > 0.0) continue;
+        char text[80];
+        std::snprintf(text, sizeof text, "The %c-dimension should be greater than 0.", static_cast<char>('X' + a));
+        gnMessage(mkWarning, text);
+        return false;
+    }
+    return true;
+}
+
 struct HeaderFields {
     std::int32_t type, codeI, codeJ, codeK;
     double originX, originY, originZ, lengthX, lengthY, lengthZ, angle;
@@ -179,11 +193,18 @@ bool askUsage(const char* option1, const char* help1, RefinePointUsage first, Re
 }
 
 // Without refine points the map gives an ordinary grid over the coverage.
-bool ordinaryGrid(bool is2D) {
-    if (!fdCreateGrid(is2D)) return false;
+bool ordinaryGrid(bool is2D, void (*dropOld)()) {
+    if (!fdCreateGrid(is2D, dropOld)) return false;
     vwFrameImage();
     tkRequestRedraw(0);
     return true;
+}
+
+void deleteGrid(bool is2D) {
+    if (is2D)
+        daDelete2DGrid();
+    else
+        daDelete3DGrid();
 }
 
 }  // namespace
@@ -204,7 +225,9 @@ bool fdiMapGridDialog(AdaptiveGridDef* def, bool is2D, bool refineX, bool refine
         double lo[3], hi[3];
         if (fdiActiveCoverageExtents(lo, hi)) {
             shown.originX = lo[0], shown.originY = lo[1], shown.originZ = lo[2];
-            shown.lengthX = hi[0] - lo[0], shown.lengthY = hi[1] - lo[1], shown.lengthZ = hi[2] - lo[2];
+            shown.lengthX = gridDialogStartLength(hi[0] - lo[0], fdCreateGridDefaults.lengthX);
+            shown.lengthY = gridDialogStartLength(hi[1] - lo[1], fdCreateGridDefaults.lengthY);
+            shown.lengthZ = gridDialogStartLength(hi[2] - lo[2], fdCreateGridDefaults.lengthZ);
         }
         shown.angle = 0.0;
     }
@@ -232,6 +255,7 @@ bool fdiMapGridDialog(AdaptiveGridDef* def, bool is2D, bool refineX, bool refine
             g.originX = shown.originX, g.originY = shown.originY, g.originZ = shown.originZ;
             g.lengthX = shown.lengthX, g.lengthY = shown.lengthY, g.lengthZ = shown.lengthZ;
             g.angle = shown.angle;
+            if (!spansSomething(s, shown)) continue;
             if (!refinePointsInsideGrid(is2D, usage, shown.lengthX, shown.lengthY)) continue;
             ok = true;
             break;
@@ -248,7 +272,7 @@ bool fdiMapGridDialog(AdaptiveGridDef* def, bool is2D, bool refineX, bool refine
     return ok;
 }
 
-bool fdGridFromMap(bool is2D) {
+bool fdGridFromMap(bool is2D, void (*dropOld)()) {
     if (!fdGridMapSource.coveragesOfType) {
         gnMessage(mkWarning, "There is no map to create the grid from.");
         return false;
@@ -261,7 +285,7 @@ bool fdGridFromMap(bool is2D) {
             const int n = (p.alongX.refine ? 1 : 0) + (p.alongY.refine ? 1 : 0);
             (c.active ? activePoints : otherPoints) += n;
         }
-    if (activePoints == 0 && otherPoints == 0) return ordinaryGrid(is2D);
+    if (activePoints == 0 && otherPoints == 0) return ordinaryGrid(is2D, dropOld);
 
     RefinePointUsage usage = RefinePointUsage::ActiveOnly;
     if (activePoints > 0 && otherPoints > 0) {
@@ -274,30 +298,46 @@ bool fdGridFromMap(bool is2D) {
                       RefinePointUsage::None, &usage))
             return false;
     }
-    if (usage == RefinePointUsage::None) return ordinaryGrid(is2D);
+    if (usage == RefinePointUsage::None) return ordinaryGrid(is2D, dropOld);
 
     bool refineX = false, refineY = false;
     for (const GridMapRefinePoint& p : pointsInUse(is2D, usage)) {
         refineX = refineX || p.alongX.refine;
         refineY = refineY || p.alongY.refine;
     }
+    GridHeader& g = is2D ? gd2DGrid : gd3DGrid;
+    const HeaderFields before = headerFieldsOf(g);
     AdaptiveGridDef def;
     fdiInitAdaptiveGridDef(&def);
     if (!fdiMapGridDialog(&def, is2D, refineX, refineY, usage)) {
         fdiFreeAdaptiveGridDef(&def);
         return false;
     }
-    bool built = collectRefinePoints(&def, is2D, usage) &&
-                 fdiCheckRefinePointsRange(def.lengthX, &def.numCenterX, &def.centerX, &def.numBoundaryX,
-                                           &def.boundaryX, 1) &&
-                 fdiCheckRefinePointsRange(def.lengthY, &def.numCenterY, &def.centerY, &def.numBoundaryY,
-                                           &def.boundaryY, 2);
-    if (built && is2D)
-        built = fdiCheck2DRefineInfo(&def) && fdiBuild2DAdaptiveGrid(&def);
-    else if (built)
-        built = fdiCheckRefinePointsRange(def.lengthZ, &def.numCenterZ, &def.centerZ, &def.numBoundaryZ,
-                                          &def.boundaryZ, 3) &&
-                fdiCheck3DRefineInfo(&def) && fdiBuild3DAdaptiveGrid(&def);
+    // The refine points are placed in the frame the dialog stored in the
+    // header; a check that fails puts the old grid's frame back.
+    const HeaderFields chosen = headerFieldsOf(g);
+    const bool checked = collectRefinePoints(&def, is2D, usage) &&
+                         fdiCheckRefinePointsRange(def.lengthX, &def.numCenterX, &def.centerX, &def.numBoundaryX,
+                                                   &def.boundaryX, 1) &&
+                         fdiCheckRefinePointsRange(def.lengthY, &def.numCenterY, &def.centerY, &def.numBoundaryY,
+                                                   &def.boundaryY, 2) &&
+                         (is2D ? fdiCheck2DRefineInfo(&def)
+                               : fdiCheckRefinePointsRange(def.lengthZ, &def.numCenterZ, &def.centerZ,
+                                                           &def.numBoundaryZ, &def.boundaryZ, 3) &&
+                                     fdiCheck3DRefineInfo(&def));
+    if (!checked) {
+        putHeaderFields(g, before);
+        fdiFreeAdaptiveGridDef(&def);
+        return false;
+    }
+    // Every answer is in: only now does the old grid go (with what the
+    // caller drops with it). The deletion keeps the type and codes just
+    // chosen; the frame is put back after it.
+    if (dropOld) dropOld();
+    deleteGrid(is2D);
+    putHeaderFields(g, chosen);
+    const bool built = is2D ? fdiBuild2DAdaptiveGrid(&def) : fdiBuild3DAdaptiveGrid(&def);
     fdiFreeAdaptiveGridDef(&def);
+    if (!built) deleteGrid(is2D);
     return built;
 }

@@ -14,10 +14,11 @@ enum class RefinePointUsage {
     All,         // every coverage's of the grid's attribute type
 };
 
-// Map -> 2D Grid (is2D) and Map -> 3D Grid: true when a grid was built. The
-// caller has deleted the old grid; on failure of a refined 2D build it
-// deletes the partial grid, and it frames the view after a refined build.
-bool fdGridFromMap(bool is2D);
+// Map -> 2D Grid (is2D) and Map -> 3D Grid: true when a grid was built.
+// The old grid stays until every question and the dialog are answered:
+// then dropOld (when given) runs and the old grid goes, so Cancel anywhere
+// keeps it. A build that fails after that leaves no half-made grid.
+bool fdGridFromMap(bool is2D, void (*dropOld)() = nullptr);
 // The map form of the "Create Finite Difference Grid" dialog: fills the
 // definition's box, angle and cell counts and the header's type and codes;
 // true for OK. Refine points of the usage that fall outside the grid keep

@@ -8,7 +8,6 @@
 #include "ui/common/shell_services.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
-#include "data/grid/grid_hooks.h"
 #include "data/grid/ortho/ortho.h"
 #include "render/scene/scene_extents.h"
 #include "render/view/view.h"

@@ -1,6 +1,7 @@
 // The DXF drawing as a wireframe overlay: every redraw walks the records
 // and draws line segments, markers and stroke texts; nothing is kept.
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <cmath>
 #include <cstring>
@@ -10,6 +11,8 @@
 #include "data/map/dxf/dxf.h"
 #include "data/map/dxf/dxf_geometry.h"
 #include "data/map/dxf/dxf_internal.h"
+#include "work/media/dxf_color.h"
+#include "ui/media/dxf_export.h"
 #include "render/geometry/stroke_font.h"
 #include "foundation/trilist.h"
 #include "render/geometry/trilist_draw.h"
@@ -26,6 +29,9 @@ int currentLineType = 0;
 // change, and the palette does not change while the drawing is drawn.
 int paletteOf[257];
 
+// The pen's last world point, for the lines a DXF export writes.
+double penWorld[3] = {0.0, 0.0, 0.0};
+
 void penTo(const double p[3], bool line) {
     double sx, sy;
     vwWorldToScreen(p[0], p[1], p[2], &sx, &sy);
@@ -33,6 +39,15 @@ void penTo(const double p[3], bool line) {
         rdLineTo(sx, sy);
     else
         rdMoveTo(sx, sy);
+    // While the scene is written as DXF, every stroke is a LINE on the
+    // layer of the entity it draws.
+    if (line && dxExporting) dxWriteLine(penWorld[0], penWorld[1], penWorld[2], p[0], p[1], p[2]);
+    std::memcpy(penWorld, p, sizeof penWorld);
+}
+
+// The entity's own layer is the export's layer.
+void exportLayer(int layerIndex) {
+    if (dxExporting && layerIndex >= 0 && layerIndex < dxfLayerCount) dxSetSourceLayer(dxfLayers[layerIndex].name);
 }
 
 // Object point (x, y, z) through the axes (when given), the matrix and the offset, then to the pen.
@@ -80,6 +95,7 @@ void dxiDrawPoint(const DxfPoint* p, const double* off, const Mtx4x4 m) {
     double sx, sy;
     vwWorldToScreen(q[0], q[1], q[2], &sx, &sy);
     rdDrawPointMarker(sx, sy, 1);
+    if (dxExporting) dxWritePoint(q[0], q[1], q[2]);
     if (p->thickness > 0.0) {
         penTo(q, false);
         for (int i = 0; i < 3; ++i) q[i] += p->thickness * p->extrusion[i];
@@ -201,6 +217,7 @@ void dxiDrawText(const DxfText* t, const double* off, const Mtx4x4 m, double hei
     TriList* list = dxiTextStrokes(t, off, m, heightScale);
     if (list) {
         dpDrawTriList(list, -1, 0.0);
+        if (dxExporting) dxWriteTriListEdges(list, -1);
         soFreeTriList(&list);
     }
 }
@@ -245,37 +262,30 @@ void drawMesh(const DxfPolyline* pl, const double* off, const Mtx4x4 m) {
     long long have = 0;
     for (const DxfVertex* v = pl->vertices; v && have < mc * nc; v = v->next) ++have;
     if (have < mc * nc) return;  // the list ends early: nothing is drawn
-    std::vector<double> px(static_cast<std::size_t>(mc * nc)), py(px.size());
+    std::vector<std::array<double, 3>> at(static_cast<std::size_t>(mc * nc));
     const DxfVertex* v = pl->vertices;
-    for (std::size_t i = 0; i < px.size(); ++i, v = v->next) {
-        double p[3] = {v->x, v->y, v->z};
-        dxiPlace(p, nullptr, off, m);
-        vwWorldToScreen(p[0], p[1], p[2], &px[i], &py[i]);
+    for (std::size_t i = 0; i < at.size(); ++i, v = v->next) {
+        at[i] = {v->x, v->y, v->z};
+        dxiPlace(at[i].data(), nullptr, off, m);
     }
     const int M = static_cast<int>(mc), N = static_cast<int>(nc);
+    auto outline = [&](std::size_t a, std::size_t b, std::size_t c, std::size_t d) {
+        penTo(at[a].data(), false);
+        penTo(at[b].data(), true);
+        penTo(at[c].data(), true);
+        penTo(at[d].data(), true);
+        penTo(at[a].data(), true);
+    };
     auto quad = [&](int m0, int n0, int m1, int n1) {
-        const std::size_t a = std::size_t(m0) * N + n0, b = std::size_t(m0) * N + n1, c = std::size_t(m1) * N + n1,
-                          d = std::size_t(m1) * N + n0;
-        rdMoveTo(px[a], py[a]);
-        rdLineTo(px[b], py[b]);
-        rdLineTo(px[c], py[c]);
-        rdLineTo(px[d], py[d]);
-        rdLineTo(px[a], py[a]);
+        outline(std::size_t(m0) * N + n0, std::size_t(m0) * N + n1, std::size_t(m1) * N + n1, std::size_t(m1) * N + n0);
     };
     for (int i = 0; i + 1 < M; ++i)
         for (int j = 0; j + 1 < N; ++j) quad(i, j, i + 1, j + 1);
     if (pl->flags & 1)
         for (int j = 0; j + 1 < N; ++j) quad(M - 1, j, 0, j + 1);
     if (pl->flags & 32)
-        for (int i = 0; i + 1 < M; ++i) {
-            const std::size_t a = std::size_t(i) * N + N - 1, b = std::size_t(i) * N, c = std::size_t(i + 1) * N,
-                              d = std::size_t(i + 1) * N + N - 1;
-            rdMoveTo(px[a], py[a]);
-            rdLineTo(px[b], py[b]);
-            rdLineTo(px[c], py[c]);
-            rdLineTo(px[d], py[d]);
-            rdLineTo(px[a], py[a]);
-        }
+        for (int i = 0; i + 1 < M; ++i)
+            outline(std::size_t(i) * N + N - 1, std::size_t(i) * N, std::size_t(i + 1) * N, std::size_t(i + 1) * N + N - 1);
 }
 
 }  // namespace
@@ -336,9 +346,13 @@ void takeBlockThickness(R* r, const DxfBlock* b) {
     if (r->thickness == 0.0) r->thickness = b->thickness;
 }
 
-void blockEntityPen(int color, BYTE lineType, const DxfInsert* ins, bool setLineType) {
+// A block's entity on layer "0" takes the layer of the insert that places
+// it, as its colour 0 takes the insert's colour.
+void blockEntityPen(int layer, int color, BYTE lineType, const DxfInsert* ins, bool setLineType) {
     dxiSetDXFColor(color != 0 ? color : ins->color);
     if (setLineType) dxiSetDXFLineType(lineType != 0 ? lineType : ins->lineType);
+    const bool byInsert = layer >= 0 && layer < dxfLayerCount && std::strcmp(dxfLayers[layer].name, "0") == 0;
+    exportLayer(byInsert ? ins->layer : layer);
 }
 
 }  // namespace
@@ -356,46 +370,46 @@ void dxiDrawInsert(const DxfInsert* ins, const InsertTransform& outer) {
     const DxfLists& l = b->lists;
     for (DxfPoint* r = l.points; r; r = r->next) {
         takeBlockThickness(r, b);
-        blockEntityPen(r->color, 0, ins, false);
+        blockEntityPen(r->layer, r->color, 0, ins, false);
         dxiDrawPoint(r, o, t.matrix);
     }
     for (Dxf3DFace* r = l.faces; r; r = r->next) {
-        blockEntityPen(r->color, r->lineType, ins, true);
+        blockEntityPen(r->layer, r->color, r->lineType, ins, true);
         dxiDraw3DFace(r, o, t.matrix);
     }
     for (DxfLine* r = l.lines; r; r = r->next) {
         takeBlockThickness(r, b);
-        blockEntityPen(r->color, r->lineType, ins, true);
+        blockEntityPen(r->layer, r->color, r->lineType, ins, true);
         dxiDrawLine(r, o, t.matrix);
     }
     for (DxfArc* r = l.arcs; r; r = r->next) {
         takeBlockThickness(r, b);
-        blockEntityPen(r->color, r->lineType, ins, true);
+        blockEntityPen(r->layer, r->color, r->lineType, ins, true);
         dxiDrawArc(r, o, t.matrix, t.scale[0], t.scale[1], t.scale[2]);
     }
     for (DxfCircle* r = l.circles; r; r = r->next) {
         takeBlockThickness(r, b);
-        blockEntityPen(r->color, r->lineType, ins, true);
+        blockEntityPen(r->layer, r->color, r->lineType, ins, true);
         dxiDrawCircle(r, o, t.matrix);
     }
     for (DxfPolyline* r = l.polylines; r; r = r->next) {
         takeBlockThickness(r, b);
-        blockEntityPen(r->color, r->lineType, ins, true);
+        blockEntityPen(r->layer, r->color, r->lineType, ins, true);
         dxiDrawPolyline(r, o, t.matrix);
     }
     for (DxfSolid* r = l.solids; r; r = r->next) {
         takeBlockThickness(r, b);
-        blockEntityPen(r->color, r->lineType, ins, true);
+        blockEntityPen(r->layer, r->color, r->lineType, ins, true);
         dxiDrawSolid(r, o, t.matrix);
     }
     for (DxfTrace* r = l.traces; r; r = r->next) {
         takeBlockThickness(r, b);
-        blockEntityPen(r->color, r->lineType, ins, true);
+        blockEntityPen(r->layer, r->color, r->lineType, ins, true);
         dxiDrawTrace(r, o, t.matrix);
     }
     for (DxfText* r = l.texts; r; r = r->next) {
         takeBlockThickness(r, b);
-        blockEntityPen(r->color, r->lineType, ins, true);
+        blockEntityPen(r->layer, r->color, r->lineType, ins, true);
         dxiDrawText(r, o, t.matrix, t.scale[1]);
     }
     for (const DxfInsert* r = l.inserts; r; r = r->next) dxiDrawInsert(r, t);
@@ -415,6 +429,7 @@ bool entityPen(int layerIndex, int style, int color, BYTE lineType, int how) {
     if (!layer || (layer->flags & 1)) return false;
     const DisplayStyle& st = layer->styles[style];
     if (!st.display) return false;
+    exportLayer(layerIndex);
     if (layer->colorMode == dxcOriginalColors) {
         dxiSetDXFColor(color);
         if (how == 0) dxiSetDXFLineType(lineType);

@@ -112,6 +112,16 @@ void dpDisplayFeatureArcs(BYTE* cancel) {
     if (cancel) *cancel = stop;
 }
 
+void dpDisplayCurrentFeatureArc(const FeatureArc* arc) {
+    if (!arc || !arc->shown) return;
+    const DisplayStyle* style = drawingStyle(arc->atts.kind);
+    dpApplyDisplayStyle(style);
+    rdSetPointSize(style->u.line.width + 1);
+    if (arc->atts.kind == akObservation && arc->atts.observation) rdSetColor(*arc->atts.observation);
+    dpDisplayFeatureArc(arc);
+    drFlush();
+}
+
 void dpDisplayFeatureArc(const FeatureArc* arc) {
     if (!arc || !dpiFinite(arc->beginNode) || !dpiFinite(arc->endNode)) return;
     const FeatureDisplayOptions& f = featureDisplayOptions;

@@ -37,6 +37,9 @@ DisplayStyle* feArcKindStyle(int kind);
 void dpDisplayFeatureArcs(BYTE* cancel);
 // One arc with the pen, colour and marker size the caller set.
 void dpDisplayFeatureArc(const FeatureArc* arc);
+// An arc of the current coverage drawn at once in its kind's style, as the
+// next redraw will draw it (the arc tool's new arcs).
+void dpDisplayCurrentFeatureArc(const FeatureArc* arc);
 void dpiDisplayFeatureArcStreamIcon(const FeaturePoint* a, const FeaturePoint* b);
 void dpDisplayArcSegment(const FeaturePoint* a, const FeaturePoint* b);
 void dpDisplayFeatureArcIds(BYTE* cancel);

@@ -212,6 +212,8 @@ FeatureArc* feiCreateArcThrough(FeaturePoint* start, FeaturePoint* end, const st
         last = cell;
     }
     feUpdateArcMidpoint(c, arc);
+    // Drawn at once: the rubber band that showed it has been erased.
+    dpDisplayCurrentFeatureArc(arc);
     dpDisplayFeaturePoint(start, 0);
     if (!closed) dpDisplayFeaturePoint(end, 0);
     return arc;

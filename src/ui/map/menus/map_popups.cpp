@@ -83,20 +83,18 @@ int toolRow(int tool) {
     }
 }
 
+// The old grid stays until the new one is asked for whole: declining a
+// question, or Cancel in the dialog, keeps it with its data sets and
+// models.
 void mapTo2DGrid() {
     int cells = 0, nodes = 0;
     gdGet2DGridCellAndNodeCounts(&cells, &nodes);
     if (cells > 0 && !ask(mkInquiry, "Only one 2D grid can be displayed; delete existing grid?")) return;
-    daDelete2DGrid();
-    if (fdGridFromMap(true)) {
-        noBuildGridNodeElevationFunction(&gd2DGrid, MODULE_2DGRID);
-        gd2DGrid.elevationStale = 0;
-        gd2DGrid.hasDataSets = 1;
-        vwFrameImage();
-    } else {
-        // A refused or failed build leaves no half-made grid behind.
-        daDelete2DGrid();
-    }
+    if (!fdGridFromMap(true)) return;
+    noBuildGridNodeElevationFunction(&gd2DGrid, MODULE_2DGRID);
+    gd2DGrid.elevationStale = 0;
+    gd2DGrid.hasDataSets = 1;
+    vwFrameImage();
     tkRequestRedraw(0);
 }
 
@@ -107,9 +105,7 @@ void mapTo3DGrid() {
         return;
     const bool models = modflowPresent || mtModelExists;
     if (models && !fdAskToDropGridModels()) return;
-    if (models) fdDropGridModels();
-    daDelete3DGrid();
-    fdGridFromMap(false);
+    if (!fdGridFromMap(false, models ? fdDropGridModels : nullptr)) return;
     vwFrameImage();
     tkRequestRedraw(0);
 }

@@ -28,6 +28,7 @@ struct ContourLevelState {
     BYTE suppressLabels = 0;   // strings redrawn that already have their labels
     BYTE currentLabelled = 0;  // the value just found gets labels
     std::int32_t specifiedIndex = 0;
+    BYTE rangeSet = 0;         // a pass has set dataMax and dataMin
 };
 
 extern ContourLevelState cnLevels;
@@ -56,6 +57,9 @@ struct ContourLabel {
 
 void cnInitContourIntervals(double dataMax, double dataMin);
 void mcInitContourIntervals(double dataMin, double dataMax);
+// Offers the range of the last element contouring pass to the data sets'
+// range fallback (fnRefreshHooks.mcGetContourDataRange).
+void cnConnectContours();
 void cnFirstContourValue(double* value, double pieceMin, int solidColor, BYTE* done, double upper, double lower);
 void cnNextContourValue(double* value, int solidColor, BYTE* done, double upper, double lower);
 void cnSetContourBandColor(double value, double upper, double lower);

@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/types.h"
 
@@ -87,6 +88,16 @@ void teMakeDelaunay(int count, std::int32_t* triangles, std::int32_t* neighbours
 int teTriangulatePolygon(const Mpoint3* points, int n, std::int32_t* polygon, int* count, std::int32_t* triangles,
                          std::int32_t* freeEdges, const std::int32_t* edgeFlags, std::int32_t* state,
                          Mpoint3* turnNormals);
+
+// The cap of a closed surface: the planar polygon of n point indices (in
+// the order that faces it outward, not repeated at the end) cut into n - 2
+// triangles of that orientation, constrained Delaunay, each stored with
+// the outline's edges first and its free-edge count. Every side decision is
+// exact, so a corner of tiny turn still counts. The triangle count, or -1
+// (both vectors empty) when the polygon has an edge of no length, no area,
+// or an outline that crosses or touches itself.
+int teTriangulateCap(const Mpoint3* points, int n, const std::int32_t* polygon, std::vector<std::int32_t>& triangles,
+                     std::vector<std::int32_t>& freeEdges);
 
 // ---- Point insertion and forced edges --------------------------------------------------------
 

@@ -43,17 +43,19 @@ void spCubeDialog(double centre[3], double size[3], std::uint8_t* cancelled);
 void spSphereDialog(double centre[3], double* radius, std::uint8_t* cancelled);
 void spCylinderDialog(double base[3], double top[3], double* radius, std::uint8_t* cancelled);
 
-// Appends the kernel's triangulation of a planar polygon of the list's
-// vertices (room for n - 2 more triangles), each triangle with its
-// free-edge count; returns how many were written, which may fall short of
-// n - 2 where the kernel drops flat corners.
-int spiAppendCap(TriList* list, std::vector<std::int32_t> polygon);
+// Appends the exact triangulation of a planar polygon of the list's
+// vertices (room for n - 2 more triangles; the polygon's order is the
+// side it faces), each triangle with its free-edge count. The n - 2
+// triangles written, or -1 with nothing written when the polygon cannot
+// be capped (an edge of no length, no area, an outline crossing itself).
+int spiAppendCap(TriList* list, const std::vector<std::int32_t>& polygon);
 
 // ---- Prisms ----------------------------------------------------------------------------------
 
 // The vertical prism over a plan polygon of n corners (x, y pairs, either
 // orientation, not closed) between the two elevations; null when bottom is
-// not below top, fewer than three corners are left or memory ran out.
+// not below top, fewer than three corners are left, the outline crosses
+// itself (after a Stop message) or memory ran out.
 TriList* spiMakePrismTriList(const double* xy, int n, double bottom, double top);
 // The Prism command: polygon input in plan view, the dialog, the solid.
 void spMakeAPrism(std::uint8_t* cancelled);
@@ -64,7 +66,8 @@ void spPrismDialog(double* bottom, double* top, std::uint8_t* cancelled);
 // The TIN extruded to the base elevation (below when the base is under
 // it): a new solid in the solid list named after the TIN with its
 // material; the TIN is hidden and its vertex ids run from 0. Null when the
-// TIN has no triangles or memory ran out.
+// TIN has no triangles, its rim cannot be capped (after a Stop message
+// naming the TIN) or memory ran out.
 Solid* spiExtrudeTin(Tin* tin, double base, int below);
 // As spiExtrudeTin, for a TIN whose boundary has several loops: the outer
 // loop's extrusion with the region of every other loop taken out.

@@ -22,12 +22,24 @@ enum SolidSetOperation : int { sgUnion = 0, sgDifference = 1, sgIntersection = 2
 
 // A's and B's chains combined by the operation into the caller's empty
 // result list (from soInitTriList): 0 when written, 1 on failure or when
-// the result would have no triangle (the list is then left empty).
+// the result would have no triangle (the list is then left empty). An
+// operand that is not closed and facing outward is a failure, and so is a
+// result that would not be closed: no open surface is ever written.
 int sgPerformOperation(const TriList* a, const TriList* b, int operation, TriList* result);
 // The same telling the two failures apart: 0 written, 1 the engine failed
 // (memory, operands it cannot combine), 2 the result has no triangle.
 int sgPerformOperationStatus(const TriList* a, const TriList* b, int operation, TriList* result);
-// The part of the section surface inside the solid or on its boundary.
+// Whether a solid's list can be an operand, its points merged as the
+// engine merges them: sgClosed when every edge is walked as often each way
+// and the triangles face outward; sgOpen when the surface has a gap or its
+// triangles disagree about their side; sgInward when closed but facing in;
+// sgUncheckable when memory ran out (after the report) or the list holds
+// an index out of range or a coordinate that is not finite. The operations
+// refuse any operand that is not sgClosed.
+enum SolidClosure : int { sgClosed = 0, sgOpen = 1, sgInward = 2, sgUncheckable = 3 };
+int sgCheckClosedSolid(const TriList* list);
+// The part of the section surface inside the solid or on its boundary
+// (1, nothing written, when the solid is not closed).
 int sgPerformCrossSection(const TriList* section, const TriList* solid, TriList* result);
 
 // ---- The engine's state and steps, for the material assignment and tests --------------------

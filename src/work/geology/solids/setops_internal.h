@@ -16,6 +16,10 @@ void sgiFreePlanIndexes();
 // The class of a triangle of operand 1 (A) or 2 (B); diagnostics for a
 // change of class or a missing triangle.
 void sgiClassifyTriangle(SgiOperand& operand, int triangle, std::uint8_t triangleClass);
+// SolidClosure of a stored operand, and of a list by its own vertex
+// indices (a result, whose points were merged when stored).
+int sgiOperandClosure(const SgiOperand& operand);
+int sgiListClosure(const TriList* list);
 // Developer diagnostics on standard output: they never stop a run.
 void sgiNote(const char* text);
 

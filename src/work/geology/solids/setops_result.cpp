@@ -91,10 +91,15 @@ int assemble(TriList* result, int operation, bool takeB, const char* name) {
     return 0;
 }
 
-// setup, storing, neighbours, segments, cutting and classification.
-bool run(const TriList* a, const TriList* b) {
+// setup, storing, neighbours, segments, cutting and classification. A
+// solid operand with a gap has no inside: the run stops before it starts.
+bool run(const TriList* a, const TriList* b, bool aIsSolid) {
     SgiState& s = sgState;
     if (sgiInitialize(a, b) != 0 || sgiStoreSolids(a, b) != 0) return false;
+    if ((aIsSolid && sgiOperandClosure(s.a) != sgClosed) || sgiOperandClosure(s.b) != sgClosed) {
+        sgiNote("set operations: an operand is not a closed surface facing outward");
+        return false;
+    }
     teBuildNeighbours(s.a.triangles, s.a.count, s.a.kinds, s.a.neighbors);
     teBuildNeighbours(s.b.triangles, s.b.count, s.b.kinds, s.b.neighbors);
     return sgiBuildAndClassifyNeighborhoods() == 0;
@@ -107,8 +112,18 @@ bool emptyList(const TriList* result) { return result && result->ntris == 0 && r
 int sgPerformOperationStatus(const TriList* a, const TriList* b, int operation, TriList* result) {
     if (!a || !b || !emptyList(result) || operation < sgUnion || operation > sgIntersection) return 1;
     int answer = 1;
-    if (run(a, b)) answer = assemble(result, operation, true, "sgPerformOperation");
+    if (run(a, b, true)) answer = assemble(result, operation, true, "sgPerformOperation");
     sgiFreeAll();
+    if (answer == 0 && sgiListClosure(result) != sgClosed) {
+        // What the cut could not close is no solid: nothing is given back.
+        sgiNote("set operations: the result is not a closed surface and was dropped");
+        std::free(result->tris);
+        std::free(result->verts);
+        result->tris = nullptr;
+        result->verts = nullptr;
+        result->ntris = result->nverts = 0;
+        answer = 1;
+    }
     return answer;
 }
 
@@ -119,7 +134,7 @@ int sgPerformOperation(const TriList* a, const TriList* b, int operation, TriLis
 int sgPerformCrossSection(const TriList* section, const TriList* solid, TriList* result) {
     if (!section || !solid || !emptyList(result)) return 1;
     int answer = 1;
-    if (run(section, solid)) answer = assemble(result, -1, false, "sgPerformCrossSection") == 0 ? 0 : 1;
+    if (run(section, solid, false)) answer = assemble(result, -1, false, "sgPerformCrossSection") == 0 ? 0 : 1;
     sgiFreeAll();
     return answer;
 }

@@ -158,7 +158,15 @@ Solid* spiExtrudeTin(Tin* tin, double base, int below) {
     // The cap: base points as appended face up; reversed they face down.
     std::vector<std::int32_t> polygon(b);
     for (int f = 0; f < b; ++f) polygon[f] = below ? v + b - 1 - f : v + f;
-    spiAppendCap(list, polygon);
+    if (spiAppendCap(list, polygon) < 0) {
+        // Without its base the extrusion would be open: nothing is made.
+        gnMessage(mkStop, gnFormatText("The rim of TIN \"%s\" crosses or touches itself, so the base of its solid "
+                                       "cannot be made. No solid was made from it.",
+                                       tin->name)
+                              .c_str());
+        soFreeTriList(&list);
+        return nullptr;
+    }
     tin->visible = 0;
     Solid* solid = soNewSolid();
     if (!solid) {

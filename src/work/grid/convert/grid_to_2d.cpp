@@ -194,11 +194,11 @@ void fdiBuild2DGridDataSetFrom3DGridDataSet(DataSet* source, bool allSteps) {
     const int mode = fdColumnConversionMode;
     const int layer = fdColumnConversionLayer;
     char name[256];
-    const DataSet* active = gd3DGrid.scalarDataSets.active ? gd3DGrid.scalarDataSets.active : source;
+    // Named after the data set converted, which need not be the active one.
     if (mode == gcmLayer)
-        std::snprintf(name, sizeof name, "lay%d_%s", layer, active->name.c_str());
+        std::snprintf(name, sizeof name, "lay%d_%s", layer, source->name.c_str());
     else
-        std::snprintf(name, sizeof name, "%s%s", modePrefix(mode), active->name.c_str());
+        std::snprintf(name, sizeof name, "%s%s", modePrefix(mode), source->name.c_str());
     unsigned char cancelled = 0;
     gnInputName("New 2D grid data set name :", name, &cancelled);
     if (cancelled) return;

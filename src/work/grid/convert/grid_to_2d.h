@@ -28,10 +28,11 @@ bool fdConvert3DGridTo2DGrid();
 // shown where any cell (or node) of the column is.
 bool fdiBuild2DGridFrom3DGrid();
 // Data > 3D data -> 2D data: the "3D Data Set -> 2D Data Set" dialog
-// (window 146) on the 3D grid's active scalar data set, all its steps.
+// (window 146), starting on the 3D grid's active scalar data set with all
+// its steps; "3D Data Set..." chooses another data set, or one step.
 void fdConvert3DDataSetTo2D();
-// The reduction itself, with the name asked first; every step of the data
-// set or only its active one.
+// The reduction itself, with the name asked first (the mode's prefix and
+// the data set's name); every step of the data set or only its active one.
 void fdiBuild2DGridDataSetFrom3DGridDataSet(DataSet* dataSet, bool allSteps);
 
 // One column reduced: values and activity of the 3D entries in ascending k

@@ -79,6 +79,8 @@ void iniResetStamps(VertexList* points) {
 
 bool inInitializeInterpolate2D() {
     ikBeginKrigingRun();
+    iniForgetMergeReport();
+    inMergeTolerance2D = 0.0;
     inRun().work.closest.clear();
     inRun().work.closest.shrink_to_fit();
     inRun().work.closestCount = 0;
@@ -197,6 +199,16 @@ bool usesNearestSearch(const Interpolation2DOptions& o, int count) {
     return false;
 }
 
+// Methods whose preparation fits a gradient or quadratic at every point.
+bool fitsNodalFunctions(const Interpolation2DOptions& o, int count) {
+    switch (o.method) {
+    case 1: return o.idwNodalFunction == 2 || (o.idwNodalFunction == 1 && count >= 5);
+    case 2: return true;
+    case 3: return nbOptions.nodalFunction == 1 || nbOptions.nodalFunction == 2;
+    default: return false;
+    }
+}
+
 }  // namespace
 
 bool inPrepareInterpolate2D(VertexList* points, TriangleList* triangles, int objectKind) {
@@ -220,6 +232,7 @@ bool inPrepareInterpolate2D(VertexList* points, TriangleList* triangles, int obj
     // The index only speeds the global searches up; without it they scan.
     iniForgetHull();
     if (usesNearestSearch(o, points->count) && points->count > 32) inRun().index.build(points, 2);
+    if (fitsNodalFunctions(o, points->count) && !iniPrepareMerging2D(points)) return false;
     switch (o.method) {
     case 0:
         return true;

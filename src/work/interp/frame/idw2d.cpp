@@ -94,9 +94,13 @@ double iniIdwQuadratic2D(TriangleList triangles, VertexList points, double x, do
 
 namespace {
 
-// The normal equations with every offset multiplied by scale.
+// The normal equations with every offset multiplied by scale, under the
+// rules for close points (interpolate_internal.h).
 void buildScaled(double x0, double y0, double f0, const ClosestVertex* list, int n, double scale,
                  DoubleMatrix2D a, DoubleVector r, int* weighted) {
+    const InCloseRule rule = iniCloseRule(x0, y0, f0, list, n);
+    f0 = rule.centreValue;
+    const double floorSquared = rule.floor * rule.floor * scale * scale;
     double s[6] = {0, 0, 0, 0, 0, 0};
     double t[6] = {0, 0, 0, 0, 0, 0};
     // Sums kept here and stored once: the matrix rows are reached through
@@ -118,8 +122,8 @@ void buildScaled(double x0, double y0, double f0, const ClosestVertex* list, int
     const double radiusSquared = list[n - 1].distanceSquared * scale * scale;
     for (int k = 0; k <= n - 2; ++k) {
         const TinVertex* v = list[k].vertex;
-        if (!v) continue;
-        const double d = list[k].distanceSquared * scale * scale;
+        if (!v || iniMergedWithCentre(v->x - x0, v->y - y0)) continue;
+        const double d = std::max(list[k].distanceSquared * scale * scale, floorSquared);
         const double w = iniShepardWeight(radiusSquared, d);
         if (w <= 0.0) continue;
         if (weighted && list[k].distanceSquared >= 1e-20) ++*weighted;

@@ -3,6 +3,7 @@
 // exact-list point index behind the global searches.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <mutex>
 #include <utility>
@@ -103,6 +104,44 @@ bool iniComputePartialsUsingQuadratics(VertexList points, int local);
 // quadratics the three second-order coefficients. Needs the 2D work
 // storage (inInitializeInterpolate2D).
 void iniFitNodalFunction(TinVertex* v, const ClosestVertex* list, int m, bool quadratics);
+
+// ---- Close points in the 2D nodal-function fits --------------------------
+// A fit weighs a neighbour by about 1/d^2, so a neighbour much nearer than
+// the rest decides the slope alone, from two values a hair apart, and the
+// nodal function runs off to values far outside the data. Two rules keep
+// the fits sound: points within the set's duplicate tolerance of the
+// centre are the centre (left out of the sums, their values averaged into
+// the centre's), and no neighbour weighs as if it were nearer than a tenth
+// of the distance to the centre's fourth-nearest other neighbour.
+
+// The duplicate tolerance of the run's points, set at the preparation; 0
+// merges nothing.
+extern double inMergeTolerance2D;
+constexpr double kInCloseShare = 0.1;
+constexpr int kInReferenceRank = 4;
+
+inline bool iniMergedWithCentre(double dx, double dy) {
+    return std::fabs(dx) < inMergeTolerance2D && std::fabs(dy) < inMergeTolerance2D;
+}
+
+// What the rules make of a centre (x0, y0, f0) and its neighbour list
+// (null entries skipped): the centre's value with the merged neighbours',
+// and the distance below which no neighbour's weight grows.
+struct InCloseRule {
+    double centreValue;
+    double floor;
+};
+InCloseRule iniCloseRule(double x0, double y0, double f0, const ClosestVertex* list, int n);
+// The floor from the squared distances of the centre's nearest others (at
+// least kInReferenceRank of them when there are, ascending, +inf past the
+// last): the fourth, or the farthest there is.
+double iniCloseFloor(const double* nearestSquared, int count);
+// At the preparation of a run whose method fits nodal functions: the
+// tolerance from the points, and the user told once a run how many points
+// lie within it of another (false after an out-of-memory report).
+bool iniPrepareMerging2D(const VertexList* points);
+// The start of a run: nothing told yet.
+void iniForgetMergeReport();
 
 // ---- Triangle patches ----------------------------------------------------
 

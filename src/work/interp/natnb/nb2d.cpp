@@ -22,6 +22,11 @@
 #include "data/tin/triangulate.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
+#include "work/interp/natnb/nb_fit_kernel.h"
+#include "toolkit/services/messages.h"
+#include "toolkit/services/standard_dialogs.h"
+#include "toolkit/services/status.h"
+#include "foundation/parallel.h"
 
 bool iniAllocateMatrix(int n);
 void iniFreeMatrix();
@@ -67,6 +72,7 @@ struct Nb2DState {
     TinTriangle* last = nullptr;
     bool watsonWarned = false;
     bool ownMatrix = false;
+    bool progress = false;  // the set-up's progress run is on
     double queryX = 0.0, queryY = 0.0;
     double jitterX = 0.0, jitterY = 0.0;  // the amplitudes this run uses
     TinVertex temporary{};  // the inserted query point; never in a vertex list
@@ -711,7 +717,8 @@ bool collectNeighbours(TinVertex* v, VertexList* points) {
     try {
         switch (nbOptions.nodalFunctionsFrom) {
         case 0: {
-            list.push_back(ClosestVertex{v, 0.0});
+            // The vertex itself would add nothing to the sums; the close-point
+            // rules must not take it for a neighbour at its own place.
             if (!v->triangles) break;
             const int stamp = nbNextVertexFlag();
             inVisitStamp(v) = stamp;
@@ -731,6 +738,10 @@ bool collectNeighbours(TinVertex* v, VertexList* points) {
             std::size_t m = list.size();
             while (m > 0 && !list[m - 1].vertex) --m;
             list.resize(m);
+            // The vertex itself (nearest, at no distance) adds nothing to the
+            // sums and is no neighbour for the close-point rules.
+            list.erase(std::remove_if(list.begin(), list.end(), [v](const ClosestVertex& e) { return e.vertex == v; }),
+                       list.end());
             return true;
         }
         default:
@@ -752,78 +763,22 @@ bool collectNeighbours(TinVertex* v, VertexList* points) {
 
 namespace {
 
-// The points as flat arrays, for the fits over every point: the same sums
-// as over the neighbour list, without building a list per vertex.
-struct FlatPoints {
-    const TinVertex* first = nullptr;
-    int count = 0;
-    std::vector<double> x, y, f;
-};
-FlatPoints flat;
+// The points as flat arrays for the fits over every point: the same sums as
+// over the neighbour list, without a list per vertex.
+NbFlatPoints flat;
 
-bool flatten(const VertexList* points) {
-    if (flat.first == points->first && flat.count == points->count && !flat.x.empty()) return true;
-    try {
-        flat.x.clear();
-        flat.y.clear();
-        flat.f.clear();
-        for (const TinVertex* u = points->first; u; u = u->next) {
-            flat.x.push_back(u->x);
-            flat.y.push_back(u->y);
-            flat.f.push_back(u->value);
-        }
-    } catch (const std::bad_alloc&) {
-        flat = FlatPoints{};
-        return false;
-    }
-    flat.first = points->first;
-    flat.count = points->count;
-    return true;
-}
-
-// The gradient sums over every point: Sxx, Sxy, Syy, Sxz, Syz.
-bool gradientSumsOverAll(const TinVertex* v, const VertexList* points, double s[5]) {
-    if (!flatten(points)) return false;
-    const std::size_t n = flat.x.size();
-    const double* xs = flat.x.data();
-    const double* ys = flat.y.data();
-    const double* fs = flat.f.data();
-    const double x0 = v->x, y0 = v->y, f0 = v->value;
-    double far = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double dx = xs[i] - x0, dy = ys[i] - y0;
-        far = std::max(far, dx * dx + dy * dy);
-    }
-    const double radius = 1.1 * std::sqrt(far);
-    const double tolerance = gmTolerance;
-    double sxx = 0.0, sxy = 0.0, syy = 0.0, sxz = 0.0, syz = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double dx = xs[i] - x0, dy = ys[i] - y0;
-        const double d2 = dx * dx + dy * dy;
-        if (!(d2 > tolerance)) continue;
-        const double d = std::sqrt(d2);
-        const double t = (radius - d) / (radius * d);
-        const double w = t * t;
-        const double df = fs[i] - f0;
-        sxx += w * dx * dx;
-        sxy += w * dx * dy;
-        syy += w * dy * dy;
-        sxz += w * dx * df;
-        syz += w * dy * df;
-    }
-    s[0] = sxx, s[1] = sxy, s[2] = syy, s[3] = sxz, s[4] = syz;
-    return true;
-}
+bool flatten(const VertexList* points) { return flat.fits(points) || flat.fill(points); }
 
 }  // namespace
 
 bool nbiGradient2D(TinVertex* v, VertexList* points) {
     double sums[5];
     if (nbOptions.nodalFunctionsFrom != 0 && nbOptions.nodalFunctionsFrom != 1) {
-        if (!gradientSumsOverAll(v, points, sums)) {
+        if (!flatten(points)) {
             gnOutOfMemory("nbiGradient2D");
             return false;
         }
+        nbiGradientSumsOverAll(flat, v->x, v->y, v->value, inMergeTolerance2D, gmTolerance, sums);
         return nbiSolveGradient(v, sums);
     }
     if (!collectNeighbours(v, points)) {
@@ -833,14 +788,15 @@ bool nbiGradient2D(TinVertex* v, VertexList* points) {
     const std::vector<ClosestVertex>& list = S.neighbours;
     double sxx = 0.0, sxy = 0.0, syy = 0.0, sxz = 0.0, syz = 0.0;
     if (!list.empty()) {
+        const int n = static_cast<int>(list.size());
+        const InCloseRule rule = iniCloseRule(v->x, v->y, v->value, list.data(), n);
         const double radius = 1.1 * std::sqrt(list.back().distanceSquared);
-        const double f0 = v->value;
         for (const ClosestVertex& e : list) {
-            if (!(e.distanceSquared > gmTolerance)) continue;
-            const double w = nbiNodalWeight(radius, std::sqrt(e.distanceSquared));
             const double dx = e.vertex->x - v->x;
             const double dy = e.vertex->y - v->y;
-            const double df = e.vertex->value - f0;
+            if (iniMergedWithCentre(dx, dy) || !(e.distanceSquared > gmTolerance)) continue;
+            const double w = nbiNodalWeight(radius, std::max(std::sqrt(e.distanceSquared), rule.floor));
+            const double df = e.vertex->value - rule.centreValue;
             sxx += w * dx * dx;
             sxy += w * dx * dy;
             syy += w * dy * dy;
@@ -848,8 +804,8 @@ bool nbiGradient2D(TinVertex* v, VertexList* points) {
             syz += w * dy * df;
         }
     }
-    const double sums2[5] = {sxx, sxy, syy, sxz, syz};
-    return nbiSolveGradient(v, sums2);
+    sums[0] = sxx, sums[1] = sxy, sums[2] = syy, sums[3] = sxz, sums[4] = syz;
+    return nbiSolveGradient(v, sums);
 }
 
 bool nbiSolveGradient(TinVertex* v, const double s[5]) {
@@ -900,27 +856,81 @@ bool fitNodalFunction(TinVertex* v, VertexList* points) {
     return nbOptions.nodalFunction == 1 ? nbiGradient2D(v, points) : nbiQuadratic2D(v, points);
 }
 
-bool fitAllNodalFunctions(VertexList* points) {
-    const int count = points->count;
-    const bool progress = count > 100;
-    const int step = std::max(count / 40, 1);
-    if (progress) gnProgress(0.0, "Computing nodal functions", 0);
-    int done = 0;
-    for (TinVertex* v = points->first; v; v = v->next) {
-        if (!fitNodalFunction(v, points)) {
-            if (progress) gnEndProgress();
-            return false;
-        }
-        ++done;
-        if (progress && done % step == 0 &&
-            !gnProgress(static_cast<double>(done) / count, "Computing nodal functions", 1))
-            return false;
+constexpr const char* kFitTitle = "Computing nodal functions";
+
+// The default, gradients from every point: each vertex's two passes over all
+// the points run on every core, a chunk of vertices at a time. A vertex is
+// fitted whole by one worker, so its values do not depend on how many there
+// are; what a worker would say waits for this thread.
+bool fitGradientsOverAll(VertexList* points, bool progress) {
+    std::vector<TinVertex*> order;
+    try {
+        for (TinVertex* v = points->first; v; v = v->next) order.push_back(v);
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("nbSetUp2DNaturalNeighborInterpolation");
+        return false;
     }
-    if (progress) gnProgress(1.0, "Computing nodal functions", 2);
+    if (!flatten(points)) {
+        gnOutOfMemory("nbiGradient2D");
+        return false;
+    }
+    constexpr int kChunk = 64;
+    const int count = static_cast<int>(order.size());
+    const int chunks = (count + kChunk - 1) / kChunk;
+    const int workers = std::max(1, std::min(gnThreadCount(), chunks));
+    std::vector<std::vector<GnHeldMessage>> held(static_cast<std::size_t>(workers));
+    const double merge = inMergeTolerance2D, skip = gmTolerance;
+    const GnParallelResult result = gnRunParallel(
+        count, kChunk, workers,
+        [&](int worker, int begin, int end) {
+            if (workers > 1) gnHoldMessages(&held[static_cast<std::size_t>(worker)]);
+            bool fitted = true;
+            for (int i = begin; i < end && fitted; ++i) {
+                TinVertex* v = order[static_cast<std::size_t>(i)];
+                double sums[5];
+                nbiGradientSumsOverAll(flat, v->x, v->y, v->value, merge, skip, sums);
+                fitted = nbiSolveGradient(v, sums);
+            }
+            if (workers > 1) gnHoldMessages(nullptr);
+            return fitted;
+        },
+        [&](double share) { return !progress || gnProgress(share, kFitTitle, 1) != 0; });
+    gnHoldMessages(nullptr);
+    std::vector<GnHeldMessage> all;
+    for (const std::vector<GnHeldMessage>& h : held) all.insert(all.end(), h.begin(), h.end());
+    gnShowHeldMessages(all);
+    return result == GnParallelResult::done;
+}
+
+// The progress run of the fits (progress set: more than 100 points) is
+// started by the set-up, before it triangulates.
+bool fitAllNodalFunctions(VertexList* points, bool progress) {
+    const int count = points->count;
+    bool fitted = true;
+    if (nbOptions.nodalFunction == 1 && nbOptions.nodalFunctionsFrom != 0 && nbOptions.nodalFunctionsFrom != 1) {
+        fitted = fitGradientsOverAll(points, progress);
+    } else {
+        const int step = std::max(count / 40, 1);
+        int done = 0;
+        for (TinVertex* v = points->first; v && fitted; v = v->next) {
+            fitted = fitNodalFunction(v, points);
+            ++done;
+            if (fitted && progress && done % step == 0 &&
+                !gnProgress(static_cast<double>(done) / count, kFitTitle, 1))
+                return false;
+        }
+    }
+    if (!fitted) {
+        if (progress) gnEndProgress();
+        return false;
+    }
+    if (progress) gnProgress(1.0, kFitTitle, 2);
     return true;
 }
 
 bool fail(int savedMethod) {
+    if (S.progress) gnEndProgress();
+    S.progress = false;
     tinOptions.triangulationMethod = savedMethod;
     if (S.ownMatrix) iniFreeMatrix();
     S.ownMatrix = false;
@@ -976,7 +986,7 @@ bool nbSetUp2DNaturalNeighborInterpolation(VertexList* points, TriangleList* tri
     S.insertedInPlace = 0;
     S.watsonWarned = false;
     S.hull.clear();
-    flat = FlatPoints{};  // the values may have changed since the last run
+    flat.clear();  // the values may have changed since the last run
     nbiSeedJitter();
     if (!points->first) return false;
 
@@ -990,6 +1000,16 @@ bool nbSetUp2DNaturalNeighborInterpolation(VertexList* points, TriangleList* tri
     const int savedMethod = tinOptions.triangulationMethod;
     tinOptions.triangulationMethod = 0;
     S.ownMatrix = false;
+    // The fits of a large set take long: their bar shows from the start of
+    // the set-up, the triangulation included.
+    const bool fitting = nbOptions.nodalFunction == 1 || nbOptions.nodalFunction == 2;
+    const bool progress = fitting && points->count > 100;
+    S.progress = false;
+    if (progress) {
+        gnProgress(0.0, kFitTitle, 0);
+        if (!gnProgress(0.0, kFitTitle, 1)) return fail(savedMethod);
+        S.progress = true;
+    }
     if (!triangles->first) {
         if (tnTriangulate(points, triangles)) return fail(savedMethod);
         if (!triangles->first) {
@@ -1009,7 +1029,6 @@ bool nbSetUp2DNaturalNeighborInterpolation(VertexList* points, TriangleList* tri
         for (TinVertex* v = points->first; v; v = v->next) inThiessenArea(v) = nbiComputeThiessenArea(v);
     }
 
-    const bool fitting = nbOptions.nodalFunction == 1 || nbOptions.nodalFunction == 2;
     if (fitting) {
         if (inRun().work.matrixOrder < 5) {
             if (!iniAllocateMatrix(5)) {
@@ -1021,7 +1040,9 @@ bool nbSetUp2DNaturalNeighborInterpolation(VertexList* points, TriangleList* tri
         // The closest-point searches go through the exact-list index; it
         // must be built after the triangulation has put the list in order.
         if (nbOptions.nodalFunctionsFrom == 1 && points->count > 32) inRun().index.build(points, 2);
-        if (!fitAllNodalFunctions(points)) return fail(savedMethod);
+        const bool fitted = fitAllNodalFunctions(points, progress);
+        S.progress = false;  // ended by the fits either way
+        if (!fitted) return fail(savedMethod);
     }
     S.last = nullptr;
     if (nbOptions.weightMode == 0 && nbOptions.extrapolate) {
@@ -1137,7 +1158,7 @@ double evaluateAt(double x, double y, double fx, double fy, VertexList* points, 
 
 void nbEnd2DNaturalNeighborInterpolation(VertexList* points) {
     nbiDeletePseudoVertices(points, S.corners, 4);
-    flat = FlatPoints{};
+    flat.clear();
     S.hull.clear();
     S.hull.shrink_to_fit();
     S.listed.clear();

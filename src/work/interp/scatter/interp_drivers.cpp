@@ -600,8 +600,10 @@ void runDriver(bool fromScript, int target) {
     DataSetTimeStep* activeStep = copyData->activeTimeStep;
     SciKrigingLoan* loan = allSteps && kriging ? sciSetTemporaryKrigingPointers(copyData) : nullptr;
 
+    gnForgetUserStop();
     NewDataSet made(spec);
     bool failed = false;
+    bool stopped = false;  // by the user, at a progress bar
     bool coincidenceShown = false;
     std::vector<std::uint8_t> flags;
     // A triangulation rechains the points; each step starts again from the
@@ -623,6 +625,7 @@ void runDriver(bool fromScript, int target) {
         const bool prepared = is2D ? inPrepareInterpolate2D(&points, &triangles, target)
                                    : inPrepareInterpolate3D(&points, &tetrahedra, target);
         if (!prepared) {
+            stopped = gnUserStopped();
             if (is2D)
                 inEndInterpolate2D(&triangles, &points);
             else
@@ -686,6 +689,7 @@ void runDriver(bool fromScript, int target) {
                 is2D, distinct.data(), static_cast<int>(distinct.size()), evaluated.data(), &points, &triangles,
                 &tetrahedra, [&](double share) { return gnProgress(share, title.c_str(), 1) != 0; });
             if (run != GnParallelResult::done) failed = true;
+            if (run == GnParallelResult::stopped) stopped = true;
         }
         if (!failed) {
             for (std::size_t i = 0; i < distinct.size(); ++i)
@@ -707,6 +711,7 @@ void runDriver(bool fromScript, int target) {
         if (!failed && !made.addStep(values, flags, step->time, minimum, maximum, step == activeStep)) failed = true;
     }
     if (failed) made.discard();
+    if (failed && stopped) gnMessage(mkInformation, "Interpolation stopped; nothing was changed.");
 
     copyData->activeTimeStep = activeStep;
     vrLoadActiveDataSetValues(&points);

@@ -92,6 +92,63 @@ AttPartMask polygonMask(const FpolyAtts& a) {
 
 bool covers(const FeiPolyPiece& piece) { return piece.area > 0.0; }
 
+std::vector<FeiArcPiece> arcPiecesIn(const Coverage* coverage, const FeatureArc* arc, LayerRange layers,
+                                     UntouchedFeatures* untouched) {
+    std::vector<FeiArcPiece> pieces;
+    if (layers.first <= layers.last) pieces = feiIntersectFarcWithGrid(arc);
+    if (pieces.empty()) untouched->arc(coverage, arc);
+    return pieces;
+}
+
+std::vector<FeiPolyPiece> polygonPiecesIn(const Coverage* coverage, const FeaturePoly* polygon, LayerRange layers,
+                                          UntouchedFeatures* untouched) {
+    std::vector<FeiPolyPiece> pieces;
+    if (layers.first <= layers.last) pieces = feiIntersectFpolyWithGrid(polygon);
+    if (std::none_of(pieces.begin(), pieces.end(), [](const FeiPolyPiece& p) { return covers(p); })) {
+        untouched->polygon(coverage, polygon);
+        pieces.clear();
+    }
+    return pieces;
+}
+
+void UntouchedFeatures::add(const Coverage* coverage, int kind, std::int32_t id) {
+    for (const Entry& e : entries_)
+        if (e.coverage == coverage && e.kind == kind && e.id == id) return;
+    entries_.push_back({coverage, kind, id});
+}
+
+std::string UntouchedFeatures::text() const {
+    if (entries_.empty()) return std::string();
+    // The message box shows a few lines: past a dozen ids the rest are
+    // counted.
+    constexpr std::size_t kNamed = 12;
+    static const char* const kinds[3][2] = {{"point", "points"}, {"arc", "arcs"}, {"polygon", "polygons"}};
+    std::string text = "These feature objects touch no cell of the grid; nothing was written for them:";
+    std::size_t named = 0;
+    std::vector<const Coverage*> order;
+    for (const Entry& e : entries_)
+        if (std::find(order.begin(), order.end(), e.coverage) == order.end()) order.push_back(e.coverage);
+    for (const Coverage* c : order) {
+        if (named >= kNamed) break;
+        text += std::string(c == order.front() ? " " : "; ") + "coverage \"" + c->name + "\"";
+        for (int kind = 0; kind < 3 && named < kNamed; ++kind) {
+            std::vector<std::int32_t> ids;
+            for (const Entry& e : entries_)
+                if (e.coverage == c && e.kind == kind) ids.push_back(e.id);
+            if (ids.empty()) continue;
+            text += std::string(" ") + kinds[kind][ids.size() > 1 ? 1 : 0];
+            for (std::size_t k = 0; k < ids.size() && named < kNamed; ++k, ++named)
+                text += (k ? ", " : " ") + std::to_string(ids[k]);
+        }
+    }
+    if (entries_.size() > named) text += "; and " + std::to_string(entries_.size() - named) + " more";
+    return text + ".";
+}
+
+void UntouchedFeatures::report() const {
+    if (!entries_.empty()) gnMessage(mkWarning, text().c_str());
+}
+
 bool isPlainPoint(const FeaturePoint* p) { return p->nodeData && !p->nodeData->arcEnds; }
 
 bool pointColumn(const FeaturePoint* p, int* i, int* j) {
@@ -115,7 +172,7 @@ void setHeadCell(ModflowCellValues* v, const SpecHeadAtts* h) {
 
 // The first pass: specified heads of points, arcs and polygons, so that the
 // later conditions see the fixed-head cells.
-void specifiedHeads(Coverage* coverage, FpointAtts* work, std::string* skipped) {
+void specifiedHeads(Coverage* coverage, FpointAtts* work, std::string* skipped, UntouchedFeatures* untouched) {
     forEachPointCell(
         coverage, [](const FpointAtts& a) { return a.specHead != nullptr; },
         [](GridCell* cell, const FpointAtts& a) {
@@ -123,7 +180,8 @@ void specifiedHeads(Coverage* coverage, FpointAtts* work, std::string* skipped) 
             if (!v) return true;
             setHeadCell(v, a.specHead);
             return v->ibound < 0 || feiAddMODFLOWFpointAttToCell(cell, &a, 1.0, pointMask(a));
-        });
+        },
+        untouched);
 
     feMarkAttSeriesKept();
     for (FeatureArc* arc = coverage->arcs.head; arc; arc = arc->next) {
@@ -139,8 +197,7 @@ void specifiedHeads(Coverage* coverage, FpointAtts* work, std::string* skipped) 
         const SpecHeadAtts& he = *e->nodeData->atts.specHead;
         const bool constant = (hb.headConstant || !hb.headSeries) && (he.headConstant || !he.headSeries);
         const LayerRange r = layerRange(arc->atts.beginLayer, arc->atts.endLayer);
-        if (r.first > r.last) continue;
-        for (const FeiArcPiece& piece : feiIntersectFarcWithGrid(arc)) {
+        for (const FeiArcPiece& piece : arcPiecesIn(coverage, arc, r, untouched)) {
             const double t = piece.position;
             const double head = (1.0 - t) * hb.head + t * he.head;
             if (!constant) feInterpolateFpointAtts(&b->nodeData->atts, &e->nodeData->atts, work, t);
@@ -165,8 +222,7 @@ void specifiedHeads(Coverage* coverage, FpointAtts* work, std::string* skipped) 
     for (FeaturePoly* polygon = coverage->polys.head; polygon; polygon = polygon->next) {
         if (!polygon->outer || !polygon->atts.specHead) continue;
         const LayerRange r = polygonLayers(coverage, polygon);
-        if (r.first > r.last) continue;
-        for (const FeiPolyPiece& piece : feiIntersectFpolyWithGrid(polygon)) {
+        for (const FeiPolyPiece& piece : polygonPiecesIn(coverage, polygon, r, untouched)) {
             if (!covers(piece)) continue;
             for (int k = r.first; k <= r.last; ++k) {
                 GridCell* cell = cellInLayer(piece.cell, k);
@@ -183,7 +239,7 @@ void specifiedHeads(Coverage* coverage, FpointAtts* work, std::string* skipped) 
 }
 
 // Barrier arcs, on a copy because the walk rewrites an arc's vertices.
-void barriers(const Coverage* coverage) {
+void barriers(const Coverage* coverage, UntouchedFeatures* untouched) {
     bool any = false;
     for (const FeatureArc* a = coverage->arcs.head; a && !any; a = a->next) any = a->atts.kind == akBarrier;
     if (!any) return;
@@ -191,7 +247,9 @@ void barriers(const Coverage* coverage) {
     if (!copy) return;
     for (FeatureArc* arc = copy->arcs.head; arc; arc = arc->next) {
         if (arc->atts.kind != akBarrier) continue;
-        const std::vector<FeiArcPiece> pieces = feiIntersectFarcWithGrid(arc);
+        // Every layer's barrier starts at the first piece; the copy's arcs
+        // keep their originals' ids.
+        const std::vector<FeiArcPiece> pieces = arcPiecesIn(coverage, arc, LayerRange{1, 1}, untouched);
         if (!pieces.empty()) feiAddMODFLOWBarrierArc(arc, pieces.front().cell);
     }
     feiFreeUnlinkedCoverage(copy);
@@ -242,7 +300,7 @@ void resetWorkPart(BYTE kind, FpointAtts* work) {
     }
 }
 
-void lineConditions(Coverage* coverage, FpointAtts* work) {
+void lineConditions(Coverage* coverage, FpointAtts* work, UntouchedFeatures* untouched) {
     feMarkAttSeriesKept();
     for (FeatureArc* arc = coverage->arcs.head; arc; arc = arc->next) {
         const BYTE kind = arc->atts.kind;
@@ -250,7 +308,10 @@ void lineConditions(Coverage* coverage, FpointAtts* work) {
         const bool stream = kind == akStream;
         if (stream && !arc->atts.stream) continue;
         const LayerRange r = layerRange(arc->atts.beginLayer, arc->atts.endLayer);
-        if (r.first > r.last) continue;
+        if (r.first > r.last) {
+            untouched->arc(coverage, arc);
+            continue;
+        }
         const FpointAtts* nb = arc->beginNode && arc->beginNode->nodeData ? &arc->beginNode->nodeData->atts : nullptr;
         const FpointAtts* ne = arc->endNode && arc->endNode->nodeData ? &arc->endNode->nodeData->atts : nullptr;
         if (stream) {
@@ -258,7 +319,7 @@ void lineConditions(Coverage* coverage, FpointAtts* work) {
             const double rise = nb && ne && nb->stream && ne->stream ? ne->stream->top - nb->stream->top : 0.0;
             arc->atts.stream->slope = run != 0.0 ? rise / run : 0.0;
         }
-        const std::vector<FeiArcPiece> pieces = feiIntersectFarcWithGrid(arc);
+        const std::vector<FeiArcPiece> pieces = arcPiecesIn(coverage, arc, r, untouched);
         StreamArcWork segments;
         const AttPartMask bit = 1 << (kind - 1);
         bool failed = false;
@@ -279,15 +340,14 @@ void lineConditions(Coverage* coverage, FpointAtts* work) {
     feDeleteUnkeptAttSeries();
 }
 
-void polygonConditions(Coverage* coverage, bool modflow) {
+void polygonConditions(Coverage* coverage, bool modflow, UntouchedFeatures* untouched) {
     feiResetPolyFractions();
     const AttPartMask wanted = modflow ? (apGenHead | apDrain | ppRecharge | ppEt | ppMatProps) : ppMatProps;
     for (FeaturePoly* polygon = coverage->polys.head; polygon; polygon = polygon->next) {
         if (!polygon->outer || !(polygonMask(polygon->atts) & wanted)) continue;
         const LayerRange r = polygonLayers(coverage, polygon);
-        if (r.first > r.last) continue;
         const AttPartMask mask = polygonMask(polygon->atts) & ~apSpecHead;
-        for (const FeiPolyPiece& piece : feiIntersectFpolyWithGrid(polygon)) {
+        for (const FeiPolyPiece& piece : polygonPiecesIn(coverage, polygon, r, untouched)) {
             if (!covers(piece)) continue;
             for (int k = r.first; k <= r.last; ++k) {
                 GridCell* cell = cellInLayer(piece.cell, k);
@@ -307,15 +367,17 @@ bool feMapToMODFLOWCoverages(bool modflow, int choice) {
     feNumberStreamArcs();
     tkRequestRedraw(0);
     const std::vector<Coverage*> chosen = selectedCoverages(choice);
+    UntouchedFeatures untouched;
     if (!modflow) {
-        for (Coverage* c : chosen) polygonConditions(c, false);
+        for (Coverage* c : chosen) polygonConditions(c, false, &untouched);
+        untouched.report();
         return true;
     }
     feCheckModflowSeriesTimes();
     FpointAtts work;
     if (!feCreateFpointAtts(&work, kAllAttParts)) return false;
     std::string skipped;
-    for (Coverage* c : chosen) specifiedHeads(c, &work, &skipped);
+    for (Coverage* c : chosen) specifiedHeads(c, &work, &skipped, &untouched);
     if (!skipped.empty())
         gnMessage(mkWarning, ("These specified-head arcs were skipped: a node at their ends has no specified head "
                               "(arc ids): " +
@@ -327,12 +389,14 @@ bool feMapToMODFLOWCoverages(bool modflow, int choice) {
             [](GridCell* cell, const FpointAtts& a) {
                 const ModflowCellValues* v = flowValuesOf(cell);
                 return !v || v->ibound <= 0 || feiAddMODFLOWFpointAttToCell(cell, &a, 1.0, pointMask(a));
-            });
-        barriers(c);
-        lineConditions(c, &work);
-        polygonConditions(c, true);
+            },
+            &untouched);
+        barriers(c, &untouched);
+        lineConditions(c, &work, &untouched);
+        polygonConditions(c, true, &untouched);
     }
     feFreeFpointAtts(&work, kAllAttParts);
+    untouched.report();
     return true;
 }
 

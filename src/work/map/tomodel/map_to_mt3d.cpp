@@ -163,25 +163,24 @@ void fixConcentration(GridCell* cell, double value) {
     if (t->startingConcentrations) t->startingConcentrations[0] = value;
 }
 
-void specifiedConcentrations(Coverage* coverage) {
+void specifiedConcentrations(Coverage* coverage, UntouchedFeatures* untouched) {
     forEachPointCell(
         coverage, [](const FpointAtts& a) { return a.specConc != nullptr; },
         [](GridCell* cell, const FpointAtts& a) {
             fixConcentration(cell, a.specConc->conc);
             return true;
-        });
+        },
+        untouched);
     for (FeatureArc* arc = coverage->arcs.head; arc; arc = arc->next) {
         if (arc->atts.kind != akSpecConc || !arc->atts.specConc) continue;
         const LayerRange r = layerRange(arc->atts.beginLayer, arc->atts.endLayer);
-        if (r.first > r.last) continue;
-        for (const FeiArcPiece& piece : feiIntersectFarcWithGrid(arc))
+        for (const FeiArcPiece& piece : arcPiecesIn(coverage, arc, r, untouched))
             for (int k = r.first; k <= r.last; ++k) fixConcentration(cellInLayer(piece.cell, k), arc->atts.specConc->conc);
     }
     for (FeaturePoly* polygon = coverage->polys.head; polygon; polygon = polygon->next) {
         if (!polygon->outer || !polygon->atts.specConc) continue;
         const LayerRange r = polygonLayers(coverage, polygon);
-        if (r.first > r.last) continue;
-        for (const FeiPolyPiece& piece : feiIntersectFpolyWithGrid(polygon)) {
+        for (const FeiPolyPiece& piece : polygonPiecesIn(coverage, polygon, r, untouched)) {
             if (!(piece.fraction > 0.5)) continue;  // exactly half a cell is not enough
             for (int k = r.first; k <= r.last; ++k)
                 fixConcentration(cellInLayer(piece.cell, k), polygon->atts.specConc->conc);
@@ -219,20 +218,22 @@ bool polygonFeedsTransport(const FpolyAtts& a) {
            a.recharge || a.et || a.matProps;
 }
 
-void transportSources(Coverage* coverage, FpointAtts* work, std::vector<double>* weights,
-                      std::vector<BYTE>* started) {
-    forEachPointCell(coverage, anySourceMatters, [](GridCell* cell, const FpointAtts& a) {
-        const TransportCellData* t = transportOf(cell);
-        return !t || t->icbund <= 0 || feiAddMT3DFpointAttToCell(cell, &a, pointMask(a));
-    });
+void transportSources(Coverage* coverage, FpointAtts* work, std::vector<double>* weights, std::vector<BYTE>* started,
+                      UntouchedFeatures* untouched) {
+    forEachPointCell(
+        coverage, anySourceMatters,
+        [](GridCell* cell, const FpointAtts& a) {
+            const TransportCellData* t = transportOf(cell);
+            return !t || t->icbund <= 0 || feiAddMT3DFpointAttToCell(cell, &a, pointMask(a));
+        },
+        untouched);
     for (FeatureArc* arc = coverage->arcs.head; arc; arc = arc->next) {
         const BYTE kind = arc->atts.kind;
         if (kind != akSpecHead && kind != akGenHead && kind != akRiver && kind != akStream) continue;
         if (!arcConcentration(arc->atts, work)) continue;
         const LayerRange r = layerRange(arc->atts.beginLayer, arc->atts.endLayer);
-        if (r.first > r.last) continue;
         const AttPartMask bit = 1 << (kind - 1);
-        for (const FeiArcPiece& piece : feiIntersectFarcWithGrid(arc))
+        for (const FeiArcPiece& piece : arcPiecesIn(coverage, arc, r, untouched))
             for (int k = r.first; k <= r.last; ++k) {
                 GridCell* cell = cellInLayer(piece.cell, k);
                 const TransportCellData* t = transportOf(cell);
@@ -244,9 +245,8 @@ void transportSources(Coverage* coverage, FpointAtts* work, std::vector<double>*
     for (FeaturePoly* polygon = coverage->polys.head; polygon; polygon = polygon->next) {
         if (!polygon->outer || !polygonFeedsTransport(polygon->atts)) continue;
         const LayerRange r = polygonLayers(coverage, polygon);
-        if (r.first > r.last) continue;
         const AttPartMask mask = polygonMask(polygon->atts);
-        for (const FeiPolyPiece& piece : feiIntersectFpolyWithGrid(polygon)) {
+        for (const FeiPolyPiece& piece : polygonPiecesIn(coverage, polygon, r, untouched)) {
             if (!covers(piece)) continue;
             for (int k = r.first; k <= r.last; ++k) {
                 GridCell* cell = cellInLayer(piece.cell, k);
@@ -276,7 +276,8 @@ bool feMapToMT3DCoverages(int choice) {
     FpointAtts work;
     if (!feCreateFpointAtts(&work, kAllAttParts)) return false;
     const std::vector<Coverage*> chosen = selectedCoverages(choice);
-    for (Coverage* c : chosen) specifiedConcentrations(c);
+    UntouchedFeatures untouched;
+    for (Coverage* c : chosen) specifiedConcentrations(c, &untouched);
     std::vector<double> weights;
     std::vector<BYTE> started;
     try {
@@ -287,9 +288,10 @@ bool feMapToMT3DCoverages(int choice) {
         gnOutOfMemory(kTransportName);
         return false;
     }
-    for (Coverage* c : chosen) transportSources(c, &work, &weights, &started);
+    for (Coverage* c : chosen) transportSources(c, &work, &weights, &started, &untouched);
     feFreeFpointAtts(&work, kAllAttParts);
     feAverageDuplicateSourceEntries();
+    untouched.report();
     return true;
 }
 

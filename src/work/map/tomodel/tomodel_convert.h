@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "data/grid/grid.h"
@@ -11,6 +12,7 @@
 struct Coverage;
 struct FeaturePoint;
 struct FeaturePoly;
+struct FeiArcPiece;
 struct FeiPolyPiece;
 struct GridCell;
 struct ModflowCellValues;
@@ -48,16 +50,53 @@ bool isPlainPoint(const FeaturePoint* point);
 // The grid column holding the point in plan; false outside.
 bool pointColumn(const FeaturePoint* point, int* i, int* j);
 
+// The feature objects with attributes for the model that touched no cell of
+// the grid (drawn beside it, or too small to cover a cell), by coverage in
+// the order met: the conversion ends with one Warning that names them all,
+// so that nothing the user attributed is dropped without a word.
+class UntouchedFeatures {
+public:
+    void point(const Coverage* coverage, const FeaturePoint* p) { add(coverage, 0, p->nodeData ? p->nodeData->id : 0); }
+    void arc(const Coverage* coverage, const FeatureArc* a) { add(coverage, 1, a->id); }
+    void polygon(const Coverage* coverage, const FeaturePoly* p) { add(coverage, 2, p->id); }
+    bool empty() const { return entries_.empty(); }
+    // The Warning's text: a line per coverage with its point, arc and
+    // polygon ids; empty when every feature touched a cell.
+    std::string text() const;
+    void report() const;
+
+private:
+    struct Entry {
+        const Coverage* coverage;
+        int kind;  // 0 point, 1 arc, 2 polygon
+        std::int32_t id;
+    };
+    void add(const Coverage* coverage, int kind, std::int32_t id);
+    std::vector<Entry> entries_;
+};
+
+// The pieces of a feature in the grid for its layer range: none, and the
+// feature noted in `untouched`, when the range lies outside the grid's
+// layers or no piece reaches a cell (for a polygon: covers one).
+std::vector<FeiArcPiece> arcPiecesIn(const Coverage* coverage, const FeatureArc* arc, LayerRange layers,
+                                     UntouchedFeatures* untouched);
+std::vector<FeiPolyPiece> polygonPiecesIn(const Coverage* coverage, const FeaturePoly* polygon, LayerRange layers,
+                                          UntouchedFeatures* untouched);
+
 // Each plain point of the coverage whose attributes `want` takes, in each
 // cell of its column and layer range: apply(cell, atts); a false return
-// ends that point's layers. Points outside the grid's plan are passed over.
+// ends that point's layers. Points outside the grid's plan are passed over
+// and, with `untouched`, noted there.
 template <typename Want, typename Apply>
-void forEachPointCell(Coverage* coverage, Want want, Apply apply) {
+void forEachPointCell(Coverage* coverage, Want want, Apply apply, UntouchedFeatures* untouched = nullptr) {
     for (FeaturePoint* p = coverage->points.head; p; p = p->next) {
         if (!isPlainPoint(p) || !want(p->nodeData->atts)) continue;
         const FpointAtts& a = p->nodeData->atts;
         int i = 0, j = 0;
-        if (!pointColumn(p, &i, &j)) continue;
+        if (!pointColumn(p, &i, &j)) {
+            if (untouched) untouched->point(coverage, p);
+            continue;
+        }
         const LayerRange r = layerRange(a.beginLayer, a.endLayer);
         for (int k = r.first; k <= r.last; ++k)
             if (!apply(gdGet3DGridCell(i, j, k), a)) break;

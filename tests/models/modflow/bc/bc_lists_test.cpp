@@ -81,18 +81,18 @@ TEST(BcLists, NextCellTakesTheCellsRecordsInTurnAndSpecifiedHeadsByCellAlone) {
     std::vector<int> counts(9, 0);
     StressPeriod* first = mfStressPeriods;
     const double v1 = 1.0, v2 = 2.0, v3 = 3.0, w1 = 4.0;
-    // Two lines for one cell: two records in every period; the second line
-    // takes the second record in list order, which is the older one.
+    // Two lines for one cell: two records in every period, in the order of
+    // the lines (a new record goes to the end of the list).
     ASSERT_TRUE(mfSetNextCellBC(first, 2, 2, 1, 0, &v1, &v2, &v3, counts.data(), 3));
     ASSERT_TRUE(mfSetNextCellBC(first, 2, 2, 1, 0, &w1, nullptr, nullptr, counts.data(), 5));
     EXPECT_EQ(counts[model.cell(1, 2, 2)->id - 1], 2);
     for (StressPeriod* p : BcModel::periods()) ASSERT_EQ(items(p->rivers).size(), 2u);
     std::vector<RiverCell*> r = items(first->rivers);
-    EXPECT_EQ(r[1]->stage, 1.0);
-    EXPECT_EQ(r[1]->iface, 3);
-    EXPECT_EQ(r[0]->stage, 4.0);
-    EXPECT_EQ(r[0]->cond, 0.0);  // a null value leaves it
-    EXPECT_EQ(r[0]->iface, 5);
+    EXPECT_EQ(r[0]->stage, 1.0);
+    EXPECT_EQ(r[0]->iface, 3);
+    EXPECT_EQ(r[1]->stage, 4.0);
+    EXPECT_EQ(r[1]->cond, 0.0);  // a null value leaves it
+    EXPECT_EQ(r[1]->iface, 5);
     // A third period line for the cell after zeroing the counts takes the
     // first record again, adding nothing.
     std::fill(counts.begin(), counts.end(), 0);

@@ -181,7 +181,8 @@ TEST_F(BasicDialogs, NewAndImportStopWhenTheUserKeepsAGridOutOfOrder) {
     }
 }
 
-TEST_F(BasicDialogs, StressPeriodsAreGreyWhileTheFlowIsSteady) {
+// A steady model runs every period too: its periods stay reachable.
+TEST_F(BasicDialogs, StressPeriodsAreReachableSteadyOrNot) {
     build(3, 3, 1);
     mfBasic->isDefault = 0;
     ASSERT_NE(mfInsertSP(nullptr, 1.0, 1, 1.0, 0.0, 1000, 3), nullptr);
@@ -192,7 +193,7 @@ TEST_F(BasicDialogs, StressPeriodsAreGreyWhileTheFlowIsSteady) {
             on = enabledItem(kBasic, 6);
             clickItem(kBasic, 2);
         })});
-        EXPECT_EQ(on, iss == 0) << iss;
+        EXPECT_TRUE(on) << iss;
     }
 }
 

@@ -109,13 +109,15 @@ TEST_F(BCListDialogs, StepsShowCarriedValuesAndUsePreviousCopiesAtOnce) {
     EXPECT_EQ(mfGetStressPeriod(4)->riverUsePrevious, 0);
 }
 
-TEST_F(BCListDialogs, ASteadyModelShowsPeriodOneAndStoresTheOthersAsSetUp) {
+// A steady model runs every period: each is reachable, the others keep
+// what they hold.
+TEST_F(BCListDialogs, ASteadyModelReachesEveryPeriodAndStoresTheOthersAsSetUp) {
     rivers(3);
     mfBCF->iss = 1;
-    bool nextOn = true;
+    bool nextOn = false;
     run(mfRiverPackageDialog, Steps{whenShown(kRiver, [] {})} + typeIntoCell(kRiver, kTable, 4, 0, "9") +
                                   Steps{act([&] { nextOn = on(kRiver, 18); }), act([] { clickItem(kRiver, 1); })});
-    EXPECT_FALSE(nextOn);
+    EXPECT_TRUE(nextOn);
     EXPECT_EQ(stored(0, 1)[0][4], 9.0);
     EXPECT_EQ(stored(0, 2)[0][4], 111.0);
     EXPECT_EQ(stored(0, 3)[0][4], 121.0);

@@ -360,7 +360,8 @@ TEST_F(CellBCDialog, TheMenuCommandChoosesTheDialogByTheSimulation) {
         int iss;
         int dialog;
     };
-    for (const Case& c : {Case{{10, 20, 30}, 0, 131}, Case{{10, 20, 30}, 1, 132}, Case{{10}, 0, 132}}) {
+    // A steady model with several periods edits each of them.
+    for (const Case& c : {Case{{10, 20, 30}, 0, 131}, Case{{10, 20, 30}, 1, 131}, Case{{10}, 0, 132}}) {
         mfDeleteAllSP(3);
         periods(c.periods);
         packagesOn();

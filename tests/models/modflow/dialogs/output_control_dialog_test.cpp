@@ -66,10 +66,11 @@ TEST_F(OutputControlDialog, OkWithoutChangesKeepsTheStepsAndClearsIsDefault) {
         }
 }
 
-TEST_F(OutputControlDialog, SteadyStateReachesOnlyTheFirstStep) {
+// A steady model runs every step of every period, as a transient one.
+TEST_F(OutputControlDialog, SteadyStateReachesEveryPeriodAndStep) {
     model(2, 3, 3, 3);
     mfBCF->iss = 1;
-    bool stepField = true, previousStep = true, nextStep = true, nextPeriod = true;
+    bool stepField = false, previousStep = true, nextStep = false, nextPeriod = false;
     std::string period;
     runOC({whenShown(kDialog,
                      [&] {
@@ -77,17 +78,17 @@ TEST_F(OutputControlDialog, SteadyStateReachesOnlyTheFirstStep) {
                          previousStep = on(kDialog, 24);
                          nextStep = on(kDialog, 25);
                          nextPeriod = on(kDialog, 21);
-                         zuvtest::typeInto(kDialog, 19, "3");  // past the one period run
+                         zuvtest::typeInto(kDialog, 19, "3");
                      }),
            act([&] {
                period = textOf(kDialog, 19);
                clickItem(kDialog, 2);
            })});
-    EXPECT_FALSE(stepField);
-    EXPECT_FALSE(previousStep);
-    EXPECT_FALSE(nextStep);
-    EXPECT_FALSE(nextPeriod);
-    EXPECT_EQ(period, "1");
+    EXPECT_TRUE(stepField);
+    EXPECT_FALSE(previousStep);  // at the first step
+    EXPECT_TRUE(nextStep);
+    EXPECT_TRUE(nextPeriod);
+    EXPECT_EQ(period, "3");
 }
 
 TEST_F(OutputControlDialog, UseLastStepInheritsTheStepBefore) {

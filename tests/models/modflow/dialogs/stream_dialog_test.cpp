@@ -151,16 +151,16 @@ TEST_F(StreamDialog, ComputeStagesDecidesWhetherTheGeometryColumnsAreBound) {
     EXPECT_EQ(reachesOf(1)[0][9], 5.0) << "unbound geometry is kept";
 }
 
-TEST_F(StreamDialog, ASteadyModelShowsPeriodOneAndStoresEveryPeriod) {
+TEST_F(StreamDialog, ASteadyModelReachesEveryPeriodAndStoresEachAsSetUp) {
     model(3);
     segment(3, {{2, 2, 1}, {2, 3, 1}});
     mfBCF->iss = 1;
     const auto second = reachesOf(2), third = reachesOf(3);
-    bool nextOn = true;
+    bool nextOn = false;
     run(mfStreamPackageDialog, Steps{whenShown(kStream, [&] { nextOn = on(kStream, 18); })} +
                                    typeIntoCell(kStream, kReaches, 6, 1, "9.5") +
                                    Steps{act([] { clickItem(kStream, 1); })});
-    EXPECT_FALSE(nextOn);
+    EXPECT_TRUE(nextOn);
     EXPECT_EQ(reachesOf(1)[1][6], 9.5);
     EXPECT_EQ(reachesOf(2), second);
     EXPECT_EQ(reachesOf(3), third);

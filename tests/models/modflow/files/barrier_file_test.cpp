@@ -59,11 +59,11 @@ TEST_F(BarrierFile, WriterWritesTheListsWithTheirRealTotal) {
     mfBarrier->nhfb = 1;  // a stale total is not written
     EXPECT_EQ(write(), "         3\n"
                        "         1\n"
-                       "         1         1         1         2 0.5000000\n"
+                       "         1         1         1         2       0.5\n"
                        "         0\n"
                        "         2\n"
-                       "         2         2         3         2 1.00e-006\n"
-                       "         1         3         2         3 2.0000000\n");
+                       "         2         2         3         2    1.0E-6\n"
+                       "         1         3         2         3       2.0\n");
     EXPECT_FALSE(mfExportBarrier((dir.file("none") + "/x.hfb").c_str(), false));
     EXPECT_TRUE(log.contains(mkStop, "Error opening file: " + dir.file("none") + "/x.hfb"));
 }

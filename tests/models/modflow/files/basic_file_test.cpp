@@ -2,11 +2,19 @@
 // IUNIT line, the periods, the questions) and of a broken one, and that a
 // written file reads back into the same records and bytes.
 #include <cmath>
+#include <iterator>
+#include <tuple>
+#include <fstream>
+#include <filesystem>
+#include <bit>
 #include <string>
 
 #include "work/models/modflow/files/basic_file.h"
 #include "work/models/modflow/files/bcf_file.h"
+#include "data/models/modflow/fortran/unit_files.h"
 #include "package_files_fixture.h"
+#include "support/test_source_dir.h"
+#include "platform/system/process.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
 #include "support/dialog_driver.h"
@@ -204,7 +212,19 @@ TEST_F(BasicFile, BrokenFilesNameTheirLine) {
          "Failed reading perlen.", true},
         {"no HNOFLO", lines({"h", "h", fields({1, 2, 2, 1, 4}), " 11", fields({0, 0}), "         0         1"}),
          "Cannot read line containing hnoflo.", true},
+        // What the flow model refuses is refused at its line (once "1x"
+        // read as 1).
+        {"a letter after the layers", lines({"h", "h", "        1x         2         2         1         4"}),
+         "at line 3. Failed reading nlay.", false},
+        // Nine short lines asking for 16 million cells, or ten million steps
+        // in a period: refused before anything is made, naming the size (the
+        // grid once took 4.8 GB and minutes, a larger one the whole machine).
+        {"a grid beyond the memory free", lines({"h", "h", fields({1, 4000, 4000, 1, 4})}),
+         "at line 3. The file asks for about 6348 MB of memory and 1024 MB are free.", false},
+        {"steps beyond the memory free", good.substr(0, good.size() - 31) + "      10.0  10000000       1.5\n",
+         "The file asks for about", true},
     };
+    platformLimitAvailableMemory(1024LL * 1024 * 1024);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         MessageLog::entries().clear();
@@ -220,9 +240,12 @@ TEST_F(BasicFile, BrokenFilesNameTheirLine) {
         }
         resetModel();
     }
+    platformLimitAvailableMemory(-1);
 }
 
-TEST_F(BasicFile, ASteadyModelWritesOnePeriodOfOneStep) {
+// bcf2ss: a steady model of two periods, the second adding two wells; a
+// steady model runs every period, each with its steps.
+TEST_F(BasicFile, ASteadyModelKeepsItsPeriodsAndSteps) {
     BasicPackage*& basic = mfBasic;
     ASSERT_EQ(mfImportBasic(dir.write("s.bas", basicFile(1, 2, 2, 3)).c_str(), &basic, 1), 1);
     ASSERT_EQ(mfInitializeBCF(), 1);
@@ -230,9 +253,10 @@ TEST_F(BasicFile, ASteadyModelWritesOnePeriodOfOneStep) {
     const std::string out = dir.file("out.bas");
     ASSERT_EQ(mfExportBasic(out.c_str(), mfBasic), 1);
     const std::string text = zuvtest::readWholeFile(out);
-    EXPECT_NE(text.find(fields({1, 2, 2, 1, 4}) + "\n"), std::string::npos) << text;
-    EXPECT_EQ(text.substr(text.size() - 31), " 10.000000         1 1.5000000\n") << text;
-    EXPECT_EQ(text.find("1.5000000\n"), text.size() - 10);
+    EXPECT_NE(text.find(fields({1, 2, 2, 3, 4}) + "\n"), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - 93),
+              "      10.0         2       1.5\n      10.0         2       1.5\n      10.0         2       1.5\n")
+        << text;
 }
 
 TEST_F(BasicFile, WrittenFilesReadBackToTheSameBytes) {
@@ -315,4 +339,39 @@ TEST_F(BasicFile, QuestionsAnsweredOkAndEscape) {
     EXPECT_EQ(results[2], 1);
     EXPECT_DOUBLE_EQ(values(100, 100, 1)->startingHead, 5.0);
 }
+// The transient particle-tracking sample starts from the steady run's
+// heads: LOCAT -65, a binary head file in the big-endian order (once
+// refused, "Cannot read data in binary format."). Each layer reads the
+// next record of the unit.
+TEST_F(BasicFile, BinaryStartingHeadsOfTheTransientSample) {
+    const std::string data = std::string(zuvTestSharedDir()) + "modpath-3.2/data/";
+    if (!std::filesystem::exists(data + "demo-t.bas")) GTEST_SKIP() << "no sample data";
+    mfFreeExternalUnitFiles();
+    UnitFile bound;
+    bound.path = data + "demo-s.hed";
+    bound.unit = 65;
+    bound.file.reset(std::fopen(bound.path.c_str(), "rb"));
+    mfUnitFiles.push_back(std::move(bound));
+    BasicPackage*& basic = mfBasic;
+    ASSERT_EQ(mfImportBasic((data + "demo-t.bas").c_str(), &basic, 5), 1)
+        << (log.entries().empty() ? "" : log.entries().back().second);
+    // The head file's own values: layer k's record, row i, column j, read
+    // here from its bytes (big-endian, 4-byte markers).
+    std::ifstream heads(data + "demo-s.hed", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(heads)), std::istreambuf_iterator<char>());
+    auto word = [&](std::size_t at) {
+        std::uint32_t w = 0;
+        for (int b = 0; b < 4; ++b) w = w << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(b)]);
+        return w;
+    };
+    const std::size_t layerBytes = 8 + 44 + 8 + 27 * 27 * 4;
+    for (const auto& [i, j, k] : {std::tuple{1, 1, 1}, std::tuple{14, 14, 1}, std::tuple{27, 5, 3}, std::tuple{9, 20, 5}}) {
+        const std::size_t at = static_cast<std::size_t>(k - 1) * layerBytes + 8 + 44 + 4 +
+                               4 * (static_cast<std::size_t>(i - 1) * 27 + static_cast<std::size_t>(j - 1));
+        const float expected = std::bit_cast<float>(word(at));
+        EXPECT_EQ(values(i, j, k)->startingHead, static_cast<double>(expected)) << i << " " << j << " " << k;
+    }
+    mfFreeExternalUnitFiles();
+}
+
 }  // namespace basic_file_test

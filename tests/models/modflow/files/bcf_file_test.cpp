@@ -199,7 +199,7 @@ TEST_F(BcfFile, ArraysOfATransientLayerAndConstantSpacings) {
     // TRPY, twenty equal DELR and DELC as constant lines, then SF1 and TRAN
     // of the last (only) layer without VCONT.
     const std::string after = text.substr(text.find('\n', text.find('\n') + 1) + 1);
-    EXPECT_EQ(after, "         0 1.0000000\n         0 1.0000000\n         0 1.0000000\n"
+    EXPECT_EQ(after, "         0       1.0\n         0       1.0\n         0       1.0\n"
                      "         0       0.0\n         0       0.0\n")
         << text;
     ASSERT_EQ(mfImportBCF(out.c_str(), mfBCF, 1), 1);
@@ -217,6 +217,10 @@ TEST_F(BcfFile, FilesTheGridCannotHoldAreRefused) {
         {"bad ISS", true, "       one", "Failed reading iss."},
         {"no layer types", true, i10({1, 0}) + "\n", "Failed reading laycon array."},
         {"ends in DELR", true, i10({1, 0}) + "\n 0\n" + constants(1), "Premature end of file"},
+        // A letter after a digit, a letter O for a zero: refused at their
+        // line as the flow model refuses them (once read as 1 and 1.0).
+        {"ISS of 1x", true, "        1x         0\n", "at line 1. Failed reading iss."},
+        {"a constant of 1O.", true, i10({1, 0}) + "\n 0\n         0       1O.\n", "at line 3."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,5 +1,6 @@
 // The output control file: the INCODE forms, the steady-state fan-out, the
 // drawdown columns without starting heads, and a file that ends early.
+#include <algorithm>
 #include <string>
 
 #include "work/models/modflow/files/output_control_file.h"
@@ -44,35 +45,41 @@ TEST_F(OutputControlFile, IncodeKeepsItsSignAndDecidesTheLayerLines) {
     EXPECT_EQ(flags(steps[2]), (std::vector<int>{0, 1, 1, 0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1}));
 }
 
-TEST_F(OutputControlFile, ASteadyModelWritesOneStepAndReadsItIntoEveryStep) {
+// str: a steady model of three steps; each step keeps its own flags, as
+// in a transient model (once only step 1 was written and read into all).
+TEST_F(OutputControlFile, ASteadyModelKeepsEveryStepsFlags) {
     makeModel(2, 2, 2, 3, 2);
     ASSERT_EQ(mfInitializeOutput(), 1);
     ASSERT_EQ(mfInitializeBCF(), 1);
     mfBCF->iss = 1;
     mfBasic->istrt = 1;
-    TimeStepOutput& first = mfStressPeriods->steps[0];
-    first.incode = 1;
-    first.ihddfl = 1, first.ibudfl = 0, first.icbcfl = 1;
-    first.hdpr = {1, 0};
-    first.ddpr = {0, 1};
-    first.hdsv = {1, 1};
-    first.ddsv = {0, 0};
+    int n = 0;
+    for (StressPeriod* p = mfStressPeriods; p; p = p->next)
+        for (TimeStepOutput& s : p->steps) {
+            s.incode = 1;
+            s.ihddfl = 1, s.ibudfl = static_cast<BYTE>(n % 2), s.icbcfl = static_cast<BYTE>(n % 3 == 0);
+            s.hdpr = {static_cast<BYTE>(n % 2), 1};
+            s.ddpr = {0, static_cast<BYTE>(n % 2)};
+            s.hdsv = {1, static_cast<BYTE>(n % 3 == 1)};
+            s.ddsv = {0, 0};
+            ++n;
+        }
+    ASSERT_EQ(n, 6);
+    std::vector<std::vector<int>> written;
+    for (StressPeriod* p = mfStressPeriods; p; p = p->next)
+        for (const TimeStepOutput& s : p->steps) written.push_back(flags(s));
     const std::string path = dir.file("s.oc");
     ASSERT_EQ(mfExportOutput(path.c_str(), mfOutput), 1);
-    EXPECT_EQ(zuvtest::readWholeFile(path), row(mfOutput->ihedfm, mfOutput->iddnfm, mfOutput->ihedun,
-                                                mfOutput->iddnun) +
-                                                row(1, 1, 0, 1) + row(1, 0, 1, 0) + row(0, 1, 1, 0));
+    // The header, then a step line and two layer lines for each of six steps.
+    const std::string text = zuvtest::readWholeFile(path);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + 6 * 3) << text;
     for (StressPeriod* p = mfStressPeriods; p; p = p->next)
         for (TimeStepOutput& s : p->steps) mfiSetStepDefaults(&s, false, 2);
     ASSERT_EQ(mfImportOutput(path.c_str(), mfOutput), 1);
-    const std::vector<int> expected = {1, 1, 0, 1, 1, 0, 1, 0, 0, 1, 1, 0};
-    int count = 0;
+    std::vector<std::vector<int>> read;
     for (StressPeriod* p = mfStressPeriods; p; p = p->next)
-        for (const TimeStepOutput& s : p->steps) {
-            EXPECT_EQ(flags(s), expected);
-            ++count;
-        }
-    EXPECT_EQ(count, 6);
+        for (const TimeStepOutput& s : p->steps) read.push_back(flags(s));
+    EXPECT_EQ(read, written);
 }
 
 TEST_F(OutputControlFile, DrawdownColumnsAreZeroWithoutStartingHeads) {
@@ -108,7 +115,7 @@ TEST_F(OutputControlFile, BrokenFilesNameTheirLineAndKeepWhatWasRead) {
         int stepsRead;
     } cases[] = {
         {"empty", "", "Cannot read line containing ihedfm, iddnfm, ihedun, iddnun.", 0},
-        {"bad header", "     0  zero", "Failed reading iddnfm.", 0},
+        {"bad header", "         0      zero", "Failed reading iddnfm.", 0},
         {"ends mid-period", head + row(-1, 0, 0, 1) + row(-1, 1, 1, 1) + row(-1, 0, 0, 1),
          "Cannot read line containing incode, ihddfl, ibudfl, icbcfl.", 3},
         {"bad step field", head + row(-1, 0, 0, 1) + "        -1         x", "Failed reading ihddfl.", 1},

@@ -56,32 +56,32 @@ TEST(PointBcFiles, WritersWriteEachMembersColumns) {
     };
     const Case cases[] = {
         {"river", [](const std::string& p) { return mfExportRiver(p.c_str(), false); },
-         lines({"         2       -30", "         2", "         2         3         4 10.000000 -5.000000 1.5000000",
-                "         1         2         3 1.5000000 10.000000 -5.000000", "         2",
-                "         2         3         4 10.000000 0.2500000 -2.000000",
-                "         1         2         3 -2.000000 10.000000 0.2500000"})},
+         lines({"         2       -30", "         2", "         2         3         4      10.0      -5.0       1.5",
+                "         1         2         3       1.5      10.0      -5.0", "         2",
+                "         2         3         4      10.0      0.25      -2.0",
+                "         1         2         3      -2.0      10.0      0.25"})},
         {"river, particle form", [](const std::string& p) { return mfExportRiver(p.c_str(), true); },
-         lines({"         2       -30", "         2", "         2         3         4 10.000000 -5.000000 1.5000000 2",
-                "         1         2         3 1.5000000 10.000000 -5.000000 6", "         2",
-                "         2         3         4 10.000000 0.2500000 -2.000000 6",
-                "         1         2         3 -2.000000 10.000000 0.2500000 6"})},
+         lines({"         2       -30", "         2", "         2         3         4      10.0      -5.0       1.5 2",
+                "         1         2         3       1.5      10.0      -5.0 6", "         2",
+                "         2         3         4      10.0      0.25      -2.0 6",
+                "         1         2         3      -2.0      10.0      0.25 6"})},
         {"well", [](const std::string& p) { return mfExportWell(p.c_str(), false); },
-         lines({"         2         0", "         2", "         2         3         4 10.000000",
-                "         1         2         3 1.5000000", "         2", "         2         3         4 10.000000",
-                "         1         2         3 -2.000000"})},
+         lines({"         2         0", "         2", "         2         3         4      10.0",
+                "         1         2         3       1.5", "         2", "         2         3         4      10.0",
+                "         1         2         3      -2.0"})},
         {"drain, particle form", [](const std::string& p) { return mfExportDrain(p.c_str(), true); },
-         lines({"         2        44", "         2", "         2         3         4 10.000000 -5.000000 6",
-                "         1         2         3 1.5000000 10.000000 6", "         2",
-                "         2         3         4 10.000000 0.2500000 6",
-                "         1         2         3 -2.000000 10.000000 6"})},
+         lines({"         2        44", "         2", "         2         3         4      10.0      -5.0 6",
+                "         1         2         3       1.5      10.0 6", "         2",
+                "         2         3         4      10.0      0.25 6",
+                "         1         2         3      -2.0      10.0 6"})},
         {"general head reusing", [](const std::string& p) { return mfExportGeneralHead(p.c_str(), false); },
-         lines({"         2        40", "         2", "         2         3         4 10.000000 -5.000000",
-                "         1         2         3 1.5000000 10.000000", "        -1"})},
+         lines({"         2        40", "         2", "         2         3         4      10.0      -5.0",
+                "         1         2         3       1.5      10.0", "        -1"})},
         {"specified head", [](const std::string& p) { return mfExportSpecHead(p.c_str(), true); },
-         lines({"         2", "         2", "         1         2         3 1.5000000 10.000000",
-                "         2         3         4 10.000000 -5.000000", "         2",
-                "         1         2         3 -2.000000 10.000000",
-                "         2         3         4 10.000000 0.2500000"})},
+         lines({"         2", "         2", "         1         2         3       1.5      10.0",
+                "         2         3         4      10.0      -5.0", "         2",
+                "         1         2         3      -2.0      10.0",
+                "         2         3         4      10.0      0.25"})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -89,15 +89,15 @@ TEST(PointBcFiles, WritersWriteEachMembersColumns) {
         ASSERT_TRUE(c.write(path));
         EXPECT_EQ(zuvtest::readWholeFile(path), c.expected);
     }
-    // A steady-state model writes one period; an empty package a zero
-    // maximum and a zero count.
+    // A steady-state model writes every period; an empty package a zero
+    // maximum and zero counts.
     ASSERT_EQ(mfInitializeBCF(), 1);
     mfBCF->iss = 1;
     mfFreeSpecHead();
     ASSERT_EQ(mfInitializeSpecHead(), 1);
     const std::string path = dir.file("steady.txt");
     ASSERT_TRUE(mfExportSpecHead(path.c_str(), false));
-    EXPECT_EQ(zuvtest::readWholeFile(path), lines({"         0", "         0"}));
+    EXPECT_EQ(zuvtest::readWholeFile(path), lines({"         0", "         0", "         0"}));
     {
         MessageLog log;
         EXPECT_FALSE(mfExportWell((dir.file("none") + "/x.wel").c_str(), false));
@@ -122,10 +122,10 @@ TEST(PointBcFiles, ParticleFormWellsSpreadOverFacesAreOneLinePerFace) {
     const std::string path = dir.file("w.wel");
     ASSERT_TRUE(mfExportWell(path.c_str(), true));
     EXPECT_EQ(zuvtest::readWholeFile(path),
-              lines({"         3        40", "         3", "         1         2         2 -100.0000 -1",
-                     "         1         1         2 -60.00000 1", "         1         1         2 -40.00000 3",
-                     "         2", "         1         2         2 -100.0000 0",
-                     "         1         1         2 -100.0000 0"}));
+              lines({"         3        40", "         3", "         1         2         2    -100.0 -1",
+                     "         1         1         2     -60.0 1", "         1         1         2     -40.0 3",
+                     "         2", "         1         2         2    -100.0 0",
+                     "         1         1         2    -100.0 0"}));
 
     // Read back in that form the two face lines are not face lines in the
     // second period, which names the cell once without a face: they stay
@@ -135,14 +135,16 @@ TEST(PointBcFiles, ParticleFormWellsSpreadOverFacesAreOneLinePerFace) {
     const BcLists got = bcSnapshot<WellKind>();
     ASSERT_EQ(got.periods[0].size(), 3u) << got;
     ASSERT_EQ(got.periods[1].size(), 3u) << got;
-    const BcEntry& face3 = got.periods[0][0];
+    // In the file's order: the well of cell (2, 2), then the face lines.
+    const BcEntry& face3 = got.periods[0][2];
     EXPECT_EQ(face3.iface, 2);
     EXPECT_EQ(face3.v[0], -40.0);
     EXPECT_EQ(face3.used[2], 1);
     EXPECT_EQ(face3.fraction[2], 1.0);
     EXPECT_EQ(got.periods[1][0].v[0], -100.0);
     EXPECT_EQ(got.periods[1][0].iface, 1);
-    EXPECT_EQ(got.periods[1][1].v[0], 0.0);  // the period names the cell once
+    EXPECT_EQ(got.periods[1][1].v[0], -100.0);
+    EXPECT_EQ(got.periods[1][2].v[0], 0.0);  // the period names the cell once
 }
 
 namespace {
@@ -183,23 +185,25 @@ BcLists snapshotMember(int code) {
 
 TEST(PointBcFiles, ReadersBuildTheListsThePartsDescribe) {
     const ReadCase cases[] = {
-        {"a cell named twice comes back swapped in the period that introduced it", 0, false, 2, false,
+        // Every list keeps the file's order (once each came back reversed).
+        {"a cell named twice keeps the file's order", 0, false, 2, false,
          lines({"         1        43", "         3", "         1         1         1        1.        2.        3.",
                 "         1         2         2        4.        5.        6.",
                 "         1         1         1        7.        8.        9.", "         3",
                 "         1         1         1       11.       12.       13.",
                 "         1         2         2       14.       15.       16.",
                 "         1         1         1       17.       18.       19."}),
-         {{{E(1, 1, 1, 7, 8, 9, 7), E(1, 2, 2, 4, 5, 6, 7), E(1, 1, 1, 1, 2, 3, 7)},
+         {{{E(1, 1, 1, 1, 2, 3, 7), E(1, 2, 2, 4, 5, 6, 7), E(1, 1, 1, 7, 8, 9, 7)},
            {E(1, 1, 1, 11, 12, 13, 7), E(1, 2, 2, 14, 15, 16, 7), E(1, 1, 1, 17, 18, 19, 7)}},
           {0, 0}}},
-        {"a steady model's lines set every period; later blocks are ignored", 3, false, 3, true,
+        {"a steady model reads every period's block", 3, false, 3, true,
          lines({"         2        46", "         2", "         1         2         1      -10.",
-                "         1         1         2      -20.", "       bad"}),
-         {{{E(1, 1, 2, -20, 0, 0, 1), E(1, 2, 1, -10, 0, 0, 1)},
-           {E(1, 1, 2, -20, 0, 0, 1), E(1, 2, 1, -10, 0, 0, 1)},
-           {E(1, 1, 2, -20, 0, 0, 1), E(1, 2, 1, -10, 0, 0, 1)}},
-          {0, 0, 0}}},
+                "         1         1         2      -20.", "        -1", "         1",
+                "         1         1         2      -35."}),
+         {{{E(1, 2, 1, -10, 0, 0, 1), E(1, 1, 2, -20, 0, 0, 1)},
+           {E(1, 2, 1, -10, 0, 0, 1), E(1, 1, 2, -20, 0, 0, 1)},
+           {E(1, 2, 1, 0, 0, 0, 1), E(1, 1, 2, -35, 0, 0, 1)}},
+          {0, 1, 0}}},
         {"specified heads fill from the previous end head, not after itmp 0", 5, false, 4, false,
          lines({"         2", "         1", "         1         1         1        1.        2.", "         2",
                 "         1         2         1        3.        4.", "         1         1         1        5.        6.",
@@ -236,14 +240,14 @@ TEST(PointBcFiles, ReadersBuildTheListsThePartsDescribe) {
         {"the flow model's form reads a particle-form well file with face 0", 3, false, 1, false,
          lines({"         2         0", "         2", "         1         1         1      -60.         1",
                 "         1         1         1      -40.         3"}),
-         {{{E(1, 1, 1, -40, 0, 0, 1), E(1, 1, 1, -60, 0, 0, 1)}}, {0}}},
+         {{{E(1, 1, 1, -60, 0, 0, 1), E(1, 1, 1, -40, 0, 0, 1)}}, {0}}},
         {"a final cell line without a line end", 2, false, 1, false,
          "         1         0\n         1\n         1         1         1       12.       0.5",
          {{{E(1, 1, 1, 12, 0.5, 0, 7)}}, {0}}},
         {"an itmp above the maximum is read in full", 0, false, 1, false,
          lines({"         1       -30", "         2", "         1         1         1        1.        1.        1.",
                 "         1         2         1        2.        2.        2."}),
-         {{{E(1, 2, 1, 2, 2, 2, 7), E(1, 1, 1, 1, 1, 1, 7)}}, {0}}},
+         {{{E(1, 1, 1, 1, 1, 1, 7), E(1, 2, 1, 2, 2, 2, 7)}}, {0}}},
         {"a first period reusing, then none", 3, false, 2, false, lines({"         0         0", "        -1", "         0"}),
          {{{}, {}}, {1, 0}}},
         {"a period equal to its predecessor reuses it; faces are not compared", 0, true, 2, false,
@@ -253,9 +257,9 @@ TEST(PointBcFiles, ReadersBuildTheListsThePartsDescribe) {
         {"reusing periods copy values after the last period, not faces", 0, true, 3, false,
          lines({"         1         0", "         1", "         1         1         1        1.        2.        3. 1",
                 "        -1", "         1", "         1         2         2        4.        5.        6. 0"}),
-         {{{E(1, 2, 2, 0, 0, 0, 7), E(1, 1, 1, 1, 2, 3, 2)},
-           {E(1, 2, 2, 0, 0, 0, 7), E(1, 1, 1, 1, 2, 3, 7)},
-           {E(1, 2, 2, 4, 5, 6, 1), E(1, 1, 1, 0, 0, 0, 7)}},
+         {{{E(1, 1, 1, 1, 2, 3, 2), E(1, 2, 2, 0, 0, 0, 7)},
+           {E(1, 1, 1, 1, 2, 3, 7), E(1, 2, 2, 0, 0, 0, 7)},
+           {E(1, 1, 1, 0, 0, 0, 7), E(1, 2, 2, 4, 5, 6, 1)}},
           {0, 1, 0}}},
     };
     for (const ReadCase& c : cases) {
@@ -349,7 +353,7 @@ TEST(PointBcFiles, BrokenFilesFailWithTheMembersMessage) {
         {5, false, "", "Cannot read line containing mxchd."},
         {5, false, "         1\n         1\n", "Cannot read line containing layer, row, column, start head, end head."},
         {5, false, "         1\n         1\n         1         1         1        1.\n", "Failed reading end head."},
-        {5, false, "         1\n         1\n         1         1         1         .        1.\n",
+        {5, false, "         1\n         1\n         1         1         1        1O        1.\n",
          "Failed reading start head."},
     };
     for (const Case& c : cases) {

@@ -128,13 +128,14 @@ TEST_F(PublishedPackages, RechargeOfTwoExamples) {
         EXPECT_EQ(zuvtest::readWholeFile(first), zuvtest::readWholeFile(second));
         mfFreeRecharge();
     }
-    // twri's budget unit is 0: no budget output, unit 41.
+    // twri's budget unit is 0: no budget output, and a save writes its 0
+    // back (once it became -41).
     {
         BcModel model(3, 15, 15, 1);
         ASSERT_EQ(mfInitializeRecharge(), 1);
         ASSERT_TRUE(mfImportRecharge((kData + "twri.rch").c_str(), mfRecharge, false));
         EXPECT_EQ(mfRecharge->saveCbc, 0);
-        EXPECT_EQ(mfRecharge->cbcUnit, 41);
+        EXPECT_EQ(mfRecharge->cbcUnit, 0);
         mfFreeRecharge();
     }
 }

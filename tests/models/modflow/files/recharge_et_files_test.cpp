@@ -142,7 +142,7 @@ TEST_F(ArealFiles, WritersWriteFlagsAndArrays) {
         for (int j = 1; j <= 3; ++j) setValue(p3->rech, i, j, 0.25);
     EXPECT_EQ(writeRecharge(), "         2       -41\n"
                                "         1         1\n"
-                               "        18 1.0000000            (3G15.6)         0\n"
+                               "        18       1.0            (3G15.6)         0\n"
                                "       0.001000       0.000000       0.000000\n"
                                "       0.000000       0.000000       0.000000\n"
                                "        18         1               (3I3)         0\n"
@@ -150,7 +150,7 @@ TEST_F(ArealFiles, WritersWriteFlagsAndArrays) {
                                "  1  1  2\n"
                                "        -1        -1\n"
                                "         1        -1\n"
-                               "         0 0.2500000\n");
+                               "         0      0.25\n");
     // Option 1 and the particle form: both flags still written, no layer
     // array, ITOP on line 1.
     mfRecharge->nrchop = 1;
@@ -186,9 +186,10 @@ TEST_F(ArealFiles, ReaderCases) {
         {"irchcb 0", false, "         1         0 NRCHOP,IRCHBD\n         1\n" + rate + "        -1\n        -1\n", true,
          [&] {
              EXPECT_EQ(mfRecharge->saveCbc, 0);
-             EXPECT_EQ(mfRecharge->cbcUnit, 41);
+             // The file's 0 is kept and written back.
+             EXPECT_EQ(mfRecharge->cbcUnit, 0);
              EXPECT_EQ(mfRecharge->rchFile, "in.rch");
-             EXPECT_EQ(writeRecharge().substr(0, 21), "         1       -41\n");
+             EXPECT_EQ(writeRecharge().substr(0, 21), "         1         0\n");
              // Reused twice: all three periods hold the first's values.
              for (int p = 1; p <= 3; ++p) EXPECT_DOUBLE_EQ(valueAt(mfGetStressPeriod(p)->rech, 2, 3), 0.004);
              EXPECT_EQ(mfGetStressPeriod(3)->inrech, 1);
@@ -224,8 +225,8 @@ TEST_F(ArealFiles, ReaderCases) {
          true,
          [&] {
              EXPECT_EQ(mfET->saveCbc, 0);
-             EXPECT_EQ(mfET->cbcUnit, 42);
-             EXPECT_EQ(writeET().substr(0, 21), "         1       -42\n");
+             EXPECT_EQ(mfET->cbcUnit, 0);
+             EXPECT_EQ(writeET().substr(0, 21), "         1         0\n");
              EXPECT_EQ(mfGetStressPeriod(3)->inevtr, 0);
              EXPECT_DOUBLE_EQ(valueAt(mfGetStressPeriod(3)->exdp, 1, 1), 0.004);
          }},
@@ -267,17 +268,20 @@ TEST_F(ArealFiles, ParticleFormReadsItop) {
     EXPECT_EQ(lastMessage(), "Error reading in.evt. Premature end of file. Cannot read line containing nevtop, ievtcb, itop.");
 }
 
-TEST_F(ArealFiles, SteadyModelReadsTheFirstPeriodOnly) {
+// A steady model reads and writes the recharge of every period.
+TEST_F(ArealFiles, SteadyModelReadsEveryPeriod) {
     ArealModel model(2, 2, 3);
     ASSERT_EQ(mfInitializeBCF(), 1);
     mfBCF->iss = 1;
-    setValue(mfGetStressPeriod(2)->rech, 1, 1, 7.0);
-    setValue(mfGetStressPeriod(3)->rech, 1, 1, 8.0);
-    ASSERT_TRUE(readRecharge("         1        40\n         1\n         0       2.0\n")) << lastMessage();
+    const std::string text = "         1        40\n"
+                             "         1         1\n         0       2.0\n"
+                             "         1        -1\n         0       7.0\n"
+                             "        -1        -1\n";
+    ASSERT_TRUE(readRecharge(text)) << lastMessage();
     EXPECT_DOUBLE_EQ(valueAt(mfGetStressPeriod(1)->rech, 1, 1), 2.0);
     EXPECT_DOUBLE_EQ(valueAt(mfGetStressPeriod(2)->rech, 1, 1), 7.0);
-    EXPECT_DOUBLE_EQ(valueAt(mfGetStressPeriod(3)->rech, 1, 1), 8.0);
-    EXPECT_EQ(writeRecharge(), "         1        40\n         1         1\n         0 2.0000000\n");
+    EXPECT_DOUBLE_EQ(valueAt(mfGetStressPeriod(3)->rech, 1, 1), 7.0);
+    EXPECT_EQ(writeRecharge(), text);
 }
 
 TEST_F(ArealFiles, RandomPackagesComeBackInBothForms) {

@@ -42,11 +42,11 @@ TEST_F(SolverFiles, DefaultRecordsAreWrittenInTheirColumns) {
     ASSERT_TRUE(mfExportPCG2(pcg.c_str()));
     ASSERT_TRUE(mfExportSSOP(sor.c_str()));
     EXPECT_EQ(zuvtest::readWholeFile(sip), "        50         5\n"
-                                           " 1.0000000 0.0010000         1       0.0         0\n");
+                                           "       1.0     0.001         1       0.0         0\n");
     EXPECT_EQ(zuvtest::readWholeFile(pcg), "        25        50         1\n"
-                                           " 0.0100000 0.0100000 1.0000000         0         0         0         0\n");
+                                           "      0.01      0.01       1.0         0         0         0         0\n");
     EXPECT_EQ(zuvtest::readWholeFile(sor), "        50\n"
-                                           " 1.0000000 0.0010000         0\n");
+                                           "       1.0     0.001         0\n");
     EXPECT_FALSE(mfExportSIP((dir.file("none") + "/x.sip").c_str()));
     EXPECT_TRUE(log.contains(mkStop, "Error opening file: " + dir.file("none") + "/x.sip"));
 }

@@ -167,13 +167,13 @@ TEST_F(StreamFile, WriterWritesItsItemsInTheirColumns) {
     mfGetStressPeriod(2)->irdflg = 1;
     mfGetStressPeriod(2)->iptflg = 2;
     const std::string flow = write(false);
-    EXPECT_EQ(flow, "         3         2         1         1         1 1.4860000       -40        50\n"
+    EXPECT_EQ(flow, "         3         2         1         1         1     1.486       -40        50\n"
                     "         3         0         0\n"
-                    "    1    1    1    1    1 4.500000000000 10.000000 2.0000000 8.0000000 9.0000000\n"
-                    "    1    2    1    1    2                9.0000000 1.0000000 7.0000000 8.0000000\n"
-                    "    2    3    3    2    1 -1.00000000000 8.0000000 0.5000000 6.0000000 7.0000000\n"
+                    "    1    1    1    1    1            4.5      10.0       2.0       8.0       9.0\n"
+                    "    1    2    1    1    2                      9.0       1.0       7.0       8.0\n"
+                    "    2    3    3    2    1           -1.0       8.0       0.5       6.0       7.0\n"
                     "       0.0       0.0       0.0\n"
-                    " 10.000000 0.0070000 0.0300000\n"
+                    "      10.0     0.007      0.03\n"
                     "       0.0       0.0       0.0\n"
                     "    0\n"
                     "    1\n"
@@ -181,8 +181,8 @@ TEST_F(StreamFile, WriterWritesItsItemsInTheirColumns) {
                     "         1\n"
                     "        -1         1         2\n");
     const std::string face = write(true);
-    EXPECT_NE(face.find("9.0000000 6\n"), std::string::npos);
-    EXPECT_NE(face.find("8.0000000 2\n"), std::string::npos);
+    EXPECT_NE(face.find("       9.0 6\n"), std::string::npos);
+    EXPECT_NE(face.find("       8.0 2\n"), std::string::npos);
     EXPECT_EQ(MessageLog::entries().size(), 0u);
 }
 
@@ -248,14 +248,14 @@ TEST_F(StreamFile, ReaderTakesFlowsFlagsAndLinksOfEachPeriod) {
     // with its full reach total (segments 1 and 2 have there the one reach
     // they were made with).
     const std::string out = write();
-    EXPECT_EQ(out.substr(0, 81), "         5         3         3         1         1 1.4860000         0         0\n");
+    EXPECT_EQ(out.substr(0, 81), "         5         3         3         1         1     1.486         0         0\n");
     EXPECT_NE(out.find("\n         5         0         0\n"), std::string::npos);
     EXPECT_NE(out.find("\n        -1         1         1\n"), std::string::npos);
     EXPECT_NE(out.find("\n         3         0         2\n"), std::string::npos) << out;
     EXPECT_NE(out.find("\n    2    3    0\n"), std::string::npos);
     // The segment period 3 made stands in period 1 too, with its values 0.
-    EXPECT_NE(out.find("    1    4    4    3    1 -1.00000000000       0.0       0.0"), std::string::npos);
-    EXPECT_NE(out.find("    1    4    4    3    1 -1.00000000000 1.0000000 1.0000000"), std::string::npos);
+    EXPECT_NE(out.find("    1    4    4    3    1           -1.0       0.0       0.0"), std::string::npos);
+    EXPECT_NE(out.find("    1    4    4    3    1           -1.0       1.0       1.0"), std::string::npos);
 }
 
 TEST_F(StreamFile, PeriodWithoutReachLinesKeepsItsSegments) {
@@ -269,7 +269,7 @@ TEST_F(StreamFile, PeriodWithoutReachLinesKeepsItsSegments) {
     EXPECT_DOUBLE_EQ(segment(2, 1)->flow, -1.0);
     // Written with its full reach total: the reach the segment was made with.
     const std::string out = write();
-    EXPECT_NE(out.find("\n         1         0         0\n    1    1    1    1    1 -1.00000000000       0.0"),
+    EXPECT_NE(out.find("\n         1         0         0\n    1    1    1    1    1           -1.0       0.0"),
               std::string::npos)
         << out;
 }
@@ -360,27 +360,31 @@ TEST_F(StreamFile, ParticleFormCarriesTheFace) {
     EXPECT_EQ(lastMessage(), "Error reading in.str at line 3. Failed reading iface.");
 }
 
-TEST_F(StreamFile, SteadyModelGivesEveryPeriodTheFirstPeriodsLines) {
+// A steady model reads every period as a transient one does: here the
+// first period's lines, then the later periods reusing them.
+TEST_F(StreamFile, SteadyModelReadsEveryPeriod) {
     BcModel model(1, 2, 2, 3);
     ASSERT_EQ(mfInitializeStream(), 1);
     ASSERT_EQ(mfInitializeBCF(), 1);
     mfBCF->iss = 1;
-    mfGetStressPeriod(3)->streamUsePrevious = 1;
     ASSERT_TRUE(read(header(1, 1, 0, 0, 1, "1.0", 0, 0) + item2(1) + reachLine(1, 2, 2, 1, 1, "6.0", 1, 2, 3, 4) +
-                     "        5.        6.        7.\n"))
+                     "        5.        6.        7.\n" + item2(-1) + item2(-1)))
         << lastMessage();
     for (int p = 1; p <= 3; ++p) {
         SCOPED_TRACE(p);
-        EXPECT_EQ(mfGetStressPeriod(p)->streamUsePrevious, 0);
+        EXPECT_EQ(mfGetStressPeriod(p)->streamUsePrevious, p > 1 ? 1 : 0);
         EXPECT_DOUBLE_EQ(segment(p, 1)->flow, 6.0);
         EXPECT_DOUBLE_EQ(segment(p, 1)->reaches[0].sbot, 3.0);
         EXPECT_DOUBLE_EQ(segment(p, 1)->reaches[0].rough, 7.0);
     }
-    // One period is written.
-    EXPECT_EQ(write(), header(1, 1, 0, 0, 1, "1.4860000", 0, 0).replace(50, 10, " 1.0000000") +
-                           "         1         0         0\n"
-                           "    1    2    2    1    1 6.000000000000 1.0000000 2.0000000 3.0000000 4.0000000\n"
-                           " 5.0000000 6.0000000 7.0000000\n");
+    // Every period is written.
+    const std::string out = write();
+    EXPECT_NE(out.find("    1    2    2    1    1            6.0       1.0       2.0       3.0       4.0\n"
+                       "       5.0       6.0       7.0\n"
+                       "        -1         0         0\n"
+                       "        -1         0         0\n"),
+              std::string::npos)
+        << out;
 }
 
 TEST_F(StreamFile, EmptyPackageIsItsHeaderAndZeroCounts) {

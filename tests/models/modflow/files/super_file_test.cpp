@@ -3,6 +3,8 @@
 // failing packages and the IUNIT completion, the grid cards and the
 // materials, and the writer's budget cards and link-file card.
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,7 +17,10 @@
 #include "data/models/mt3d/mt3d_data.h"
 #include "toolkit/services/file_dialogs.h"
 #include "package_files_fixture.h"
+#include "package_reader_support.h"
 #include "super_file_globals.h"
+#include "support/full_disk.h"
+#include "support/test_source_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -24,7 +29,9 @@ namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
 
-const std::string kData = "/work/shared/modflow-data/mf88/";
+// The published data beside the checkout: one folder per release.
+std::string dataOf(const std::string& release) { return std::string(zuvTestSharedDir()) + "modflow-data/" + release + "/"; }
+const std::string kData = dataOf("mf88");
 bool dataPresent() { return fs::exists(kData + "twri.bas"); }
 
 std::string readAll(const std::string& path) {
@@ -46,10 +53,11 @@ std::vector<std::string> filesIn(const fs::path& dir) {
 class SuperFile : public PackageFiles {
 protected:
     // The published files of a simulation copied into a folder of the scratch.
-    std::string copyExample(const std::string& folder, const std::vector<std::string>& names) {
+    std::string copyExample(const std::string& folder, const std::vector<std::string>& names,
+                            const std::string& from = kData) {
         const fs::path to = dir.path() / folder;
         fs::create_directories(to);
-        for (const std::string& n : names) fs::copy_file(kData + n, to / n, fs::copy_options::overwrite_existing);
+        for (const std::string& n : names) fs::copy_file(from + n, to / n, fs::copy_options::overwrite_existing);
         return to.string();
     }
     // The model saved into a new folder of the scratch; the folder.
@@ -76,18 +84,12 @@ protected:
         for (const auto& [k, t] : MessageLog::entries()) out += std::to_string(k) + ": " + t + "\n";
         return out;
     }
-    // The same files with the same bytes; with `listsReversed` the river,
-    // well, drain and general-head files are left out: their lists come
-    // back in reverse order from every read, so only every second save
-    // repeats them.
-    static void expectSameFiles(const std::string& a, const std::string& b, bool listsReversed = false) {
+    // The same files with the same bytes (the lists of rivers, wells,
+    // drains and general heads included: they keep the file's order).
+    static void expectSameFiles(const std::string& a, const std::string& b) {
         const auto names = filesIn(a);
         EXPECT_EQ(names, filesIn(b));
-        for (const std::string& n : names) {
-            const std::string ext = fs::path(n).extension().string();
-            if (listsReversed && (ext == ".riv" || ext == ".wel" || ext == ".drn" || ext == ".ghb")) continue;
-            EXPECT_EQ(readAll(a + "/" + n), readAll(b + "/" + n)) << n;
-        }
+        for (const std::string& n : names) EXPECT_EQ(readAll(a + "/" + n), readAll(b + "/" + n)) << n;
     }
     // Reads the super file of a saved folder into a fresh program and saves
     // it again into the next folder.
@@ -151,20 +153,151 @@ TEST_F(SuperFile, PackageNamesResolveAgainstTheSuperFilesFolder) {
 }
 
 struct Example {
-    const char* name;
+    std::string name;     // the problem and the release
+    std::string folder;   // where its files lie
     std::vector<std::string> files;
     std::string cards;
+    std::vector<std::pair<std::string, std::string>> packages;  // the package kind and the file of each card
 };
 
 // Named in test output by the simulation (not by its bytes).
 void PrintTo(const Example& e, std::ostream* out) { *out << e.name; }
 
-class PublishedSuperFiles : public SuperFile, public ::testing::WithParamInterface<Example> {};
+// Every problem of both releases, its super file made from the name file
+// of the later release: each package this program reads on its card with
+// the name file's unit; packages it does not read (subsidence, reservoirs,
+// time-variant heads, aquifer leakage) stay named in the basic file only.
+std::vector<Example> publishedExamples() {
+    const std::pair<const char*, const char*> cards[] = {
+        {"BAS", "BAS1"}, {"BCF", "BCF3"}, {"OC", "OUT1"}, {"WEL", "WEL1"}, {"DRN", "DRN1"}, {"RIV", "RIV1"},
+        {"GHB", "GHB1"}, {"RCH", "RCH1"}, {"EVT", "EVT1"}, {"SIP", "SIP1"}, {"SOR", "SOR1"}, {"PCG", "PCG2"},
+        {"STR", "STR1"}, {"HFB", "HFB1"}, {"CHD", "CHD1"}};
+    std::vector<Example> out;
+    const std::string names = dataOf("mf96");
+    if (!fs::exists(names)) return out;
+    std::vector<std::string> problems;
+    for (const auto& e : fs::directory_iterator(names))
+        if (e.path().extension() == ".nam") problems.push_back(e.path().stem().string());
+    std::sort(problems.begin(), problems.end());
+    for (const std::string& problem : problems)
+        for (const char* release : {"mf88", "mf96"}) {
+            const std::string folder = dataOf(release);
+            if (!fs::exists(folder + problem + ".bas")) continue;
+            Example e{problem + "_" + release, folder, {}, "", {}};
+            std::ifstream nam(names + problem + ".nam");
+            std::string kind, path;
+            int unit = 0;
+            while (nam >> kind >> unit >> path) {
+                std::string rest;
+                std::getline(nam, rest);
+                for (char& c : kind) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                const std::string file = fs::path(path).filename().string();
+                for (const auto& [k, card] : cards)
+                    if (kind == k && fs::exists(folder + file)) {
+                        e.files.push_back(file);
+                        e.cards += std::string(card) + " " + std::to_string(unit) + " " + file + "\n";
+                        e.packages.push_back({kind, file});
+                    }
+            }
+            out.push_back(e);
+        }
+    return out;
+}
 
+class PublishedSuperFiles : public SuperFile, public ::testing::WithParamInterface<Example> {
+protected:
+    // The model's counts: layers, rows, columns, periods and all steps.
+    static std::vector<int> counts() {
+        int ni = 0, nj = 0, nk = 0;
+        gdGet3DGridDimensions(&ni, &nj, &nk);
+        int steps = 0;
+        for (StressPeriod* p = mfStressPeriods; p; p = p->next) steps += p->nstp;
+        return {nk, ni, nj, mfCountSP(), steps};
+    }
+};
+
+#if defined(ZUV_PACKAGE_READER) && defined(ZUV_LIST_READER)
+namespace {
+
+// The flow model's reading of a list file: per period the lines that act
+// (a period reusing takes the previous one's; a line without conductance
+// or rate does nothing), sorted.
+std::vector<std::vector<std::vector<double>>> actingLists(const std::string& kind, const std::string& file, int nper,
+                                                          const std::string& out) {
+    const std::string command = std::string("\"") + ZUV_LIST_READER + "\" " + kind + " " + std::to_string(nper) +
+                                " 0 < \"" + file + "\" > \"" + out + "\"";
+    std::vector<std::vector<std::vector<double>>> periods;
+    if (std::system(command.c_str()) != 0) return periods;
+    std::istringstream in(readAll(out));
+    std::string word;
+    std::vector<std::vector<double>> current;
+    int itmp = 0;
+    auto close = [&] {
+        std::sort(current.begin(), current.end());
+        periods.push_back(current);
+    };
+    bool open = false;
+    while (in >> word) {
+        if (word == "MAX") {
+            std::string rest;
+            std::getline(in, rest);
+        } else if (word == "PERIOD") {
+            if (open) close();
+            int p = 0;
+            in >> p >> itmp;
+            if (itmp >= 0 || periods.empty()) current.clear();
+            else current = periods.back();
+            open = true;
+        } else {
+            std::vector<double> line = {std::stod(word)};
+            for (int n = 0; n < 6; ++n) {
+                double v = 0;
+                in >> v;
+                line.push_back(v);
+            }
+            const double acting = kind == "WEL" ? line[3] : line[4];
+            if (acting != 0.0) current.push_back(line);
+        }
+    }
+    if (open) close();
+    return periods;
+}
+
+void expectSameLists(const std::vector<std::vector<std::vector<double>>>& ours,
+                     const std::vector<std::vector<std::vector<double>>>& theirs, const std::string& file) {
+    ASSERT_EQ(ours.size(), theirs.size()) << readAll(file);
+    for (std::size_t p = 0; p < ours.size(); ++p) {
+        ASSERT_EQ(ours[p].size(), theirs[p].size()) << file << " period " << p + 1;
+        for (std::size_t n = 0; n < ours[p].size(); ++n)
+            for (std::size_t f = 0; f < ours[p][n].size(); ++f)
+                ASSERT_NEAR(ours[p][n][f], theirs[p][n][f], 1e-6 * std::max(1.0, std::abs(theirs[p][n][f])))
+                    << file << " period " << p + 1 << " line " << n + 1;
+    }
+}
+
+// The first line of a BCF file names HDRY and the wetting values in the
+// later form.
+int bcfForm(const std::string& path) {
+    std::ifstream in(path);
+    std::string first;
+    std::getline(in, first);
+    std::istringstream words(first.substr(0, std::min<std::size_t>(first.size(), 70)));
+    int n = 0;
+    for (std::string w; words >> w;) ++n;
+    return n > 2 ? 2 : 1;
+}
+
+}  // namespace
+#endif
+
+// Every published problem: read, saved with a new prefix, read again and
+// saved: the second save repeats the first byte for byte; and the flow
+// model's own reading (the FORTRAN readers) of each saved package gives
+// the numbers it gives of the original, to the originals' printed digits.
 TEST_P(PublishedSuperFiles, ReadSaveReadSaveGivesTheSameBytes) {
     if (!dataPresent()) GTEST_SKIP() << "no example data";
     const Example& e = GetParam();
-    const std::string from = copyExample("in", e.files);
+    const std::string from = copyExample("in", e.files, e.folder);
     std::ofstream(from + "/run.mfs", std::ios::binary) << "MODSUP\n" << e.cards;
     // Read from another working folder than the files'.
     ASSERT_TRUE(mfReadModelWithFilename((from + "/run.mfs").c_str())) << messages();
@@ -172,29 +305,88 @@ TEST_P(PublishedSuperFiles, ReadSaveReadSaveGivesTheSameBytes) {
     ASSERT_NE(mfBasic, nullptr);
     ASSERT_NE(mfBCF, nullptr);
     EXPECT_EQ(modflowSuperFileName, from + "/run.mfs");
+    const std::vector<int> read = counts();
+    // Without the transport model's link file, which a save offers to add:
+    // the basic files compared name no link unit.
+    saveHff = 0;
     const std::string first = saveTo("one");
     const std::string written = readAll(first + "/model.mfs");
     EXPECT_EQ(written.rfind("MODSUP\nIJK ", 0), 0u) << written;
     const std::string second = readAndSave(first, "two", "model.mfs");
-    expectSameFiles(first, second, true);
+    EXPECT_EQ(counts(), read) << "periods and steps as read";
+    expectSameFiles(first, second);
     expectSameFiles(first, readAndSave(second, "three", "model.mfs"));
+#if defined(ZUV_PACKAGE_READER) && defined(ZUV_LIST_READER)
+    const int nlay = read[0], nrow = read[1], ncol = read[2], nper = read[3], steps = read[4];
+    for (const auto& [kind, file] : e.packages) {
+        SCOPED_TRACE(file);
+        const std::string original = from + "/" + file, saved = first + "/" + file;
+        ASSERT_TRUE(fs::exists(saved)) << "the save names its packages as they were named";
+        if (kind == "WEL" || kind == "DRN" || kind == "RIV" || kind == "GHB") {
+            expectSameLists(actingLists(kind, saved, nper, dir.file("ours.txt")),
+                            actingLists(kind, original, nper, dir.file("theirs.txt")), saved);
+            continue;
+        }
+        std::string ours, theirs;
+        if (kind == "BAS" || kind == "SIP" || kind == "PCG" || kind == "SOR") {
+            ours = theirs = kind;
+        } else if (kind == "OC") {
+            ours = theirs = "OC " + std::to_string(nlay) + " " + std::to_string(steps);
+        } else if (kind == "BCF") {
+            const std::string shape = " " + std::to_string(nlay) + " " + std::to_string(nrow) + " " + std::to_string(ncol);
+            ours = "BCF " + std::to_string(bcfForm(saved)) + shape;
+            theirs = "BCF " + std::to_string(bcfForm(original)) + shape;
+        } else if (kind == "RCH" || kind == "EVT") {
+            ours = theirs = kind + " " + std::to_string(nrow) + " " + std::to_string(ncol) + " " + std::to_string(nper);
+        } else {
+            continue;  // the stream file has its own tests
+        }
+        std::vector<double> a = fortranRead(ours, saved, dir.file("ours.txt"));
+        std::vector<double> b = fortranRead(theirs, original, dir.file("theirs.txt"));
+        ASSERT_FALSE(b.empty()) << "the FORTRAN reader read the original";
+        if (kind == "RCH" || kind == "EVT") {
+            // A period's flags tell only whether an array follows (>= 0) or
+            // the previous one is used again (< 0).
+            const std::size_t flags = kind == "EVT" ? 4 : 2, cells = static_cast<std::size_t>(nrow) * ncol;
+            for (std::vector<double>* v : {&a, &b}) {
+                if (v->size() < 2) continue;
+                const bool zones = (*v)[0] == 2;
+                for (std::size_t at = 2, p = 0; p < static_cast<std::size_t>(nper) && at + flags <= v->size(); ++p) {
+                    std::vector<bool> follows;
+                    for (std::size_t f = 0; f < flags; ++f) {
+                        follows.push_back((*v)[at + f] >= 0);
+                        // The zone flag means nothing without zones.
+                        (*v)[at + f] = (*v)[at + f] >= 0 || (f + 1 == flags && !zones) ? 0 : -1;
+                    }
+                    at += flags;
+                    for (std::size_t f = 0; f + 1 < flags; ++f) at += follows[f] ? cells : 0;
+                    at += zones && follows[flags - 1] ? cells : 0;
+                }
+            }
+        }
+        if (kind == "OC") {
+            // INCODE tells only its sign: the flags used again (< 0), one
+            // line for every layer (0) or a line per layer (> 0).
+            for (std::vector<double>* v : {&a, &b})
+                for (std::size_t at = 4; at + 4 <= v->size();) {
+                    double& incode = (*v)[at];
+                    incode = incode < 0 ? -1 : incode > 0 ? 1 : 0;
+                    at += 4 + (incode == 0 ? 4 : incode > 0 ? 4 * static_cast<std::size_t>(nlay) : 0);
+                }
+        }
+        if (kind == "BCF" && bcfForm(saved) != bcfForm(original)) {
+            // The later form adds HDRY and four wetting values after ISS and
+            // IBCFCB; what follows must agree.
+            ASSERT_GE(a.size(), 5u);
+            a.erase(a.begin() + 2, a.begin() + 7);
+        }
+        expectNear(a, b, saved);
+    }
+#endif
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Mf88, PublishedSuperFiles,
-    ::testing::Values(
-        Example{"twri",
-                {"twri.bas", "twri.bcf", "twri.wel", "twri.drn", "twri.rch", "twri.sip"},
-                "BAS1 5 twri.bas\nBCF3 11 twri.bcf\nWEL1 12 twri.wel\nDRN1 13 twri.drn\nRCH1 18 twri.rch\n"
-                "SIP1 19 twri.sip\n"},
-        Example{"bcf2ss",
-                {"bcf2ss.bas", "bcf2ss.bcf", "bcf2ss.wel", "bcf2ss.riv", "bcf2ss.rch", "bcf2ss.pcg", "bcf2ss.oc"},
-                "BAS1 5 bcf2ss.bas\nBCF3 11 bcf2ss.bcf\nWEL1 12 bcf2ss.wel\nRIV1 14 bcf2ss.riv\n"
-                "RCH1 18 bcf2ss.rch\nPCG2 19 bcf2ss.pcg\nOUT1 20 bcf2ss.oc\n"},
-        Example{"str",
-                {"str.bas", "str.bcf", "str.sip", "str.oc", "str.str"},
-                "BAS1 5 str.bas\nBCF3 7 str.bcf\nSIP1 13 str.sip\nOUT1 14 str.oc\nSTR1 15 str.str\n"}),
-    [](const ::testing::TestParamInfo<Example>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Published, PublishedSuperFiles, ::testing::ValuesIn(publishedExamples()),
+                         [](const ::testing::TestParamInfo<Example>& info) { return info.param.name; });
 
 TEST_F(SuperFile, RefusesWhatIsNotASuperFile) {
     struct Case {
@@ -398,9 +590,74 @@ TEST_F(SuperFile, WholeModelRoundTripWithRotationRenumberingAndMaterials) {
         EXPECT_EQ(gd3DGrid.cells[8]->material->id, 1);
         EXPECT_EQ(mlFindMaterialById(mlMaterialList, 2)->properties.modflowUse[2], 1);
         const std::string second = saveTo("two", "whole.mfs");
-        expectSameFiles(first, second, true);
+        expectSameFiles(first, second);
         expectSameFiles(first, readAndSave(second, "three", "whole.mfs"));
         for (const char* d : {"in", "one", "two", "three"}) fs::remove_all(dir.path() / d);
+    }
+}
+
+// A disk with room for the super file but not for a package it names: the
+// save fails as a whole, says so, and leaves no super file naming files
+// that are not there (once it said "Error writing file" and succeeded).
+TEST_F(SuperFile, APackageThatFailsLeavesNoSuperFile) {
+    if (!dataPresent()) GTEST_SKIP() << "no example data";
+    const std::string from = copyExample("in", {"twri.bas", "twri.bcf", "twri.wel", "twri.drn", "twri.rch", "twri.sip"});
+    std::ofstream(from + "/run.mfs", std::ios::binary)
+        << "MODSUP\nBAS1 5 twri.bas\nBCF3 11 twri.bcf\nWEL1 12 twri.wel\nDRN1 13 twri.drn\nRCH1 18 twri.rch\n"
+           "SIP1 19 twri.sip\n";
+    ASSERT_TRUE(mfReadModelWithFilename((from + "/run.mfs").c_str())) << messages();
+    const std::string whole = saveTo("whole");
+    const auto superSize = fs::file_size(whole + "/model.mfs");
+    ASSERT_GT(fs::file_size(whole + "/twri.bas"), superSize);
+    const fs::path full = dir.path() / "full";
+    fs::create_directories(full);
+    ASSERT_TRUE(mfiSetModflowDirectory(full.string()));
+    MessageLog::entries().clear();
+    {
+        const zuvtest::FullDisk disk(static_cast<long long>(superSize));
+        EXPECT_FALSE(mfiWriteSimulation("model.mfs"));
+    }
+    EXPECT_EQ(stops(), 1) << messages();
+    EXPECT_FALSE(fs::exists(full / "model.mfs"));
+    EXPECT_FALSE(fs::exists(full / "twri.bas"));
+}
+
+// Head and drawdown units written as one signed number each (a single
+// digit once went out as "HEAD  - 6"), and a unit that heads and
+// drawdowns share (fhb's 41, tlkp1's 61) named once: it is one file.
+TEST_F(SuperFile, HeadAndDrawdownUnitsAsTheProgramsReadThem) {
+    const struct {
+        int head, draw;
+        const char* headCard;
+        const char* drawCard;
+    } cases[] = {
+        {6, 7, "HEAD   -6 \"a.hed\"\n", "DRAW   -7 \"a.ddn\"\n"},
+        {41, 41, "HEAD  -41 \"a.hed\"\n", "DRAW  -41 \"a.hed\"\n"},
+        {30, 35, "HEAD  -30 \"a.hed\"\n", "DRAW  -35 \"a.ddn\"\n"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.headCard);
+        fresh();
+        makeModel(1, 2, 2, 1);
+        mfBasic->iunit[mfIunitSlots.out1] = 22;
+        mfBasic->istrt = 1;
+        ASSERT_EQ(mfInitializeOutput(), 1);
+        ASSERT_EQ(mfInitializeBCF(), 1);
+        mfOutput->ihedun = c.head;
+        mfOutput->iddnun = c.draw;
+        mfOutput->headFile = "a.hed";
+        mfOutput->drawdownFile = "a.ddn";
+        saveHff = 0;
+        const std::string folder = saveTo("units" + std::to_string(n++));
+        const std::string super = readAll(folder + "/model.mfs");
+        EXPECT_NE(super.find(c.headCard), std::string::npos) << super;
+        EXPECT_NE(super.find(c.drawCard), std::string::npos) << super;
+        fresh();
+        ASSERT_TRUE(mfReadModelWithFilename((folder + "/model.mfs").c_str())) << messages();
+        ASSERT_NE(mfOutput, nullptr);
+        EXPECT_EQ(mfOutput->ihedun, c.head);
+        EXPECT_EQ(mfOutput->iddnun, c.draw);
     }
 }
 

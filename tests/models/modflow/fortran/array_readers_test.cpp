@@ -3,8 +3,11 @@
 // writers.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -69,6 +72,14 @@ protected:
         return ok;
     }
     std::string lastMessage() const { return told().empty() ? std::string() : told().back().second; }
+    // Binds a unit of the flow model's table to a file, open for reading.
+    static void bindUnit(int unit, const std::string& path) {
+        UnitFile bound;
+        bound.path = path;
+        bound.unit = unit;
+        bound.file.reset(std::fopen(path.c_str(), "rb"));
+        mfUnitFiles.push_back(std::move(bound));
+    }
 
     GnMessagePresenter before = nullptr;
     zuvtest::ScratchDir dir;
@@ -92,14 +103,24 @@ TEST_F(Reads, EveryFormOfTheControlLine) {
             g15 += f;
             if (j == 9 || j == 11) g15 += "\n";
         }
-    std::string shortLines;  // (12F5.1) rows written in lines of five and seven
-    for (int i = 0; i < 2; ++i)
+    std::string shortLines;  // (7F5.1) rows: the format runs out after seven, a new line takes five
+    std::string commaLines;  // (1X,12F5.1): a column skipped before each row
+    for (int i = 0; i < 2; ++i) {
+        commaLines += " ";
         for (int j = 0; j < 12; ++j) {
             char f[32];
             std::snprintf(f, sizeof f, "%5.1f", static_cast<double>(i * 12 + j + 1));
             shortLines += f;
-            if (j == 4 || j == 11) shortLines += "\n";
+            commaLines += f;
+            if (j == 6 || j == 11) shortLines += "\n";
         }
+        commaLines += "\n";
+    }
+    // (12F5.1) rows of five values: FORTRAN reads the rest of each row as
+    // blanks, so zeros; points left out take the format's one decimal.
+    const std::string padded = "    1  2.0    3    4  5.0\n   13   14   15   16   17\n";
+    std::vector<double> paddedValues = {0.1, 2, 0.3, 0.4, 5, 0, 0, 0, 0, 0, 0, 0,
+                                        1.3, 1.4, 1.5, 1.6, 1.7, 0, 0, 0, 0, 0, 0, 0};
     struct Case {
         const char* what;
         std::string text;
@@ -114,9 +135,15 @@ TEST_F(Reads, EveryFormOfTheControlLine) {
         {"keyword constant", "Constant 2.5\n", 0, 1.0, 7, repeated(24, 2.5), 1},
         {"internal", "INTERNAL 1.0 (10G15.6) 3\n" + g15, kUnit, 1.0, 3, sequence, 5},
         {"internal without print code", "internal 2.0 (10g15.6)\n" + g15, kUnit, 2.0, 0, sequence, 5},
-        {"fixed, lines ending early", "        11       1.0           (12F5.1)         2\n" + shortLines, kUnit, 1.0, 2,
+        {"fixed, the format used again", "        11       1.0            (7F5.1)         2\n" + shortLines, kUnit, 1.0, 2,
          sequence, 5},
-        {"fixed unit 100", "       100       3.0           (12F5.1)\n" + shortLines, 100, 3.0, -1, sequence, 5},
+        {"fixed unit 100", "       100       3.0            (7F5.1)\n" + shortLines, 100, 3.0, -1, sequence, 5},
+        {"fixed, short lines read zeros", "        11       1.0           (12F5.1)\n" + padded, kUnit, 1.0, -1,
+         paddedValues, 3},
+        // Formats with commas, as the published transport benchmarks give them.
+        {"fixed, a comma list", "        11       1.0        (1X,12F5.1)         4\n" + commaLines, kUnit, 1.0, 4,
+         sequence, 3},
+        {"keyword, a comma list", "INTERNAL 1.0 (1x, 12f5.1) 5\n" + commaLines, kUnit, 1.0, 5, sequence, 3},
         {"free", "INTERNAL 1.0 (FREE) 4\n1 2 3 4 5 6 7 8 9 10 11 12\n13 14 15 16 17 18 19 20\n21 22 23 24\n", kUnit, 1.0, 4,
          sequence, 4},
         {"fixed (FREE)", "        11       1.0              (FREE)\n1,2,3,4,5,6,7,8,9,10,11,12 13 14 15 16 17 18 19 20 21 22 23 24\n",
@@ -204,12 +231,24 @@ TEST_F(Reads, FailuresNameTheLineAndStoreNothingOutside) {
         {"       102       1.0              (4I2)\n1\n1.5\n 1 1 2 1\n 1 1 1 1\n", false, "Error reading site.bas at line 5. Zone record for 2D float array is not complete."},
         {"       103       1.0            (free)\n7*1\n", false, "Error reading site.bas. Premature end of file. List-directed input for 2D float array is not complete."},
         {"       103       1.0            (free)\n7*1 2*3\n", false, "Error reading site.bas at line 2. List-directed input for 2D float array is not complete."},
-        {"       -40       1.0          (binary)\n", false, "Error reading site.bas at line 1. Cannot read data in binary format."},
+        {"       -11       1.0          (binary)\n", false, "Error reading site.bas at line 1. Cannot read data in binary format."},
         {"       -40         1          (binary)\n", true, "Error reading site.bas at line 1. Cannot read data in binary format"},
         {"INTERNAL 1.0 (2/) 0\n1 2 3 4\n", false, "Error reading site.bas at line 1. Unsupported FORTRAN format statement in 2D float array."},
         {"        11       1.0               (4A2)\n", true, "Error reading site.bas at line 1. Unsupported FORTRAN format statement in 2D int array."},
         {"INTERNAL 1.0 (4F5.0)\n  1.  2.  3.  4.\n", false, "Error reading site.bas. Premature end of file. Input data for 2D float array is not complete."},
         {"OPEN/CLOSE nowhere.dat 1.0 (free)\n", false, "Error reading site.bas at line 1. Unable to open specified OPEN/CLOSE filename."},
+        // Fields the flow model refuses: a letter after a digit, a letter O
+        // for a zero, a unit no FORTRAN program opens.
+        {"        11         1               (4I3)\n  1  2  3  4\n  5 1x  7  8\n", true,
+         "Error reading site.bas at line 3. \" 1x\" is not a number in 2D int array."},
+        {"        11       1.0             (4F4.0)\n  1.  2.  3.  4.\n  5. 1O.  7.  8.\n", false,
+         "Error reading site.bas at line 3. \" 1O.\" is not a number in 2D float array."},
+        {"        11       1O.             (4F4.0)\n", false,
+         "Error reading site.bas at line 1. Constant value for 2D float array does not exist."},
+        {"EXTERNAL 4294967307 1.0 (free)\n", false,
+         "Error reading site.bas at line 1. The unit of the EXTERNAL 2D float array-control record is outside 1 to 999."},
+        {"      1000       1.0              (free)\n", false,
+         "Error reading site.bas at line 1. The unit of the 2D float array-control record is outside 1 to 999."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -232,18 +271,14 @@ TEST_F(Reads, OtherFilesAreReadThroughTheirUnitOrName) {
     const std::string external = dir.write("heads.dat", "1 2 3 4\n5 6 7 8\n");
     const std::string named = dir.write("named.dat", "9 8 7 6 5 4 3 2\n");
     // An external unit already bound in the table.
-    UnitFile bound;
-    bound.path = external;
-    bound.unit = 55;
-    bound.file.reset(std::fopen(external.c_str(), "r"));
-    mfUnitFiles.push_back(std::move(bound));
+    bindUnit(55, external);
     ArrayControl* a = layer(2, 4);
     ASSERT_EQ(read2D("EXTERNAL 55 1.0 (free) 2\n", a), 1) << lastMessage();
     EXPECT_EQ(a->locat, 55);
     EXPECT_EQ(inOrder(*a, 2, 4), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(line, 1);  // the external file's lines are not counted
-    // open/close: absolute, then relative to the start directory with a
-    // backslash.
+    // open/close: absolute, then relative to the folder of the file that
+    // names it (with a backslash), wherever the file dialogs last were.
     ArrayControl* b = layer(2, 4);
     ASSERT_EQ(read2D("OPEN/CLOSE " + named + " 1.0 (FREE)\n", b), 1) << lastMessage();
     EXPECT_EQ(b->locat, kUnit);
@@ -251,11 +286,123 @@ TEST_F(Reads, OtherFilesAreReadThroughTheirUnitOrName) {
     const std::string sub = dir.file("sub");
     std::filesystem::create_directory(sub);
     dir.write("sub/rel.dat", "1 1 1 1 2 2 2 2\n");
-    ouSetStartDirectory(dir.path().c_str());
+    ouSetStartDirectory("/");
     ArrayControl* c = layer(2, 4);
     ASSERT_EQ(read2D("open/close sub\\rel.dat 1.0 (free)\n", c), 1) << lastMessage();
     EXPECT_EQ(inOrder(*c, 2, 4), (std::vector<double>{1, 1, 1, 1, 2, 2, 2, 2}));
 }
+
+namespace {
+
+// A record of an unformatted sequential file: its length, the bytes, the
+// length again, each word in the order asked for.
+void putRecord(std::string& out, const std::vector<std::uint32_t>& words, bool big) {
+    auto put = [&](std::uint32_t w) {
+        for (int b = 0; b < 4; ++b) out += static_cast<char>(big ? w >> (24 - 8 * b) : w >> (8 * b));
+    };
+    put(static_cast<std::uint32_t>(words.size() * 4));
+    for (std::uint32_t w : words) put(w);
+    put(static_cast<std::uint32_t>(words.size() * 4));
+}
+
+// A head file's layer: the header and the values.
+void putLayer(std::string& out, int ncol, int nrow, int ilay, const std::vector<float>& values, bool big) {
+    std::vector<std::uint32_t> header = {1, 1, std::bit_cast<std::uint32_t>(1.0f), std::bit_cast<std::uint32_t>(1.0f)};
+    const char text[17] = "            HEAD";
+    for (int n = 0; n < 16; n += 4) {
+        std::uint32_t w = 0;
+        std::memcpy(&w, text + n, 4);
+        header.push_back(w);
+    }
+    for (int v : {ncol, nrow, ilay}) header.push_back(static_cast<std::uint32_t>(v));
+    putRecord(out, header, big);
+    std::vector<std::uint32_t> words;
+    for (float v : values) words.push_back(std::bit_cast<std::uint32_t>(v));
+    putRecord(out, words, big);
+}
+
+}  // namespace
+
+// Starting heads from a binary head file (the transient sample of the
+// particle tracker starts from the steady run's heads, LOCAT -65): each
+// read takes the next layer of the unit, in either byte order.
+TEST_F(Reads, BinaryRecordsInBothByteOrders) {
+    for (const bool big : {false, true}) {
+        SCOPED_TRACE(big ? "big-endian" : "little-endian");
+        std::string bytes;
+        putLayer(bytes, 4, 2, 1, {1.5f, 2.5f, 3.5f, 4.5f, -1.0f, 0.0f, 1e30f, 7.25f}, big);
+        putLayer(bytes, 4, 2, 2, {8, 7, 6, 5, 4, 3, 2, 1}, big);
+        putLayer(bytes, 3, 2, 3, {1, 2, 3, 4, 5, 6}, big);
+        const std::string heads = dir.write(big ? "big.hed" : "little.hed", bytes);
+        mfFreeExternalUnitFiles();
+        bindUnit(65, heads);
+        ArrayControl* a = layer(2, 4);
+        ASSERT_EQ(read2D("       -65        1.\n", a), 1) << lastMessage();
+        EXPECT_EQ(a->locat, -65);
+        EXPECT_EQ(inOrder(*a, 2, 4), (std::vector<double>{1.5, 2.5, 3.5, 4.5, -1.0, 0.0, 1e30f, 7.25}));
+        ArrayControl* b = layer(2, 4);
+        ASSERT_EQ(read2D("       -65        1.\n", b), 1) << lastMessage();
+        EXPECT_EQ(inOrder(*b, 2, 4), (std::vector<double>{8, 7, 6, 5, 4, 3, 2, 1}));
+        // A layer of another shape is refused at the control line.
+        ArrayControl* c = layer(2, 4);
+        told().clear();
+        EXPECT_EQ(read2D("       -65        1.\n", c), 0);
+        ASSERT_EQ(told().size(), 1u);
+        EXPECT_NE(told()[0].second.find("at line 1. The binary array holds 3 columns and 2 rows, not 4 and 2"),
+                  std::string::npos)
+            << told()[0].second;
+    }
+    mfFreeExternalUnitFiles();
+}
+
+#ifdef ZUV_FORTRAN_READER
+// The formats of the transport benchmarks' flow models (commas, skips in
+// either case, implied decimals, short lines) on the same bytes: what we
+// read is what the FORTRAN runtime reads.
+TEST_F(Reads, FormatsReadAsTheFortranRuntimeReadsThem) {
+    const struct {
+        bool integer;
+        const char* format;
+        std::string rows;  // two rows of four values
+    } cases[] = {
+        {true, "(1X,15I3)", "   1  2  3  4\n  5 -6  7  8\n"},
+        {true, "(6x,20i3)", "xxxxxx 11 12 13 14\n      -1  0  1  2\n"},
+        {false, "(3X,15F8.3)", "      12345  -1.5      2.E1  0.0005\n      1 2        7.    -33.\n"},
+        {false, "(10F8.2)", "    1.25     250\n    3.50    4.75    5.00    6.25\n"},
+        {false, "(2F8.2)", "    1.25     250\n    3.50\n    4.75    5.00\n    6.25    1.D2\n"},
+        {false, "(1P,4E12.4)", "  1.2340E+01 -5.0000E-02  3.0000E+00  4.0000E+00\n      1.0E+00  2.0E+00  3.0E+00  4.0E+00\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        char control[64];
+        std::snprintf(control, sizeof control, "%10d%10s%20s%10d\n", kUnit, "1.", c.format, 0);
+        const std::string text = control + c.rows;
+        ArrayControl* a = layer(2, 4);
+        told().clear();
+        ::testing::internal::CaptureStdout();
+        const int ours = read2D(text, a, c.integer);
+        ::testing::internal::GetCapturedStdout();
+        // The FORTRAN runtime's reading of the same bytes.
+        zuvtest::ScratchDir scratch;
+        const std::string in = scratch.write("in.txt", std::string(c.integer ? "INT" : "REAL") + " 2 4\n" + text);
+        const std::string out = scratch.file("out.txt");
+        const std::string command =
+            std::string("\"") + ZUV_FORTRAN_READER + "\" < \"" + in + "\" > \"" + out + "\" 2>/dev/null";
+        const bool theirs = std::system(command.c_str()) == 0;
+        if (std::string(c.format).find('P') != std::string::npos) {
+            // A scale factor is not read here: refused, not misread.
+            EXPECT_EQ(ours, 0);
+            continue;
+        }
+        ASSERT_TRUE(theirs);
+        ASSERT_EQ(ours, 1) << lastMessage();
+        std::ifstream printed(out);
+        std::vector<double> fortran;
+        for (double v; printed >> v;) fortran.push_back(v);
+        EXPECT_EQ(inOrder(*a, 2, 4), fortran);
+    }
+}
+#endif
 
 TEST_F(Reads, OneDimensionalArrays) {
     struct Case {
@@ -316,6 +463,12 @@ TEST(FormatParser, ItemsOfSupportedFormatsAndRefusals) {
         {"(10F7.2/10F7.2)", lines, false},
         {"(5(I3))", values(5, 3), false},
         {"(1E12.4)", values(1, 12), false},
+        // The formats of the transport benchmarks' flow models.
+        {"(1X,15I3)", [&] { auto v = std::vector<std::pair<int, int>>{{1, 1}}; for (const auto& x : values(15, 3)) v.push_back(x); return v; }(), false},
+        {"(6x,20i3)", [&] { auto v = std::vector<std::pair<int, int>>{{1, 6}}; for (const auto& x : values(20, 3)) v.push_back(x); return v; }(), false},
+        {"(3X,15F8.3)", [&] { auto v = std::vector<std::pair<int, int>>{{1, 3}}; for (const auto& x : values(15, 8)) v.push_back(x); return v; }(), false},
+        {"(10F8.2)", values(10, 8), false},
+        {"(5E15.6E3)", values(5, 15), false},
         {"(2/)", {}, true},
         {"(10A4)", {}, true},
         {"(1P,E10.3)", {}, true},

@@ -103,23 +103,38 @@ TEST(RealFields, TheDocumentedCases) {
         int w, d;
         const char* text;
     } cases[] = {
-        {1.0, 9, -1, "1.0000000"},
+        {1.0, 9, -1, "      1.0"},
         {0.0, 9, -1, "      0.0"},
-        {1e-6, 9, -1, "1.00e-006"},
-        {-1e-6, 9, -1, "-1.0e-006"},
+        {1e-6, 9, -1, "   1.0E-6"},
+        {-1e-6, 9, -1, "  -1.0E-6"},
         {0.5, 15, 6, "       0.500000"},
         {1e-7, 15, 6, "  1.000000e-007"},
         {-2.0, 15, 6, "      -2.000000"},
         {5.0, 9, 0, "       5."},
         {1e-20, 15, 6, "  1.000000e-020"},
         {-1e-20, 15, 6, " -1.000000e-020"},
-        {123.25, 10, -1, "123.250000"},
-        {-4.0, 9, -1, "-4.000000"},
+        {123.25, 10, -1, "    123.25"},
+        {-4.0, 9, -1, "     -4.0"},
         // Rounding that carries into a new digit.
-        {99999999.7, 9, -1, "1.00e+008"},
-        {-9999999.7, 9, -1, "-1.0e+007"},
+        {99999999.7, 9, -1, "1.00000E8"},
+        {-9999999.7, 9, -1, "-1.0000E7"},
         {9999999.96, 9, -1, "10000000."},
-        {-999999.9999999, 15, 6, " -1000000.00000"},
+        // Seven decimals read back nearer than six and a leading blank.
+        {-999999.9999999, 15, 6, "-999999.9999999"},
+        // twri with its BCF constants and recharge given more digits: a
+        // three-digit exponent and a blank once kept three of them.
+        {2.34568e-8, 10, -1, "2.34568E-8"},
+        {1.23457e-3, 10, -1, "0.00123457"},
+        {3.12345e-8, 10, -1, "3.12345E-8"},
+        {-2.34568e-8, 10, -1, "-2.3457E-8"},
+        {0.123456789, 10, -1, ".123456789"},
+        {1.23456789e12, 10, -1, "1.23457E12"},
+        {1.5e30, 10, -1, "    1.5E30"},
+        {-7.0e-30, 10, -1, "  -7.0E-30"},
+        // Single-precision values (what the flow model holds) by their
+        // shortest text.
+        {static_cast<double>(999.99f), 10, -1, "    999.99"},
+        {static_cast<double>(0.1f), 10, -1, "       0.1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << " w " << c.w << " d " << c.d);
@@ -127,7 +142,10 @@ TEST(RealFields, TheDocumentedCases) {
     }
 }
 
-TEST(RealFields, SoundPrintfFormsAreKeptByteForByte) {
+// No field reads back farther from its value than the printf form that
+// the fields once followed, wherever that form was sound; with given
+// decimals it is kept byte for byte unless another reads back nearer.
+TEST(RealFields, NoFieldLosesDigitsThePrintfFormKept) {
     std::mt19937_64 random(81);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     int compared = 0;
@@ -136,11 +154,16 @@ TEST(RealFields, SoundPrintfFormsAreKeptByteForByte) {
         const double x = unit(random) < 0.5 ? -magnitude : magnitude;
         for (int w : {9, 10, 14, 15})
             for (int d : {-1, 6}) {
-                const std::string expected = printfForm(x, w, d);
-                // The printf form is the reference only where it is sound.
-                if (expected.empty()) continue;
+                const std::string old = printfForm(x, w, d);
+                if (old.empty()) continue;
                 ++compared;
-                ASSERT_EQ(field(x, w, d), expected) << x << " w " << w << " d " << d;
+                const std::string now = field(x, w, d);
+                const double oldError = std::fabs(std::strtod(old.c_str(), nullptr) - x);
+                const double nowError = std::fabs(std::strtod(now.c_str(), nullptr) - x);
+                ASSERT_LE(nowError, oldError) << x << " w " << w << " d " << d << " '" << now << "' '" << old << "'";
+                if (d >= 0 && nowError == oldError) {
+                    ASSERT_EQ(now, old) << x << " w " << w;
+                }
             }
     }
     EXPECT_GT(compared, 1000000);
@@ -178,9 +201,6 @@ TEST(RealFields, EveryFieldIsWholeAndReadsBackItsValue) {
                     << x << " w " << w << " d " << d << " '" << f << "'";
                 if (x < 0 && back != 0) {
                     ASSERT_LT(back, 0) << f;
-                }
-                if (d >= 0 && x < 0) {
-                    ASSERT_EQ(f[0], ' ') << f;
                 }
             }
 }
@@ -253,13 +273,13 @@ TEST(LayerWriters, ConstantLayersAreOneLine) {
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c) ac.values[r][c] = 2.0;
     ac.cnstnt = 1.5;
-    EXPECT_EQ(written(false, &ac, 11), "         0 3.0000000\n");
+    EXPECT_EQ(written(false, &ac, 11), "         0       3.0\n");
     EXPECT_EQ(written(true, &ac, 11), "         0         3\n");
     ac.values[1][2] = 7.0;
     ac.iprn = 3;
     const std::vector<std::string> real = lines(written(false, &ac, 11));
     ASSERT_EQ(real.size(), 4u);
-    EXPECT_EQ(real[0], "        11 1.5000000            (2G15.6)         3");
+    EXPECT_EQ(real[0], "        11       1.5            (2G15.6)         3");
     // Row i = 1 holds columns j = 1, 2: matrix [0][0] and [1][0].
     EXPECT_EQ(real[1], "       2.000000       2.000000");
     EXPECT_EQ(real[3], "       2.000000       7.000000");

@@ -44,7 +44,12 @@ TEST(FixedFields, NumbersAreTakenFromTheFieldFreeFormat) {
     };
     const Case cases[] = {
         {"        12  3.5", 10, Int, true, 12, "  3.5"},
-        {"1 2", 3, Int, true, 1, ""},                       // the 2 goes with the field
+        {"1 2", 3, Int, true, 12, ""},                      // blanks inside a field are ignored
+        {"1x        ", 10, Int, false, 0, "1x        "},    // what FORTRAN refuses is refused
+        {"       1O.", 10, Double, false, 0, "       1O."},
+        {"     1.5-3", 10, Double, true, 1.5e-3, ""},       // an exponent without its letter
+        {"1.0e999   ", 10, Double, false, 0, "1.0e999   "},     // beyond a double
+        {"99999999999", 11, Int, false, 0, "99999999999"},  // beyond 32 bits
         {"          7", 10, Int, true, 0, "7"},             // a blank field is 0
         {"  ", 10, Int, true, 0, ""},                       // and so is a short blank one
         {"", 5, Double, true, 0, ""},                       // a record ends in blanks

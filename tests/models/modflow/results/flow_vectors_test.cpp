@@ -21,22 +21,23 @@ struct Case {
 
 // Face flows by cell id: front id, right 10 id, lower 100 id. Cell (2,2,1),
 // id 6, is inactive.
-//  (2,3,1) id 7: rows c=2 with (1,3,1) active: 7 + 3 = 10; columns c=3
-//    after the inactive cell: 70 alone; layers c=1: 700.
-//  (2,4,2) id 20: rows 20 + 16 = 36; columns c=n: the previous cell's 190;
-//    layers c=n: the previous cell's 800.
-//  (3,2,1) id 10: rows c=n after the inactive cell: 0; columns 100 + 90 =
-//    190; layers 1000.
+// Inside the grid a component is the mean of the cell's two faces.
+//  (2,3,1) id 7: rows c=2 with (1,3,1) active: (7 + 3) / 2 = 5; columns
+//    c=3 after the inactive cell: 70 alone; layers c=1: 700.
+//  (2,4,2) id 20: rows (20 + 16) / 2 = 18; columns c=n: the previous
+//    cell's 190; layers c=n: the previous cell's 800.
+//  (3,2,1) id 10: rows c=n after the inactive cell: 0; columns
+//    (100 + 90) / 2 = 95; layers 1000.
 const double kCos30 = 0.86602540378443865, kSin30 = 0.5;
 const Case kCases[] = {
     {"rows -y, columns +x, layers -z", -2, 1, -3, 0,
-     {{70, -10, -700}, {190, -36, -800}, {190, 0, -1000}, {0, 0, 0}}},
+     {{70, -5, -700}, {190, -18, -800}, {95, 0, -1000}, {0, 0, 0}}},
     {"rows +y, columns -x, layers +z", 2, -1, 3, 0,
-     {{-70, 10, 700}, {-190, 36, 800}, {-190, 0, 1000}, {0, 0, 0}}},
+     {{-70, 5, 700}, {-190, 18, 800}, {-95, 0, 1000}, {0, 0, 0}}},
     {"rows +x, columns +y, turned 30 degrees", 1, 2, 3, 30,
-     {{10 * kCos30 - 70 * kSin30, 10 * kSin30 + 70 * kCos30, 700},
-      {36 * kCos30 - 190 * kSin30, 36 * kSin30 + 190 * kCos30, 800},
-      {-190 * kSin30, 190 * kCos30, 1000},
+     {{5 * kCos30 - 70 * kSin30, 5 * kSin30 + 70 * kCos30, 700},
+      {18 * kCos30 - 190 * kSin30, 18 * kSin30 + 190 * kCos30, 800},
+      {-95 * kSin30, 95 * kCos30, 1000},
       {0, 0, 0}}},
 };
 
@@ -64,6 +65,20 @@ TEST_F(FlowVectors, HandWorkedVectors) {
             EXPECT_NEAR(v[2], c.want[n][2], 1e-3);
         }
         grid_.reset();
+    }
+}
+
+// A steady flow of q through every face of a row of cells: each arrow,
+// at the edges and inside, shows q (a sum of two faces once drew 2q).
+TEST_F(FlowVectors, UniformFlowGivesEqualArrowsInsideAndAtTheEdges) {
+    build(1, 5, 1);
+    const float q = 7.5f;
+    std::vector<float> front(5, 0.0f), right(5, q), lower(5, 0.0f), vectors(15, -1.0f);
+    mfiComputeCellFlowVectors(vectors.data(), front.data(), right.data(), lower.data(), 5);
+    for (int j = 1; j <= 5; ++j) {
+        const float* v = vectors.data() + 3 * (gdGet3DGridCell(1, j, 1)->id - 1);
+        EXPECT_FLOAT_EQ(v[0], q) << "column " << j;
+        EXPECT_FLOAT_EQ(v[1], 0.0f) << "column " << j;
     }
 }
 

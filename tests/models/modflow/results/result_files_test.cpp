@@ -135,17 +135,18 @@ TEST_F(ProducerFiles, EveryLayoutGivesTheSameDataSets) {
     }
     // Cell (row 3, column 4, layer 2) of period 1, step 1, worked by hand:
     // flow = t 1000 + 110 + layer + row / 2 - column / 4 for term t (3
-    // right, 4 front, 5 lower). Along rows (-y): (front + front of row 2);
-    // along columns (+x): (right + right of column 3); along layers (-z):
-    // (lower + lower of layer 1).
+    // right, 4 front, 5 lower). Inside the grid each component is the mean
+    // of the cell's two faces: along rows (-y) of front and front of row 2;
+    // along columns (+x) of right and right of column 3; along layers (-z)
+    // of lower and lower of layer 1.
     const int at = ((2 - 1) * 7 + (3 - 1)) * 10 + (4 - 1);
     const float* v = vectors[0].steps[0].values.data() + 3 * at;
     const double right = 3000 + 110 + 2 + 1.5 - 1.0, rightBefore = 3000 + 110 + 2 + 1.5 - 0.75;
     const double front = 4000 + 110 + 2 + 1.5 - 1.0, frontBefore = 4000 + 110 + 2 + 1.0 - 1.0;
     const double lower = 5000 + 110 + 2 + 1.5 - 1.0, lowerBefore = 5000 + 110 + 1 + 1.5 - 1.0;
-    EXPECT_FLOAT_EQ(v[0], right + rightBefore);
-    EXPECT_FLOAT_EQ(v[1], -(front + frontBefore));
-    EXPECT_FLOAT_EQ(v[2], -(lower + lowerBefore));
+    EXPECT_FLOAT_EQ(v[0], (right + rightBefore) / 2);
+    EXPECT_FLOAT_EQ(v[1], -(front + frontBefore) / 2);
+    EXPECT_FLOAT_EQ(v[2], -(lower + lowerBefore) / 2);
     EXPECT_FLOAT_EQ(magnitudes[0].steps[0].values[at],
                     static_cast<float>(std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2])));
 }
@@ -424,6 +425,12 @@ TEST_F(HandFlows, StepsWithoutFaceFlowsAreRefused) {
 TEST_F(HandFlows, BadFilesAreRefusedWithNothingMade) {
     FortranBytes huge(true, false);
     huge.flow(1, 1, kRight, 2048, 2048, 2048, {});
+    // 2^30 columns, rows and layers: their product overflows 64 bits.
+    FortranBytes vast(true, false);
+    vast.flow(1, 1, kRight, 1 << 30, 1 << 30, 1 << 30, {});
+    // The compact budget form marks its records by a negative NLAY.
+    FortranBytes compact(true, false);
+    compact.flow(1, 1, kRight, 3, 2, -3, {});
     FortranBytes otherGrid(true, false);
     otherGrid.flow(1, 1, kRight, 3, 2, 3, filled(18, 1));
     FortranBytes good(true, false);
@@ -437,6 +444,8 @@ TEST_F(HandFlows, BadFilesAreRefusedWithNothingMade) {
     } cases[] = {
         {"first word 0", std::string(100, '\0'), "bad.ccf is not a MODFLOW cell-by-cell flow file.", false},
         {"array overflows", huge.bytes(), "bad.ccf gives an array size", false},
+        {"counts of 2^30", vast.bytes(), "bad.ccf gives an array size", false},
+        {"a compact budget file", compact.bytes(), "bad.ccf is a compact budget file", false},
         {"other grid", otherGrid.bytes(), "Rows, columns, and layers of CCF file do not match the current grid.",
          false},
         {"cut in the second step", good.bytes().substr(0, good.bytes().size() - 7), "bad.ccf ends inside a record",

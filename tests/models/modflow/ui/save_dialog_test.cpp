@@ -121,17 +121,15 @@ TEST_F(SaveDialog, UpdateAndSaveWritesTheSimulationThatReadsBackTheSame) {
     mpDeleteModel();
     const std::string super = readAll(out + "run.mfs");
     EXPECT_NE(super.find("MT3D  -29 \"run.hff\"\n"), std::string::npos) << super;
-    // A fresh read of what was saved saves the same bytes again (the
-    // package lists come back reversed, so they are compared after the
-    // next save only through their sizes).
+    // A fresh read of what was saved saves the same bytes again, the
+    // package lists in their order.
     resetModel();
     ASSERT_TRUE(read(out + "run.mfs"));
     const std::string again = folder("two");
     ASSERT_TRUE(mfiSetModflowDirectory(again));
     ASSERT_TRUE(mfiWriteSimulation("run.mfs"));
-    for (const char* n : {"run.mfs", "run.bas", "run.bcf", "run.oc", "run.pcg", "run.rch"})
+    for (const char* n : {"run.mfs", "run.bas", "run.bcf", "run.oc", "run.pcg", "run.rch", "run.wel", "run.riv"})
         EXPECT_EQ(readAll(out + n), readAll(again + n)) << n;
-    for (const char* n : {"run.wel", "run.riv"}) EXPECT_EQ(readAll(out + n).size(), readAll(again + n).size()) << n;
 }
 
 TEST_F(SaveDialog, ChecksStopWithFocusAndCancelRestoresTheNames) {

@@ -11,6 +11,8 @@
 #include "work/models/modflow/files/point_bc_files.h"
 #include "work/models/modpath/files/main_data_file.h"
 #include "work/models/modpath/files/name_file.h"
+#include "support/full_disk.h"
+#include "support/test_source_dir.h"
 
 namespace name_file_test {
 namespace {
@@ -19,7 +21,7 @@ namespace {
 
 using mptest::MpFilesTest;
 
-const std::string kSamples = "/work/shared/modpath-3.2/data/";
+const std::string kSamples = std::string(zuvTestSharedDir()) + "modpath-3.2/data/";
 
 class NameFile : public MpFilesTest {
 protected:
@@ -220,4 +222,38 @@ TEST_F(NameFile, ExternalUnitsRefuseTheSimulationsOwn) {
 }
 
 }  // namespace
+// The names a name file gives are taken beside it, wherever the file
+// dialogs last stood; a save names every file as it lies in the save's
+// folder (the summary listing was once left in the sample's folder:
+// "list 97 ../data/demo-s.sum"); and a save that cannot write a file it
+// names writes no name file.
+TEST_F(NameFile, NamesBesideTheFileSavedIntoTheSaveFolderOrNotAtAll) {
+    sampleModel(false);
+    ouSetStartDirectory("/");
+    ASSERT_TRUE(mpiImportNameFile((kSamples + "demo-s1.mpn").c_str()));
+    EXPECT_EQ(mfBasic->iunit[mfIunitSlots.wel1], 11);
+    std::snprintf(mpFileData->summaryFile, sizeof mpFileData->summaryFile, "%s", "../data/demo-s.sum");
+    const std::string folder = dir_.file("saved") + "/";
+    std::filesystem::create_directories(folder);
+    std::snprintf(mpDirectory, sizeof mpDirectory, "%s", folder.c_str());
+    ASSERT_TRUE(mpiExportNameFile((folder + "run.mpn").c_str()));
+    const std::string names = slurp(folder + "run.mpn");
+    EXPECT_NE(names.find("list 97 demo-s.sum\n"), std::string::npos) << names;
+    EXPECT_EQ(names.find('/'), std::string::npos) << names;
+    EXPECT_TRUE(std::filesystem::exists(folder + "demo-s.mp"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "demo-s.wel"));
+
+    const std::string full = dir_.file("full") + "/";
+    std::filesystem::create_directories(full);
+    std::snprintf(mpDirectory, sizeof mpDirectory, "%s", full.c_str());
+    zuvtest::MessageLog log;
+    {
+        const zuvtest::FullDisk disk(64);
+        EXPECT_FALSE(mpiExportNameFile((full + "run.mpn").c_str()));
+    }
+    EXPECT_FALSE(std::filesystem::exists(full + "run.mpn"));
+    EXPECT_FALSE(log.empty());
+    resetGrid();
+}
+
 }  // namespace name_file_test

@@ -21,6 +21,7 @@
 #include "work/models/modpath/files/name_file.h"
 #include "work/models/modpath/files/response_file.h"
 #include "ui/select/selection/grid_selection.h"
+#include "work/models/modpath/files/loc_tim_files.h"
 
 namespace response_file_test {
 namespace {
@@ -568,8 +569,21 @@ protected:
         }
         return out;
     }
+    // The starts a saved starting locations file gives, as starts() does.
+    static std::vector<Start> savedStarts(const std::string& path) {
+        std::ifstream in(path);
+        std::vector<Start> out;
+        const double height = lineAt(27);
+        int j = 0, i = 0, k = 0, a = 0, b = 0, c = 0;
+        double x = 0, y = 0, z = 0, t = 0;
+        while (in >> j >> i >> k >> x >> y >> z >> a >> b >> c >> t)
+            out.push_back({i, j, k, lineAt(j - 1) + x * kWidths[static_cast<std::size_t>(j - 1)],
+                           height - lineAt(i) + y * kWidths[static_cast<std::size_t>(i - 1)], z, t});
+        return out;
+    }
     // Equal as sets: every start finds its own partner in the same cell.
-    static void expectSameStarts(std::vector<Start> ours, const std::vector<Start>& theirs, bool times) {
+    static void expectSameStarts(std::vector<Start> ours, const std::vector<Start>& theirs, bool times,
+                                 double zTolerance = 2e-4) {
         ASSERT_EQ(ours.size(), theirs.size());
         std::map<std::tuple<int, int, int>, std::vector<Start>> byCell;
         for (const Start& s : theirs) byCell[{s.i, s.j, s.k}].push_back(s);
@@ -578,7 +592,7 @@ protected:
         for (const Start& s : ours) {
             std::vector<Start>& in = byCell[{s.i, s.j, s.k}];
             const auto hit = std::find_if(in.begin(), in.end(), [&](const Start& e) {
-                return near(s.x, e.x) && near(s.y, e.y) && std::fabs(s.z - e.z) <= 2e-4 && (!times || near(s.t, e.t));
+                return near(s.x, e.x) && near(s.y, e.y) && std::fabs(s.z - e.z) <= zTolerance && (!times || near(s.t, e.t));
             });
             if (hit == in.end()) {
                 if (++unmatched <= 3)
@@ -612,6 +626,25 @@ TEST_F(Samples, ReadWithTheirParticlesWhereTheEndpointFilesStartThem) {
         EXPECT_EQ(mpGetStartingParticleCount(), s.particles);
         EXPECT_STREQ(mpResponseFileName, (data_ + s.rsp).c_str());
         if (s.endpoint) expectSameStarts(starts(), endpointStarts(s.endpoint), true);
+        resetGrid();
+    }
+}
+
+// The starting locations a save writes are where the tracker's own
+// generator puts them: a particle on a face 0.0001 inside its cell (the
+// endpoint files' 0.9999), not on the face, which the tracker would move
+// ten times as far in (in s1, 128 of 2,916 travel times changed by more
+// than 1 %).
+TEST_F(Samples, SavedStartingLocationsAreWhereTheTrackerGeneratesThem) {
+    for (const auto& [rsp, endpoint] : {std::pair{"path-s1.rsp", "endpoint.s1"}, {"path-s2.rsp", "endpoint.s2"},
+                                        {"path-s4.rsp", "endpoint.s4"}, {"path-t1.rsp", "endpoint.t1"},
+                                        {"path-t2.rsp", "endpoint.t2"}, {"path-t3.rsp", "endpoint.t3"},
+                                        {"path-t4.rsp", "endpoint.t4"}}) {
+        SCOPED_TRACE(rsp);
+        ASSERT_TRUE(readSample(rsp));
+        const std::string saved = dir_.file("saved.loc");
+        ASSERT_TRUE(mpiExportStartingLocationsFile(saved.c_str()));
+        expectSameStarts(savedStarts(saved), endpointStarts(endpoint), true, 1e-6);
         resetGrid();
     }
 }

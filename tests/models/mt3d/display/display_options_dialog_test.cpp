@@ -2,7 +2,8 @@
 // symbol picked and the recharge contours of a later period from the
 // MT3D/RT3D menu, the period field and arrows by choice and period count,
 // the species combo by contour value, Cancel putting the styles back, and
-// OK handing the cells' activity to IBOUND.
+// OK handing the cells' activity to IBOUND, which the elevation data set's
+// loading then follows.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,6 +15,7 @@
 #include "data/models/modflow/cell_data.h"
 #include "ui/models/mt3d/display/display_options_dialog.h"
 #include "ui/models/mt3d/mt3d_menu.h"
+#include "data/datasets/values.h"
 #include "platform/controls/controls.h"
 #include "render/style/display_style.h"
 #include "support/dialog_driver.h"
@@ -262,6 +264,44 @@ TEST_F(MtDisplayOptions, OkHandsTheCellsActivityToIbound) {
     EXPECT_EQ(gdGet3DGridCell(1, 1, 1)->active, 0);
     EXPECT_EQ(gdGet3DGridCell(2, 2, 1)->active, 1);
     EXPECT_EQ(gd3DGridDisplayValid, 0);
+}
+
+// The cells' activity that loading the elevation data set takes from the
+// models: ICBUND while the display options say so, IBOUND once the user
+// chooses it there, and IBOUND whenever there is no transport model.
+TEST_F(MtDisplayOptions, TheElevationDataSetTakesTheActivityArrayChosen) {
+    withModel(1, [] {
+        int cells = 0, nodes = 0;
+        gdGet3DGridCellAndNodeCounts(&cells, &nodes);
+        ASSERT_TRUE(mfInitializeCellData(cells));
+        modflowPresent = 1;
+        GridCell* cell = gdGet3DGridCell(1, 1, 1);
+        cell->modelData->modflowValues->ibound = 0;
+        cell->modelData->transportValues->icbund = 1;
+        DataSetList& list = gd3DGrid.scalarDataSets;
+        ASSERT_NE(list.mapped, nullptr);
+        list.active = list.mapped;
+        auto loadedActivity = [cell] {
+            fnRefreshActiveFunction(false, 10);
+            const std::size_t at = static_cast<std::size_t>(cell->id) - 1;
+            return gd3DGrid.scalarCellFlags.size() > at ? gd3DGrid.scalarCellFlags[at] : 1;
+        };
+        EXPECT_EQ(loadedActivity(), 1) << "ICBUND decides";
+        zuvtest::IdleScript script({whenShown(kDialog, [] { chooseRadio(kDialog, 30, 31, 30); }),
+                                    [] {
+                                        clickItem(kDialog, 1);
+                                        return true;
+                                    }});
+        mtMt3dDisplayOptionsDialog();
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(loadedActivity(), 0) << "IBOUND chosen";
+        mtDisplay.activeInactiveUsingIcbund = 1;
+        EXPECT_EQ(loadedActivity(), 1);
+        mtModelExists = 0;
+        EXPECT_EQ(loadedActivity(), 0) << "without the transport model";
+        mtModelExists = 1;
+        modflowPresent = 0;
+    });
 }
 
 }  // namespace

@@ -38,37 +38,37 @@ void setAdvection(int mixelm) {
 TEST_F(PackageFileTest, EachSchemeWritesItsRecordsAndReadsThemBack) {
     model(1);
     ASSERT_TRUE(mtInitializeAdvection());
+    // Record 1 holds MIXELM, PERCEL, MXPART and NADVFD whatever the scheme.
     const char* expected[] = {
-        "         0 0.7500000\n",
-        "         1 0.7500000      5000\n         2 0.2500000\n 0.0000100         2         3        16         4        "
-        "32 1.5000000\n\n",
-        "         2 0.7500000      5000\n         2 0.2500000\n         1         0        12\n\n",
-        "         3 0.7500000      5000\n         2 0.2500000\n 0.0000100         2         3        16         4        "
-        "32 1.5000000\n         1         0        12\n 0.0100000\n\n",
+        "        -1      0.75      5000         2\n",
+        "         0      0.75      5000         2\n",
+        "         1      0.75      5000         2\n         2      0.25\n    1.0E-5         2         3        16         4        "
+        "32       1.5\n",
+        "         2      0.75      5000         2\n         2      0.25\n         1         0        12\n",
+        "         3      0.75      5000         2\n         2      0.25\n    1.0E-5         2         3        16         4        "
+        "32       1.5\n         1         0        12\n      0.01\n",
     };
-    for (int mixelm = 0; mixelm <= 3; ++mixelm) {
+    for (int mixelm = -1; mixelm <= 3; ++mixelm) {
         SCOPED_TRACE(mixelm);
         setAdvection(mixelm);
+        mtAdvection->nadvfd = 2;
         const std::string first = path("first.adv");
         ASSERT_TRUE(mtExportAdvection(first.c_str()));
         const std::string text = zuvtest::readWholeFile(first);
-        EXPECT_EQ(text, expected[mixelm]);
-        // Fresh defaults in between, so the read must set what it claims;
-        // but MIXELM 2 reads no MXPART, which the package then keeps.
-        if (mixelm != 2) {
-            mtFreeAdvection();
-            ASSERT_TRUE(mtInitializeAdvection());
-        }
+        EXPECT_EQ(text, expected[mixelm + 1]);
+        // Fresh defaults in between, so the read must set what it claims.
+        mtFreeAdvection();
+        ASSERT_TRUE(mtInitializeAdvection());
         EXPECT_EQ(again(first, mtExportAdvection, mtImportAdvection), text);
         const AdvectionPackage& a = *mtAdvection;
         EXPECT_EQ(a.mixelm, mixelm);
         EXPECT_DOUBLE_EQ(a.percel, 0.75);
-        if (mixelm == 0) continue;
+        EXPECT_EQ(a.mxpart, 5000);
+        EXPECT_EQ(a.nadvfd, 2);
+        if (mixelm <= 0) continue;
         EXPECT_EQ(a.trackingOption, 1);
         EXPECT_DOUBLE_EQ(a.wd, 0.25);
-        // MXPART is written with MIXELM 2 but read only for 1 and 3.
         if (mixelm != 2) {
-            EXPECT_EQ(a.mxpart, 5000);
             EXPECT_EQ(a.nplane, 2);
             EXPECT_EQ(a.initialPlacement, 1);
             EXPECT_EQ(a.npmax, 32);
@@ -92,7 +92,7 @@ TEST_F(PackageFileTest, AnUpstreamPercelAboveOneIsWrittenAsOneAndKept) {
     const std::vector<std::string> texts = logged([&] { EXPECT_TRUE(mtExportAdvection(file.c_str())); });
     EXPECT_EQ(texts, std::vector<std::string>{"The upstream finite difference method for solving advection, requires "
                                               "PERCEL to not exceed 1.  PERCEL exported as 1.0."});
-    EXPECT_EQ(zuvtest::readWholeFile(file), "         0 1.0000000\n");
+    EXPECT_EQ(zuvtest::readWholeFile(file), "         0       1.0      5000         0\n");
     EXPECT_DOUBLE_EQ(mtAdvection->percel, 1.5);
 }
 
@@ -104,7 +104,7 @@ TEST_F(PackageFileTest, PlacementTrackingAndABlankSourceMultiplierOnReading) {
     mtAdvection->nlsink = 4;
     mtAdvection->sinkPlacement = 1;
     // NPLANE and NLSINK 0: random placement, the plane counts stay; ITRACK
-    // 3; SRMULT left blank as later versions do.
+    // 3; SRMULT left blank as later versions do; NADVFD left out.
     const std::string file = put("read.adv",
                                  "         3        1.       100\r\n"
                                  "         3        .5\r\n"
@@ -121,7 +121,7 @@ TEST_F(PackageFileTest, PlacementTrackingAndABlankSourceMultiplierOnReading) {
     EXPECT_DOUBLE_EQ(a.srmult, 1.0);
     const std::string written = path("back.adv");
     ASSERT_TRUE(mtExportAdvection(written.c_str()));
-    EXPECT_EQ(zuvtest::readWholeFile(written).substr(31, 10), "         3");
+    EXPECT_EQ(zuvtest::readWholeFile(written).substr(41, 10), "         3");
 }
 
 TEST_F(PackageFileTest, RefusedAdvectionFieldsLeaveADefaultPackage) {
@@ -130,13 +130,10 @@ TEST_F(PackageFileTest, RefusedAdvectionFieldsLeaveADefaultPackage) {
         const char* text;
         const char* message;
     } cases[] = {
-        {"        -1        .5\n", "Error reading bad.adv at line 1. Failed reading mixelm."},
+        {"        -2        .5\n", "Error reading bad.adv at line 1. Failed reading mixelm."},
         {"         4        .5\n", "Error reading bad.adv at line 1. Failed reading mixelm."},
         {"         1        .5       abc\n", "Error reading bad.adv at line 1. Failed reading mxpart."},
         {"         1        .5      10\n", "Error reading bad.adv. Premature end of file. Cannot read line containing itrack, wd."},
-        {"         1        .5      10\n         1        .5\n     1.E-5         1         0         4         0         8"
-         "    !DCEPS\n",
-         "Error reading bad.adv at line 3. Failed reading srmult."},
         {"         2        .5\n         1        .5\n         1         x\n",
          "Error reading bad.adv at line 3. Failed reading nlsink."},
     };
@@ -211,11 +208,14 @@ TEST_F(PackageFileTest, TheBenchmarkAdvectionAndDispersionInputs) {
         {"P07/p7.btn", "P07/p7.dsp", nullptr},
         {"P10/p10.btn", "P10/p10.dsp", nullptr},
         {"P10/p10.btn", "P10/p10.adv", nullptr},
-        {"P01/case1a/p1.btn", "P01/case1a/p1.adv", "Error reading p1.adv at line 3. Failed reading srmult."},
-        {"P01/case1b/p1.btn", "P01/case1b/p1.adv", "Error reading p1.adv at line 3. Failed reading srmult."},
-        {"P01/case1c/p1.btn", "P01/case1c/p1.adv", "Error reading p1.adv at line 3. Failed reading srmult."},
-        {"P01/case1d/p1.btn", "P01/case1d/p1.adv", "Error reading p1.adv at line 1. Failed reading mixelm."},
-        {"P07/p7.btn", "P07/p7.adv", "Error reading p7.adv at line 1. Failed reading mixelm."},
+        // A remark where SRMULT would be (the transport model takes 1), and
+        // the TVD scheme (MIXELM -1) with its record cut short: each was
+        // once refused and replaced by a default package.
+        {"P01/case1a/p1.btn", "P01/case1a/p1.adv", nullptr},
+        {"P01/case1b/p1.btn", "P01/case1b/p1.adv", nullptr},
+        {"P01/case1c/p1.btn", "P01/case1c/p1.adv", nullptr},
+        {"P01/case1d/p1.btn", "P01/case1d/p1.adv", nullptr},
+        {"P07/p7.btn", "P07/p7.adv", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -236,6 +236,12 @@ TEST_F(PackageFileTest, TheBenchmarkAdvectionAndDispersionInputs) {
         EXPECT_TRUE(texts.empty()) << texts.front();
         if (dispersion) {
             EXPECT_DOUBLE_EQ(cellValues(1, 1, 1)->longitudinalDispersivity, 10.0);
+        } else if (std::string(c.file).find("P10") == std::string::npos) {
+            const bool tvd = std::string(c.file).find("case1d") != std::string::npos ||
+                             std::string(c.file).find("P07") != std::string::npos;
+            EXPECT_EQ(mtAdvection->mixelm, tvd ? -1 : std::string(c.file).find("case1c") != std::string::npos ? 3 : 1);
+            EXPECT_DOUBLE_EQ(mtAdvection->srmult, 1.0);
+            EXPECT_EQ(mtAdvection->nadvfd, tvd ? 0 : 1);
         } else {
             EXPECT_EQ(mtAdvection->mixelm, 3);
             EXPECT_EQ(mtAdvection->mxpart, 275000);

@@ -15,6 +15,7 @@
 
 #include "btn_fixture.h"
 #include "data/models/modflow/modflow_packages.h"
+#include "platform/system/process.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/message_log.h"
@@ -47,13 +48,13 @@ struct SmallFile {
     std::string output = "         5         0        -2         0         T";
     std::string times = "         0";
     std::string observations = "         0";
-    std::vector<std::string> periods = {" 10.000000         1 1.0000000", " 0.5000000       100"};
+    std::vector<std::string> periods = {"      10.0         1       1.0", "       0.5       100"};
     std::string text() const {
         std::string t = "First heading\nSecond heading\n" + counts + "\n" + units + "\n T F T F F F F F F F\n 1\n";
         t += mtiRealConstantLine(2.0) + mtiRealConstantLine(3.0) + mtiRealConstantLine(10.0) +
              mtiRealConstantLine(1.0) + mtiRealConstantLine(0.3) + mtiIntConstantLine(1.0) +
              mtiRealConstantLine(0.0);
-        t += " -999.0000\n" + output + "\n" + times + "\n" + observations + "\n         T\n";
+        t += "    -999.0\n" + output + "\n" + times + "\n" + observations + "\n         T\n";
         for (const std::string& p : periods) t += p + "\n";
         return t;
     }
@@ -132,19 +133,20 @@ TEST_F(BtnTest, WrittenFilesReadBackIntoTheSameBytesAndGridLines) {
             EXPECT_EQ(lines[5], std::string(" 1 0").append(" 1 0 1 0 1 0 1 0 1 0 1 0 1 0 1 0 1 0 1 0 1 0 1 0 1 0 1 0 1 0 1 0 1 0 1 0 1 0"));
             EXPECT_EQ(lines[6], " 1 0 1 0 1");
         }
-        // The output records: print codes, ten times in lines of 8 and 2,
-        // no observation points, the periods.
+        // The output records: CINACT with THKMIN, print codes, ten times in
+        // lines of 8 and 2, no observation points (NOBS, NPROBS), CHKMAS
+        // with NPRMAS, the periods with TTSMULT and TTSMAX.
         std::size_t at = 0;
-        while (at < lines.size() && lines[at] != " -1.5e+010") ++at;
+        while (at < lines.size() && lines[at] != "   -1.5E10       0.0") ++at;
         ASSERT_LT(at + 8, lines.size()) << zuvtest::readWholeFile(first);
         EXPECT_EQ(lines[at + 1], "         1        -1         0         1         T");
         EXPECT_EQ(lines[at + 2], "        10");
         EXPECT_EQ(lines[at + 3].size(), 80u);
-        EXPECT_EQ(lines[at + 4], " 14400000. 16000000.");
-        EXPECT_EQ(lines[at + 5], "         0");
-        EXPECT_EQ(lines[at + 6], "         T");
-        EXPECT_EQ(lines[at + 7], " 10.000000         1 1.0000000");
-        EXPECT_EQ(lines[at + 8], "       0.0       100");
+        EXPECT_EQ(lines[at + 4], "14400000.0     1.6E7");
+        EXPECT_EQ(lines[at + 5], "         0         0");
+        EXPECT_EQ(lines[at + 6], "         T         0");
+        EXPECT_EQ(lines[at + 7], "      10.0         1       1.0");
+        EXPECT_EQ(lines[at + 8], "       0.0       100       0.0       0.0");
         dropGrid();
     }
 }
@@ -159,7 +161,7 @@ TEST_F(BtnTest, RecordsThatChangeFormBetweenReadingAndWriting) {
         {"nprs 0", "         0", "         0", 1, 0, "         0"},
         {"nprs -4", "        -4", "         0", 2, 4, "        -4"},
         {"nobs 2", "         2\n       10.       20.", "         2\n         1         1         1\n         1         1         1", 0, 0,
-         "         2\n 10.000000 20.000000"},
+         "         2\n      10.0      20.0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,7 +181,8 @@ TEST_F(BtnTest, RecordsThatChangeFormBetweenReadingAndWriting) {
             if (c.option == 2) {
                 EXPECT_EQ(mtOutput->printInterval, c.interval);
             }
-            // IFMTCN 5 is a print in wrap form, written back as 1.
+            // IFMTCN 5 is a print in wrap form, written back as 5 (the
+            // format as well as the form).
             EXPECT_EQ(mtOutput->ifmtcn, 0);
             EXPECT_EQ(mtOutput->ifmtrf, 1);
             EXPECT_EQ(mtOutput->ifmtnp, 2);
@@ -193,8 +196,11 @@ TEST_F(BtnTest, RecordsThatChangeFormBetweenReadingAndWriting) {
             ASSERT_TRUE(mtExportBasic(out.c_str()));
         });
         const std::string written = zuvtest::readWholeFile(out);
-        EXPECT_NE(written.find("\n         1         0        -1         0         T\n" + c.writtenTimes +
-                               "\n         0\n         T\n"),
+        // The observation points come back as read (once they were dropped).
+        const std::string observations =
+            c.observations == "         0" ? "         0         0" : "         2         0\n         1         1         1\n         1         1         1";
+        EXPECT_NE(written.find("\n         5         0        -2         0         T\n" + c.writtenTimes + "\n" +
+                               observations + "\n         T         0\n"),
                   std::string::npos)
             << written;
     }
@@ -238,7 +244,7 @@ TEST_F(BtnTest, CrlfLinesAndAnOldFileWithoutSpeciesCounts) {
 TEST_F(BtnTest, AGeometricStepMultiplierIsRequiredOnReadingAndWarnedOnWriting) {
     zuvtest::ScratchDir dir;
     SmallFile f;
-    f.periods = {" 10.000000         1 0.0000000", " 0.5000000       100"};
+    f.periods = {"      10.0         1       0.0", "       0.5       100"};
     const std::string path = dir.write("zero.btn", f.text());
     zuvtest::runInToolkit([&] {
         zuvtest::MessageLog log;
@@ -257,7 +263,7 @@ TEST_F(BtnTest, AGeometricStepMultiplierIsRequiredOnReadingAndWarnedOnWriting) {
     EXPECT_TRUE(mtExportBasic(out.c_str()));
     ASSERT_EQ(log.all().size(), 1u);
     EXPECT_EQ(log.all()[0].second, "Unsupported stress period multiplier encountered!");
-    EXPECT_NE(zuvtest::readWholeFile(out).find("\n 10.000000         1       0.0\n"), std::string::npos);
+    EXPECT_NE(zuvtest::readWholeFile(out).find("\n      10.0         1       0.0\n"), std::string::npos);
 }
 
 TEST_F(BtnTest, AWriteThatFailsIsReported) {
@@ -351,7 +357,10 @@ TEST_F(BtnTest, StressPeriodsAreReconciledWithTheFlowModel) {
         {"same count: updated in place", 3, false, 3, false, 1, 3},
         {"more in the file: Cancel", 3, false, 4, true, 2, 3},
         {"one flow period: updated and two appended", 1, false, 3, false, 1, 3},
-        {"steady flow: later periods deleted", 3, true, 1, false, 1, 1},
+        // A steady flow model runs every period: its periods are kept and
+        // updated like a transient model's (once all but the first went).
+        {"steady flow: updated in place", 3, true, 3, false, 1, 3},
+        {"steady flow, more in the file: Cancel", 3, true, 4, true, 2, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -370,9 +379,9 @@ TEST_F(BtnTest, StressPeriodsAreReconciledWithTheFlowModel) {
         f.periods.clear();
         for (int p = 0; p < c.nper; ++p) {
             char line[64];
-            std::snprintf(line, sizeof line, " %9.1f%10d 1.5000000", 10.0 * (p + 1), p + 1);
+            std::snprintf(line, sizeof line, " %9.1f%10d       1.5", 10.0 * (p + 1), p + 1);
             f.periods.push_back(line);
-            f.periods.push_back(" 0.2500000       100");
+            f.periods.push_back("      0.25       100");
         }
         zuvtest::ScratchDir dir;
         const std::string path = dir.write("flow.btn", f.text());
@@ -568,34 +577,34 @@ TEST_F(BtnTest, ArraysOfEveryFormInOneFile) {
         " DAY   M   G\n"
         " T T F F F F F F F F\n"
         " 1 0\n"
-        "       100 1.0000000            (3G15.6)         0\n"
+        "       100       1.0            (3G15.6)         0\n"
         "       1.000000       2.000000       3.000000\n"
         "       103        0.\n"
         "2*5.0\n"
-        "         0 10.000000                              \n"
-        "         0 1.0000000                              \n"
-        "         0 1.0000000                              \n"
-        "         0 0.3000000                              \n"
-        "         0 0.3000000                              \n"
+        "         0      10.0                              \n"
+        "         0       1.0                              \n"
+        "         0       1.0                              \n"
+        "         0       0.3                              \n"
+        "         0       0.3                              \n"
         "       100         1              (3I3)         0\n"
         "  1 -1  0\n"
         "  1  1  1\n"
         "         0         1                              \n"
-        "         0 0.0000000                              \n"
-        "         0 0.0000000                              \n"
-        "         0 0.0000000                              \n"
-        "         0 0.0000000                              \n"
-        " -999.0000\n"
+        "         0       0.0                              \n"
+        "         0       0.0                              \n"
+        "         0       0.0                              \n"
+        "         0       0.0                              \n"
+        "    -999.0\n"
         "         1         0         0         0         T\n"
         "         3\n"
-        " 1.0000000 2.0000000 3.0000000\n"
+        "       1.0       2.0       3.0\n"
         "         1\n"
         "         1         1         1\n"
         "         T\n"
-        " 10.000000         2 1.5000000\n"
-        " 0.5000000       100\n"
-        " 20.000000         1 1.0000000\n"
-        " 0.0000000        50\n"
+        "      10.0         2       1.5\n"
+        "       0.5       100\n"
+        "      20.0         1       1.0\n"
+        "       0.0        50\n"
         "";
     zuvtest::ScratchDir dir;
     const std::string path = dir.write("forms.btn", text);
@@ -614,4 +623,34 @@ TEST_F(BtnTest, ArraysOfEveryFormInOneFile) {
     EXPECT_EQ(mfCountSP(), 2);
     EXPECT_EQ(mfStressPeriods->nstp, 2);
     EXPECT_EQ(mfStressPeriods->next->mxstrn, 50);
+}
+
+// A basic transport file naming a grid or steps beyond the memory free is
+// refused at its line, naming the size, before anything is made.
+TEST_F(BtnTest, CountsBeyondTheMemoryFreeAreRefusedAtTheirLine) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"sixteen million cells", "A\nB\n         1      4000      4000         1         1         1\n",
+         "Error reading big.btn at line 3. The file asks for about"},
+    };
+    platformLimitAvailableMemory(1024LL * 1024 * 1024);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        mtDeleteModel();
+        mfDeleteAllSP(3);
+        dropGrid();
+        zuvtest::ScratchDir dir;
+        const std::string file = dir.write("big.btn", c.text);
+        zuvtest::runInToolkit([&] {
+            zuvtest::MessageLog log;
+            EXPECT_EQ(mtImportBasic(file.c_str()), 0);
+            ASSERT_FALSE(log.empty());
+            EXPECT_EQ(log.texts()[0].rfind(c.message, 0), 0u) << log.texts()[0];
+        });
+        EXPECT_EQ(gd3DGrid.cells, nullptr);
+    }
+    platformLimitAvailableMemory(-1);
 }

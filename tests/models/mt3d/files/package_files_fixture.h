@@ -10,6 +10,7 @@
 #include "support/headless.h"
 #include "support/message_log.h"
 #include "support/scratch.h"
+#include "support/test_source_dir.h"
 
 namespace pkgtest {
 
@@ -52,6 +53,6 @@ protected:
     zuvtest::ScratchDir dir_;
 };
 
-inline const std::string kData = "/work/shared/mt3d-data/";
+inline const std::string kData = std::string(zuvTestSharedDir()) + "mt3d-data/";
 
 }  // namespace pkgtest

@@ -53,10 +53,11 @@ TEST_F(PackageFileTest, Mt3dReactionFilesHoldTheArraysTheirSwitchesAsk) {
         std::size_t lines;
         const char* first;
     } cases[] = {
-        {0, 0, 0, 1, "         0         0"},
-        {1, 1, 1, 9, "         2         1"},
-        {1, 2, 0, 6, "         3         0"},
-        {0, 0, 1, 4, "         0         1"},
+        // ISOTHM, IREACT, then IRCTOP and IGETSC as read (0 here).
+        {0, 0, 0, 1, "         0         0         0         0"},
+        {1, 1, 1, 9, "         2         1         0         0"},
+        {1, 2, 0, 6, "         3         0         0         0"},
+        {0, 0, 1, 4, "         0         1         0         0"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.first);
@@ -98,7 +99,7 @@ TEST_F(PackageFileTest, Mt3dLayerArraysAreReadOnlyWhenEachIsOneValue) {
         {"         1         0         2\n         0       1.7\n"
          "       100       1.0            (3F10.0)         0\n       1.0       1.0       1.0\n       1.0       2.0       1.0\n",
          "Error reading bad.rct at line 5. Failed reading rhob: values that vary within a layer are not read."},
-        {"         4         0\n", "Error reading bad.rct at line 1. Failed reading isothm."},
+        {"         7         0\n", "Error reading bad.rct at line 1. Failed reading isothm."},
         {"         0         x\n", "Error reading bad.rct at line 1. Failed reading ireact."},
         {"", "Error reading bad.rct. Premature end of file. Cannot read line containing isothm, ireact."},
     };

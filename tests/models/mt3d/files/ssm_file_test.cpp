@@ -143,27 +143,18 @@ TEST_F(PackageFileTest, PointLinesReadByTheirType) {
     EXPECT_EQ(second->cevtArrays.size(), 2u) << "ET arrays of zeros though FEVT is off";
 }
 
-TEST_F(PackageFileTest, AnOldSingleSpeciesFileIsReadAfterTheQuestion) {
+// With one species the transport model reads nothing after ITYPE: CSS is
+// its concentration, without a question (the benchmarks' single-species
+// files were once refused unless the question was answered).
+TEST_F(PackageFileTest, OneSpeciesTakesCssWithoutAQuestion) {
     model(1, 1, 0, 1);
     const std::string file = put("old.ssm", " T F F F F F\n        10\n         2\n"
                                             "         1         1         1      100.         2     /KSS,ISS\n"
                                             "         1         2         2       50.         2\n");
     zuvtest::runInToolkit([&] {
-        {
-            // The log answers the question Cancel.
-            zuvtest::MessageLog log;
-            EXPECT_FALSE(mtImportSourceSink(file.c_str()));
-            EXPECT_EQ(log.texts(), (std::vector<std::string>{"Reading an old MT3D Source Sink file?",
-                                                             "Error reading old.ssm at line 4. Failed reading css."}));
-        }
-        EXPECT_FALSE(mtSourceSink);
-        EXPECT_FALSE(mfStressPeriods->transportPoints);
-        {
-            // One question for the whole file, answered in its dialog.
-            zuvtest::IdleScript script({answer(true)});
-            EXPECT_TRUE(mtImportSourceSink(file.c_str()));
-            EXPECT_TRUE(script.finished());
-        }
+        zuvtest::MessageLog log;
+        EXPECT_TRUE(mtImportSourceSink(file.c_str()));
+        EXPECT_TRUE(log.empty()) << log.texts().front();
     });
     EXPECT_EQ(pointsOf(mfStressPeriods, 1), (std::vector<Point>{{1, 1, 1, kPointWell, {100.0}}, {2, 2, 1, kPointWell, {50.0}}}));
 }
@@ -195,7 +186,8 @@ TEST_F(PackageFileTest, RefusedSourceSinkLinesFreeEverything) {
         {head + "         1         3         1        1.         1 1.0\n", "Error reading bad.ssm at line 4. Failed reading iss."},
         {head + "         1         1         0        1.         1 1.0\n", "Error reading bad.ssm at line 4. Failed reading jss."},
         {head + "         1         1         1       abc         1 1.0\n", "Error reading bad.ssm at line 4. Failed reading css."},
-        {" F F F F F F\n        10\n        -1\n", "Error reading bad.ssm at line 3. Failed reading nss."},
+        {" F F F F F F\n        10\n        -1\n",
+         "Error reading bad.ssm at line 3. Failed reading nss: the first stress period has no previous one to reuse."},
         {" F F F\n", "Error reading bad.ssm at line 1. Failed reading fevt."},
         {" F F T F F F\n        10\n", "Error reading bad.ssm. Premature end of file. Cannot read line containing incrch."},
         {head, "Error reading bad.ssm. Premature end of file. Cannot read line containing kss, iss, jss, css, itype."},
@@ -248,7 +240,7 @@ TEST_F(PackageFileTest, TheBenchmarkSourceSinkInputs) {
     } cases[] = {
         {"P01/case1a/p1.btn", "P01/case1a/p1.ssm", false, 0}, {"P01/case1b/p1.btn", "P01/case1b/p1.ssm", false, 0},
         {"P01/case1c/p1.btn", "P01/case1c/p1.ssm", false, 0}, {"P01/case1d/p1.btn", "P01/case1d/p1.ssm", false, 0},
-        {"P10/p10.btn", "P10/p10.ssm", false, 0},            {"P07/p7.btn", "P07/p7.ssm", true, 1},
+        {"P10/p10.btn", "P10/p10.ssm", false, 0},            {"P07/p7.btn", "P07/p7.ssm", false, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -262,8 +254,8 @@ TEST_F(PackageFileTest, TheBenchmarkSourceSinkInputs) {
                 if (!c.question) {
                     EXPECT_TRUE(mtImportSourceSink((pkgtest::kData + c.file).c_str()));
                     EXPECT_TRUE(log.empty()) << log.texts().front();
-                    return;
                 }
+                return;
             }
             zuvtest::IdleScript script({answer(true)});
             EXPECT_TRUE(mtImportSourceSink((pkgtest::kData + c.file).c_str()));

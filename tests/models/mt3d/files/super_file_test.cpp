@@ -337,4 +337,26 @@ TEST_F(SuperFileTest, AFailedSuperFileWriteIsReportedAndKeepsTheOldFile) {
     EXPECT_EQ(zuvtest::readWholeFile(old), "old\n");
 }
 
+// A disk with room for the super file but not for the basic file it names:
+// the save fails as a whole and leaves no super file naming a package that
+// is not there (once the super file was written and the save succeeded).
+TEST_F(SuperFileTest, APackageThatFailsLeavesNoSuperFile) {
+    model(2);
+    mtBasic->fileName = "w.btn";
+    bool ok = false;
+    logged([&] { ok = mtiWriteSuperFile(path(""), "w.mts", "w.dss"); });
+    ASSERT_TRUE(ok);
+    const auto superSize = std::filesystem::file_size(path("w.mts"));
+    ASSERT_GT(std::filesystem::file_size(path("w.btn")), superSize);
+    const std::string folder = path("full/");
+    std::filesystem::create_directories(folder);
+    const std::vector<std::string> texts = logged([&] {
+        zuvtest::FullDisk disk(static_cast<long long>(superSize));
+        EXPECT_FALSE(mtiWriteSuperFile(folder, "w.mts", "w.dss"));
+    });
+    EXPECT_FALSE(texts.empty());
+    EXPECT_FALSE(std::filesystem::exists(folder + "w.mts"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "w.btn"));
+}
+
 }  // namespace

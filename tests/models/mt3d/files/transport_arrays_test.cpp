@@ -34,10 +34,10 @@ TEST(TransportArrayLines, EachFormHasItsFiftyColumns) {
         std::string line;
         std::string expected;
     } cases[] = {
-        {mtiRealConstantLine(10.0), "         0 10.000000" + blanks30 + "\n"},
-        {mtiRealConstantLine(-999.0), "         0 -999.0000" + blanks30 + "\n"},
-        {mtiRealValuesLine(1.0, 10, 0), "       100 1.0000000           (10G15.6)         0\n"},
-        {mtiRealValuesLine(2.5, 2, 4), "       100 2.5000000            (2G15.6)         4\n"},
+        {mtiRealConstantLine(10.0), "         0      10.0" + blanks30 + "\n"},
+        {mtiRealConstantLine(-999.0), "         0    -999.0" + blanks30 + "\n"},
+        {mtiRealValuesLine(1.0, 10, 0), "       100       1.0           (10G15.6)         0\n"},
+        {mtiRealValuesLine(2.5, 2, 4), "       100       2.5            (2G15.6)         4\n"},
         {mtiIntConstantLine(-7.9), "         0        -7" + blanks30 + "\n"},
         {mtiIntValuesLine(1.0, 30, 3, 0), "       100         1              (30I3)         0\n"},
     };
@@ -82,7 +82,7 @@ TEST(TransportArrayLines, TwelveRealsGoTenAndTwoALine) {
         at = end + 1;
     }
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "       100 1.0000000           (10G15.6)         0");
+    EXPECT_EQ(lines[0], "       100       1.0           (10G15.6)         0");
     EXPECT_EQ(lines[1].size(), 150u);
     EXPECT_EQ(lines[2], "      16.500000      18.000000");
 }
@@ -180,7 +180,7 @@ TEST_F(BtnTest, EachPackageFileReadsItsOwnUnitAndRefusesTheOthers) {
         SCOPED_TRACE(std::to_string(c.internal) + " " + std::to_string(c.iread));
         zuvtest::ScratchDir dir;
         char control[64];
-        std::snprintf(control, sizeof control, "%10d 1.0000000            (2G15.6)         0\n", c.iread);
+        std::snprintf(control, sizeof control, "%10d       1.0            (2G15.6)         0\n", c.iread);
         const std::string path = dir.write("a.dat", std::string(control) + "      0.200000      0.400000\n");
         DaFile file(std::fopen(path.c_str(), "rb"));
         int line = 0;

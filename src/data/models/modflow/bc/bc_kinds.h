@@ -111,7 +111,8 @@ bool sameLists(StressPeriod* a, StressPeriod* b) {
 }
 
 // A new record on `cell` in every period, at the head of each list (the
-// tail for specified heads). False after the out-of-memory report naming
+// tail for specified heads, and for every kind when `atTail`: a file read
+// keeps the file's order). False after the out-of-memory report naming
 // the add operation; the periods that received the record keep it.
 // `made`, when given, receives the new record of each period in list
 // order. `tails`, when given, holds per period the slot after the last
@@ -119,7 +120,7 @@ bool sameLists(StressPeriod* a, StressPeriod* b) {
 // to date.
 template <typename K>
 bool addToEveryPeriod(GridCell* cell, std::vector<typename K::Cell*>* made = nullptr,
-                      std::vector<typename K::Cell**>* tails = nullptr) {
+                      std::vector<typename K::Cell**>* tails = nullptr, bool atTail = K::appendsAtTail) {
     if (made) made->clear();
     std::size_t n = 0;
     for (StressPeriod* p = mfStressPeriods; p; p = p->next, ++n) {
@@ -130,7 +131,7 @@ bool addToEveryPeriod(GridCell* cell, std::vector<typename K::Cell*>* made = nul
         }
         c->cell = cell;
         K::setDefaults(c);
-        if (K::appendsAtTail) {
+        if (atTail) {
             typename K::Cell** at = nullptr;
             if (tails && n < tails->size() && (*tails)[n]) {
                 at = (*tails)[n];

@@ -168,11 +168,12 @@ bool mfSetNextCellBC(StressPeriod* period, int i, int j, int k, int code, const 
         const int n = K::appendsAtTail || !counts ? 0 : counts[cell->id - 1];
         typename K::Cell* c = nthOfCell<K>(period, cell, n);
         if (!c) {
-            if (!addToEveryPeriod<K>(cell)) {
+            // A line read adds at the end, so the lists keep the file's order.
+            if (!addToEveryPeriod<K>(cell, nullptr, nullptr, true)) {
                 ok = false;
                 return;
             }
-            c = K::appendsAtTail ? nthOfCell<K>(period, cell, 0) : K::list(period);
+            c = nthOfCell<K>(period, cell, n);
         }
         if (!K::appendsAtTail && counts) ++counts[cell->id - 1];
         Values{{firstValue, secondValue, thirdValue}, 0}.store<K>(c);

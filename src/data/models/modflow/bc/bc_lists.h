@@ -38,7 +38,8 @@ bool mfiAddStreamCell(GridCell* cell, int seg);
 // The package readers' setter: the record of cell (i, j, k) whose position
 // among the cell's records equals counts[id - 1] (the caller zeroes the
 // counts before each period), added to every period when missing; the
-// count goes up and `ifaceCode` is stored. Specified heads take the cell's
+// count goes up and `ifaceCode` is stored. A new record goes to the end of
+// every list, so the lists keep the order of the file's lines. Specified heads take the cell's
 // first record (or a new last one) and no count. The period's use-previous
 // byte is recomputed. False when adding failed or the cell is not in the
 // grid.

@@ -235,7 +235,7 @@ void dimensions(int* ni, int* nj, int* nk) {
 int cellCount() {
     int ni = 0, nj = 0, nk = 0;
     dimensions(&ni, &nj, &nk);
-    return ni * nj * nk;
+    return static_cast<int>(static_cast<long long>(ni) * nj * nk);
 }
 
 void showDimensions() {
@@ -258,10 +258,6 @@ void unbindFields() {
     for (int id : {10, 11, 27, 36, 37, 12}) tkUnlinkControl(kBasic, id);
 }
 
-void greyStressPeriodsForSteadyFlow() {
-    if (mfBCF && mfBCF->iss != 0) tkDisableControl(kBasic, 6);
-}
-
 // Everything but Import greyed: the dialog has no package to show.
 void greyAllButImport() {
     tkDisableControls(kBasic, 3, 37);
@@ -270,7 +266,6 @@ void greyAllButImport() {
 
 void enableAll() {
     tkEnableControls(kBasic, 3, 37);
-    greyStressPeriodsForSteadyFlow();
     showDimensions();
 }
 
@@ -542,7 +537,6 @@ void mfBasicPackageDialog(BYTE* cancelled) {
         makeProvisionalPackage();
         showDimensions();
     }
-    greyStressPeriodsForSteadyFlow();
     w.provisionalAtOpen = w.provisional;
 
     bool ok = false;

@@ -61,7 +61,7 @@ MaterialsDialogState* gDialog = nullptr;
 int cellCount() {
     int ni = 0, nj = 0, nk = 0;
     gdGet3DGridDimensions(&ni, &nj, &nk);
-    return gd3DGrid.cells ? ni * nj * nk : 0;
+    return gd3DGrid.cells ? static_cast<int>(static_cast<long long>(ni) * nj * nk) : 0;
 }
 
 bool hasCurrent(const GridCell* c) {

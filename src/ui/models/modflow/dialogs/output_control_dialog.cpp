@@ -62,7 +62,6 @@ enum : int {
 
 OutputControlDialogState& st() { return mfOutputControlState; }
 
-bool steady() { return mfBCF && mfBCF->iss != 0; }
 bool startingHeadsKept() { return mfBasic && mfBasic->istrt != 0; }
 
 OutputControlWorkStep* workStep(int p, int t) {
@@ -258,10 +257,9 @@ void mfiShowOutputControlStep(int p, int t, int l) {
 
     tkSetControlEnabled(kDialog, kPreviousPeriod, p != 1);
     tkSetControlEnabled(kDialog, kNextPeriod, p != s.numPeriods);
-    if (!steady()) {
-        tkSetControlEnabled(kDialog, kPreviousStep, t != 1);
-        tkSetControlEnabled(kDialog, kNextStep, t != s.nstp);
-    }
+    // Steady or not, the model runs every step of every period.
+    tkSetControlEnabled(kDialog, kPreviousStep, t != 1);
+    tkSetControlEnabled(kDialog, kNextStep, t != s.nstp);
 
     if (!step->ihddfl) {
         tkDisableControls(kDialog, kUsePrevious, kSaveDrawdowns);
@@ -316,7 +314,7 @@ void mfOutputControlDialog() {
     tkSetIconBitmap(kDialog, kNextLayer, 99, 0, 0, 0);
     tkSetIconBitmap(kDialog, kPreviousLayer, 98, 0, 0, 0);
     mfiShowOutputControlStep(1, 1, 1);
-    for (int id : {kStepField, kPreviousStep, kNextStep}) tkSetControlEnabled(kDialog, id, !steady());
+    tkEnableControl(kDialog, kStepField);
 
     bool open = true;
     while (open) {

@@ -110,13 +110,13 @@ void gsiDoModflowMenu(int item) {
         case 6: mfDisplayOptionsDialog(); break;
         case 7:
             // A simulation that runs one stress period edits it alone.
-            if ((mfBCF && mfBCF->iss) || mfGetNumSP() == 1)
+            if (mfGetNumSP() == 1)
                 mfSteadyCellBoundaryConditionDialog();
             else
                 mfCellBoundaryConditionDialog();
             break;
         case 8:
-            if ((mfBCF && mfBCF->iss) || mfGetNumSP() == 1)
+            if (mfGetNumSP() == 1)
                 mfSteadyCellSourceSinkDialog();
             else
                 mfCellSourceSinkDialog();

@@ -291,5 +291,8 @@ void mfWriteModel() {
     }
     std::snprintf(hffFile, sizeof hffFile, "%s", hffText.data());
     saveHff = hffChecked ? 1 : 0;
-    mfiWriteSimulation(superName);
+    if (!mfiWriteSimulation(superName))
+        gnMessage(mkStop, ("The MODFLOW simulation was not saved: " + superName +
+                           " was not written, and a run would not find the files it names.")
+                              .c_str());
 }

@@ -40,7 +40,7 @@ int cellCount() {
     int ni = 0, nj = 0, nk = 0;
     if (!gd3DGrid.cells) return 0;
     gdGet3DGridDimensions(&ni, &nj, &nk);
-    return ni > 0 && nj > 0 && nk > 0 ? ni * nj * nk : 0;
+    return ni > 0 && nj > 0 && nk > 0 ? static_cast<int>(static_cast<long long>(ni) * nj * nk) : 0;
 }
 
 // The cells keep a parameter's value at its list position: a reordering of

@@ -492,7 +492,7 @@ void mtiRtChemHandleVariableParams(bool on) {
     int ni = 0, nj = 0, nz = 0;
     if (!gd3DGrid.cells) return;
     gdGet3DGridDimensions(&ni, &nj, &nz);
-    const int cells = ni > 0 && nj > 0 && nz > 0 ? ni * nj * nz : 0;
+    const int cells = ni > 0 && nj > 0 && nz > 0 ? static_cast<int>(static_cast<long long>(ni) * nj * nz) : 0;
     const std::size_t count = static_cast<std::size_t>(mtParameters->count > 0 ? mtParameters->count : 1);
     for (int c = 0; c < cells; ++c) {
         GridCell* cell = gd3DGrid.cells[c];

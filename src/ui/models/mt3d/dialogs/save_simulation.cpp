@@ -171,8 +171,12 @@ bool save(SaveState& s) {
     add(s.reactionOn, s.reaction);
     if (!ouCheckFile(s.directory.c_str(), names.c_str(), count)) return false;
     storeNames(s);
-    if (mtiWriteSuperFile(s.directory, s.superName, s.dataSetSuper.str()))
-        std::snprintf(mtSaveDirectory, sizeof mtSaveDirectory, "%s", s.directory.c_str());
+    if (!mtiWriteSuperFile(s.directory, s.superName, s.dataSetSuper.str())) {
+        // The dialog stays, with the names as typed, for another try.
+        gnMessage(mkStop, ("The transport simulation was not saved: " + s.superName + " was not written.").c_str());
+        return false;
+    }
+    std::snprintf(mtSaveDirectory, sizeof mtSaveDirectory, "%s", s.directory.c_str());
     return true;
 }
 

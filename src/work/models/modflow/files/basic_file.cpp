@@ -1,5 +1,6 @@
 #include "work/models/modflow/files/basic_file.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -40,8 +41,6 @@ bool takeSize(std::string& text, std::int32_t* value) {
 
 
 
-bool steadyState() { return mfBCF && mfBCF->iss; }
-
 // The record's layer controls sized for nlay layers, matrices released.
 bool resizeLayerArrays(std::vector<ArrayControl>* arrays, int nlay, int kind) {
     for (ArrayControl& a : *arrays) mfFreeArrayValues(&a);
@@ -73,6 +72,12 @@ int mfImportBasic(const char* path, BasicPackage** basic, int unit) {
     if (!takeSize(text, &ncol)) return in.failLine("Failed reading ncol.");
     if (!takeInt(text, &nper) || nper < 0) return in.failLine("Failed reading nper.");
     if (!takeInt(text, &itmuni)) return in.failLine("Failed reading itmuni.");
+    // The grid, the cells' values and their two layer arrays, before any
+    // of it is made.
+    const long long cellCount = static_cast<long long>(nlay) * nrow * ncol;
+    if (cellCount > INT_MAX) return in.failLine("The grid has more cells than a model can number.");
+    if (!mfiMemoryFits(path, in.count(), static_cast<double>(cellCount) * (kMfBytesPerCell + 2 * sizeof(double))))
+        return 0;
 
     unsigned char answer = 0;
     if (mtModelExists && nper > 1 && mfCountSP() != nper) {
@@ -112,7 +117,7 @@ int mfImportBasic(const char* path, BasicPackage** basic, int unit) {
     std::snprintf(title, sizeof title, "Reading MODFLOW Basic File (%s)", shortName.c_str());
     MfFileProgress progress(in.file(), title);
 
-    const int cells = nlay * nrow * ncol;
+    const int cells = static_cast<int>(cellCount);
     if (!mfInitializeCellData(cells)) return 0;
     if (!mfInitializeBasic(basic)) {
         mfFreeCellData();
@@ -194,6 +199,11 @@ int mfImportBasic(const char* path, BasicPackage** basic, int unit) {
         if (!mfGetFixedFieldDouble(text, 10, &perlen)) return fail(in.failLine("Failed reading perlen."));
         if (!mfGetFixedFieldInt(text, 10, &nstp)) return fail(in.failLine("Failed reading nstp."));
         if (!mfGetFixedFieldDouble(text, 10, &tsmult)) return fail(in.failLine("Failed reading tsmult."));
+        // Each step holds its output flags, four a layer.
+        if (nstp < 0) return fail(in.failLine("Failed reading nstp."));
+        if (!mfiMemoryFits(path, in.count(),
+                           static_cast<double>(nstp) * (sizeof(TimeStepOutput) + 4.0 * (nlay + 16))))
+            return fail(false);
         StressPeriod* made = nullptr;
         if (nextExisting) {
             made = mfInsertSP(nextExisting, perlen, nstp, tsmult, nextExisting->dt0, nextExisting->mxstrn, 2);
@@ -243,11 +253,10 @@ int mfExportBasic(const char* path, BasicPackage* basic) {
         ArrayControl spare;
         ok = mfWrite2DFloatArray(f, control(basic->startingHeadArrays, k, kRealArray, &spare), 11, k, unit);
     }
-    const bool steady = steadyState();
     int written = 0;
     for (StressPeriod* p = mfStressPeriods; p && written < nper && ok; p = p->next, ++written) {
         mfiPutBlankReal(f, p->perlen);
-        std::fprintf(f, "%10d", steady ? 1 : static_cast<int>(p->nstp));
+        std::fprintf(f, "%10d", static_cast<int>(p->nstp));
         mfiPutBlankReal(f, p->tsmult);
         std::fputc('\n', f);
     }

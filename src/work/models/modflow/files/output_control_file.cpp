@@ -15,10 +15,8 @@
 
 namespace {
 
-bool steadyState() { return mfBCF && mfBCF->iss; }
-
-// The steps a period has in the file: one when steady.
-int stepsOf(const StressPeriod* p) { return steadyState() ? 1 : p->nstp; }
+// The steps a period has in the file, steady flow or not.
+int stepsOf(const StressPeriod* p) { return p->nstp; }
 
 // Every flag vector of the step holds a byte per layer.
 void sizeFlags(TimeStepOutput* step, int nlay) {
@@ -32,27 +30,6 @@ std::vector<StressPeriod*> runPeriods() {
     const int count = mfGetNumSP();
     for (StressPeriod* p = mfStressPeriods; p && static_cast<int>(out.size()) < count; p = p->next) out.push_back(p);
     return out;
-}
-
-// A step's per-layer flags from the first step of the first period.
-void copyFirstStep(const TimeStepOutput& first, TimeStepOutput* to, int nlay) {
-    to->ihddfl = first.ihddfl;
-    to->ibudfl = first.ibudfl;
-    to->icbcfl = first.icbcfl;
-    if (first.incode < 0) {
-        to->incode = -1;
-        return;
-    }
-    to->incode = first.incode > 0 ? 1 : 0;
-    sizeFlags(to, nlay);
-    for (int l = 0; l < nlay; ++l) {
-        const std::size_t from = first.incode > 0 ? static_cast<std::size_t>(l) : 0;
-        const std::size_t at = static_cast<std::size_t>(l);
-        to->hdpr[at] = first.hdpr[from];
-        to->ddpr[at] = first.ddpr[from];
-        to->hdsv[at] = first.hdsv[from];
-        to->ddsv[at] = first.ddsv[from];
-    }
 }
 
 }  // namespace
@@ -127,11 +104,6 @@ int mfImportOutput(const char* path, OutputControl* oc) {
         }
     }
 
-    if (mfGetNumSP() == 1 && mfCountSP() > 1 && !mfStressPeriods->steps.empty()) {
-        const TimeStepOutput first = mfStressPeriods->steps[0];
-        for (StressPeriod* p = mfStressPeriods; p; p = p->next)
-            for (TimeStepOutput& step : p->steps) copyFirstStep(first, &step, nlay);
-    }
     return progress.finish() ? 1 : 0;
 }
 

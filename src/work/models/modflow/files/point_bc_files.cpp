@@ -206,10 +206,11 @@ bool takeInt(std::string& line, int* value) {
 
 bool takeReal(std::string& line, double* value) { return mfiTakeReal(line, 10, value); }
 
-// The records of every period by the order they were made in, and per grid
-// cell the chain of its records from the newest: a line finds its entry
-// with an array access and a step per earlier record of the cell, instead
-// of a walk of the list.
+// The records of every period in list order, which is the order they were
+// made in (a read appends at the tails, so the lists keep the file's order),
+// and per grid cell the chain of its records from the oldest: a line finds
+// its entry with an array access and a step per earlier record of the
+// cell, instead of a walk of the list.
 template <typename K>
 class ListIndex {
 public:
@@ -227,10 +228,6 @@ public:
                 for (; *at; at = &(*at)->next) records_[p].push_back(*at);
                 tails_[p] = at;
             }
-            // Records already present came in list order from the head
-            // (the tail for specified heads); made-order is the reverse.
-            for (auto& r : records_)
-                if (!K::appendsAtTail) std::reverse(r.begin(), r.end());
             for (std::size_t p = 1; p < records_.size(); ++p)
                 if (records_[p].size() != records_[0].size()) return false;
             if (!records_.empty())
@@ -245,18 +242,18 @@ public:
     // The made-number of the cell's record at `n` (from 0) among its
     // records in list order; -1 when the cell has fewer.
     int find(const GridCell* cell, int n) const {
-        int at = K::appendsAtTail ? oldest_[index(cell)] : newest_[index(cell)];
+        int at = oldest_[index(cell)];
         if (K::appendsAtTail && n > 0) return -1;  // found by the cell alone
-        while (at >= 0 && n-- > 0) at = older_[static_cast<std::size_t>(at)];
+        while (at >= 0 && n-- > 0) at = newer_[static_cast<std::size_t>(at)];
         return at;
     }
     Cell* record(std::size_t period, int made) const { return records_[period][static_cast<std::size_t>(made)]; }
     // The made-number of the last record added.
-    int last() const { return static_cast<int>(older_.size()) - 1; }
+    int last() const { return static_cast<int>(newer_.size()) - 1; }
 
-    // A new record of the cell in every period.
+    // A new record of the cell at the end of every period's list.
     bool add(GridCell* cell) {
-        if (!addToEveryPeriod<K>(cell, &made_, &tails_)) return false;
+        if (!addToEveryPeriod<K>(cell, &made_, &tails_, true)) return false;
         try {
             for (std::size_t p = 0; p < records_.size(); ++p) records_[p].push_back(made_[p]);
             link(cell);
@@ -273,8 +270,10 @@ public:
 private:
     static std::size_t index(const GridCell* cell) { return static_cast<std::size_t>(cell->id - 1); }
     void link(const GridCell* cell) {
-        const int made = static_cast<int>(older_.size());
-        older_.push_back(newest_[index(cell)]);
+        const int made = static_cast<int>(newer_.size());
+        newer_.push_back(-1);
+        const int before = newest_[index(cell)];
+        if (before >= 0) newer_[static_cast<std::size_t>(before)] = made;
         newest_[index(cell)] = made;
         if (oldest_[index(cell)] < 0) oldest_[index(cell)] = made;
     }
@@ -282,7 +281,7 @@ private:
     std::vector<StressPeriod*> periods_;
     std::vector<std::vector<Cell*>> records_;  // [period][made]
     std::vector<int> newest_, oldest_;          // per cell id - 1
-    std::vector<int> older_;                    // per made record: the cell's record made before it
+    std::vector<int> newer_;                    // per made record: the cell's record made after it
     std::vector<Cell**> tails_;
     std::vector<Cell*> made_;
 };

@@ -100,7 +100,9 @@ bool exportAreal(const char* path, bool face, const Package& m, bool exists, con
     PlatformAtomicFile file;
     if (!mfiOpenPackageFile(file, path)) return false;
     std::FILE* f = file.file();
-    const int cb = *h.saveCbc ? *h.cbcUnit : -*h.cbcUnit;
+    // A unit kept while saving is off goes out negative, which the flow
+    // model takes as no saving; a file that gave 0 gets its 0 back.
+    const int cb = *h.saveCbc ? (*h.cbcUnit > 0 ? *h.cbcUnit : m.defaultUnit) : -*h.cbcUnit;
     if (face)
         std::fprintf(f, "%10d%10d%10d\n", static_cast<int>(*h.option), cb, static_cast<int>(*h.itop));
     else
@@ -151,7 +153,7 @@ bool importAreal(const char* path, bool face, const Package& m, const Header& h)
     *h.option = option;
     if (!mfiTakeInt(text, 10, &cb)) return in.failLine(m.unitField);
     *h.saveCbc = cb >= 1 ? 1 : 0;
-    *h.cbcUnit = cb >= 1 ? cb : cb < 0 ? -cb : m.defaultUnit;
+    *h.cbcUnit = cb >= 1 ? cb : -cb;
     if (face) {
         if (!mfiTakeInt(text, 10, &itop)) return in.failLine("Failed reading itop.");
         *h.itop = itop;

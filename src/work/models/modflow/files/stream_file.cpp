@@ -39,8 +39,7 @@ int reachTotal(const StressPeriod* period) {
 
 void putReal(std::FILE* f, double value, int width) {
     char field[64];
-    mfFormatFortranReal(value, field, width, -1);
-    std::fputc(' ', f);
+    mfFormatFortranReal(value, field, width + 1, -1);
     std::fputs(field, f);
 }
 

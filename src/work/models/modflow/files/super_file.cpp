@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -550,6 +551,13 @@ bool mfReadModelWithFilename(const char* path) {
     // The path is the caller's: copied once, never cut by a message.
     ReadState state;
     state.superPath = path ? path : "";
+    // The package names resolve against the super file's folder as it is
+    // now, whatever a dialog later makes the working folder.
+    if (!state.superPath.empty() && state.superPath[0] != '/') {
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(state.superPath, error);
+        if (!error) state.superPath = absolute.lexically_normal().string();
+    }
     DaFile file(std::fopen(state.superPath.c_str(), "rb"));
     if (!file) {
         gnBusyCursor(0);
@@ -757,8 +765,11 @@ bool mfiWriteSimulation(const std::string& superFileName) {
                   ("Error opening super file: " + superPath + ".  No data will be saved (check permissions).").c_str());
         return false;
     }
-    modflowSuperFileName = superPath;
     gnBusyCursor(1);
+    // Every package is written (each whole or not at all) before the super
+    // file that names them is committed; the first that fails ends the
+    // save, and the super file of an earlier save stays as it was.
+    bool written = true;
     std::FILE* f = out.file();
     const auto path = [&dir](const std::string& name) { return dir + bareName(name); };
     std::fprintf(f, "MODSUP\n");
@@ -771,24 +782,30 @@ bool mfiWriteSimulation(const std::string& superFileName) {
     const MfIunitSlots& s = mfIunitSlots;
     if (iunit[s.bas1]) {
         writeCard(f, "BAS1", iunit[s.bas1], mfBasic->basFile);
-        mfExportBasic(path(mfBasic->basFile).c_str(), mfBasic);
+        written = mfExportBasic(path(mfBasic->basFile).c_str(), mfBasic) == 1;
     }
-    if (mfBCF) {
+    if (written && mfBCF) {
         const std::pair<const char*, std::int32_t MfIunitSlots::*> forms[3] = {
             {"BCF1", &MfIunitSlots::bcf1}, {"BCF2", &MfIunitSlots::bcf2}, {"BCF3", &MfIunitSlots::bcf3}};
         for (const auto& [word, slot] : forms) {
-            if (!iunit[s.*slot]) continue;
+            if (!iunit[s.*slot] || !written) continue;
             writeCard(f, word, iunit[s.*slot], mfBCF->bcfFile);
-            mfExportBCF(path(mfBCF->bcfFile).c_str(), mfBCF);
+            written = mfExportBCF(path(mfBCF->bcfFile).c_str(), mfBCF) == 1;
         }
     }
-    if (inUse(&MfIunitSlots::out1, mfOutput != nullptr)) {
+    if (written && inUse(&MfIunitSlots::out1, mfOutput != nullptr)) {
         writeCard(f, "OUT1", iunit[s.out1], mfOutput->ocFile);
-        mfExportOutput(path(mfOutput->ocFile).c_str(), mfOutput);
-        std::fprintf(f, "HEAD  -%2d \"%s\"\n", mfOutput->ihedun, mfOutput->headFile.c_str());
-        if (mfBasic->istrt) std::fprintf(f, "DRAW  -%2d \"%s\"\n", mfOutput->iddnun, mfOutput->drawdownFile.c_str());
+        written = mfExportOutput(path(mfOutput->ocFile).c_str(), mfOutput) == 1;
+        // The units as one signed number each ("HEAD  -30"), and a unit
+        // that heads and drawdowns share under one name: it is one file.
+        std::fprintf(f, "HEAD %4d \"%s\"\n", -mfOutput->ihedun, mfOutput->headFile.c_str());
+        if (mfBasic->istrt) {
+            const std::string& drawName =
+                mfOutput->iddnun == mfOutput->ihedun ? mfOutput->headFile : mfOutput->drawdownFile;
+            std::fprintf(f, "DRAW %4d \"%s\"\n", -mfOutput->iddnun, drawName.c_str());
+        }
         for (int unit : budgetUnits())
-            std::fprintf(f, "CCF   -%2d \"%s%d.%s\"\n", unit, mfOutput->cbcPrefix.c_str(), unit,
+            std::fprintf(f, "CCF  %4d \"%s%d.%s\"\n", -unit, mfOutput->cbcPrefix.c_str(), unit,
                          mfOutput->cbcSuffix.c_str());
     }
     struct Writer {
@@ -822,9 +839,15 @@ bool mfiWriteSimulation(const std::string& superFileName) {
          [](const char* p) { return mfExportET(p, false); }},
     };
     for (const Writer& w : writers) {
+        if (!written) break;
         if (!inUse(w.slot, w.exists)) continue;
         writeCard(f, w.word, iunit[s.*w.slot], *w.name);
-        w.write(path(*w.name).c_str());
+        written = w.write(path(*w.name).c_str());
+    }
+    if (!written) {
+        out.discard();
+        gnBusyCursor(0);
+        return false;
     }
     if (saveHff) std::fprintf(f, "MT3D %4d \"%s\"\n", -iunit[kMfHffSlot], hffFile);
     std::fprintf(f, "ORIG %1.15e %1.15e %1.15e\n", gd3DGrid.originX, gd3DGrid.originY, gd3DGrid.originZ);
@@ -844,6 +867,8 @@ bool mfiWriteSimulation(const std::string& superFileName) {
     if (!ok) {
         out.discard();
         gnMessage(mkStop, ("Error writing file: " + superPath).c_str());
+    } else {
+        modflowSuperFileName = superPath;
     }
     gnBusyCursor(0);
     return ok;

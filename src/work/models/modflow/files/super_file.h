@@ -52,9 +52,11 @@ bool mfReadModelWithFilename(const char* path);
 // it does not fit, and the file is read and shown.
 void mfReadModel(const char* fileName, const char* directory);
 
-// The writing sequence of a confirmed save: the super file (in the
-// simulation's folder) and every package in use. False when the super file
-// could not be created (after the message).
+// The writing sequence of a confirmed save: every package in use, each
+// file whole or not at all, then the super file (in the simulation's
+// folder) that names them. The first package that fails ends the save: the
+// super file is not written and an earlier one stays. False after the
+// failing writer's message.
 bool mfiWriteSimulation(const std::string& superFileName);
 // MODFLOW > Save: the save dialog, then the writing sequence.
 void mfWriteModel();

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <memory>
 #include <string_view>
+#include <bit>
+#include <cstdint>
 
 #include "data/files/card_file.h"
 #include "data/grid/grid.h"
@@ -14,6 +16,8 @@
 #include "work/models/modflow/fortran/fixed_fields.h"
 #include "toolkit/services/file_dialogs.h"
 #include "foundation/messages.h"
+#include "platform/system/files.h"
+#include "toolkit/services/messages.h"
 
 namespace {
 
@@ -33,25 +37,15 @@ bool isBlank(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
 }
 
-// The leading number of a word ("5abc" is 5), a D exponent read as one.
+// A word of free or list-directed input: the whole word must be a number
+// ("5abc" is refused), a D exponent read as E.
 bool parseReal(std::string_view word, double* value) {
-    std::string text(word);
-    mfiNormalizeFortranExponent(text);
-    const char* begin = text.c_str();
-    const char* end = begin + text.size();
-    if (begin != end && *begin == '+') ++begin;
-    const auto r = std::from_chars(begin, end, *value);
-    return r.ec == std::errc() && r.ptr != begin;
+    return !isBlank(word) && mfiReadFortranReal(word, 0, value);
 }
 
 bool parseInteger(std::string_view word, double* value) {
-    const char* begin = word.data();
-    const char* end = begin + word.size();
-    if (begin != end && *begin == '+') ++begin;
     long long v = 0;
-    const auto r = std::from_chars(begin, end, v);
-    if (r.ptr == begin) return false;
-    if (r.ec == std::errc::result_out_of_range) return false;
+    if (isBlank(word) || !mfiReadFortranInteger(word, &v)) return false;
     *value = static_cast<double>(v);
     return true;
 }
@@ -66,6 +60,30 @@ std::string_view nextWord(std::string_view text, std::size_t* at) {
     *at = q;
     return text.substr(p, q - p);
 }
+
+// The format word of a keyword control line: from an opening parenthesis
+// to its match, commas and blanks included; else the next word.
+std::string_view formatWord(std::string_view text, std::size_t* at) {
+    std::size_t p = *at;
+    while (p < text.size() && (text[p] == ' ' || text[p] == '\t' || text[p] == ',' || text[p] == '\r')) ++p;
+    if (p < text.size() && text[p] == '(') {
+        int depth = 0;
+        for (std::size_t q = p; q < text.size(); ++q) {
+            if (text[q] == '(') ++depth;
+            if (text[q] == ')' && --depth == 0) {
+                *at = q + 1;
+                return text.substr(p, q + 1 - p);
+            }
+        }
+    }
+    *at = p;
+    return nextWord(text, at);
+}
+
+// The units a control line may name: FORTRAN's unit numbers of the
+// programs that read these files.
+constexpr int kLowestUnit = 1;
+constexpr int kHighestUnit = 999;
 
 std::string lowered(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -101,7 +119,12 @@ private:
     }
     // The next line of the source of the values; lines of other files are
     // not counted.
-    bool sourceLine(std::string* text) { return source_ == package_ ? packageLine(text) : readLine(source_, text); }
+    bool sourceLine(std::string* text) {
+        if (source_ == package_) return packageLine(text);
+        if (!readLine(source_, text)) return false;
+        ++sourceLines_;
+        return true;
+    }
     bool readLine(std::FILE* file, std::string* text) {
         if (!file || !daReadLine(buffer_, file)) return false;
         text->assign(buffer_.buffer.data(), buffer_.length);
@@ -112,10 +135,22 @@ private:
     bool readFixedControl(std::string text, ArrayControl* control);
     bool openSource();
     bool readBlocks(std::vector<double>& values, int nj);
-    bool readZones(std::vector<double>& values);
+    bool readZones(std::vector<double>& values, int nj);
     bool readListDirected(std::vector<double>& values);
     bool readFree(std::vector<double>& values);
-    bool readFormatted(std::vector<double>& values, const std::vector<FormatItem>& items, bool integers);
+    bool readFormatted(std::vector<double>& values, const std::vector<FormatItem>& items, bool integers,
+                       std::size_t perRead);
+    bool readBinary(std::vector<double>& values, std::size_t perRead);
+    // The file and line a failure in the values is reported at.
+    bool failInValues(const std::string& text);
+    // A binary record that cannot be read, reported at the control line
+    // with the file that holds it.
+    bool failBinary(const std::string& text) {
+        const std::string message =
+            gnFormatText("%s of %s (%s).", text.c_str(), arrayName(kind_), sourcePath_.empty() ? "?" : sourcePath_.c_str());
+        mfReportReadError(path_, *line_, message.c_str());
+        return false;
+    }
     bool value(std::string_view word, double* v) const {
         return kind_ == ArrayKind::Int2D ? parseInteger(word, v) : parseReal(word, v);
     }
@@ -136,6 +171,8 @@ private:
     std::string openClose_;  // the named file of an open/close record
     std::string fixedLine_;  // the control line, for the zone and list forms
     std::FILE* source_ = nullptr;
+    std::string sourcePath_;  // the file of the values when not the package file
+    int sourceLines_ = 0;     // the lines read of it
     std::unique_ptr<std::FILE, UnitFileCloser> named_;
     DaLine buffer_{"mfReadArray"};
 };
@@ -154,6 +191,8 @@ bool ArrayRead::readControl(std::string_view text, ArrayControl* control) {
     if (form == 2) {
         double unit = 0;
         if (!parseInteger(nextWord(text, &at), &unit)) return failAtLine("Location value for %s-control record does not exist.");
+        if (unit < kLowestUnit || unit > kHighestUnit)
+            return failAtLine("The unit of the EXTERNAL %s-control record is outside 1 to 999.");
         locat_ = static_cast<int>(unit);
     } else if (form == 3) {
         const std::string_view name = nextWord(text, &at);
@@ -167,7 +206,7 @@ bool ArrayRead::readControl(std::string_view text, ArrayControl* control) {
     if (!parseReal(nextWord(text, &at), &cnstnt_))
         return failAtLine("Constant value for %s-control record does not exist.");
     if (form == 0) return true;
-    fmtin_ = lowered(std::string(nextWord(text, &at)));
+    fmtin_ = lowered(std::string(formatWord(text, &at)));
     if (fmtin_.empty()) return failAtLine("Format value for %s-control record does not exist.");
     if (twoD) {
         double iprn = 0;
@@ -186,23 +225,28 @@ bool ArrayRead::readFixedControl(std::string text, ArrayControl* control) {
     if (!mfGetFixedFieldInt(text, 10, &locat))
         return failAtLine(oneD ? "Location value for %s-control record does not exist." : "Location value for %s does not exist.");
     locat_ = locat;
+    if (locat_ != 0 && (locat_ < -kHighestUnit || locat_ > kHighestUnit))
+        return failAtLine("The unit of the %s-control record is outside 1 to 999.");
     if (!mfGetFixedFieldDouble(text, 10, &cnstnt_))
         return failAtLine(oneD ? "Constant value for %s-control record does not exist." : "Constant value for %s does not exist.");
     if (locat_ == 0 || locat_ == 101 || (oneD && locat_ == 103)) return true;
-    std::string format;
-    const std::string fmtField = text.substr(0, std::min<std::size_t>(20, text.size()));
-    if (!isBlank(fmtField)) mfGetFixedFieldString(text, 20, &format);
-    else text.erase(0, std::min<std::size_t>(20, text.size()));
+    // The format is the whole 20-column field (A20), commas and all.
+    std::string format = text.substr(0, std::min<std::size_t>(20, text.size()));
+    text.erase(0, format.size());
+    format.erase(0, std::min(format.size(), format.find_first_not_of(" \t")));
+    format.erase(std::min(format.size(), format.find_last_not_of(" \t\r\n") + 1));
     if (format.empty() && locat_ > 0) return failAtLine("Format value for %s-control record does not exist.");
     fmtin_ = format;
     if (!oneD) {
         hasIprn_ = true;
         std::int32_t iprn = 0;
         const std::string iprnField = text.substr(0, std::min<std::size_t>(10, text.size()));
-        if (!isBlank(iprnField) && mfGetFixedFieldInt(text, 10, &iprn))
+        if (isBlank(iprnField))
+            iprn_ = locat_ == 102 || locat_ == 103 ? 0 : -1;
+        else if (mfGetFixedFieldInt(text, 10, &iprn))
             iprn_ = iprn;
         else
-            iprn_ = locat_ == 102 || locat_ == 103 ? 0 : -1;
+            return failAtLine("Print code of %s is not a number.");
     }
     (void)control;
     return true;
@@ -212,24 +256,32 @@ bool ArrayRead::openSource() {
     if (!openClose_.empty()) {
         std::string path = openClose_;
         if (path[0] != '/') {
+            // Beside the file that names it, wherever the program stands.
             std::string directory;
-            ouGetStartDirectory(directory);
+            daExtractDirectory(path_ ? path_ : "", directory);
             if (!directory.empty() && directory.back() != '/' && directory.back() != '\\') directory += '/';
             path = directory + path;
         }
         named_.reset(std::fopen(path.c_str(), "r"));
+        if (!named_) {
+            const std::string found = platformFindFileCaseInsensitive(path);
+            if (!found.empty()) named_.reset(std::fopen(found.c_str(), "r"));
+        }
         if (!named_) return failAtLine("Unable to open specified OPEN/CLOSE filename.");
         source_ = named_.get();
+        sourcePath_ = path;
         return true;
     }
-    if (locat_ == unit_ || locat_ == 100) {
+    const int unit = locat_ < 0 ? -locat_ : locat_;
+    if (unit == unit_ || unit == 100) {
         source_ = package_;
         return true;
     }
-    const int index = lookup_ ? lookup_(locat_) : -1;
+    const int index = lookup_ ? lookup_(unit) : -1;
     if (index < 0 || static_cast<std::size_t>(index) >= table_.size() || !table_[static_cast<std::size_t>(index)].file)
         return false;
     source_ = table_[static_cast<std::size_t>(index)].file.get();
+    sourcePath_ = table_[static_cast<std::size_t>(index)].path;
     return true;
 }
 
@@ -263,7 +315,7 @@ bool ArrayRead::readBlocks(std::vector<double>& values, int nj) {
     return true;
 }
 
-bool ArrayRead::readZones(std::vector<double>& values) {
+bool ArrayRead::readZones(std::vector<double>& values, int nj) {
     std::string text;
     if (!packageLine(&text)) return failAtEnd("Number of zones for %s does not exist.");
     std::size_t at = 0;
@@ -287,7 +339,7 @@ bool ArrayRead::readZones(std::vector<double>& values) {
     if (error || items.empty()) return failAtLine("Unsupported FORTRAN format statement in %s.");
     std::vector<double> numbers(values.size());
     source_ = package_;
-    if (!readFormatted(numbers, items, true)) return false;
+    if (!readFormatted(numbers, items, true, static_cast<std::size_t>(nj))) return false;
     for (std::size_t m = 0; m < values.size(); ++m) {
         const double z = numbers[m];
         if (z < 0 || z > nzone) return failAtLine("Zone record for %s is not complete.");
@@ -334,40 +386,123 @@ bool ArrayRead::readFree(std::vector<double>& values) {
     return true;
 }
 
-// One value field: false when it is blank, the line is used up, or it
-// holds no number (the line ends there).
-bool takeField(std::string& text, int width, bool integer, double* v) {
-    if (text.empty() || width < 1) return false;
-    const std::string_view field(text.data(), std::min<std::size_t>(static_cast<std::size_t>(width), text.size()));
-    if (isBlank(field)) return false;
-    std::size_t at = 0;
-    const std::string_view word = nextWord(field, &at);
-    if (!(integer ? parseInteger(word, v) : parseReal(word, v))) return false;
-    text.erase(0, field.size());
+bool ArrayRead::failInValues(const std::string& text) {
+    const std::string message = gnFormatText("%s in %s.", text.c_str(), arrayName(kind_));
+    if (source_ && source_ != package_ && !sourcePath_.empty())
+        mfReportReadError(sourcePath_.c_str(), sourceLines_, message.c_str());
+    else
+        mfReportReadError(path_, *line_, message.c_str());
+    return false;
+}
+
+// Each READ of `perRead` values (a row of a layer, a whole 1D array)
+// starts a new line; the format's items are taken in turn, a line shorter
+// than they need reads blanks (zeros), and when the items are used up
+// before the values the format starts again on a new line.
+bool ArrayRead::readFormatted(std::vector<double>& values, const std::vector<FormatItem>& items, bool integers,
+                              std::size_t perRead) {
+    if (perRead == 0) perRead = values.size();
+    std::string text;
+    std::size_t column = 0;
+    auto newLine = [&]() {
+        column = 0;
+        return sourceLine(&text);
+    };
+    for (std::size_t m = 0; m < values.size();) {
+        if (!newLine()) return failAtEnd("Input data for %s is not complete.");
+        const std::size_t end = std::min(values.size(), m + perRead);
+        std::size_t n = 0;
+        while (m < end) {
+            if (n == items.size()) {
+                n = 0;
+                if (!newLine()) return failAtEnd("Input data for %s is not complete.");
+            }
+            const FormatItem& item = items[n++];
+            if (item.kind == fiNextLine) {
+                if (!newLine()) return failAtEnd("Input data for %s is not complete.");
+                continue;
+            }
+            const std::size_t width = static_cast<std::size_t>(std::max(item.width, 0));
+            if (item.kind == fiSkip) {
+                column += width;
+                continue;
+            }
+            const std::string_view field =
+                column < text.size() ? std::string_view(text).substr(column, width) : std::string_view();
+            column += width;
+            double v = 0;
+            bool ok = false;
+            if (integers) {
+                long long i = 0;
+                ok = mfiReadFortranInteger(field, &i);
+                v = static_cast<double>(i);
+            } else {
+                ok = mfiReadFortranReal(field, item.decimals, &v);
+            }
+            if (!ok) {
+                std::string shown(field);
+                while (!shown.empty() && (shown.back() == '\r' || shown.back() == '\n')) shown.pop_back();
+                return failInValues("\"" + shown + "\" is not a number");
+            }
+            values[m++] = v;
+        }
+    }
     return true;
 }
 
-bool ArrayRead::readFormatted(std::vector<double>& values, const std::vector<FormatItem>& items, bool integers) {
-    std::size_t m = 0;
-    std::string text;
-    while (m < values.size()) {
-        if (!sourceLine(&text)) return failAtEnd("Input data for %s is not complete.");
-        bool lineEnded = false;
-        for (std::size_t n = 0; n < items.size() && m < values.size() && !lineEnded; ++n) {
-            const FormatItem& item = items[n];
-            if (item.kind == fiValue) {
-                double v = 0;
-                if (!takeField(text, item.width, integers, &v)) {
-                    lineEnded = true;
-                    break;
-                }
-                values[m++] = v;
-            } else if (item.kind == fiSkip) {
-                if (text.empty()) lineEnded = true;
-                else text.erase(0, std::min<std::size_t>(static_cast<std::size_t>(item.width), text.size()));
-            } else if (m < values.size()) {
-                if (!sourceLine(&text)) return failAtEnd("Input data for %s is not complete.");
-            }
+namespace {
+
+std::uint32_t wordOf(const unsigned char* b, bool swap) {
+    const std::uint32_t little = static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+                                 static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+    return swap ? __builtin_bswap32(little) : little;
+}
+
+constexpr std::uint32_t kBinaryHeaderBytes = 44;  // KSTP, KPER, PERTIM, TOTIM, TEXT, NCOL, NROW, ILAY
+
+}  // namespace
+
+// One array in the programs' unformatted layout: a header record (KSTP,
+// KPER, PERTIM, TOTIM, TEXT, NCOL, NROW, ILAY) and a record of the values,
+// single or double precision, each record between its length markers, in
+// either byte order. Each READ takes the next pair from where the file
+// stands, so the layers of a head file come in turn.
+bool ArrayRead::readBinary(std::vector<double>& values, std::size_t perRead) {
+    unsigned char marker[4];
+    auto readBytes = [&](void* to, std::size_t n) { return std::fread(to, 1, n, source_) == n; };
+    if (!readBytes(marker, 4)) return failBinary("No binary record left");
+    bool swap = false;
+    if (wordOf(marker, false) == kBinaryHeaderBytes) swap = false;
+    else if (wordOf(marker, true) == kBinaryHeaderBytes) swap = true;
+    else return failBinary("The binary record is not an array header");
+    unsigned char header[kBinaryHeaderBytes + 4];
+    if (!readBytes(header, sizeof header) || wordOf(header + kBinaryHeaderBytes, swap) != kBinaryHeaderBytes)
+        return failBinary("The binary array header is cut or damaged");
+    const std::uint32_t ncol = wordOf(header + 32, swap), nrow = wordOf(header + 36, swap);
+    const std::size_t rows = perRead ? values.size() / perRead : 1;
+    if (ncol != perRead || nrow != rows)
+        return failBinary(gnFormatText("The binary array holds %u columns and %u rows, not %zu and %zu", ncol, nrow,
+                                         perRead, rows));
+    if (!readBytes(marker, 4)) return failBinary("The binary values are missing");
+    const std::uint64_t bytes = wordOf(marker, swap);
+    const std::size_t size = bytes == values.size() * 8 ? 8 : 4;
+    if (bytes != values.size() * size) return failBinary("The binary values do not fill the array");
+    std::vector<unsigned char> data;
+    try {
+        data.resize(static_cast<std::size_t>(bytes) + 4);
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("mfRead2DFloatArray");
+        return false;
+    }
+    if (!readBytes(data.data(), data.size()) || wordOf(data.data() + bytes, swap) != bytes)
+        return failBinary("The binary values are cut or damaged");
+    for (std::size_t m = 0; m < values.size(); ++m) {
+        const unsigned char* b = data.data() + m * size;
+        if (size == 4) {
+            values[m] = static_cast<double>(std::bit_cast<float>(wordOf(b, swap)));
+        } else {
+            const std::uint64_t low = wordOf(b, swap), high = wordOf(b + 4, swap);
+            values[m] = std::bit_cast<double>(swap ? (low << 32 | high) : (high << 32 | low));
         }
     }
     return true;
@@ -388,11 +523,17 @@ bool ArrayRead::run(std::vector<double>& values, int nj, ArrayControl* control) 
         return true;
     }
     if (locat_ == 101) return readBlocks(values, nj);
-    if (locat_ == 102 && openClose_.empty()) return readZones(values);
+    if (locat_ == 102 && openClose_.empty()) return readZones(values, nj);
     if (locat_ == 103 && openClose_.empty()) return readListDirected(values);
-    if (locat_ < 0)
+    if (locat_ < 0 && (kind_ == ArrayKind::Int2D || -locat_ == unit_ || -locat_ == 100))
         return failAtLine(kind_ == ArrayKind::Int2D ? "Cannot read data in binary format" : "Cannot read data in binary format.");
     if (!openSource()) return false;
+    if (locat_ < 0) {
+        if (!readBinary(values, static_cast<std::size_t>(nj))) return false;
+        if (kind_ == ArrayKind::OneD && cnstnt_ != 0.0)
+            for (double& v : values) v *= cnstnt_;
+        return true;
+    }
     // "(free)" in any case selects free format, in the fixed form too.
     if (lowered(fmtin_).find("(free)") != std::string::npos) return readFree(values);
     std::vector<FormatItem> items;
@@ -401,7 +542,7 @@ bool ArrayRead::run(std::vector<double>& values, int nj, ArrayControl* control) 
     if (error || items.empty()) return failAtLine("Unsupported FORTRAN format statement in %s.");
     if (std::none_of(items.begin(), items.end(), [](const FormatItem& i) { return i.kind == fiValue; }))
         return failAtLine("Unsupported FORTRAN format statement in %s.");
-    if (!readFormatted(values, items, kind_ == ArrayKind::Int2D)) return false;
+    if (!readFormatted(values, items, kind_ == ArrayKind::Int2D, static_cast<std::size_t>(nj))) return false;
     if (kind_ == ArrayKind::OneD && cnstnt_ != 0.0)
         for (double& v : values) v *= cnstnt_;
     return true;
@@ -504,12 +645,23 @@ bool parseGroup(std::string_view text, std::vector<FormatItem>* items) {
                 width = std::min(width * 10 + (text[p] - '0'), 100000);
                 ++p;
             }
+            int decimals = 0;
             if (p < text.size() && text[p] == '.') {
+                ++p;
+                while (p < text.size() && std::isdigit(static_cast<unsigned char>(text[p]))) {
+                    decimals = std::min(decimals * 10 + (text[p] - '0'), 100000);
+                    ++p;
+                }
+            }
+            // An exponent width (E15.6E3) changes nothing on input.
+            if ((upper == 'E' || upper == 'G') && p < text.size() && (text[p] == 'E' || text[p] == 'e') &&
+                p + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[p + 1]))) {
                 ++p;
                 while (p < text.size() && std::isdigit(static_cast<unsigned char>(text[p]))) ++p;
             }
             if (width < 1 || items->size() + static_cast<std::size_t>(repeat) > kMaxFormatItems) return false;
-            items->insert(items->end(), static_cast<std::size_t>(repeat), FormatItem{fiValue, width});
+            items->insert(items->end(), static_cast<std::size_t>(repeat),
+                          FormatItem{fiValue, width, upper == 'I' ? 0 : decimals});
             repeat = 1;
             counted = false;
             continue;

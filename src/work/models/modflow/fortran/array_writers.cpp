@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "data/models/modflow/cell_data.h"
 #include "work/models/modflow/fortran/layer_values.h"
@@ -100,15 +101,6 @@ void fixedShape(double x, int* before, int* after) {
     *after = point == std::string_view::npos ? 0 : static_cast<int>(last - point - 1);
 }
 
-Choice automaticChoice(double x, int w) {
-    int n = 0, f = 0;
-    fixedShape(x, &n, &f);
-    const bool fits = x >= 0 ? (x >= 1e-5 && x < std::pow(10.0, w - 1)) : (x > -std::pow(10.0, w - 2) && x <= -1e-5);
-    if (fits) return {false, w - n - 1, false};
-    if (x == 0.0) return {false, 1, false};
-    return {true, x > 0 ? w - 7 : w - 8, false};
-}
-
 Choice givenChoice(double x, int w, int d) {
     if (x == 0.0) return {false, d, false};
     const double magnitude = std::fabs(x);
@@ -126,6 +118,112 @@ Choice givenChoice(double x, int w, int d) {
     return {false, d, x < 0};
 }
 
+// ---- The most digits a width holds --------------------------------------------------------
+
+// What a FORTRAN read of the field gives; infinite when it overflows or is
+// no number.
+double fieldValue(const std::string& field) {
+    char* end = nullptr;
+    const double v = std::strtod(field.c_str(), &end);
+    return end == field.c_str() ? HUGE_VAL : v;
+}
+
+// A number text of to_chars in the form FORTRAN input takes: a point in
+// every mantissa, "E" and the exponent without "+" or leading zeros.
+// A mantissa of one digit gets ".0" when `zeroDecimal` ("1.0E-6", "4.0"),
+// else the point alone ("2.E-8": no digit it does not hold).
+std::string fortranForm(std::string text, bool zeroDecimal = false) {
+    const std::size_t e = text.find('e');
+    std::string mantissa = text.substr(0, e);
+    if (mantissa.find('.') == std::string::npos) mantissa += zeroDecimal ? ".0" : ".";
+    if (e == std::string::npos) return mantissa;
+    int exponent = 0;
+    std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
+    return mantissa + "E" + std::to_string(exponent);
+}
+
+// x in fixed notation with the most decimals that fit w columns; without
+// the "0" before the point when `bareZero` and |x| < 1. Empty when no form
+// fits.
+std::string widestFixed(double x, int w, bool bareZero) {
+    char buffer[kDigitsRoom];
+    // From the decimals that fit beside the whole part rounded (which may
+    // have carried into a digit that the unrounded number lacks) downward.
+    const int whole = static_cast<int>(fixedText(x, 0, buffer).size()) - (bareZero ? 1 : 0);
+    for (int d = std::clamp(w - whole, 0, 17); d >= 0; --d) {
+        std::string text(fixedText(x, d, buffer));
+        if (bareZero) {
+            const std::size_t zero = text[0] == '-' ? 1 : 0;
+            if (text.size() > zero + 1 && text[zero] == '0' && text[zero + 1] == '.') text.erase(zero, 1);
+            else return std::string();
+        }
+        if (text.find('.') == std::string::npos) text.push_back('.');
+        if (static_cast<int>(text.size()) <= w) return text;
+    }
+    return std::string();
+}
+
+// x as mantissa and exponent with the most mantissa digits that fit w
+// columns: "2.34568E-8", "-1.2346E12": the exponent without "+" or
+// leading zeros, the mantissa always with its point (a field without one
+// would take the decimals of the reading format). A mantissa whose rounding
+// would pass the largest double is cut instead. Empty when no form fits.
+std::string widestExponent(double x, int w) {
+    char buffer[kDigitsRoom];
+    // Sign, digit, point, "E", the exponent's sign and digits.
+    const double magnitude = std::fabs(x);
+    const int exponent = magnitude > 0 ? static_cast<int>(std::floor(std::log10(magnitude))) : 0;
+    const int exponentWidth = (exponent < 0 ? 1 : 0) + (std::abs(exponent) >= 100 ? 3 : std::abs(exponent) >= 10 ? 2 : 1);
+    const int fixedPart = (x < 0 ? 1 : 0) + 3 + exponentWidth;
+    for (int d = std::clamp(w - fixedPart + 1, 0, 17); d >= 0; --d) {
+        auto r = std::to_chars(buffer, buffer + kDigitsRoom, x, std::chars_format::scientific, d);
+        std::string text(buffer, r.ptr);
+        if (std::isinf(fieldValue(text))) {
+            // Cut: the digits of the exact value, not rounded up.
+            r = std::to_chars(buffer, buffer + kDigitsRoom, x, std::chars_format::scientific, 17);
+            std::string exact(buffer, r.ptr);
+            const std::size_t e = exact.find('e');
+            const std::size_t keep = (exact[0] == '-' ? 2 : 1) + (d > 0 ? 1 + static_cast<std::size_t>(d) : 0);
+            text = exact.substr(0, keep) + exact.substr(e);
+        }
+        const std::string field = fortranForm(text);
+        if (static_cast<int>(field.size()) <= w) return field;
+    }
+    return std::string();
+}
+
+// The shortest text that reads back as x exactly; for a value that is a
+// single-precision number (what the FORTRAN programs hold, and what a
+// field read into one gives), the shortest that reads back as that
+// single. Empty when it does not fit w columns.
+std::string shortestExact(double x, int w) {
+    char buffer[kDigitsRoom];
+    auto r = std::to_chars(buffer, buffer + kDigitsRoom, x);
+    std::string text = fortranForm(std::string(buffer, r.ptr), true);
+    if (static_cast<int>(text.size()) <= w) return text;
+    const float single = static_cast<float>(x);
+    if (static_cast<double>(single) != x) return std::string();
+    r = std::to_chars(buffer, buffer + kDigitsRoom, single);
+    text = fortranForm(std::string(buffer, r.ptr), true);
+    return static_cast<int>(text.size()) <= w ? text : std::string();
+}
+
+// The candidate that reads back nearest x: the preferred form when none is
+// nearer, then the fixed forms before the exponent form.
+std::string nearest(double x, const std::vector<std::string>& forms) {
+    std::string best;
+    double error = HUGE_VAL;
+    for (const std::string& f : forms) {
+        if (f.empty()) continue;
+        const double e = std::fabs(fieldValue(f) - x);
+        if (best.empty() || e < error) {
+            best = f;
+            error = e;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 void mfFormatFortranReal(double x, char* out, int w, int d) {
@@ -139,8 +237,29 @@ void mfFormatFortranReal(double x, char* out, int w, int d) {
         field.assign(static_cast<std::size_t>(w), ' ');
         if (text.size() <= field.size()) field.replace(field.size() - text.size(), text.size(), text);
         else field.assign(static_cast<std::size_t>(w), '*');
+    } else if (x == 0.0) {
+        formField(x, w, d < 0 ? Choice{false, 1, false} : Choice{false, d, false}, &field);
     } else {
-        formField(x, w, d < 0 ? automaticChoice(x, w) : givenChoice(x, w, d), &field);
+        // The form asked for (the given decimals, or fixed notation) is kept
+        // whenever no other form of the same width reads back nearer.
+        std::string preferred;
+        if (d >= 0) formField(x, w, givenChoice(x, w, d), &preferred);
+        else preferred = shortestExact(x, w);
+        if (preferred.find('*') != std::string::npos) preferred.clear();
+        const std::size_t first = preferred.find_first_not_of(' ');
+        if (first != std::string::npos) preferred.erase(0, first);
+        // A form that reads back as x exactly has no rival.
+        const bool exact = !preferred.empty() && fieldValue(preferred) == x;
+        const std::string number =
+            (d < 0 && !preferred.empty()) || exact
+                ? preferred
+                : nearest(x, {preferred, widestFixed(x, w, false), widestFixed(x, w, true), widestExponent(x, w)});
+        if (number.empty()) {
+            field.assign(static_cast<std::size_t>(w), '*');  // FORTRAN's own mark of an overflowed field
+        } else {
+            field.assign(static_cast<std::size_t>(w) - number.size(), ' ');
+            field += number;
+        }
     }
     std::memcpy(out, field.data(), field.size());
     out[field.size()] = '\0';
@@ -200,15 +319,13 @@ bool mfWrite2DFloatArray(std::FILE* file, ArrayControl* ac, int code, int k, int
     std::string out;
     if (mfIs2DArrayConstant(ac->values, ni, nj)) {
         appendInt(out, 0, 10);
-        out += ' ';
-        appendField(out, layer.at(1, 1) * ac->cnstnt, 9, -1);
+        appendField(out, layer.at(1, 1) * ac->cnstnt, 10, -1);
         out += '\n';
         return flush(file, out);
     }
     const int p = std::min(nj, 10);
     appendInt(out, unit, 10);
-    out += ' ';
-    appendField(out, ac->cnstnt, 9, -1);
+    appendField(out, ac->cnstnt, 10, -1);
     appendRight(out, "(" + std::to_string(p) + "G15.6)", 20);
     appendInt(out, ac->iprn, 10);
     out += '\n';

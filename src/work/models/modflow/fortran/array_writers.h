@@ -10,14 +10,18 @@
 #include "data/models/modflow/modflow_values.h"
 
 // Writes x into `out` as one field of exactly w characters (out holds at
-// least w + 1 bytes) that a FORTRAN F or E edit of width w reads back as
-// x to the digits printed: fixed notation where it fits, else exponent
-// notation with a three-digit exponent ("1.50e+003"). d < 0 chooses the
-// decimals from the width; d >= 0 asks for d decimals, and a negative
-// number then keeps a leading blank. Every field carries a point, an "e"
-// or an "E". A number whose rounding would widen the field or lose its
-// point is written with fewer decimals or in exponent notation. A width
-// below 7 is taken as 7.
+// least w + 1 bytes), right-aligned, that a FORTRAN F, E or G read of
+// width w gives back as near x as w columns allow. With d < 0 it is the
+// shortest text that reads back as x ("2.5", "1.E-6"; for a value that
+// is a single-precision number, as that single: "999.99"), and where that
+// does not fit, the most significant digits that do, in fixed notation
+// ("0.00123457", ".123456789") or as mantissa and exponent with the
+// exponent as short as it can be ("2.34568E-8", "-1.2346E12"). With
+// d >= 0 the field has d decimals (a negative number keeps a leading blank,
+// a number that needs it goes to exponent notation with a three-digit
+// exponent, "1.50e+003") unless another form of the width reads back
+// nearer. Every field carries a point, so no reading format implies
+// decimals; 0 is "0.0" (d < 0) or has d decimals.
 void mfFormatFortranReal(double x, char* out, int w, int d);
 
 // True when every value is within |values[0]| * 1e-6 of the first.

@@ -1,19 +1,19 @@
 #include "work/models/modflow/fortran/fixed_fields.h"
 
 #include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
 
 #include "data/files/card_file.h"
 #include "foundation/geom3d.h"
 #include "data/grid/grid.h"
 #include "foundation/messages.h"
+#include "platform/system/process.h"
+#include "toolkit/services/messages.h"
 
 namespace {
-
-bool blank(const std::string& field) {
-    for (char c : field)
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
-    return true;
-}
 
 std::string fieldOf(const std::string& line, int n) {
     return line.substr(0, static_cast<std::size_t>(n) < line.size() ? static_cast<std::size_t>(n) : line.size());
@@ -23,30 +23,33 @@ void dropField(std::string& line, int n) { line.erase(0, static_cast<std::size_t
 
 bool readInteger(std::string& line, int n, int* value) {
     if (n < 1) return false;
-    const std::string field = fieldOf(line, n);
-    int v = 0;
-    if (!blank(field)) {
-        const char* cursor = field.c_str();
-        if (!daGetIntToken(cursor, &v)) return false;
-    }
-    *value = v;
+    long long v = 0;
+    if (!mfiReadFortranInteger(fieldOf(line, n), &v)) return false;
+    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) return false;
+    *value = static_cast<int>(v);
     dropField(line, n);
     return true;
 }
 
 bool readReal(std::string& line, int n, double* value) {
     if (n < 1) return false;
-    std::string field = fieldOf(line, n);
     double v = 0.0;
-    if (!blank(field)) {
-        mfiNormalizeFortranExponent(field);
-        const char* cursor = field.c_str();
-        if (!daGetDoubleToken(cursor, &v)) return false;
-    }
+    if (!mfiReadFortranReal(fieldOf(line, n), 0, &v)) return false;
     *value = v;
     dropField(line, n);
     return true;
 }
+
+// The field without its blanks, as FORTRAN ignores them.
+std::string packed(std::string_view field) {
+    std::string out;
+    out.reserve(field.size());
+    for (char c : field)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') out.push_back(c);
+    return out;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The unit vector of an axis code; false for a code outside +-1..3.
 bool axisVector(int code, double v[3]) {
@@ -58,6 +61,76 @@ bool axisVector(int code, double v[3]) {
 }
 
 }  // namespace
+
+bool mfiReadFortranInteger(std::string_view field, long long* value) {
+    const std::string text = packed(field);
+    if (text.empty()) {
+        *value = 0;
+        return true;
+    }
+    std::size_t p = 0;
+    const bool negative = text[0] == '-';
+    if (text[0] == '+' || text[0] == '-') ++p;
+    if (p == text.size()) {
+        *value = 0;  // a lone sign reads as zero, as the FORTRAN runtime reads it
+        return true;
+    }
+    unsigned long long magnitude = 0;
+    const auto r = std::from_chars(text.data() + p, text.data() + text.size(), magnitude);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return false;
+    if (magnitude > static_cast<unsigned long long>(std::numeric_limits<long long>::max())) return false;
+    *value = negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
+    return true;
+}
+
+bool mfiReadFortranReal(std::string_view field, int decimals, double* value) {
+    const std::string text = packed(field);
+    std::size_t p = 0;
+    std::string mantissa;
+    if (p < text.size() && (text[p] == '+' || text[p] == '-')) {
+        if (text[p] == '-') mantissa.push_back('-');
+        ++p;
+    }
+    bool point = false, digits = false;
+    for (; p < text.size(); ++p) {
+        if (isDigit(text[p])) {
+            digits = true;
+            mantissa.push_back(text[p]);
+        } else if (text[p] == '.' && !point) {
+            point = true;
+            mantissa.push_back('.');
+        } else {
+            break;
+        }
+    }
+    long long exponent = 0;
+    if (p < text.size()) {
+        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[p])));
+        if (c == 'E' || c == 'D' || c == 'Q') ++p;
+        else if (c != '+' && c != '-') return false;
+        std::size_t q = p;
+        if (q < text.size() && (text[q] == '+' || text[q] == '-')) ++q;
+        if (q == text.size() || !digits) return false;
+        for (std::size_t r = q; r < text.size(); ++r)
+            if (!isDigit(text[r])) return false;
+        // An exponent too long for any double still reads as 0 or overflows
+        // below, not as a wrapped number.
+        const std::string_view e(text.data() + q, std::min<std::size_t>(text.size() - q, 6));
+        std::from_chars(e.data(), e.data() + e.size(), exponent);
+        if (text[p] == '-') exponent = -exponent;
+    }
+    if (!digits) {
+        *value = 0.0;  // blank, a lone sign or a lone point: zero
+        return true;
+    }
+    if (!point) exponent -= decimals;
+    const std::string number = mantissa + "e" + std::to_string(exponent);
+    char* end = nullptr;
+    const double v = std::strtod(number.c_str(), &end);
+    if (end != number.c_str() + number.size() || !std::isfinite(v)) return false;
+    *value = v;
+    return true;
+}
 
 void mfiNormalizeFortranExponent(std::string& text) {
     for (std::size_t n = 1; n + 1 < text.size(); ++n) {
@@ -117,6 +190,16 @@ void mfReportReadError(const char* path, int line, const char* message) {
                        : gnFormatText("Error reading %s at line %d. Reading terminated.", name.c_str(), line);
     tkBeep();
     gnMessage(mkStop, text.c_str());
+}
+
+bool mfiMemoryFits(const char* path, int line, double bytes) {
+    const long long available = platformAvailableMemory();
+    if (available < 0 || bytes <= static_cast<double>(available)) return true;
+    constexpr double kMiB = 1024.0 * 1024.0;
+    const std::string text = gnFormatText("The file asks for about %.0f MB of memory and %.0f MB are free.",
+                                          std::ceil(bytes / kMiB), std::floor(static_cast<double>(available) / kMiB));
+    mfReportReadError(path, line, text.c_str());
+    return false;
 }
 
 bool mfCheckIJKOrientation() {

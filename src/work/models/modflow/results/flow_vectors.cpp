@@ -17,7 +17,8 @@ struct MfiDirection {
 };
 
 // The component along the direction of the cell at 0-based index `index`
-// whose 1-based position along the direction is c.
+// whose 1-based position along the direction is c: at an edge of the grid
+// the one face inside it, elsewhere the mean of the cell's two faces.
 double mfiComponent(const MfiDirection& d, int index, int c) {
     if (d.count == 1) return 0.0;
     const double s = d.code < 0 ? -1.0 : 1.0;
@@ -25,7 +26,10 @@ double mfiComponent(const MfiDirection& d, int index, int c) {
     const GridCell* previous = gd3DGrid.cells[index - d.stride];
     const bool previousActive = previous && previous->active;
     if (c == d.count) return previousActive ? d.face[index - d.stride] * s : 0.0;
-    return previousActive ? (d.face[index] + d.face[index - d.stride]) * s : d.face[index] * s;
+    // Inside the grid a cell's flow is the mean of what enters and what
+    // leaves it; their sum would draw twice the flow.
+    return previousActive ? 0.5 * (static_cast<double>(d.face[index]) + d.face[index - d.stride]) * s
+                          : d.face[index] * s;
 }
 
 }  // namespace

@@ -145,7 +145,10 @@ bool mfiNextHeader(MfiRecordFile& in, unsigned char* header, std::size_t n, cons
 // Whether the counts are positive and their product fits 32 bits.
 bool mfiCountsFit(std::int64_t a, std::int64_t b, std::int64_t c) {
     if (a <= 0 || b <= 0 || c <= 0) return false;
-    return a * b * c <= std::numeric_limits<std::int32_t>::max();
+    // Divided, not multiplied: three counts of 2^30 would overflow even 64
+    // bits.
+    const std::int64_t most = std::numeric_limits<std::int32_t>::max();
+    return a <= most / b && a * b <= most / c;
 }
 
 }  // namespace
@@ -382,6 +385,15 @@ void mfReadModflowCelltoCellFlowFile(std::FILE* file, const char* name) {
         const std::int32_t kstp = in.intAt(h), kper = in.intAt(h + 4);
         const MfiFace face = mfiClassifyLabel(h + 8);
         const std::int32_t ncol = in.intAt(h + 24), nrow = in.intAt(h + 28), nlay = in.intAt(h + 32);
+        if (nlay < 0) {
+            // The compact form of later budget files marks its records by a
+            // negative NLAY; its records differ from these.
+            discardAll();
+            warnBeep(gnFormatText("%s is a compact budget file (its NLAY is negative), which is not read here.",
+                                  fileName.c_str())
+                         .c_str());
+            return;
+        }
         if (!mfiCountsFit(ncol, nrow, nlay)) {
             discardAll();
             warnBeep(gnFormatText("%s gives an array size (NCOL x NROW x NLAY) that no grid can have.",

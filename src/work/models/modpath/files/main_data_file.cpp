@@ -137,7 +137,7 @@ void signZones(bool back) {
     int ni = 0, nj = 0, nk = 0;
     gdGet3DGridDimensions(&ni, &nj, &nk);
     if (!gd3DGrid.cells) return;
-    for (int n = 0; n < ni * nj * nk; ++n) {
+    for (int n = 0; n < static_cast<long long>(ni) * nj * nk; ++n) {
         const GridCell* c = gd3DGrid.cells[n];
         ModpathCellValues* p = particleOf(c);
         const ModflowCellValues* m = flowOf(c);
@@ -227,6 +227,8 @@ bool writeItems(std::FILE* f) {
         const std::size_t run = mfiPeriodsRun(periods);
         for (std::size_t p = 0; p < run && ok; ++p) {
             char length[64], multiplier[64];
+            // A blank before each 9-column real: the line reads the same
+            // in fixed columns and free format.
             mfFormatFortranReal(periods[p]->perlen, length, 9, -1);
             mfFormatFortranReal(periods[p]->tsmult, multiplier, 9, -1);
             ok = std::fprintf(f, " %s%10d %s\n", length, static_cast<int>(periods[p]->nstp), multiplier) > 0;
@@ -359,7 +361,7 @@ private:
                               "current MODFLOW model.");
             return false;
         }
-        if (!mpInitializeCellData(ni_ * nj_ * nk_)) return false;
+        if (!mpInitializeCellData(static_cast<int>(static_cast<long long>(ni_) * nj_ * nk_))) return false;
         cellsMade_ = true;
         if (!item1.takeLong(&d_.maxsiz) || d_.maxsiz < std::numeric_limits<std::int32_t>::min() ||
             d_.maxsiz > std::numeric_limits<std::int32_t>::max())

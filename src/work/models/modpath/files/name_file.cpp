@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -162,14 +164,20 @@ bool isPackageKey(const std::string& key) {
 
 // ---- Lines of the name file -------------------------------------------------------------
 
-// A name from the file: as given when it starts at the root, else after the
-// start directory; backslashes become slashes.
+// The folder of the file whose names are being resolved: the response
+// file for the name file, the name file for what it names.
+std::string namingFolder;
+
+// A name from the file: as given when it starts at the root, else in the
+// folder of the file that names it (the start directory before any file
+// named one); backslashes become slashes.
 std::string resolve(const std::string& name) {
     std::string out = name;
     if (out.empty() || (out[0] != '/' && out[0] != '\\')) {
-        std::string start;
-        ouGetStartDirectory(start);
-        out = start + out;
+        std::string folder = namingFolder;
+        if (folder.empty()) ouGetStartDirectory(folder);
+        if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
+        out = folder + out;
     }
     for (char& c : out)
         if (c == '\\') c = '/';
@@ -249,6 +257,21 @@ std::string inDirectory(const std::string& name) { return std::string(mpDirector
 
 std::string mpiResolveFileName(const std::string& name) { return resolve(name); }
 
+MpNamingFolder::MpNamingFolder(const std::string& path) : before_(namingFolder) { mpiSetNamingFolder(path); }
+MpNamingFolder::~MpNamingFolder() { namingFolder = before_; }
+
+void mpiSetNamingFolder(const std::string& path) {
+    std::string folder;
+    daExtractDirectory(path.c_str(), folder);
+    // A relative path is fixed now: a later dialog may change the folder
+    // the program stands in.
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(folder.empty() ? "." : folder, error);
+    if (!error) folder = absolute.lexically_normal().string();
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    namingFolder = folder;
+}
+
 bool mpiExportNameFile(const char* path) {
     if (!mpFileData || !mpGeneralOptions || !mpOutputOptions || !mpParticleOptions) {
         gnMessage(mkStop, "There is no MODPATH simulation to write.");
@@ -259,20 +282,25 @@ bool mpiExportNameFile(const char* path) {
     std::FILE* f = file.file();
     const ModpathFileData& d = *mpFileData;
     const ModpathOutputOptions& o = *mpOutputOptions;
-    bool ok = writeLine(f, "list", d.summaryUnit, d.summaryFile);
+    // Every file is named as it lies in the save's folder, where the files
+    // this save writes go and the tracker writes its own; each file is
+    // written whole or not at all, and the first that fails ends the save
+    // before the name file is put in place.
+    bool ok = writeLine(f, "list", d.summaryUnit, bare(d.summaryFile));
     ok = ok && writeLine(f, "main", d.mainUnit, bare(d.mainFile));
-    mpiExportMainDataFile(inDirectory(d.mainFile).c_str());
+    ok = ok && mpiExportMainDataFile(inDirectory(d.mainFile).c_str());
     ok = ok && writeLine(f, "locations", d.locationsUnit, bare(d.locationsFile));
-    if (!mpParticleOptions->useEndpointFile) mpiExportStartingLocationsFile(inDirectory(d.locationsFile).c_str());
+    if (ok && !mpParticleOptions->useEndpointFile)
+        ok = mpiExportStartingLocationsFile(inDirectory(d.locationsFile).c_str());
     const bool timed = ((o.outputMode == 1 && o.recordAtTimes) || o.outputMode == 2) && o.timePointOption == 1;
-    if (timed) {
-        ok = ok && writeLine(f, "time", d.timeUnit, bare(d.timeFile));
-        mpiExportTimeDataFile(inDirectory(d.timeFile).c_str());
+    if (ok && timed) {
+        ok = writeLine(f, "time", d.timeUnit, bare(d.timeFile));
+        ok = ok && mpiExportTimeDataFile(inDirectory(d.timeFile).c_str());
     }
-    if (mfBCF && !mfBCF->iss) ok = ok && writeLine(f, "cbf", d.compositeBudgetUnit, d.compositeBudgetFile);
-    ok = ok && writeLine(f, "endpoint", d.endpointUnit, d.endpointFile);
-    if (o.outputMode == 1) ok = ok && writeLine(f, "pathline", d.pathlineUnit, d.pathlineFile);
-    if (o.outputMode == 2) ok = ok && writeLine(f, "time-series", d.timeSeriesUnit, d.timeSeriesFile);
+    if (mfBCF && !mfBCF->iss) ok = ok && writeLine(f, "cbf", d.compositeBudgetUnit, bare(d.compositeBudgetFile));
+    ok = ok && writeLine(f, "endpoint", d.endpointUnit, bare(d.endpointFile));
+    if (o.outputMode == 1) ok = ok && writeLine(f, "pathline", d.pathlineUnit, bare(d.pathlineFile));
+    if (o.outputMode == 2) ok = ok && writeLine(f, "time-series", d.timeSeriesUnit, bare(d.timeSeriesFile));
 
     struct Package {
         const char* key;
@@ -291,20 +319,25 @@ bool mpiExportNameFile(const char* path) {
     };
     for (const Package& p : packages) {
         const int unit = slotOf(p.slot);
-        if (unit == 0) continue;
+        if (unit == 0 || !ok) continue;
         const std::string name = p.name ? bare(*p.name) : std::string();
-        ok = ok && writeLine(f, p.key, unit, name);
+        ok = writeLine(f, p.key, unit, name);
         // Without its record the writer reports the missing package itself.
-        p.write(inDirectory(name).c_str(), true);
+        ok = ok && p.write(inDirectory(name).c_str(), true);
     }
 
     if (mpGeneralOptions->budgetFileOption == 1 && slotOf(&MfIunitSlots::out1) != 0 && mfOutput) {
         mfOutput->ihedun = std::abs(mfOutput->ihedun);
-        ok = ok && writeLine(f, "head(binary)", mfOutput->ihedun, mfOutput->headFile);
+        ok = ok && writeLine(f, "head(binary)", mfOutput->ihedun, bare(mfOutput->headFile));
         if (mfBCF && mfBCF->cbcOption == 0) {
             mfBCF->cbcUnit = std::abs(mfBCF->cbcUnit);
-            ok = ok && writeLine(f, "budget", mfBCF->cbcUnit, d.budgetFile);
+            ok = ok && writeLine(f, "budget", mfBCF->cbcUnit, bare(d.budgetFile));
         }
+    }
+    if (!ok) {
+        // The failing writer has said why; the old name file stays.
+        file.discard();
+        return false;
     }
     return mfiFinishPackageFile(file, path, ok);
 }
@@ -320,6 +353,11 @@ bool mpiImportNameFile(const char* name) {
         gnMessage(mkStop, (std::string("Error opening file: ") + (name ? name : "")).c_str());
         return false;
     }
+    // What the name file names lies beside it: for the rest of the response
+    // file's read when it names this file, else for this read.
+    std::optional<MpNamingFolder> own;
+    if (namingFolder.empty()) own.emplace(path);
+    else mpiSetNamingFolder(path);
     ModpathFileData& d = *mpFileData;
     for (char(*field)[128] : {&d.mainFile, &d.locationsFile, &d.timeFile, &d.compositeBudgetFile, &d.budgetFile,
                               &d.endpointFile, &d.pathlineFile, &d.timeSeriesFile, &d.summaryFile})

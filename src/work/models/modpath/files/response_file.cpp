@@ -773,7 +773,12 @@ bool mpiExportResponseFile(const char* path) {
     // The name file goes into the simulation's folder, as every file it
     // names does, whatever folder a name read from elsewhere carried.
     const std::string nameFile = std::string(mpDirectory) + fileNamePart(mpFileData->nameFile);
-    mpiExportNameFile(nameFile.c_str());
+    // The response file is committed only when every file it leads to was
+    // written whole.
+    if (!mpiExportNameFile(nameFile.c_str())) {
+        file.discard();
+        return false;
+    }
     const std::string text = responseText(path);
     const bool ok = std::fwrite(text.data(), 1, text.size(), file.file()) == text.size();
     return mfiFinishPackageFile(file, path, ok);
@@ -787,6 +792,7 @@ bool mpiImportResponseFile(const char* path) {
         return false;
     }
     std::snprintf(mpResponseFileName, sizeof mpResponseFileName, "%s", path);
+    const MpNamingFolder folder(path);
     std::string first;
     if (!answers.lines().next(&first))
         return answers.lines().failEnd("Cannot read first line of MODPATH response file.");
@@ -816,6 +822,8 @@ bool mpiImportResponseFile(const char* path) {
 }
 
 bool mpiIsStartingLocationsFile(const char* name) {
+    // A name picked in a dialog or read from a file is taken as it is, or
+    // beside the file that names it.
     const std::string path = mpiResolveFileName(name ? name : "");
     MfPackageLines in(path.c_str(), "mpiImportNameFile");
     if (!in.open()) {

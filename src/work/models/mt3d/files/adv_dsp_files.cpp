@@ -28,9 +28,10 @@ bool mtExportAdvection(const char* path) {
         percel = 1.0;
     }
     mtiAppendReal10(out, percel);
-    if (a.mixelm != 0) {
-        mtiAppendInt10(out, a.mxpart);
-        out += '\n';
+    mtiAppendInt10(out, a.mxpart);
+    mtiAppendInt10(out, a.nadvfd);
+    out += '\n';
+    if (a.mixelm > 0) {
         mtiAppendInt10(out, a.trackingOption == 0 ? 1 : a.trackingOption == 1 ? 2 : 3);
         mtiAppendReal10(out, a.wd);
         out += '\n';
@@ -52,9 +53,6 @@ bool mtExportAdvection(const char* path) {
         mtiAppendReal10(out, a.dchmoc);
         out += '\n';
     }
-    // Ends record 1 of the upstream scheme; leaves an empty last line after
-    // the others.
-    out += '\n';
     return mtiWritePackageFile(path, "mtExportAdvection", [&](std::FILE* f) { return mtiPut(f, out); });
 }
 
@@ -65,12 +63,16 @@ bool readAdvection(MfPackageLines& in, AdvectionPackage& a) {
     std::string text;
     std::int32_t v = 0;
     if (!in.next(&text)) return in.failEnd("Cannot read line containing mixelm, percel, mxpart.");
-    if (!mfGetFixedFieldInt(text, 10, &v) || v < 0 || v > 3) return in.failLine("Failed reading mixelm.");
+    if (!mfGetFixedFieldInt(text, 10, &v) || v < -1 || v > 3) return in.failLine("Failed reading mixelm.");
     a.mixelm = v;
     if (!mfGetFixedFieldDouble(text, 10, &a.percel)) return in.failLine("Failed reading percel.");
-    if (a.mixelm == 1 || a.mixelm == 3)
-        if (!mfGetFixedFieldInt(text, 10, &a.mxpart)) return in.failLine("Failed reading mxpart.");
-    if (a.mixelm != 0) {
+    // The record holds four fields whatever the scheme; a short line gives
+    // blanks, read as zeros. Files of the earlier form end after MXPART,
+    // often with a remark where NADVFD would be: the transport model then
+    // reads the three fields alone, NADVFD 0.
+    if (!mfGetFixedFieldInt(text, 10, &a.mxpart)) return in.failLine("Failed reading mxpart.");
+    if (!mfGetFixedFieldInt(text, 10, &a.nadvfd)) a.nadvfd = 0;
+    if (a.mixelm > 0) {
         if (!in.next(&text)) return in.failEnd("Cannot read line containing itrack, wd.");
         if (!mfGetFixedFieldInt(text, 10, &v)) return in.failLine("Failed reading itrack.");
         a.trackingOption = v - 1;
@@ -91,11 +93,10 @@ bool readAdvection(MfPackageLines& in, AdvectionPackage& a) {
         if (!mfGetFixedFieldInt(text, 10, &a.nph)) return in.failLine("Failed reading nph.");
         if (!mfGetFixedFieldInt(text, 10, &a.npmin)) return in.failLine("Failed reading npmin.");
         if (!mfGetFixedFieldInt(text, 10, &a.npmax)) return in.failLine("Failed reading npmax.");
-        // Later versions of the transport model leave SRMULT out, meaning 1.
-        if (mtiBlankField(text, 10))
-            a.srmult = 1.0;
-        else if (!mfGetFixedFieldDouble(text, 10, &a.srmult))
-            return in.failLine("Failed reading srmult.");
+        // Files of the earlier form leave SRMULT out or put a remark in
+        // its place; the transport model then takes 1, as for a value
+        // that is not positive.
+        if (!mfGetFixedFieldDouble(text, 10, &a.srmult) || !(a.srmult > 0.0)) a.srmult = 1.0;
     }
     if (a.mixelm == 2 || a.mixelm == 3) {
         if (!in.next(&text)) return in.failEnd("Cannot read line containing interp, nlsink, npsink.");

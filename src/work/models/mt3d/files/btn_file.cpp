@@ -36,8 +36,7 @@ namespace {
 
 void appendReal10(std::string& out, double v) {
     char field[64];
-    mfFormatFortranReal(v, field, 9, -1);
-    out += ' ';
+    mfFormatFortranReal(v, field, 10, -1);
     out += field;
 }
 
@@ -128,8 +127,13 @@ bool writeBasic(std::FILE* f) {
 
     out.clear();
     appendReal10(out, b.cinact);
+    appendReal10(out, b.thkmin);
     out += '\n';
-    for (int code : {o.ifmtcn, o.ifmtnp, o.ifmtrf, o.ifmtdp}) appendI10(out, printCodeToFile(code));
+    const std::int32_t forms[4] = {o.ifmtcn, o.ifmtnp, o.ifmtrf, o.ifmtdp};
+    for (std::size_t n = 0; n < 4; ++n) {
+        const std::int32_t read = o.fileCodes[n];
+        appendI10(out, printCodeFromFile(read) == forms[n] ? read : printCodeToFile(forms[n]));
+    }
     out += o.savucn ? "         T\n" : "         F\n";
     const int times = static_cast<int>(o.printTimes.size());
     appendI10(out, o.printOption == 0 ? times : o.printOption == 2 ? -static_cast<long long>(o.printInterval) : 0);
@@ -139,19 +143,26 @@ bool writeBasic(std::FILE* f) {
             appendReal10(out, o.printTimes[static_cast<std::size_t>(t)]);
             if ((t + 1) % 8 == 0 || t + 1 == times) out += '\n';
         }
-    out += "         0\n";
-    out += o.chkmas ? "         T\n" : "         F\n";
+    appendI10(out, static_cast<long long>(o.observationPoints.size()));
+    appendI10(out, o.nprobs);
+    out += '\n';
+    for (const auto& point : o.observationPoints) {
+        for (std::int32_t v : point) appendI10(out, v);
+        out += '\n';
+    }
+    out += o.chkmas ? "         T" : "         F";
+    appendI10(out, o.nprmas);
+    out += '\n';
     for (const StressPeriod* p = mfStressPeriods; p; p = p->next) {
         if (!(p->tsmult > 0.0)) gnMessage(mkWarning, "Unsupported stress period multiplier encountered!");
-        out += ' ';
-        char field[64];
-        mfFormatFortranReal(p->perlen, field, 9, -1);
-        out += field;
+        appendReal10(out, p->perlen);
         appendI10(out, p->nstp);
         appendReal10(out, p->tsmult);
         out += '\n';
         appendReal10(out, p->dt0);
         appendI10(out, p->mxstrn);
+        appendReal10(out, p->ttsmult);
+        appendReal10(out, p->ttsmax);
         out += '\n';
     }
     w.put(out);
@@ -298,6 +309,9 @@ int BasicReader::readHeader() {
     if (!readInt(10, &ncol_) || !inRange(ncol_)) return bad("Failed reading ncol.");
     // Node numbers of the grid are ints.
     if (static_cast<long long>(nlay_ + 1) * (nrow_ + 1) * (ncol_ + 1) > INT_MAX / 2) return bad("Failed reading ncol.");
+    // The grid and the transport values of its cells, before any is made.
+    if (!mfiMemoryFits(path_, lineNo_, static_cast<double>(nlay_) * nrow_ * ncol_ * (2.0 * kMfBytesPerCell)))
+        return 0;
     // Every period takes two lines of the file.
     if (!readInt(10, &nper_) || nper_ < 1 || (size_ > 0 && nper_ > size_ / 2)) return bad("Failed reading nper.");
     const bool oldFile = mtiBlankField(text_, 10);
@@ -339,8 +353,6 @@ int BasicReader::readHeader() {
 
 int BasicReader::reconcile() {
     const int n = mfGetNumSP();
-    if (mfBCF && mfBCF->iss == 1 && mfCountSP() > 1)
-        while (mfStressPeriods && mfStressPeriods->next) mfDeleteSP(mfStressPeriods->next);
     update_ = modflowPresent && (n > 1 || mfCountSP() > 1);
     if (modflowPresent && n > 1 && n != nper_) {
         unsigned char answer = 0;
@@ -443,6 +455,7 @@ int BasicReader::readBody() {
 
     if (!next()) return missing("Cannot read line containing cinact.");
     if (!readReal(10, &b.cinact)) return bad("Failed reading cinact.");
+    if (!readReal(10, &b.thkmin)) return bad("Failed reading thkmin.");
     bool known = false;
     for (double v : fnInactiveValues) known = known || std::fabs(v - b.cinact) <= 0.0001;
     if (!known) fnInactiveValues.push_back(b.cinact);
@@ -455,6 +468,7 @@ int BasicReader::readBody() {
         int v = 0;
         if (!readInt(10, &v)) return bad(codeErrors[n]);
         *codes[n] = printCodeFromFile(v);
+        o.fileCodes[static_cast<std::size_t>(n)] = v;
     }
     if (!readFlag(10, &o.savucn)) return bad("Failed reading savucn.");
     if (!progress_->update()) return 0;
@@ -481,19 +495,28 @@ int BasicReader::readBody() {
 
     if (!next()) return missing("Cannot read line containing nobs.");
     int nobs = 0;
-    if (!readInt(10, &nobs)) return bad("Failed reading nobs.");
+    if (!readInt(10, &nobs) || nobs < 0 || (size_ > 0 && nobs > size_)) return bad("Failed reading nobs.");
+    // Files of the earlier form end the record after NOBS (or put a remark
+    // or a real there): the transport model then reads NOBS alone and
+    // takes NPROBS as 1.
+    if (!readInt(10, &o.nprobs)) o.nprobs = 1;
     const char* obsErrors[3] = {"Failed reading kobs.", "Failed reading iobs.", "Failed reading jobs."};
+    o.observationPoints.clear();
     for (int n = 0; n < nobs; ++n) {
         if (!next()) return missing("Cannot read line containing kobs, iobs, jobs.");
-        for (const char* e : obsErrors) {
+        std::array<std::int32_t, 3> point{};
+        for (int f = 0; f < 3; ++f) {
             int v = 0;
-            if (mtiBlankField(text_, 10) || !readInt(10, &v)) return bad(e);
+            if (mtiBlankField(text_, 10) || !readInt(10, &v)) return bad(obsErrors[f]);
+            point[static_cast<std::size_t>(f)] = v;
         }
+        o.observationPoints.push_back(point);
     }
     if (!progress_->update()) return 0;
 
     if (!next()) return missing("Cannot read line containing chkmas.");
     if (!readFlag(10, &o.chkmas)) return bad("Failed reading chkmas.");
+    if (!readInt(10, &o.nprmas)) o.nprmas = 1;  // as NPROBS
     if (!progress_->update()) return 0;
     return readPeriods();
 }
@@ -507,7 +530,10 @@ int BasicReader::readPeriods() {
         int nstp = 0, mxstrn = 0;
         if (!readReal(10, &perlen)) return bad("Failed reading perlen.");
         // A period needs a step; a count no list could hold is refused.
-        if (!readInt(10, &nstp) || nstp < 1 || nstp > 1000000) return bad("Failed reading nstp.");
+        if (!readInt(10, &nstp) || nstp < 1) return bad("Failed reading nstp.");
+        // Each step holds its output flags, four a layer.
+        if (!mfiMemoryFits(path_, lineNo_, static_cast<double>(nstp) * (sizeof(TimeStepOutput) + 4.0 * (nlay_ + 16))))
+            return 0;
         if (!readReal(10, &tsmult)) return bad("Failed reading tsmult.");
         if (!(tsmult > 0.0)) {
             gnMessage(mkWarning, "Non geometric progression of time steps not supported");
@@ -516,6 +542,9 @@ int BasicReader::readPeriods() {
         if (!next()) return missing("Cannot read line containing dt0, mxstrn.");
         if (!readReal(10, &dt0)) return bad("Failed reading dt0.");
         if (!readInt(10, &mxstrn)) return bad("Failed reading mxstrn.");
+        double ttsmult = 0.0, ttsmax = 0.0;
+        if (!readReal(10, &ttsmult)) return bad("Failed reading ttsmult.");
+        if (!readReal(10, &ttsmax)) return bad("Failed reading ttsmax.");
         StressPeriod* stored = nullptr;
         if (modflowPresent && update_ && current) {
             stored = mfInsertSP(current, perlen, nstp, tsmult, dt0, mxstrn, 1);
@@ -537,6 +566,8 @@ int BasicReader::readPeriods() {
             }
         }
         if (!stored) return 0;
+        stored->ttsmult = ttsmult;
+        stored->ttsmax = ttsmax;
     }
     return 1;
 }
@@ -563,7 +594,7 @@ int BasicReader::run() {
     int ni = 0, nj = 0, nk = 0;
     gdGet3DGridDimensions(&ni, &nj, &nk);
     dropReadRecords();
-    if (!mtInitializeCellData(ni * nj * nk) || !mtInitializeBasic() || !mtInitializeOutput() ||
+    if (!mtInitializeCellData(static_cast<int>(static_cast<long long>(ni) * nj * nk)) || !mtInitializeBasic() || !mtInitializeOutput() ||
         mtBasic->layers.size() != static_cast<std::size_t>(nlay_)) {
         dropReadRecords();
         return 0;

@@ -29,7 +29,7 @@ int cellCount() {
     int ni = 0, nj = 0, nk = 0;
     gdGet3DGridDimensions(&ni, &nj, &nk);
     if (!gd3DGrid.cells || ni < 1 || nj < 1 || nk < 1) return 0;
-    return ni * nj * nk;
+    return static_cast<int>(static_cast<long long>(ni) * nj * nk);
 }
 
 bool noGrid() {
@@ -75,16 +75,33 @@ bool mtExportChemical(const char* path) {
     const ChemicalReactionPackage& c = *mtChemical;
     return mtiWritePackageFile(path, "mtExportChemical", [&](std::FILE* f) {
         std::string out;
-        mtiAppendInt10(out, isothmOf(c.sorption, c.sorptionType));
+        const int isothm = isothmOf(c.sorption, c.sorptionType);
+        mtiAppendInt10(out, isothm);
         mtiAppendInt10(out, c.reaction ? 1 : 0);
+        mtiAppendInt10(out, c.irctop);
+        mtiAppendInt10(out, c.igetsc);
         out += '\n';
         if (!mtiPut(f, out)) return false;
         std::vector<const std::vector<double>*> arrays;
-        if (c.sorption) arrays.insert(arrays.end(), {&c.rhob, &c.sp1, &c.sp2});
+        if (c.sorption) arrays.push_back(&c.rhob);
+        if (isothm == 5 || isothm == 6) arrays.push_back(&c.prsity2);
+        if (c.igetsc > 0) arrays.push_back(&c.srconc);
+        if (c.sorption) arrays.insert(arrays.end(), {&c.sp1, &c.sp2});
         if (c.reaction) arrays.insert(arrays.end(), {&c.rc1, &c.rc2});
         for (const std::vector<double>* a : arrays) {
             const std::vector<double> values = perLayer(*a, nk);
-            if (!mtiWrite1DRealArray(f, values.data(), nk)) return false;
+            if (c.irctop < 2) {
+                if (!mtiWrite1DRealArray(f, values.data(), nk)) return false;
+                continue;
+            }
+            // A layer array per layer, each the layer's one value.
+            std::string layers;
+            for (double v : values) {
+                mtiAppendInt10(layers, 0);
+                mtiAppendReal10(layers, v);
+                layers += '\n';
+            }
+            if (!mtiPut(f, layers)) return false;
         }
         return true;
     });
@@ -119,18 +136,23 @@ bool readLayerQuantity(MfPackageLines& in, int irctop, const char* name, std::ve
 
 bool readChemical(MfPackageLines& in, ChemicalReactionPackage& c, int nk) {
     std::string text;
-    std::int32_t isothm = 0, ireact = 0, irctop = 0;
+    std::int32_t isothm = 0, ireact = 0, irctop = 0, igetsc = 0;
     if (!in.next(&text)) return in.failEnd("Cannot read line containing isothm, ireact.");
-    if (!mfGetFixedFieldInt(text, 10, &isothm) || isothm < 0 || isothm > 3) return in.failLine("Failed reading isothm.");
+    if (!mfGetFixedFieldInt(text, 10, &isothm) || isothm < 0 || isothm > 6) return in.failLine("Failed reading isothm.");
     if (!mfGetFixedFieldInt(text, 10, &ireact)) return in.failLine("Failed reading ireact.");
     // Older files stop after IREACT or put a remark there: the one-array
-    // form.
+    // form without starting sorbed concentrations.
     if (!mfGetFixedFieldInt(text, 10, &irctop)) irctop = 0;
+    else if (!mfGetFixedFieldInt(text, 10, &igetsc)) igetsc = 0;
     c.sorption = isothm != 0;
     c.sorptionType = isothm - 1;
     c.reaction = ireact != 0;
+    c.irctop = irctop;
+    c.igetsc = igetsc;
+    if (c.sorption && !readLayerQuantity(in, irctop, "rhob", &c.rhob, nk)) return false;
+    if ((isothm == 5 || isothm == 6) && !readLayerQuantity(in, irctop, "prsity2", &c.prsity2, nk)) return false;
+    if (igetsc > 0 && !readLayerQuantity(in, irctop, "srconc", &c.srconc, nk)) return false;
     if (c.sorption) {
-        if (!readLayerQuantity(in, irctop, "rhob", &c.rhob, nk)) return false;
         if (!readLayerQuantity(in, irctop, "sp1", &c.sp1, nk)) return false;
         if (!readLayerQuantity(in, irctop, "sp2", &c.sp2, nk)) return false;
     }
@@ -153,7 +175,7 @@ bool mtImportChemical(const char* path) {
         if (!in.open()) return openFailed(path);
         if (!mtChemical && !mtInitializeChemical()) return false;
         for (std::vector<double>* v : {&mtChemical->rhob, &mtChemical->sp1, &mtChemical->sp2, &mtChemical->rc1,
-                                       &mtChemical->rc2})
+                                       &mtChemical->rc2, &mtChemical->prsity2, &mtChemical->srconc})
             v->resize(static_cast<std::size_t>(nk), 0.0);
         ok = readChemical(in, *mtChemical, nk);
         if (ok) mtChemical->isDefault = 0;

@@ -50,6 +50,9 @@ bool writeAreal(std::FILE* f, BYTE usePrevious, std::vector<ArrayControl>& array
     return true;
 }
 
+// A blank and the real in 9 columns: the line reads the same in fixed
+// columns and free format (the transport model reads a line of several
+// species free).
 void appendFree(std::string& out, double v) {
     char field[64];
     mfFormatFortranReal(v, field, 9, -1);
@@ -197,6 +200,9 @@ bool SourceSinkReader::pointLine(StressPeriod* period) {
             values_[static_cast<std::size_t>(s)] = value;
             continue;
         }
+        // With one species the transport model reads no more after ITYPE:
+        // CSS is its concentration.
+        if (s == 0 && m_ <= 1) break;
         // A file of the single-species program ends the line after ITYPE:
         // its CSS is the concentration.
         if (s == 0 && !oldFile_) {
@@ -232,7 +238,19 @@ bool SourceSinkReader::pointLine(StressPeriod* period) {
 bool SourceSinkReader::points(StressPeriod* period) {
     std::int32_t nss = 0;
     if (!in_.next(&text_)) return in_.failEnd("Cannot read line containing nss.");
-    if (!mfGetFixedFieldInt(text_, 10, &nss) || nss < 0) return in_.failLine("Failed reading nss.");
+    if (!mfGetFixedFieldInt(text_, 10, &nss)) return in_.failLine("Failed reading nss.");
+    if (nss < 0) {
+        // The previous period's points again: their concentrations are
+        // copied (every period holds the same point cells).
+        StressPeriod* before = period->prev;
+        if (!before) return in_.failLine("Failed reading nss: the first stress period has no previous one to reuse.");
+        for (PointSourceSinkCell *e = period->transportPoints, *f = before->transportPoints; e && f;
+             e = e->next, f = f->next)
+            if (e->concentrations && f->concentrations)
+                for (int s = 0; s < (n_ > 0 ? n_ : 1); ++s) e->concentrations[s] = f->concentrations[s];
+        period->transportPointsUsePrevious = 1;
+        return true;
+    }
     for (std::int32_t n = 0; n < nss; ++n)
         if (!pointLine(period)) return false;
     return true;

@@ -127,7 +127,7 @@ int cellCount() {
     int ni = 0, nj = 0, nk = 0;
     gdGet3DGridDimensions(&ni, &nj, &nk);
     if (!gd3DGrid.cells || ni < 1 || nj < 1 || nk < 1) return 0;
-    return ni * nj * nk;
+    return static_cast<int>(static_cast<long long>(ni) * nj * nk);
 }
 
 // What mtReadModel does between opening the file and closing it.
@@ -687,33 +687,40 @@ bool mtiWriteSuperFile(const std::string& directory, const std::string& superNam
     gnBusyCursor(1);
     const bool rt3d = mtModelKind == 1;
     std::string text;
+    // Every package is written (each whole or not at all) before the super
+    // file that names them is committed; the first that fails ends the
+    // save, and a super file of an earlier save stays as it was.
+    bool written = true;
+    auto write = [&](bool (*writer)(const char*), const std::string& name) {
+        written = written && writer((directory + name).c_str());
+    };
     try {
         auto put = [&](const std::string& s) { text += s; };
         auto card = [&](const char* word, const std::string& name) { put(gnFormatText("%s \"%s\"\n", word, name.c_str())); };
         put(rt3d ? "RT3DSUP\n" : "MT3DSUP\n");
         if (mtBasic) {
             card("BTN", mtBasic->fileName);
-            mtExportBasic((directory + mtBasic->fileName).c_str());
+            write(mtExportBasic, mtBasic->fileName);
             card("FLO", hffFile);
         }
         if (mtAdvection && mtTrnop.advection) {
             card("ADV", mtAdvection->fileName);
-            mtExportAdvection((directory + mtAdvection->fileName).c_str());
+            write(mtExportAdvection, mtAdvection->fileName);
         }
         if (mtDispersion && mtTrnop.dispersion) {
             card("DSP", mtDispersion->fileName);
-            mtExportDispersion((directory + mtDispersion->fileName).c_str());
+            write(mtExportDispersion, mtDispersion->fileName);
         }
         if (mtSourceSink && mtTrnop.sourceSink) {
             card("SSM", mtSourceSink->fileName);
-            mtExportSourceSink((directory + mtSourceSink->fileName).c_str());
+            write(mtExportSourceSink, mtSourceSink->fileName);
         }
         if (mtTrnop.reaction && rt3d && mtrtChemical) {
             card("RCT", mtrtChemical->fileName);
-            mtExportRT3DChemical((directory + mtrtChemical->fileName).c_str());
+            write(mtExportRT3DChemical, mtrtChemical->fileName);
         } else if (mtTrnop.reaction && !rt3d && mtChemical) {
             card("RCT", mtChemical->fileName);
-            mtExportChemical((directory + mtChemical->fileName).c_str());
+            write(mtExportChemical, mtChemical->fileName);
         }
         const TransportOutputControl* o = mtOutput;
         put(o && o->printHeadsAndFlow ? "CHK Y\n" : "CHK N\n");
@@ -755,6 +762,12 @@ bool mtiWriteSuperFile(const std::string& directory, const std::string& superNam
         file.discard();
         gnBusyCursor(0);
         gnOutOfMemory("mtWriteModel");
+        return false;
+    }
+    if (!written) {
+        // The failing writer has said why.
+        file.discard();
+        gnBusyCursor(0);
         return false;
     }
     if (std::fwrite(text.data(), 1, text.size(), file.file()) != text.size()) file.fail(0);

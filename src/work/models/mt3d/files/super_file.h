@@ -70,8 +70,11 @@ std::string mtiResolvePackagePath(const std::string& directory, const std::strin
 // drive letter or any separator); other names unchanged.
 std::string mtiSaveName(const std::string& name);
 
-// Writes the super file directory + superName and, after each package
-// card, the package file into the same directory. The names in the package
-// records are used as they are (the caller reduced them). False after the
-// Stop "Error opening super file: ..." or a write error.
+// Writes each package file into `directory`, then the super file
+// directory + superName that names them. The names in the package records
+// are used as they are (the caller reduced them). Each package file is
+// written whole or not at all; the first that fails ends the save before
+// the super file is written, and an earlier one stays. False after the
+// Stop "Error opening super file: ...", the failing writer's message or a
+// write error.
 bool mtiWriteSuperFile(const std::string& directory, const std::string& superName, const std::string& dssName);

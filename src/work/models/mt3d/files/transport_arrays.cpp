@@ -24,12 +24,11 @@ void appendInt(std::string& out, long long v, int width) {
     out.append(digits, r.ptr);
 }
 
-// A blank and the real in 9 columns: the 10 columns of every real field
-// the transport files write outside the value blocks.
+// A real in the 10 columns of every real field the transport files write
+// outside the value blocks, as many digits as they hold.
 void appendReal10(std::string& out, double v) {
     char field[64];
-    mfFormatFortranReal(v, field, 9, -1);
-    out += ' ';
+    mfFormatFortranReal(v, field, 10, -1);
     out += field;
 }
 
