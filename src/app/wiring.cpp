@@ -29,6 +29,20 @@
 #include "toolkit/services/file_dialogs.h"
 #include "render/view/view.h"
 #include "ui/common/settings_hooks.h"
+#include "ui/datasets/material_scene.h"
+#include "ui/display/scene_items.h"
+#include "ui/geology/boreholes/borehole_scene.h"
+#include "ui/geology/sections/section_scene.h"
+#include "ui/geology/solids/solid_scene.h"
+#include "ui/grid/display/grid_scene.h"
+#include "ui/interp/scatter/scatter_scene.h"
+#include "ui/map/map_scene.h"
+#include "ui/mesh/display/mesh_scene.h"
+#include "ui/models/femwater/display/femwater_scene.h"
+#include "ui/models/modflow/display/modflow_scene.h"
+#include "ui/models/modpath/modpath_scene.h"
+#include "ui/models/mt3d/display/mt3d_scene.h"
+#include "ui/tin/tin_scene.h"
 
 void zuvConnectSubsystems() {
     gsConnectShell();
@@ -53,6 +67,22 @@ void zuvConnectSubsystems() {
     xsConnectSections();
     spConnect();
     fwConnectFemwater();
+    // The scene: each subsystem's drawers, steps of the extents walk,
+    // legends and view steps in the render core's slots.
+    bhConnectScene();
+    tnConnectScene();
+    gdConnectScene();
+    mdConnectScene();
+    soConnectScene();
+    xsConnectScene();
+    dpConnectDisplayScene();
+    scConnectScene();
+    feConnectScene();
+    mpConnectScene();
+    mfConnectScene();
+    mtConnectScene();
+    fwConnectScene();
+    mlConnectScene();
 }
 
 void gsConnectShell() {

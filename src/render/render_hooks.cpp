@@ -19,3 +19,8 @@ void rdRequestRedraw(int window) {
     else
         rdNoteEmptyHook("tkRequestRedraw");
 }
+
+const char* rdViewKindName(int kind) {
+    static const char* const names[RD_KIND_COUNT] = {"TINs", "2D grid", "3D grid", "2D mesh", "3D mesh"};
+    return kind >= 0 && kind < RD_KIND_COUNT ? names[kind] : "";
+}

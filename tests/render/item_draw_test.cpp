@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/shell.h"
+#include "app/wiring.h"
 #include "data/display/contour_options.h"
 #include "foundation/tinbuilder.h"
 #include "data/grid/grid_display_options.h"
@@ -13,7 +14,8 @@
 #include "data/interp/scatter_options.h"
 #include "work/media/dxf_color.h"
 #include "ui/media/dxf_export.h"
-#include "render/scene/item_draw.h"
+#include "ui/common/item_draw.h"
+#include "ui/interp/scatter/scatter_draw.h"
 #include "render/scene/legend_options.h"
 #include "render/scene/scene.h"
 #include "render/scene/scene_hooks.h"
@@ -32,7 +34,7 @@ protected:
         : view(0.0, 90.0, 1.0, ViewWindow{0.0, 100.0, 0.0, 75.0}), saved2D(dataColor2D), saved3D(dataColor3D),
           savedScatter3D(scatter3DDisplay), savedModule(currentModule) {
         path = (scratch.path() / "items.dxf").string();
-        dpHooks = DpSceneHooks();
+        zuvConnectSubsystems();
     }
     ~Items() override {
         dataColor2D = saved2D;

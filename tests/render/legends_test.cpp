@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/wiring.h"
 #include "data/datasets/material.h"
 #include "data/datasets/material_options.h"
 #include "data/datasets/dataset.h"
@@ -34,12 +35,11 @@ protected:
     Legends()
         : view(0.0, 90.0, 1.0, ViewWindow{0.0, 100.0, 0.0, 75.0}), savedRamp(colorRampOptions),
           savedContours(contourOptions), savedBackground(backgroundColor), savedMaterials(mlDisplayMaterialLegend) {
-        dpHooks = DpSceneHooks();
+        zuvConnectSubsystems();
         colorRampOptions.displayLegend = 1;
         contourOptions.colorOption = 1;
     }
     ~Legends() override {
-        dpHooks = DpSceneHooks();
         colorRampOptions = savedRamp;
         contourOptions = savedContours;
         backgroundColor = savedBackground;

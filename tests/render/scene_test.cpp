@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/wiring.h"
 #include "data/datasets/material.h"
 #include "work/display/contour/contour.h"
 #include "data/display/contour_options.h"
@@ -32,11 +33,11 @@
 #include "work/geology/sections/xsection.h"
 #include "render/style/draw_calls_extra.h"
 #include "render/scene/legend_options.h"
-#include "render/scene/item_draw.h"
+#include "ui/common/item_draw.h"
 #include "render/scene/scene.h"
 #include "render/scene/scene_hooks.h"
-#include "render/scene/scene_internal.h"
 #include "render/view/view.h"
+#include "ui/mesh/display/mesh_scene.h"
 #include "ui/select/marks/markers.h"
 #include "ui/select/selection/tin_selection.h"
 #include "data/tin/tin_options.h"
@@ -97,7 +98,7 @@ protected:
         segmentsAt.clear();
         recordedAt.clear();
         segmentsOf = nullptr;
-        dpHooks = DpSceneHooks();
+        zuvConnectSubsystems();
         extra.clearCanvas = [] { calls.push_back("clear"); };
         extra.flush = [] { calls.push_back("flush"); };
         rdExtraDrawRecorder = &extra;
@@ -108,7 +109,7 @@ protected:
     }
     ~SceneDrawing() override {
         rdExtraDrawRecorder = nullptr;
-        dpHooks = DpSceneHooks();
+        dpSceneDrawers[DP_SLOT_PLOTS] = DpSceneDrawer();
         tinDisplay = savedTin;
         triadStyle = savedTriad;
         contourOptions = savedContours;
@@ -210,14 +211,12 @@ TEST_F(SceneDrawing, ThePassWalksTheObjectsInItsFixedOrder) {
     ASSERT_NE(spring, nullptr);
     spring->x = 40, spring->y = 30;
     segmentsOf = &view.recorder;
-    dpHooks.observationPlotsExist = [] { return true; };
-    dpHooks.obDisplayAllPlots = [] { note("plots"); };
+    dpSceneDrawers[DP_SLOT_PLOTS].shown = [] { return true; };
+    dpSceneDrawers[DP_SLOT_PLOTS].draw = [](DpScenePass*) {
+        note("plots");
+        return true;
+    };
     const MarkedVertex marked;
-    // Stand-ins for the 3D mesh's element list: one element is enough.
-    static Element element{};
-    static ElementList elements{};
-    elements.first = &element;
-    rdHooks.meshElementList = [](int is3D) { return is3D ? &elements : nullptr; };
 
     DrawRecorder& r = view.recorder;
     ASSERT_EQ(dpDrawScene(), 0);

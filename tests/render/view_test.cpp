@@ -320,7 +320,7 @@ TEST(MeshNodes, CachedScreenPositionsAreRoundedAndHeldInSixteenBits) {
     static NodeList list{};
     list.first = &nodes[0];
     rdHooks.meshNodeList = [](int is3D) { return is3D ? static_cast<NodeList*>(nullptr) : &list; };
-    vwProjectAllMeshNodes();
+    vwProjectScreenPositions();
     EXPECT_EQ(nodes[0].screenX, 21);   // 20.6 rounds up
     EXPECT_EQ(nodes[0].screenY, 560);  // 600 - 40.4 = 559.6
     EXPECT_EQ(nodes[1].screenX, 32767);

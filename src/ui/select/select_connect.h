@@ -2,5 +2,6 @@
 #pragma once
 
 // The rubber bands of direct input are drawn with the selection marker
-// style; polyline input snaps to the drawing grid through the view.
+// style; polyline input snaps to the drawing grid through the view; the
+// selection markers are the last slot of the scene pass.
 void seConnectSelection();

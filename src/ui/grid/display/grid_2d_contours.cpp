@@ -93,7 +93,7 @@ void Gd2DGridPlacement::build() {
 }
 
 void Gd2DGridPlacement::placeRow(int i, double* xy) const {
-    // Each node as vwGridFrameToWorld places it, with the rotation worked
+    // Each node as gdGridFrameToWorld places it, with the rotation worked
     // out once for the row instead of once for every node.
     GridHeader& g = gd2DGrid;
     fdComputeGridToWorldMatrix(&g);
