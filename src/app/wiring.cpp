@@ -67,8 +67,10 @@ void zuvConnectSubsystems() {
     xsConnectSections();
     spConnect();
     fwConnectFemwater();
-    // The scene: each subsystem's drawers, steps of the extents walk,
-    // legends and view steps in the render core's slots.
+    zuvConnectScene();
+}
+
+void zuvConnectScene() {
     bhConnectScene();
     tnConnectScene();
     gdConnectScene();
@@ -83,6 +85,8 @@ void zuvConnectSubsystems() {
     mtConnectScene();
     fwConnectScene();
     mlConnectScene();
+    seConnectScene();
+    dxConnectScene();
 }
 
 void gsConnectShell() {

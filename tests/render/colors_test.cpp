@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/wiring.h"
 #include "data/datasets/dataset.h"
 #include "data/display/contour_options.h"
 #include "data/display/vector_options.h"
@@ -87,6 +88,7 @@ TEST_F(ColorTest, DiffuseBrightnessAndShading) {
 }
 
 TEST_F(ColorTest, ValueColoursFollowTheRangeAndTheShadingMode) {
+    zuvConnectScene();  // the range is the data sets' display's
     ambientLight = 0.3;
     fringeOptions.specifiedRange = 1;
     fringeOptions.minimum = 10;

@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "app/shell.h"
-#include "app/wiring.h"
 #include "data/display/contour_options.h"
 #include "foundation/tinbuilder.h"
 #include "data/grid/grid_display_options.h"
@@ -34,7 +33,6 @@ protected:
         : view(0.0, 90.0, 1.0, ViewWindow{0.0, 100.0, 0.0, 75.0}), saved2D(dataColor2D), saved3D(dataColor3D),
           savedScatter3D(scatter3DDisplay), savedModule(currentModule) {
         path = (scratch.path() / "items.dxf").string();
-        zuvConnectSubsystems();
     }
     ~Items() override {
         dataColor2D = saved2D;

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/wiring.h"
 #include "data/datasets/material.h"
 #include "data/datasets/material_options.h"
 #include "data/datasets/dataset.h"
@@ -35,7 +34,6 @@ protected:
     Legends()
         : view(0.0, 90.0, 1.0, ViewWindow{0.0, 100.0, 0.0, 75.0}), savedRamp(colorRampOptions),
           savedContours(contourOptions), savedBackground(backgroundColor), savedMaterials(mlDisplayMaterialLegend) {
-        zuvConnectSubsystems();
         colorRampOptions.displayLegend = 1;
         contourOptions.colorOption = 1;
     }

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/wiring.h"
 #include "data/datasets/material.h"
 #include "work/display/contour/contour.h"
 #include "data/display/contour_options.h"
@@ -98,7 +97,6 @@ protected:
         segmentsAt.clear();
         recordedAt.clear();
         segmentsOf = nullptr;
-        zuvConnectSubsystems();
         extra.clearCanvas = [] { calls.push_back("clear"); };
         extra.flush = [] { calls.push_back("flush"); };
         rdExtraDrawRecorder = &extra;

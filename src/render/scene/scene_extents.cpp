@@ -142,6 +142,12 @@ void vwWalkBox(VwExtentsWalk* walk, const TriList* list) {
         vwExtendExtentsByBox(list, &walk->viewFirst);
 }
 
+bool vwWalkListBox(VwExtentsWalk* walk, const TriList* list) {
+    if (!list) return false;
+    vwWalkBox(walk, list);
+    return true;
+}
+
 void vwWalkFramePoint(VwExtentsWalk* walk, double x, double y, double z) {
     if (walk->gridFrame) vwiExtendFrame(x, y, z);
 }

@@ -86,6 +86,8 @@ void vwExtendGridFrameExtentsByBox(const TriList* list, int gridFlag);
 void vwWalkPoint(VwExtentsWalk* walk, double x, double y, double z);
 // A list's box into the walk: eight corners, or two in the grid-frame walk.
 void vwWalkBox(VwExtentsWalk* walk, const TriList* list);
+// The same for a list that may be missing: false without one.
+bool vwWalkListBox(VwExtentsWalk* walk, const TriList* list);
 // The four corners of a text anchored at (x, y, z) whose width, ascent and
 // descent in pixels are given, laid in the plane the view shows.
 void vwWalkTextCorners(VwExtentsWalk* walk, double x, double y, double z, int width, int ascent, int descent);

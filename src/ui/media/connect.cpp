@@ -11,6 +11,9 @@
 void mediaConnect() {
     axHooks.dxfExporting = [] { return dxExporting != 0; };
     axHooks.dxWriteTriListEdges = [](TriList* list, int color) { dxWriteTriListEdges(list, color); };
+}
+
+void dxConnectScene() {
     dpHooks.setLayerName = dxSetLayerName;
     dpHooks.endPass = [](bool stopped) {
         if (!dxExporting) return;

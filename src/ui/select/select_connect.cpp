@@ -32,6 +32,9 @@ void seConnectSelection() {
     services.snap = snapPixel;
     services.afterEvent = keepKnife;
     iaSetPolylineServices(services);
+}
+
+void seConnectScene() {
     dpSceneDrawers[DP_SLOT_SELECTION_MARKERS].draw = [](DpScenePass*) {
         seDrawSelectionMarkers();
         return true;

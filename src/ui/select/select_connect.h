@@ -2,6 +2,7 @@
 #pragma once
 
 // The rubber bands of direct input are drawn with the selection marker
-// style; polyline input snaps to the drawing grid through the view; the
-// selection markers are the last slot of the scene pass.
+// style; polyline input snaps to the drawing grid through the view.
 void seConnectSelection();
+// The selection markers are the last slot of the scene pass.
+void seConnectScene();

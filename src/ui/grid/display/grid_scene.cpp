@@ -180,12 +180,6 @@ void walkCorners(VwExtentsWalk* walk, const double* a, const double* b) {
     vwWalkPoint(walk, b[0], b[1], b[2]);
 }
 
-bool boxOf(TriList* list, VwExtentsWalk* walk) {
-    if (!list) return false;
-    vwWalkBox(walk, list);
-    return true;
-}
-
 bool nodeTaken(const GridNode* node, bool inactiveShown) {
     return node && node->shown && (node->active || inactiveShown);
 }
@@ -229,7 +223,7 @@ bool walk2DGridNodes(VwExtentsWalk* walk) {
 // The shown nodes (or the cells' corners), then the vectors.
 bool walk2DGrid(VwExtentsWalk* walk) {
     bool found = walk2DGridNodes(walk);
-    if (gd2DGrid.nodes && grid2DDisplay.displayVectors) found |= boxOf(gridVectorTriList(0), walk);
+    if (gd2DGrid.nodes && grid2DDisplay.displayVectors) found |= vwWalkListBox(walk, gridVectorTriList(0));
     return found;
 }
 
@@ -256,8 +250,8 @@ bool walk3DGridCells(VwExtentsWalk* walk) {
                 entered = true;
             }
         }
-        if (o.displayVectors && boxOf(gridVectorTriList(1), walk)) entered = true;
-        if (o.gridShell.display && boxOf(shell, walk)) entered = true;
+        if (o.displayVectors && vwWalkListBox(walk, gridVectorTriList(1))) entered = true;
+        if (o.gridShell.display && vwWalkListBox(walk, shell)) entered = true;
         return entered;
     }
     if (!options && !(o.gridShell.display && shell)) return false;
@@ -293,7 +287,7 @@ bool walk3DGridCells(VwExtentsWalk* walk) {
 bool walk3DGrid(VwExtentsWalk* walk) {
     bool found = walk3DGridCells(walk);
     if (!walk->gridFrame) {
-        if (gd3DGrid.nodes && grid3DDisplay.displayVectors) found |= boxOf(gridVectorTriList(1), walk);
+        if (gd3DGrid.nodes && grid3DDisplay.displayVectors) found |= vwWalkListBox(walk, gridVectorTriList(1));
         double lo[3], hi[3];
         if (gd3DGrid.nodes && grid3DDisplay.layerBoundary.display && gdGet3DGridLayerBoundaryExtents(lo, hi)) {
             walkCorners(walk, lo, hi);

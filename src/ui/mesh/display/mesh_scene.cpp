@@ -204,12 +204,6 @@ bool draw3DMesh(DpScenePass* pass) {
 
 // ---- The extents walk -----------------------------------------------------------------------
 
-bool boxOf(TriList* list, VwExtentsWalk* walk) {
-    if (!list) return false;
-    vwWalkBox(walk, list);
-    return true;
-}
-
 bool walk2DMeshNodes(VwExtentsWalk* walk) {
     const Mesh2DDisplayOptions& o = mesh2DDisplay;
     if (!(o.nodes.display || o.nodeNumbers.display || o.elementNumbers.display || o.elements.display ||
@@ -225,7 +219,7 @@ bool walk2DMeshNodes(VwExtentsWalk* walk) {
 // Every node while anything of the mesh is shown, then the vectors.
 bool walk2DMesh(VwExtentsWalk* walk) {
     bool found = walk2DMeshNodes(walk);
-    if (mesh2DDisplay.displayVectors) found |= boxOf(me2DMesh.arrowList, walk);
+    if (mesh2DDisplay.displayVectors) found |= vwWalkListBox(walk, me2DMesh.arrowList);
     return found;
 }
 
@@ -244,8 +238,8 @@ bool walk3DMeshParts(VwExtentsWalk* walk) {
                 entered = true;
             }
         }
-        if (o.displayVectors && boxOf(me3DMesh.arrowList, walk)) entered = true;
-        if (o.meshShell.display && boxOf(shell, walk)) entered = true;
+        if (o.displayVectors && vwWalkListBox(walk, me3DMesh.arrowList)) entered = true;
+        if (o.meshShell.display && vwWalkListBox(walk, shell)) entered = true;
         return entered;
     }
     if (!options && !(o.meshShell.display && shell)) return false;
@@ -254,7 +248,7 @@ bool walk3DMeshParts(VwExtentsWalk* walk) {
         shell = me3DMesh.shellList;
     }
     bool entered = false;
-    if (o.meshShell.display && boxOf(shell, walk)) entered = true;
+    if (o.meshShell.display && vwWalkListBox(walk, shell)) entered = true;
     if (elementDisplayMethod == 0) {
         for (const MeshNode* n = nodes->first; n; n = n->next) {
             if (!n->visible) continue;
@@ -275,7 +269,7 @@ bool walk3DMeshParts(VwExtentsWalk* walk) {
 // walk also the vectors.
 bool walk3DMesh(VwExtentsWalk* walk) {
     bool found = walk3DMeshParts(walk);
-    if (!walk->gridFrame && mesh3DDisplay.displayVectors) found |= boxOf(me3DMesh.arrowList, walk);
+    if (!walk->gridFrame && mesh3DDisplay.displayVectors) found |= vwWalkListBox(walk, me3DMesh.arrowList);
     return found;
 }
 
