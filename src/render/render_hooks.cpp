@@ -5,6 +5,7 @@
 #include <string>
 
 RenderHooks rdHooks;
+RdObjectHooks rdObjectHooks;
 
 void rdNoteEmptyHook(const char* name) {
     static std::set<std::string> said;

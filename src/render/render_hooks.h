@@ -1,10 +1,11 @@
 // What the view asks of the subsystems above it: the toolkit's Escape poll
-// and redraw request; for each kind of object that keeps on-screen flags or
-// screen positions, the steps that refresh them; the local frames of the
-// grids, which the plot axes and their extents walk can follow; a view mode
-// that answers View Previous itself; and the value range of the colour ramp.
-// The render core knows these only as slots: each subsystem's interface
-// fills its own when it is connected (app/wiring.cpp).
+// and redraw request (rdHooks); for each kind of object that keeps on-screen
+// flags or screen positions, the steps that refresh them; the local frames
+// of the grids, which the plot axes and their extents walk can follow; a
+// view mode that answers View Previous itself; and the value range of the
+// colour ramp (rdObjectHooks). The render core knows these only as slots:
+// each subsystem's interface fills its own when it is connected
+// (app/wiring.cpp).
 //
 // An empty entry contributes nothing: a kind without steps keeps its flags
 // as they are, the Escape key never interrupts, no grid frame exists, View
@@ -58,6 +59,17 @@ struct RenderHooks {
     NodeList* (*meshNodeList)(int is3D) = nullptr;
     ElementList* (*meshElementList)(int is3D) = nullptr;
 
+    // The registered image decides the margin of Frame Image: true when the
+    // scene's extents are the image's own.
+    bool (*tmSceneExtentsMatchImage)() = nullptr;
+};
+
+extern RenderHooks rdHooks;
+
+// What the view asks of the subsystems that hold objects, apart from the
+// toolkit's services above (a test that stands in for those leaves these
+// as the wiring made them).
+struct RdObjectHooks {
     RdViewSteps kinds[RD_KIND_COUNT];
 
     // The local frame of the 2D (0) or 3D (1) grid: false when that grid has
@@ -74,13 +86,9 @@ struct RenderHooks {
     // of the active scalar data, or for vectors their colour range; min
     // 1e37 and max -1e37 when there is none.
     void (*valueRange)(int isVector, double* minimum, double* maximum) = nullptr;
-
-    // The registered image decides the margin of Frame Image: true when the
-    // scene's extents are the image's own.
-    bool (*tmSceneExtentsMatchImage)() = nullptr;
 };
 
-extern RenderHooks rdHooks;
+extern RdObjectHooks rdObjectHooks;
 
 // gnCheckAbort, or 0 while the toolkit is not connected.
 int rdCheckAbort();

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/wiring.h"
 #include "data/datasets/dataset.h"
 #include "data/display/contour_options.h"
 #include "data/display/vector_options.h"
@@ -88,7 +87,6 @@ TEST_F(ColorTest, DiffuseBrightnessAndShading) {
 }
 
 TEST_F(ColorTest, ValueColoursFollowTheRangeAndTheShadingMode) {
-    zuvConnectScene();  // the range is the data sets' display's
     ambientLight = 0.3;
     fringeOptions.specifiedRange = 1;
     fringeOptions.minimum = 10;

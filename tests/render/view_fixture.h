@@ -1,10 +1,8 @@
 // A view for the render tests: matrices made, angles and z magnification
-// set, the recorder's canvas as window 0 and the view window fitted to it,
-// and the subsystems' parts of the scene connected as the program connects
-// them. Everything is put back afterwards.
+// set, the recorder's canvas as window 0 and the view window fitted to it.
+// Everything is put back afterwards.
 #pragma once
 
-#include "app/wiring.h"
 #include "draw_recorder.h"
 #include "render/render_hooks.h"
 #include "render/view/view.h"
@@ -21,7 +19,6 @@ public:
         set(theta, alpha, zMagnification);
         vwView.viewWindow = window;
         vwSetUpViewMapping();
-        zuvConnectScene();
     }
     ~RenderView() {
         vwFreeViewMatrices();

@@ -274,7 +274,6 @@ TEST(Normals, RotationAccountsForTheMagnificationAndRestoresTheMatrix) {
 }
 
 TEST(GridFrames, RotatedFrameRoundTripsAndTriListsMove) {
-    zuvConnectScene();  // the frames are the grids'
     GridHeader saved = gd2DGrid;
     gd2DGrid = {};
     gd2DGrid.originX = 100;

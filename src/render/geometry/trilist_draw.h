@@ -24,7 +24,7 @@ int dpiTriListEdges(const TriList* list, int index, double cosLimit, bool useAng
 
 // Recomputes the on-screen flags of every kind that keeps them (TIN
 // vertices and triangles, grid nodes and cells, mesh nodes and elements,
-// through their steps in rdHooks) when the view window or z range changed
+// through their steps in rdObjectHooks) when the view window or z range changed
 // since the last call; nothing otherwise.
 void vwRefreshProjectionCache();
 // Marks everything shown as if it were inside the window (the interactive

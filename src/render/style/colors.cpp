@@ -17,8 +17,8 @@ constexpr double kHalfPi = 1.570796327;
 void dpiValueRange(int isVector, double* minimum, double* maximum) {
     *minimum = 1e37;
     *maximum = -1e37;
-    if (rdHooks.valueRange)
-        rdHooks.valueRange(isVector, minimum, maximum);
+    if (rdObjectHooks.valueRange)
+        rdObjectHooks.valueRange(isVector, minimum, maximum);
     else
         rdNoteEmptyHook("valueRange");
 }

@@ -1,7 +1,7 @@
 // The on-screen flags of the records that keep them, refreshed when the view
 // window or its z range changes, so that the item drawers can skip what lies
 // outside the graphics window. Each kind sets its own flags through its
-// steps in rdHooks.
+// steps in rdObjectHooks.
 #include <cmath>
 
 #include "render/style/draw_calls.h"
@@ -35,11 +35,11 @@ void vwRefreshProjectionCache() {
     for (int i = 0; i < 6; ++i) cachedWindow[i] = now[i];
     int width = 0, height = 0;
     rdGetWindowCanvasSize(&width, &height, 0, -1);
-    for (const RdViewSteps& k : rdHooks.kinds)
+    for (const RdViewSteps& k : rdObjectHooks.kinds)
         if (k.cull) k.cull(static_cast<double>(width), static_cast<double>(height));
 }
 
 void vwMarkAllOnScreen() {
-    for (const RdViewSteps& k : rdHooks.kinds)
+    for (const RdViewSteps& k : rdObjectHooks.kinds)
         if (k.markAllOnScreen) k.markAllOnScreen();
 }

@@ -365,7 +365,7 @@ void vwSnapScreenPoint(int* pixel, double* point) {
 // ---- Cached screen positions ----------------------------------------------------------
 
 void vwProjectScreenPositions() {
-    for (const RdViewSteps& k : rdHooks.kinds)
+    for (const RdViewSteps& k : rdObjectHooks.kinds)
         if (k.projectScreenPositions) k.projectScreenPositions();
 }
 
@@ -373,12 +373,12 @@ void vwProjectScreenPositions() {
 
 bool vwGetGridFrame(int is3D, RdGridFrame* frame) {
     *frame = RdGridFrame{{0.0, 0.0, 0.0}, 0.0};
-    return rdHooks.gridFrame && rdHooks.gridFrame(is3D, frame);
+    return rdObjectHooks.gridFrame && rdObjectHooks.gridFrame(is3D, frame);
 }
 
 void vwWorldToGridFrame(double x, double y, double z, double* gx, double* gy, double* gz, int is3D) {
-    if (rdHooks.worldToGridFrame) {
-        rdHooks.worldToGridFrame(x, y, z, gx, gy, gz, is3D);
+    if (rdObjectHooks.worldToGridFrame) {
+        rdObjectHooks.worldToGridFrame(x, y, z, gx, gy, gz, is3D);
         return;
     }
     rdNoteEmptyHook("worldToGridFrame");
@@ -388,8 +388,8 @@ void vwWorldToGridFrame(double x, double y, double z, double* gx, double* gy, do
 }
 
 void vwGridFrameToWorld(double gx, double gy, double gz, double* x, double* y, double* z, int is3D) {
-    if (rdHooks.gridFrameToWorld) {
-        rdHooks.gridFrameToWorld(gx, gy, gz, x, y, z, is3D);
+    if (rdObjectHooks.gridFrameToWorld) {
+        rdObjectHooks.gridFrameToWorld(gx, gy, gz, x, y, z, is3D);
         return;
     }
     rdNoteEmptyHook("gridFrameToWorld");

@@ -164,14 +164,14 @@ void vwSnapScreenPoint(int* pixel, double* point);
 std::uint8_t vwPointOnScreen(double width, double height, double x, double y, double z);
 // The cached screen positions of every kind that keeps them (the meshes'
 // nodes, as 16-bit positions held at the ends of that range), through the
-// kinds' steps in rdHooks.
+// kinds' steps in rdObjectHooks.
 void vwProjectScreenPositions();
 // A 16-bit screen coordinate: rounded, held at the ends of the range.
 int vwTruncToInt16(double v);
 
 // ---- Grid frames ------------------------------------------------------------------------
 // The rotated frame of the 3D grid (flag set) or the 2D grid (clear), as
-// the grids connect it (rdHooks). Without the grids connected no grid
+// the grids connect it (rdObjectHooks). Without the grids connected no grid
 // exists and the frame is the world's.
 
 // False when the grid has no cells.
@@ -198,7 +198,7 @@ void vwDeriveViewFlags();
 void vwSavePreviousView();
 // Exchanges the current and the previous view and requests a redraw;
 // nothing when a view mode of a subsystem takes View Previous itself
-// (rdHooks.takePreviousView: the 3D grid's ortho mode returns to its
+// (rdObjectHooks.takePreviousView: the 3D grid's ortho mode returns to its
 // previous plane).
 void vwSwapPreviousView();
 

@@ -93,7 +93,7 @@ void vwSavePreviousView() {
 }
 
 void vwSwapPreviousView() {
-    if (rdHooks.takePreviousView && rdHooks.takePreviousView()) return;
+    if (rdObjectHooks.takePreviousView && rdObjectHooks.takePreviousView()) return;
     ViewState& v = vwView;
     PreviousView& p = v.previousView;
     vwiExchange(v.theta, p.theta);

@@ -137,5 +137,5 @@ void dpConnectDisplayScene() {
     vwExtentsSteps[VW_STEP_ISO_SURFACES] = walkIsoSurfaces;
     dpColorLegendSources[DP_RAMP_SCALARS] = scalarLegend;
     dpColorLegendSources[DP_RAMP_VECTORS] = vectorLegend;
-    rdHooks.valueRange = valueRange;
+    rdObjectHooks.valueRange = valueRange;
 }

@@ -154,6 +154,6 @@ void markTinsOnScreen() {
 void tnConnectScene() {
     dpSceneDrawers[DP_SLOT_TINS].draw = drawTins;
     vwExtentsSteps[VW_STEP_TINS] = walkTins;
-    rdHooks.kinds[RD_KIND_TINS].cull = cullTins;
-    rdHooks.kinds[RD_KIND_TINS].markAllOnScreen = markTinsOnScreen;
+    rdObjectHooks.kinds[RD_KIND_TINS].cull = cullTins;
+    rdObjectHooks.kinds[RD_KIND_TINS].markAllOnScreen = markTinsOnScreen;
 }

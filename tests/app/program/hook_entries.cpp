@@ -31,7 +31,8 @@ namespace {
 
 #define ENTRY(table, member) HookEntry{#table "." #member, table.member != nullptr}
 
-static_assert(sizeof(RenderHooks) == (10 + 3 * RD_KIND_COUNT) * sizeof(void*), "list the new entries of rdHooks below");
+static_assert(sizeof(RenderHooks) == 5 * sizeof(void*), "list the new entries of rdHooks below");
+static_assert(sizeof(RdObjectHooks) == (5 + 3 * RD_KIND_COUNT) * sizeof(void*), "list the new entries of rdObjectHooks below");
 static_assert(sizeof(DpSceneHooks) == 2 * sizeof(void*), "list the new entries of dpHooks below");
 static_assert(sizeof(RdViewSteps) == 3 * sizeof(void*), "list the new view steps below");
 static_assert(sizeof(DpSceneDrawer) == 3 * sizeof(void*), "say below when a scene slot counts as filled");
@@ -67,12 +68,12 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(rdHooks, tkRequestRedraw),
         ENTRY(rdHooks, meshNodeList),
         ENTRY(rdHooks, meshElementList),
-        ENTRY(rdHooks, gridFrame),
-        ENTRY(rdHooks, worldToGridFrame),
-        ENTRY(rdHooks, gridFrameToWorld),
-        ENTRY(rdHooks, takePreviousView),
-        ENTRY(rdHooks, valueRange),
         ENTRY(rdHooks, tmSceneExtentsMatchImage),
+        ENTRY(rdObjectHooks, gridFrame),
+        ENTRY(rdObjectHooks, worldToGridFrame),
+        ENTRY(rdObjectHooks, gridFrameToWorld),
+        ENTRY(rdObjectHooks, takePreviousView),
+        ENTRY(rdObjectHooks, valueRange),
         ENTRY(dpHooks, setLayerName),
         ENTRY(dpHooks, endPass),
         ENTRY(gsSettingsHooks, getStartDirectory),
@@ -140,21 +141,21 @@ std::vector<HookEntry> hookEntries() {
         const char* step;
         bool filled;
     } viewSteps[] = {
-        {RD_KIND_TINS, "cull", rdHooks.kinds[RD_KIND_TINS].cull != nullptr},
-        {RD_KIND_TINS, "markAllOnScreen", rdHooks.kinds[RD_KIND_TINS].markAllOnScreen != nullptr},
-        {RD_KIND_GRID_2D, "cull", rdHooks.kinds[RD_KIND_GRID_2D].cull != nullptr},
-        {RD_KIND_GRID_2D, "markAllOnScreen", rdHooks.kinds[RD_KIND_GRID_2D].markAllOnScreen != nullptr},
-        {RD_KIND_GRID_3D, "cull", rdHooks.kinds[RD_KIND_GRID_3D].cull != nullptr},
-        {RD_KIND_GRID_3D, "markAllOnScreen", rdHooks.kinds[RD_KIND_GRID_3D].markAllOnScreen != nullptr},
-        {RD_KIND_MESH_2D, "cull", rdHooks.kinds[RD_KIND_MESH_2D].cull != nullptr},
-        {RD_KIND_MESH_2D, "markAllOnScreen", rdHooks.kinds[RD_KIND_MESH_2D].markAllOnScreen != nullptr},
-        {RD_KIND_MESH_2D, "projectScreenPositions", rdHooks.kinds[RD_KIND_MESH_2D].projectScreenPositions != nullptr},
-        {RD_KIND_MESH_3D, "cull", rdHooks.kinds[RD_KIND_MESH_3D].cull != nullptr},
-        {RD_KIND_MESH_3D, "markAllOnScreen", rdHooks.kinds[RD_KIND_MESH_3D].markAllOnScreen != nullptr},
-        {RD_KIND_MESH_3D, "projectScreenPositions", rdHooks.kinds[RD_KIND_MESH_3D].projectScreenPositions != nullptr},
+        {RD_KIND_TINS, "cull", rdObjectHooks.kinds[RD_KIND_TINS].cull != nullptr},
+        {RD_KIND_TINS, "markAllOnScreen", rdObjectHooks.kinds[RD_KIND_TINS].markAllOnScreen != nullptr},
+        {RD_KIND_GRID_2D, "cull", rdObjectHooks.kinds[RD_KIND_GRID_2D].cull != nullptr},
+        {RD_KIND_GRID_2D, "markAllOnScreen", rdObjectHooks.kinds[RD_KIND_GRID_2D].markAllOnScreen != nullptr},
+        {RD_KIND_GRID_3D, "cull", rdObjectHooks.kinds[RD_KIND_GRID_3D].cull != nullptr},
+        {RD_KIND_GRID_3D, "markAllOnScreen", rdObjectHooks.kinds[RD_KIND_GRID_3D].markAllOnScreen != nullptr},
+        {RD_KIND_MESH_2D, "cull", rdObjectHooks.kinds[RD_KIND_MESH_2D].cull != nullptr},
+        {RD_KIND_MESH_2D, "markAllOnScreen", rdObjectHooks.kinds[RD_KIND_MESH_2D].markAllOnScreen != nullptr},
+        {RD_KIND_MESH_2D, "projectScreenPositions", rdObjectHooks.kinds[RD_KIND_MESH_2D].projectScreenPositions != nullptr},
+        {RD_KIND_MESH_3D, "cull", rdObjectHooks.kinds[RD_KIND_MESH_3D].cull != nullptr},
+        {RD_KIND_MESH_3D, "markAllOnScreen", rdObjectHooks.kinds[RD_KIND_MESH_3D].markAllOnScreen != nullptr},
+        {RD_KIND_MESH_3D, "projectScreenPositions", rdObjectHooks.kinds[RD_KIND_MESH_3D].projectScreenPositions != nullptr},
     };
     for (const auto& v : viewSteps)
-        e.push_back({std::string("rdHooks.kinds[") + rdViewKindName(v.kind) + "]." + v.step, v.filled});
+        e.push_back({std::string("rdObjectHooks.kinds[") + rdViewKindName(v.kind) + "]." + v.step, v.filled});
     // A kind's delete row counts as filled when it can say whether something
     // is selected and delete it; its other entries serve some kinds only.
     for (int k = 0; k < GS_DELETE_KIND_COUNT; ++k) {

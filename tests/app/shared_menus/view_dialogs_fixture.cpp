@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/wiring.h"
 #include "platform/resource/resource.h"
 #include "platform/window/window.h"
 #include "render/view/view.h"
@@ -15,13 +14,11 @@
 #include "toolkit/toolkit.h"
 #include "toolkit/toolkit_internal.h"
 
-// The program's start makes the view matrices and connects the subsystems'
-// parts of the scene; a test that selects or draws must not depend on an
-// earlier test having left them behind.
+// The program's start makes the view matrices; a test that selects or draws
+// must not depend on an earlier test having left them behind.
 void runProgram(const std::function<void()>& body) {
     zuvtest::runWithFrame([&body] {
         ASSERT_TRUE(vwAllocViewMatrices());
-        zuvConnectScene();
         body();
         vwFreeViewMatrices();
     });

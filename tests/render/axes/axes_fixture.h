@@ -1,15 +1,12 @@
 // A scene for the plot axes tests: a box of the given corners stands for
 // the displayed objects (a solid, whose list's box the scene walk takes), the
 // view is made and framed on a recorded canvas, and the plot axes start
-// from the settings' defaults. The subsystems' parts of the scene (the
-// solids' step of the walk, the grids' frames) are connected as the
-// program connects them. Everything is put back afterwards.
+// from the settings' defaults. Everything is put back afterwards.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "../geometry/canvas_recorder.h"
-#include "app/wiring.h"
 #include "data/grid/grid.h"
 #include "work/geology/solids/solid.h"
 #include "render/axes/plot_axes.h"
@@ -26,7 +23,6 @@ protected:
         saved_ = vwView;
         vwAllocViewMatrices();
         rdHooks = RenderHooks();
-        zuvConnectScene();
         solid() = soNewSolid();
         solid()->trilist = soInitTriList();
         sceneShown() = 1;

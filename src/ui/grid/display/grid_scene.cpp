@@ -443,12 +443,12 @@ void gdConnectScene() {
     vwExtentsSteps[VW_STEP_GRID_2D] = walk2DGrid;
     vwExtentsSteps[VW_STEP_GRID_3D] = walk3DGrid;
     vwExtentsSteps[VW_STEP_GRID_FRAME] = walkGridFrame;
-    rdHooks.kinds[RD_KIND_GRID_2D].cull = cull2DGrid;
-    rdHooks.kinds[RD_KIND_GRID_2D].markAllOnScreen = mark2DGridOnScreen;
-    rdHooks.kinds[RD_KIND_GRID_3D].cull = cull3DGrid;
-    rdHooks.kinds[RD_KIND_GRID_3D].markAllOnScreen = mark3DGridOnScreen;
-    rdHooks.gridFrame = gridFrameOf;
-    rdHooks.worldToGridFrame = gdWorldToGridFrame;
-    rdHooks.gridFrameToWorld = gdGridFrameToWorld;
-    rdHooks.takePreviousView = takePreviousView;
+    rdObjectHooks.kinds[RD_KIND_GRID_2D].cull = cull2DGrid;
+    rdObjectHooks.kinds[RD_KIND_GRID_2D].markAllOnScreen = mark2DGridOnScreen;
+    rdObjectHooks.kinds[RD_KIND_GRID_3D].cull = cull3DGrid;
+    rdObjectHooks.kinds[RD_KIND_GRID_3D].markAllOnScreen = mark3DGridOnScreen;
+    rdObjectHooks.gridFrame = gridFrameOf;
+    rdObjectHooks.worldToGridFrame = gdWorldToGridFrame;
+    rdObjectHooks.gridFrameToWorld = gdGridFrameToWorld;
+    rdObjectHooks.takePreviousView = takePreviousView;
 }

@@ -326,11 +326,11 @@ void mdConnectScene() {
     dpSceneDrawers[DP_SLOT_MESH_3D].afterPass = fwReportPumpingLinkFaults;
     vwExtentsSteps[VW_STEP_MESH_2D] = walk2DMesh;
     vwExtentsSteps[VW_STEP_MESH_3D] = walk3DMesh;
-    RdViewSteps& mesh2D = rdHooks.kinds[RD_KIND_MESH_2D];
+    RdViewSteps& mesh2D = rdObjectHooks.kinds[RD_KIND_MESH_2D];
     mesh2D.cull = [](double width, double height) { cullMesh(0, width, height); };
     mesh2D.markAllOnScreen = [] { markMeshOnScreen(0); };
     mesh2D.projectScreenPositions = [] { projectNodes(0); };
-    RdViewSteps& mesh3D = rdHooks.kinds[RD_KIND_MESH_3D];
+    RdViewSteps& mesh3D = rdObjectHooks.kinds[RD_KIND_MESH_3D];
     mesh3D.cull = [](double width, double height) { cullMesh(1, width, height); };
     mesh3D.markAllOnScreen = [] { markMeshOnScreen(1); };
     mesh3D.projectScreenPositions = [] { projectNodes(1); };

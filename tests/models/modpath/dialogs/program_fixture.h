@@ -12,7 +12,6 @@
 #include "../../../files/file_dialog_step.h"
 #include "../files/mp_files_fixture.h"
 #include "app/shell.h"
-#include "app/wiring.h"
 #include "ui/common/shell_services.h"
 #include "work/models/check/check_options.h"
 #include "ui/models/modpath/modpath_menu.h"
@@ -45,7 +44,6 @@ protected:
             gsLoadModuleMenu(7);
             vwAllocViewMatrices();
             vwBuildViewMatrix();
-            zuvConnectScene();
             body();
             vwFreeViewMatrices();
         });
