@@ -10,8 +10,8 @@
 // An empty entry contributes nothing: a kind without steps keeps its flags
 // as they are, the Escape key never interrupts, no grid frame exists, View
 // Previous swaps the views. Entries whose absence changes what the user
-// sees (a redraw request, a value range) are named once on stderr when they
-// are first needed.
+// sees (a redraw request, a value range, a grid frame's transform) are
+// named once on stderr when they are first needed.
 #pragma once
 
 #include "platform/types.h"
@@ -55,7 +55,8 @@ struct RenderHooks {
     int (*tkRequestRedraw)(int window) = nullptr;
 
     // Meshes: the node and element lists of the 2D (0) or 3D (1) mesh, null
-    // without a mesh. The render core itself no longer asks for them.
+    // without a mesh; for the menus and dialogs that count them (the view
+    // and the scene ask the meshes' own steps instead).
     NodeList* (*meshNodeList)(int is3D) = nullptr;
     ElementList* (*meshElementList)(int is3D) = nullptr;
 

@@ -19,7 +19,7 @@
 // legends and the orientation triad are the core's own and come after the
 // plots; the selection markers are drawn last, on top of everything.
 enum DpSceneSlot {
-    DP_SLOT_IMAGE_VIEWPORT,  // the registered image's viewport, before anything is drawn
+    DP_SLOT_IMAGE_VIEWPORT,  // the registered image's viewport, before anything is drawn (while it is shown undraped)
     DP_SLOT_BOREHOLES,
     DP_SLOT_TINS,
     DP_SLOT_GRID_2D,
@@ -35,7 +35,7 @@ enum DpSceneSlot {
     DP_SLOT_MAP,
     DP_SLOT_GRID_FRAME,
     DP_SLOT_PARTICLES,
-    DP_SLOT_PLOTS,
+    DP_SLOT_PLOTS,  // the observation plots, while any exist
     DP_SLOT_SELECTION_MARKERS,
     DP_SLOT_COUNT
 };
