@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "app/wiring.h"
 #include "ui/map/drawing/drawing_plane.h"
 #include "render/scene/scene_extents.h"
 #include "render/view/view.h"
@@ -35,6 +36,7 @@ struct ShownTin {
         tin.visible = 1;
         tnFirstTin = &tin;
         tinDisplay.displayVertices = 1;
+        zuvConnectScene();  // the TINs' step of the walk, as in the program
         vwAllocViewMatrices();
         vwView.theta = 30;
         vwView.alpha = 40;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/wiring.h"
 #include "render/style/draw_calls.h"
 #include "render/style/draw_calls_extra.h"
 #include "render/scene/legend_options.h"
@@ -112,6 +113,7 @@ BigTin& bigTin() {
 void setView(double theta, double alpha) {
     static bool made = vwAllocViewMatrices();
     (void)made;
+    zuvConnectScene();  // the TINs draw in their slot of the pass, as in the program
     vwView.theta = theta;
     vwView.alpha = alpha;
     vwView.zMagnification = 5.0;

@@ -30,6 +30,20 @@
 #include "toolkit/services/file_dialogs.h"
 #include "render/view/view.h"
 #include "ui/common/settings_hooks.h"
+#include "ui/datasets/material_scene.h"
+#include "ui/display/scene_items.h"
+#include "ui/geology/boreholes/borehole_scene.h"
+#include "ui/geology/sections/section_scene.h"
+#include "ui/geology/solids/solid_scene.h"
+#include "ui/grid/display/grid_scene.h"
+#include "ui/interp/scatter/scatter_scene.h"
+#include "ui/map/map_scene.h"
+#include "ui/mesh/display/mesh_scene.h"
+#include "ui/models/femwater/display/femwater_scene.h"
+#include "ui/models/modflow/display/modflow_scene.h"
+#include "ui/models/modpath/modpath_scene.h"
+#include "ui/models/mt3d/display/mt3d_scene.h"
+#include "ui/tin/tin_scene.h"
 
 void zuvConnectSubsystems() {
     gsConnectShell();
@@ -56,6 +70,26 @@ void zuvConnectSubsystems() {
     fwConnectFemwater();
     cnConnectContours();
     mtConnectDisplay();
+    zuvConnectScene();
+}
+
+void zuvConnectScene() {
+    bhConnectScene();
+    tnConnectScene();
+    gdConnectScene();
+    mdConnectScene();
+    soConnectScene();
+    xsConnectScene();
+    dpConnectDisplayScene();
+    scConnectScene();
+    feConnectScene();
+    mpConnectScene();
+    mfConnectScene();
+    mtConnectScene();
+    fwConnectScene();
+    mlConnectScene();
+    seConnectScene();
+    dxConnectScene();
 }
 
 void gsConnectShell() {

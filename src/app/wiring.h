@@ -8,3 +8,10 @@
 #pragma once
 
 void zuvConnectSubsystems();
+
+// The part of the wiring that fills the render core's registries: each
+// subsystem's scene drawers, steps of the extents walk, legends and view
+// steps, the selection markers and the DXF export's layers.
+// zuvConnectSubsystems calls it; a test that draws a scene without the rest
+// of the program calls it alone.
+void zuvConnectScene();

@@ -5,6 +5,7 @@
 #include <string>
 
 RenderHooks rdHooks;
+RdObjectHooks rdObjectHooks;
 
 void rdNoteEmptyHook(const char* name) {
     static std::set<std::string> said;
@@ -18,4 +19,9 @@ void rdRequestRedraw(int window) {
         rdHooks.tkRequestRedraw(window);
     else
         rdNoteEmptyHook("tkRequestRedraw");
+}
+
+const char* rdViewKindName(int kind) {
+    static const char* const names[RD_KIND_COUNT] = {"TINs", "2D grid", "3D grid", "2D mesh", "3D mesh"};
+    return kind >= 0 && kind < RD_KIND_COUNT ? names[kind] : "";
 }

@@ -99,12 +99,17 @@ TEST(Culling, GridCellsAndMeshElementsFollowTheirCorners) {
     elements[1].nodeCount = 2;
     elements[1].nodes = secondElementNodes;
     elements[0].next = &elements[1];
-    static NodeList nodeList{};
-    static ElementList elementList{};
-    nodeList.first = &nodes[0];
-    elementList.first = &elements[0];
-    rdHooks.meshNodeList = [](int is3D) { return is3D ? nullptr : &nodeList; };
-    rdHooks.meshElementList = [](int is3D) { return is3D ? nullptr : &elementList; };
+    // The nodes and elements stand as the 2D mesh's while the test runs.
+    struct Lent {
+        MeshNode* nodes = me2DMesh.nodes.first;
+        Element* elements = me2DMesh.elements.first;
+        ~Lent() {
+            me2DMesh.nodes.first = nodes;
+            me2DMesh.elements.first = elements;
+        }
+    } lent;
+    me2DMesh.nodes.first = &nodes[0];
+    me2DMesh.elements.first = &elements[0];
 
     refreshAfresh();
     EXPECT_EQ(grid.cell(gdGet2DGridCellId(1, 1, 1, 2))->onScreen, 0);  // x -200..-100

@@ -13,7 +13,8 @@
 #include "data/interp/scatter_options.h"
 #include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"
-#include "render/scene/item_draw.h"
+#include "ui/common/item_draw.h"
+#include "ui/interp/scatter/scatter_draw.h"
 #include "render/scene/legend_options.h"
 #include "render/scene/scene.h"
 #include "render/scene/scene_hooks.h"
@@ -32,7 +33,6 @@ protected:
         : view(0.0, 90.0, 1.0, ViewWindow{0.0, 100.0, 0.0, 75.0}), saved2D(dataColor2D), saved3D(dataColor3D),
           savedScatter3D(scatter3DDisplay), savedModule(currentModule) {
         path = (scratch.path() / "items.dxf").string();
-        dpHooks = DpSceneHooks();
     }
     ~Items() override {
         dataColor2D = saved2D;

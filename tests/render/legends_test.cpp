@@ -34,12 +34,10 @@ protected:
     Legends()
         : view(0.0, 90.0, 1.0, ViewWindow{0.0, 100.0, 0.0, 75.0}), savedRamp(colorRampOptions),
           savedContours(contourOptions), savedBackground(backgroundColor), savedMaterials(mlDisplayMaterialLegend) {
-        dpHooks = DpSceneHooks();
         colorRampOptions.displayLegend = 1;
         contourOptions.colorOption = 1;
     }
     ~Legends() override {
-        dpHooks = DpSceneHooks();
         colorRampOptions = savedRamp;
         contourOptions = savedContours;
         backgroundColor = savedBackground;

@@ -114,8 +114,8 @@ TEST(Framing, ASinglePointKeepsTheViewSizeAndCentresOnIt) {
 
 TEST(Framing, NoMarginWhenTheSceneIsTheRegisteredImage) {
     RenderView view(0, 90, 1, {0, 1, 0, 1}, 1000, 500);
-    rdHooks.tmExtendSceneExtentsByImage = [](BYTE* first) {
-        BYTE* f = first;
+    vwExtentsSteps[VW_STEP_IMAGE] = [](VwExtentsWalk* walk) {
+        BYTE* f = &walk->viewFirst;
         vwExtendExtents(0, 0, 0, &viewExtents.xmin, &viewExtents.xmax, &viewExtents.ymin, &viewExtents.ymax,
                         &viewExtents.zmin, &viewExtents.zmax, f);
         vwExtendExtents(200, 100, 0, &viewExtents.xmin, &viewExtents.xmax, &viewExtents.ymin, &viewExtents.ymax,
@@ -128,6 +128,8 @@ TEST(Framing, NoMarginWhenTheSceneIsTheRegisteredImage) {
     // Not in plan view, the image takes no part.
     view.set(30, 40, 1);
     EXPECT_EQ(vwFrameImage(), 1);
+    vwExtentsSteps[VW_STEP_IMAGE] = nullptr;
+    rdHooks.tmSceneExtentsMatchImage = nullptr;
 }
 
 TEST(Framing, TakesThePointsOfTheShownCoverages) {

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "render/scene/legend_options.h"
-#include "render/scene/item_draw.h"
+#include "ui/common/item_draw.h"
 #include "render/scene/scene.h"
 #include "render/scene/scene_extents.h"
 #include "render/geometry/trilist_draw.h"

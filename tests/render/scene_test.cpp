@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/datasets/material.h"
@@ -33,11 +34,12 @@
 #include "work/geology/sections/xsection.h"
 #include "render/style/draw_calls_extra.h"
 #include "render/scene/legend_options.h"
-#include "render/scene/item_draw.h"
+#include "render/scene/legends.h"
+#include "ui/common/item_draw.h"
 #include "render/scene/scene.h"
 #include "render/scene/scene_hooks.h"
-#include "render/scene/scene_internal.h"
 #include "render/view/view.h"
+#include "ui/mesh/display/mesh_scene.h"
 #include "ui/select/marks/markers.h"
 #include "ui/select/selection/tin_selection.h"
 #include "data/tin/tin_options.h"
@@ -99,7 +101,6 @@ protected:
         segmentsAt.clear();
         recordedAt.clear();
         segmentsOf = nullptr;
-        dpHooks = DpSceneHooks();
         extra.clearCanvas = [] { calls.push_back("clear"); };
         extra.flush = [] { calls.push_back("flush"); };
         rdExtraDrawRecorder = &extra;
@@ -107,10 +108,13 @@ protected:
         triadStyle.display = 0;
         tinDisplay = TinDisplayOptions();
         tinDisplay.displayVertices = 0;
+        std::copy(std::begin(dpSceneDrawers), std::end(dpSceneDrawers), savedDrawers);
+        std::copy(std::begin(dpSymbolLegends), std::end(dpSymbolLegends), savedLegends);
     }
     ~SceneDrawing() override {
         rdExtraDrawRecorder = nullptr;
-        dpHooks = DpSceneHooks();
+        std::copy(std::begin(savedDrawers), std::end(savedDrawers), dpSceneDrawers);
+        std::copy(std::begin(savedLegends), std::end(savedLegends), dpSymbolLegends);
         tinDisplay = savedTin;
         triadStyle = savedTriad;
         contourOptions = savedContours;
@@ -124,6 +128,8 @@ protected:
     TinDisplayOptions savedTin;
     DisplayStyle savedTriad;
     ContourOptions savedContours;
+    DpSceneDrawer savedDrawers[DP_SLOT_COUNT];
+    DpSymbolLegend savedLegends[DP_SYMBOL_LEGEND_COUNT];
     zuvtest::ScratchDir scratch;
 
     // A file of the test's own folder: tests run in parallel never share one.
@@ -175,6 +181,75 @@ TEST_F(SceneDrawing, AnEmptySceneClearsTheWindowDrawsNoItemAndFlushes) {
     EXPECT_EQ(view.recorder.count("line"), 0);
 }
 
+namespace {
+
+// Stand-in drawers for every slot of the registry: each notes its slot,
+// stops the pass at the slot chosen, and counts the steps after the pass.
+int stopAtSlot = -1;
+std::vector<int> slotsDrawn;
+int afterPasses = 0;
+
+template <int Slot>
+bool standInDrawer(DpScenePass*) {
+    slotsDrawn.push_back(Slot);
+    note(Slot == DP_SLOT_SELECTION_MARKERS ? "markers" : Slot == DP_SLOT_PLOTS ? "plots" : "slot");
+    return Slot != stopAtSlot;
+}
+
+template <int... Slots>
+void fillWithStandIns(std::integer_sequence<int, Slots...>) {
+    ((dpSceneDrawers[Slots] = DpSceneDrawer{nullptr, standInDrawer<Slots>, [] { ++afterPasses; }}), ...);
+}
+
+}  // namespace
+
+TEST_F(SceneDrawing, TheSlotsAreDrawnInTheirOrderUntilOneIsStopped) {
+    fillWithStandIns(std::make_integer_sequence<int, DP_SLOT_COUNT>());
+    triadStyle.display = 1;  // the core's own overlay between the plots and the markers
+    segmentsOf = &view.recorder;
+    for (int stop : {-1, static_cast<int>(DP_SLOT_BOREHOLES), static_cast<int>(DP_SLOT_PLOTS)}) {
+        stopAtSlot = stop;
+        slotsDrawn.clear();
+        calls.clear();
+        afterPasses = 0;
+        view.recorder.clear();
+        EXPECT_EQ(dpDrawScene(), stop < 0 ? 0 : 1) << stop;
+        std::vector<int> expected;
+        for (int s = 0; s < DP_SLOT_COUNT && (stop < 0 || s <= stop); ++s) expected.push_back(s);
+        EXPECT_EQ(slotsDrawn, expected) << stop;
+        EXPECT_EQ(afterPasses, DP_SLOT_COUNT) << "every slot hears of the end of the pass, stopped or not";
+        const bool whole = stop < 0;
+        EXPECT_EQ(calls.back() == "flush", whole) << stop;
+        if (whole) {
+            // The plots, the triad (drawn and flushed), the markers, the
+            // flush of the pass.
+            const std::size_t plots = static_cast<std::size_t>(
+                std::find_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("plots", 0) == 0; }) -
+                calls.begin());
+            ASSERT_EQ(calls.size(), plots + 4) << ::testing::PrintToString(calls);
+            EXPECT_EQ(calls[plots + 1], "flush");
+            EXPECT_EQ(calls[plots + 2].rfind("markers", 0), 0u);
+            EXPECT_GT(recordedAt[plots + 2], recordedAt[plots]) << "the triad comes between";
+        } else {
+            EXPECT_EQ(view.recorder.count("line"), 0) << "a stopped pass draws no triad";
+        }
+    }
+    stopAtSlot = -1;
+}
+
+TEST_F(SceneDrawing, ASlotWithSomethingToDrawButNoDrawerIsNamedOnceAndAnEmptySlotSaysNothing) {
+    dpSceneDrawers[DP_SLOT_PLOTS] = DpSceneDrawer{[] { return true; }, nullptr, nullptr};
+    dpSceneDrawers[DP_SLOT_IMAGE_VIEWPORT] = DpSceneDrawer();
+    dpSymbolLegends[DP_LEGEND_MT3D] = DpSymbolLegend{[] { return true; }, nullptr, nullptr, nullptr};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(dpDrawScene(), 0);
+    EXPECT_EQ(dpDrawScene(), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(occurrences(said, "scene: plots is not connected yet"), 1) << said;
+    EXPECT_EQ(occurrences(said, "scene: MT3D symbols is not connected yet"), 1) << said;
+    EXPECT_EQ(said.find("image"), std::string::npos) << said;
+}
+
 TEST_F(SceneDrawing, ThePassWalksTheObjectsInItsFixedOrder) {
     TestTin tin("a", 2, 2, 50.0);
     tinDisplay.displayContours = 1;
@@ -221,14 +296,12 @@ TEST_F(SceneDrawing, ThePassWalksTheObjectsInItsFixedOrder) {
     const FeatureDisplayOptions savedFeatures = featureDisplayOptions;
     ASSERT_TRUE(makeLevelArcAndPoint());
     segmentsOf = &view.recorder;
-    dpHooks.observationPlotsExist = [] { return true; };
-    dpHooks.obDisplayAllPlots = [] { note("plots"); };
+    dpSceneDrawers[DP_SLOT_PLOTS].shown = [] { return true; };
+    dpSceneDrawers[DP_SLOT_PLOTS].draw = [](DpScenePass*) {
+        note("plots");
+        return true;
+    };
     const MarkedVertex marked;
-    // Stand-ins for the 3D mesh's element list: one element is enough.
-    static Element element{};
-    static ElementList elements{};
-    elements.first = &element;
-    rdHooks.meshElementList = [](int is3D) { return is3D ? &elements : nullptr; };
 
     DrawRecorder& r = view.recorder;
     ASSERT_EQ(dpDrawScene(), 0);

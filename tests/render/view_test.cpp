@@ -317,10 +317,10 @@ TEST(MeshNodes, CachedScreenPositionsAreRoundedAndHeldInSixteenBits) {
     nodes[2].x = -1e6;
     nodes[0].next = &nodes[1];
     nodes[1].next = &nodes[2];
-    static NodeList list{};
-    list.first = &nodes[0];
-    rdHooks.meshNodeList = [](int is3D) { return is3D ? static_cast<NodeList*>(nullptr) : &list; };
-    vwProjectAllMeshNodes();
+    MeshNode* const saved = me2DMesh.nodes.first;
+    me2DMesh.nodes.first = &nodes[0];
+    vwProjectScreenPositions();
+    me2DMesh.nodes.first = saved;
     EXPECT_EQ(nodes[0].screenX, 21);   // 20.6 rounds up
     EXPECT_EQ(nodes[0].screenY, 560);  // 600 - 40.4 = 559.6
     EXPECT_EQ(nodes[1].screenX, 32767);

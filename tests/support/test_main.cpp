@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "app/shell.h"
+#include "app/wiring.h"
 #include "toolkit/toolkit.h"
 #include "platform/resource/resource_table.h"
 #include "support/program_body.h"
@@ -170,11 +171,14 @@ int main(int argc, char** argv) {
     }
     // The table of a program of one folder serves before the first test too.
     if (zuvTestFolders[0].folder && !zuvTestFolders[1].folder) resChooseProgramTable(zuvTestFolders[0].table);
-    // The toolkit's boxes and the shell's own commands are there in every
-    // process, as in the program, so that a test that starts a frame of
-    // its own, or one subsystem's interface, reaches them.
+    // The toolkit's boxes, the shell's own commands and the subsystems'
+    // parts of the scene are there in every process, as in the program, so
+    // that a test that starts a frame of its own, or one subsystem's
+    // interface, reaches them, and a scene it draws holds every kind of
+    // object the program would draw.
     toolkitConnect();
     gsConnectShell();
+    zuvConnectScene();
     testing::UnitTest::GetInstance()->listeners().Append(new FolderTables);
     testing::UnitTest::GetInstance()->listeners().Append(new ExitWatch);
     std::atexit(failAnEarlyExit);

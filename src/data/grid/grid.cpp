@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "data/common/pool.h"
+#include "data/grid/grid_local_frame.h"
 #include "data/models/mt3d/mt3d_data.h"
-#include "render/view/view.h"
 
 GridHeader gd2DGrid{};
 GridHeader gd3DGrid{};
@@ -142,7 +142,7 @@ void gdGet2DGridNodeXYZFromIJ(double* x, double* y, double* z, int i, int j) {
     const int out = gdiOutOfPlaneAxis(gd2DGrid);
     if (out >= 1 && out <= 3 && gd2DGrid.nodeElevations)
         frame[out - 1] = gd2DGrid.nodeElevations[gdGet2DGridNodeId(i, j, gd2DGrid.codeI, gd2DGrid.codeJ) - 1];
-    vwGridFrameToWorld(frame[0], frame[1], frame[2], x, y, z, 0);
+    gdGridFrameToWorld(frame[0], frame[1], frame[2], x, y, z, 0);
 }
 
 Mpoint3 gdGet2DGridNodeXYZ(int id) {
@@ -157,7 +157,7 @@ void gdGet3DGridNodeXYZFromIJK(double* x, double* y, double* z, int i, int j, in
     gdiPlaceNodeIndex(gd3DGrid, gd3DGrid.codeI, i, frame);
     gdiPlaceNodeIndex(gd3DGrid, gd3DGrid.codeJ, j, frame);
     gdiPlaceNodeIndex(gd3DGrid, gd3DGrid.codeK, k, frame);
-    vwGridFrameToWorld(frame[0], frame[1], frame[2], x, y, z, 1);
+    gdGridFrameToWorld(frame[0], frame[1], frame[2], x, y, z, 1);
 }
 
 double* gdGet3DGridNodeXYZ(double* xyz, int id) {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "data/grid/grid.h"
+#include "data/grid/grid_local_frame.h"
 #include "data/grid/grid_display_options.h"
 #include "data/grid/grid_internal.h"
-#include "render/view/view.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
 
@@ -62,7 +62,7 @@ void moveNode(bool is3D, const GridNode* node, double x, double y, double z) {
     if (!node) return;
     GridHeader& g = header(is3D);
     double v[3];
-    vwWorldToGridFrame(x, y, z, &v[0], &v[1], &v[2], is3D ? 1 : 0);
+    gdWorldToGridFrame(x, y, z, &v[0], &v[1], &v[2], is3D ? 1 : 0);
     fdComputeGridToWorldMatrix(&g);
     const int codes[3] = {g.codeI, g.codeJ, is3D ? g.codeK : 0};
     const int index[3] = {node->i, node->j, node->k};

@@ -37,7 +37,7 @@
 #include "foundation/predicates.h"
 #include "data/tin/tinlocate.h"
 #include "render/style/draw_calls.h"
-#include "render/scene/item_draw.h"
+#include "ui/common/item_draw.h"
 #include "render/render_hooks.h"
 #include "data/tin/delaunay_arrays.h"
 #include "data/tin/tin.h"

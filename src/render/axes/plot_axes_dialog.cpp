@@ -8,10 +8,10 @@
 
 #include "foundation/geom2d.h"
 #include "foundation/geom3d.h"
-#include "data/grid/grid.h"
 #include "render/style/draw_calls.h"
 #include "render/style/draw_calls_extra.h"
 #include "render/axes/plot_axes_layout.h"
+#include "render/render_hooks.h"
 #include "render/scene/scene_extents.h"
 #include "foundation/trilist.h"
 #include "render/view/view.h"
@@ -69,8 +69,9 @@ void axiCopySettings(PlotAxes* to, const PlotAxes& from) {
 }
 
 bool axiGridRotated(int origin) {
-    if (!axiGridExists(origin)) return false;
-    return (origin == 1 ? gd3DGrid.angle : gd2DGrid.angle) != 0.0;
+    RdGridFrame frame;
+    if (origin != 1 && origin != 2) return false;
+    return vwGetGridFrame(origin == 1 ? 1 : 0, &frame) && frame.angle != 0.0;
 }
 
 char axiGroupLetter(int axis) { return axis < 4 ? 'X' : axis < 8 ? 'Y' : 'Z'; }

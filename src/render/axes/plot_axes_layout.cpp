@@ -7,10 +7,10 @@
 #include <climits>
 
 #include "foundation/geom3d.h"
-#include "data/grid/grid.h"
 #include "render/axes/plot_axes.h"
 #include "render/axes/plot_axes_layout.h"
 #include "render/axes/plot_axes_ticks.h"
+#include "render/render_hooks.h"
 #include "render/scene/scene_extents.h"
 #include "render/view/view.h"
 
@@ -38,8 +38,9 @@ int axiDimension(char letter) {
 // ---- The grid the axes follow ----------------------------------------------------------------
 
 bool axiGridExists(int origin) {
-    if (origin == 1) return gd3DGrid.cells != nullptr;
-    if (origin == 2) return gd2DGrid.cells != nullptr;
+    RdGridFrame frame;
+    if (origin == 1) return vwGetGridFrame(1, &frame);
+    if (origin == 2) return vwGetGridFrame(0, &frame);
     return false;
 }
 
@@ -51,11 +52,13 @@ int axiGridFlag() { return axPlacement.origin == 1 ? 1 : 0; }
 
 void axiOriginOffset(double o[3]) {
     o[0] = o[1] = o[2] = 0.0;
-    if (axPlacement.coordinates != 0 || !axiGridExists(axPlacement.origin)) return;
-    const GridHeader& g = axPlacement.origin == 1 ? gd3DGrid : gd2DGrid;
-    o[0] = g.originX;
-    o[1] = g.originY;
-    o[2] = g.originZ;
+    if (axPlacement.coordinates != 0) return;
+    RdGridFrame frame;
+    const int origin = axPlacement.origin;
+    if ((origin != 1 && origin != 2) || !vwGetGridFrame(origin == 1 ? 1 : 0, &frame)) return;
+    o[0] = frame.origin[0];
+    o[1] = frame.origin[1];
+    o[2] = frame.origin[2];
 }
 
 void axiFromGridFrame(double p[3]) {

@@ -22,9 +22,10 @@ void dpMarkBackFacingTriangles(TriList* list);
 // ignored kinds give 0.
 int dpiTriListEdges(const TriList* list, int index, double cosLimit, bool useAngle);
 
-// Recomputes the on-screen flags of TIN vertices and triangles, grid nodes
-// and cells, and mesh nodes and elements when the view window or z range
-// changed since the last call; nothing otherwise.
+// Recomputes the on-screen flags of every kind that keeps them (TIN
+// vertices and triangles, grid nodes and cells, mesh nodes and elements,
+// through their steps in rdObjectHooks) when the view window or z range changed
+// since the last call; nothing otherwise.
 void vwRefreshProjectionCache();
 // Marks everything shown as if it were inside the window (the interactive
 // rotation redraws the whole scene while the view turns).

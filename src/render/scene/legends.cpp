@@ -7,40 +7,35 @@
 #include <cstring>
 #include <memory>
 
-#include "data/datasets/material.h"
-#include "data/datasets/material_options.h"
-#include "ui/display/contour/legend_sources.h"
-#include "data/display/contour_options.h"
-#include "data/display/vector_options.h"
-#include "data/geology/borehole_options.h"
-#include "ui/geology/boreholes/borehole_scene.h"
-#include "data/geology/cross_section_options.h"
-#include "data/interp/scatter/scatter.h"
-#include "ui/interp/scatter/scatter_scene.h"
-#include "data/interp/scatter_options.h"
-#include "data/map/feature_display_options.h"
-#include "ui/map/legend/map_legend.h"
-#include "ui/models/femwater/display/bc_display.h"
-#include "ui/models/modflow/display/bc_display.h"
-#include "data/models/modflow/modflow_options.h"
-#include "ui/models/modpath/display/zone_legend.h"
-#include "ui/models/modpath/particles/pathline_display.h"
-#include "ui/models/mt3d/display/transport_symbols.h"
 #include "render/style/color_ramp_options.h"
 #include "render/style/colors.h"
 #include "render/style/draw_calls.h"
 #include "render/style/draw_calls_extra.h"
 #include "render/scene/legend_options.h"
-#include "render/shading/lighting_options.h"
-#include "render/axes/plot_axes_ticks.h"
 #include "render/scene/scene_hooks.h"
+#include "render/axes/plot_axes_ticks.h"
 #include "foundation/trilist.h"
 #include "render/geometry/trilist_draw.h"
 #include "render/view/view.h"
-#include "data/tin/tin.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/messages.h"
+
+DpSymbolLegend dpSymbolLegends[DP_SYMBOL_LEGEND_COUNT];
+DpColorLegendSource dpColorLegendSources[DP_COLOR_LEGEND_COUNT];
+
+const char* dpSymbolLegendName(int slot) {
+    static const char* const names[DP_SYMBOL_LEGEND_COUNT] = {
+        "MODFLOW symbols", "MODPATH zones", "MODPATH codes", "MT3D symbols",
+        "FEMWATER symbols", "scatter symbols", "map symbols", "materials"};
+    return slot >= 0 && slot < DP_SYMBOL_LEGEND_COUNT ? names[slot] : "";
+}
+
+const char* dpColorLegendName(int slot) {
+    static const char* const names[DP_COLOR_LEGEND_COUNT] = {"samples", "3D scatter", "2D scatter",
+                                                              "scalars", "vectors",    "particles"};
+    return slot >= 0 && slot < DP_COLOR_LEGEND_COUNT ? names[slot] : "";
+}
 
 namespace {
 
@@ -50,25 +45,7 @@ const void* fontOf(FontValue f) { return reinterpret_cast<const void*>(f); }
 
 // ---- Symbol legends ------------------------------------------------------------------------------
 
-enum SymbolLegend { slModflow, slModpathZones, slModpathCodes, slMt3d, slFemwater, slScatter, slMap, slMaterials };
-
-bool scatterLegendShown() {
-    return scatter2DDisplay.displayPointSymbolsLegend || scatter3DDisplay.displayPointSymbolsLegend;
-}
-
-bool symbolLegendShown(int kind) {
-    switch (kind) {
-        case slScatter: return scatterLegendShown();
-        case slMap: return featureDisplayOptions.displayLegend != 0;
-        case slMaterials: return mlDisplayMaterialLegend != 0;
-        case slModpathZones: return mpZoneLegendShown();
-        case slModpathCodes: return ptCodeLegendShown != 0;
-        case slModflow: return mfDisplay.showSymbolLegend != 0;
-        case slFemwater: return fwBCLegendShown();
-        case slMt3d: return mtLegendShown();
-        default: return false;
-    }
-}
+bool symbolLegendShown(const DpSymbolLegend& l) { return l.shown && l.shown(); }
 
 struct WidthContext {
     int width = 0;
@@ -80,105 +57,28 @@ void measure(const char* s, bool isTitle, void* context) {
     if (w > c->width) c->width = w;
 }
 
-// The texts of one symbol legend, into the width measure.
-void symbolLegendTexts(int kind, WidthContext* c) {
-    switch (kind) {
-        case slScatter: {
-            const struct {
-                ScatterSet* first;
-                BYTE shown;
-                const char* title;
-            } kinds[2] = {{sc2DScatterSets.first, scatter2DDisplay.displayPointSymbolsLegend, "2D Scatter Pt Symbols"},
-                          {sc3DScatterSets.first, scatter3DDisplay.displayPointSymbolsLegend, "3D Scatter Pt Symbols"}};
-            for (const auto& k : kinds) {
-                if (!k.shown) continue;
-                for (ScatterSet* s = k.first; s; s = s->next)
-                    if (s->visible) measure(s->name, false, c);
-                measure(k.title, true, c);
-            }
-            return;
-        }
-        case slMap:
-            measure("Specified Conc.", false, c);
-            measure("Map Symbols", true, c);
-            return;
-        case slMaterials:
-            if (!mlMaterialList) return;
-            for (const Material* m = mlMaterialList->first; m; m = m->next) measure(m->name, false, c);
-            measure("Materials", true, c);
-            return;
-        case slModpathZones: mpZoneLegendTexts(measure, c); return;
-        case slModpathCodes: ptCodeLegendTexts(measure, c); return;
-        case slModflow: mfBCLegendTexts(measure, c); return;
-        case slFemwater: fwBCLegendTexts(measure, c); return;
-        case slMt3d: mtLegendTexts(measure, c); return;
-        default: return;
-    }
-}
-
 void drawSymbolLegends(BYTE rendered) {
     WidthContext c;
-    for (int kind = slModflow; kind <= slMaterials; ++kind)
-        if (symbolLegendShown(kind)) symbolLegendTexts(kind, &c);
+    for (const DpSymbolLegend& l : dpSymbolLegends)
+        if (symbolLegendShown(l) && l.texts) l.texts(measure, &c);
     int width = 0, height = 0;
     rdGetWindowCanvasSize(&width, &height, 0, -1);
     const int x = width - (c.width + 49);
     int y = height;
-    static const int order[] = {slModflow, slModpathZones, slModpathCodes, slMt3d,
-                                slFemwater, slScatter, slMap, slMaterials};
-    for (int kind : order) {
-        if (!symbolLegendShown(kind)) continue;
-        if (rendered && kind != slMap && kind != slMaterials) continue;
-        if (kind == slMaterials && rendered && fringeOptions.displayFringes) continue;
-        if (kind == slScatter)
-            scDrawScatterSymbolLegend(x, &y);
-        else if (kind == slMaterials)
-            mlDrawMaterialLegend(x, &y);
-        else if (kind == slModpathZones)
-            mpDrawZoneLegend(x, &y);
-        else if (kind == slModpathCodes)
-            ptDrawCodeLegend(x, &y);
-        else if (kind == slModflow)
-            mfDrawBCLegend(x, &y);
-        else if (kind == slFemwater)
-            fwDrawBCLegend(x, &y);
-        else if (kind == slMap)
-            feDrawMapSymbolLegend(x, &y);
-        else if (kind == slMt3d)
-            mtDrawLegend(x, &y);
+    for (int slot = 0; slot < DP_SYMBOL_LEGEND_COUNT; ++slot) {
+        const DpSymbolLegend& l = dpSymbolLegends[slot];
+        if (!symbolLegendShown(l)) continue;
+        if (rendered && !(l.shownOverRendered && l.shownOverRendered())) continue;
+        if (l.draw)
+            l.draw(x, &y);
+        else
+            dpNoteEmptyDrawer(dpSymbolLegendName(slot));
     }
 }
 
 // ---- Colour-ramp legends ---------------------------------------------------------------------------
 
-// The borehole samples' legend is answered by the boreholes.
-bool sampleLegendData(ColorLegendBox* box) {
-    box->title[0] = '\0';
-    return bhSampleLegendData(&box->minimum, &box->maximum, box->title, sizeof box->title);
-}
-
-void drawBox(ColorLegendBox* box) {
-    box->exponent = dpiLegendNeedsExponent(box->minimum, box->maximum) ? 1 : 0;
-    dpiDrawColorLegend(box);
-}
-
-bool scatterLegend(int module, ColorLegendBox* box) {
-    const bool is3D = module == 11;
-    const ScatterDisplayOptions& s = is3D ? scatter3DDisplay : scatter2DDisplay;
-    const DataColorOptions& d = is3D ? dataColor3D : dataColor2D;
-    if (!s.displayPointSymbols || !d.displayDataColors) return false;
-    const char* title = nullptr;
-    if (!scScatterActiveRange(module, &box->minimum, &box->maximum, &title)) return false;
-    if (d.specifiedRange) {
-        box->minimum = d.minimum;
-        box->maximum = d.maximum;
-    }
-    std::snprintf(box->title, sizeof box->title, "%s", title ? title : "");
-    return true;
-}
-
-void drawColorLegends(BYTE sampleRamp, BYTE isoSurfaces, BYTE contours, BYTE vectors, BYTE fringesXsect,
-                      BYTE fringes, BYTE rendered, BYTE noFringeLegend) {
+void drawColorLegends(const DpLegendRequest& request) {
     ColorLegendBox box{};
     box.x = 10;
     box.y = 15;
@@ -186,36 +86,8 @@ void drawColorLegends(BYTE sampleRamp, BYTE isoSurfaces, BYTE contours, BYTE vec
     box.height = colorRampOptions.legendHeight;
     box.font = static_cast<int>(kLegendFont);
     box.textColor = backgroundColor == 1 ? 0 : 1;
-
-    if (!rendered && sampleRamp && sampleLegendData(&box)) {
-        if (boreholeDisplay.useSpecifiedRange) {
-            box.minimum = boreholeDisplay.colorRangeMin;
-            box.maximum = boreholeDisplay.colorRangeMax;
-        }
-        drawBox(&box);
-    }
-    if (!rendered && scatterLegend(11, &box)) drawBox(&box);
-    if (!rendered && scatterLegend(8, &box)) drawBox(&box);
-
-    int mode = -1;
-    if (!rendered && (isoSurfaces || (contours && (contourOptions.colorOption == 1 || contourOptions.contouringMethod == 1))))
-        mode = 0;
-    else if (rendered &&
-             (fringeOptions.displayFringes || (crossSectionOptions.displayFringes && fringesXsect) || fringes) &&
-             shadingAlgorithm != 0 && !noFringeLegend)
-        mode = 1;
-    if (mode >= 0 && cnGetScalarLegend(&box.minimum, &box.maximum, box.title, sizeof box.title, &box.exponent,
-                                       static_cast<BYTE>(mode)) &&
-        std::strcmp(box.title, "__NONE__") != 0)
-        dpiDrawColorLegend(&box);
-
-    if (vectorOptions.varyColorWithMagnitude && ((!rendered && vectors) || (rendered && shadingAlgorithm != 0)) &&
-        cnGetVectorLegend(&box.minimum, &box.maximum, box.title, sizeof box.title, &box.exponent))
-        dpiDrawColorLegend(&box);
-
-    if (ptIsColorRampOn() &&
-        cnGetParticleLegend(&box.minimum, &box.maximum, box.title, sizeof box.title, &box.exponent))
-        dpiDrawColorLegend(&box);
+    for (DpColorLegendSource source : dpColorLegendSources)
+        if (source && source(request, &box)) dpiDrawColorLegend(&box);
 }
 
 // Positive remainder semantics of the widening to whole steps.
@@ -330,8 +202,8 @@ void dpDrawLegends(BYTE sampleRamp, BYTE isoSurfaces, BYTE contours, BYTE vector
     rdSetLineStyle(0, 1);
     drawSymbolLegends(rendered);
     if (colorRampOptions.displayLegend)
-        drawColorLegends(sampleRamp, isoSurfaces, contours, vectors, fringesXsect, fringes, rendered,
-                         noFringeLegend);
+        drawColorLegends(
+            DpLegendRequest{sampleRamp, isoSurfaces, contours, vectors, fringesXsect, fringes, rendered, noFringeLegend});
 }
 
 // ---- Orientation triad --------------------------------------------------------------------------------

@@ -1,8 +1,10 @@
 // The master display routine: the whole scene drawn into the graphics
-// window in one pass, object by object in a fixed order, each item only
-// while its display option is on, with legends, the orientation triad and
-// the selection markers on top. While a DXF export is open the same pass
-// writes every item on its own layer and ends the file.
+// window in one pass, slot by slot in the fixed order of the registry
+// (scene_hooks.h), each subsystem's drawer drawing its items only while
+// their display options are on, with the drawing grid, the plot axes, the
+// legends, the orientation triad and the selection markers on top. While a
+// DXF export is open the same pass writes every item on its own layer and
+// ends the file.
 #pragma once
 
 // 0 when the whole scene was drawn; 1 when the user stopped it with Escape
@@ -11,9 +13,6 @@
 int dpDrawScene();
 // Clears the current canvas to its background colour.
 void dpClearGraphicsWindow();
-// Loads the user's colour ramp when any contour or data-colour display is
-// on; nothing otherwise.
-void dpPrepareContourRamp();
 
 // The layer name the pass last set (for tests and the DXF export).
 const char* dpCurrentLayerName();

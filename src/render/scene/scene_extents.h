@@ -4,8 +4,11 @@
 // the scene.
 //
 // The walk takes what the display options draw, so hidden parts of the
-// model do not widen the view. Objects of other subsystems enter through
-// their steps in rdHooks (render_hooks.h).
+// model do not widen the view. The objects enter through the steps of the
+// walk's registry, in a fixed order, each filled by the interface of the
+// subsystem that holds them when it is connected (app/wiring.cpp); an empty
+// step takes nothing. The plot axes, between the map's drawing objects and
+// the grid frame, are the core's own step.
 #pragma once
 
 #include "foundation/types.h"
@@ -32,7 +35,41 @@ struct VwExtentsWalk {
     BYTE viewFirst = 1;  // the view extents' first byte of this walk
     // Only the world box is wanted: points skip the view transform.
     bool worldOnly = false;
+    // The drawing objects of the map are left out of the scene walk.
+    BYTE skipDrawing = 0;
 };
+
+// The steps of the walk in their order.
+enum VwExtentsStep {
+    VW_STEP_TINS,
+    VW_STEP_SOLIDS,
+    VW_STEP_CROSS_SECTIONS,
+    VW_STEP_BOREHOLES,
+    VW_STEP_GRID_2D,
+    VW_STEP_MESH_2D,
+    VW_STEP_GRID_3D,
+    VW_STEP_MESH_3D,
+    VW_STEP_ISO_SURFACES,
+    VW_STEP_SCATTER_2D,
+    VW_STEP_SCATTER_3D,
+    VW_STEP_PARTICLES,
+    VW_STEP_DXF,
+    VW_STEP_IMAGE,  // walked in plan view only; widens viewExtents alone (see the image module)
+    VW_STEP_MAP_COVERAGE,
+    VW_STEP_MAP_DRAWING,
+    VW_STEP_GRID_FRAME,  // after the plot axes
+    VW_STEP_COUNT
+};
+
+// One step: takes its objects into the walk with vwWalkPoint, vwWalkBox,
+// vwWalkTextCorners and vwWalkFramePoint, and returns whether they count as
+// found (the scene is then not empty).
+using VwExtentsStepFn = bool (*)(VwExtentsWalk* walk);
+
+extern VwExtentsStepFn vwExtentsSteps[VW_STEP_COUNT];
+
+// The step's name, for the wiring test.
+const char* vwExtentsStepName(int step);
 
 // Takes one point into a set of extents: the first point sets all six
 // bounds and clears first; later points widen each axis on its own.
@@ -49,9 +86,14 @@ void vwExtendGridFrameExtentsByBox(const TriList* list, int gridFlag);
 void vwWalkPoint(VwExtentsWalk* walk, double x, double y, double z);
 // A list's box into the walk: eight corners, or two in the grid-frame walk.
 void vwWalkBox(VwExtentsWalk* walk, const TriList* list);
+// The same for a list that may be missing: false without one.
+bool vwWalkListBox(VwExtentsWalk* walk, const TriList* list);
 // The four corners of a text anchored at (x, y, z) whose width, ascent and
 // descent in pixels are given, laid in the plane the view shows.
 void vwWalkTextCorners(VwExtentsWalk* walk, double x, double y, double z, int width, int ascent, int descent);
+// A point already in the grid's frame into the grid-frame walk; nothing in
+// the scene walk.
+void vwWalkFramePoint(VwExtentsWalk* walk, double x, double y, double z);
 
 // The scene walk; empty is 1 when no displayed object was found. Then
 // the view's z range, the global tolerances and the scene centre follow

@@ -2,9 +2,6 @@
 
 #include <cmath>
 
-#include "data/datasets/values.h"
-#include "data/display/contour_options.h"
-#include "work/display/vector/arrows.h"
 #include "foundation/geom3d.h"
 #include "render/style/color_ramp_options.h"
 #include "render/style/draw_calls.h"
@@ -15,21 +12,15 @@ namespace {
 
 constexpr double kHalfPi = 1.570796327;
 
-// The value range of the ramp: the user's range when it is on, else the
-// range of the active data; min 1e37 and max -1e37 when there is none.
+// The value range of the ramp, as the data sets' display answers it; min
+// 1e37 and max -1e37 when there is none.
 void dpiValueRange(int isVector, double* minimum, double* maximum) {
     *minimum = 1e37;
     *maximum = -1e37;
-    if (!isVector) {
-        if (fringeOptions.specifiedRange) {
-            *minimum = fringeOptions.minimum;
-            *maximum = fringeOptions.maximum;
-        } else {
-            fnGetActiveScalarRange(maximum, minimum, 0);
-        }
-        return;
-    }
-    arGetVectorColorRange(minimum, maximum);
+    if (rdObjectHooks.valueRange)
+        rdObjectHooks.valueRange(isVector, minimum, maximum);
+    else
+        rdNoteEmptyHook("valueRange");
 }
 
 }  // namespace

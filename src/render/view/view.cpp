@@ -5,13 +5,10 @@
 #include "foundation/geom3d.h"
 #include "foundation/numeric.h"
 #include "foundation/transform.h"
-#include "data/grid/grid.h"
-#include "data/mesh/mesh.h"
 #include "render/style/draw_calls.h"
 #include "render/scene/drawing_grid_options.h"
 #include "render/render_hooks.h"
 #include "foundation/trilist.h"
-#include "data/tin/tin.h"
 
 ViewState vwView = [] {
     ViewState v{};
@@ -72,24 +69,14 @@ inline void vwiProject(double x, double y, double z, double* sx, double* sy) {
     *sy = p[1] * vwView.yScale + vwView.yOffset;
 }
 
-int vwiTruncToInt16(double v) {
+}  // namespace
+
+int vwTruncToInt16(double v) {
     const double t = std::trunc(v + 0.5);
     if (!(t > -32768.0)) return -32768;
     if (t > 32767.0) return 32767;
     return static_cast<int>(t);
 }
-
-void vwiProjectNodeList(NodeList* list) {
-    if (!list) return;
-    for (MeshNode* n = list->first; n; n = n->next) {
-        double sx, sy;
-        vwiProject(n->x, n->y, n->z, &sx, &sy);
-        n->screenX = static_cast<std::int16_t>(vwiTruncToInt16(sx));
-        n->screenY = static_cast<std::int16_t>(vwiTruncToInt16(sy));
-    }
-}
-
-}  // namespace
 
 // ---- Set-up and matrix ----------------------------------------------------------------
 
@@ -267,16 +254,6 @@ void vwTransformPointTo(const double* point, double* x, double* y, double* z) {
     *z = p[2];
 }
 
-void vwTransformVertex(const TinVertex* vertex, double* x, double* y, double* z) {
-    const double p[3] = {vertex->x, vertex->y, vertex->z};
-    vwTransformPointTo(p, x, y, z);
-}
-
-void vwTransformMeshNode(const MeshNode* node, double* x, double* y, double* z) {
-    const double p[3] = {node->x, node->y, node->z};
-    vwTransformPointTo(p, x, y, z);
-}
-
 void vwWorldToScreen(double x, double y, double z, double* sx, double* sy) {
     if (vwView.planView) {
         *sx = x * vwView.xScale + vwView.xOffset;
@@ -287,12 +264,6 @@ void vwWorldToScreen(double x, double y, double z, double* sx, double* sy) {
 }
 
 void vwProjectPoint(const double* point, double* sx, double* sy) { vwiProject(point[0], point[1], point[2], sx, sy); }
-
-void vwProjectVertex(const TinVertex* vertex, double* sx, double* sy) {
-    vwiProject(vertex->x, vertex->y, vertex->z, sx, sy);
-}
-
-void vwProjectMeshNode(const MeshNode* node, double* sx, double* sy) { vwiProject(node->x, node->y, node->z, sx, sy); }
 
 void vwMoveTo3D(double x, double y, double z) {
     double sx, sy;
@@ -393,32 +364,38 @@ void vwSnapScreenPoint(int* pixel, double* point) {
 
 // ---- Cached screen positions ----------------------------------------------------------
 
-void vwProjectAllMeshNodes() {
-    if (!rdHooks.meshNodeList) return;
-    vwiProjectNodeList(rdHooks.meshNodeList(0));
-    vwiProjectNodeList(rdHooks.meshNodeList(1));
+void vwProjectScreenPositions() {
+    for (const RdViewSteps& k : rdObjectHooks.kinds)
+        if (k.projectScreenPositions) k.projectScreenPositions();
 }
 
 // ---- Grid frames ------------------------------------------------------------------------
 
+bool vwGetGridFrame(int is3D, RdGridFrame* frame) {
+    *frame = RdGridFrame{{0.0, 0.0, 0.0}, 0.0};
+    return rdObjectHooks.gridFrame && rdObjectHooks.gridFrame(is3D, frame);
+}
+
 void vwWorldToGridFrame(double x, double y, double z, double* gx, double* gy, double* gz, int is3D) {
-    GridHeader& grid = is3D ? gd3DGrid : gd2DGrid;
-    fdComputeWorldToGridMatrix(&grid);
-    double v[4] = {x - grid.originX, y - grid.originY, 0.0, 0.0};
-    utMtxTransformVector4(v, grid.worldToGrid);
-    *gx = v[0];
-    *gy = v[1];
-    *gz = z - grid.originZ;
+    if (rdObjectHooks.worldToGridFrame) {
+        rdObjectHooks.worldToGridFrame(x, y, z, gx, gy, gz, is3D);
+        return;
+    }
+    rdNoteEmptyHook("worldToGridFrame");
+    *gx = x;
+    *gy = y;
+    *gz = z;
 }
 
 void vwGridFrameToWorld(double gx, double gy, double gz, double* x, double* y, double* z, int is3D) {
-    GridHeader& grid = is3D ? gd3DGrid : gd2DGrid;
-    fdComputeGridToWorldMatrix(&grid);
-    double v[4] = {gx, gy, 0.0, 0.0};
-    utMtxTransformVector4(v, grid.gridToWorld);
-    *x = v[0] + grid.originX;
-    *y = v[1] + grid.originY;
-    *z = gz + grid.originZ;
+    if (rdObjectHooks.gridFrameToWorld) {
+        rdObjectHooks.gridFrameToWorld(gx, gy, gz, x, y, z, is3D);
+        return;
+    }
+    rdNoteEmptyHook("gridFrameToWorld");
+    *x = gx;
+    *y = gy;
+    *z = gz;
 }
 
 void vwTriListGridFrameToWorld(TriList* list, int is3D) {

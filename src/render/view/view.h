@@ -13,11 +13,12 @@
 // turned into radians with pi taken as 3.141592654.
 #pragma once
 
+#include <cstdint>
+
 #include "foundation/matrix.h"
 
-struct TinVertex;
-struct MeshNode;
 struct TriList;
+struct RdGridFrame;
 
 struct ViewWindow {
     double xMin, xMax, yMin, yMax;
@@ -104,14 +105,29 @@ void vwTransformPoint(double* point);
 // As vwTransformPoint, then made unit length.
 void vwTransformDirection(double* point);
 void vwTransformPointTo(const double* point, double* x, double* y, double* z);
-// The vertex's or node's view-space position; the record is not changed.
-void vwTransformVertex(const TinVertex* vertex, double* x, double* y, double* z);
-void vwTransformMeshNode(const MeshNode* node, double* x, double* y, double* z);
 // Screen position of a world point.
 void vwWorldToScreen(double x, double y, double z, double* sx, double* sy);
 void vwProjectPoint(const double* point, double* sx, double* sy);
-void vwProjectVertex(const TinVertex* vertex, double* sx, double* sy);
-void vwProjectMeshNode(const MeshNode* node, double* sx, double* sy);
+// The view-space or screen position of any record with x, y and z (a TIN
+// vertex, a mesh node); the record is not changed.
+template <class Point>
+void vwTransformVertex(const Point* p, double* x, double* y, double* z) {
+    const double q[3] = {p->x, p->y, p->z};
+    vwTransformPointTo(q, x, y, z);
+}
+template <class Point>
+void vwTransformMeshNode(const Point* p, double* x, double* y, double* z) {
+    vwTransformVertex(p, x, y, z);
+}
+template <class Point>
+void vwProjectVertex(const Point* p, double* sx, double* sy) {
+    const double q[3] = {p->x, p->y, p->z};
+    vwProjectPoint(q, sx, sy);
+}
+template <class Point>
+void vwProjectMeshNode(const Point* p, double* sx, double* sy) {
+    vwProjectVertex(p, sx, sy);
+}
 // Pen moves, lines and square point markers at projected world points on
 // the current canvas.
 void vwMoveTo3D(double x, double y, double z);
@@ -141,15 +157,25 @@ void vwScreenToWorld(int sx, int sy, double* point);
 // (snapped) point. pixel holds x and y.
 void vwSnapScreenPoint(int* pixel, double* point);
 
-// ---- Cached screen positions ----------------------------------------------------------
+// ---- On-screen flags and cached screen positions --------------------------------------
 
-// The 16-bit screen position of every node of the 2D and 3D mesh.
-// Positions beyond the 16-bit range are held at its ends.
-void vwProjectAllMeshNodes();
+// Whether the projected point, truncated to whole pixels, lies inside a
+// canvas of width x height (edges included).
+std::uint8_t vwPointOnScreen(double width, double height, double x, double y, double z);
+// The cached screen positions of every kind that keeps them (the meshes'
+// nodes, as 16-bit positions held at the ends of that range), through the
+// kinds' steps in rdObjectHooks.
+void vwProjectScreenPositions();
+// A 16-bit screen coordinate: rounded, held at the ends of the range.
+int vwTruncToInt16(double v);
 
 // ---- Grid frames ------------------------------------------------------------------------
-// The rotated frame of the 3D grid (flag set) or the 2D grid (clear).
+// The rotated frame of the 3D grid (flag set) or the 2D grid (clear), as
+// the grids connect it (rdObjectHooks). Without the grids connected no grid
+// exists and the frame is the world's.
 
+// False when the grid has no cells.
+bool vwGetGridFrame(int is3D, RdGridFrame* frame);
 void vwWorldToGridFrame(double x, double y, double z, double* gx, double* gy, double* gz, int is3D);
 void vwGridFrameToWorld(double gx, double gy, double gz, double* x, double* y, double* z, int is3D);
 // Every vertex of the list and then its two box corners, in place (the
@@ -170,8 +196,10 @@ void vwDeriveViewFlags();
 
 // Keeps the current view as the previous view.
 void vwSavePreviousView();
-// Exchanges the current and the previous view (in the 3D grid's ortho
-// mode: returns to the previous ortho plane) and requests a redraw.
+// Exchanges the current and the previous view and requests a redraw;
+// nothing when a view mode of a subsystem takes View Previous itself
+// (rdObjectHooks.takePreviousView: the 3D grid's ortho mode returns to its
+// previous plane).
 void vwSwapPreviousView();
 
 // The settings passes' view entries: the current view kept in the stored

@@ -1,8 +1,5 @@
 // The standard views, the previous view and the settings file's view.
-#include "ui/common/settings_hooks.h"
 #include "foundation/geom2d.h"
-#include "data/grid/ortho/ortho.h"
-#include "data/grid/grid_display_options.h"
 #include "render/render_hooks.h"
 #include "render/view/view.h"
 #include "render/view/view_options.h"
@@ -22,9 +19,6 @@ void vwiExchange(T& a, T& b) {
     a = b;
     b = t;
 }
-
-// The ortho slice buttons of the three planes.
-int vwiOrthoButton(int plane) { return plane == 1 ? 38 : plane == 3 ? 41 : 42; }
 
 }  // namespace
 
@@ -67,7 +61,7 @@ void vwiApplyView(const StoredView* s) {
     if (!v.viewMatrix) return;
     vwBuildViewMatrix();
     vwSetUpViewMapping();
-    vwProjectAllMeshNodes();
+    vwProjectScreenPositions();
 }
 
 void vwiSetGeometricTolerances(double tolerance, double zTolerance) {
@@ -99,11 +93,7 @@ void vwSavePreviousView() {
 }
 
 void vwSwapPreviousView() {
-    if (orthoMode == 1) {
-        orStepOrthoSlice(vwiOrthoButton(orGetPreviousSliceAxis()), 1);
-        return;
-    }
-    if (orthoMode != 0) return;
+    if (rdObjectHooks.takePreviousView && rdObjectHooks.takePreviousView()) return;
     ViewState& v = vwView;
     PreviousView& p = v.previousView;
     vwiExchange(v.theta, p.theta);
@@ -122,7 +112,7 @@ void vwSwapPreviousView() {
     v.sideView = v.theta == 90.0 && v.alpha == 0.0;
     vwSetUpViewMapping();
     vwBuildViewMatrix();
-    vwProjectAllMeshNodes();
+    vwProjectScreenPositions();
     rdRequestRedraw(0);
 }
 

@@ -39,7 +39,7 @@ void vwiZoomAbout(int px, int py, double factor) {
 // positions brought up to date first.
 void vwiDrawScene() {
     rdSelectCanvas(0, -1);
-    vwProjectAllMeshNodes();
+    vwProjectScreenPositions();
     dpDrawScene();
 }
 
@@ -98,7 +98,7 @@ void vwPanBy(int dx, int dy, BYTE redraw) {
     }
     rdSelectCanvas(0, -1);
     vwRefreshProjectionCache();
-    vwProjectAllMeshNodes();
+    vwProjectScreenPositions();
     if (redraw) dpDrawScene();
 }
 

@@ -65,3 +65,6 @@ void dxWriteBoreholeCylinders(const Borehole* borehole);
 
 // Connects the DXF export to the plot axes (see app/wiring.h).
 void mediaConnect();
+// Connects it to the scene pass: the layer of each item, and the end of
+// the file with the pass.
+void dxConnectScene();

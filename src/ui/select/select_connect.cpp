@@ -1,5 +1,6 @@
 #include "ui/select/select_connect.h"
 
+#include "render/scene/scene_hooks.h"
 #include "render/view/view.h"
 #include "ui/select/marks/markers.h"
 #include "toolkit/controls/controls.h"
@@ -31,4 +32,11 @@ void seConnectSelection() {
     services.snap = snapPixel;
     services.afterEvent = keepKnife;
     iaSetPolylineServices(services);
+}
+
+void seConnectScene() {
+    dpSceneDrawers[DP_SLOT_SELECTION_MARKERS].draw = [](DpScenePass*) {
+        seDrawSelectionMarkers();
+        return true;
+    };
 }

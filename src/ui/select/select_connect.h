@@ -4,3 +4,5 @@
 // The rubber bands of direct input are drawn with the selection marker
 // style; polyline input snaps to the drawing grid through the view.
 void seConnectSelection();
+// The selection markers are the last slot of the scene pass.
+void seConnectScene();

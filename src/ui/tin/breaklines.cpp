@@ -9,7 +9,7 @@
 #include "render/style/display_style.h"
 #include "render/scene/drawing_grid.h"
 #include "render/scene/drawing_grid_options.h"
-#include "render/scene/item_draw.h"
+#include "ui/common/item_draw.h"
 #include "ui/select/marks/markers.h"
 #include "ui/select/selection/tin_selection.h"
 #include "ui/select/selection/vertex_strings.h"

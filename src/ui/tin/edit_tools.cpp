@@ -13,7 +13,7 @@
 #include "render/style/display_style.h"
 #include "render/scene/drawing_grid.h"
 #include "render/scene/drawing_grid_options.h"
-#include "render/scene/item_draw.h"
+#include "ui/common/item_draw.h"
 #include "render/view/view.h"
 #include "toolkit/input/interactive_input.h"
 #include "ui/select/marks/icons.h"

@@ -17,6 +17,8 @@
 #include "data/mesh/mesh.h"
 #include "render/axes/plot_axes.h"
 #include "render/render_hooks.h"
+#include "render/scene/legends.h"
+#include "render/scene/scene_extents.h"
 #include "render/scene/scene_hooks.h"
 #include "render/shading/shaded_render.h"
 #include "ui/series/plot_window.h"
@@ -28,8 +30,12 @@ namespace {
 
 #define ENTRY(table, member) HookEntry{#table "." #member, table.member != nullptr}
 
-static_assert(sizeof(RenderHooks) == 6 * sizeof(void*), "list the new entries of rdHooks below");
-static_assert(sizeof(DpSceneHooks) == 4 * sizeof(void*), "list the new entries of dpHooks below");
+static_assert(sizeof(RenderHooks) == 5 * sizeof(void*), "list the new entries of rdHooks below");
+static_assert(sizeof(RdObjectHooks) == (5 + 3 * RD_KIND_COUNT) * sizeof(void*), "list the new entries of rdObjectHooks below");
+static_assert(sizeof(DpSceneHooks) == 2 * sizeof(void*), "list the new entries of dpHooks below");
+static_assert(sizeof(RdViewSteps) == 3 * sizeof(void*), "list the new view steps below");
+static_assert(sizeof(DpSceneDrawer) == 3 * sizeof(void*), "say below when a scene slot counts as filled");
+static_assert(sizeof(DpSymbolLegend) == 4 * sizeof(void*), "say below when a symbol legend counts as filled");
 static_assert(sizeof(SettingsHooks) == 15 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
@@ -60,12 +66,14 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(rdHooks, tkRequestRedraw),
         ENTRY(rdHooks, meshNodeList),
         ENTRY(rdHooks, meshElementList),
-        ENTRY(rdHooks, tmExtendSceneExtentsByImage),
         ENTRY(rdHooks, tmSceneExtentsMatchImage),
-        ENTRY(dpHooks, imageDrapeChoice),
-        ENTRY(dpHooks, tmComputeImageViewport),
-        ENTRY(dpHooks, observationPlotsExist),
-        ENTRY(dpHooks, obDisplayAllPlots),
+        ENTRY(rdObjectHooks, gridFrame),
+        ENTRY(rdObjectHooks, worldToGridFrame),
+        ENTRY(rdObjectHooks, gridFrameToWorld),
+        ENTRY(rdObjectHooks, takePreviousView),
+        ENTRY(rdObjectHooks, valueRange),
+        ENTRY(dpHooks, setLayerName),
+        ENTRY(dpHooks, endPass),
         ENTRY(gsSettingsHooks, getStartDirectory),
         ENTRY(gsSettingsHooks, setGeometricTolerances),
         ENTRY(gsSettingsHooks, loadView),
@@ -111,6 +119,39 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gsSharedMenuHooks, closeModelChecker),
         ENTRY(gsSharedMenuHooks, invalidateShadedScene),
     };
+    // The render core's slots, by name. A scene slot counts as filled when it
+    // has a drawer, a symbol legend when it can draw; the view steps are
+    // listed one by one, since a kind needs only some of them.
+    for (int s = 0; s < DP_SLOT_COUNT; ++s)
+        e.push_back({std::string("dpSceneDrawers[") + dpSceneSlotName(s) + "]", dpSceneDrawers[s].draw != nullptr});
+    for (int s = 0; s < VW_STEP_COUNT; ++s)
+        e.push_back({std::string("vwExtentsSteps[") + vwExtentsStepName(s) + "]", vwExtentsSteps[s] != nullptr});
+    for (int s = 0; s < DP_SYMBOL_LEGEND_COUNT; ++s)
+        e.push_back({std::string("dpSymbolLegends[") + dpSymbolLegendName(s) + "]",
+                     dpSymbolLegends[s].shown && dpSymbolLegends[s].draw});
+    for (int s = 0; s < DP_COLOR_LEGEND_COUNT; ++s)
+        e.push_back({std::string("dpColorLegendSources[") + dpColorLegendName(s) + "]",
+                     dpColorLegendSources[s] != nullptr});
+    const struct {
+        int kind;
+        const char* step;
+        bool filled;
+    } viewSteps[] = {
+        {RD_KIND_TINS, "cull", rdObjectHooks.kinds[RD_KIND_TINS].cull != nullptr},
+        {RD_KIND_TINS, "markAllOnScreen", rdObjectHooks.kinds[RD_KIND_TINS].markAllOnScreen != nullptr},
+        {RD_KIND_GRID_2D, "cull", rdObjectHooks.kinds[RD_KIND_GRID_2D].cull != nullptr},
+        {RD_KIND_GRID_2D, "markAllOnScreen", rdObjectHooks.kinds[RD_KIND_GRID_2D].markAllOnScreen != nullptr},
+        {RD_KIND_GRID_3D, "cull", rdObjectHooks.kinds[RD_KIND_GRID_3D].cull != nullptr},
+        {RD_KIND_GRID_3D, "markAllOnScreen", rdObjectHooks.kinds[RD_KIND_GRID_3D].markAllOnScreen != nullptr},
+        {RD_KIND_MESH_2D, "cull", rdObjectHooks.kinds[RD_KIND_MESH_2D].cull != nullptr},
+        {RD_KIND_MESH_2D, "markAllOnScreen", rdObjectHooks.kinds[RD_KIND_MESH_2D].markAllOnScreen != nullptr},
+        {RD_KIND_MESH_2D, "projectScreenPositions", rdObjectHooks.kinds[RD_KIND_MESH_2D].projectScreenPositions != nullptr},
+        {RD_KIND_MESH_3D, "cull", rdObjectHooks.kinds[RD_KIND_MESH_3D].cull != nullptr},
+        {RD_KIND_MESH_3D, "markAllOnScreen", rdObjectHooks.kinds[RD_KIND_MESH_3D].markAllOnScreen != nullptr},
+        {RD_KIND_MESH_3D, "projectScreenPositions", rdObjectHooks.kinds[RD_KIND_MESH_3D].projectScreenPositions != nullptr},
+    };
+    for (const auto& v : viewSteps)
+        e.push_back({std::string("rdObjectHooks.kinds[") + rdViewKindName(v.kind) + "]." + v.step, v.filled});
     // A kind's delete row counts as filled when it can say whether something
     // is selected and delete it; its other entries serve some kinds only.
     for (int k = 0; k < GS_DELETE_KIND_COUNT; ++k) {

@@ -54,13 +54,11 @@ namespace {
 // entries and takes them off here.
 const char* const kNotYetBuilt[] = {
     // rdHooks
-    "rdHooks.tmExtendSceneExtentsByImage",
     "rdHooks.tmSceneExtentsMatchImage",
-    // dpHooks
-    "dpHooks.imageDrapeChoice",
-    "dpHooks.tmComputeImageViewport",
-    "dpHooks.observationPlotsExist",
-    "dpHooks.obDisplayAllPlots",
+    // The scene's slots: the registered image and the observation plots
+    "dpSceneDrawers[image viewport]",
+    "dpSceneDrawers[plots]",
+    "vwExtentsSteps[image]",
     // gsSettingsHooks
     "gsSettingsHooks.flReadFilmLoopDefaults",
     "gsSettingsHooks.flWriteFilmLoopDefaults",

@@ -274,7 +274,7 @@ TEST_F(Drawing, TheElementDisplayMethodChoosesWhatTheSceneDraws) {
     me3DMesh.elements = m.elements;
     std::uint8_t created = 0;
     mlNewMaterialzone(&me3DMesh.materialZones, &me3DMesh.zoneCount, &red, &created);
-    vwProjectAllMeshNodes();
+    vwProjectScreenPositions();
     mesh3DDisplay = Mesh3DDisplayOptions();
     mesh3DDisplay.nodes.display = 1;
     mesh3DDisplay.meshShell.display = 0;

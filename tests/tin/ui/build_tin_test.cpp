@@ -14,7 +14,7 @@
 
 #include "foundation/geom2d.h"
 #include "platform/gdi/gdi.h"
-#include "render/scene/item_draw.h"
+#include "ui/common/item_draw.h"
 #include "render/scene/scene.h"
 #include "render/scene/scene_extents.h"
 #include "render/geometry/trilist_draw.h"

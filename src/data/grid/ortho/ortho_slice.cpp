@@ -14,7 +14,7 @@
 #include "data/grid/grid_display_options.h"
 #include "data/grid/ortho/ortho.h"
 #include "render/style/display_style.h"
-#include "render/scene/item_draw.h"
+#include "ui/common/item_draw.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
 

@@ -14,7 +14,7 @@
 #include "data/geology/boreholes/borehole.h"
 #include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"
-#include "render/scene/item_draw.h"
+#include "ui/common/item_draw.h"
 #include "render/style/colors.h"
 #include "render/style/draw_calls.h"
 #include "render/view/view.h"

@@ -1,4 +1,5 @@
-// The boreholes' answers to the scene: extents, sample data, legend.
+// The boreholes' answers to the scene: drawing, extents, sample data,
+// legend.
 #include "ui/geology/boreholes/borehole_scene.h"
 
 #include <cstdio>
@@ -6,7 +7,10 @@
 #include "data/datasets/dataset.h"
 #include "data/geology/borehole_options.h"
 #include "data/geology/boreholes/borehole.h"
+#include "render/scene/legends.h"
 #include "render/scene/scene_extents.h"
+#include "render/scene/scene_hooks.h"
+#include "ui/geology/boreholes/borehole_draw.h"
 
 bool bhSampleDataExist() { return boreholeDataSets.first != nullptr; }
 
@@ -42,4 +46,38 @@ bool bhSampleLegendData(double* minimum, double* maximum, char* title, int title
     *maximum = step->max;
     if (title && titleSize > 0) std::snprintf(title, static_cast<std::size_t>(titleSize), "%s", d->name.c_str());
     return true;
+}
+
+namespace {
+
+// The holes, and whether the samples' colours need their legend.
+bool drawBoreholes(DpScenePass* p) {
+    dpSetFullLayer("zuv_boreholes", "", "");
+    bhDrawBoreholes();
+    const BoreholeDisplayOptions& b = boreholeDisplay;
+    if (bhSampleDataExist() &&
+        ((b.samplePoints.display && b.samplePointsUseRamp) || (b.sampleLines.display && b.sampleLinesUseRamp)))
+        p->legends.sampleRamp = 1;
+    return true;
+}
+
+// The samples' colour legend, in the user's range while that is on.
+bool sampleLegend(const DpLegendRequest& r, ColorLegendBox* box) {
+    if (r.rendered || !r.sampleRamp) return false;
+    box->title[0] = '\0';
+    if (!bhSampleLegendData(&box->minimum, &box->maximum, box->title, sizeof box->title)) return false;
+    if (boreholeDisplay.useSpecifiedRange) {
+        box->minimum = boreholeDisplay.colorRangeMin;
+        box->maximum = boreholeDisplay.colorRangeMax;
+    }
+    box->exponent = dpiLegendNeedsExponent(box->minimum, box->maximum) ? 1 : 0;
+    return true;
+}
+
+}  // namespace
+
+void bhConnectScene() {
+    dpSceneDrawers[DP_SLOT_BOREHOLES].draw = drawBoreholes;
+    vwExtentsSteps[VW_STEP_BOREHOLES] = bhWalkBoreholeExtents;
+    dpColorLegendSources[DP_RAMP_SAMPLES] = sampleLegend;
 }

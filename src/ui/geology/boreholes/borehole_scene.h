@@ -1,6 +1,6 @@
-// What the scene asks of the boreholes besides their drawing: their part
-// of the scene's extents, whether sample data exist, and the range and name
-// of the samples' colour legend.
+// What the scene asks of the boreholes: their drawing, their part of the
+// scene's extents, whether sample data exist, and the range and name of
+// the samples' colour legend.
 #pragma once
 
 struct VwExtentsWalk;
@@ -15,3 +15,7 @@ bool bhSampleDataExist();
 // The range of the only (or active) sample data set and its name; false
 // when there is none.
 bool bhSampleLegendData(double* minimum, double* maximum, char* title, int titleSize);
+
+// Fills the boreholes' slot of the scene, their step of the extents walk
+// and the samples' colour legend (app/wiring.cpp).
+void bhConnectScene();

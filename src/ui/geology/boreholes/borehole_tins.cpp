@@ -17,7 +17,7 @@
 #include "data/geology/boreholes/borehole.h"
 #include "data/map/coverage/point_arrays.h"
 #include "data/mesh/mesh.h"
-#include "render/scene/item_draw.h"
+#include "ui/common/item_draw.h"
 #include "render/style/colors.h"
 #include "render/view/view.h"
 #include "ui/select/selection/selection_lists.h"

@@ -96,7 +96,7 @@ void Gd2DGridPlacement::build() {
 }
 
 void Gd2DGridPlacement::placeRow(int i, double* xy) const {
-    // Each node as vwGridFrameToWorld places it, with the rotation worked
+    // Each node as gdGridFrameToWorld places it, with the rotation worked
     // out once for the placement instead of once for every node.
     const GridHeader& g = gd2DGrid;
     const double fi = fi_[static_cast<std::size_t>(i) - 1];

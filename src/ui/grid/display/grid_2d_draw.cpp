@@ -10,7 +10,7 @@
 #include "ui/media/dxf_export.h"
 #include "render/style/draw_calls.h"
 #include "render/style/display_style.h"
-#include "render/scene/item_draw.h"
+#include "ui/common/item_draw.h"
 #include "render/view/view.h"
 #include "toolkit/drawing/draw.h"
 

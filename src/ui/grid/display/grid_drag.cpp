@@ -5,6 +5,7 @@
 
 #include "ui/grid/display/grid_display.h"
 #include "data/grid/grid.h"
+#include "data/grid/grid_local_frame.h"
 #include "render/style/draw_calls_extra.h"
 #include "render/view/view.h"
 #include "toolkit/drawing/draw.h"
@@ -30,7 +31,7 @@ void polyline(const P3& a, const P3& b, const P3& c) {
 P3 frameToWorld(double u, double v, double z, int is3D) {
     P3 p{};
     double ignored;
-    vwGridFrameToWorld(u, v, 0.0, &p.x, &p.y, &ignored, is3D);
+    gdGridFrameToWorld(u, v, 0.0, &p.x, &p.y, &ignored, is3D);
     p.z = z;
     return p;
 }
@@ -46,7 +47,7 @@ Bounds nodeBounds(double x, double y, double z, int cornerCode, int edgeCode, in
     const GridHeader& g = gd3DGrid;
     Bounds b{0.0, g.lengthX, 0.0, g.lengthY, g.originZ, g.originZ + g.lengthZ, 0.0, 0.0};
     double w;
-    vwWorldToGridFrame(x, y, z, &b.u, &b.v, &w, 1);
+    gdWorldToGridFrame(x, y, z, &b.u, &b.v, &w, 1);
     // side: -1 min, +1 max, 0 none, per axis x, y, z.
     int side[3] = {0, 0, 0};
     if (cornerCode >= 1 && cornerCode <= 8) {
@@ -90,7 +91,7 @@ void gdDraw2DGridNodeDragLines(double x, double y, double z, int cornerCode, int
     if (plane == 3) {
         const double e = z0;
         double u, v, w;
-        vwWorldToGridFrame(x, y, e, &u, &v, &w, 0);
+        gdWorldToGridFrame(x, y, e, &u, &v, &w, 0);
         const P3 p{x, y, e};
         const P3 a = frameToWorld(u, ly, e, 0), b = frameToWorld(u, 0.0, e, 0);
         const P3 c = frameToWorld(lx, v, e, 0), d = frameToWorld(0.0, v, e, 0);

@@ -14,6 +14,7 @@
 #include "foundation/parallel.h"
 #include "ui/grid/display/grid_display.h"
 #include "data/grid/grid.h"
+#include "data/grid/grid_local_frame.h"
 #include "data/grid/grid_display_options.h"
 #include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"
@@ -53,7 +54,7 @@ void shellCorners(Mpoint3 c[8]) {
     const double lx = g.lengthX, ly = g.lengthY, lz = g.lengthZ;
     const double local[8][3] = {{0, 0, 0}, {lx, 0, 0}, {lx, 0, lz}, {0, 0, lz},
                                 {0, ly, 0}, {lx, ly, 0}, {lx, ly, lz}, {0, ly, lz}};
-    for (int i = 0; i < 8; ++i) vwGridFrameToWorld(local[i][0], local[i][1], local[i][2], &c[i].x, &c[i].y, &c[i].z, 1);
+    for (int i = 0; i < 8; ++i) gdGridFrameToWorld(local[i][0], local[i][1], local[i][2], &c[i].x, &c[i].y, &c[i].z, 1);
 }
 
 constexpr int kShellEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},

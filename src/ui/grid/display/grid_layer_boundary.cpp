@@ -12,7 +12,7 @@
 #include "data/models/modflow/modflow_options.h"
 #include "data/models/mt3d/mt3d_options.h"
 #include "render/style/display_style.h"
-#include "render/scene/item_draw.h"
+#include "ui/common/item_draw.h"
 #include "toolkit/services/messages.h"
 
 LayerBoundaryEdge* gdLayerBoundaryEdges = nullptr;

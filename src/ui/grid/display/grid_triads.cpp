@@ -6,6 +6,7 @@
 
 #include "ui/grid/display/grid_display.h"
 #include "data/grid/grid.h"
+#include "data/grid/grid_local_frame.h"
 #include "data/grid/grid_display_options.h"
 #include "render/style/draw_calls.h"
 #include "foundation/display_style.h"
@@ -49,7 +50,7 @@ void symbolPoint(const Triad& t, const double v[3], double* x, double* y, double
     const double ly = t.anchor[1] + t.w * t.sign[1] * v[1];
     const double lz = t.w * t.sign[2] * v[2];
     double zw = 0.0;
-    vwGridFrameToWorld(lx, ly, lz, x, y, &zw, t.is3D);
+    gdGridFrameToWorld(lx, ly, lz, x, y, &zw, t.is3D);
     // The anchor follows the magnified grid; the symbol keeps its size.
     *z = (t.z0 + t.anchor[2] - t.m) * t.magnification + t.m + (zw - t.z0);
 }
@@ -88,7 +89,7 @@ void drawTriad(int is3D) {
     vwUntransformPoint(span);
     t.w = std::sqrt(span[0] * span[0] + span[1] * span[1] + span[2] * span[2]);
     double ox, oy;
-    vwGridFrameToWorld(0.0, 0.0, 0.0, &ox, &oy, &t.z0, is3D);
+    gdGridFrameToWorld(0.0, 0.0, 0.0, &ox, &oy, &t.z0, is3D);
 
     // A 2D grid shows only the two axes of its plane.
     int leftOut = -1;

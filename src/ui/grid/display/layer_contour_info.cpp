@@ -12,6 +12,7 @@
 #include "data/grid/display/grid_contours.h"
 #include "data/grid/display/grid_contours_internal.h"
 #include "data/grid/grid.h"
+#include "data/grid/grid_local_frame.h"
 #include "data/grid/grid_display_options.h"
 #include "render/view/view.h"
 #include "foundation/progress.h"
@@ -147,12 +148,12 @@ public:
             for (std::size_t b = 0; b < columns_; ++b) {
                 double z = 0.0;
                 double* p = &xy_[(a * columns_ + b) * 2];
-                vwGridFrameToWorld(frame[0][a], frame[1][b], 0.0, &p[0], &p[1], &z, 1);
+                gdGridFrameToWorld(frame[0][a], frame[1][b], 0.0, &p[0], &p[1], &z, 1);
             }
         z_.resize(frame[2].size());
         for (std::size_t c = 0; c < z_.size(); ++c) {
             double x = 0.0, y = 0.0;
-            vwGridFrameToWorld(0.0, 0.0, frame[2][c], &x, &y, &z_[c], 1);
+            gdGridFrameToWorld(0.0, 0.0, frame[2][c], &x, &y, &z_[c], 1);
         }
         // A centre is halfway across the box of the cell's first and last
         // corner, whose indices are one more along every axis.

@@ -4,6 +4,7 @@
 
 #include "data/grid/edit/grid_interfaces.h"
 #include "data/grid/grid.h"
+#include "data/grid/grid_local_frame.h"
 #include "render/view/view.h"
 #include "foundation/messages.h"
 #include "toolkit/toolkit.h"
@@ -51,7 +52,7 @@ void insert2DAt(int direction, int x, int y) {
     }
     if (!insertAllowed(g)) return;
     double frame[3];
-    vwWorldToGridFrame(p[0], p[1], p[2], &frame[0], &frame[1], &frame[2], 0);
+    gdWorldToGridFrame(p[0], p[1], p[2], &frame[0], &frame[1], &frame[2], 0);
     const int axis = axisOf(direction == 0 ? g.codeI : g.codeJ);
     if (!geiInsert2DGridInterface(direction, cellIndexAlong(cell, direction), frame[axis - 1])) tkBeep();
 }
@@ -103,7 +104,7 @@ void insert3DAt(int direction, int x, int y) {
         return;
     }
     double frame[3];
-    vwWorldToGridFrame(p[0], p[1], p[2], &frame[0], &frame[1], &frame[2], 1);
+    gdWorldToGridFrame(p[0], p[1], p[2], &frame[0], &frame[1], &frame[2], 1);
     if (!geiInsert3DGridInterface(direction, cellIndexAlong(cell, direction), frame[axis - 1])) {
         tkBeep();
         return;

@@ -11,6 +11,7 @@
 #include "data/grid/adaptive_grid.h"
 #include "data/grid/adaptive_grid_build.h"
 #include "data/grid/grid.h"
+#include "data/grid/grid_local_frame.h"
 #include "data/grid/grid_create.h"
 #include "ui/grid/grid_create_dialog.h"
 #include "data/grid/grid_frame.h"
@@ -57,7 +58,7 @@ std::vector<GridMapRefinePoint> pointsInUse(bool is2D, RefinePointUsage usage) {
 // rotated axes.
 void toGridFrame(const GridMapRefinePoint& p, bool is2D, double* gx, double* gy) {
     double gz = 0.0;
-    vwWorldToGridFrame(p.x, p.y, 0.0, gx, gy, &gz, is2D ? 0 : 1);
+    gdWorldToGridFrame(p.x, p.y, 0.0, gx, gy, &gz, is2D ? 0 : 1);
 }
 
 // Every refine point in use must lie in the grid along the axes it refines;

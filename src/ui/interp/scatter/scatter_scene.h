@@ -12,3 +12,7 @@ bool scScatterActiveRange(int module, double* minimum, double* maximum, const ch
 // The symbol legend of the shown sets at the legend cursor: the 3D block,
 // then the 2D block; y drops by what was drawn.
 void scDrawScatterSymbolLegend(int x, int* y);
+
+// Fills the scatter sets' slots of the scene, their steps of the extents
+// walk, their symbol legend and their colour legends (app/wiring.cpp).
+void scConnectScene();

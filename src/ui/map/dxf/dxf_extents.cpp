@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "data/map/dxf/dxf.h"
+#include "data/grid/grid_local_frame.h"
 #include "data/map/dxf/dxf_geometry.h"
 #include "render/scene/scene_extents.h"
 #include "render/view/view.h"
@@ -121,7 +122,7 @@ void dxGetDXFGridFrameExtents(double* xMin, double* xMax, double* yMin, double* 
                               double* zMax, BYTE* first, int gridSelector) {
     auto sink = [&](const double* p) {
         double gx, gy, gz;
-        vwWorldToGridFrame(p[0], p[1], p[2], &gx, &gy, &gz, gridSelector);
+        gdWorldToGridFrame(p[0], p[1], p[2], &gx, &gy, &gz, gridSelector);
         dxiExtendBounds(gx, gy, gz, xMin, xMax, yMin, yMax, zMin, zMax, first);
     };
     measure(sink);

@@ -22,7 +22,7 @@
 #include "render/style/display_style.h"
 #include "render/style/draw_calls.h"
 #include "render/style/draw_calls_extra.h"
-#include "render/scene/item_draw.h"
+#include "ui/common/item_draw.h"
 #include "render/render_hooks.h"
 #include "foundation/trilist.h"
 #include "render/geometry/trilist_draw.h"

@@ -18,7 +18,7 @@
 #include "data/mesh/mesh_options.h"
 #include "platform/window/window.h"
 #include "render/style/display_style.h"
-#include "render/scene/item_draw.h"
+#include "ui/common/item_draw.h"
 #include "render/view/view.h"
 #include "ui/select/selection/selection_lists.h"
 #include "toolkit/drawing/draw.h"

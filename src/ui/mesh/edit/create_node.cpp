@@ -7,7 +7,7 @@
 #include "ui/mesh/mesh_locate.h"
 #include "data/mesh/mesh_options.h"
 #include "work/mesh/triangulate/mesh_triangulate.h"
-#include "render/scene/item_draw.h"
+#include "ui/common/item_draw.h"
 #include "render/view/view.h"
 #include "ui/select/selection/mesh_node_selection.h"
 #include "ui/tin/tin_edit.h"

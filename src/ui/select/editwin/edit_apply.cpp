@@ -14,6 +14,7 @@
 #include "ui/geology/boreholes/borehole_draw.h"
 #include "ui/geology/sections/section_cut.h"
 #include "data/grid/grid.h"
+#include "data/grid/grid_local_frame.h"
 #include "data/map/coverage/coverage.h"
 #include "data/map/featureedit/featureedit.h"
 #include "ui/select/feature_selection.h"
@@ -28,7 +29,7 @@
 #include "work/mesh/triangulate/mesh_triangulate.h"
 #include "render/scene/drawing_grid.h"
 #include "render/scene/drawing_grid_options.h"
-#include "render/scene/item_draw.h"
+#include "ui/common/item_draw.h"
 #include "render/style/display_style.h"
 #include "render/view/view.h"
 #include "ui/select/editwin/edit_window.h"
@@ -413,7 +414,7 @@ void ewiApplyGrid(bool twoD) {
         geMove2DGridNodeAndRedraw(node, w.x, w.y, w.z);
         if (grid.nodeElevations) {
             double g[3];
-            vwWorldToGridFrame(w.x, w.y, w.z, &g[0], &g[1], &g[2], 0);
+            gdWorldToGridFrame(w.x, w.y, w.z, &g[0], &g[1], &g[2], 0);
             const int a = std::abs(grid.codeI), b = std::abs(grid.codeJ);
             const int axis = 6 - a - b;  // the axis the grid does not span, 1 to 3
             grid.nodeElevations[node->id - 1] = g[axis - 1];

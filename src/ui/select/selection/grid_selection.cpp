@@ -8,6 +8,7 @@
 #include "platform/types.h"
 #include "foundation/geom2d.h"
 #include "data/grid/grid.h"
+#include "data/grid/grid_local_frame.h"
 #include "data/grid/grid_display_options.h"
 #include "render/view/view.h"
 #include "ui/select/editwin/edit_fields.h"
@@ -251,9 +252,9 @@ bool beyond2DGridCorners(int px, int py) {
                 gdGet2DGridNodeXYZFromIJ(&x, &y, &z, i, j);
                 if (raised) {
                     double f[3];
-                    vwWorldToGridFrame(x, y, z, &f[0], &f[1], &f[2], 0);
+                    gdWorldToGridFrame(x, y, z, &f[0], &f[1], &f[2], 0);
                     f[out - 1] = e;
-                    vwGridFrameToWorld(f[0], f[1], f[2], &x, &y, &z, 0);
+                    gdGridFrameToWorld(f[0], f[1], f[2], &x, &y, &z, 0);
                 }
                 const Pixel q = sesel::projectedPixel(x, y, z);
                 left = first || q.x < left ? q.x : left;
@@ -327,7 +328,7 @@ FamilyHit searchFamily(int px, int py, int axis) {
         double p[3];
         if (!vwPickPointOnPlane(px, py, plane[0], plane[1], plane[2], plane[3], p)) continue;
         double frame[3];
-        vwWorldToGridFrame(p[0], p[1], p[2], &frame[0], &frame[1], &frame[2], 1);
+        gdWorldToGridFrame(p[0], p[1], p[2], &frame[0], &frame[1], &frame[2], 1);
         int up1 = 0, low1 = 0, up2 = 0, low2 = 0;
         if (seiBracketGridCoordinate(frame[other1], linesOf(other1), countOf(other1), &up1, &low1)) continue;
         if (seiBracketGridCoordinate(frame[other2], linesOf(other2), countOf(other2), &up2, &low2)) continue;
@@ -338,7 +339,7 @@ FamilyHit searchFamily(int px, int py, int axis) {
         GridCell* cell = gdFind3DGridCellAtPositions(pos[0], pos[0] + 1, pos[1], pos[1] + 1, pos[2], pos[2] + 1);
         if (!cell || !seIs3DGridRecordSelectable(cell->shown, cell->active)) continue;
         double back[3];
-        vwGridFrameToWorld(frame[0], frame[1], frame[2], &back[0], &back[1], &back[2], 1);
+        gdGridFrameToWorld(frame[0], frame[1], frame[2], &back[0], &back[1], &back[2], 1);
         vwTransformPoint(back);
         hit.cell = cell;
         hit.depth = back[2];
@@ -516,7 +517,7 @@ bool seFind3DGridNodeAtPoint(int px, int py, GridNode** node, int* faceAxis, dou
         double p[3];
         gdGet3DGridNodeXYZ(p, id);
         double u = 0.0, v = 0.0, w = 0.0;
-        vwWorldToGridFrame(p[0], p[1], p[2], &u, &v, &w, 1);
+        gdWorldToGridFrame(p[0], p[1], p[2], &u, &v, &w, 1);
         double along = 0.0;
         if (*faceAxis == 0)
             along = c * g.originX + s * g.originY + u;

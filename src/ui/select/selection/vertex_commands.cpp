@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data/interp/scatter/scatter.h"
-#include "render/scene/item_draw.h"
+#include "ui/common/item_draw.h"
 #include "render/style/display_style.h"
 #include "ui/select/marks/markers.h"
 #include "ui/select/selection/id_dialogs.h"

@@ -11,6 +11,7 @@
 #include "ui/grid/display/grid_display.h"
 #include "ui/geology/sections/section_cut.h"
 #include "data/grid/grid.h"
+#include "data/grid/grid_local_frame.h"
 #include "render/style/display_style.h"
 #include "render/view/view.h"
 #include "ui/select/editwin/edit_window.h"
@@ -54,8 +55,8 @@ int ewiOffPlaneAxis(bool twoD) {
 bool ewiPointOnFace(int px, int py, const double node[3], int axis, double coordinate, double out[3]) {
     if (axis == 2) return vwPickPointOnPlane(px, py, 0.0, 0.0, 1.0, -coordinate, out);
     double o[3], e[3];
-    vwGridFrameToWorld(0.0, 0.0, 0.0, &o[0], &o[1], &o[2], 1);
-    vwGridFrameToWorld(axis == 0 ? 1.0 : 0.0, axis == 1 ? 1.0 : 0.0, 0.0, &e[0], &e[1], &e[2], 1);
+    gdGridFrameToWorld(0.0, 0.0, 0.0, &o[0], &o[1], &o[2], 1);
+    gdGridFrameToWorld(axis == 0 ? 1.0 : 0.0, axis == 1 ? 1.0 : 0.0, 0.0, &e[0], &e[1], &e[2], 1);
     double n[3] = {e[0] - o[0], e[1] - o[1], 0.0};
     const double length = std::hypot(n[0], n[1]);
     if (length <= 0.0) return false;
@@ -166,7 +167,7 @@ void ewDragGridNode(SelectionList* selection, GridNode* node, int control, int a
         geMove2DGridNodeAndRedraw(node, at[0], at[1], at[2]);
         if (grid.nodeElevations) {
             double g[3];
-            vwWorldToGridFrame(at[0], at[1], at[2], &g[0], &g[1], &g[2], 0);
+            gdWorldToGridFrame(at[0], at[1], at[2], &g[0], &g[1], &g[2], 0);
             grid.nodeElevations[node->id - 1] = g[offAxis];
         }
     } else {

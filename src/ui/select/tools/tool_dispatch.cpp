@@ -91,7 +91,7 @@ void ewDispatchToolDrag(int, int, int, int control, int, int, int, int x, int y,
                 vwRefreshProjectionCache();
                 tkRequestRedraw(0);
             }
-            vwProjectAllMeshNodes();
+            vwProjectScreenPositions();
             break;
         }
         case 54: vwRotateTool(x, y, live); break;

@@ -13,7 +13,7 @@
 #include "data/interp/scatter/scatter.h"
 #include "render/scene/drawing_grid.h"
 #include "render/scene/drawing_grid_options.h"
-#include "render/scene/item_draw.h"
+#include "ui/common/item_draw.h"
 #include "render/style/display_style.h"
 #include "render/view/view.h"
 #include "ui/select/editwin/edit_window.h"

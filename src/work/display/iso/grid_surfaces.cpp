@@ -13,9 +13,9 @@
 #include "foundation/hash.h"
 #include "ui/grid/display/grid_display.h"
 #include "data/grid/grid.h"
+#include "data/grid/grid_local_frame.h"
 #include "data/datasets/material.h"
 #include "foundation/trilist.h"
-#include "render/view/view.h"
 #include "foundation/messages.h"
 
 namespace {
@@ -123,7 +123,7 @@ void isiGridRegion(double origin[3], double extent[3]) {
         }
         for (int q = 0; q < 8; ++q) {
             double p[3];
-            vwGridFrameToWorld(q & 1 ? to[0] : from[0], q & 2 ? to[1] : from[1], q & 4 ? to[2] : from[2], &p[0], &p[1],
+            gdGridFrameToWorld(q & 1 ? to[0] : from[0], q & 2 ? to[1] : from[1], q & 4 ? to[2] : from[2], &p[0], &p[1],
                                &p[2], 1);
             for (int a = 0; a < 3; ++a) {
                 lo[a] = std::fmin(lo[a], p[a]);

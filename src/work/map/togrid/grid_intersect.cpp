@@ -10,9 +10,9 @@
 #include "foundation/geom2d.h"
 #include "foundation/numeric.h"
 #include "data/grid/grid.h"
+#include "data/grid/grid_local_frame.h"
 #include "data/map/coverage/coverage.h"
 #include "data/map/coverage/point_arrays.h"
-#include "render/view/view.h"
 #include "foundation/messages.h"
 
 namespace {
@@ -109,7 +109,7 @@ void traceFrame(double x0, double y0, double x1, double y1, FeiSegmentWalk* w) {
 Mpoint3 toFrame(const Mpoint3& p) {
     Mpoint3 f{};
     double z = 0;
-    vwWorldToGridFrame(p.x, p.y, 0.0, &f.x, &f.y, &z, 1);
+    gdWorldToGridFrame(p.x, p.y, 0.0, &f.x, &f.y, &z, 1);
     return f;
 }
 
@@ -152,8 +152,8 @@ bool feiAllocSegmentWalk(FeiSegmentWalk* walk) {
 
 void feiTraceSegmentThroughGrid(double x0, double y0, double x1, double y1, FeiSegmentWalk* walk) {
     double fx0, fy0, fx1, fy1, z;
-    vwWorldToGridFrame(x0, y0, 0.0, &fx0, &fy0, &z, 1);
-    vwWorldToGridFrame(x1, y1, 0.0, &fx1, &fy1, &z, 1);
+    gdWorldToGridFrame(x0, y0, 0.0, &fx0, &fy0, &z, 1);
+    gdWorldToGridFrame(x1, y1, 0.0, &fx1, &fy1, &z, 1);
     traceFrame(fx0, fy0, fx1, fy1, walk);
 }
 

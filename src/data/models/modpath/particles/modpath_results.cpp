@@ -22,9 +22,9 @@
 
 #include "data/files/card_file.h"
 #include "data/grid/grid.h"
+#include "data/grid/grid_local_frame.h"
 #include "data/models/model_flags.h"
 #include "data/models/modpath/particles/particle_set.h"
-#include "render/view/view.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
 
@@ -317,7 +317,7 @@ bool ResultBuilder::place(const FilePosition& at, bool convert, ParticlePoint& p
         if (!gdGet3DGridCell(i, j, k)) return false;
     }
     double z = 0.0;
-    vwGridFrameToWorld(at.x, at.y, 0.0, &point.x, &point.y, &z, 1);
+    gdGridFrameToWorld(at.x, at.y, 0.0, &point.x, &point.y, &z, 1);
     point.z = gdGet3DGridCellElevationAtFraction(i, j, k, at.localZ);
     return true;
 }

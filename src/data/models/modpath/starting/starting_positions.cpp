@@ -4,9 +4,9 @@
 
 #include "platform/types.h"
 #include "data/grid/grid.h"
+#include "data/grid/grid_local_frame.h"
 #include "data/models/modpath/modpath_data.h"
 #include "data/models/modpath/particles/particle_set.h"
-#include "render/view/view.h"
 #include "ui/select/marks/markers.h"
 #include "foundation/messages.h"
 
@@ -24,18 +24,18 @@ bool mpGetStartingPointCoords(const StartingParticle* particle, double* x, doubl
     double a[3], b[3], wa[3], wb[3];
     gdGet3DGridNodeXYZFromIJK(&wa[0], &wa[1], &wa[2], p.i + 1, p.j + 1, p.k + 1);
     gdGet3DGridNodeXYZFromIJK(&wb[0], &wb[1], &wb[2], p.i, p.j, p.k);
-    vwWorldToGridFrame(wa[0], wa[1], wa[2], &a[0], &a[1], &a[2], 1);
-    vwWorldToGridFrame(wb[0], wb[1], wb[2], &b[0], &b[1], &b[2], 1);
+    gdWorldToGridFrame(wa[0], wa[1], wa[2], &a[0], &a[1], &a[2], 1);
+    gdWorldToGridFrame(wb[0], wb[1], wb[2], &b[0], &b[1], &b[2], 1);
     const double gx = b[0] + std::fabs(b[0] - a[0]) * p.localX;
     const double gy = a[1] + std::fabs(b[1] - a[1]) * p.localY;
     if (p.zIsElevation) {
         double unused = 0.0;
-        vwGridFrameToWorld(gx, gy, 0.0, x, y, &unused, 1);
+        gdGridFrameToWorld(gx, gy, 0.0, x, y, &unused, 1);
         *z = p.localZ;
         return true;
     }
     const double gz = p.localZ > 0.0 ? a[2] + std::fabs(b[2] - a[2]) * p.localZ : a[2];
-    vwGridFrameToWorld(gx, gy, gz, x, y, z, 1);
+    gdGridFrameToWorld(gx, gy, gz, x, y, z, 1);
     return true;
 }
 

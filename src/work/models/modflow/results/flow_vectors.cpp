@@ -2,8 +2,8 @@
 #include <cstdlib>
 
 #include "data/grid/grid.h"
+#include "data/grid/grid_local_frame.h"
 #include "work/models/modflow/results/modflow_results.h"
-#include "render/view/view.h"
 
 namespace {
 
@@ -46,9 +46,9 @@ void mfiComputeCellFlowVectors(float* vectors, const float* frontFace, const flo
     // The grid's rotation without its translation: where the frame's unit
     // x and y land, less where its origin lands.
     double ox, oy, oz, xx, xy, yx, yy, unused;
-    vwGridFrameToWorld(0.0, 0.0, 0.0, &ox, &oy, &oz, 1);
-    vwGridFrameToWorld(1.0, 0.0, 0.0, &xx, &xy, &unused, 1);
-    vwGridFrameToWorld(0.0, 1.0, 0.0, &yx, &yy, &unused, 1);
+    gdGridFrameToWorld(0.0, 0.0, 0.0, &ox, &oy, &oz, 1);
+    gdGridFrameToWorld(1.0, 0.0, 0.0, &xx, &xy, &unused, 1);
+    gdGridFrameToWorld(0.0, 1.0, 0.0, &yx, &yy, &unused, 1);
     xx -= ox, xy -= oy, yx -= ox, yy -= oy;
 
     const MfiDirection directions[3] = {{ni, gd3DGrid.codeI, frontFace, nj},

@@ -1,6 +1,7 @@
-// The item drawers of TINs, scatter sets and meshes.
+// The item drawers of TINs and meshes, and the points and lines every
+// editor draws.
 #include "work/display/contour/contour.h"
-#include "render/scene/item_draw.h"
+#include "ui/common/item_draw.h"
 
 #include <cmath>
 #include <cstdio>
@@ -10,18 +11,16 @@
 #include "data/display/contour_options.h"
 #include "foundation/geom2d.h"
 #include "data/geology/borehole_options.h"
-#include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
 #include "ui/interp/scatter/scatter_scene.h"
 #include "data/interp/scatter_options.h"
 #include "toolkit/drawing/dxf_color.h"
+#include "work/media/dxf_color.h"
 #include "ui/media/dxf_export.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_options.h"
 #include "render/style/display_style.h"
 #include "render/style/draw_calls.h"
-#include "render/render_hooks.h"
-#include "render/scene/scene_hooks.h"
 #include "render/view/view.h"
 #include "data/tin/tin.h"
 #include "data/tin/tin_options.h"
@@ -57,10 +56,6 @@ void labelPosition(const TinVertex* v, double* sx, double* sy) {
     } else {
         project(v, sx, sy);
     }
-}
-
-bool inactiveShown(int module) {
-    return (module == MODULE_2DSCAT ? scatter2DDisplay : scatter3DDisplay).inactivePoints.display != 0;
 }
 
 // The triangles incident on a vertex, each once.
@@ -274,126 +269,6 @@ void dpDrawTinVertexNumbers(const VertexList& vertices, const DisplayStyle* styl
         std::snprintf(text, sizeof text, "%1d", static_cast<int>(v->id));
         drDrawStyledText(text, x, y, style, 0);
         if (dxExporting) dxWriteText(text, v->x, v->y, v->z, style);
-    }
-}
-
-void dpSetScatterRampColor(double minimum, double maximum, double value, int module) {
-    const DataColorOptions& o = module == MODULE_3DSCAT ? dataColor3D : dataColor2D;
-    if (o.specifiedRange) {
-        minimum = o.minimum;
-        maximum = o.maximum;
-    }
-    double t = maximum == minimum ? 0.0 : (value - minimum) / (maximum - minimum);
-    if (!(t > 0.0)) t = 0.0;  // also a NaN value
-    if (t > 1.0) t = 1.0;
-    rdSetRampColor(t);
-}
-
-void dpDrawScatterSymbols(const VertexList& vertices, const DisplayStyle* style, int module) {
-    rdSetLineStyle(0, 2);
-    dpApplyDisplayStyle(style);
-    const bool dataColors = (module == MODULE_3DSCAT ? dataColor3D : dataColor2D).displayDataColors != 0;
-    if (!dataColors) rdSetColor(style->color);
-    double minimum = 0.0, maximum = 0.0;
-    if (dataColors) {
-        const char* title = nullptr;
-        if (!scScatterActiveRange(module, &minimum, &maximum, &title)) {
-            // No data set range: the values of the points themselves.
-            bool first = true;
-            for (const TinVertex* v = vertices.first; v; v = v->next) {
-                if (!v->active) continue;
-                if (first || v->value < minimum) minimum = v->value;
-                if (first || v->value > maximum) maximum = v->value;
-                first = false;
-            }
-        }
-    }
-    for (const TinVertex* v = vertices.first; v; v = v->next) {
-        if (!v->active) continue;
-        if (dataColors) dpSetScatterRampColor(minimum, maximum, v->value, module);
-        dpDrawVertexSymbolShape(v, style);
-    }
-    if (inactiveShown(module)) {
-        rdSetColor((module == MODULE_3DSCAT ? scatter3DDisplay : scatter2DDisplay).inactivePoints.color);
-        for (const TinVertex* v = vertices.first; v; v = v->next)
-            if (!v->active) dpDrawVertexSymbolShape(v, style);
-    }
-    rdSetLineStyle(0, 1);
-}
-
-namespace {
-
-void scatterLabels(const VertexList& vertices, const DisplayStyle* style, bool values) {
-    const bool inactive = inactiveShown(currentModule == MODULE_2DSCAT ? MODULE_2DSCAT : MODULE_3DSCAT);
-    char text[48];
-    for (const TinVertex* v = vertices.first; v; v = v->next) {
-        if (!v->active && !inactive) continue;
-        double sx, sy;
-        project(v, &sx, &sy);
-        if (values)
-            std::snprintf(text, sizeof text, "%.4g", static_cast<double>(v->value));
-        else
-            std::snprintf(text, sizeof text, "%1d", static_cast<int>(v->id));
-        drDrawStyledText(text, drPixel(sx) + 4, drPixel(sy) + (values ? 12 : -4), style, 0);
-        if (dxExporting) dxWriteText(text, v->x, v->y, v->z, style);
-    }
-}
-
-}  // namespace
-
-void dpDrawScatterPointNumbers(const VertexList& vertices, const DisplayStyle* style) {
-    scatterLabels(vertices, style, false);
-}
-
-void dpDrawScatterPointValues(const VertexList& vertices, const DisplayStyle* style) {
-    scatterLabels(vertices, style, true);
-}
-
-void dpDraw2DMeshNodeElevations() {
-    NodeList* nodes = rdHooks.meshNodeList ? rdHooks.meshNodeList(0) : nullptr;
-    if (!nodes) return;
-    char text[64];
-    for (const MeshNode* n = nodes->first; n; n = n->next) {
-        if (!n->visible) continue;
-        double sx, sy;
-        vwProjectMeshNode(n, &sx, &sy);
-        std::snprintf(text, sizeof text, "%1.2f", n->z);
-        drDrawStyledText(text, drPixel(sx) + 4, drPixel(sy) + 12, &mesh2DDisplay.nodalElevations,
-                         0);
-    }
-}
-
-void dpDraw2DGridNodeElevations() {
-    if (!gd2DGrid.cells || !gd2DGrid.nodes) return;
-    int cells = 0, nodes = 0;
-    gdGet2DGridCellAndNodeCounts(&cells, &nodes);
-    const DisplayStyle* style = &grid2DDisplay.nodalElevations;
-    char text[64];
-    if (gd2DGrid.type == 1) {
-        for (int id = 1; id <= cells; ++id) {
-            const GridCell* c = gd2DGrid.cells[id - 1];
-            if (!c || !c->shown || (!gdCellShowsScalars(gd2DGrid, c) && !grid2DDisplay.inactiveCells.display)) continue;
-            const Mpoint3 p = gdGet2DGridCellCenter(id);
-            double sx, sy;
-            vwWorldToScreen(p.x, p.y, p.z, &sx, &sy);
-            std::snprintf(text, sizeof text, "%1.2f", p.z);
-            int width = 0, ascent = 0, descent = 0;
-            tkMeasureTextInFont(text, style->u.text.font, &width, &ascent, &descent);
-            drDrawStyledText(text, drPixel(sx - width / 2), drPixel(sy + ascent / 2 + 10), style,
-                             0);
-            if (dxExporting) dxWriteText(text, p.x, p.y, p.z, style);
-        }
-        return;
-    }
-    for (int id = 1; id <= nodes; ++id) {
-        const GridNode* n = gd2DGrid.nodes[id - 1];
-        if (!n || !n->shown) continue;
-        const Mpoint3 p = gdGet2DGridNodeXYZ(id);
-        double sx, sy;
-        vwWorldToScreen(p.x, p.y, p.z, &sx, &sy);
-        std::snprintf(text, sizeof text, "%1.2f", p.z);
-        drDrawStyledText(text, drPixel(sx) + 4, drPixel(sy) + 12, style, 0);
-        if (dxExporting) dxWriteText(text, p.x, p.y, p.z, style);
     }
 }
 

@@ -1,7 +1,6 @@
-// Drawing the items of TINs, scatter point sets and meshes: vertices and
-// nodes as point markers or symbols, edges, triangle outlines and fills,
-// the TIN extras (boundary, circumcircles, Thiessen polygons) and the text
-// labels. The scene drawing calls the list forms; the interactive editors
+// Drawing the items of TINs and meshes: vertices and nodes as point
+// markers or symbols, edges, triangle outlines and fills, the TIN extras
+// (boundary, circumcircles, Thiessen polygons) and the text labels. The scene drawing calls the list forms; the interactive editors
 // call the single-item forms to draw, erase and redraw what they change.
 // While a DXF export runs, the operations that say so also write what they
 // draw to it.
@@ -54,16 +53,6 @@ void dpDrawThiessenPolygons(TinTriangle* first);
 // Labels: z as "%1.2f"; ids as "%1d" at (+4, -4).
 void dpDrawTinVertexElevations(const VertexList& vertices);
 void dpDrawTinVertexNumbers(const VertexList& vertices, const DisplayStyle* style);
-// Scatter points of the 2D (8) or 3D (11) kind: symbols, coloured by value
-// while data colours are on; inactive points while their option is on.
-void dpDrawScatterSymbols(const VertexList& vertices, const DisplayStyle* style, int module);
-void dpDrawScatterPointNumbers(const VertexList& vertices, const DisplayStyle* style);
-void dpDrawScatterPointValues(const VertexList& vertices, const DisplayStyle* style);
-// The ramp colour of a value within (minimum, maximum), or within the kind's
-// specified data-colour interval while that is on; clamped to the ramp.
-void dpSetScatterRampColor(double minimum, double maximum, double value, int module);
-void dpDraw2DMeshNodeElevations();
-void dpDraw2DGridNodeElevations();
 
 // ---- Erasing and redrawing while a TIN is edited ------------------------------------------
 

@@ -1,15 +1,10 @@
-// What the scene drawing's own files share: the legend flags of one pass
-// and the flow-net interval.
+// The meshes' part of the scene: the drawers of the 2D and 3D mesh, their
+// steps of the extents walk, the on-screen flags of their nodes and
+// elements and the nodes' screen positions, registered with the render
+// core.
 #pragma once
 
-#include "platform/types.h"
-
-struct LegendFlags {
-    BYTE sampleRamp = 0;
-    BYTE isoSurfaces = 0;
-    BYTE contours = 0;
-    BYTE vectors = 0;
-};
+void mdConnectScene();
 
 // The contour interval of a flow net's flow lines: the flow-line range
 // divided by the number of flow channels, which is the number of head

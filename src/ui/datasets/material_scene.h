@@ -1,0 +1,5 @@
+// The materials' part of the scene: their symbol legend, registered with
+// the render core.
+#pragma once
+
+void mlConnectScene();
