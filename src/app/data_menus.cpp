@@ -11,7 +11,7 @@
 #include "ui/display/contour/contour_dialogs.h"
 #include "work/display/iso/iso.h"
 #include "work/display/vector/arrows.h"
-#include "work/grid/convert/grid_to_2d.h"
+#include "ui/grid/convert/grid_to_2d.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
 #include "data/interp/scatter/scatter.h"

@@ -27,7 +27,7 @@
 #include "data/grid/grid_create.h"
 #include "data/interp/frame/interp_options.h"
 #include "work/interp/scatter/interp_object.h"
-#include "work/interp/scatter/scatter_convert.h"
+#include "ui/interp/scatter/scatter_convert.h"
 #include "data/mesh/edit/mesh_edit.h"
 #include "data/mesh/element_checks.h"
 #include "work/mesh/triangulate/mesh_triangulate.h"

@@ -15,7 +15,6 @@
 #include "ui/interp/scatter/scatter_scene.h"
 #include "data/interp/scatter_options.h"
 #include "toolkit/drawing/dxf_color.h"
-#include "work/media/dxf_color.h"
 #include "ui/media/dxf_export.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_options.h"

@@ -9,7 +9,7 @@
 #include "data/map/gis/gis_export.h"
 #include "data/files/surfer_grid.h"
 #include "data/geology/boreholes/sample_data.h"
-#include "work/interp/scatter/scatter_import.h"
+#include "ui/interp/scatter/scatter_import.h"
 #include "data/map/gis/gis_files.h"
 #include "data/map/gis/gis_grid.h"
 #include "toolkit/drawing/dxf_color.h"

@@ -6,7 +6,7 @@
 
 #include "boreholes_fixture.h"
 #include "data/datasets/dataset.h"
-#include "data/geology/boreholes/borehole_scatter.h"
+#include "ui/geology/boreholes/borehole_scatter.h"
 #include "data/interp/scatter/scatter.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"

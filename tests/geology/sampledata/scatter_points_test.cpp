@@ -10,7 +10,7 @@
 #include "geology/boreholes/boreholes_fixture.h"
 #include "data/geology/sampledata/sample_filters.h"
 #include "data/interp/scatter/scatter.h"
-#include "work/interp/scatter/scatter_convert.h"
+#include "ui/interp/scatter/scatter_convert.h"
 #include "platform/window/window.h"
 #include "support/dialog_driver.h"
 #include "support/frame_runner.h"

@@ -10,7 +10,7 @@
 #include "data/datasets/dataset.h"
 #include "data/datasets/open_file.h"
 #include "ui/files/new_project.h"
-#include "work/grid/convert/grid_to_2d.h"
+#include "ui/grid/convert/grid_to_2d.h"
 #include "data/grid/grid.h"
 #include "platform/controls/controls.h"
 #include "platform/window/window.h"

@@ -8,7 +8,7 @@
 #include "app/shell.h"
 #include "data/datasets/dataset.h"
 #include "data/interp/scatter/scatter.h"
-#include "work/interp/scatter/scatter_import.h"
+#include "ui/interp/scatter/scatter_import.h"
 #include "support/scratch.h"
 #include "foundation/messages.h"
 #include "data/common/module_codes.h"

@@ -19,7 +19,7 @@
 #include "support/headless.h"
 #include "support/program_body.h"
 #include "data/tin/tin.h"
-#include "data/tin/tin_convert.h"
+#include "ui/tin/tin_convert.h"
 #include "platform/gdi/gdi.h"
 #include "render/view/view.h"
 #include "toolkit/drawing/draw.h"

@@ -4,7 +4,7 @@
 #include "data/geology/boreholes/borehole.h"
 #include "ui/geology/boreholes/borehole_editor.h"
 #include "ui/geology/boreholes/borehole_match.h"
-#include "data/geology/boreholes/borehole_scatter.h"
+#include "ui/geology/boreholes/borehole_scatter.h"
 #include "ui/geology/boreholes/borehole_tins.h"
 #include "ui/geology/boreholes/borehole_tools.h"
 #include "ui/geology/sampledata/sample_dialogs.h"

@@ -11,7 +11,7 @@
 #include "ui/geology/boreholes/borehole_editor.h"
 #include "ui/geology/sampledata/sample_charts.h"
 #include "ui/geology/sampledata/sample_dialogs.h"
-#include "work/interp/scatter/scatter_convert.h"
+#include "ui/interp/scatter/scatter_convert.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/messages.h"

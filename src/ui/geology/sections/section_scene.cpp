@@ -14,7 +14,7 @@
 #include "work/display/contour/contour.h"
 #include "work/display/vector/arrows.h"
 #include "work/geology/sections/xsection.h"
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 
 namespace {
 

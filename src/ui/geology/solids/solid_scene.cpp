@@ -10,7 +10,7 @@
 #include "render/style/draw_calls.h"
 #include "ui/media/dxf_export.h"
 #include "work/geology/solids/solid.h"
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "data/datasets/dataset.h"
-#include "work/grid/convert/grid_to_2d.h"
+#include "ui/grid/convert/grid_to_2d.h"
 #include "data/grid/grid.h"
 #include "ui/datasets/browser/browser.h"
 #include "toolkit/controls/controls.h"

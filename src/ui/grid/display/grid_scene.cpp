@@ -32,7 +32,7 @@
 #include "ui/models/mt3d/display/transport_symbols.h"
 #include "work/display/contour/contour.h"
 #include "work/display/vector/arrows.h"
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "ui/common/module_state.h"
 #include "ui/interp/scatter/scatter_scene.h"
 #include "ui/media/dxf_export.h"
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "ui/models/seep2d/seep2d_display.h"
 #include "work/display/contour/contour.h"
 #include "work/display/vector/arrows.h"
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 
 namespace {
 

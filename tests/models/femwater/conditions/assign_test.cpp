@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "models/femwater/bc_world.h"
-#include "data/models/femwater/conditions/assign.h"
+#include "ui/models/femwater/conditions/assign.h"
 #include "ui/select/selection/mesh_node_selection.h"
 #include "data/series/xy/xy_series.h"
 

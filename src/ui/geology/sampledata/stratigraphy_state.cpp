@@ -1,5 +1,5 @@
 // The state and the non-drawing work of the stratigraphy-from-samples tools.
-#include "data/geology/sampledata/stratigraphy_state.h"
+#include "ui/geology/sampledata/stratigraphy_state.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -12,7 +12,7 @@
 #include "data/files/card_file.h"
 #include "data/files/dataset_making.h"
 #include "data/interp/scatter/scatter.h"
-#include "work/interp/scatter/scatter_import.h"
+#include "ui/interp/scatter/scatter_import.h"
 #include "work/interp/scatter/scatter_points.h"
 #include "render/scene/scene_extents.h"
 #include "foundation/messages.h"

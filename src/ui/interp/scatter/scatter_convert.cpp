@@ -16,7 +16,7 @@
 #include "data/grid/grid.h"
 #include "data/mesh/mesh.h"
 #include "data/interp/scatter/scatter.h"
-#include "work/interp/scatter/scatter_convert.h"
+#include "ui/interp/scatter/scatter_convert.h"
 #include "data/tin/tin.h"
 #include "foundation/messages.h"
 #include "toolkit/services/standard_dialogs.h"

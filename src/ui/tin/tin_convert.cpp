@@ -7,7 +7,7 @@
 // value by value through those places, so each value lands on the vertex
 // made from its own point, whatever the vertex chain's order or the holes
 // the deletion left.
-#include "data/tin/tin_convert.h"
+#include "ui/tin/tin_convert.h"
 
 #include <algorithm>
 #include <cstdint>

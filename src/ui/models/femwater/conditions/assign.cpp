@@ -1,4 +1,4 @@
-#include "data/models/femwater/conditions/assign.h"
+#include "ui/models/femwater/conditions/assign.h"
 
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_boundary.h"

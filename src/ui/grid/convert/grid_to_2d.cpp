@@ -1,5 +1,5 @@
 // The 3D grid and its scalar data sets carried down to the 2D grid.
-#include "work/grid/convert/grid_to_2d.h"
+#include "ui/grid/convert/grid_to_2d.h"
 
 #include <cstdio>
 #include <cstdlib>

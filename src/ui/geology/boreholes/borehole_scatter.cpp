@@ -1,5 +1,5 @@
 // Scatter sets from the selected contacts and from the water tables.
-#include "data/geology/boreholes/borehole_scatter.h"
+#include "ui/geology/boreholes/borehole_scatter.h"
 
 #include <algorithm>
 #include <cmath>
