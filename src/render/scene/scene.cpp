@@ -49,10 +49,21 @@ void useItemLayer() {
     if (dpHooks.setLayerName) dpHooks.setLayerName(itemLayer);
 }
 
+// The layer of a slot whose drawer names none of its own: in a DXF export
+// each step after the map stays apart from the one before.
+const char* defaultLayer(int slot) {
+    switch (slot) {
+        case DP_SLOT_GRID_FRAME: return "zuv_grid_frame";
+        case DP_SLOT_PLOTS: return "zuv_plots";
+        default: return nullptr;
+    }
+}
+
 // One slot: false when the user stopped the pass in it.
 bool drawSlot(int slot, DpScenePass& pass) {
     const DpSceneDrawer& d = dpSceneDrawers[slot];
     if (d.shown && !d.shown()) return true;
+    if (const char* layer = defaultLayer(slot)) dpSetFullLayer(layer, "", "");
     if (!d.draw) {
         if (d.shown) dpNoteEmptyDrawer(dpSceneSlotName(slot));
         return true;

@@ -320,7 +320,6 @@ bool walk3DGrid(VwExtentsWalk* walk) {
 bool gridFrameShown() { return gridFrame && gridFrame->shown; }
 
 bool drawGridFrame(DpScenePass*) {
-    dpSetFullLayer("zuv_grid_frame", "", "");
     gdDrawGridFrame(0);
     return true;
 }
