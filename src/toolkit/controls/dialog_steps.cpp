@@ -145,6 +145,24 @@ void gniTextMetrics(TEXTMETRICA* metrics) {
 
 int gniMeasureTextCallback(const char* text, void*) { return gniMeasureText(text); }
 
+struct GniFontMeasure::Context {
+    ToolkitFontDC font;
+};
+
+GniFontMeasure::GniFontMeasure() : context_(std::make_unique<Context>()) {}
+GniFontMeasure::~GniFontMeasure() = default;
+
+int GniFontMeasure::width(const char* text) const {
+    if (!text || !*text || !context_->font.dc()) return 0;
+    SIZE size{};
+    GetTextExtentPoint32A(context_->font.dc(), text, static_cast<int>(std::strlen(text)), &size);
+    return size.cx;
+}
+
+int GniFontMeasure::callback(const char* text, void* measure) {
+    return static_cast<const GniFontMeasure*>(measure)->width(text);
+}
+
 int gniMeasureInControl(const char* text, void* control) {
     HWND h = static_cast<HWND>(control);
     HFONT f = h ? reinterpret_cast<HFONT>(SendMessageA(h, WM_GETFONT, 0, 0)) : nullptr;

@@ -14,6 +14,7 @@
 #include "foundation/settings_file.h"
 #include "data/models/modflow/modflow_packages.h"
 #include "work/models/mt3d/check/mt3d_check.h"
+#include "ui/models/mt3d/dialogs/check_options_dialog.h"
 #include "data/models/mt3d/source_sink_data.h"
 #include "support/dialog_driver.h"
 #include "support/frame_runner.h"
@@ -416,7 +417,7 @@ TEST_F(Mt3dCheck, RepeatedMessagesStopAtTheMaximum) {
 TEST_F(Mt3dCheck, EachKindOfTextFillsItsIds) {
     healthy(2);
     const int cell = idOf(2, 3, 2);
-    // Every code of the table; drain points (23 to 25) have no text.
+    // Every code of the table, and one it does not know.
     const struct {
         CheckerError record;
         const char* text;
@@ -451,6 +452,9 @@ TEST_F(Mt3dCheck, EachKindOfTextFillsItsIds) {
         {{20, cell, 3}, " Warning:  Concentration of zero found in river point source sink for stress period 3 in cell i=2, j=3, k=2."},
         {{21, cell, 3}, " Error:  Negative concentration found in river point source sink for stress period 3 in cell i=2, j=3, k=2."},
         {{22, -1, -1}, " Warning:  Logical flag for river option selected but no river point source sinks defined."},
+        {{23, cell, 3}, " Warning:  Concentration of zero found in drain point source sink for stress period 3 in cell i=2, j=3, k=2."},
+        {{24, cell, 3}, " Error:  Negative concentration found in drain point source sink for stress period 3 in cell i=2, j=3, k=2."},
+        {{25, -1, -1}, " Warning:  Logical flag for drain option selected but no drain point source sinks defined."},
         {{26, cell, 3}, " Warning:  Concentration of zero found in general head point source sink for stress period 3 in cell i=2, j=3, k=2."},
         {{27, cell, 3}, " Error:  Negative concentration found in general head point source sink for stress period 3 in cell i=2, j=3, k=2."},
         {{28, -1, -1}, " Warning:  Logical flag for general head option selected but no general head point source sinks defined."},
@@ -465,7 +469,7 @@ TEST_F(Mt3dCheck, EachKindOfTextFillsItsIds) {
         {{37, -1, -1}, " Error:  Recharge toggle must be selected if MODFLOW Recharge package is active."},
         {{38, -1, -1}, " Error:  Evapotranspiration toggle must be selected if MODFLOW Evapotranspiration package is active."},
         {{39, -1, -1}, " Error:  Source/Sink Package toggle must be selected if a point source/sink is present."},
-        {{24, cell, 1}, " Error: Unsupported error id in MT3D model checker."},
+        {{40, cell, 1}, " Error:  Unsupported error id in MT3D model checker."},
     };
     for (const auto& c : cases) EXPECT_EQ(gnGetMt3dErrorText(c.record), c.text) << c.record.code;
 }

@@ -6,6 +6,8 @@
 // write them.
 #include "ui/models/modflow/ui/modflow_menu.h"
 
+#include "ui/models/checker/checker_window.h"
+
 #include <string>
 
 #include "app/shared_menus.h"
@@ -51,6 +53,7 @@ void readSimulation() {
                   &answer);
         if (!answer) return;
     }
+    gnCloseModelCheckerOf({mckModflow, mckModpath});
     std::string directory, name;
     ouGetStartDirectory(directory);
     if (!ouGetOpenFileName("Enter a MODFLOW Super File", directory, name, kSuperFileType, "*.mfs")) return;
@@ -62,6 +65,7 @@ void deleteSimulation() {
     gnInquiry(mkInquiry, mpModelDefined ? "Delete all current MODFLOW and MODPATH data?" : "Delete all current MODFLOW data?",
               &answer);
     if (!answer) return;
+    gnCloseModelCheckerOf({mckModflow, mckModpath});
     mfDeleteModel();
     mpDeleteModel();
     modflowPresent = 0;
