@@ -1,0 +1,264 @@
+// The Model Checker window in the real program, driven by its menus: an
+// MT3D check run, its messages clicked with and without Shift, the report
+// saved, the window closed by File > New and by Done, and a second checker
+// refused while one is open.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../../files/file_dialog_step.h"
+#include "../mt3d/files/btn_fixture.h"
+#include "app/shell.h"
+#include "data/common/module_codes.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_display_options.h"
+#include "platform/resource/resource.h"
+#include "platform/window/input.h"
+#include "support/dialog_driver.h"
+#include "support/headless.h"
+#include "support/message_log.h"
+#include "support/program_run.h"
+#include "toolkit/toolkit.h"
+#include "ui/common/module_state.h"
+#include "ui/common/shell_services.h"
+#include "ui/models/checker/checker_window.h"
+#include "work/models/check/check_options.h"
+#include "work/models/mt3d/check/mt3d_check.h"
+
+namespace checker_window_test {
+namespace {
+
+using zuvtest::menu;
+using zuvtest::step;
+using zuvtest::Steps;
+using zuvtest::operator+;
+
+constexpr int kWindow = gnCheckerWindow;
+constexpr int kSelectCellsTool = 42, kSelectLayerTool = 46;
+
+// The transport model of the MT3D tests, made and dropped inside the
+// program's run.
+class TransportModel : public btntest::BtnTest {
+public:
+    void TestBody() override {}
+    void start() { SetUp(); }
+    void stop() { TearDown(); }
+    // 2 rows (i), 3 columns (j), 2 layers; every cell passes the basic package's
+    // checks but the porosity of the cells given (i, j, k) and of all of
+    // layer 2.
+    void make(const std::vector<std::array<int, 3>>& zeroPorosity) {
+        makeGrid(lines(3), lines(2), lines(2));
+        makeModel(1, 0, 1);
+        int ni = 0, nj = 0, nk = 0;
+        gdGet3DGridDimensions(&ni, &nj, &nk);
+        for (int k = 1; k <= nk; ++k)
+            for (int i = 1; i <= ni; ++i)
+                for (int j = 1; j <= nj; ++j) {
+                    TransportCellData& t = *cellValues(i, j, k);
+                    t.icbund = 1;
+                    t.htop = 10.0;
+                    t.thickness = 1.0;
+                    t.porosity = k == 2 ? 0.0 : 0.3;
+                    t.longitudinalDispersivity = 10.0;
+                }
+        for (const auto& p : zeroPorosity) cellValues(p[0], p[1], p[2])->porosity = 0.0;
+        mtOutput->savucn = 1;
+        mtModelExists = 1;
+    }
+};
+
+std::set<int> selectedCellIds() {
+    std::set<int> ids;
+    int cells = 0, nodes = 0;
+    gdGet3DGridCellAndNodeCounts(&cells, &nodes);
+    for (int n = 0; gd3DGrid.cells && n < cells; ++n)
+        if (gd3DGrid.cells[n]->selected) ids.insert(gd3DGrid.cells[n]->id);
+    return ids;
+}
+
+// The first row of the message list whose text holds `part`, or -1.
+int rowWith(const std::string& part) {
+    const std::vector<std::string> rows = zuvtest::listRows(kWindow, gnCheckerMessages);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        if (rows[r].find(part) != std::string::npos) return static_cast<int>(r);
+    return -1;
+}
+
+// A click on a row of the message list, Shift held or not; the key goes
+// up in a step of its own, after the click was read.
+Steps clickRow(const int* row, bool shift) {
+    Steps steps = {[row, shift] {
+        HWND list = zuvtest::dialogItem(kWindow, gnCheckerMessages);
+        if (!list || *row < 0) return false;
+        const int height = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+        const int top = static_cast<int>(SendMessageA(list, LB_GETTOPINDEX, 0, 0));
+        const int y = (*row - top) * height + height / 2;
+        if (shift) platform::wmInputKey(VK_SHIFT, true);
+        zuvtest::injectButton(list, 20, y, zuvtest::kLeft, true);
+        zuvtest::injectButton(list, 20, y, zuvtest::kLeft, false);
+        return true;
+    }};
+    steps.push_back(step([shift] {
+        if (shift) platform::wmInputKey(VK_SHIFT, false);
+    }));
+    return steps;
+}
+
+Steps press(int control) {
+    return {step([control] { zuvtest::clickItem(kWindow, control); })};
+}
+
+class CheckerWindow : public zuvtest::ProgramRunTest {
+protected:
+    void TearDown() override {
+        transportCheckOptions = savedOptions_;
+        ProgramRunTest::TearDown();
+    }
+    // The model made, the 3D grid module current with the Select Cells tool,
+    // repeated messages limited to two.
+    Steps makeModel(const std::vector<std::array<int, 3>>& zeroPorosity) {
+        return {step([this, zeroPorosity] {
+            model_ = std::make_unique<TransportModel>();
+            model_->start();
+            model_->make(zeroPorosity);
+            gsSwitchModule(MODULE_3DGRID);
+            gsSelectTool(kSelectCellsTool);
+            transportCheckOptions = TransportCheckOptions();
+            transportCheckOptions.repeatedMessages = 1;
+            transportCheckOptions.maximumRepeated = 2;
+            tkRequestRedraw(0);
+        })};
+    }
+    Steps dropModel() {
+        return {step([this] {
+            if (gnModelCheckerOpen()) gnCloseModelCheckerOf();
+            model_->stop();
+            model_.reset();
+            forgetProject();
+        })};
+    }
+    static int idOf(int i, int j, int k) { return gdGet3DGridCell(i, j, k)->id; }
+
+    std::unique_ptr<TransportModel> model_;
+    TransportCheckOptions savedOptions_ = transportCheckOptions;
+};
+
+TEST_F(CheckerWindow, Mt3dCheckListsSelectsSavesAndClosesWithFileNew) {
+    // Four cells of layer 1 at porosity zero (two listed, the rest behind
+    // the limit line) and all of layer 2.
+    const std::vector<std::array<int, 3>> zero = {{1, 1, 1}, {2, 1, 1}, {1, 2, 1}, {2, 3, 1}};
+    bool saveGreyedAtOpen = false, saveEnabledAfterRun = false, checkGreyedWhileOpen = false;
+    std::string title, dialogTitle, proposed;
+    std::vector<std::string> rows, fixOfLimit, stopTexts;
+    std::set<int> layerSelection, shiftSelection, limitSelection, expectedShift, expectedLayer;
+    int layerTool = 0, layerModule = 0, shiftTool = 0, openAfterNew = -1, kindAfterNew = -1, secondKind = -1;
+    bool shownAfterNew = true, secondShown = false;
+    int layerRow = -1, cellRow = -1, limitRow = -1;
+    const std::string report = dir_ + "/model.chk";
+
+    const Steps steps =
+        makeModel(zero) + menu({"MT3D/RT3D", "Check Simulation..."}) +
+        Steps{zuvtest::whenShown(kWindow,
+                                 [&] {
+                                     title = zuvtest::text(tkGetWindowHandle(kWindow));
+                                     saveGreyedAtOpen = !zuvtest::enabled(zuvtest::dialogItem(kWindow, gnCheckerSave));
+                                 }),
+              step([&] {
+                  // The loop's next pass sets the menus for the open checker.
+                  tkRequestRedraw(0);
+              }),
+              step([&] { checkGreyedWhileOpen = !gsMenuItemEnabled(8, 3); }),
+              step([&] {
+                  zuvtest::MessageLog log;
+                  gnCheckSimulation(mckSeep2D);
+                  stopTexts = log.texts();
+              })} +
+        press(gnCheckerRun) +
+        Steps{step([&] {
+            rows = zuvtest::listRows(kWindow, gnCheckerMessages);
+            saveEnabledAfterRun = zuvtest::enabled(zuvtest::dialogItem(kWindow, gnCheckerSave));
+            layerRow = rowWith("Porosity values are all zero in layer #2.");
+            cellRow = rowWith("Porosity value is zero in cell");
+            limitRow = rowWith("Maximum messages of same type exceeded...");
+        })} +
+        clickRow(&layerRow, false) +
+        Steps{step([&] {
+            layerSelection = selectedCellIds();
+            layerTool = currentTool;
+            layerModule = currentModule;
+            for (int i = 1; i <= 2; ++i)
+                for (int j = 1; j <= 3; ++j) expectedLayer.insert(idOf(i, j, 2));
+            for (const auto& p : zero) expectedShift.insert(idOf(p[0], p[1], p[2]));
+            gsSelectTool(kSelectCellsTool);
+        })} +
+        clickRow(&cellRow, true) +
+        Steps{step([&] {
+            shiftSelection = selectedCellIds();
+            shiftTool = currentTool;
+        })} +
+        clickRow(&limitRow, true) +
+        Steps{step([&] {
+            limitSelection = selectedCellIds();
+            fixOfLimit = zuvtest::listRows(kWindow, gnCheckerFixes);
+        })} +
+        press(gnCheckerSave) + Steps{filestest::answerFileDialog(report, &dialogTitle, &proposed)} +
+        Steps{step([&] {})} + menu({"File", "New"}) + Steps{zuvtest::answer("Inquiry")} +
+        Steps{step([&] {
+            shownAfterNew = tkIsWindowShown(kWindow);
+            kindAfterNew = modelCheckerKind;
+            openAfterNew = gnModelCheckerOpen();
+            // What File > New left of the test's model goes too.
+            model_->stop();
+        })} +
+        makeModel(zero) + menu({"MT3D/RT3D", "Check Simulation..."}) +
+        Steps{zuvtest::whenShown(kWindow,
+                                 [&] {
+                                     secondShown = true;
+                                     secondKind = modelCheckerKind;
+                                 })} +
+        press(gnCheckerDone) + Steps{step([&] {})} + dropModel();
+    ASSERT_TRUE(run(steps));
+
+    EXPECT_EQ(title, "MT3D Model Checker");
+    EXPECT_TRUE(saveGreyedAtOpen);
+    EXPECT_TRUE(checkGreyedWhileOpen);
+    EXPECT_EQ(stopTexts, std::vector<std::string>{"Current model checker must be closed before a new one is created."});
+    EXPECT_TRUE(saveEnabledAfterRun);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), "BASIC TRANSPORT PACKAGE:");
+    ASSERT_GE(layerRow, 0);
+    ASSERT_GE(cellRow, 0);
+    ASSERT_GE(limitRow, 0);
+
+    // A layer line: the layer with the Select k tool of the 3D grid module.
+    EXPECT_EQ(layerSelection, expectedLayer);
+    EXPECT_EQ(layerTool, kSelectLayerTool);
+    EXPECT_EQ(layerModule, MODULE_3DGRID);
+    // Shift on a cell line: every cell of that message, those behind the
+    // limit line too.
+    EXPECT_EQ(shiftSelection, expectedShift);
+    EXPECT_EQ(shiftTool, kSelectCellsTool);
+    // The limit line: one blank fix line, nothing selected.
+    EXPECT_EQ(fixOfLimit, std::vector<std::string>{" "});
+    EXPECT_TRUE(limitSelection.empty());
+
+    // The report: heading, empty line, the rows as listed, each ended by CR LF.
+    EXPECT_EQ(proposed, "model.chk");
+    std::string expected = "Errors and warnings generated by the ZUV Model Checker:\r\n\r\n";
+    for (const std::string& r : rows) expected += r + "\r\n";
+    EXPECT_EQ(zuvtest::readWholeFile(report), expected);
+
+    // File > New closed the checker; a new Check opened one.
+    EXPECT_FALSE(shownAfterNew);
+    EXPECT_EQ(kindAfterNew, mckNone);
+    EXPECT_EQ(openAfterNew, 0);
+    EXPECT_TRUE(secondShown);
+    EXPECT_EQ(secondKind, mckMt3d);
+}
+
+}  // namespace
+}  // namespace checker_window_test
