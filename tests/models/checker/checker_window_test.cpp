@@ -28,6 +28,10 @@
 #include "ui/models/checker/checker_window.h"
 #include "work/models/check/check_options.h"
 #include "work/models/mt3d/check/mt3d_check.h"
+#include "data/datasets/material.h"
+#include "data/mesh/mesh.h"
+#include "ui/models/seep2d/seep2d_check.h"
+#include "ui/select/selection/mesh_node_selection.h"
 
 namespace checker_window_test {
 namespace {
@@ -258,6 +262,176 @@ TEST_F(CheckerWindow, Mt3dCheckListsSelectsSavesAndClosesWithFileNew) {
     EXPECT_EQ(openAfterNew, 0);
     EXPECT_TRUE(secondShown);
     EXPECT_EQ(secondKind, mckMt3d);
+}
+
+
+// SEEP2D in the 2D mesh module: a material without conductivity (a message
+// wider than the list) and a node of no element, whose id a 3D mesh node
+// has too.
+TEST_F(CheckerWindow, Seep2DWideMessageRowsShareTheirFixAndTheLooseNodeIsThe2DOne) {
+    MeshNode* loose2D = nullptr;
+    MeshNode* twin3D = nullptr;
+    Seep2DCheckOptions savedSeep = seep2dCheckOptions;
+    std::vector<int> wideRows;
+    std::vector<std::vector<std::string>> wideFixes;
+    int looseRow = -1, module = 0, tool = 0;
+    std::vector<void*> selected2D, selected3D;
+    std::vector<std::string> conductivityFix = {"1. Select the Material Properties command in the SEEP2D menu.",
+                                                "2. Select the appropriate material.",
+                                                "3. Edit values for hydraulic conductivity."};
+    auto newNode = [](NodeList& list, int id, double x, double y, double z) {
+        MeshNode* n = nullptr;
+        noNewNode(&list, &n);
+        n->id = id;
+        n->x = x, n->y = y, n->z = z;
+        n->midside = 0;
+        noUpdateMaxNodeId(&list);
+        return n;
+    };
+    auto items = [](const SelectionList& list) {
+        std::vector<void*> out;
+        for (const SelectionCell* c = list.first; c; c = c->next) out.push_back(c->item);
+        return out;
+    };
+    Steps steps = Steps{step([&] {
+                      seep2dCheckOptions = Seep2DCheckOptions();
+                      MeshNode* a = newNode(me2DMesh.nodes, 1, 0, 0, 0);
+                      MeshNode* b = newNode(me2DMesh.nodes, 2, 10, 0, 0);
+                      MeshNode* c = newNode(me2DMesh.nodes, 3, 0, 10, 0);
+                      loose2D = newNode(me2DMesh.nodes, 4, 20, 20, 0);
+                      for (int id = 1; id <= 4; ++id) twin3D = newNode(me3DMesh.nodes, id, id, id, id);
+                      std::uint8_t created = 0;
+                      Material* m = mlGetMaterialById(1, &created);
+                      m->seepK1 = 0.0;
+                      m->seepK2 = m->seepKro = m->vanGenuchtenN = m->vanGenuchtenAlpha = 1.0;
+                      Element* e = nullptr;
+                      elNewElement(&me2DMesh.elements, &e, m, 3);
+                      e->id = 1;
+                      e->nodes[0] = a, e->nodes[1] = b, e->nodes[2] = c;
+                      noLinkElementToNodes(e);
+                      elComputeCentroid(e);
+                      elUpdateMaxElementId(&me2DMesh.elements);
+                      gsSwitchModule(MODULE_2DMESH);
+                      tkRequestRedraw(0);
+                  })} +
+                  menu({"SEEP2D", "Check Simulation..."}) + Steps{zuvtest::whenShown(kWindow, [] {})} +
+                  press(gnCheckerRun) + Steps{step([&] {
+                      const CheckerState& st = gnCheckerState;
+                      for (std::size_t r = 0; r < st.recordPointers.size(); ++r) {
+                          const CheckerError* rec = st.recordPointers[r];
+                          if (rec && rec->code == 5) wideRows.push_back(static_cast<int>(r));
+                          if (rec && rec->code == 4 && looseRow < 0) looseRow = static_cast<int>(r);
+                      }
+                  })};
+    // Each row of the wide message clicked in turn; its fix noted.
+    static int rowToClick = -1;
+    for (int n = 0; n < 4; ++n) {
+        steps = steps + Steps{step([&, n] {
+                            rowToClick = n < static_cast<int>(wideRows.size()) ? wideRows[static_cast<std::size_t>(n)] : -1;
+                        })};
+        Steps click = clickRow(&rowToClick, false);
+        // No such row: nothing to click.
+        steps.push_back([first = click[0]] { return rowToClick < 0 || first(); });
+        steps.push_back(click[1]);
+        steps.push_back(step([&, n] {
+            if (n < static_cast<int>(wideRows.size())) wideFixes.push_back(zuvtest::listRows(kWindow, gnCheckerFixes));
+        }));
+    }
+    steps = steps + Steps{step([&] { gsSwitchModule(MODULE_3DMESH); })} + clickRow(&looseRow, false) +
+            Steps{step([&] {
+                module = currentModule;
+                tool = currentTool;
+                selected2D = items(seSelected2DNodes);
+                selected3D = items(seSelected3DNodes);
+            })} +
+            press(gnCheckerDone) + Steps{step([&] {
+                // The fix as listed: wrapped as the messages are.
+                gnWrapCheckerMessages(conductivityFix, nullptr);
+                seep2dCheckOptions = savedSeep;
+                forgetProject();
+            })};
+    ASSERT_TRUE(run(steps));
+
+    ASSERT_GE(wideRows.size(), 2u) << "the message spans rows";
+    ASSERT_LE(wideRows.size(), 4u);
+    ASSERT_EQ(wideFixes.size(), wideRows.size());
+    for (const auto& fix : wideFixes) EXPECT_EQ(fix, conductivityFix);
+    ASSERT_GE(looseRow, 0);
+    EXPECT_EQ(module, MODULE_2DMESH);
+    EXPECT_EQ(tool, 16);
+    EXPECT_EQ(selected2D, std::vector<void*>{loose2D});
+    EXPECT_TRUE(selected3D.empty());
+    EXPECT_NE(twin3D, nullptr);
+}
+
+// ---- The window with a checker of the test's own ----
+
+std::vector<CheckerError> fakeFindings;
+
+int fakeRun(std::vector<CheckerError>& records) {
+    records = fakeFindings;
+    return static_cast<int>(records.size());
+}
+int fakeBuild(const std::vector<CheckerError>& records, int count, std::vector<std::string>& lines,
+              std::vector<const CheckerError*>& pointers) {
+    return gnBuildCheckerLines(records, count, lines, pointers, false, 0,
+                               [](const CheckerError& r) { return "finding " + std::to_string(r.code); }, "fake");
+}
+int fakeFix(std::vector<std::string>& lines, const CheckerError* record) {
+    lines = {record ? "fix " + std::to_string(record->code) : " "};
+    return 1;
+}
+int fakeGoTo(const CheckerError*) { return 0; }
+void fakeOptions() {}
+
+TEST(CheckerWindowAlone, ARunWithoutFindingsEmptiesBothListsAndGreysSave) {
+    const CheckerCallbacks fake{fakeRun, fakeBuild, fakeFix, fakeGoTo, fakeOptions};
+    zuvtest::runInToolkit([&] {
+        gnOpenModelChecker("A Checker");
+        EXPECT_TRUE(zuvtest::listRows(kWindow, gnCheckerMessages).empty());
+        EXPECT_FALSE(zuvtest::enabled(zuvtest::dialogItem(kWindow, gnCheckerSave)));
+        fakeFindings = {{1, -1, -1}, {2, -1, -1}};
+        EXPECT_EQ(gnHandleModelCheckerEvent(fake, gnCheckerRun, 0), 1);
+        EXPECT_EQ(zuvtest::listRows(kWindow, gnCheckerMessages), (std::vector<std::string>{"finding 1", "finding 2"}));
+        EXPECT_EQ(zuvtest::listRows(kWindow, gnCheckerFixes), std::vector<std::string>{"fix 1"});
+        EXPECT_TRUE(zuvtest::enabled(zuvtest::dialogItem(kWindow, gnCheckerSave)));
+        fakeFindings.clear();
+        EXPECT_EQ(gnHandleModelCheckerEvent(fake, gnCheckerRun, 0), 1);
+        EXPECT_TRUE(zuvtest::listRows(kWindow, gnCheckerMessages).empty());
+        EXPECT_TRUE(zuvtest::listRows(kWindow, gnCheckerFixes).empty());
+        EXPECT_FALSE(zuvtest::enabled(zuvtest::dialogItem(kWindow, gnCheckerSave)));
+        EXPECT_TRUE(gnCheckerState.records.empty());
+        // Codes the window has no use for change nothing; Done closes it.
+        EXPECT_EQ(gnHandleModelCheckerEvent(fake, 99, 0), 1);
+        EXPECT_EQ(gnHandleModelCheckerEvent(fake, gnCheckerDone, 0), 0);
+        EXPECT_FALSE(tkIsWindowShown(kWindow));
+    });
+}
+
+TEST(CheckerWindowAlone, DonePutsDisplayInactiveCellsBackOnlyWhenACheckSwitchedItOn) {
+    const std::uint8_t saved = grid3DDisplay.inactiveCells.display;
+    const struct {
+        const char* name;
+        std::uint8_t user;  // the option before the check
+        bool checkShows;    // the check lists inactive cells
+        std::uint8_t after;
+    } cases[] = {
+        {"off, switched on by the check: off again", 0, true, 0},
+        {"on by the user: stays on", 1, true, 1},
+        {"off, a check that shows none: stays off", 0, false, 0},
+    };
+    zuvtest::runInToolkit([&] {
+        for (const auto& c : cases) {
+            grid3DDisplay.inactiveCells.display = c.user;
+            modelCheckerKind = mckModflow;
+            if (c.checkShows) gnShowInactiveCellsForCheck();
+            if (c.checkShows) EXPECT_EQ(grid3DDisplay.inactiveCells.display, 1) << c.name;
+            EXPECT_TRUE(gnCloseModelCheckerOf({mckModflow}));
+            EXPECT_EQ(grid3DDisplay.inactiveCells.display, c.after) << c.name;
+            EXPECT_EQ(modelCheckerKind, mckNone) << c.name;
+        }
+    });
+    grid3DDisplay.inactiveCells.display = saved;
 }
 
 }  // namespace
