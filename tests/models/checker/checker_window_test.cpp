@@ -203,6 +203,8 @@ TEST_F(CheckerWindow, Mt3dCheckListsSelectsSavesAndClosesWithFileNew) {
         Steps{step([&] {
             shiftSelection = selectedCellIds();
             shiftTool = currentTool;
+            // The picture of the window in the docs.
+            zuvtest::savePng(tkGetWindowHandle(kWindow), "model-checker");
         })} +
         clickRow(&limitRow, true) +
         Steps{step([&] {
@@ -424,8 +426,10 @@ TEST(CheckerWindowAlone, DonePutsDisplayInactiveCellsBackOnlyWhenACheckSwitchedI
         for (const auto& c : cases) {
             grid3DDisplay.inactiveCells.display = c.user;
             modelCheckerKind = mckModflow;
-            if (c.checkShows) gnShowInactiveCellsForCheck();
-            if (c.checkShows) EXPECT_EQ(grid3DDisplay.inactiveCells.display, 1) << c.name;
+            if (c.checkShows) {
+                gnShowInactiveCellsForCheck();
+                EXPECT_EQ(grid3DDisplay.inactiveCells.display, 1) << c.name;
+            }
             EXPECT_TRUE(gnCloseModelCheckerOf({mckModflow}));
             EXPECT_EQ(grid3DDisplay.inactiveCells.display, c.after) << c.name;
             EXPECT_EQ(modelCheckerKind, mckNone) << c.name;
