@@ -715,13 +715,13 @@ bool gsiCommandBuilt(int menuIndex, int menu, int item) {
                    (menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4 || (item >= 6 && item <= 8) ||
                                        item == 10 || item == 11 || item == 13)) ||
                    ((menuIndex == 5 || menuIndex == 8) && (item == 0 || item == 2 || (item >= 4 && item <= 8) || item == 10)) ||
-                   // MODFLOW: Read, Save and Delete Simulation, Display Opts,
+                   // MODFLOW: Read, Save, Delete and Check Simulation, Display Opts,
                    // Point and Areal Sources/Sinks, Cell Attributes, Material
                    // Properties, Basic Package, Output Control, BCF Package,
                    // ET and Recharge Package and the three solvers; the list
                    // packages' dialogs (Well, Drain, River, General Head, Time
                    // Var. Head), Toggle Barrier and the HFB and stream packages.
-                   (menuIndex == 7 && (item <= 2 || (item >= 6 && item <= 11) || (item >= 13 && item <= 27))) ||
+                   (menuIndex == 7 && (item <= 3 || (item >= 6 && item <= 11) || (item >= 13 && item <= 27))) ||
                    // FEMWATER: Read, Save and Delete Simulation; Assign Node/Face
                    // BC, Point Source/Sink BC, Delete BC; the run option
                    // dialogs, Material Properties, Variable BC Opts and Reverse

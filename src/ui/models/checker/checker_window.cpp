@@ -18,6 +18,8 @@
 #include "ui/common/module_state.h"
 #include "ui/common/shared_menu_hooks.h"
 #include "ui/models/femwater/femwater_menu.h"
+#include "ui/models/modflow/check/modflow_check_goto.h"
+#include "ui/models/modflow/dialogs/check_options_dialog.h"
 #include "ui/models/modflow/ui/menu_state.h"
 #include "ui/models/modpath/modpath_menu.h"
 #include "ui/models/mt3d/dialogs/check_options_dialog.h"
@@ -25,6 +27,7 @@
 #include "ui/models/mt3d/mt3d_menu.h"
 #include "ui/models/seep2d/seep2d.h"
 #include "ui/models/seep2d/seep2d_check.h"
+#include "work/models/modflow/check/modflow_check.h"
 #include "work/models/mt3d/check/mt3d_check.h"
 #include "ui/select/selection/selection_lists.h"
 
@@ -321,6 +324,12 @@ bool gnWriteCheckerReport(const std::string& path, const std::vector<std::string
 void gnConnectModelChecker() {
     gsSharedMenuHooks.openModelChecker = gniOpenKind;
     gsSharedMenuHooks.closeModelChecker = gniCloseAnyKind;
+    CheckerCallbacks& modflow = gnCheckerHooks.kinds[mckModflow];
+    modflow.run = mfRunModflowCheck;
+    modflow.build = mfBuildModflowCheck;
+    modflow.fixText = gnGetModflowFixText;
+    modflow.goTo = gnGoToModflowError;
+    modflow.options = mfModflowCheckOptionsDialog;
     CheckerCallbacks& mt3d = gnCheckerHooks.kinds[mckMt3d];
     mt3d.run = mtRunMt3dCheck;
     mt3d.build = mtBuildMt3dCheck;

@@ -54,3 +54,14 @@ int gnGoToModflowError(const CheckerError* record) {
     }
     return 0;
 }
+
+int mfRunModflowCheck(std::vector<CheckerError>& records) {
+    const ModflowCheckOptions& o = modflowCheckOptions;
+    ModflowCheckScope scope;
+    scope.basic = o.checkBasic, scope.output = o.checkOutput, scope.bcf = o.checkBCF;
+    scope.recharge = o.checkRecharge, scope.et = o.checkET, scope.river = o.checkRiver;
+    scope.stream = o.checkStream, scope.drain = o.checkDrain, scope.generalHead = o.checkGeneralHead;
+    scope.specHead = o.checkSpecHead, scope.well = o.checkWell, scope.barrier = o.checkBarrier;
+    scope.suppressWarnings = o.suppressWarnings;
+    return mfCheckModflowModel(records, scope);
+}

@@ -19,3 +19,7 @@ int mfBuildModflowCheck(const std::vector<CheckerError>& records, int count, std
 // no cell or layer, headings, no record and cells or layers the grid no
 // longer has: 0.
 int gnGoToModflowError(const CheckerError* record);
+
+// The run of the MODFLOW check with the packages and warnings the check
+// options choose: the records (the previous ones dropped), their count.
+int mfRunModflowCheck(std::vector<CheckerError>& records);

@@ -110,6 +110,7 @@ void gsiDoModflowMenu(int item) {
         case 0: readSimulation(); break;
         case 1: mfWriteModel(); break;
         case 2: deleteSimulation(); break;
+        case 3: gnCheckSimulation(mckModflow); break;
         case 6: mfDisplayOptionsDialog(); break;
         case 7:
             // A simulation that runs one stress period edits it alone.

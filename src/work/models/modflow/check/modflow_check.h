@@ -15,3 +15,18 @@ std::string gnGetModflowErrorText(const CheckerError& record);
 // The suggested solution of a record, a line each (a single blank for no
 // record, a heading or marker, and code 59); the line count.
 int gnGetModflowFixText(std::vector<std::string>& lines, const CheckerError* record);
+
+// Which packages a run checks and whether it lists warnings (the check
+// options as the run needs them).
+struct ModflowCheckScope {
+    bool basic = true, output = true, bcf = true, recharge = true, et = true, river = true, stream = true;
+    bool drain = true, generalHead = true, specHead = true, well = true, barrier = true;
+    bool suppressWarnings = false;
+};
+
+// Checks the flow model in memory into records (the previous ones
+// dropped): each chosen package that is switched on gives its heading, its
+// warnings (or -1) unless they are suppressed, and its errors (or -2). The
+// record count; 0 without a basic package. A boundary condition in an
+// inactive cell switches "Display Inactive Cells" on.
+int mfCheckModflowModel(std::vector<CheckerError>& records, const ModflowCheckScope& scope);
