@@ -28,6 +28,13 @@
 #include "ui/models/checker/checker_window.h"
 #include "work/models/check/check_options.h"
 #include "work/models/mt3d/check/mt3d_check.h"
+#include "data/models/model_flags.h"
+#include "data/models/modflow/cell_data.h"
+#include "data/models/modflow/modflow_options.h"
+#include "data/models/modflow/modflow_packages.h"
+#include "data/models/modflow/modflow_values.h"
+#include "data/models/modflow/stress_periods.h"
+#include "ui/models/modflow/dialogs/check_options_dialog.h"
 #include "data/datasets/material.h"
 #include "data/mesh/mesh.h"
 #include "ui/models/seep2d/seep2d_check.h"
@@ -99,6 +106,8 @@ Steps clickRow(const int* row, bool shift) {
         HWND list = zuvtest::dialogItem(kWindow, gnCheckerMessages);
         if (!list || *row < 0) return false;
         const int height = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+        // A row below the list's end is scrolled up to be clicked.
+        SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(*row), 0);
         const int top = static_cast<int>(SendMessageA(list, LB_GETTOPINDEX, 0, 0));
         const int y = (*row - top) * height + height / 2;
         if (shift) platform::wmInputKey(VK_SHIFT, true);
@@ -364,6 +373,124 @@ TEST_F(CheckerWindow, Seep2DWideMessageRowsShareTheirFixAndTheLooseNodeIsThe2DOn
     EXPECT_EQ(selected2D, std::vector<void*>{loose2D});
     EXPECT_TRUE(selected3D.empty());
     EXPECT_NE(twin3D, nullptr);
+}
+
+// The row of the first message line of a record with that code, or -1.
+int rowOfCode(int code) {
+    const CheckerState& st = gnCheckerState;
+    for (std::size_t r = 0; r < st.recordPointers.size(); ++r)
+        if (st.recordPointers[r] && st.recordPointers[r]->code == code) return static_cast<int>(r);
+    return -1;
+}
+
+// MODFLOW: two rivers in inactive cells (one listed, one behind the limit
+// line), a layer of negative transmissivity and a barrier of zero.
+TEST_F(CheckerWindow, ModflowInactiveRiversLayersAndBarriers) {
+    std::unique_ptr<BuiltGrid> grid;
+    const ModflowCheckOptions savedOptions = modflowCheckOptions;
+    const std::uint8_t savedDisplay = grid3DDisplay.inactiveCells.display;
+    std::set<int> riverSelection, layerSelection, barrierSelection, expectedRivers, expectedLayer, expectedBarrier;
+    int riverTool = 0, layerTool = 0, barrierTool = 0, shown72 = 0;
+    std::uint8_t displayAfterRun = 0, displayAfterDone = 1;
+    static int row72 = -1, row2 = -1, row71 = -1;
+    Steps steps =
+        Steps{step([&] {
+            grid3DDisplay.inactiveCells.display = 0;
+            grid = std::make_unique<BuiltGrid>(true, 1, 2, -3, std::vector<double>{0, 10, 20, 30},
+                                               std::vector<double>{0, 10, 20}, std::vector<double>{0, 10, 20});
+            mfInitializeBasic(&mfBasic);
+            mfInitializeBCF();
+            mfInitializeBCFLayer(&mfBCF->layers, 2);
+            for (BCFLayer& l : mfBCF->layers) l.laycon = 0;
+            mfInitializeCellData(12);
+            for (int n = 0; n < 12; ++n) {
+                GridCell* c = gd3DGrid.cells[n];
+                ModflowCellValues& m = *c->modelData->modflowValues;
+                m.ibound = 1;
+                m.startingHead = 100.0;
+                m.sf1 = m.sf2 = 0.1;
+                m.tran = c->k == 2 ? -1.0 : 10.0;
+                m.hy = 10.0;
+                m.vcont = 1.0;
+                m.top = 100.0 - 10.0 * (c->k - 1);
+                m.bot = m.top - 10.0;
+                if (c->k == 2) expectedLayer.insert(c->id);
+            }
+            mfStressPeriods = mfNewSP();
+            mfStressPeriods->perlen = 1.0;
+            for (GridCell* c : {gdGet3DGridCell(1, 1, 1), gdGet3DGridCell(3, 2, 1)}) {
+                c->modelData->modflowValues->ibound = 0;
+                mfStressPeriods->rivers = new RiverCell{mfStressPeriods->rivers, c, 95.0, 1.0, 92.0, 0};
+                expectedRivers.insert(c->id);
+            }
+            mfBasic->iunit[mfIunitSlots.riv1] = 1;
+            mfBasic->iunit[mfIunitSlots.hfb1] = 1;
+            mfInitializeBarrier();
+            GridCell* a = gdGet3DGridCell(1, 2, 1);
+            GridCell* b = gdGet3DGridCell(2, 2, 1);
+            mfBarrier->layers->first = new FlowBarrier{nullptr, a, b, 0.0};
+            mfBarrier->layers->count = 1;
+            mfBarrier->nhfb = 1;
+            expectedBarrier = {a->id, b->id};
+            modflowPresent = 1;
+            modflowCheckOptions = ModflowCheckOptions();
+            modflowCheckOptions.repeatedErrorMode = 1;
+            modflowCheckOptions.maxRepeatedErrors = 1;
+            gsSwitchModule(MODULE_3DGRID);
+            gsSelectTool(kSelectCellsTool);
+            tkRequestRedraw(0);
+        })} +
+        menu({"MODFLOW", "Check Simulation..."}) + Steps{zuvtest::whenShown(kWindow, [] {})} + press(gnCheckerRun) +
+        Steps{step([&] {
+            displayAfterRun = grid3DDisplay.inactiveCells.display;
+            row72 = rowOfCode(72);
+            row2 = rowOfCode(2);
+            row71 = rowOfCode(71);
+            for (const CheckerError& r : gnCheckerState.records) shown72 += r.code == 72;
+        })} +
+        clickRow(&row72, true) + Steps{step([&] {
+            riverSelection = selectedCellIds();
+            riverTool = currentTool;
+        })} +
+        clickRow(&row2, false) + Steps{step([&] {
+            layerSelection = selectedCellIds();
+            layerTool = currentTool;
+        })} +
+        clickRow(&row71, false) + Steps{step([&] {
+            barrierSelection = selectedCellIds();
+            barrierTool = currentTool;
+        })} +
+        press(gnCheckerDone) + Steps{step([&] {
+            displayAfterDone = grid3DDisplay.inactiveCells.display;
+            mfFreeBarrier();
+            mfDeleteAllSP(3);
+            mfFreeCellData();
+            mfFreeBCF(&mfBCF);
+            mfFreeBasic(&mfBasic);
+            modflowPresent = 0;
+            grid.reset();
+            forgetProject();
+        })};
+    ASSERT_TRUE(run(steps));
+    modflowCheckOptions = savedOptions;
+    grid3DDisplay.inactiveCells.display = savedDisplay;
+
+    EXPECT_EQ(displayAfterRun, 1);
+    EXPECT_EQ(shown72, 2);
+    ASSERT_GE(row72, 0);
+    ASSERT_GE(row2, 0);
+    ASSERT_GE(row71, 0);
+    // Shift on a river line: both rivers, the one behind the limit line too.
+    EXPECT_EQ(riverSelection, expectedRivers);
+    EXPECT_EQ(riverTool, kSelectCellsTool);
+    // A layer line: the layer with the Select k tool.
+    EXPECT_EQ(layerSelection, expectedLayer);
+    EXPECT_EQ(layerTool, kSelectLayerTool);
+    // A barrier line: both its cells, the tool as it was.
+    EXPECT_EQ(barrierSelection, expectedBarrier);
+    EXPECT_EQ(barrierTool, kSelectLayerTool);
+    // Done: the option back as it was before the check.
+    EXPECT_EQ(displayAfterDone, 0);
 }
 
 // ---- The window with a checker of the test's own ----
