@@ -143,6 +143,16 @@ TEST_F(ModflowRun, EachPackagesRecordsByItsRules) {
     auto river = [](StressPeriod* p, GridCell* c, double stage, double cond, double rbot) {
         prepend(p->rivers, RiverCell{nullptr, c, stage, cond, rbot, 0});
     };
+    // An ET surface of 1 everywhere, below the bottoms of a convertible
+    // layer 1.
+    const auto etSurfaceBelowLayerOne = [] {
+        switchOn(mfIunitSlots.evt1);
+        mfBCF->layers[0].laycon = 1;
+        StressPeriod* p = mfStressPeriods;
+        p->surf.values = mfNewLayerMatrix(1.0);
+        p->exdp.values = mfNewLayerMatrix(1.0);
+        p->evtr.values = mfNewLayerMatrix(1.0);
+    };
     const std::vector<Case> cases = {
         {"a healthy basic package", 2, 1, even, [] {}, only(&S::basic), [] { return Records{{-3, -1, -1}, {-1, -1, -1}, {-2, -1, -1}}; }},
         {"warnings suppressed: an empty river package is its heading and -2", 2, 1, even,
@@ -216,24 +226,10 @@ TEST_F(ModflowRun, EachPackagesRecordsByItsRules) {
          },
          only(&S::drain), [] { return Records{{-9, -1, -1}, {-1, -1, -1}, {47, id(2, 1, 1), 1}, {47, id(2, 1, 1), 3}}; }},
         {"two layers: the ET surface below a convertible layer's bottoms", 2, 1, even,
-         [] {
-             switchOn(mfIunitSlots.evt1);
-             mfBCF->layers[0].laycon = 1;
-             StressPeriod* p = mfStressPeriods;
-             p->surf.values = mfNewLayerMatrix(1.0);
-             p->exdp.values = mfNewLayerMatrix(1.0);
-             p->evtr.values = mfNewLayerMatrix(1.0);
-         },
+         etSurfaceBelowLayerOne,
          only(&S::et), [] { return Records{{-7, -1, -1}, {-1, -1, -1}, {10, 1, -1}}; }},
         {"one layer: the ET surface is compared with nothing", 1, 1, even,
-         [] {
-             switchOn(mfIunitSlots.evt1);
-             mfBCF->layers[0].laycon = 1;
-             StressPeriod* p = mfStressPeriods;
-             p->surf.values = mfNewLayerMatrix(1.0);
-             p->exdp.values = mfNewLayerMatrix(1.0);
-             p->evtr.values = mfNewLayerMatrix(1.0);
-         },
+         etSurfaceBelowLayerOne,
          only(&S::et), [] { return Records{{-7, -1, -1}, {-1, -1, -1}, {-2, -1, -1}}; }},
         {"a well at 0 every period: one 54", 1, 2, even,
          [] {
