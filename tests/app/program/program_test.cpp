@@ -97,8 +97,6 @@ const char* const kNotYetBuilt[] = {
     // mlHooks
     "mlHooks.freeTexture",
     // gsSharedMenuHooks
-    "gsSharedMenuHooks.openModelChecker",
-    "gsSharedMenuHooks.closeModelChecker",
     "gsSharedMenuHooks.invalidateShadedScene",
 };
 
