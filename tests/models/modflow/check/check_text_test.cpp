@@ -201,6 +201,30 @@ TEST_F(ModflowCheckText, EachSolutionHasItsLines) {
         EXPECT_EQ(lines[static_cast<std::size_t>(c.line)], c.text) << c.code;
     }
     EXPECT_EQ(orLine.size(), 40u);
+    // The line count of every finding's solution, group by group.
+    const struct {
+        std::vector<int> codes;
+        std::size_t lines;
+    } groups[] = {
+        {{1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 32, 79}, 2},
+        {{2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 28, 80}, 4},
+        {{26}, 9},
+        {{29, 37}, 3},
+        {{30, 31, 60, 71}, 2},
+        {{42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 58, 78}, 2},
+        {{33, 34, 35, 36, 55, 56, 57, 72, 73, 74, 75, 76, 77}, 5},
+        {{38, 39, 40, 41, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70}, 4},
+        {{59}, 1},
+    };
+    int covered = 0;
+    for (const auto& g : groups)
+        for (int code : g.codes) {
+            const CheckerError r{code, 1, -1};
+            std::vector<std::string> lines;
+            EXPECT_EQ(gnGetModflowFixText(lines, &r), static_cast<int>(g.lines)) << code;
+            ++covered;
+        }
+    EXPECT_EQ(covered, 80) << "every finding code 1 to 80 in one group";
     // Every finding code has a solution of its own or the blank.
     for (int code = 1; code <= 80; ++code) {
         const CheckerError r{code, 1, -1};
