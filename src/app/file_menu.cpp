@@ -3,6 +3,7 @@
 
 #include "app/settings/settings.h"
 #include "ui/common/shell_windows.h"
+#include "ui/models/checker/checker_window.h"
 #include "data/datasets/material.h"
 #include "data/files/file_hooks.h"
 #include "data/files/file_open.h"
@@ -51,6 +52,8 @@ void gsiFileNew() {
     if (!ok) return;
     gnBusyCursor(1);
     daDeleteAllData();
+    // Whatever the open checker listed is gone with the data.
+    gnCloseModelCheckerOf();
     fwInitializeModel();
     ptDeleteAllParticleSets();
     mlMaterialList = mlInitializeMaterialList();

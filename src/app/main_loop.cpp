@@ -45,6 +45,7 @@
 #include "ui/mesh/edit/mesh_menus.h"
 #include "toolkit/clipboard/clipboard.h"
 #include "ui/models/modflow/ui/menu_state.h"
+#include "ui/models/checker/checker_window.h"
 #include "data/models/mt3d/species.h"
 #include "ui/models/seep2d/seep2d.h"
 #include "toolkit/drawing/draw.h"
@@ -297,6 +298,8 @@ void gsiDispatchEvent(LoopState& s, int code, int dialog, int window, const int 
         } else if (code != EV_DIALOG_REDRAW) {
             gsHandleToolPaletteButton(code);
         }
+    } else if (dialog == gsModelChecker) {
+        gnDispatchModelCheckerEvent(code, modifiers[0]);
     } else if (window == gsPlotWindow && code == EV_CLOSE) {
         tkCloseWindow(gsPlotWindow);
         drSelectCanvas(gsGraphicsWindow, -1);
@@ -306,8 +309,6 @@ void gsiDispatchEvent(LoopState& s, int code, int dialog, int window, const int 
 // The one event loop, until File > Exit or a window's close.
 void gsiRunEventLoop() {
     LoopState s;
-    // The model checker is waited on only while it is open (count 3).
-    const int dialogs[] = {gsToolPalette, gsEditStrip, gsModelChecker};
     const int windows[] = {gsGraphicsWindow, gsPlotWindow};
     while (!s.quit) {
         // The menus are set before the wait: a menu opened next (after a
@@ -317,8 +318,14 @@ void gsiRunEventLoop() {
         gsUpdateViewMenus(autoRedraw);
         gsiUpdateModuleMenus();
         const int windowCount = tkIsWindowShown(gsPlotWindow) ? 2 : 1;
+        // The modeless windows are waited on while they are shown: the
+        // list is made again every pass, as they open and close.
+        int dialogs[3] = {gsToolPalette, gsEditStrip};
+        int dialogCount = 2;
+        if (tkIsWindowShown(gsModelChecker)) dialogs[dialogCount++] = gsModelChecker;
         int x = 0, y = 0, dialog = -1, window = -1, modifiers[6] = {};
-        const int code = tkWaitEvent(1, dialogs, 2, windows, windowCount, &x, &y, &dialog, &window, modifiers);
+        const int code =
+            tkWaitEvent(1, dialogs, dialogCount, windows, windowCount, &x, &y, &dialog, &window, modifiers);
         platformReapChildren();
 
         if (firstPass) gsiFirstPass();

@@ -321,6 +321,10 @@ void gsiSwitchIcons(int old, int tool) {
 
 void gsiSelectTool(int tool) {
     if (!gsiKeepsSelection(tool)) seClearAllSelections(0);
+    gsiMakeToolCurrent(tool);
+}
+
+void gsiMakeToolCurrent(int tool) {
     gsiSwitchIcons(currentTool, tool);
     const int oldButton = gsGetToolButton(currentTool);
     if (oldButton >= 0) gsSetPaletteButtonState(oldButton, true);

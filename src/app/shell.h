@@ -146,5 +146,7 @@ bool gsLaunchEditor(const std::string& editor, const std::string& path);
 bool gsiCommandBuilt(int menuIndex, int menu, int item);
 void gsiRedrawGraphicsWindow(int window);
 void gsiSelectTool(int tool);
+// gsSelectTool without its clearing of the selections.
+void gsiMakeToolCurrent(int tool);
 int gsiHandleToolPaletteButton(int control);
 void gsConnectShell();

@@ -17,6 +17,7 @@
 #include "ui/map/map_conversions_connect.h"
 #include "ui/media/dxf_export.h"
 #include "data/mesh/mesh.h"
+#include "ui/models/checker/checker_window.h"
 #include "ui/models/femwater/femwater_menu.h"
 #include "ui/models/seep2d/seep2d.h"
 #include "work/display/contour/contour.h"
@@ -70,6 +71,7 @@ void zuvConnectSubsystems() {
     fwConnectFemwater();
     cnConnectContours();
     mtConnectDisplay();
+    gnConnectModelChecker();
     zuvConnectScene();
 }
 
@@ -96,6 +98,7 @@ void gsConnectShell() {
     gsShellCalls.commandBuilt = gsiCommandBuilt;
     gsShellCalls.redrawGraphicsWindow = gsiRedrawGraphicsWindow;
     gsShellCalls.selectTool = gsiSelectTool;
+    gsShellCalls.makeToolCurrent = gsiMakeToolCurrent;
     gsShellCalls.handleToolPaletteButton = gsiHandleToolPaletteButton;
     gsShellCalls.storePendingElevationEdits = gsiStorePendingElevationEdits;
 }

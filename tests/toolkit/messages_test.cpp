@@ -5,6 +5,8 @@
 
 #include "foundation/recorder.h"
 #include "toolkit/services/messages.h"
+#include "toolkit/controls/dialog_steps.h"
+#include "support/dialog_driver.h"
 
 namespace {
 
@@ -119,3 +121,26 @@ TEST(Messages, PresentersCanBeStackedAndRestored) {
 }
 
 }  // namespace
+
+// The wrapper of many texts measures through a context of its own: its
+// lines are those of the wrap that opens a context for every measure,
+// whatever the characters.
+TEST(WordWrap, TheLongRunWrapperGivesTheLinesOfTheOneByOneWrap) {
+    zuvtest::runInToolkit([] {
+        const GnTextWrapper wrapper;
+        const char* const texts[] = {
+            "",
+            "short",
+            " Error:  Zero or negative hydraulic conductivity and/or Van Genuchten parameters found in material #7.",
+            " Warning:  x-permeability values between elements 12 and 13 differ by more than 3 orders of magnitude.",
+            "Caf\xC3\xA9 na\xC3\xAFve \xC3\xA9l\xC3\xA9ment, \xE2\x82\xAC 12 and more words to wrap beyond the width",
+            "Latin-1 bytes \xE9\xE8\xE0 and a tab\there, then words enough to reach the end of a line",
+            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+        };
+        for (const char* t : texts)
+            for (int width : {320, 90})
+                for (bool indent : {true, false})
+                    EXPECT_EQ(wrapper.wrap(t, width, indent), gniWrapLines(t, width, indent, gniMeasureTextCallback, nullptr))
+                        << t << " " << width;
+    });
+}

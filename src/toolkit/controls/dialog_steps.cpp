@@ -145,6 +145,56 @@ void gniTextMetrics(TEXTMETRICA* metrics) {
 
 int gniMeasureTextCallback(const char* text, void*) { return gniMeasureText(text); }
 
+struct GniFontMeasure::Context {
+    ToolkitFontDC font;
+    // The width of each ASCII character, used only when widths were found
+    // to add up (a text's width the sum of its characters'): a long run of
+    // measures then looks no glyph up.
+    int ascii[128] = {};
+    bool additive = false;
+
+    int measure(const char* text, std::size_t length) const {
+        SIZE size{};
+        GetTextExtentPoint32A(font.dc(), text, static_cast<int>(length), &size);
+        return size.cx;
+    }
+    void learnAscii() {
+        if (!font.dc()) return;
+        for (int c = 32; c < 127; ++c) {
+            const char one = static_cast<char>(c);
+            ascii[c] = measure(&one, 1);
+        }
+        const char* const sample = " Warning:  Values between elements 1234 and 56789 differ (x-permeability).";
+        int sum = 0;
+        for (const char* p = sample; *p; ++p) sum += ascii[static_cast<unsigned char>(*p)];
+        additive = sum == measure(sample, std::strlen(sample));
+    }
+};
+
+GniFontMeasure::GniFontMeasure() : context_(std::make_unique<Context>()) { context_->learnAscii(); }
+GniFontMeasure::~GniFontMeasure() = default;
+
+int GniFontMeasure::width(const char* text) const {
+    if (!text || !*text || !context_->font.dc()) return 0;
+    if (context_->additive) {
+        int sum = 0;
+        const char* p = text;
+        for (; *p; ++p) {
+            const unsigned char c = static_cast<unsigned char>(*p);
+            // Control characters and the bytes of other characters go to
+            // the font as a whole text.
+            if (c < 32 || c >= 127) break;
+            sum += context_->ascii[c];
+        }
+        if (!*p) return sum;
+    }
+    return context_->measure(text, std::strlen(text));
+}
+
+int GniFontMeasure::callback(const char* text, void* measure) {
+    return static_cast<const GniFontMeasure*>(measure)->width(text);
+}
+
 int gniMeasureInControl(const char* text, void* control) {
     HWND h = static_cast<HWND>(control);
     HFONT f = h ? reinterpret_cast<HFONT>(SendMessageA(h, WM_GETFONT, 0, 0)) : nullptr;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 struct ControlRecord;
@@ -37,3 +38,21 @@ int gniMeasureInControl(const char* text, void* control);
 void gniTextMetrics(TEXTMETRICA* metrics);
 // The same with the signature of the pure wrap and layout functions.
 int gniMeasureTextCallback(const char* text, void* context);
+
+// Measures texts in the toolkit's default font through one memory context
+// kept for its life (gniMeasureText opens one for every text): for long
+// runs of measures.
+class GniFontMeasure {
+public:
+    GniFontMeasure();
+    ~GniFontMeasure();
+    GniFontMeasure(const GniFontMeasure&) = delete;
+    GniFontMeasure& operator=(const GniFontMeasure&) = delete;
+    int width(const char* text) const;
+    // The signature of the wrap functions, the measure as context.
+    static int callback(const char* text, void* measure);
+
+private:
+    struct Context;
+    std::unique_ptr<Context> context_;
+};

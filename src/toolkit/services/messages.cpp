@@ -140,6 +140,16 @@ void gnWrapText(const char* text, char** lines, int* count, int width, int inden
     *count = static_cast<int>(wrapped.size());
 }
 
+GnTextWrapper::GnTextWrapper() : measure_(std::make_unique<GniFontMeasure>()) {}
+GnTextWrapper::~GnTextWrapper() = default;
+
+std::vector<std::string> GnTextWrapper::wrap(const std::string& text, int width, bool indent) const {
+    if (text.size() <= kMaxLineLength && text.find('\0') == std::string::npos &&
+        measure_->width(text.c_str()) <= width)
+        return {text};
+    return gniWrapLines(text.c_str(), width, indent, GniFontMeasure::callback, measure_.get());
+}
+
 std::vector<std::string> gniWrapLines(const char* text, int width, bool indent, GnTextMeasure measure,
                                       void* context) {
     std::vector<std::string> lines;
@@ -155,14 +165,40 @@ std::vector<std::string> gniWrapLines(const char* text, int width, bool indent, 
         lineStart = nextIndex;
     };
 
+    // Whether the line so far with the next `take` characters of the text
+    // fits. Widths grow with the characters added, so the characters that
+    // fit are found by halving instead of one measure per character.
+    auto fits = [&](std::size_t from, std::size_t take) {
+        std::string trial = current;
+        trial.append(source, from, take);
+        return measure(trial.c_str(), context) <= width;
+    };
+
     std::size_t i = 0;
     while (i < source.size()) {
-        current.push_back(source[i]);
-        if (measure(current.c_str(), context) <= width) {
-            ++i;
-            if (current.size() >= kMaxLineLength && i < source.size()) startNextLine(i);
+        const std::size_t room = kMaxLineLength > current.size() ? kMaxLineLength - current.size() : 0;
+        const std::size_t most = std::min(room, source.size() - i);
+        std::size_t take = most;
+        if (most > 0 && !fits(i, most)) {
+            std::size_t low = 0, high = most - 1;  // low fits, most does not
+            while (low < high) {
+                const std::size_t middle = low + (high - low + 1) / 2;
+                if (fits(i, middle))
+                    low = middle;
+                else
+                    high = middle - 1;
+            }
+            take = low;
+        }
+        current.append(source, i, take);
+        i += take;
+        if (i >= source.size()) break;
+        if (take == most) {
+            // A full slot: the rest goes on the next line.
+            startNextLine(i);
             continue;
         }
+        current.push_back(source[i]);
         const std::size_t blank = current.find_last_of(' ');
         if (blank != std::string::npos && blank >= indentLength) {
             // End the line before the blank; the next line starts after it.

@@ -4,6 +4,7 @@
 // inquiries once the toolkit connects.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,23 @@ void gnWrapText(const char* text, char** lines, int* count, int width, int inden
 
 // Measures a text in pixels in the toolkit's default font.
 using GnTextMeasure = int (*)(const char* text, void* context);
+
+class GniFontMeasure;
+
+// Word wrap of many texts in a row, each as gnWrapText wraps it, measured
+// through one context in the default font kept for the wrapper's life. A
+// text that fits the width is measured once and comes back whole.
+class GnTextWrapper {
+public:
+    GnTextWrapper();
+    ~GnTextWrapper();
+    GnTextWrapper(const GnTextWrapper&) = delete;
+    GnTextWrapper& operator=(const GnTextWrapper&) = delete;
+    std::vector<std::string> wrap(const std::string& text, int width, bool indent) const;
+
+private:
+    std::unique_ptr<GniFontMeasure> measure_;
+};
 
 // Word wrap of a text to a pixel width: a line breaks at the nearest blank
 // before the character that made it too wide; a line without a blank keeps

@@ -38,6 +38,11 @@ void gsSelectTool(int tool) {
     gsShellCalls.selectTool(tool);
 }
 
+void gsMakeToolCurrent(int tool) {
+    if (!gsShellCalls.makeToolCurrent) gsiShellNotConnected("gsMakeToolCurrent");
+    gsShellCalls.makeToolCurrent(tool);
+}
+
 int gsHandleToolPaletteButton(int control) {
     if (!gsShellCalls.handleToolPaletteButton) gsiShellNotConnected("gsHandleToolPaletteButton");
     return gsShellCalls.handleToolPaletteButton(control);

@@ -24,6 +24,11 @@ bool gsCommandBuilt(int menuIndex, int menu, int item);
 void gsRedrawGraphicsWindow(int window);
 // Makes the tool current, as a press of its palette button does.
 void gsSelectTool(int tool);
+// Makes a tool of the current module current and shows it on the palette
+// (the old tool's button raised, the new one's pressed), keeping every
+// selection: for commands that select objects themselves and then hand
+// them to the tool.
+void gsMakeToolCurrent(int tool);
 // A press of a palette button: its tool, or the command it stands for.
 int gsHandleToolPaletteButton(int control);
 // Writes the grid elevation edits that wait for a command that needs them.
@@ -33,6 +38,7 @@ struct GsShellCalls {
     bool (*commandBuilt)(int menuIndex, int menu, int item) = nullptr;
     void (*redrawGraphicsWindow)(int window) = nullptr;
     void (*selectTool)(int tool) = nullptr;
+    void (*makeToolCurrent)(int tool) = nullptr;
     int (*handleToolPaletteButton)(int control) = nullptr;
     void (*storePendingElevationEdits)() = nullptr;
 };

@@ -95,8 +95,6 @@ const char* const kNotYetBuilt[] = {
     // mlHooks
     "mlHooks.freeTexture",
     // gsSharedMenuHooks
-    "gsSharedMenuHooks.openModelChecker",
-    "gsSharedMenuHooks.closeModelChecker",
     "gsSharedMenuHooks.invalidateShadedScene",
 };
 

@@ -186,10 +186,57 @@ TEST(Seep2DChecker, TextsAndSolutionsAreVerbatim) {
         {{16, -1, -1}, " Error: Unsupported error id in SEEP2D model checker."},
     };
     for (const Case& c : cases) EXPECT_EQ(gnGetSeep2dErrorText(c.r), c.text);
-    EXPECT_EQ(gnGetSeep2dFixText(-3), std::vector<std::string>{" "});
-    EXPECT_EQ(gnGetSeep2dFixText(8)[2], "3. Edit kro value for the soil.");
-    EXPECT_EQ(gnGetSeep2dFixText(8).size(), 6u);
-    EXPECT_EQ(gnGetSeep2dFixText(1), std::vector<std::string>{" Error: Unsupported error id in SEEP2D model checker."});
+}
+
+TEST(Seep2DChecker, SolutionsOfEveryCode) {
+    const std::string unsupported = " Error: Unsupported error id in SEEP2D model checker.";
+    const std::vector<std::string> contrast = {
+        "1. Select the Material Properties command in the SEEP2D menu.",
+        "2. Select the appropriate material(s).",
+        "3. Edit values for soil permeability.",
+        "or:",
+        "Using the Select Elements tool, reassign the materials assigned to the elements in the",
+        "specified region."};
+    auto withThird = [&](const char* third) {
+        std::vector<std::string> v = contrast;
+        v[2] = third;
+        return v;
+    };
+    const std::vector<std::string> sign = {"1. Select the Material Properties command in the SEEP2D menu.",
+                                           "2. Change the corresponding value to a positive value."};
+    struct Case {
+        int code;  // below -100: no record
+        std::vector<std::string> lines;
+    } cases[] = {
+        {-1000, {" "}},
+        {-3, {" "}},
+        {-8, {" "}},
+        {0, {unsupported}},
+        {1, {unsupported}},
+        {2, {"1. Select the Renumber command in the Mesh menu."}},
+        {3, {"1. Select the Renumber command in the Mesh menu."}},
+        {4, {"1. Select the Delete command from the Edit menu."}},
+        {5,
+         {"1. Select the Material Properties command in the SEEP2D menu.", "2. Select the appropriate material.",
+          "3. Edit values for hydraulic conductivity."}},
+        {6, contrast},
+        {7, contrast},
+        {8, withThird("3. Edit kro value for the soil.")},
+        {9, withThird("3. Edit Van Genuchten n-value for the soil.")},
+        {10, sign},
+        {14, sign},
+        {15,
+         {"1. Select the corresponding node.", "2. Select the node bc option from the SEEP2D menu.",
+          "3. Change the head value so as to be greater than the elevation."}},
+        {16, {unsupported}},
+    };
+    for (const Case& c : cases) {
+        const CheckerError r{c.code, 3, -1};
+        std::vector<std::string> lines{"left over"};
+        const int n = gnGetSeep2dFixText(lines, c.code < -100 ? nullptr : &r);
+        EXPECT_EQ(lines, c.lines) << c.code;
+        EXPECT_EQ(n, static_cast<int>(c.lines.size())) << c.code;
+    }
 }
 
 TEST(Seep2DChecker, OptionsGoThroughTheSettingsFile) {

@@ -140,6 +140,15 @@ TEST_F(MeshSelection, NodeClicksAndTheAllNodesFlag) {
     EXPECT_TRUE(seSelectMeshNodeById(&seSelected3DNodes, hidden->id));
     EXPECT_FALSE(seSelectMeshNodeById(&seSelected3DNodes, hidden->id + 100));
     EXPECT_EQ(items(seSelected3DNodes), std::vector<void*>{hidden});
+    // The 2D list looks in the 2D mesh, whose node has the same id.
+    MeshNode* twin = nullptr;
+    for (MeshNode* m = me2DMesh.nodes.first; m; m = m->next)
+        if (m->id == hidden->id) twin = m;
+    ASSERT_NE(twin, nullptr);
+    seClearNodeSelectionList(&seSelected2DNodes);
+    EXPECT_TRUE(seSelectMeshNodeById(&seSelected2DNodes, hidden->id));
+    EXPECT_EQ(items(seSelected2DNodes), std::vector<void*>{twin});
+    EXPECT_EQ(items(seSelected3DNodes), std::vector<void*>{hidden});
 }
 
 // Presses build a string; Backspace takes back its last node and, on a

@@ -8,6 +8,7 @@
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_boundary.h"
 #include "work/models/check/check_options.h"
+#include "ui/models/checker/checker_window.h"
 #include "ui/models/femwater/canals/canal_dialogs.h"
 #include "data/models/femwater/canals/canal_network.h"
 #include "data/models/femwater/conditions/conditions.h"
@@ -67,6 +68,7 @@ void gsiDoFemwaterMenu(int item) {
     // say so.
     if (item == kReadSimulation) {
         if (fwOpenFemwaterFile() == 0) {
+            gnCloseModelCheckerOf({mckFemwater});
             vwFrameImage();
             tkRequestRedraw(0);
         }
@@ -77,6 +79,7 @@ void gsiDoFemwaterMenu(int item) {
         unsigned char ok = 0;
         gnInquiry(mkInquiry, "Delete current FEMWATER simulation?", &ok);
         if (!ok) return;
+        gnCloseModelCheckerOf({mckFemwater});
         fwDeleteModel();
         fwDeleteAllReaches();
         fwInitializeModel();

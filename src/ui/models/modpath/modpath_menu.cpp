@@ -5,6 +5,9 @@
 
 #include "platform/types.h"
 #include "ui/common/shared_menu_hooks.h"
+#include "app/shared_menus.h"
+#include "ui/models/checker/checker_window.h"
+#include "app/shell.h"
 #include "ui/common/shell_services.h"
 #include "data/grid/grid.h"
 #include "work/models/check/check_options.h"
@@ -116,12 +119,14 @@ void gsiDoModpathMenu(int item) {
                 if (!confirmDelete("Delete all current MODPATH data?", false)) return;
                 mpDeleteModel();
             }
+            gnCloseModelCheckerOf({mckModpath});
             if (!mpInitializeModel()) return;
             mpModelDefined = 1;
             gsRedrawGraphicsWindow(0);
             break;
         case 1:
             if (mpModelDefined && !confirmDelete("This will delete all current MODPATH data.", true)) return;
+            gnCloseModelCheckerOf({mckModpath});
             mpDeleteModel();
             mpReadModel();
             mpCloseExternalUnitFiles();
@@ -131,6 +136,7 @@ void gsiDoModpathMenu(int item) {
         case 2: mpWriteModel(); break;
         case 3:
             if (!confirmDelete("Delete all current MODPATH data?", false)) return;
+            gnCloseModelCheckerOf({mckModpath});
             mpDeleteModel();
             mpModelDefined = 0;
             mpResponseFileName[0] = '\0';

@@ -6,6 +6,7 @@
 #include "data/datasets/dataset.h"
 #include "data/grid/grid.h"
 #include "work/models/check/check_options.h"
+#include "ui/models/checker/checker_window.h"
 #include "data/models/model_flags.h"
 #include "ui/models/mt3d/dialogs/advection_dialogs.h"
 #include "ui/models/mt3d/dialogs/areal_cell_dialog.h"
@@ -89,6 +90,7 @@ void gsiDoMt3dMenu(int item) {
                 gnInquiry(mkInquiry, "This will delete all current MT3D data.", &ok);
                 if (!ok) return;
             }
+            gnCloseModelCheckerOf({mckMt3d});
             mtRenewSpeciesList();
             mtRenewParameterList();
             mtDeleteModel();
@@ -103,12 +105,14 @@ void gsiDoMt3dMenu(int item) {
             unsigned char ok = 0;
             gnInquiry(mkInquiry, "Delete all current MT3D data?", &ok);
             if (!ok) return;
+            gnCloseModelCheckerOf({mckMt3d});
             mtDeleteModel();
             mtModelExists = 0;
             mtSuperFileName.clear();
             gsRedrawGraphicsWindow(0);
             break;
         }
+        case 3: gnCheckSimulation(mckMt3d); break;
         case 6: mtMt3dDisplayOptionsDialog(); break;
         case 7: mtCellPointSourceSinkDialog(); break;
         case 8: mtiSetUpArealBCDialog(); break;

@@ -14,6 +14,10 @@
 #include "data/mesh/mesh.h"
 #include "work/models/seep2d/files/seep2d_files.h"
 #include "ui/models/seep2d/seep2d.h"
+#include "ui/models/checker/checker_goto.h"
+#include "ui/models/checker/checker_options_dialog.h"
+#include "ui/select/selection/mesh_node_selection.h"
+#include "data/common/module_codes.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/services/messages.h"
@@ -207,6 +211,7 @@ constexpr int kModelTypeGroup = 25, kModelTypeFirst = 26, kModelTypeLast = 28;
 constexpr int kAquiferGroup = 33, kConfinedButton = 34, kUnconfinedButton = 35;
 
 constexpr int kOptionsDialog = 259;
+constexpr int kSelectNodesTool = 16;
 [[maybe_unused]] constexpr int kMaximumEdit = 3, kRepeatGroup = 14, kSpecifiedMaximum = 16;
 
 void spiEnableModelType(bool unconfined) {
@@ -277,29 +282,42 @@ std::string gnGetSeep2dErrorText(const CheckerError& r) {
     return text;
 }
 
-std::vector<std::string> gnGetSeep2dFixText(int code) {
-    if (code < 0 && code >= kPressureHeading) return {" "};
+int gnGetSeep2dFixText(std::vector<std::string>& lines, const CheckerError* record) {
+    const int code = record ? record->code : -1;
     switch (code) {
         case 2:
-        case 3: return kRenumber;
-        case 4: return {"1. Select the Delete command from the Edit menu."};
+        case 3: lines = kRenumber; break;
+        case 4: lines = {"1. Select the Delete command from the Edit menu."}; break;
         case 5:
-            return {"1. Select the Material Properties command in the SEEP2D menu.",
-                    "2. Select the appropriate material.", "3. Edit values for hydraulic conductivity."};
+            lines = {"1. Select the Material Properties command in the SEEP2D menu.",
+                     "2. Select the appropriate material.", "3. Edit values for hydraulic conductivity."};
+            break;
         case 6:
-        case 7: return spiContrastFix("3. Edit values for soil permeability.");
-        case 8: return spiContrastFix("3. Edit kro value for the soil.");
-        case 9: return spiContrastFix("3. Edit Van Genuchten n-value for the soil.");
+        case 7: lines = spiContrastFix("3. Edit values for soil permeability."); break;
+        case 8: lines = spiContrastFix("3. Edit kro value for the soil."); break;
+        case 9: lines = spiContrastFix("3. Edit Van Genuchten n-value for the soil."); break;
         case 10:
         case 11:
         case 12:
         case 13:
-        case 14: return kSignFix;
+        case 14: lines = kSignFix; break;
         case 15:
-            return {"1. Select the corresponding node.", "2. Select the node bc option from the SEEP2D menu.",
-                    "3. Change the head value so as to be greater than the elevation."};
-        default: return {" Error: Unsupported error id in SEEP2D model checker."};
+            lines = {"1. Select the corresponding node.", "2. Select the node bc option from the SEEP2D menu.",
+                     "3. Change the head value so as to be greater than the elevation."};
+            break;
+        default: lines = {code < 0 ? " " : " Error: Unsupported error id in SEEP2D model checker."}; break;
     }
+    return static_cast<int>(lines.size());
+}
+
+int gnGoToSeep2dError(const CheckerError* record) {
+    if (!record || record->code != 4) return 0;
+    // A node deleted since the check selects nothing.
+    const MeshNode* node = me2DMesh.nodes.first;
+    while (node && node->id != record->firstId) node = node->next;
+    if (!node) return 0;
+    gnGoToModuleTool(MODULE_2DMESH, kSelectNodesTool);
+    return seSelectMeshNodeById(&seSelected2DNodes, record->firstId) ? 1 : 0;
 }
 
 int spRunSeep2DCheck(std::vector<CheckerError>& records) {

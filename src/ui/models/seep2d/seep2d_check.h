@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/models/checker/checker.h"
+#include "work/models/checker/checker.h"
 
 struct Seep2DCheckOptions {
     std::uint8_t mesh = 1;
@@ -42,5 +42,10 @@ int spBuildSeep2DCheck(const std::vector<CheckerError>& records, int count, std:
 
 // The message of a record, its ids filled in.
 std::string gnGetSeep2dErrorText(const CheckerError& record);
-// The suggested solution of a code, a line each.
-std::vector<std::string> gnGetSeep2dFixText(int code);
+// The suggested solution of a record, a line each (a single blank for none
+// or a heading); the line count.
+int gnGetSeep2dFixText(std::vector<std::string>& lines, const CheckerError* record);
+// A node that no element uses (code 4) is selected with the 2D mesh's
+// Select Nodes tool in its module; 1 when it was. Any other record, or a
+// node deleted since the check: nothing, 0.
+int gnGoToSeep2dError(const CheckerError* record);

@@ -7,6 +7,7 @@
 #include "work/models/seep2d/files/seep2d_files.h"
 #include "ui/models/seep2d/seep2d.h"
 #include "ui/models/seep2d/seep2d_check.h"
+#include "ui/models/checker/checker_window.h"
 #include "ui/models/seep2d/seep2d_display.h"
 #include "render/scene/scene_extents.h"
 #include "ui/select/selection/selection_lists.h"
@@ -30,7 +31,10 @@ void gsiDoSeep2DMenu(int item) {
     switch (item) {
         case 0:
             unchanged = spOpenSeep2DFile();
-            if (!unchanged) vwFrameImage();
+            if (!unchanged) {
+                gnCloseModelCheckerOf({mckSeep2D});
+                vwFrameImage();
+            }
             break;
         case 1: spWriteSeep2DSimulation(); break;
         case 2: {
@@ -41,9 +45,11 @@ void gsiDoSeep2DMenu(int item) {
             }
             seClearAllSelections(1);
             spDeleteSeep2DData();
+            gnCloseModelCheckerOf({mckSeep2D});
             unchanged = false;
             break;
         }
+        case 3: gnCheckSimulation(mckSeep2D); break;
         case 5:
             spReadSeep2DSolution();
             vwFrameImage();
@@ -68,9 +74,8 @@ void gsiDoSeep2DMenu(int item) {
 void spUpdateMenu() {
     const bool hasMesh = me2DMesh.nodes.first || me2DMesh.elements.first;
     for (int item : {0, 1, 2, 3, 4, 5, 7, 8, 10, 11, 12, 13}) {
-        // No model checker window exists in this build, so Check Simulation
-        // follows the mesh like the others.
-        const bool wanted = item == 0 || item == 5 || hasMesh;
+        // One checker window at a time, whatever its model.
+        const bool wanted = item == 3 ? hasMesh && modelCheckerKind == mckNone : item == 0 || item == 5 || hasMesh;
         const bool enable = wanted && gsCommandBuilt(k2DMeshMenuIndex, kSeep2DPopup, item);
         if (enable != gsMenuItemEnabled(kSeep2DPopup, item)) gsEnableMenuItem(kSeep2DPopup, item, enable);
     }

@@ -170,7 +170,10 @@ void sePolySelectMeshNodes(InputPoint* points, int count) {
 void seSelectAllMeshNodes() { seSelectAllNodesOf(currentSelection(), currentNodes()); }
 
 bool seSelectMeshNodeById(SelectionList* list, int id) {
-    for (MeshNode* n = me3DMesh.nodes.first; n; n = n->next)
+    // The list names the mesh: a 2D node must not be looked for among the
+    // 3D mesh's nodes, which may well have the same id.
+    const NodeList& nodes = list == &seSelected2DNodes ? me2DMesh.nodes : me3DMesh.nodes;
+    for (MeshNode* n = nodes.first; n; n = n->next)
         if (n->id == id) {
             seInsertNodeIntoSelected(list, n, 0);
             return true;

@@ -30,7 +30,8 @@ void seClickSelectMeshNode(int px, int py);
 void seBoxSelectMeshNodes(int px, int py);
 void sePolySelectMeshNodes(InputPoint* points, int count);
 void seSelectAllMeshNodes();
-// The first 3D mesh node with the id added to the list, hidden or not.
+// The first node with the id of the mesh the list belongs to (the 2D mesh
+// for seSelected2DNodes, else the 3D mesh) added to the list, hidden or not.
 bool seSelectMeshNodeById(SelectionList* list, int id);
 void seFindNodeDialog();
 

@@ -16,6 +16,8 @@
 #include "foundation/geom2d.h"
 #include "work/models/femwater/check/femwater_check.h"
 #include "ui/models/femwater/conditions/assign.h"
+#include "ui/models/femwater/dialogs/check_options_dialog.h"
+#include "data/models/femwater/conditions/assign.h"
 #include "data/models/femwater/femwater_model.h"
 #include "platform/controls/controls.h"
 #include "data/series/xy/xy_series.h"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <string>
@@ -14,6 +15,8 @@
 #include "foundation/settings_file.h"
 #include "data/models/modflow/modflow_packages.h"
 #include "work/models/mt3d/check/mt3d_check.h"
+#include "ui/models/mt3d/dialogs/check_options_dialog.h"
+#include "ui/models/mt3d/mt3d_check_goto.h"
 #include "data/models/mt3d/source_sink_data.h"
 #include "support/dialog_driver.h"
 #include "support/frame_runner.h"
@@ -416,7 +419,7 @@ TEST_F(Mt3dCheck, RepeatedMessagesStopAtTheMaximum) {
 TEST_F(Mt3dCheck, EachKindOfTextFillsItsIds) {
     healthy(2);
     const int cell = idOf(2, 3, 2);
-    // Every code of the table; drain points (23 to 25) have no text.
+    // Every code of the table, and one it does not know.
     const struct {
         CheckerError record;
         const char* text;
@@ -451,6 +454,9 @@ TEST_F(Mt3dCheck, EachKindOfTextFillsItsIds) {
         {{20, cell, 3}, " Warning:  Concentration of zero found in river point source sink for stress period 3 in cell i=2, j=3, k=2."},
         {{21, cell, 3}, " Error:  Negative concentration found in river point source sink for stress period 3 in cell i=2, j=3, k=2."},
         {{22, -1, -1}, " Warning:  Logical flag for river option selected but no river point source sinks defined."},
+        {{23, cell, 3}, " Warning:  Concentration of zero found in drain point source sink for stress period 3 in cell i=2, j=3, k=2."},
+        {{24, cell, 3}, " Error:  Negative concentration found in drain point source sink for stress period 3 in cell i=2, j=3, k=2."},
+        {{25, -1, -1}, " Warning:  Logical flag for drain option selected but no drain point source sinks defined."},
         {{26, cell, 3}, " Warning:  Concentration of zero found in general head point source sink for stress period 3 in cell i=2, j=3, k=2."},
         {{27, cell, 3}, " Error:  Negative concentration found in general head point source sink for stress period 3 in cell i=2, j=3, k=2."},
         {{28, -1, -1}, " Warning:  Logical flag for general head option selected but no general head point source sinks defined."},
@@ -465,12 +471,78 @@ TEST_F(Mt3dCheck, EachKindOfTextFillsItsIds) {
         {{37, -1, -1}, " Error:  Recharge toggle must be selected if MODFLOW Recharge package is active."},
         {{38, -1, -1}, " Error:  Evapotranspiration toggle must be selected if MODFLOW Evapotranspiration package is active."},
         {{39, -1, -1}, " Error:  Source/Sink Package toggle must be selected if a point source/sink is present."},
-        {{24, cell, 1}, " Error: Unsupported error id in MT3D model checker."},
+        {{40, cell, 1}, " Error:  Unsupported error id in MT3D model checker."},
     };
     for (const auto& c : cases) EXPECT_EQ(gnGetMt3dErrorText(c.record), c.text) << c.record.code;
 }
 
 // ---- Options ----
+
+TEST_F(Mt3dCheck, APointFindingNamesThePeriodThenTheCell) {
+    healthy(5);  // 30 cells: cell 25 lies in layer 5
+    const GridCell* cell = gd3DGrid.cells[24];
+    ASSERT_EQ(cell->id, 25);
+    char expected[200];
+    std::snprintf(expected, sizeof expected,
+                  " Warning:  Concentration of zero found in well point source sink for stress period 3 in cell "
+                  "i=%d, j=%d, k=%d.",
+                  cell->i, cell->j, cell->k);
+    EXPECT_EQ(gnGetMt3dErrorText({17, 25, 3}), expected);
+}
+
+TEST_F(Mt3dCheck, FixesOfEachCodeAndWhatGoToLeavesAlone) {
+    const std::string basic = "1. Select the Basic Transport Package command in the MT3D menu.";
+    const std::string attributes = "1. Select the Cell Attributes command in the MT3D menu.";
+    const std::string mixing = "1. Select the Source/Sink Mixing Package command in the MT3D menu.";
+    const std::vector<std::string> dispersionLayer4 = {
+        "1. Select the Dispersion Package command in the MT3D menu.", "2. Select the Longitudinal Dispersivity button.",
+        "3. Switch to layer #4.", "4. Edit the dispersivity values."};
+    const std::vector<std::string> dispersivityCell = {attributes,
+                                                       "2. Enter a new value in the Longitudinal Dispersivity field."};
+    auto point = [](const char* cells, const char* type) {
+        return std::vector<std::string>{"Choose the Select Cell tool in the Tool Palette.", cells,
+                                        "Select the Point Sources/Sinks command in the MT3D menu.",
+                                        "Enter a nonzero positive value for concentration.", type};
+    };
+    const struct {
+        int code;  // below -100: no record
+        std::vector<std::string> lines;
+    } cases[] = {
+        {-1000, {" "}},
+        {-3, {" "}},
+        {0, {attributes, "2. Enter a new value in the HTOP field."}},
+        {1, {basic, "2. Switch to the top layer.", "3. Select the HTOP button.", "4. Edit the HTOP values."}},
+        {3, {basic, "2. Switch to layer #4.", "3. Select the Thickness button.", "4. Edit the thickness values."}},
+        {10, {basic, "2. Switch to layer #4.", "3. Select the Porosity button.", "4. Edit the porosity values."}},
+        {11,
+         {"1. Select the Advection Package command in the MT3D menu.", "2. Select the Particles button.",
+          "3. Edit the PERCEL value."}},
+        {12, dispersivityCell},
+        {14, dispersivityCell},
+        {13, dispersionLayer4},
+        {15, dispersionLayer4},
+        {19, point("Select the appropriate well cells.", "Select the Well option in the Type section.")},
+        {24, point("Select the appropriate drain cells.", "Select the Drain option in the Type section.")},
+        {28, point("Select the appropriate general head cells.", "Select the General Head option in the Type section.")},
+        {30, {mixing, "2. Select the Recharge button.", "3. Enter nonzero positive values for the concentration."}},
+        {36, {mixing, "2. Select the General Head toggle."}},
+        {39, {basic, "2. Select the Packages button.", "3. Select the Source/Sink Mixing Package toggle."}},
+        {40, {" Error: Unsupported error id in MT3D model checker."}},
+    };
+    for (const auto& c : cases) {
+        const CheckerError r{c.code, 4, -1};
+        std::vector<std::string> lines{"left over"};
+        EXPECT_EQ(gnGetMt3dFixText(lines, c.code < -100 ? nullptr : &r), static_cast<int>(c.lines.size())) << c.code;
+        EXPECT_EQ(lines, c.lines) << c.code;
+    }
+    // Findings of no cell or layer select nothing, and so do cells and
+    // layers the grid does not have: none of them reaches the palette.
+    healthy(2);
+    for (const CheckerError& r : std::vector<CheckerError>{
+             {30, 1, -1}, {6, -1, -1}, {25, -1, -1}, {-3, -1, -1}, {4, 13, -1}, {4, 0, -1}, {5, 3, -1}, {5, 0, -1}})
+        EXPECT_EQ(gnGoToMt3dError(&r), 0) << r.code << " " << r.firstId;
+    EXPECT_EQ(gnGoToMt3dError(nullptr), 0);
+}
 
 TEST_F(Mt3dCheck, OptionKeysAreWrittenAndReadBack) {
     const std::string file = path("check.ini");

@@ -3,6 +3,8 @@
 // Solution, and File > Open... of a super file.
 #include <gtest/gtest.h>
 
+#include "work/models/check/check_options.h"
+
 #include <filesystem>
 
 #include "../../../files/file_dialog_step.h"
@@ -58,7 +60,12 @@ TEST(Seep2DMenu, EnablesTheReadsOnAnEmptyMeshAndTheRestWithAMesh) {
         EXPECT_EQ(enabledItems(), (std::vector<int>{0, 5}));
         f.node(1, 0, 0);
         spUpdateMenu();
+        EXPECT_EQ(enabledItems(), (std::vector<int>{0, 1, 2, 3, 5, 7, 8, 10, 11, 12, 13}));
+        // One checker window at a time: Check Simulation waits while any is open.
+        modelCheckerKind = mckMt3d;
+        spUpdateMenu();
         EXPECT_EQ(enabledItems(), (std::vector<int>{0, 1, 2, 5, 7, 8, 10, 11, 12, 13}));
+        modelCheckerKind = mckNone;
     });
 }
 

@@ -6,6 +6,7 @@
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/toolkit.h"
+#include "ui/models/checker/checker_options_dialog.h"
 
 ModflowCheckOptions modflowCheckOptions;
 
@@ -104,19 +105,10 @@ void mfModflowCheckOptionsDialog() {
         tkSetControlEnabled(n, b.id, used);
     }
     tkBindCheck(n, 18, asCheck(&work.suppressWarnings));
-    tkBindSelection(n, kRepeatGroup, &work.repeatedErrorMode);
-    tkBindLong(n, kMaximumEdit, &work.maxRepeatedErrors);
-    tkSetLongLimits(n, kMaximumEdit, 1, 1000);
-    auto enableMaximum = [&] {
-        std::int32_t choice = 0;
-        tkGetSelection(n, kRepeatGroup, &choice);
-        tkSetControlEnabled(n, kMaximumEdit, choice == 1);
-    };
-    enableMaximum();
-    const bool ok = tkRunDialog(n, [&](int) { enableMaximum(); });
-    // Closing stores the focused field: the values are taken after it.
-    tkCloseWindow(n);
-    if (!ok) return;
+    // The dialog closes before it returns: closing stores the focused field,
+    // so the values are taken after it.
+    if (!gnRunCheckerOptionsDialog(n, kRepeatGroup, kMaximumEdit, &work.repeatedErrorMode, &work.maxRepeatedErrors))
+        return;
     ModflowCheckOptions& o = modflowCheckOptions;
     o.checkBasic = work.checkBasic;
     o.checkOutput = work.checkOutput;

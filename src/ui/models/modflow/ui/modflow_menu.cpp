@@ -6,6 +6,8 @@
 // write them.
 #include "ui/models/modflow/ui/modflow_menu.h"
 
+#include "ui/models/checker/checker_window.h"
+
 #include <string>
 
 #include "platform/types.h"
@@ -52,6 +54,7 @@ void readSimulation() {
                   &answer);
         if (!answer) return;
     }
+    gnCloseModelCheckerOf({mckModflow, mckModpath});
     std::string directory, name;
     ouGetStartDirectory(directory);
     if (!ouGetOpenFileName("Enter a MODFLOW Super File", directory, name, kSuperFileType, "*.mfs")) return;
@@ -63,6 +66,7 @@ void deleteSimulation() {
     gnInquiry(mkInquiry, mpModelDefined ? "Delete all current MODFLOW and MODPATH data?" : "Delete all current MODFLOW data?",
               &answer);
     if (!answer) return;
+    gnCloseModelCheckerOf({mckModflow, mckModpath});
     mfDeleteModel();
     mpDeleteModel();
     modflowPresent = 0;
@@ -107,6 +111,7 @@ void gsiDoModflowMenu(int item) {
         case 0: readSimulation(); break;
         case 1: mfWriteModel(); break;
         case 2: deleteSimulation(); break;
+        case 3: gnCheckSimulation(mckModflow); break;
         case 6: mfDisplayOptionsDialog(); break;
         case 7:
             // A simulation that runs one stress period edits it alone.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/models/checker/checker.h"
+#include "work/models/checker/checker.h"
 
 struct MeshNode;
 
@@ -32,8 +32,6 @@ extern FemwaterCheckOptions femwaterCheckOptions;
 // "FEMWATER CHECK set up" of the settings file (null: the default file).
 void fwReadCheckOptions(const char* file);
 void fwSaveCheckOptions(const char* file);
-// Dialog 183 on a copy of the options: OK keeps the copy, Cancel drops it.
-void fwCheckOptionsDialog();
 
 // Runs the chosen checks into records (the previous ones dropped); the
 // number of records, 0 without a 3D mesh.

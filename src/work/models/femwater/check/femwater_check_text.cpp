@@ -1,5 +1,4 @@
-// The FEMWATER checker's message lines, its options, their settings and
-// the options dialog.
+// The FEMWATER checker's message lines, its options and their settings.
 #include <cstdio>
 
 #include "foundation/settings_file.h"
@@ -161,8 +160,6 @@ constexpr FlagKey kFlagKeys[] = {
     {"SUPPRESS", &FemwaterCheckOptions::suppressWarnings, 0},
 };
 
-constexpr int kOptionsDialog = 183;
-constexpr int kRepeatGroup = 21, kMaximumEdit = 24;
 
 }  // namespace
 
@@ -204,22 +201,4 @@ void fwSaveCheckOptions(const char* file) {
     for (const FlagKey& k : kFlagKeys) stWriteInt(kSection, k.key, o.*k.member, file);
     stWriteInt(kSection, "DISPLAYRGROUP", o.repeatedMessages, file);
     stWriteInt(kSection, "MAXDISPLAY", o.maximumRepeated, file);
-}
-
-void fwCheckOptionsDialog() {
-    FemwaterCheckOptions copy = femwaterCheckOptions;
-    const int n = kOptionsDialog;
-    tkFindWindow(n, 1, 1);
-    const struct {
-        int control;
-        std::uint8_t* flag;
-    } boxes[] = {{28, &copy.runOptions},        {27, &copy.mesh},
-                 {3, &copy.initialConditions},  {4, &copy.timeControl},
-                 {5, &copy.outputControl},      {6, &copy.materials},
-                 {7, &copy.boundaryConditions}, {9, &copy.canals},
-                 {8, &copy.sourceSinks},        {29, &copy.iterationParameters},
-                 {18, &copy.suppressWarnings}};
-    for (const auto& b : boxes) tkBindCheck(n, b.control, reinterpret_cast<std::int8_t*>(b.flag));
-    if (gnRunCheckerOptionsDialog(n, kRepeatGroup, kMaximumEdit, &copy.repeatedMessages, &copy.maximumRepeated))
-        femwaterCheckOptions = copy;
 }

@@ -2,7 +2,6 @@
 // values and the tests of the advection and source/sink mixing packages.
 #include "work/models/mt3d/check/mt3d_check.h"
 
-#include <algorithm>
 #include <new>
 
 #include "data/grid/grid.h"
@@ -48,6 +47,8 @@ public:
     void add(int code, int first = -1, int second = -1) {
         if (ok_ && !gnAddErrorData(records_, code, first, second)) ok_ = false;
     }
+    std::vector<CheckerError>& records() { return records_; }
+    void fail() { ok_ = false; }
     std::size_t size() const { return records_.size(); }
     bool ok() const { return ok_; }
 
@@ -62,31 +63,18 @@ const TransportCellData* transportOf(const GridCell* cell) {
 
 using CellTest = bool (*)(const TransportCellData&);
 
-// Each layer from firstLayer to lastLayer (clamped to the grid), cells by j
-// then i, active (ICBUND not 0) cells only: a layer whose active cells all
-// fail gets one layer record, else each failing cell gets its own.
+// Each layer from firstLayer to lastLayer, cells by j then i, active
+// (ICBUND not 0) cells only: a layer whose active cells all fail gets one
+// layer record, else each failing cell gets its own.
 void layerScan(Appender& out, int firstLayer, int lastLayer, int cellCode, int layerCode, CellTest fails) {
-    int ni = 0, nj = 0, nk = 0;
-    gdGet3DGridDimensions(&ni, &nj, &nk);
-    if (!gd3DGrid.cells) return;
-    std::vector<int> failed;
-    for (int k = std::max(1, firstLayer); k <= std::min(nk, lastLayer); ++k) {
-        failed.clear();
-        int active = 0;
-        for (int j = 1; j <= nj; ++j)
-            for (int i = 1; i <= ni; ++i) {
-                const GridCell* cell = gdGet3DGridCell(i, j, k);
-                const TransportCellData* t = transportOf(cell);
-                if (!t || t->icbund == 0) continue;
-                ++active;
-                if (fails(*t)) failed.push_back(cell->id);
-            }
-        if (active > 0 && static_cast<int>(failed.size()) == active) {
-            out.add(layerCode, k);
-        } else {
-            for (int id : failed) out.add(cellCode, id);
-        }
-    }
+    std::vector<CheckerError> scratch;
+    auto verdict = [fails](const GridCell& cell) {
+        const TransportCellData* t = transportOf(&cell);
+        if (!t || t->icbund == 0) return ccvInactive;
+        return fails(*t) ? ccvFails : ccvPasses;
+    };
+    for (int k = firstLayer; k <= lastLayer && out.ok(); ++k)
+        if (!gnGroupLayerFailures(out.records(), scratch, k, cellCode, layerCode, clwJOuter, verdict)) out.fail();
 }
 
 int layerCount() {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/models/checker/checker.h"
+#include "work/models/checker/checker.h"
 
 struct TransportCheckOptions {
     std::uint8_t basic = 1;
@@ -28,10 +28,6 @@ extern TransportCheckOptions transportCheckOptions;
 // missing or unreadable key takes its default.
 void mtReadMt3dCheckOptions(const char* file);
 void mtSaveMt3dCheckOptions(const char* file);
-// Dialog 188 on working copies: OK stores basic, the flags of the packages
-// in use (the others keep their stored values), others, suppress and the
-// message display; Cancel stores nothing.
-void mtMt3dCheckOptionsDialog();
 
 // Runs the chosen checks into records (the previous ones dropped); the
 // number of records, 0 without a basic transport package.
@@ -44,6 +40,9 @@ int mtBuildMt3dCheck(const std::vector<CheckerError>& records, int count, std::v
 // The message of a record, its ids filled in (a cell id as the cell's i, j,
 // k; the period before the cell in the point source/sink messages).
 std::string gnGetMt3dErrorText(const CheckerError& record);
+// The suggested solution of a record, a line each (a single blank for none
+// or a heading); the line count.
+int gnGetMt3dFixText(std::vector<std::string>& lines, const CheckerError* record);
 
 // The package checks of a run, appending to its records; each returns
 // false when the records could not grow.

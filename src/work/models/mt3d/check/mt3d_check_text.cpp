@@ -1,14 +1,10 @@
-// The MT3D model checker's messages, its options in the settings file and
-// its options dialog.
+// The MT3D model checker's messages and its options in the settings file.
 #include <cstdio>
 
 #include "foundation/settings_file.h"
 #include "data/grid/grid.h"
 #include "work/models/mt3d/check/mt3d_check.h"
 #include "data/models/mt3d/mt3d_data.h"
-#include "toolkit/controls/controls.h"
-#include "toolkit/controls/dialog_loop.h"
-#include "toolkit/toolkit.h"
 
 namespace {
 
@@ -69,6 +65,13 @@ constexpr CodeText kTexts[] = {
      " Error:  Negative concentration found in river point source sink for stress period %d in cell i=%d, j=%d, "
      "k=%d."},
     {22, ikNone, " Warning:  Logical flag for river option selected but no river point source sinks defined."},
+    {23, ikPointInPeriod,
+     " Warning:  Concentration of zero found in drain point source sink for stress period %d in cell i=%d, j=%d, "
+     "k=%d."},
+    {24, ikPointInPeriod,
+     " Error:  Negative concentration found in drain point source sink for stress period %d in cell i=%d, j=%d, "
+     "k=%d."},
+    {25, ikNone, " Warning:  Logical flag for drain option selected but no drain point source sinks defined."},
     {26, ikPointInPeriod,
      " Warning:  Concentration of zero found in general head point source sink for stress period %d in cell i=%d, "
      "j=%d, k=%d."},
@@ -107,12 +110,6 @@ void cellIndices(int id, int* i, int* j, int* k) {
     *k = static_cast<int>(n / (static_cast<long>(ni) * nj)) + 1;
 }
 
-// Dialog 188.
-constexpr int kOptionsDialog = 188;
-constexpr int kRepeatGroup = 21, kMaximumEdit = 24;
-constexpr int kBasicBox = 27, kAdvectionBox = 5, kDispersionBox = 6, kSourceSinkBox = 7, kChemicalBox = 8,
-              kOthersBox = 9, kSuppressBox = 18;
-
 }  // namespace
 
 std::string gnGetMt3dErrorText(const CheckerError& r) {
@@ -129,7 +126,7 @@ std::string gnGetMt3dErrorText(const CheckerError& r) {
     const CodeText* entry = nullptr;
     for (const CodeText& t : kTexts)
         if (t.code == r.code) entry = &t;
-    if (!entry) return " Error: Unsupported error id in MT3D model checker.";
+    if (!entry) return " Error:  Unsupported error id in MT3D model checker.";
     char text[kCheckerLineLength + 1];
     int i = 0, j = 0, k = 0;
     switch (entry->ids) {
@@ -172,36 +169,104 @@ void mtSaveMt3dCheckOptions(const char* file) {
     stWriteInt(kSection, "MAXDISPLAY", o.maximumRepeated, file);
 }
 
-void mtMt3dCheckOptionsDialog() {
-    TransportCheckOptions& stored = transportCheckOptions;
-    TransportCheckOptions copy = stored;
-    const int n = kOptionsDialog;
-    tkFindWindow(n, 1, 1);
-    // A package the model does not use cannot be checked: its box is greyed
-    // and cleared; "others" has no checks yet.
-    const struct {
-        int control;
-        std::uint8_t TransportCheckOptions::*member;
-        bool inUse;
-    } boxes[] = {
-        {kBasicBox, &TransportCheckOptions::basic, true},
-        {kAdvectionBox, &TransportCheckOptions::advection, mtTrnop.advection != 0},
-        {kDispersionBox, &TransportCheckOptions::dispersion, mtTrnop.dispersion != 0},
-        {kSourceSinkBox, &TransportCheckOptions::sourceSink, mtTrnop.sourceSink != 0},
-        {kChemicalBox, &TransportCheckOptions::chemical, mtTrnop.reaction != 0},
-        {kOthersBox, &TransportCheckOptions::others, false},
-        {kSuppressBox, &TransportCheckOptions::suppressWarnings, true},
-    };
-    for (const auto& b : boxes) {
-        if (!b.inUse) copy.*b.member = 0;
-        tkBindCheck(n, b.control, reinterpret_cast<std::int8_t*>(&(copy.*b.member)));
-        tkSetControlEnabled(n, b.control, b.inUse);
+namespace {
+
+// The five steps of the point source/sink findings of one kind.
+std::vector<std::string> mtiPointFix(const char* cells, const char* type) {
+    return {"Choose the Select Cell tool in the Tool Palette.", cells,
+            "Select the Point Sources/Sinks command in the MT3D menu.",
+            "Enter a nonzero positive value for concentration.", type};
+}
+
+// The step that names the layer of a layer finding.
+std::string mtiLayerStep(int number, int layer) {
+    char step[64];
+    std::snprintf(step, sizeof step, "%d. Switch to layer #%d.", number, layer);
+    return step;
+}
+
+}  // namespace
+
+int gnGetMt3dFixText(std::vector<std::string>& lines, const CheckerError* record) {
+    lines.clear();
+    const int code = record ? record->code : -1;
+    const int layer = record ? record->firstId : 0;
+    constexpr const char* kAttributes = "1. Select the Cell Attributes command in the MT3D menu.";
+    constexpr const char* kBasic = "1. Select the Basic Transport Package command in the MT3D menu.";
+    constexpr const char* kMixing = "1. Select the Source/Sink Mixing Package command in the MT3D menu.";
+    switch (code) {
+        case 0: lines = {kAttributes, "2. Enter a new value in the HTOP field."}; break;
+        case 1:
+            lines = {kBasic, "2. Switch to the top layer.", "3. Select the HTOP button.", "4. Edit the HTOP values."};
+            break;
+        case 2:
+        case 7: lines = {kAttributes, "2. Enter a new value in the Thickness field."}; break;
+        case 3:
+        case 8:
+            lines = {kBasic, mtiLayerStep(2, layer), "3. Select the Thickness button.", "4. Edit the thickness values."};
+            break;
+        case 4:
+        case 9: lines = {kAttributes, "2. Enter a new value in the Porosity field."}; break;
+        case 5:
+        case 10:
+            lines = {kBasic, mtiLayerStep(2, layer), "3. Select the Porosity button.", "4. Edit the porosity values."};
+            break;
+        case 6:
+            lines = {kBasic, "2. Select the Output Control button.", "3. Select the Save binary concentration file option."};
+            break;
+        case 11:
+            lines = {"1. Select the Advection Package command in the MT3D menu.", "2. Select the Particles button.",
+                     "3. Edit the PERCEL value."};
+            break;
+        case 12:
+        case 14: lines = {kAttributes, "2. Enter a new value in the Longitudinal Dispersivity field."}; break;
+        case 13:
+        case 15:
+            lines = {"1. Select the Dispersion Package command in the MT3D menu.",
+                     "2. Select the Longitudinal Dispersivity button.", mtiLayerStep(3, layer),
+                     "4. Edit the dispersivity values."};
+            break;
+        case 16: lines = {kMixing, "2. Select the appropriate package options."}; break;
+        case 17:
+        case 18:
+        case 19: lines = mtiPointFix("Select the appropriate well cells.", "Select the Well option in the Type section."); break;
+        case 20:
+        case 21:
+        case 22:
+            lines = mtiPointFix("Select the appropriate river cells.", "Select the River option in the Type section.");
+            break;
+        case 23:
+        case 24:
+        case 25:
+            lines = mtiPointFix("Select the appropriate drain cells.", "Select the Drain option in the Type section.");
+            break;
+        case 26:
+        case 27:
+        case 28:
+            lines = mtiPointFix("Select the appropriate general head cells.",
+                                "Select the General Head option in the Type section.");
+            break;
+        case 29:
+        case 30:
+            lines = {kMixing, "2. Select the Recharge button.", "3. Enter nonzero positive values for the concentration."};
+            break;
+        case 31:
+        case 32:
+            lines = {kMixing, "2. Select the Evapotranspiration button.",
+                     "3. Enter nonzero positive values for the concentration."};
+            break;
+        case 33: lines = {kMixing, "2. Select the Well toggle."}; break;
+        case 34: lines = {kMixing, "2. Select the Drain toggle."}; break;
+        case 35: lines = {kMixing, "2. Select the River toggle."}; break;
+        case 36: lines = {kMixing, "2. Select the General Head toggle."}; break;
+        case 37: lines = {kMixing, "2. Select the Recharge toggle."}; break;
+        case 38: lines = {kMixing, "2. Select the Evapotranspiration toggle."}; break;
+        case 39:
+            lines = {kBasic, "2. Select the Packages button.", "3. Select the Source/Sink Mixing Package toggle."};
+            break;
+        default:
+            lines = {code < 0 ? " " : " Error: Unsupported error id in MT3D model checker."};
+            break;
     }
-    if (!gnRunCheckerOptionsDialog(n, kRepeatGroup, kMaximumEdit, &copy.repeatedMessages, &copy.maximumRepeated))
-        return;
-    for (const auto& b : boxes)
-        if (b.inUse) stored.*b.member = copy.*b.member;
-    stored.others = 0;
-    stored.repeatedMessages = copy.repeatedMessages;
-    stored.maximumRepeated = copy.maximumRepeated;
+    return static_cast<int>(lines.size());
 }
