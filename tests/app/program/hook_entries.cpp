@@ -30,7 +30,7 @@ namespace {
 
 static_assert(sizeof(RenderHooks) == 6 * sizeof(void*), "list the new entries of rdHooks below");
 static_assert(sizeof(DpSceneHooks) == 4 * sizeof(void*), "list the new entries of dpHooks below");
-static_assert(sizeof(SettingsHooks) == 15 * sizeof(void*), "list the new entries of gsSettingsHooks below");
+static_assert(sizeof(SettingsHooks) == 13 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
@@ -77,8 +77,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gsSettingsHooks, fdReadGridCreationDefaults),
         ENTRY(gsSettingsHooks, fdWriteGridCreationDefaults),
         ENTRY(gsSettingsHooks, mpReadCheckDefaults),
-        ENTRY(gsSettingsHooks, xyReadSeriesDefaults),
-        ENTRY(gsSettingsHooks, xyWriteSeriesDefaults),
         ENTRY(gsSettingsHooks, obInitPlotDefaults),
         ENTRY(gsSettingsHooks, daInitFileFilters),
         ENTRY(axHooks, dxfExporting),

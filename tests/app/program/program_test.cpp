@@ -65,8 +65,6 @@ const char* const kNotYetBuilt[] = {
     "gsSettingsHooks.flReadFilmLoopDefaults",
     "gsSettingsHooks.flWriteFilmLoopDefaults",
     "gsSettingsHooks.mpReadCheckDefaults",
-    "gsSettingsHooks.xyReadSeriesDefaults",
-    "gsSettingsHooks.xyWriteSeriesDefaults",
     "gsSettingsHooks.obInitPlotDefaults",
     // sdHooks
     "sdHooks.renderScene",
