@@ -81,15 +81,13 @@ class Picture:
                 y0 += sy
 
     def text(self, s, x, y, colour=BLACK):
-        """The text from its top left corner; '^' raises the rest of the
-        word (up to a blank or ')') by three pixels."""
+        """The text from its top left corner; what stands in braces is
+        raised by three pixels (an exponent)."""
         raise_by = 0
         for ch in s:
-            if ch == "^":
-                raise_by = 3
+            if ch in "{}":
+                raise_by = 3 if ch == "{" else 0
                 continue
-            if ch == " ":
-                raise_by = 0
             for r, row in enumerate(GLYPHS[ch]):
                 for c, v in enumerate(row):
                     if v == "X":
@@ -149,8 +147,8 @@ def harmonic(width, height):
 
 def equation(width, height):
     pic = Picture(width, height)
-    text = "x = Xo + Xm*e^-Kt *sin(wt + fp)"
-    pic.text(text, max(2, (width - 6 * len(text.replace("^", ""))) // 2), (height - 7) // 2 + 1)
+    text = "x = Xo + Xm*e{-Kt}*sin(wt + fp)"
+    pic.text(text, max(2, (width - 6 * (len(text) - text.count("{") - text.count("}"))) // 2), (height - 7) // 2 + 1)
     return pic
 
 
@@ -179,18 +177,18 @@ def growth_or_decay(width, height, growth):
     pic.text("K", kx + 3, (high + low) // 2 - 3, DIM)
     pic.arrow_h(start, start + length, top + 3)
     pic.text("L", start + length // 2 - 2, top + 5, DIM)
-    text = "x = Xo + K(1 - e^-t/u )" if growth else "x = Xo + K*e^-t/u"
-    pic.text(text, max(2, (width - 6 * len(text.replace("^", ""))) // 2), formula_top + 1)
+    text = "x = Xo + K(1 - e{-t/u})" if growth else "x = Xo + K*e{-t/u}"
+    pic.text(text, max(2, (width - 6 * (len(text) - text.count("{") - text.count("}"))) // 2), formula_top + 1)
     return pic
 
 
 def main():
     os.makedirs("resources/zuv/xy", exist_ok=True)
     pictures = {
-        64: harmonic(225, 99),
-        65: equation(225, 28),
-        66: growth_or_decay(225, 138, growth=False),
-        67: growth_or_decay(225, 138, growth=True),
+        64: harmonic(271, 105),
+        65: equation(271, 30),
+        66: growth_or_decay(271, 144, growth=False),
+        67: growth_or_decay(271, 144, growth=True),
     }
     for number, pic in pictures.items():
         with open(f"resources/zuv/xy/iconup{number}.png", "wb") as f:
