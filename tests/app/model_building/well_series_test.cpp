@@ -2,7 +2,7 @@
 // program: Map > Feature Objects > Attributes... on a well point of a local
 // coverage, its series canvas, a new series, the generator, OK all the way
 // back; the generator opened again continues the series; the generator's
-// settings saved as defaults come back with the next start.
+// settings saved as defaults come back with the next start and File > New.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -113,11 +113,18 @@ TEST_F(WellSeries, TheHarmonicGivesTheWellItsSeriesAndTheSettingsOutliveTheRun) 
     EXPECT_TRUE(appendChosen);
     EXPECT_EQ(offset, "1.000");
 
-    // The next start reads the defaults saved.
+    // The next start reads the defaults saved, and so does File > New.
     xySimpleHarmonicSettings = {};
-    double magnitude = 0;
-    ASSERT_TRUE(run({step([&] { magnitude = xySimpleHarmonicSettings.magnitude; })}));
-    EXPECT_EQ(magnitude, 2.5);
+    double atStart = 0, afterNew = 0;
+    ASSERT_TRUE(run(Steps{step([&] {
+                        atStart = xySimpleHarmonicSettings.magnitude;
+                        xySimpleHarmonicSettings.magnitude = 7;
+                    })} +
+                    menu({"File", "New"}) + Steps{click(17, 1), step([&] {
+                        afterNew = xySimpleHarmonicSettings.magnitude;
+                    })}));
+    EXPECT_EQ(atStart, 2.5);
+    EXPECT_EQ(afterNew, 2.5);
 }
 
 }  // namespace

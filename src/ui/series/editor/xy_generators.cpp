@@ -91,6 +91,7 @@ struct Generator {
     const char* dialogName;
     TimeSeriesList* previewList = nullptr;
     TimeSeries* previewSeries = nullptr;
+    int canvasWindow = 0, canvasControl = -1;  // the canvas current before
 
     bool appending() const { return *mode == 0; }
 
@@ -152,6 +153,7 @@ struct Generator {
 
     // Opens the dialog: the mode from the series' last point, the preview.
     bool open() {
+        drGetCurrentCanvas(&canvasWindow, &canvasControl);
         previewList = xyNewTimeSeriesList(1, 0);
         previewSeries = previewList ? xyNewTimeSeries(previewList) : nullptr;
         if (!previewSeries) {
@@ -238,8 +240,8 @@ struct Generator {
         return result;
     }
 
-    void close(int window, int control) {
-        drSelectCanvas(window, control);
+    void close() {
+        drSelectCanvas(canvasWindow, canvasControl);
         tkCloseWindow(n);
         xyFreeTimeSeriesList(previewList);
         previewSeries = nullptr;
@@ -326,8 +328,6 @@ struct SeriesEnd {
 
 int xyiXYSimpleHarmonicDialog(XySimpleHarmonicSettings* out, double lastX, double lastY, int step, int incompleteRow) {
     constexpr int n = kHarmonicDialog;
-    int window = 0, control = -1;
-    drGetCurrentCanvas(&window, &control);
     Generator g{n,         lastX, lastY, step, incompleteRow, &H.appendOrReplace, &H.timeOffset, &H.displacement,
                 harmonicContinueFrom, harmonicPreview, harmonicCheck, "xyiXYSimpleHarmonicDialog"};
     if (!g.open()) return 0;
@@ -371,14 +371,12 @@ int xyiXYSimpleHarmonicDialog(XySimpleHarmonicSettings* out, double lastX, doubl
         *out = H;
         if (xyPeriodOrAngularFrequency == 0) out->frequency = XY_TWO_PI / H.frequency;
     }
-    g.close(window, control);
+    g.close();
     return result;
 }
 
 int xyiXYGrowthDecayDialog(XyGrowthDecaySettings* out, double lastX, double lastY, int step, int incompleteRow) {
     constexpr int n = kGrowthDecayDialog;
-    int window = 0, control = -1;
-    drGetCurrentCanvas(&window, &control);
     Generator g{n,         lastX, lastY, step, incompleteRow, &G.appendOrReplace, &G.timeOffset, &G.displacement,
                 growthDecayContinueFrom, growthDecayPreview, growthDecayCheck, "xyiXYGrowthDecayDialog"};
     if (!g.open()) return 0;
@@ -407,7 +405,7 @@ int xyiXYGrowthDecayDialog(XyGrowthDecaySettings* out, double lastX, double last
         }
     });
     if (result == 1 && out) *out = G;
-    g.close(window, control);
+    g.close();
     return result;
 }
 
