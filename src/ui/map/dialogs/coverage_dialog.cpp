@@ -16,6 +16,8 @@
 #include "data/map/dialogs/coverage_copy.h"
 #include "ui/map/dialogs/coverage_dialog.h"
 #include "data/map/mapfile/map_file.h"
+#include "data/series/observation/observation_upkeep.h"
+#include "ui/series/observation/observation_plots.h"
 #include "ui/select/feature_selection.h"
 #include "ui/select/selection/feature_pick.h"
 #include "ui/select/selection/selection_lists.h"
@@ -201,15 +203,6 @@ void setAllShown(CoverageDialog& d, BYTE shown) {
     fill(d);
 }
 
-// A point's measurements, one per measurement type of its coverage: those
-// it has are kept, new ones start at their defaults.
-void resizeMeasurements(FpointAtts& atts, const Coverage* c) {
-    FpointAtts sized;
-    if (!feCreateFpointAtts(&sized, apObservation)) return;
-    if (feCopyFpointAtts(&sized, &atts, c, apObservation)) std::swap(sized.observation, atts.observation);
-    feFreeFpointAtts(&sized, apObservation);
-}
-
 void applyType(Coverage* c) {
     if (c->type == ct2DGrid || c->type == ct2DMesh) {
         for (FeaturePoly* p = c->polys.head; p; p = p->next)
@@ -223,7 +216,7 @@ void applyType(Coverage* c) {
             if (!p->nodeData) continue;
             FpointAtts& atts = p->nodeData->atts;
             if (!atts.observation && !feCreateFpointAtts(&atts, apObservation)) continue;
-            resizeMeasurements(atts, c);
+            obResizeMeasurements(atts.observation, c->observationSettings ? c->observationSettings->typeCount : 0);
         }
         for (FeatureArc* a = c->arcs.head; a; a = a->next) {
             if (!a->atts.observation) feCreateArcAtts(&a->atts, apObservation);
@@ -245,6 +238,7 @@ void apply(CoverageDialog& d) {
             *link = c->next;
             c->next = nullptr;
             if (currentCoverage == c) currentCoverage = nullptr;
+            obDeleteCoveragePlots(c);
             feiFreeUnlinkedCoverage(c);
             continue;
         }
