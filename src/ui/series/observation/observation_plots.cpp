@@ -107,8 +107,9 @@ void obiInitPlot(ObservationPlot* p, int n) {
     f = PlotFrame{};
     f.window = kPlotWindow;
     f.control = -1;
+    // The plot window's size while it is open; it is not opened for this.
     int width = 300, height = 300;
-    if (!drGetWindowClientSize(&width, &height, kPlotWindow, -1)) width = height = 300;
+    if (obPlotWindowShown && tkGetWindowHandle(kPlotWindow)) drGetWindowClientSize(&width, &height, kPlotWindow, -1);
     f.top = 0, f.left = 0, f.bottom = height, f.right = width;
     setText(f.title1, sizeof f.title1, "Computed vs. Observed Values");
     setText(f.title2, sizeof f.title2, "");
