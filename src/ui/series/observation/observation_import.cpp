@@ -363,11 +363,13 @@ bool readHeader(std::FILE* file, DaLine& line, Coverage* c, Header* h, int* line
 struct RowFaults {
     int count = 0;
     int first = 0;
+    int idsTaken = 0;
+    std::unordered_set<std::int32_t> ids;  // every node and point id of the map
 };
 
 // One row: a point made, filled, or refused as a duplicate. False when the
 // row's location does not parse (nothing made).
-bool readRow(DaLine& line, Coverage* c, const Header& h, std::unordered_set<std::string>* seen) {
+bool readRow(DaLine& line, Coverage* c, const Header& h, std::unordered_set<std::string>* seen, RowFaults* faults) {
     struct Value {
         int code;
         double number;
@@ -422,13 +424,27 @@ bool readRow(DaLine& line, Coverage* c, const Header& h, std::unordered_set<std:
     FeaturePoint* p = newObservationPoint(c, xyz[0], xyz[1], xyz[2]);
     ObservationAtts* o = p && p->nodeData ? p->nodeData->atts.observation : nullptr;
     if (!o) return true;
+    faults->ids.insert(p->nodeData->id);
     o->useLayer = 0;
     int column = -1;
     for (const Value& v : values) {
         if (!v.ok) continue;
         ObservationMeasurement* m = column >= 0 ? measurementOf(p, h.types[static_cast<std::size_t>(column)]) : nullptr;
         switch (v.code) {
-            case tcId: p->nodeData->id = static_cast<std::int32_t>(v.number); break;
+            case tcId: {
+                // Ids are unique over the map: a file's id already given
+                // keeps the point's new one.
+                const auto id = static_cast<std::int32_t>(v.number);
+                if (id == p->nodeData->id) break;
+                if (id > 0 && faults->ids.insert(id).second) {
+                    faults->ids.erase(p->nodeData->id);
+                    p->nodeData->id = id;
+                    feUpdateLastNodeId(id);
+                } else {
+                    ++faults->idsTaken;
+                }
+                break;
+            }
             case tcName: std::snprintf(o->name, sizeof o->name, "%s", v.text.c_str()); break;
             case tcLayer:
                 o->layer = static_cast<std::int32_t>(v.number);
@@ -629,10 +645,19 @@ BYTE obImportTabularFile(const char* path) {
     LineSource lines(file.get(), "Reading observation points");
     lines.setNumber(lineNumber);
     RowFaults faults;
+    for (const Coverage* any = coverages; any; any = any->next)
+        for (const FeaturePointList* list : {&any->nodes, &any->points})
+            for (const FeaturePoint* p = list->head; p; p = p->next)
+                if (p->nodeData) faults.ids.insert(p->nodeData->id);
     while (lines.next(line)) {
         if (blank(line.text())) continue;
-        if (!readRow(line, c, header, &seen) && faults.count++ == 0) faults.first = lines.number();
+        if (!readRow(line, c, header, &seen, &faults) && faults.count++ == 0) faults.first = lines.number();
     }
+    if (faults.idsTaken > 0)
+        gnMessage(mkWarning, gnFormatText("%s: %d point id(s) of the file were already taken; those points got new "
+                                          "ids.",
+                                          name.c_str(), faults.idsTaken)
+                                 .c_str());
     if (faults.count > 0)
         gnMessage(mkWarning, gnFormatText("%s: %d row(s) without a readable x, y and z were skipped, the first at "
                                           "line %d.",
