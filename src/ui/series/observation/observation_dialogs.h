@@ -12,3 +12,17 @@ struct Coverage;
 // caller brings them to the new types, with `oldIndex` (when given): per
 // type after OK, the index it had before, -1 for a new one.
 bool obCoverageOptions(Coverage** coverage, std::vector<int>* oldIndex = nullptr);
+
+struct ObservationAtts;
+
+// "Observation Point Attributes" on a working record: true after OK (the
+// record edited), false after Cancel (the record keeps what was edited;
+// the caller throws it away).
+bool obPointAttributesDialog(ObservationAtts* atts);
+// The dialog on the attributes of the last selected observation point of
+// the current coverage; OK gives them to every selected point. False when
+// no point is selected.
+bool obEditObservationPointAttributes();
+// The colour picker on the selected observation arcs; false when none is
+// selected.
+bool obPickSelectedObjectsColor();
