@@ -1,6 +1,7 @@
 // The coverage options of an observation coverage: the compared object,
 // the interpolation, and the measurement types edited on working copies.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,9 +41,9 @@ struct Work {
 };
 
 void fillTypes(Work& w) {
-    std::vector<char[255]> rows(w.types.size());
-    for (std::size_t i = 0; i < w.types.size(); ++i) std::snprintf(rows[i], 255, "%s", w.types[i].name);
-    tkFillListBox(kDialog, kTypes, static_cast<int>(rows.size()), rows.data());
+    std::vector<std::array<char, 255>> rows(w.types.size());
+    for (std::size_t i = 0; i < w.types.size(); ++i) std::snprintf(rows[i].data(), 255, "%s", w.types[i].name);
+    tkFillListBox(kDialog, kTypes, static_cast<int>(rows.size()), reinterpret_cast<const char(*)[255]>(rows.data()));
     if (!w.types.empty()) tkSetSelection(kDialog, kTypes, w.current);
 }
 

@@ -26,3 +26,6 @@ bool obEditObservationPointAttributes();
 // The colour picker on the selected observation arcs; false when none is
 // selected.
 bool obPickSelectedObjectsColor();
+// "Display Options (observations coverage)" for the current coverage;
+// true after OK (the main window is then redrawn).
+bool obDisplayOptionsDialog();

@@ -2,6 +2,7 @@
 // measurement type the observed value or series with its uncertainty,
 // edited on a working record and given to every selected point on OK.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -64,11 +65,11 @@ const char* typeName(const PointDialog& d, int type) {
 void fillTypes(PointDialog& d) {
     const ObservationSettings* s = settings(d);
     const int n = std::min(d.rec->measurementCount, s ? s->typeCount : 0);
-    std::vector<char[255]> rows(static_cast<std::size_t>(std::max(n, 0)));
+    std::vector<std::array<char, 255>> rows(static_cast<std::size_t>(std::max(n, 0)));
     for (int t = 0; t < n; ++t)
-        std::snprintf(rows[static_cast<std::size_t>(t)], 255, "%s%s", typeName(d, t),
+        std::snprintf(rows[static_cast<std::size_t>(t)].data(), 255, "%s%s", typeName(d, t),
                       d.rec->measurements[t].observed ? " (observed)" : " (not observed)");
-    tkFillListBox(kDialog, kTypes, n, rows.data());
+    tkFillListBox(kDialog, kTypes, n, reinterpret_cast<const char(*)[255]>(rows.data()));
     if (n > 0) tkSetSelection(kDialog, kTypes, d.current);
 }
 
