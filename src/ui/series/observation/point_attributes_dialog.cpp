@@ -203,7 +203,7 @@ void editSeries(PointDialog& d) {
     ObservationMeasurement* m = measurement(d);
     TimeSeriesList* list = feGetAttSeriesList(aslObservation);
     if (!m || !list) return;
-    tkSetWindowTitle(XY_EDITOR_DIALOG, d.rec->name, 0);
+    tkSetWindowTitle(XY_EDITOR_DIALOG, d.rec->name, 7);
     TimeSeries* chosen = m->series;
     if (xyXYSeriesEditorDialog(list, &chosen, 500, 0, 0, "time", typeName(d, d.current), 0) != 1) return;
     m->series = chosen;
