@@ -18,6 +18,7 @@
 #include "data/series/observation/observation_upkeep.h"
 #include "data/series/xy/xy_series.h"
 #include "foundation/heap.h"
+#include "foundation/progress.h"
 #include "render/style/colors.h"
 #include "support/message_log.h"
 #include "support/scratch.h"
@@ -188,6 +189,33 @@ TEST_F(ImportTest, TabularIdsStayUniqueOverTheMap) {
     // A point made afterwards does not take a file's id either.
     FeaturePoint* later = node(9, 9, 'p');
     EXPECT_GT(later->nodeData->id, 40);
+}
+
+// A file over a megabyte shows the progress bar; Escape ends the import
+// with the points read so far kept, each with its measurements.
+TEST_F(ImportTest, EscapeEndsALargeTabularImportKeepingWhatItRead) {
+    std::string text = "name,x,y,z,head\n";
+    const int rows = 60000;
+    for (int r = 0; r < rows; ++r) text += "well" + std::to_string(r) + "," + std::to_string(r) + ",2,3,4.5\n";
+    ASSERT_GT(text.size(), 1u << 20);
+    const std::string path = dir.write("large.csv", text);
+    static int calls;
+    static std::vector<int> modes;
+    calls = 0;
+    modes.clear();
+    const GnWorkHooks saved = gnWorkHooks;
+    gnWorkHooks.progress = [](double, const char*, int mode) -> unsigned char {
+        modes.push_back(mode);
+        return mode == 1 && ++calls == 3 ? 0 : 1;
+    };
+    EXPECT_EQ(obImportTabularFile(path.c_str()), 1);
+    gnWorkHooks = saved;
+    ASSERT_FALSE(modes.empty());
+    EXPECT_EQ(modes.front(), 0);
+    const int kept = currentCoverage->points.count;
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, rows);
+    for (FeaturePoint* p : points()) ASSERT_EQ(obs(p)->measurementCount, 1);
 }
 
 // ---- Gage files ---------------------------------------------------------------------------------------
