@@ -134,13 +134,7 @@ TEST_F(ObservationMenus, ACoverageMadeImportedEditedAndSaved) {
                        selsteps::doubleClickAt([] { return selsteps::screenOf(10, 20); });
     // The conc measurement observed, its series from the harmonic generator.
     const Steps attributes =
-        Steps{whenShown(kPoint,
-                        [] {
-                            HWND list = zuvtest::dialogItem(kPoint, 18);
-                            SendMessageA(list, LB_SETCURSEL, 1, 0);
-                            SendMessageA(tkGetWindowHandle(kPoint), WM_COMMAND, MAKEWPARAM(18, LBN_SELCHANGE),
-                                         reinterpret_cast<LPARAM>(list));
-                        }),
+        Steps{whenShown(kPoint, [] { zuvtest::pickListRow(kPoint, 18, 1); }),
               whenShown(kPoint, [] { zuvtest::toggleCheck(kPoint, 41); }), click(kPoint, 29), click(kEditor, 66),
               click(kEditor, 46), whenShown(kHarmonic,
                                             [] {

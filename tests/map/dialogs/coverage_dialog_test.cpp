@@ -218,13 +218,7 @@ TEST_F(CoverageDialogTest, ObservationOptionsKeepEachMeasurementWithItsType) {
     cov()->observationSettings->objectKind = 3;  // a 3D grid
     for (const char* name : {"A", "B", "C"}) obiAddMeasurementType(cov(), name, 0);
     for (int i = 0; i < 3; ++i) w->nodeData->atts.observation->measurements[i].value = i + 1;
-    auto pickType = [](int row) {
-        HWND list = zuvtest::dialogItem(kOptions, 16);
-        SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
-        SendMessageA(tkGetWindowHandle(kOptions), WM_COMMAND, MAKEWPARAM(16, LBN_SELCHANGE),
-                     reinterpret_cast<LPARAM>(list));
-        PostMessageA(tkGetWindowHandle(kOptions), WM_NULL, 0, 0);
-    };
+    auto pickType = [](int row) { zuvtest::pickListRow(kOptions, 16, row); };
     bool layerOnlyWithGrid = false, layerOnlyWithNearest = true, greyedWithoutTypes = false;
     std::vector<std::string> rows;
     EXPECT_TRUE(run({act([] { clickItem(kDialog, 31); }),

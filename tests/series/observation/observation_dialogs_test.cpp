@@ -53,22 +53,10 @@ protected:
         return p;
     }
     static ObservationAtts* obs(FeaturePoint* p) { return p->nodeData->atts.observation; }
-    template <class F>
-    bool run(F dialog, std::vector<std::function<bool()>> steps) {
-        bool result = false;
-        zuvtest::runInToolkit([&] {
-            zuvtest::IdleScript script(std::move(steps));
-            result = dialog();
-            EXPECT_TRUE(script.finished());
-        });
-        return result;
+    static bool run(const std::function<bool()>& dialog, std::vector<std::function<bool()>> steps) {
+        return zuvtest::runDialogScript(dialog, std::move(steps));
     }
-    static void pick(int n, int list, int row) {
-        HWND l = zuvtest::dialogItem(n, list);
-        SendMessageA(l, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
-        SendMessageA(tkGetWindowHandle(n), WM_COMMAND, MAKEWPARAM(list, LBN_SELCHANGE), reinterpret_cast<LPARAM>(l));
-        PostMessageA(tkGetWindowHandle(n), WM_NULL, 0, 0);
-    }
+    static void pick(int n, int list, int row) { zuvtest::pickListRow(n, list, row); }
     static std::string text(int n, int id) { return zuvtest::text(zuvtest::dialogItem(n, id)); }
     static bool enabled(int n, int id) { return zuvtest::enabled(zuvtest::dialogItem(n, id)); }
 };

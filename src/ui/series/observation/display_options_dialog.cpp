@@ -148,21 +148,10 @@ bool obDisplayOptionsDialog() {
     fillComputedLists(l);
     drawSamples();
 
-    bool ok = false;
-    for (;;) {
-        int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-        int n = kDialog;
-        const int code = tkWaitEvent(0, &n, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
-        if (code == EV_ENTER) {
-            ok = true;
-            break;
-        }
-        if (code == EV_CANCEL || code == EV_CLOSE) break;
+    const bool ok = tkRunDialog(kDialog, [&](int code) {
         if (code == EV_DIALOG_REDRAW) {
             drawSamples();
-            continue;
-        }
-        if (code == kActive || code == kSelected) {
+        } else if (code == kActive || code == kSelected) {
             tkGetSelection(kDialog, kSourceGroup, &use);
             s->useSelectedDataSet = use;
             fillComputedLists(l);
@@ -187,7 +176,7 @@ bool obDisplayOptionsDialog() {
                 drawSamples();
             }
         }
-    }
+    });
     if (ok) {
         tkGetSelection(kDialog, kSourceGroup, &use);
         tkGetSelection(kDialog, kTypes, &l.type);

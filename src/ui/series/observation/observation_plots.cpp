@@ -83,6 +83,16 @@ void freePlot(ObservationPlot* p) {
     std::free(p);
 }
 
+// Every plot freed with its curves; the list is then empty.
+void freePlotList() {
+    while (ObservationPlot* p = obPlotList) {
+        obPlotList = p->next;
+        freePlot(p);
+    }
+    obPlotCount = 0;
+    obCurrentPlot = nullptr;
+}
+
 }  // namespace
 
 void obiInitPlot(ObservationPlot* p, int n) {
@@ -212,10 +222,7 @@ void obFreePlotCurves(ObservationPlot* p) {
 }
 
 void obDeleteAllPlots() {
-    while (ObservationPlot* p = obPlotList) {
-        obPlotList = p->next;
-        freePlot(p);
-    }
+    freePlotList();
     obResetPlots();
 }
 
@@ -237,13 +244,7 @@ void obDeleteCoveragePlots(const Coverage* coverage) {
 void obFreeAllPlots() {
     // The plot records go with their curves; a plot left in the list's
     // memory would never be reached again.
-    while (ObservationPlot* p = obPlotList) {
-        obPlotList = p->next;
-        freePlot(p);
-    }
-    obPlotList = nullptr;
-    obPlotCount = 0;
-    obCurrentPlot = nullptr;
+    freePlotList();
     if (obPlotWindowShown) {
         tkCloseWindow(kPlotWindow);
         obPlotWindowShown = 0;
