@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -360,6 +361,29 @@ bool readHeader(std::FILE* file, DaLine& line, Coverage* c, Header* h, int* line
     return false;
 }
 
+// A place of the coverage, found again by its exact x, y and z.
+struct Place {
+    double x, y, z;
+    bool operator==(const Place& o) const { return x == o.x && y == o.y && z == o.z; }
+};
+struct PlaceHash {
+    std::size_t operator()(const Place& p) const {
+        std::uint64_t h = 0;
+        for (double v : {p.x, p.y, p.z}) {
+            std::uint64_t bits = 0;
+            const double w = v == 0.0 ? 0.0 : v;  // -0 is the place 0
+            std::memcpy(&bits, &w, sizeof bits);
+            // Round numbers differ in their high bits only: mix them down.
+            h += bits + 0x9e3779b97f4a7c15ULL;
+            h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ULL;
+            h = (h ^ (h >> 27)) * 0x94d049bb133111ebULL;
+            h ^= h >> 31;
+        }
+        return static_cast<std::size_t>(h);
+    }
+};
+using Places = std::unordered_set<Place, PlaceHash>;
+
 struct RowFaults {
     int count = 0;
     int first = 0;
@@ -369,7 +393,7 @@ struct RowFaults {
 
 // One row: a point made, filled, or refused as a duplicate. False when the
 // row's location does not parse (nothing made).
-bool readRow(DaLine& line, Coverage* c, const Header& h, std::unordered_set<std::string>* seen, RowFaults* faults) {
+bool readRow(DaLine& line, Coverage* c, const Header& h, Places* seen, RowFaults* faults) {
     struct Value {
         int code;
         double number;
@@ -407,14 +431,12 @@ bool readRow(DaLine& line, Coverage* c, const Header& h, std::unordered_set<std:
     }
     if (!located[0] || !located[1] || !located[2]) return false;
 
-    char key[3 * sizeof(double)];
-    std::memcpy(key, xyz, sizeof key);
     std::string name = "Observation Point";
     for (const Value& v : values) {
         if (v.code == tcZ) break;
         if (v.code == tcName && v.ok) name = v.text;
     }
-    if (!seen->insert(std::string(key, sizeof key)).second) {
+    if (!seen->insert(Place{xyz[0], xyz[1], xyz[2]}).second) {
         gnMessage(mkWarning, gnFormatText("The observation point (%s) being imported at the location x = %1.2f, y = "
                                           "%1.2f, z = %1.2f is a duplicate point.  It will be ignored.",
                                           name.c_str(), xyz[0], xyz[1], xyz[2])
@@ -637,11 +659,9 @@ BYTE obImportTabularFile(const char* path) {
 
     // Duplicates are found among the coverage's points by their exact x, y
     // and z.
-    std::unordered_set<std::string> seen;
-    for (const FeaturePoint* p = c->points.head; p; p = p->next) {
-        const double xyz[3] = {p->x, p->y, p->z};
-        seen.insert(std::string(reinterpret_cast<const char*>(xyz), sizeof xyz));
-    }
+    Places seen;
+    seen.reserve(static_cast<std::size_t>(std::max(c->points.count, 0)) + 1024);
+    for (const FeaturePoint* p = c->points.head; p; p = p->next) seen.insert(Place{p->x, p->y, p->z});
     LineSource lines(file.get(), "Reading observation points");
     lines.setNumber(lineNumber);
     RowFaults faults;
