@@ -12,6 +12,7 @@
 #include "../../map/coverage/map_fixture.h"
 #include "data/datasets/dataset.h"
 #include "data/grid/grid.h"
+#include "data/map/dialogs/coverage_copy.h"
 #include "data/map/attributes/feature_attributes.h"
 #include "data/series/observation/observation_upkeep.h"
 #include "data/series/xy/xy_series.h"
@@ -416,6 +417,36 @@ TEST_F(DataSetsTest, TheObservedValueIsReadAtTheComparedStep) {
     EXPECT_EQ(obObservedValueAtTimeStep(c, nullptr), 0.0);
     s->dataSet = nullptr;
     EXPECT_EQ(obObservedValueAtTimeStep(c, &series), 0.0);
+}
+
+// A copied coverage's settings own their arrays: the copy changed or freed
+// leaves the original whole.
+TEST_F(ObservationTest, CopiedSettingsOwnTheirPerDataSetArrays) {
+    Coverage* c = observed({{"head", 0}, {"conc", 1}});
+    ObservationSettings* s = c->observationSettings;
+    s->dataSetCount = 3;
+    s->dataSetShown = static_cast<BYTE*>(std::calloc(3, 1));
+    s->dataSetTimeStep = static_cast<std::int32_t*>(std::calloc(3, sizeof(std::int32_t)));
+    s->dataSetShown[1] = 1;
+    s->dataSetTimeStep[2] = 5;
+    s->useSelectedDataSet = 1;
+    Coverage* other = nullptr;
+    feNewFeatureCoverage(&other);
+    ASSERT_TRUE(feiCopyObservationSettings(other, s));
+    ObservationSettings* copy = other->observationSettings;
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->dataSetShown, s->dataSetShown);
+    EXPECT_NE(copy->dataSetTimeStep, s->dataSetTimeStep);
+    EXPECT_NE(copy->typeNames, s->typeNames);
+    EXPECT_EQ(copy->dataSetCount, 3);
+    EXPECT_EQ(copy->useSelectedDataSet, 1);
+    EXPECT_EQ(copy->dataSetShown[1], 1);
+    EXPECT_EQ(copy->dataSetTimeStep[2], 5);
+    copy->dataSetTimeStep[2] = 9;
+    feFreeObservationSettings(other->observationSettings);
+    EXPECT_EQ(other->observationSettings, nullptr);
+    EXPECT_EQ(s->dataSetTimeStep[2], 5);
+    EXPECT_STREQ(s->typeNames[1], "conc");
 }
 
 TEST_F(ObservationTest, DeletedSeriesAreForgottenByPointsAndTheDialogsRecord) {
