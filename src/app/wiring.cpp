@@ -24,6 +24,7 @@
 #include "data/models/mt3d/mt3d_options.h"
 #include "render/render_hooks.h"
 #include "ui/select/select_connect.h"
+#include "ui/series/observation/observation_connect.h"
 #include "ui/tin/tin_connect.h"
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/edit/mesh_edit.h"
@@ -71,6 +72,7 @@ void zuvConnectSubsystems() {
     fwConnectFemwater();
     cnConnectContours();
     mtConnectDisplay();
+    obConnectObservations();
     gnConnectModelChecker();
     zuvConnectScene();
 }

@@ -65,7 +65,7 @@ TEST_F(ImportExport, FileImportOfASurferGridGivesTheGrid) {
         });
         gsiFileImport();
         EXPECT_TRUE(script.finished());
-        EXPECT_EQ(greyed, "11111101");
+        EXPECT_EQ(greyed, "11111111");
         EXPECT_EQ(title, "Enter the file name");
         EXPECT_TRUE(told.empty()) << told.front().second;
         EXPECT_EQ(daImportKind, 15);
@@ -89,23 +89,25 @@ TEST_F(ImportExport, FileImportOfASurferGridGivesTheGrid) {
     });
 }
 
-TEST_F(ImportExport, ImportOfAKindWithoutReaderSaysSoAndAsksNoFile) {
+// Observation Points ask for their file like every other kind; the file
+// dialog cancelled, then the kinds, brings nothing in and says nothing.
+TEST_F(ImportExport, ObservationPointsAskForTheirFile) {
     zuvtest::runInToolkit([&] {
+        std::string title;
         zuvtest::IdleScript script({
-            // Observation Points: greyed, its reader is not part of this build.
             zuvtest::whenShown(kImport,
                                [] {
                                    zuvtest::chooseRadio(kImport, 51, 66, 65);
                                    zuvtest::clickItem(kImport, 1);
                                }),
+            filestest::answerFileDialog("", &title),
             zuvtest::whenShown(kImport, [] { zuvtest::clickItem(kImport, 2); }),
         });
         EXPECT_TRUE(daImportFile());
         EXPECT_TRUE(script.finished());
-        ASSERT_EQ(told.size(), 1u);
-        EXPECT_EQ(told[0].first, mkWarning);
-        EXPECT_NE(told[0].second.find("Observation Points"), std::string::npos);
-        EXPECT_EQ(gd2DGrid.cells, nullptr);
+        EXPECT_EQ(title, "Enter the file name");
+        EXPECT_TRUE(told.empty());
+        EXPECT_EQ(daImportKind, 14);
     });
 }
 

@@ -71,6 +71,24 @@ void chooseRadio(int n, int first, int last, int chosen) {
     pressed(n, chosen);
 }
 
+bool runDialogScript(const std::function<bool()>& dialog, std::vector<std::function<bool()>> steps) {
+    bool result = false;
+    runInToolkit([&] {
+        IdleScript script(std::move(steps));
+        result = dialog();
+        EXPECT_TRUE(script.finished());
+    });
+    return result;
+}
+
+void pickListRow(int n, int id, int row) {
+    HWND list = dialogItem(n, id);
+    HWND dialog = tkGetWindowHandle(n);
+    SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    PostMessageA(dialog, WM_NULL, 0, 0);
+}
+
 void toggleCheck(int n, int id) {
     HWND box = dialogItem(n, id);
     const LRESULT now = SendMessageA(box, BM_GETCHECK, 0, 0);

@@ -17,6 +17,9 @@ namespace zuvtest {
 // Starts the toolkit headless with the drawing layer initialised and runs
 // the body inside it (runAsProgram).
 void runInToolkit(const std::function<void()>& body);
+// Runs a modal dialog's function inside the toolkit while the steps play;
+// the function's result. A test fails when steps are left over.
+bool runDialogScript(const std::function<bool()>& dialog, std::vector<std::function<bool()>> steps);
 
 HWND dialogItem(int n, int id);
 // Script step: act once dialog n is shown.
@@ -31,6 +34,9 @@ void clickSwatch(int n, int canvas, int swatch);
 // their press through the styled controls' press message.
 void chooseRadio(int n, int first, int last, int chosen);
 void toggleCheck(int n, int id);
+// A list box row picked as a click does it (the selection and its
+// notification).
+void pickListRow(int n, int id, int row);
 // Replaces an edit's text as typing would, then leaves the field.
 void typeInto(int n, int id, const std::string& text);
 // 0x00RRGGBB of a pixel of a control's canvas.

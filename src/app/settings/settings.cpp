@@ -40,6 +40,7 @@
 #include "data/models/modpath/modpath_options.h"
 #include "work/models/mt3d/check/mt3d_check.h"
 #include "data/models/mt3d/mt3d_options.h"
+#include "data/series/xy/xy_generator_settings.h"
 #include "ui/models/seep2d/seep2d.h"
 #include "foundation/display_style.h"
 #include "render/axes/plot_axes.h"
@@ -210,7 +211,7 @@ void readAll(const char* file, StMode mode) {
         GS_CALL_HOOK(fdReadGridCreationDefaults, file);
         meClear2DMesh();
         meClear3DMesh();
-        GS_CALL_HOOK(xyReadSeriesDefaults, file);
+        xyReadGeneratorDefaults(file);
     }
     fwReadBCDisplayOptions(file);
     spReadBCDisplayOptions(file);
@@ -304,7 +305,7 @@ const WriteStep kWritePlan[] = {
     {nullptr, fwSaveCheckOptions},
     {nullptr, spSaveCheckOptions},
     {nullptr, fwSaveRunOptionDefaults},
-    {nullptr, ST_HOOK_WRITER(xyWriteSeriesDefaults)},
+    {nullptr, xySaveGeneratorDefaults},
     {stFeatureStuffBlock, nullptr},
     {stObservationToolsBlock, nullptr},
     {stMapDrawToolsBlock, nullptr},

@@ -12,8 +12,9 @@ struct DaFileHooks {
     // the file's identifier and leave closing it to the caller.
     // Reads the image registration file and samples the image for drawing.
     void (*daReadImageRegistrationFile)(const char* path) = nullptr;
-    void (*obImportGageFile)(std::FILE* file) = nullptr;
-    void (*obImportMT3DWellFile)(std::FILE* file) = nullptr;
+    // The observation files; `name` is the file's name for the messages.
+    void (*obImportGageFile)(std::FILE* file, const char* name) = nullptr;
+    void (*obImportMT3DWellFile)(std::FILE* file, const char* name) = nullptr;
 
     // ---- Writers of the other kinds that Save As offers, and whether
     // there is anything of the kind to write (true when written).

@@ -234,11 +234,11 @@ int daOpenFileByType(int code, DaFile& file, const char* name, const char* direc
         }
         case kFileTypeGage:
             if (!daFileHooks.obImportGageFile) return daiReportNoReader(name, "gage");
-            daFileHooks.obImportGageFile(file.get());
+            daFileHooks.obImportGageFile(file.get(), name);
             return 0;
         case kFileTypeTransportGage:
             if (!daFileHooks.obImportMT3DWellFile) return daiReportNoReader(name, "transport gage");
-            daFileHooks.obImportMT3DWellFile(file.get());
+            daFileHooks.obImportMT3DWellFile(file.get(), name);
             return 0;
         case kFileTypeModflowSuper:
             file.reset();

@@ -32,8 +32,6 @@ struct SettingsHooks {
     void (*fdReadGridCreationDefaults)(const char* file) = nullptr;
     void (*fdWriteGridCreationDefaults)(const char* file, int) = nullptr;
     void (*mpReadCheckDefaults)(const char* file) = nullptr;
-    void (*xyReadSeriesDefaults)(const char* file) = nullptr;
-    void (*xyWriteSeriesDefaults)(const char* file, int) = nullptr;
 
     // Module state reset by a fresh start (defaults mode).
     void (*obInitPlotDefaults)() = nullptr;

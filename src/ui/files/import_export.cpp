@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <vector>
 
 #include "data/files/card_file.h"
 #include "data/files/file_hooks.h"
@@ -18,6 +19,10 @@
 #include "toolkit/services/file_dialogs.h"
 #include "foundation/messages.h"
 #include "toolkit/toolkit.h"
+#include "data/map/coverage/coverage.h"
+#include "data/series/observation/observation_upkeep.h"
+#include "ui/series/observation/observation_dialogs.h"
+#include "ui/series/observation/observation_import.h"
 
 std::int32_t daImportKind = 0;
 std::int32_t daExportKind = 0;
@@ -95,6 +100,7 @@ void exportGroupsFor(int kind, std::int32_t* delimiter, bool picked) {
 }
 
 void readerMissing(int kind) {
+    if (kind < 0 || kind >= kImportKinds) return;
     const std::string text =
         gnFormatText("\"%s\": this build of ZUV cannot import this kind of file.", kImportNames[kind]);
     gnMessage(mkWarning, text.c_str());
@@ -159,6 +165,17 @@ void importMapPoints(const std::string& path) {
     giImportMapPoints(path.c_str());
 }
 
+// A tabular file's points, then the coverage's options; the points follow
+// the types as the options leave them.
+void importObservationPoints(const std::string& path) {
+    if (!obImportTabularFile(path.c_str())) return;
+    Coverage* c = currentCoverage;
+    std::vector<int> map;
+    const bool edited = obCoverageOptions(&c, &map);
+    obResizeCoverageMeasurements(c, edited ? map.data() : nullptr);
+    tkRequestRedraw(0);
+}
+
 void runImport(int kind, const std::string& path) {
     switch (kind) {
     case 0: {
@@ -182,6 +199,7 @@ void runImport(int kind, const std::string& path) {
     case 11: scImportTabularScatteredData(path.c_str(), 11); break;
     case 12: scImportTabularTransientData(path.c_str(), 8); break;
     case 13: scImportTabularTransientData(path.c_str(), 11); break;
+    case 14: importObservationPoints(path); break;
     case 15: daiImportSurferAsciiGridFile(path.c_str()); break;
     default: readerMissing(kind); break;
     }
@@ -205,6 +223,7 @@ bool daImportKindAvailable(int kind) {
     case 11:
     case 12:
     case 13:
+    case 14:
     case 15: return true;
     default: return false;
     }

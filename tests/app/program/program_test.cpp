@@ -63,9 +63,6 @@ const char* const kNotYetBuilt[] = {
     "gsSettingsHooks.flReadFilmLoopDefaults",
     "gsSettingsHooks.flWriteFilmLoopDefaults",
     "gsSettingsHooks.mpReadCheckDefaults",
-    "gsSettingsHooks.xyReadSeriesDefaults",
-    "gsSettingsHooks.xyWriteSeriesDefaults",
-    "gsSettingsHooks.obInitPlotDefaults",
     // sdHooks
     "sdHooks.renderScene",
     // obHooks
@@ -75,19 +72,12 @@ const char* const kNotYetBuilt[] = {
     "feMeshHooks.myConvertMapToMesh",
     // daDeleteHooks
     "daDeleteHooks.gdFreeGridDisplayLists",
-    "daDeleteHooks.obClearObjectLinks",
     "daDeleteHooks.tmImageRegistered",
     "daDeleteHooks.tmDeleteImage",
-    "daDeleteHooks.obFreePlotData",
-    "daDeleteHooks.obDeleteAllGageData",
     // daFileHooks
     "daFileHooks.daReadImageRegistrationFile",
-    "daFileHooks.obImportGageFile",
-    "daFileHooks.obImportMT3DWellFile",
     "daFileHooks.tmWriteImageRegistrationFile",
     // fnHooks
-    "fnHooks.obForgetDataSet",
-    "fnHooks.obUpdateObservationDataSetLinks",
     // fnRefreshHooks
     // fnObjectHooks
     // gsDataMenuHooks

@@ -63,7 +63,6 @@ TEST_F(SettingsPass, AFreshFileHoldsTheSectionsInTheWritersOrder) {
     SettingsHooks& h = gsSettingsHooks;
     h.flWriteFilmLoopDefaults = MARK("Film Loop Options");
     h.fdWriteGridCreationDefaults = MARK("Create Finite Difference Grid");
-    h.xyWriteSeriesDefaults = MARK("XY Growth/Decay");
     std::string file = projectFile("fresh.ini");
     ASSERT_TRUE(gsSaveDefaults(file.c_str()));
     const std::vector<std::string> expected = {
@@ -90,7 +89,7 @@ TEST_F(SettingsPass, AFreshFileHoldsTheSectionsInTheWritersOrder) {
         "MODFLOW CHECK set up", "File Formats", "BC Display Options", "Ray Tracing Options", "FEMWATER CHECK set up",
         "SEEP2D CHECK set up", "Run Option Parameters", "Iteration Parameters",
         "Particle Tracking Parameters", "Time Control", "Output Control", "Initialize time steps", "Fluid Properties",
-        "Fluid Coefficients", "Rainfall/evaporation RS3", "XY Growth/Decay", "Feature Stuff", "Observation Tools",
+        "Fluid Coefficients", "Rainfall/evaporation RS3", "XY Growth/Decay", "XY Simple Harmonic", "Feature Stuff", "Observation Tools",
         "Map Draw Tools", "Plot Axes Options", "Seep2D BC Display Options",
     };
     EXPECT_EQ(sectionsOf(readText(file)), expected);

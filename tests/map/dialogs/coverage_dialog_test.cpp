@@ -13,6 +13,7 @@
 #include "foundation/heap.h"
 #include "data/map/attributes/feature_attributes.h"
 #include "ui/map/dialogs/coverage_dialog.h"
+#include "ui/series/observation/observation_import.h"
 #include "platform/controls/controls.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
@@ -204,6 +205,73 @@ TEST_F(CoverageDialogTest, ElevationAndTypeChangesReachTheObjects) {
     EXPECT_EQ(cov()->type, ct2DMesh);
     EXPECT_EQ(cov()->polys.head->atts.material, &m);
     cov()->polys.head->atts.material = nullptr;
+}
+
+// The observation options from the Options... button: types added,
+// deleted and renamed on the row's copy; on OK each point keeps every
+// measurement with its type, whichever type in the middle went.
+TEST_F(CoverageDialogTest, ObservationOptionsKeepEachMeasurementWithItsType) {
+    constexpr int kOptions = 261;
+    FeaturePoint* w = node(3, 3, 'p');
+    cov()->type = ctObserve;
+    cov()->observationSettings = utNew<ObservationSettings>();
+    cov()->observationSettings->objectKind = 3;  // a 3D grid
+    for (const char* name : {"A", "B", "C"}) obiAddMeasurementType(cov(), name, 0);
+    for (int i = 0; i < 3; ++i) w->nodeData->atts.observation->measurements[i].value = i + 1;
+    auto pickType = [](int row) { zuvtest::pickListRow(kOptions, 16, row); };
+    bool layerOnlyWithGrid = false, layerOnlyWithNearest = true, greyedWithoutTypes = false;
+    std::vector<std::string> rows;
+    EXPECT_TRUE(run({act([] { clickItem(kDialog, 31); }),
+                     whenShown(kOptions, [&] { pickType(1); }),
+                     whenShown(kOptions, [&] {
+                         layerOnlyWithGrid = IsWindowEnabled(zuvtest::dialogItem(kOptions, 14));
+                         clickItem(kOptions, 18);  // B goes
+                     }),
+                     whenShown(kOptions, [] { clickItem(kOptions, 17); }),
+                     whenShown(kOptions, [] {
+                         typeInto(kOptions, 20, "D");
+                         zuvtest::chooseRadio(kOptions, 22, 23, 23);
+                         zuvtest::chooseRadio(kOptions, 12, 13, 13);
+                     }),
+                     whenShown(kOptions, [&] { pickType(2); }),
+                     whenShown(kOptions, [&] {
+                         layerOnlyWithNearest = IsWindowEnabled(zuvtest::dialogItem(kOptions, 14));
+                         rows = zuvtest::listRows(kOptions, 16);
+                         clickItem(kOptions, 1);
+                     }),
+                     act([] { clickItem(kDialog, 1); })}));
+    EXPECT_TRUE(layerOnlyWithGrid);
+    EXPECT_FALSE(layerOnlyWithNearest);
+    EXPECT_EQ(rows, (std::vector<std::string>{"A", "C", "D"}));
+    const ObservationSettings* s = cov()->observationSettings;
+    ASSERT_EQ(s->typeCount, 3);
+    EXPECT_STREQ(s->typeNames[2], "D");
+    EXPECT_EQ(s->typeFlags[0], 0);
+    EXPECT_EQ(s->typeFlags[2], 1);
+    EXPECT_EQ(s->interpolateInTime, 1);
+    EXPECT_EQ(s->activeType, 2);
+    const ObservationAtts* o = w->nodeData->atts.observation;
+    ASSERT_EQ(o->measurementCount, 3);
+    EXPECT_EQ(o->measurements[0].value, 1.0);
+    EXPECT_EQ(o->measurements[1].value, 3.0);
+    EXPECT_EQ(o->measurements[2].value, 0.0);
+
+    // The only type deleted: the type controls grey, and OK leaves the
+    // points without measurements.
+    EXPECT_TRUE(run({act([] { clickItem(kDialog, 31); }),
+                     whenShown(kOptions, [] { clickItem(kOptions, 18); }),
+                     whenShown(kOptions, [] { clickItem(kOptions, 18); }),
+                     whenShown(kOptions, [] { clickItem(kOptions, 18); }),
+                     whenShown(kOptions, [&] {
+                         greyedWithoutTypes = !IsWindowEnabled(zuvtest::dialogItem(kOptions, 20)) &&
+                                              !IsWindowEnabled(zuvtest::dialogItem(kOptions, 18));
+                         clickItem(kOptions, 1);
+                     }),
+                     act([] { clickItem(kDialog, 1); })}));
+    EXPECT_TRUE(greyedWithoutTypes);
+    EXPECT_EQ(cov()->observationSettings->typeCount, 0);
+    EXPECT_EQ(w->nodeData->atts.observation->measurementCount, 0);
+    EXPECT_EQ(w->nodeData->atts.observation->measurements, nullptr);
 }
 
 // Choosing another row makes its coverage current and clears the

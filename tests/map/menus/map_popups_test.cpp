@@ -98,19 +98,18 @@ TEST_F(MapPopups, FeatureDeleteAsksOnlyWhenThereAreFeatureObjects) {
     });
 }
 
-// Each cell of the table: the message, a loud "not available" for dialogs
-// of subsystems not in this build, or nothing at all (the refine points of
-// a 2D grid coverage and the dialogs of the mesh, local sources/sinks,
-// areal and layer coverages open nothing while nothing is selected).
+// Each cell of the table: the message, or nothing at all (the refine points
+// of a 2D grid coverage and the dialogs of the mesh, local sources/sinks,
+// areal, layer and observation coverages open nothing while nothing is
+// selected).
 TEST_F(MapPopups, AttributesFollowTheToolAndTheCoverageType) {
     const char* const M = kNoAtts;
-    const char* const N = kNotBuilt;
     const char* const _ = "";
     struct Row {
         int tool;
         const char* cells[7];
     } const rows[] = {
-        {63, {M, _, _, _, M, M, N}}, {64, {M, _, _, _, M, M, N}}, {66, {M, M, M, _, M, M, N}},
+        {63, {M, _, _, _, M, M, _}}, {64, {M, _, _, _, M, M, _}}, {66, {M, M, M, _, M, M, _}},
         {67, {M, M, _, _, _, _, _}}, {65, {_, _, _, _, _, _, _}}, {69, {_, _, _, _, _, _, _}},
     };
     zuvtest::MessageLog log;

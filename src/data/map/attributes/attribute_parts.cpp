@@ -20,6 +20,8 @@ void feFreeObservationSettings(ObservationSettings*& settings) {
     if (!settings) return;
     std::free(settings->typeFlags);
     std::free(settings->typeNames);
+    std::free(settings->dataSetShown);
+    std::free(settings->dataSetTimeStep);
     utDelete(settings);
     settings = nullptr;
 }

@@ -21,6 +21,7 @@
 #include "data/series/observation/observation.h"
 
 struct Coverage;
+struct DataSet;
 struct Material;
 struct TimeSeries;
 struct TimeSeriesList;
@@ -265,11 +266,18 @@ struct ObservationSettings {
     std::int32_t activeType = 0;
     std::int32_t* typeFlags = nullptr;      // typeCount flags (utCalloc): 1 values may be transient
     char (*typeNames)[255] = nullptr;       // typeCount names (utCalloc)
-    std::int32_t reserved[5] = {};
-    std::int32_t obts = 0;
+    // The compared data set: the object's active one (0) or `dataSet` (1).
+    std::int32_t useSelectedDataSet = 0;
+    // Per member of the object's scalar list, in list order: shown in the
+    // plots over data sets, and the step a profile uses (malloc, owned).
+    std::int32_t dataSetCount = 0;
+    BYTE* dataSetShown = nullptr;
+    std::int32_t* dataSetTimeStep = nullptr;
+    DataSet* dataSet = nullptr;  // a member of the object's scalar list, or null
+    std::int32_t obts = 0;       // the compared step of `dataSet`
 };
 
-// Frees the settings with their two arrays; the pointer becomes null.
+// Frees the settings with their arrays; the pointer becomes null.
 void feFreeObservationSettings(ObservationSettings*& settings);
 // The settings of the current coverage, or null.
 const ObservationSettings* feCurrentObservationSettings();

@@ -65,6 +65,21 @@ bool feiCopyObservationSettings(Coverage* to, const ObservationSettings* from) {
     } else {
         s->typeCount = 0;
     }
+    s->dataSetShown = nullptr;
+    s->dataSetTimeStep = nullptr;
+    if (from->dataSetCount > 0 && (from->dataSetShown || from->dataSetTimeStep)) {
+        const auto n = static_cast<std::size_t>(from->dataSetCount);
+        s->dataSetShown = static_cast<BYTE*>(std::calloc(n, 1));
+        s->dataSetTimeStep = static_cast<std::int32_t*>(std::calloc(n, sizeof(std::int32_t)));
+        if (!s->dataSetShown || !s->dataSetTimeStep) {
+            feFreeObservationSettings(s);
+            return false;
+        }
+        if (from->dataSetShown) std::memcpy(s->dataSetShown, from->dataSetShown, n);
+        if (from->dataSetTimeStep) std::memcpy(s->dataSetTimeStep, from->dataSetTimeStep, n * sizeof(std::int32_t));
+    } else {
+        s->dataSetCount = 0;
+    }
     to->observationSettings = s;
     return true;
 }

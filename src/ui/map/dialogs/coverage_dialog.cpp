@@ -16,6 +16,9 @@
 #include "data/map/dialogs/coverage_copy.h"
 #include "ui/map/dialogs/coverage_dialog.h"
 #include "data/map/mapfile/map_file.h"
+#include "data/series/observation/observation_upkeep.h"
+#include "ui/series/observation/observation_dialogs.h"
+#include "ui/series/observation/observation_plots.h"
 #include "ui/select/feature_selection.h"
 #include "ui/select/selection/feature_pick.h"
 #include "ui/select/selection/selection_lists.h"
@@ -36,6 +39,11 @@ constexpr std::size_t kNameSize = sizeof(Coverage::name);
 struct Row {
     Coverage* work = nullptr;
     Coverage* target = nullptr;  // none for a row made in the dialog
+    // After the observation options were edited: per measurement type, the
+    // index the type had in the coverage (-1 for a new one), so that every
+    // point keeps its measurements with their types.
+    std::vector<int> typeMap;
+    bool typesEdited = false;
 };
 
 struct CoverageDialog {
@@ -133,9 +141,7 @@ void enableFor(CoverageDialog& d, int type) {
         tkBindLong(kDialog, kBeginLayer, &w->beginLayer);
         tkBindLong(kDialog, kEndLayer, &w->endLayer);
     }
-    // The observation options belong to a subsystem not in this build: the
-    // button stays greyed for every type.
-    tkDisableControl(kDialog, kOptions);
+    tkSetControlEnabled(kDialog, kOptions, type == ctObserve);
 }
 
 // The name typed so far becomes the shown row's.
@@ -164,6 +170,25 @@ void storeShownValues(CoverageDialog& d) {
     }
 }
 
+// The observation options of the shown row's working copy; the row keeps
+// which type came from which, over every run of the options.
+void editObservationOptions(CoverageDialog& d) {
+    storeShownValues(d);
+    Row& r = d.rows[static_cast<std::size_t>(d.shown)];
+    if (r.work->type != ctObserve) return;
+    std::vector<int> map;
+    if (!obCoverageOptions(&r.work, &map)) return;
+    if (!r.typesEdited) {
+        r.typeMap = map;
+        r.typesEdited = true;
+        return;
+    }
+    std::vector<int> composed;
+    for (int from : map)
+        composed.push_back(from >= 0 && from < static_cast<int>(r.typeMap.size()) ? r.typeMap[static_cast<std::size_t>(from)] : -1);
+    r.typeMap = std::move(composed);
+}
+
 bool hasPoints(const Coverage* c) { return c && (c->nodes.head || c->points.head); }
 
 void deleteRow(CoverageDialog& d) {
@@ -190,7 +215,7 @@ void deleteRow(CoverageDialog& d) {
 }
 
 void appendRow(CoverageDialog& d, Coverage* c) {
-    d.rows.push_back({c, nullptr});
+    d.rows.push_back({c, nullptr, {}, false});
     select(d, static_cast<int>(d.rows.size()) - 1);
     enableFor(d, c->type);
 }
@@ -201,16 +226,7 @@ void setAllShown(CoverageDialog& d, BYTE shown) {
     fill(d);
 }
 
-// A point's measurements, one per measurement type of its coverage: those
-// it has are kept, new ones start at their defaults.
-void resizeMeasurements(FpointAtts& atts, const Coverage* c) {
-    FpointAtts sized;
-    if (!feCreateFpointAtts(&sized, apObservation)) return;
-    if (feCopyFpointAtts(&sized, &atts, c, apObservation)) std::swap(sized.observation, atts.observation);
-    feFreeFpointAtts(&sized, apObservation);
-}
-
-void applyType(Coverage* c) {
+void applyType(Coverage* c, const Row* row) {
     if (c->type == ct2DGrid || c->type == ct2DMesh) {
         for (FeaturePoly* p = c->polys.head; p; p = p->next)
             if (!p->atts.material) p->atts.material = mlCurrentMaterial;
@@ -219,12 +235,7 @@ void applyType(Coverage* c) {
             c->observationSettings = utNew<ObservationSettings>();
             if (c->observationSettings) c->observationSettings->objectKind = 3;
         }
-        for (FeaturePoint* p = c->points.head; p; p = p->next) {
-            if (!p->nodeData) continue;
-            FpointAtts& atts = p->nodeData->atts;
-            if (!atts.observation && !feCreateFpointAtts(&atts, apObservation)) continue;
-            resizeMeasurements(atts, c);
-        }
+        obResizeCoverageMeasurements(c, row && row->typesEdited ? row->typeMap.data() : nullptr);
         for (FeatureArc* a = c->arcs.head; a; a = a->next) {
             if (!a->atts.observation) feCreateArcAtts(&a->atts, apObservation);
             a->atts.kind = akObservation;
@@ -245,6 +256,7 @@ void apply(CoverageDialog& d) {
             *link = c->next;
             c->next = nullptr;
             if (currentCoverage == c) currentCoverage = nullptr;
+            obDeleteCoveragePlots(c);
             feiFreeUnlinkedCoverage(c);
             continue;
         }
@@ -259,7 +271,7 @@ void apply(CoverageDialog& d) {
             feFreeObservationSettings(c->observationSettings);
             feiCopyObservationSettings(c, w->observationSettings);
         }
-        applyType(c);
+        applyType(c, row);
         c->beginLayer = w->beginLayer;
         c->endLayer = w->endLayer;
         std::memcpy(c->name, w->name, sizeof c->name);
@@ -309,7 +321,7 @@ bool feDialogCoverage() {
             freeRows(d);
             return false;
         }
-        d.rows.push_back({w, c});
+        d.rows.push_back({w, c, {}, false});
         if (c == currentCoverage) d.selected = d.active = i;
     }
     if (d.rows.empty()) return false;
@@ -373,6 +385,7 @@ bool feDialogCoverage() {
                 appendRow(d, copy);
                 break;
             }
+            case kOptions: editObservationOptions(d); break;
             case kShowAll: setAllShown(d, 1); break;
             case kHideAll: setAllShown(d, 0); break;
             case kVisible: {

@@ -9,6 +9,7 @@
 #include "data/map/feature_display_options.h"
 #include "ui/map/featuredisplay/feature_display.h"
 #include "ui/map/legend/map_legend.h"
+#include "ui/series/observation/observation_dialogs.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/pickers/pickers.h"
@@ -151,11 +152,7 @@ bool feDisplayOptionsDialog() {
         case ctMfLocal: return feLocalDisplayOptionsDialog();
         case ct2DGrid:
         case ct2DMesh: return feGridMeshDisplayOptionsDialog();
-        case ctObserve:
-            // Observation coverages have their own dialog, part of the
-            // observation series, not built yet.
-            gnMessage(mkWarning, "The display options of observation coverages are not available in this build.");
-            return false;
+        case ctObserve: return obDisplayOptionsDialog();
         default: return feGeneralDisplayOptionsDialog();
     }
 }

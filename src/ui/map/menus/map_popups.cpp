@@ -1,3 +1,5 @@
+#include "ui/series/observation/observation_dialogs.h"
+#include "ui/series/plot_window.h"
 #include "ui/map/menus/map_popups.h"
 
 #include <string>
@@ -59,16 +61,16 @@ enum class AttsCell {
     MeshMaterial,
     LayerPolygons,
     ArealPolygons,
+    ObservationPoints,
+    ObservationArcs,
 };
 
 // Columns: coverage types 0 to 6. Rows: points and nodes, arcs, polygons.
-// The dialogs of the observation coverages are not in this build yet: they
-// say so.
 constexpr AttsCell kAttsCells[3][7] = {
     {AttsCell::Message, AttsCell::GridRefine, AttsCell::MeshPoints, AttsCell::LocalPoints, AttsCell::Message,
-     AttsCell::Message, AttsCell::NotBuilt},
+     AttsCell::Message, AttsCell::ObservationPoints},
     {AttsCell::Message, AttsCell::Message, AttsCell::Message, AttsCell::LocalArcs, AttsCell::Message,
-     AttsCell::Message, AttsCell::NotBuilt},
+     AttsCell::Message, AttsCell::ObservationArcs},
     {AttsCell::Message, AttsCell::Message, AttsCell::MeshMaterial, AttsCell::LocalPolygons, AttsCell::ArealPolygons,
      AttsCell::LayerPolygons, AttsCell::Nothing},
 };
@@ -169,6 +171,13 @@ void feFeatureAttributesOfTool(int tool) {
         case AttsCell::MeshMaterial: feAssignPolygonMaterial(); break;
         case AttsCell::LayerPolygons: feLayerPolygonAttributesDialog(); break;
         case AttsCell::ArealPolygons: feArealPolygonAttributesDialog(); break;
+        case AttsCell::ObservationPoints:
+        case AttsCell::ObservationArcs: {
+            const bool edited = row == 0 ? obEditObservationPointAttributes() : obPickSelectedObjectsColor();
+            // The plots show the points' values too.
+            if (edited && obPlotWindowShown) tkRequestRedraw(138);
+            break;
+        }
     }
 }
 

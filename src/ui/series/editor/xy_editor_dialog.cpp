@@ -25,10 +25,8 @@ namespace {
 
 XyEditorState& E = xyEditor;
 
-// Buttons whose Parts are not built here stay greyed: the two curve
-// generators and the options dialog; the normal curve, Disp Opts and
-// Assign are never offered.
-constexpr int kNeverEnabled[] = {46, 47, 48, 56, 70, 80};
+// The normal curve, Disp Opts and Assign are never offered.
+constexpr int kNeverEnabled[] = {48, 56, 70};
 
 bool neverEnabled(int id) { return std::find(std::begin(kNeverEnabled), std::end(kNeverEnabled), id) != std::end(kNeverEnabled); }
 
@@ -83,12 +81,16 @@ void xyiSetPlotCursor() {
     tkSetWindowCursor(kXyDialog, kXyCanvas, type);
 }
 
+}  // namespace
+
 void xyiSetEditTool(int tool) {
     xyEditTool = std::clamp(tool, 0, 2);
     const int buttons[3] = {54, 55, 76};
     for (int i = 0; i < 3; ++i) tkSetIconButtonState(kXyDialog, buttons[i], i == xyEditTool ? 0 : 1);
     xyiSetPlotCursor();
 }
+
+namespace {
 
 // The list box holds the names whole, however long.
 void xyiUpdateTimeSeriesNames() {
@@ -444,6 +446,37 @@ void pickFromList() {
     xyiFocusField(kXyName);
 }
 
+// A generator's curve into the current series.
+void generateCurve(bool harmonic) {
+    if (!E.current) return;
+    const int step = E.step ? 1 : 0;
+    const bool made = harmonic ? xyidefineTimeseriesHarmonic(E.current, &E.xText, &E.yText, step)
+                               : xyidefineTimeseriesGrowthDecay(E.current, &E.xText, &E.yText, step);
+    if (!made) return;
+    // The redraw below takes every highlight away.
+    E.selectedPoint = -1;
+    xyiClearPointSelection(false);
+    E.offset = 0;
+    xyiInitTimeValueStrings();
+    xyiShowTimeValueStrings(true);
+    E.changed = true;
+    xyComputeTimeSeriesPlotRange(E.current, step);
+    xyiRedrawPlot();
+}
+
+// The options applied: Cancel becomes Close, which asks before it drops
+// them with the other edits.
+void seriesOptions() {
+    if (!E.current) return;
+    if (xyiXYOptionsDialog(E.xHeading.c_str(), E.yHeading.c_str(), E.current, &E.offset, E.step ? 1 : 0) != 1) return;
+    E.optionsAccepted = true;
+    tkSetLabel(kXyDialog, 2, "Close");
+    E.selectedPoint = -1;
+    xyiClearPointSelection(false);
+    xyiRedrawPlot();
+    E.changed = true;
+}
+
 // Handles one event; true when the dialog ends.
 bool handle(int code, int x, int y, const int* modifiers, int control, int* result) {
     const bool shift = modifiers[0] != 0, ctrl = modifiers[2] != 0;
@@ -559,6 +592,9 @@ bool handle(int code, int x, int y, const int* modifiers, int control, int* resu
             E.box.clear();
             return false;
         case 79: duplicateSeries(); return false;
+        case 46:
+        case 47: generateCurve(code == 46); return false;
+        case 80: seriesOptions(); return false;
         case EV_DIALOG_REDRAW:
             xyiSetEditTool(xyEditTool);
             E.selectedPoint = -1;
@@ -602,6 +638,8 @@ int xyXYSeriesEditorDialog(TimeSeriesList* list, TimeSeries** current, int count
     E.callerList = list;
     E.requiredCount = count;
     E.step = stepValues != 0;
+    E.xHeading = xHeading ? xHeading : "";
+    E.yHeading = yHeading ? yHeading : "";
     tkFindWindow(kXyDialog, 1, 1);
     tkBindSelection(kXyDialog, kXyList, &E.listSelection);
     xyiInitTimeSeriesDialog(list, current ? *current : nullptr, xHeading, yHeading);

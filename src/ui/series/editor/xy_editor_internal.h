@@ -40,9 +40,13 @@ struct XyEditorState {
     bool dragging = false;
     bool optionsAccepted = false;
     int canvasWidth = 1, canvasHeight = 1;
+    std::string xHeading, yHeading;  // the caller's column headings
 };
 
 extern XyEditorState xyEditor;
+
+// The plot tool of the editor's canvas and its buttons, set again.
+void xyiSetEditTool(int tool);
 
 // Puts the focus in a field. Its focus event is not queued while the
 // editor handles an event, so the editor notes the field itself.
@@ -82,3 +86,32 @@ void xyiDragDataPoint(int slot, int x, int y, bool ctrl, bool shift);
 // A press in the plot with the current tool.
 void xyiPlotPress(int x, int y, bool shift);
 void xyiFocusSlot(int slot);
+
+// ---- Curve generators (xy_generators.cpp) ----
+struct XySimpleHarmonicSettings;
+struct XyGrowthDecaySettings;
+// The generator dialogs on the settings records: continuing a series that
+// ends at (lastX, lastY) unless both are 0. incompleteRow: the row after
+// which an Append would replace slots that hold values (0: none), asked
+// about at OK. On OK the record's values go to `out` (the harmonic's
+// frequency as the angular one) and the result is 1; 0 after Cancel.
+int xyiXYSimpleHarmonicDialog(XySimpleHarmonicSettings* out, double lastX, double lastY, int step, int incompleteRow);
+int xyiXYGrowthDecayDialog(XyGrowthDecaySettings* out, double lastX, double lastY, int step, int incompleteRow);
+// A dialog's curve into the series (Append after its leading run of
+// complete slots, else from slot 0), the row texts sized to it and the
+// repeated junction points removed. False after Cancel or a failure, with
+// the series as it was.
+bool xyidefineTimeseriesHarmonic(TimeSeries* series, std::vector<XyCellText>* xTexts, std::vector<XyCellText>* yTexts,
+                                 int step);
+bool xyidefineTimeseriesGrowthDecay(TimeSeries* series, std::vector<XyCellText>* xTexts,
+                                    std::vector<XyCellText>* yTexts, int step);
+
+// ---- Options (xy_options_dialog.cpp) ----
+// Dialog 66 on the current series: 1 after OK (applied, the table offset
+// 0), 2 after Cancel (nothing changed).
+int xyiXYOptionsDialog(const char* xHeading, const char* yHeading, TimeSeries* series, int* offset, int step);
+// Applies the options: the slots of a free series (kind 1), the filled
+// columns, the gaps, the delta columns that changed, then the table and
+// plot. False after the out-of-memory report, with nothing applied.
+bool xyiApplyXYOptions(TimeSeries* series, int kind, int fillX, int fillY, int fields, int oldXDelta, int oldYDelta,
+                       int step);

@@ -1,0 +1,199 @@
+// The display options of an observation coverage: the compared data set,
+// step and measurement type, and the styles of points and arcs.
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <vector>
+
+#include "data/datasets/dataset.h"
+#include "data/map/attributes/feature_attributes.h"
+#include "data/map/coverage/coverage.h"
+#include "data/series/observation/observation_upkeep.h"
+#include "data/series/observation_options.h"
+#include "foundation/heap.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
+#include "toolkit/controls/controls.h"
+#include "toolkit/controls/dialog_loop.h"
+#include "toolkit/drawing/draw.h"
+#include "toolkit/pickers/pickers.h"
+#include "toolkit/toolkit.h"
+#include "ui/series/observation/observation_dialogs.h"
+
+namespace {
+
+constexpr int kDialog = 268;
+constexpr int kSourceGroup = 5, kActive = 6, kSelected = 7, kDataSets = 8, kTypes = 11, kSteps = 36;
+constexpr int kTargetGroup = 21, kScale = 25;
+
+enum SampleKind { sText, sSymbol, sLine };
+struct Sample {
+    int check, canvas;
+    DisplayStyle* style;
+    SampleKind kind;
+};
+
+std::vector<Sample> samples() {
+    ObservationDisplayOptions& o = obDisplayOptions;
+    return {{17, 14, &o.pointIds, sText},      {18, 15, &o.pointNames, sText},    {19, 16, &o.pointSymbols, sSymbol},
+            {32, 28, &o.arcIds, sText},        {33, 29, &o.arcNodes, sSymbol},    {34, 30, &o.arcVertices, sSymbol},
+            {35, 31, &o.arcEdges, sLine}};
+}
+
+void drawSamples() {
+    int window = -1, control = -1;
+    drGetCurrentCanvas(&window, &control);
+    for (const Sample& s : samples()) {
+        switch (s.kind) {
+            case sText: apDrawTextSample(kDialog, s.canvas, s.style, "ABC"); break;
+            case sSymbol: apDrawSymbolSample(kDialog, s.canvas, s.style); break;
+            case sLine: apDrawLineSample(kDialog, s.canvas, s.style); break;
+        }
+    }
+    drFlush();
+    if (window >= 0) drSelectCanvas(window, control);
+}
+
+struct Lists {
+    Coverage* coverage;
+    std::int32_t dataSet = 0, step = 0, type = 0;  // positions in the lists
+    std::vector<int> types;                         // the type of each row of the type list
+    bool multiStep = false;
+};
+
+// The three lists of the compared data (the data set at its position
+// becomes the compared one at once).
+void fillComputedLists(Lists& l) {
+    ObservationSettings* s = l.coverage->observationSettings;
+    DataSetList* list = obObjectDataSets(s->objectKind);
+    std::vector<std::array<char, 255>> rows;
+    DataSet* chosen = nullptr;
+    int i = 0;
+    for (DataSet* d = list ? list->first : nullptr; d; d = d->next, ++i) {
+        rows.emplace_back();
+        std::snprintf(rows.back().data(), 255, "%s", d->name.c_str());
+        if (i == l.dataSet) chosen = d;
+    }
+    tkFillListBox(kDialog, kDataSets, static_cast<int>(rows.size()), reinterpret_cast<const char(*)[255]>(rows.data()));
+    if (chosen) {
+        tkSetSelection(kDialog, kDataSets, l.dataSet);
+        s->dataSet = chosen;
+    }
+    l.multiStep = chosen && chosen->numTimeSteps >= 2;
+    rows.clear();
+    if (l.multiStep)
+        for (const DataSetTimeStep* t = chosen->timeSteps; t; t = t->next) {
+            rows.emplace_back();
+            std::snprintf(rows.back().data(), 255, "%.5f", t->time);
+        }
+    tkFillListBox(kDialog, kSteps, static_cast<int>(rows.size()), reinterpret_cast<const char(*)[255]>(rows.data()));
+    if (l.multiStep && l.step < static_cast<int>(rows.size())) tkSetSelection(kDialog, kSteps, l.step);
+
+    // A single step compares only steady values.
+    const int current = l.types.empty() ? s->activeType : l.types[static_cast<std::size_t>(std::clamp<int>(l.type, 0, static_cast<int>(l.types.size()) - 1))];
+    l.types.clear();
+    rows.clear();
+    l.type = 0;
+    for (int t = 0; t < s->typeCount; ++t) {
+        if (!l.multiStep && s->typeFlags[t]) continue;
+        if (t == current) l.type = static_cast<std::int32_t>(l.types.size());
+        l.types.push_back(t);
+        rows.emplace_back();
+        std::snprintf(rows.back().data(), 255, "%s", s->typeNames[t]);
+    }
+    tkFillListBox(kDialog, kTypes, static_cast<int>(rows.size()), reinterpret_cast<const char(*)[255]>(rows.data()));
+    if (!rows.empty()) tkSetSelection(kDialog, kTypes, l.type);
+    const bool selected = s->useSelectedDataSet == 1;
+    tkSetControlEnabled(kDialog, kDataSets, selected);
+    tkSetControlEnabled(kDialog, kSteps, selected && l.multiStep);
+}
+
+int indexIn(const DataSetList* list, const DataSet* d) {
+    int i = 0;
+    for (const DataSet* m = list ? list->first : nullptr; m; m = m->next, ++i)
+        if (m == d) return i;
+    return 0;
+}
+
+}  // namespace
+
+bool obDisplayOptionsDialog() {
+    Coverage* c = currentCoverage;
+    if (!c || c->type != ctObserve) return false;
+    if (!c->observationSettings) {
+        c->observationSettings = utNew<ObservationSettings>();
+        if (!c->observationSettings) {
+            gnOutOfMemory("obDisplayOptions");
+            return false;
+        }
+        c->observationSettings->objectKind = 3;
+    }
+    ObservationSettings* s = c->observationSettings;
+    obiRefreshDataSetSelection(c);
+    const ObservationDisplayOptions savedOptions = obDisplayOptions;
+    DataSet* const savedDataSet = s->dataSet;
+    const std::int32_t savedUse = s->useSelectedDataSet;
+
+    Lists l{c, 0, 0, 0, {}, false};
+    l.dataSet = indexIn(obObjectDataSets(s->objectKind), s->dataSet);
+    l.step = s->obts;
+    std::int32_t use = s->useSelectedDataSet;
+    ObservationDisplayOptions& o = obDisplayOptions;
+    tkFindWindow(kDialog, 1, 1);
+    tkBindSelection(kDialog, kSourceGroup, &use);
+    for (const Sample& sample : samples()) tkBindCheck(kDialog, sample.check, reinterpret_cast<std::int8_t*>(&sample.style->display));
+    tkBindCheck(kDialog, 20, reinterpret_cast<std::int8_t*>(&o.displayTargets));
+    tkBindSelection(kDialog, kTargetGroup, &o.targetStat);
+    tkBindReal(kDialog, kScale, &o.targetScale, 2);
+    fillComputedLists(l);
+    drawSamples();
+
+    const bool ok = tkRunDialog(kDialog, [&](int code) {
+        if (code == EV_DIALOG_REDRAW) {
+            drawSamples();
+        } else if (code == kActive || code == kSelected) {
+            tkGetSelection(kDialog, kSourceGroup, &use);
+            s->useSelectedDataSet = use;
+            fillComputedLists(l);
+        } else if (code == kDataSets) {
+            tkGetSelection(kDialog, kDataSets, &l.dataSet);
+            l.step = 0;
+            fillComputedLists(l);
+        } else if (code == kSteps) {
+            tkGetSelection(kDialog, kSteps, &l.step);
+        } else if (code == kTypes) {
+            tkGetSelection(kDialog, kTypes, &l.type);
+        } else {
+            for (const Sample& sample : samples()) {
+                if (sample.canvas != code) continue;
+                int sx = 0, sy = 0, cx = 0, cy = 0;
+                tkGetCursorPosition(kDialog, code, &sx, &sy, &cx, &cy);
+                switch (sample.kind) {
+                    case sText: apTextAttributesDialog(sx, sy, sample.style); break;
+                    case sSymbol: apSymbolPickerDialog(sample.style, backgroundColor); break;
+                    case sLine: apLineAttributesDialog(sx, sy, sample.style); break;
+                }
+                drawSamples();
+            }
+        }
+    });
+    if (ok) {
+        tkGetSelection(kDialog, kSourceGroup, &use);
+        tkGetSelection(kDialog, kTypes, &l.type);
+        if (l.multiStep) tkGetSelection(kDialog, kSteps, &l.step);
+        s->useSelectedDataSet = use;
+        if (!l.types.empty()) s->activeType = l.types[static_cast<std::size_t>(std::clamp<int>(l.type, 0, static_cast<int>(l.types.size()) - 1))];
+        s->obts = l.multiStep ? l.step : 0;
+        if (o.targetScale < 0.001 || o.targetScale > 1e37) o.targetScale = 1.0;
+    } else {
+        tkRestoreBoundValues(kDialog);
+        obDisplayOptions = savedOptions;
+        // The lists changed the compared data set as they were picked.
+        s->dataSet = savedDataSet;
+        s->useSelectedDataSet = savedUse;
+    }
+    tkCloseWindow(kDialog);
+    drSelectCanvas(0, -1);
+    if (ok) tkRequestRedraw(0);
+    return ok;
+}
