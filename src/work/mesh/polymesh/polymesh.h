@@ -1,0 +1,138 @@
+// The polylines of the polygon mesher: the loops that bound the region to
+// mesh (outer boundaries and their holes), the breaklines the mesh must
+// honour inside it and the hexagons that stand for refine points; the
+// local element size at their points and the target element size anywhere
+// derived from it; the point-in-loop test, the nesting check that orients
+// outer boundaries and holes, and the boundaries of the 2D mesh as loops.
+//
+// The records and arrays are heap blocks (foundation/heap.h), so a test can
+// walk the out-of-memory paths. The mesh generator's drawing and the point
+// walk of the 2D mesh belong to the mesh interface, which fills myMeshHooks
+// (myConnectMeshGeneration); an empty entry draws nothing and finds nothing,
+// and says so once on standard error.
+#pragma once
+
+#include <cstdint>
+
+struct ElementList;
+struct FeaturePoint;
+struct MeshNode;
+struct SubTriangle;
+
+// One point of a polyline.
+struct PolyPoint {
+    double x, y, z;
+    double size;    // local element size here
+    double weight;  // scratch of the target size; nothing reads it
+};
+
+// One polyline. A loop is closed: its last point repeats its first, so a
+// loop of three distinct corners has a count of 4.
+struct Polystruct {
+    PolyPoint* points;  // owned, a block of utMalloc
+    std::int32_t count;
+    Polystruct* next;
+    Polystruct* prev;
+};
+
+// The centre and element size of an accepted refine point.
+struct RefinePoint {
+    double x, y, z, size;
+    double spare;
+};
+
+// ---- Module state ----------------------------------------------------------------------------
+
+// New records go to the front of their list.
+extern Polystruct* myLoopList;
+extern std::int32_t myLoopCount;
+extern Polystruct* myBreaklineList;
+// Each refine polygon is a closed hexagon of 7 points; refine point i is the
+// centre of the i-th accepted one.
+extern Polystruct* myRefineList;
+extern std::int32_t myRefineCount;
+extern RefinePoint* myRefinePoints;  // a block of utMalloc, or null
+// Map points that must become mesh nodes (null and 0 for none); the caller
+// owns the array.
+extern FeaturePoint** myFixedPoints;
+extern std::int32_t myFixedPointCount;
+// The smallest point size after myiComputePointSizes.
+extern double mySmallestSize;
+// The loop extents, set by myiComputePolygonExtents.
+extern double myXmin, myYmin, myXmax, myYmax;
+
+// ---- Records ----------------------------------------------------------------------------------
+
+// One record with its fields unset; null when out of memory (the caller
+// reports it with "myiNewPolystruct").
+Polystruct* myiNewPolystruct();
+// Puts a record first in a list (its links are set here).
+void myiPushPolystruct(Polystruct** list, Polystruct* poly);
+// Frees every record of the three lists with its points, the refine point
+// array, and sets both counts to 0. The fixed point array stays.
+void myiFreePolystructs();
+// Every point that equals the point before it in x and y within the
+// geometric tolerance leaves the polyline; a run of equal points keeps its
+// first.
+void myiRemoveDuplicatePoints(Polystruct* poly);
+
+// ---- Sizes --------------------------------------------------------------------------------------
+
+// The local size of every loop and breakline point from its neighbours;
+// refine polygons keep theirs. Sets mySmallestSize.
+void myiComputePointSizes();
+// The target element size at (x, y): the mean of the point sizes weighted
+// by the inverse square distance and by the size bias (the meshing
+// setting), refine points five times over. 0 without points; the smallest
+// size when no point weighs anything.
+//
+// Built on flat arrays of the points made at the first call after a change
+// (far-off groups of points summed by series, within 1e-3 of the plain sum),
+// so many calls cost little; calls may run on several threads at once, and
+// their results do not depend on how many. Whatever changes a point, adds
+// or removes one calls myiPointsChanged, on the main thread, while no call
+// runs.
+double myiGetTargetSize(double x, double y);
+void myiPointsChanged();
+// The same as the plain sum over every point on every call (what a call
+// does when the flat arrays cannot be had).
+double myiPlainTargetSize(double x, double y);
+
+// ---- Loops ----------------------------------------------------------------------------------------
+
+// 0 outside, 1 inside, 2 on the boundary (within 0.001 across the loop's
+// edges in x, or on a horizontal edge).
+int myiPointInLoop(double x, double y, const Polystruct* loop);
+// Twice the signed area, positive counter-clockwise.
+double myiSignedArea2(const Polystruct* loop);
+// Reverse the points when the loop turns the other way; a loop of zero
+// area stays.
+void myiOrientCounterclockwise(Polystruct* loop);
+void myiOrientClockwise(Polystruct* loop);
+// Outer boundaries counter-clockwise, holes clockwise; false after the Stop
+// message when a loop lies inside two others.
+bool myiCheckPolygonNesting();
+// Each closed boundary of the 2D mesh becomes a loop (only while there are
+// no loops), then the point sizes are computed.
+void myGetPolygonFromBorder();
+void myiComputePolygonExtents();
+
+// ---- The mesh interface's part ------------------------------------------------------------------
+
+struct MyMeshHooks {
+    // The point walk of the 2D mesh and the z of a sub-triangle's plane.
+    void (*walkToPoint)(const ElementList* list, SubTriangle* subTriangle, double x, double y, int* outside) = nullptr;
+    double (*evaluateZInSubTriangle)(SubTriangle subTriangle, double x, double y) = nullptr;
+    // A node's marker in the node display style, or in the background
+    // colour (erase).
+    void (*drawNode)(MeshNode* node, bool erase) = nullptr;
+    // Each record of a list as a line in palette colour 9.
+    void (*drawPolystructs)(const Polystruct* list) = nullptr;
+};
+extern MyMeshHooks myMeshHooks;
+
+void myiDrawPolystructs(const Polystruct* list);
+// The hooked calls; false (nothing found) without the walk.
+bool myiWalkToPoint(const ElementList* list, SubTriangle* subTriangle, double x, double y);
+double myiEvaluateZInSubTriangle(SubTriangle subTriangle, double x, double y);
+void myiDrawNode(MeshNode* node, bool erase);
