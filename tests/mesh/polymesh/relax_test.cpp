@@ -14,6 +14,7 @@
 #include "data/mesh/edit/mesh_edit.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_options.h"
+#include "foundation/progress.h"
 #include "polymesh_fixture.h"
 #include "support/message_log.h"
 #include "work/mesh/polymesh/polymesh.h"
@@ -284,6 +285,30 @@ TEST_F(Relax, ZFromTheSurface) {
     }
     EXPECT_NEAR(only->z, z, 1e-9);
     EXPECT_EQ(me2DMesh.nodes.elevationStale, 1) << "the elevation data set follows the new z";
+    expectSound();
+}
+
+// Escape in the progress bar ends the passes after the node being moved;
+// the centroids are still brought up to date.
+TEST_F(Relax, EscapeEndsThePassesAfterTheCurrentNode) {
+    polymeshtest::squareMesh(20, 200.0, 0.3, 13);  // 361 movable nodes, 1,083 moves in three passes
+    static int modes[3];
+    modes[0] = modes[1] = modes[2] = 0;
+    const GnWorkHooks saved = gnWorkHooks;
+    gnWorkHooks.progress = [](double, const char*, int mode) -> unsigned char {
+        ++modes[mode];
+        return mode == 1 ? 0 : 1;
+    };
+    for (Element* e = me2DMesh.elements.first; e; e = e->next) e->centroidY -= 1.0;
+    const Positions before = polymeshtest::positions();
+    mdiMarkMovableNodes(false, true);
+    mdiRelaxNodes(0, 0, true);
+    myiFreePolystructs();
+    gnWorkHooks = saved;
+    // The bar first moves at 1 %: after the eleventh node.
+    EXPECT_EQ(checkStillAndCountMoved(before), 11);
+    EXPECT_EQ(modes[0], 1);
+    EXPECT_EQ(modes[1], 1);
     expectSound();
 }
 

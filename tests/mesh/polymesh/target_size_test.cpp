@@ -17,13 +17,13 @@ namespace {
 
 using P3 = std::array<double, 3>;
 
-// About 5,000 points: an outer boundary of 2,000 points with a wavy edge,
+// Over 5,000 points: an outer boundary of 2,400 points with a wavy edge,
 // three holes, breaklines and 40 refine hexagons.
 void buildPointSets(std::mt19937& rng) {
     std::uniform_real_distribution<double> u(0.0, 1.0);
     std::vector<P3> outer;
-    for (int k = 0; k < 2000; ++k) {
-        const double a = 2 * M_PI * k / 2000;
+    for (int k = 0; k < 2400; ++k) {
+        const double a = 2 * M_PI * k / 2400;
         const double r = 1000 + 40 * std::sin(7 * a) + 5 * u(rng);
         outer.push_back({1e5 + r * std::cos(a), 2e5 + r * std::sin(a), 0});
     }
