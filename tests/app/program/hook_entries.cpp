@@ -37,7 +37,7 @@ static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MapMeshHooks) == 2 * sizeof(void*), "list the new entries of feMeshHooks below");
-static_assert(sizeof(MyMeshHooks) == 4 * sizeof(void*), "list the new entries of myMeshHooks below");
+static_assert(sizeof(MyMeshHooks) == 5 * sizeof(void*), "list the new entries of myMeshHooks below");
 static_assert(sizeof(DaDeleteHooks) == 6 * sizeof(void*), "list the new entries of daDeleteHooks below");
 static_assert(sizeof(DaFileHooks) == 4 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
@@ -91,6 +91,7 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(feMeshHooks, myMapToMeshDialog),
         ENTRY(feMeshHooks, myConvertMapToMesh),
         ENTRY(myMeshHooks, walkToPoint),
+        ENTRY(myMeshHooks, findElementContainingPoint),
         ENTRY(myMeshHooks, evaluateZInSubTriangle),
         ENTRY(myMeshHooks, drawNode),
         ENTRY(myMeshHooks, drawPolystructs),

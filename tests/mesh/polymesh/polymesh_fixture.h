@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "data/datasets/material.h"
 #include "data/mesh/edit/mesh_edit.h"
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh.h"
@@ -33,6 +34,7 @@ inline void clearMesh() {
     noFreeNodeList(&me2DMesh.nodes);
     noInitNodeList(&me2DMesh.nodes);
     elInitElementList(&me2DMesh.elements);
+    mlFreeMaterialzoneList(&me2DMesh.materialZones, &me2DMesh.zoneCount);
     myiFreePolystructs();
 }
 

@@ -57,6 +57,7 @@ void myDrawPolystructLines(const Polystruct* list) {
 
 void myConnectMeshGeneration() {
     myMeshHooks.walkToPoint = meWalkToPoint;
+    myMeshHooks.findElementContainingPoint = meFindElementContainingPoint;
     myMeshHooks.evaluateZInSubTriangle = elEvaluateZInSubTriangle;
     myMeshHooks.drawNode = mdiDrawRelaxNode;
     myMeshHooks.drawPolystructs = myDrawPolystructLines;

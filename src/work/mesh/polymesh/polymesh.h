@@ -14,8 +14,10 @@
 
 #include <cstdint>
 
+struct Element;
 struct ElementList;
 struct FeaturePoint;
+struct Material;
 struct MeshNode;
 struct SubTriangle;
 
@@ -97,6 +99,9 @@ void myiPointsChanged();
 // The same as the plain sum over every point on every call (what a call
 // does when the flat arrays cannot be had).
 double myiPlainTargetSize(double x, double y);
+// Counts the calls of myiPointsChanged: what is built from the points is
+// built again when it differs.
+extern std::uint64_t myPointsGeneration;
 
 // ---- Loops ----------------------------------------------------------------------------------------
 
@@ -117,11 +122,42 @@ bool myiCheckPolygonNesting();
 void myGetPolygonFromBorder();
 void myiComputePolygonExtents();
 
+// ---- The foreground mesh and the quad-tree -----------------------------------------------------
+
+// The first material of the material list (null without one).
+Material* myiDefaultMaterial();
+// Into the empty 2D mesh: two triangles of the default material over the
+// loop extents, which grow by a tenth on every side (the quad-tree's
+// extents). False when out of memory.
+bool myiMakeForegroundGrid();
+// Cuts the extents into a row or a column of square-ish cells and refines
+// each; nodes go into the 2D mesh by Delaunay insertion.
+void myiFillByQuadtree();
+// kind 1: every quadrant is refined; kind 2: the quadrants the classifier
+// does not put outside.
+void myiRefineQuadtreeCell(int kind, double x0, double x1, double y0, double y1);
+// 2 when a loop edge may cross the cell, else the first nonzero answer of
+// myiPointInLoop at its centre over the outer boundaries (the loops turning
+// counter-clockwise after the nesting check), else 0.
+int myiClassifyCell(double x0, double x1, double y0, double y1);
+// 8 left of x0 (else 4 right of x1), plus 2 below y0 (else 1 above y1).
+int myiOutcode(double x, double y, double x0, double x1, double y0, double y1);
+// On the unbounded line through some polyline edge, within the mesh
+// tolerance.
+bool myiIsOnPolystructLine(double x, double y);
+// The node at (x, y) when the nearest corner of the containing element (or
+// outside the mesh the nearest node) is there; otherwise a new node of the
+// list with its containing element (null outside).
+MeshNode* myiFindOrCreateNode(double x, double y, double z, bool* existing, Element** containing);
+
 // ---- The mesh interface's part ------------------------------------------------------------------
 
 struct MyMeshHooks {
     // The point walk of the 2D mesh and the z of a sub-triangle's plane.
     void (*walkToPoint)(const ElementList* list, SubTriangle* subTriangle, double x, double y, int* outside) = nullptr;
+    // The walk from the last hit, then the scan of every sub-triangle.
+    void (*findElementContainingPoint)(const ElementList* list, SubTriangle* subTriangle, double x, double y,
+                                       int* notFound) = nullptr;
     double (*evaluateZInSubTriangle)(SubTriangle subTriangle, double x, double y) = nullptr;
     // A node's marker in the node display style, or in the background
     // colour (erase).
@@ -134,5 +170,6 @@ extern MyMeshHooks myMeshHooks;
 void myiDrawPolystructs(const Polystruct* list);
 // The hooked calls; false (nothing found) without the walk.
 bool myiWalkToPoint(const ElementList* list, SubTriangle* subTriangle, double x, double y);
+bool myiFindElementContainingPoint(const ElementList* list, SubTriangle* subTriangle, double x, double y);
 double myiEvaluateZInSubTriangle(SubTriangle subTriangle, double x, double y);
 void myiDrawNode(MeshNode* node, bool erase);

@@ -331,6 +331,17 @@ bool myiWalkToPoint(const ElementList* list, SubTriangle* subTriangle, double x,
     return !outside;
 }
 
+bool myiFindElementContainingPoint(const ElementList* list, SubTriangle* subTriangle, double x, double y) {
+    static std::atomic<bool> told{false};
+    if (!myMeshHooks.findElementContainingPoint) {
+        myiHookMissing(&told, "locate a point in the mesh");
+        return false;
+    }
+    int notFound = 1;
+    myMeshHooks.findElementContainingPoint(list, subTriangle, x, y, &notFound);
+    return !notFound && subTriangle->element;
+}
+
 double myiEvaluateZInSubTriangle(SubTriangle subTriangle, double x, double y) {
     static std::atomic<bool> told{false};
     if (!myMeshHooks.evaluateZInSubTriangle) {

@@ -543,8 +543,11 @@ double myiGetTargetSize(double x, double y) {
     return field ? field->at(x, y) : myiPlainTargetSize(x, y);
 }
 
+std::uint64_t myPointsGeneration = 0;
+
 void myiPointsChanged() {
     std::lock_guard<std::mutex> lock(myiFieldMutex);
+    ++myPointsGeneration;
     myiField.store(nullptr, std::memory_order_release);
     myiFields.clear();
 }
