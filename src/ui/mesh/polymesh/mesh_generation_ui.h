@@ -3,6 +3,13 @@
 // myMeshHooks.
 #pragma once
 
+#include "work/mesh/polymesh/polymesh.h"
+
+// The consecutive nodes of each string forced to be element edges (the
+// breakline service of the 2D mesh); the strings take the nodes it puts in.
+// False when a step failed.
+bool myForceStringEdges(MyNodeStrings* strings, int draw);
+
 // Fills myMeshHooks.
 void myConnectMeshGeneration();
 

@@ -58,6 +58,7 @@ void myDrawPolystructLines(const Polystruct* list) {
 void myConnectMeshGeneration() {
     myMeshHooks.walkToPoint = meWalkToPoint;
     myMeshHooks.findElementContainingPoint = meFindElementContainingPoint;
+    myMeshHooks.forceStringEdges = myForceStringEdges;
     myMeshHooks.evaluateZInSubTriangle = elEvaluateZInSubTriangle;
     myMeshHooks.drawNode = mdiDrawRelaxNode;
     myMeshHooks.drawPolystructs = myDrawPolystructLines;

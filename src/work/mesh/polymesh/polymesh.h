@@ -13,6 +13,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 struct Element;
 struct ElementList;
@@ -150,6 +152,47 @@ bool myiIsOnPolystructLine(double x, double y);
 // list with its containing element (null outside).
 MeshNode* myiFindOrCreateNode(double x, double y, double z, bool* existing, Element** containing);
 
+// ---- Node strings and the steps after the quad-tree ---------------------------------------------
+
+// Chains of mesh nodes, one a polyline in its point order (a loop's first
+// and last node are the same); the string of the first polyline last.
+using MyNodeStrings = std::vector<std::vector<MeshNode*>>;
+// The run's temporary material tags: records in no list, compared by
+// address only.
+using MyTags = std::vector<std::unique_ptr<Material>>;
+
+// Elements missing beside a string, counted over a run (only while the
+// construction method is not 0) and told once when the mesh is finished.
+struct MyStringFaults {
+    int outerNull = 0, innerNull = 0, spreadOuterNull = 0, spreadInnerNull = 0;
+};
+extern MyStringFaults myStringFaults;
+
+// Every point of every polyline of the list made a node of the mesh (an
+// existing node at the place, else a new one put in by Delaunay insertion,
+// or left apart outside the mesh). False, with no strings, when out of
+// memory.
+bool myiForceVerticesIntoMesh(const Polystruct* list, MyNodeStrings* strings);
+// The elements right of the strings, and all reachable from them without
+// crossing a string, go; then the nodes left without elements that are on
+// no string.
+void myiRemoveOuterElements(const MyNodeStrings& strings);
+// Inside the outer boundary of some real polygon of the current coverage
+// and inside none of its holes.
+bool myiPointInMapPolygons(double x, double y);
+void myiRemoveElementsOutsideMap();
+void myiAssignMaterialsFromMap();
+void myiResetElementMaterials();
+// The elements right and left of each string segment take tags that differ
+// from each other; Preserve Material Boundaries is set.
+void myiMarkChainElements(const MyNodeStrings& strings, MyTags* tags);
+// The i-th refine string's hexagon round refine point i filled with six
+// triangles about a new centre node. False when out of memory.
+bool myiFillRefinePoints(const MyNodeStrings& refineStrings);
+void myiDeleteUnusedNodes();
+// Nodes and elements numbered 1, 2, ... in list order.
+void myiRenumberMesh();
+
 // ---- The mesh interface's part ------------------------------------------------------------------
 
 struct MyMeshHooks {
@@ -159,6 +202,9 @@ struct MyMeshHooks {
     void (*findElementContainingPoint)(const ElementList* list, SubTriangle* subTriangle, double x, double y,
                                        int* notFound) = nullptr;
     double (*evaluateZInSubTriangle)(SubTriangle subTriangle, double x, double y) = nullptr;
+    // The consecutive nodes of each string forced to be element edges; the
+    // strings take the nodes put in on their segments. False when it failed.
+    bool (*forceStringEdges)(MyNodeStrings* strings, int draw) = nullptr;
     // A node's marker in the node display style, or in the background
     // colour (erase).
     void (*drawNode)(MeshNode* node, bool erase) = nullptr;
@@ -171,5 +217,6 @@ void myiDrawPolystructs(const Polystruct* list);
 // The hooked calls; false (nothing found) without the walk.
 bool myiWalkToPoint(const ElementList* list, SubTriangle* subTriangle, double x, double y);
 bool myiFindElementContainingPoint(const ElementList* list, SubTriangle* subTriangle, double x, double y);
+bool myiForceStringEdges(MyNodeStrings* strings, int draw);
 double myiEvaluateZInSubTriangle(SubTriangle subTriangle, double x, double y);
 void myiDrawNode(MeshNode* node, bool erase);

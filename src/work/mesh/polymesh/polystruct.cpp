@@ -342,6 +342,15 @@ bool myiFindElementContainingPoint(const ElementList* list, SubTriangle* subTria
     return !notFound && subTriangle->element;
 }
 
+bool myiForceStringEdges(MyNodeStrings* strings, int draw) {
+    static std::atomic<bool> told{false};
+    if (!myMeshHooks.forceStringEdges) {
+        myiHookMissing(&told, "force polyline edges into the mesh");
+        return false;
+    }
+    return myMeshHooks.forceStringEdges(strings, draw);
+}
+
 double myiEvaluateZInSubTriangle(SubTriangle subTriangle, double x, double y) {
     static std::atomic<bool> told{false};
     if (!myMeshHooks.evaluateZInSubTriangle) {
