@@ -37,7 +37,7 @@ static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MapMeshHooks) == 2 * sizeof(void*), "list the new entries of feMeshHooks below");
-static_assert(sizeof(MyMeshHooks) == 6 * sizeof(void*), "list the new entries of myMeshHooks below");
+static_assert(sizeof(MyMeshHooks) == 9 * sizeof(void*), "list the new entries of myMeshHooks below");
 static_assert(sizeof(DaDeleteHooks) == 6 * sizeof(void*), "list the new entries of daDeleteHooks below");
 static_assert(sizeof(DaFileHooks) == 4 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
@@ -93,6 +93,9 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(myMeshHooks, walkToPoint),
         ENTRY(myMeshHooks, findElementContainingPoint),
         ENTRY(myMeshHooks, evaluateZInSubTriangle),
+        ENTRY(myMeshHooks, showPrompt),
+        ENTRY(myMeshHooks, clearGraphicsWindow),
+        ENTRY(myMeshHooks, deleteMesh),
         ENTRY(myMeshHooks, forceStringEdges),
         ENTRY(myMeshHooks, drawNode),
         ENTRY(myMeshHooks, drawPolystructs),

@@ -10,8 +10,14 @@
 // False when a step failed.
 bool myForceStringEdges(MyNodeStrings* strings, int draw);
 
-// Fills myMeshHooks.
+// Fills myMeshHooks and the map's feMeshHooks.
 void myConnectMeshGeneration();
+
+// "Map -> 2D Mesh" (dialog 243): the size bias (scroll bar and edit), the
+// merge into quadrilaterals and its angle, the drawing of the meshing
+// process. Cancel puts the settings back and answers false.
+bool myMapToMeshDialog();
+void myConnectMapToMesh();
 
 // "Relax Elements" (dialog 160): the iteration count and the two check
 // boxes, greyed unless `enableChecks`. OK relaxes at once and answers true;

@@ -8,10 +8,13 @@
 #include "data/mesh/mesh_options.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
+#include "render/scene/scene.h"
 #include "render/style/display_style.h"
 #include "render/view/view.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/drawing/draw.h"
+#include "ui/files/new_project.h"
+#include "toolkit/services/status.h"
 #include "ui/mesh/mesh_locate.h"
 #include "ui/mesh/polymesh/mesh_generation_ui.h"
 #include "ui/select/selection/element_selection.h"
@@ -59,6 +62,10 @@ void myConnectMeshGeneration() {
     myMeshHooks.walkToPoint = meWalkToPoint;
     myMeshHooks.findElementContainingPoint = meFindElementContainingPoint;
     myMeshHooks.forceStringEdges = myForceStringEdges;
+    myMeshHooks.showPrompt = gnShowPrompt;
+    myMeshHooks.clearGraphicsWindow = dpClearGraphicsWindow;
+    myMeshHooks.deleteMesh = daDelete2DMesh;
+    myConnectMapToMesh();
     myMeshHooks.evaluateZInSubTriangle = elEvaluateZInSubTriangle;
     myMeshHooks.drawNode = mdiDrawRelaxNode;
     myMeshHooks.drawPolystructs = myDrawPolystructLines;

@@ -16,10 +16,11 @@
 #include <memory>
 #include <vector>
 
+#include "data/datasets/material.h"
+
 struct Element;
 struct ElementList;
 struct FeaturePoint;
-struct Material;
 struct MeshNode;
 struct SubTriangle;
 
@@ -180,6 +181,10 @@ void myiRemoveOuterElements(const MyNodeStrings& strings);
 // Inside the outer boundary of some real polygon of the current coverage
 // and inside none of its holes.
 bool myiPointInMapPolygons(double x, double y);
+// The current coverage's polygon rings read once for a run (until the end
+// call); outside a run every call reads them anew.
+void myiBeginMapPolygons();
+void myiEndMapPolygons();
 void myiRemoveElementsOutsideMap();
 void myiAssignMaterialsFromMap();
 void myiResetElementMaterials();
@@ -193,6 +198,29 @@ void myiDeleteUnusedNodes();
 // Nodes and elements numbered 1, 2, ... in list order.
 void myiRenumberMesh();
 
+// Each loop oriented by how many loops hold it: inside none or an even
+// number, an outer boundary (counter-clockwise); else a hole (clockwise).
+// An island in an empty hole is thus a region of its own.
+bool myiOrientLoopsByNesting();
+// Relaxation rounds (area smoothing, relaxation, Delaunay swaps) with the
+// strings', the boundary's and the fixed points' nodes held, then the merge
+// into quadrilaterals when asked. False when Escape stopped a swap sweep
+// (the rounds and merging end there).
+bool myiRelaxAndMerge(const MyNodeStrings& breaklines, const MyNodeStrings& loops, int display);
+// The loops, breaklines, refine polygons and fixed points made the 2D mesh
+// (which must be empty), the elements taking the map polygons' materials.
+// False when the mesh could not be finished (out of memory, or the
+// breakline service failed); what was made stays, numbered.
+bool myiTesselateAdaptively();
+
+// ---- Map -> 2D Mesh -------------------------------------------------------------------------------
+
+// The current coverage's polygons meshed (after the inquiry when a 2D mesh
+// exists, which is then deleted). True when the mesher ran.
+bool myConvertMapToMesh();
+// The 2D mesh deleted with what hangs on its nodes.
+void myiDeleteMesh();
+
 // ---- The mesh interface's part ------------------------------------------------------------------
 
 struct MyMeshHooks {
@@ -202,6 +230,12 @@ struct MyMeshHooks {
     void (*findElementContainingPoint)(const ElementList* list, SubTriangle* subTriangle, double x, double y,
                                        int* notFound) = nullptr;
     double (*evaluateZInSubTriangle)(SubTriangle subTriangle, double x, double y) = nullptr;
+    // The prompt line of the status bar ("" clears it) and a clear graphics
+    // window for the meshing process to be drawn on.
+    void (*showPrompt)(const char* text) = nullptr;
+    void (*clearGraphicsWindow)() = nullptr;
+    // Deletes the 2D mesh with its data sets, conditions and selections.
+    void (*deleteMesh)() = nullptr;
     // The consecutive nodes of each string forced to be element edges; the
     // strings take the nodes put in on their segments. False when it failed.
     bool (*forceStringEdges)(MyNodeStrings* strings, int draw) = nullptr;
@@ -218,5 +252,7 @@ void myiDrawPolystructs(const Polystruct* list);
 bool myiWalkToPoint(const ElementList* list, SubTriangle* subTriangle, double x, double y);
 bool myiFindElementContainingPoint(const ElementList* list, SubTriangle* subTriangle, double x, double y);
 bool myiForceStringEdges(MyNodeStrings* strings, int draw);
+void myiShowPrompt(const char* text);
+void myiClearGraphicsWindow();
 double myiEvaluateZInSubTriangle(SubTriangle subTriangle, double x, double y);
 void myiDrawNode(MeshNode* node, bool erase);

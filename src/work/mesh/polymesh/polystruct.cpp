@@ -351,6 +351,29 @@ bool myiForceStringEdges(MyNodeStrings* strings, int draw) {
     return myMeshHooks.forceStringEdges(strings, draw);
 }
 
+void myiShowPrompt(const char* text) {
+    static std::atomic<bool> told{false};
+    if (!myMeshHooks.showPrompt) return myiHookMissing(&told, "show its prompts");
+    myMeshHooks.showPrompt(text);
+}
+
+void myiClearGraphicsWindow() {
+    static std::atomic<bool> told{false};
+    if (!myMeshHooks.clearGraphicsWindow) return myiHookMissing(&told, "clear the graphics window");
+    myMeshHooks.clearGraphicsWindow();
+}
+
+void myiDeleteMesh() {
+    static std::atomic<bool> told{false};
+    meLastHitSubTriangle = SubTriangle{nullptr, 0};
+    if (!myMeshHooks.deleteMesh) {
+        // A program fault: a half-deleted mesh must not be meshed over.
+        myiHookMissing(&told, "delete the 2D mesh");
+        std::abort();
+    }
+    myMeshHooks.deleteMesh();
+}
+
 double myiEvaluateZInSubTriangle(SubTriangle subTriangle, double x, double y) {
     static std::atomic<bool> told{false};
     if (!myMeshHooks.evaluateZInSubTriangle) {

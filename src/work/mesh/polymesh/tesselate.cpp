@@ -209,6 +209,15 @@ std::vector<MapPolygon> myiMapPolygons() {
     return out;
 }
 
+// The rings of a run, made once; null outside a run.
+std::unique_ptr<std::vector<MapPolygon>> myiMapCache;
+
+const std::vector<MapPolygon>& myiRunPolygons(std::vector<MapPolygon>* local) {
+    if (myiMapCache) return *myiMapCache;
+    *local = myiMapPolygons();
+    return *local;
+}
+
 bool myiInPolygon(const MapPolygon& m, double x, double y) {
     if (!m.outer.holds(x, y)) return false;
     for (const Ring& h : m.holes)
@@ -218,14 +227,19 @@ bool myiInPolygon(const MapPolygon& m, double x, double y) {
 
 }  // namespace
 
+void myiBeginMapPolygons() { myiMapCache = std::make_unique<std::vector<MapPolygon>>(myiMapPolygons()); }
+void myiEndMapPolygons() { myiMapCache.reset(); }
+
 bool myiPointInMapPolygons(double x, double y) {
-    for (const MapPolygon& m : myiMapPolygons())
+    std::vector<MapPolygon> local;
+    for (const MapPolygon& m : myiRunPolygons(&local))
         if (myiInPolygon(m, x, y)) return true;
     return false;
 }
 
 void myiRemoveElementsOutsideMap() {
-    const std::vector<MapPolygon> polygons = myiMapPolygons();
+    std::vector<MapPolygon> local;
+    const std::vector<MapPolygon>& polygons = myiRunPolygons(&local);
     Element* next = nullptr;
     for (Element* e = me2DMesh.elements.first; e; e = next) {
         next = e->next;
@@ -240,7 +254,8 @@ void myiRemoveElementsOutsideMap() {
 }
 
 void myiAssignMaterialsFromMap() {
-    const std::vector<MapPolygon> polygons = myiMapPolygons();
+    std::vector<MapPolygon> local;
+    const std::vector<MapPolygon>& polygons = myiRunPolygons(&local);
     for (const MapPolygon& m : polygons)
         for (Element* e = me2DMesh.elements.first; e; e = e->next)
             if (myiInPolygon(m, e->centroidX, e->centroidY)) e->material = m.polygon->atts.material;
