@@ -1,0 +1,220 @@
+// Map -> 2D Mesh on coverages built with the map's own polygon builder: the
+// mesh covers the polygons less their empty holes, honours every arc, and
+// takes each polygon's material.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../../map/coverage/map_fixture.h"
+#include "data/datasets/material.h"
+#include "data/map/attributes/feature_attributes.h"
+#include "data/map/coverage/coverage.h"
+#include "data/map/coverage/point_arrays.h"
+#include "data/map/topology/build_polygons.h"
+#include "data/mesh/element_topology.h"
+#include "data/mesh/mesh.h"
+#include "foundation/geom2d.h"
+#include "polymesh_fixture.h"
+#include "support/message_log.h"
+#include "work/mesh/polymesh/polymesh.h"
+#include "work/mesh/triangulate/mesh_triangulate.h"
+
+namespace map_to_mesh_test {
+namespace {
+
+using Corners = std::vector<std::pair<double, double>>;
+
+// A polygon of the fixture: its corners (counter-clockwise), its material,
+// and whether it stays (an empty hole's polygon is deleted after building).
+struct Shape {
+    Corners corners;
+    int material;  // index into the fixture's materials
+    bool kept = true;
+};
+
+class MapToMesh : public maptest::MapTest {
+protected:
+    void SetUp() override {
+        MapTest::SetUp();
+        polymeshtest::clearMesh();
+        myConnectMeshGeneration();
+        // No program window: the prompt line has nowhere to go.
+        myMeshHooks.showPrompt = [](const char*) {};
+        settings_ = myMeshingSettings;
+        myMeshingSettings = MeshingSettings{};
+        currentCoverage->type = ct2DMesh;
+    }
+    void TearDown() override {
+        polymeshtest::clearMesh();
+        myMeshingSettings = settings_;
+        MapTest::TearDown();
+    }
+    // Closed rings of arcs between the corners, vertices every `step`;
+    // corners shared by shapes are one node, edges shared are one arc.
+    void build(const std::vector<Shape>& shapes, double step) {
+        auto nodeAt = [&](double x, double y) {
+            for (FeaturePoint* p = cov()->points.head; p; p = p->next)
+                if (p->x == x && p->y == y && p->kind == 'n') return p;
+            for (auto& n : nodes_)
+                if (n->x == x && n->y == y) return n;
+            FeaturePoint* p = node(x, y);
+            nodes_.push_back(p);
+            return p;
+        };
+        std::vector<std::pair<FeaturePoint*, FeaturePoint*>> made;
+        for (const Shape& s : shapes)
+            for (std::size_t i = 0; i < s.corners.size(); ++i) {
+                auto [x0, y0] = s.corners[i];
+                auto [x1, y1] = s.corners[(i + 1) % s.corners.size()];
+                FeaturePoint* a = nodeAt(x0, y0);
+                FeaturePoint* b = nodeAt(x1, y1);
+                if (std::find(made.begin(), made.end(), std::make_pair(b, a)) != made.end() ||
+                    std::find(made.begin(), made.end(), std::make_pair(a, b)) != made.end())
+                    continue;
+                made.push_back({a, b});
+                const double length = std::hypot(x1 - x0, y1 - y0);
+                const int pieces = std::max(1, static_cast<int>(std::lround(length / step)));
+                FeatureArc* r = arc(a, b);
+                ArcVertex* last = nullptr;
+                for (int k = 1; k < pieces; ++k) {
+                    auto* cell = static_cast<ArcVertex*>(std::calloc(1, sizeof(ArcVertex)));
+                    cell->vertex = node(x0 + (x1 - x0) * k / pieces, y0 + (y1 - y0) * k / pieces, 'v');
+                    cell->prev = last;
+                    (last ? last->next : r->vertices) = cell;
+                    last = cell;
+                }
+                r->selected = 1;
+            }
+        ASSERT_TRUE(feBuildPolygons());
+        // Each shape's polygon: the one holding a point just inside its
+        // first corner (which no smaller shape holds).
+        for (const Shape& shape : shapes) {
+            double cx = 0, cy = 0;
+            for (auto [x, y] : shape.corners) cx += x / shape.corners.size(), cy += y / shape.corners.size();
+            const auto [x0, y0] = shape.corners.front();
+            FeaturePoly* found = feFindPolygonContainingPoint(x0 + (cx - x0) * 0.01, y0 + (cy - y0) * 0.01);
+            ASSERT_TRUE(found && found->id != 0);
+            if (!shape.kept) {
+                feDeleteFeaturePoly(cov(), &found);
+                continue;
+            }
+            found->atts.material = &materials_[shape.material];
+        }
+    }
+    // The smallest shape holding the point, or -1.
+    static int smallestShapeAt(const std::vector<Shape>& shapes, double x, double y) {
+        int at = -1;
+        double best = 0;
+        for (std::size_t i = 0; i < shapes.size(); ++i) {
+            std::vector<Mpoint3> ring;
+            for (auto [cx, cy] : shapes[i].corners) ring.push_back({cx, cy, 0});
+            double area = 0;
+            for (std::size_t a = 0; a < ring.size(); ++a)
+                area += ring[a].x * ring[(a + 1) % ring.size()].y - ring[(a + 1) % ring.size()].x * ring[a].y;
+            if (gmPointInPolygon2D(ring.data(), static_cast<int>(ring.size()), x, y) != 1) continue;
+            if (at < 0 || area / 2 < best) at = static_cast<int>(i), best = area / 2;
+        }
+        return at;
+    }
+    // The smallest shape holding the point when it is kept, or -1.
+    static int shapeAt(const std::vector<Shape>& shapes, double x, double y) {
+        const int at = smallestShapeAt(shapes, x, y);
+        return at >= 0 && shapes[at].kept ? at : -1;
+    }
+    // Every arc segment is a chain of element edges through the mesh nodes
+    // on it.
+    static std::string arcsHonoured() {
+        std::string faults;
+        for (const FeatureArc* r = currentCoverage->arcs.head; r; r = r->next) {
+            Mpoint3* points = nullptr;
+            int count = 0;
+            feGetArcMpoints(r, &points, &count);
+            for (int i = 0; i + 1 < count; ++i) {
+                const Mpoint3 a = points[i], b = points[i + 1];
+                std::vector<std::pair<double, MeshNode*>> on;
+                for (MeshNode* n = me2DMesh.nodes.first; n; n = n->next) {
+                    const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+                    const double t = ((n->x - a.x) * dx + (n->y - a.y) * dy) / l2;
+                    const double off = std::fabs((n->x - a.x) * dy - (n->y - a.y) * dx) / std::sqrt(l2);
+                    if (t > -1e-9 && t < 1 + 1e-9 && off < 1e-7) on.push_back({t, n});
+                }
+                std::sort(on.begin(), on.end());
+                if (on.size() < 2 || on.front().first > 1e-9 || on.back().first < 1 - 1e-9) {
+                    faults += "arc " + std::to_string(r->id) + " segment " + std::to_string(i) + " has no end nodes\n";
+                    continue;
+                }
+                for (std::size_t k = 0; k + 1 < on.size(); ++k)
+                    if (!meFindElementWithEdge(on[k].second, on[k + 1].second) &&
+                        !meFindElementWithEdge(on[k + 1].second, on[k].second))
+                        faults += "arc " + std::to_string(r->id) + " segment " + std::to_string(i) + " is not an edge\n";
+            }
+            std::free(points);
+        }
+        return faults;
+    }
+    Material materials_[3]{};
+    std::vector<FeaturePoint*> nodes_;
+    MeshingSettings settings_;
+};
+
+TEST_F(MapToMesh, TheMeshCoversThePolygonsHonoursTheArcsAndTakesTheMaterials) {
+    const Corners square = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    const Corners beside = {{100, 0}, {200, 0}, {200, 100}, {100, 100}};
+    const Corners inner = {{40, 40}, {60, 40}, {60, 60}, {40, 60}};
+    const Corners apart = {{300, 0}, {380, 0}, {380, 60}, {300, 60}};
+    struct Case {
+        const char* what;
+        std::vector<Shape> shapes;
+        double area;
+        int loops;
+    };
+    const Case cases[] = {
+        {"one polygon", {{square, 0}}, 10000, 1},
+        {"two polygons sharing an arc", {{square, 0}, {beside, 1}}, 20000, 1},
+        {"an empty hole", {{square, 0}, {inner, 1, false}}, 10000 - 400, 2},
+        {"a filled hole", {{square, 0}, {inner, 1}}, 10000, 1},
+        {"two groups apart", {{square, 0}, {apart, 2}}, 10000 + 4800, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        polymeshtest::clearMesh();
+        feFreeAllCoverages();
+        feFreeFeatureData();
+        feInitCoverages();
+        feInitFeatureData();
+        currentCoverage->type = ct2DMesh;
+        nodes_.clear();
+        build(c.shapes, 10.0);
+        zuvtest::MessageLog log;
+        ASSERT_TRUE(myConvertMapToMesh());
+        EXPECT_TRUE(log.empty()) << log.texts().front();
+        EXPECT_EQ(myLoopList, nullptr) << "the polylines are freed";
+        EXPECT_EQ(myFixedPoints, nullptr);
+        double area = 0;
+        int id = 0;
+        for (Element* e = me2DMesh.elements.first; e; e = e->next) {
+            area += elComputeElementArea(e);
+            EXPECT_EQ(e->id, ++id);
+            const int at = shapeAt(c.shapes, e->centroidX, e->centroidY);
+            EXPECT_GE(at, 0) << "a centroid outside the polygons at " << e->centroidX << ", " << e->centroidY;
+            if (at >= 0) {
+                EXPECT_EQ(e->material, &materials_[c.shapes[at].material]);
+            }
+        }
+        EXPECT_GT(id, 50);
+        EXPECT_NEAR(area, c.area, 1e-6 * c.area);
+        id = 0;
+        for (const MeshNode* n = me2DMesh.nodes.first; n; n = n->next) EXPECT_EQ(n->id, ++id);
+        EXPECT_EQ(polymeshtest::meshFaults(), "");
+        EXPECT_EQ(mdCheckTriangulation(&me2DMesh.nodes, &me2DMesh.elements, {}), "");
+        EXPECT_EQ(arcsHonoured(), "");
+        EXPECT_EQ(myMeshingSettings.polygonInputMethod, 3);
+        EXPECT_EQ(myMeshingSettings.preserveMaterialBoundaries, 1);
+    }
+}
+
+}  // namespace
+}  // namespace map_to_mesh_test
