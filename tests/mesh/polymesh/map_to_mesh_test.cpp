@@ -218,3 +218,109 @@ TEST_F(MapToMesh, TheMeshCoversThePolygonsHonoursTheArcsAndTakesTheMaterials) {
 
 }  // namespace
 }  // namespace map_to_mesh_test
+
+namespace map_to_mesh_test {
+namespace {
+
+// Points of the map: refine points become rosettes unless too close to
+// each other or to the outline, fixed points become nodes, points outside
+// the polygons are dropped with one warning.
+TEST_F(MapToMesh, RefineAndFixedPoints) {
+    struct Spot {
+        double x, y;
+        double size;
+        bool refine;  // else a fixed point
+    };
+    struct Case {
+        const char* what;
+        std::vector<Spot> spots;
+        std::vector<std::string> messages;
+        int rosettes;
+    };
+    const Case cases[] = {
+        {"sizes 1 and 2 at 3 apart: the first goes",
+         {{40, 50, 1, true}, {43, 50, 2, true}},
+         {"Refine points #%1 and #%2 are too close to each other for the assigned refine attributes.  Refine point #%1 "
+          "will be ignored."},
+         1},
+        {"sizes 1 and 2 at 3.01 apart: both stay", {{40, 50, 1, true}, {43.01, 50, 2, true}}, {}, 2},
+        {"1.5 from the outline with size 1.5", {{50, 1.5, 1.5, true}},
+         {"Refine point #%1 is too close to the bounding polygon.   Refine point will be ignored."}, 0},
+        {"1.5 from the outline with size 1.49", {{50, 1.5, 1.49, true}}, {}, 1},
+        {"no positive size", {{50, 50, 0, true}},
+         {"Refine point #%1 has no positive element size.  Refine point will be ignored."}, 0},
+        {"three outside: one warning",
+         {{-10, 50, 0, false}, {150, 50, 1, true}, {50, 150, 0, false}},
+         {"Map refine point #%1 is outside of the map polygons.  Point will be ignored."}, 0},
+        {"a fixed point becomes a node", {{33.3, 66.6, 0, false}}, {}, 0},
+    };
+    const Corners square = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        polymeshtest::clearMesh();
+        feFreeAllCoverages();
+        feFreeFeatureData();
+        feInitCoverages();
+        feInitFeatureData();
+        currentCoverage->type = ct2DMesh;
+        nodes_.clear();
+        build({{square, 0}}, 10.0);
+        std::vector<int> ids;
+        for (const Spot& s : c.spots) {
+            FeaturePoint* p = node(s.x, s.y, 'p');
+            ASSERT_NE(p->nodeData, nullptr);
+            ids.push_back(p->nodeData->id);
+            if (!s.refine) continue;
+            ASSERT_TRUE(feCreateFpointAtts(&p->nodeData->atts, apRefine));
+            p->nodeData->atts.refine->xBaseSize = s.size;
+        }
+        // %1 and %2 are the first and second point in coverage order.
+        ids.clear();
+        for (const FeaturePoint* p = cov()->points.head; p; p = p->next) ids.push_back(p->nodeData->id);
+        std::vector<std::string> expected;
+        for (std::string m : c.messages) {
+            for (std::size_t at; (at = m.find("%1")) != std::string::npos;) m.replace(at, 2, std::to_string(ids[0]));
+            for (std::size_t at; (at = m.find("%2")) != std::string::npos;) m.replace(at, 2, std::to_string(ids[1]));
+            expected.push_back(m);
+        }
+        zuvtest::MessageLog log;
+        ASSERT_TRUE(myConvertMapToMesh());
+        EXPECT_EQ(log.texts(), expected);
+        // A rosette: a node in exactly six triangles whose far corners lie
+        // on a circle round it.
+        int rosettes = 0;
+        for (const Spot& s : c.spots) {
+            const MeshNode* at = nullptr;
+            for (const MeshNode* n = me2DMesh.nodes.first; n; n = n->next)
+                if (n->x == s.x && n->y == s.y) at = n;
+            if (!s.refine) {
+                if (s.x > 0 && s.x < 100 && s.y > 0 && s.y < 100) {
+                    EXPECT_NE(at, nullptr) << "the fixed point is a node";
+                }
+                continue;
+            }
+            if (!at) continue;
+            int fan = 0;
+            bool onCircle = true;
+            for (const ElementLink* l = at->elementLinks; l; l = l->next) {
+                ++fan;
+                for (int k = 0; k < 3; ++k) {
+                    const MeshNode* m = l->element->nodes[k];
+                    if (m == at) continue;
+                    const double r = std::hypot(m->x - s.x, m->y - s.y);
+                    onCircle = onCircle && std::fabs(r - s.size) < 0.01 * s.size;
+                }
+            }
+            if (fan == 6 && onCircle) ++rosettes;
+        }
+        EXPECT_EQ(rosettes, c.rosettes);
+        EXPECT_EQ(polymeshtest::meshFaults(), "");
+        EXPECT_EQ(mdCheckTriangulation(&me2DMesh.nodes, &me2DMesh.elements, {}), "");
+        double area = 0;
+        for (Element* e = me2DMesh.elements.first; e; e = e->next) area += elComputeElementArea(e);
+        EXPECT_NEAR(area, 10000, 1e-6);
+    }
+}
+
+}  // namespace
+}  // namespace map_to_mesh_test
