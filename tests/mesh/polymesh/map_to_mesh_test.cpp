@@ -16,7 +16,11 @@
 #include "data/map/topology/build_polygons.h"
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh.h"
+#include "data/mesh/mesh_options.h"
 #include "foundation/geom2d.h"
+#include "foundation/progress.h"
+#include "platform/system/profile.h"
+#include "support/scratch.h"
 #include "polymesh_fixture.h"
 #include "support/message_log.h"
 #include "work/mesh/polymesh/polymesh.h"
@@ -320,6 +324,92 @@ TEST_F(MapToMesh, RefineAndFixedPoints) {
         for (Element* e = me2DMesh.elements.first; e; e = e->next) area += elComputeElementArea(e);
         EXPECT_NEAR(area, 10000, 1e-6);
     }
+}
+
+}  // namespace
+}  // namespace map_to_mesh_test
+
+namespace map_to_mesh_test {
+namespace {
+
+// The smallest interior angle of a quadrilateral, in degrees.
+double smallestAngle(const Element* e) {
+    double smallest = 180;
+    for (int k = 0; k < 4; ++k) {
+        const MeshNode* a = e->nodes[(k + 3) % 4];
+        const MeshNode* b = e->nodes[k];
+        const MeshNode* c = e->nodes[(k + 1) % 4];
+        const double ux = a->x - b->x, uy = a->y - b->y, vx = c->x - b->x, vy = c->y - b->y;
+        smallest = std::min(smallest, std::acos((ux * vx + uy * vy) / std::hypot(ux, uy) / std::hypot(vx, vy)) * 180 / M_PI);
+    }
+    return smallest;
+}
+
+// Merging makes quadrilaterals within one material and the merge setting
+// keeps the angle afterwards; Escape in the swap sweeps ends the rounds and
+// skips the merge, and the mesh is still finished and numbered; the
+// conversion's settings are saved with the others.
+TEST_F(MapToMesh, MergeEscapeAndTheSavedSettings) {
+    const Corners square = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    const Corners beside = {{100, 0}, {200, 0}, {200, 100}, {100, 100}};
+    const Mesh2DEditOptions options = mesh2DOptions;
+    for (bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "merged");
+        polymeshtest::clearMesh();
+        feFreeAllCoverages();
+        feFreeFeatureData();
+        feInitCoverages();
+        feInitFeatureData();
+        currentCoverage->type = ct2DMesh;
+        nodes_.clear();
+        build({{square, 0}, {beside, 1}}, 10.0);
+        myMeshingSettings.mergeAfterMeshing = 1;
+        myMeshingSettings.minInteriorAngle = 65;
+        mesh2DOptions.minimumInteriorQuadAngle = 30;
+        const GnWorkHooks saved = gnWorkHooks;
+        if (escape) gnWorkHooks.checkAbort = [] { return 1; };
+        ASSERT_TRUE(myConvertMapToMesh());
+        gnWorkHooks = saved;
+        gnForgetUserStop();
+        int quads = 0, id = 0;
+        double area = 0;
+        for (Element* e = me2DMesh.elements.first; e; e = e->next) {
+            EXPECT_EQ(e->id, ++id);
+            area += elComputeElementArea(e);
+            if (e->nodeCount != 4) continue;
+            ++quads;
+            // The relaxation after each merge pass moves corners on: no
+            // quadrilateral stays as sharp as a triangle pair may be.
+            EXPECT_GE(smallestAngle(e), 30.0);
+            EXPECT_EQ(e->nodes[0]->x < 100 || e->nodes[1]->x < 100 || e->nodes[2]->x < 100 || e->nodes[3]->x < 100,
+                      e->nodes[0]->x <= 100 && e->nodes[1]->x <= 100 && e->nodes[2]->x <= 100 && e->nodes[3]->x <= 100)
+                << "a quadrilateral across the material line";
+        }
+        EXPECT_EQ(quads > 0, !escape);
+        EXPECT_NEAR(area, 20000, 1e-6);
+        EXPECT_EQ(polymeshtest::meshFaults(), "");
+        if (!escape) {
+            EXPECT_EQ(mesh2DOptions.minimumInteriorQuadAngle, 65);
+        }
+    }
+    myMeshingSettings.polygonInputMethod = 0;
+    myMeshingSettings.polygonConstructionMethod = 0;
+    myMeshingSettings.interpolateZFromExistingMesh = 1;
+    myMeshingSettings.preserveMaterialBoundaries = 0;
+    polymeshtest::clearMesh();
+    ASSERT_TRUE(myConvertMapToMesh());
+    zuvtest::ScratchDir dir;
+    const std::string file = (dir.path() / "after.ini").string();
+    myWriteMeshingDefaults(file.c_str());
+    myMeshingSettings = MeshingSettings{};
+    myMeshingSettings.polygonInputMethod = 1;
+    myMeshingSettings.polygonConstructionMethod = 1;
+    myReadMeshingDefaults(file.c_str());
+    EXPECT_EQ(myMeshingSettings.polygonInputMethod, 3);
+    EXPECT_EQ(myMeshingSettings.polygonConstructionMethod, 2);
+    EXPECT_EQ(myMeshingSettings.interpolateZFromExistingMesh, 0);
+    EXPECT_EQ(myMeshingSettings.preserveMaterialBoundaries, 1);
+    mesh2DOptions = options;
 }
 
 }  // namespace
