@@ -72,9 +72,6 @@ const char* const kNotYetBuilt[] = {
     "sdHooks.renderScene",
     // obHooks
     "obHooks.displayAllPlots",
-    // feMeshHooks: the mesh generator
-    "feMeshHooks.myMapToMeshDialog",
-    "feMeshHooks.myConvertMapToMesh",
     // daDeleteHooks
     "daDeleteHooks.gdFreeGridDisplayLists",
     "daDeleteHooks.obClearObjectLinks",
