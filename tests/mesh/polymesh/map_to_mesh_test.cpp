@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -17,12 +18,15 @@
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_options.h"
+#include "data/files/temp_directory.h"
+#include "data/mesh/display/mesh_display.h"
 #include "foundation/geom2d.h"
 #include "foundation/progress.h"
 #include "platform/system/profile.h"
 #include "support/scratch.h"
 #include "polymesh_fixture.h"
 #include "support/message_log.h"
+#include "support/tool_run.h"
 #include "work/mesh/polymesh/polymesh.h"
 #include "work/mesh/triangulate/mesh_triangulate.h"
 
@@ -43,6 +47,15 @@ class MapToMesh : public maptest::MapTest {
 protected:
     void SetUp() override {
         MapTest::SetUp();
+        daiForgetTempDirectory();
+        // No program, no view: the merge's own drawing of the elements it
+        // makes draws nothing.
+        display_ = mesh2DDisplay;
+        mesh2DDisplay.elements.display = 0;
+        mesh2DDisplay.nodes.display = 0;
+        mesh2DDisplay.meshBoundary.display = 0;
+        mesh2DDisplay.elementNumbers.display = 0;
+        mesh2DDisplay.displayElementMaterials = 0;
         polymeshtest::clearMesh();
         myConnectMeshGeneration();
         // No program window: the prompt line has nowhere to go.
@@ -53,6 +66,7 @@ protected:
     }
     void TearDown() override {
         polymeshtest::clearMesh();
+        mesh2DDisplay = display_;
         myMeshingSettings = settings_;
         MapTest::TearDown();
     }
@@ -159,7 +173,57 @@ protected:
         }
         return faults;
     }
+    // The region the shapes make (larger first: a kept shape is added, a
+    // dropped one cut out) against the union of the elements, by shapely:
+    // the area of their symmetric difference and the centroids outside.
+    static std::string shapelyDifference(const std::vector<Shape>& shapes) {
+        if (!zuvtest::requirePythonModule("shapely", "python3-shapely")) return "no shapely";
+        std::ostringstream in;
+        in.precision(17);
+        for (const Shape& sh : shapes) {
+            in << "shape " << (sh.kept ? 1 : 0);
+            for (auto [x, y] : sh.corners) in << ' ' << x << ' ' << y;
+            in << '\n';
+        }
+        for (const Element* e = me2DMesh.elements.first; e; e = e->next) {
+            in << "element";
+            for (int k = 0, slot = 0; k < elGetCornerCount(e); ++k, slot = elNextCornerIndex(e, slot))
+                in << ' ' << e->nodes[slot]->x << ' ' << e->nodes[slot]->y;
+            in << '\n';
+        }
+        static const char* script = R"(
+import sys
+from shapely.geometry import Polygon, Point
+from shapely.ops import unary_union
+shapes, elements = [], []
+for raw in sys.stdin:
+    w = raw.split()
+    if w[0] == 'shape':
+        v = [float(t) for t in w[2:]]
+        shapes.append((w[1] == '1', Polygon(list(zip(v[0::2], v[1::2])))))
+    else:
+        v = [float(t) for t in w[1:]]
+        elements.append(Polygon(list(zip(v[0::2], v[1::2]))))
+region = Polygon()
+for kept, p in sorted(shapes, key=lambda s: -s[1].area):
+    region = region.union(p) if kept else region.difference(p)
+mesh = unary_union(elements)
+outside = sum(1 for e in elements if not region.contains(Point(e.centroid.x, e.centroid.y)))
+print(repr(region.symmetric_difference(mesh).area), outside)
+)";
+        const zuvtest::ToolRun run = zuvtest::runToolArgv({zuvtest::kPython, "-c", script}, ".", in.str());
+        if (run.status != 0) return run.errors;
+        std::istringstream out(run.output);
+        double difference = -1;
+        int outside = -1;
+        out >> difference >> outside;
+        if (!(difference >= 0 && difference < 1e-6) || outside != 0)
+            return "shapely: the mesh differs from the region by " + std::to_string(difference) + ", " +
+                   std::to_string(outside) + " centroids outside";
+        return "";
+    }
     Material materials_[3]{};
+    Mesh2DDisplayOptions display_;
     std::vector<FeaturePoint*> nodes_;
     MeshingSettings settings_;
 };
@@ -169,18 +233,20 @@ TEST_F(MapToMesh, TheMeshCoversThePolygonsHonoursTheArcsAndTakesTheMaterials) {
     const Corners beside = {{100, 0}, {200, 0}, {200, 100}, {100, 100}};
     const Corners inner = {{40, 40}, {60, 40}, {60, 60}, {40, 60}};
     const Corners apart = {{300, 0}, {380, 0}, {380, 60}, {300, 60}};
+    const Corners lake = {{30, 30}, {70, 30}, {70, 70}, {30, 70}};
+    const Corners island = {{45, 45}, {55, 45}, {55, 55}, {45, 55}};
     struct Case {
         const char* what;
         std::vector<Shape> shapes;
-        double area;
-        int loops;
+        double area;  // the polygons' less the empty holes'
     };
     const Case cases[] = {
-        {"one polygon", {{square, 0}}, 10000, 1},
-        {"two polygons sharing an arc", {{square, 0}, {beside, 1}}, 20000, 1},
-        {"an empty hole", {{square, 0}, {inner, 1, false}}, 10000 - 400, 2},
-        {"a filled hole", {{square, 0}, {inner, 1}}, 10000, 1},
-        {"two groups apart", {{square, 0}, {apart, 2}}, 10000 + 4800, 2},
+        {"one polygon", {{square, 0}}, 10000},
+        {"two polygons sharing an arc", {{square, 0}, {beside, 1}}, 20000},
+        {"an empty hole", {{square, 0}, {inner, 1, false}}, 10000 - 400},
+        {"a filled hole", {{square, 0}, {inner, 1}}, 10000},
+        {"two groups apart", {{square, 0}, {apart, 2}}, 10000 + 4800},
+        {"an island in an empty hole", {{square, 0}, {lake, 1, false}, {island, 2}}, 10000 - 1600 + 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -215,6 +281,7 @@ TEST_F(MapToMesh, TheMeshCoversThePolygonsHonoursTheArcsAndTakesTheMaterials) {
         EXPECT_EQ(polymeshtest::meshFaults(), "");
         EXPECT_EQ(mdCheckTriangulation(&me2DMesh.nodes, &me2DMesh.elements, {}), "");
         EXPECT_EQ(arcsHonoured(), "");
+        EXPECT_EQ(shapelyDifference(c.shapes), "");
         EXPECT_EQ(myMeshingSettings.polygonInputMethod, 3);
         EXPECT_EQ(myMeshingSettings.preserveMaterialBoundaries, 1);
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/datasets/material.h"
+#include "data/files/temp_directory.h"
 #include "data/mesh/edit/mesh_edit.h"
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh.h"
@@ -193,6 +194,9 @@ inline Polystruct* addRefineHexagon(double x, double y, double size) {
 class WithPolylines : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A program run before may have left its scratch folder behind as
+        // the one found: the data sets of new meshes look for theirs anew.
+        daiForgetTempDirectory();
         clearMesh();
         savedBias_ = myMeshingSettings.sizeBias;
     }

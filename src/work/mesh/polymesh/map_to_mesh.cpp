@@ -123,6 +123,28 @@ bool myConvertMapToMesh() {
     }
     feFreePolygonPointArrays(&universal);
 
+    // An island in a hole nothing fills is no inside boundary of the
+    // universal polygon: a polygon with nothing outside any of its arcs is
+    // an outer loop of its own.
+    for (const FeaturePoly* p = coverage->polys.head; p; p = p->next) {
+        if (p->id == 0 || !p->outer) continue;
+        bool island = true;
+        for (const PolygonSide* side = p->outer; side && island; side = side->next)
+            island = side->arc && !(side->arc->sides[0].polygon && side->arc->sides[1].polygon);
+        if (!island) continue;
+        PolygonPointArrays* arrays = nullptr;
+        feGetPolygonMpointArrays(p, &arrays);
+        if (!arrays) return myiFail(true);
+        Polystruct* loop = myiNewPolyline(&myLoopList, arrays->outer, arrays->outerCount, true, "myConvertMapToMesh");
+        feFreePolygonPointArrays(&arrays);
+        if (!loop) return myiFail(true);
+        ++myLoopCount;
+        if (loop->count < 4) {
+            gnMessage(mkStop, "Error, each loop must have at least three points.");
+            return myiFail(true);
+        }
+    }
+
     // Holes nothing fills: no polygon on one side of their first arc.
     for (const FeaturePoly* p = coverage->polys.head; p; p = p->next)
         for (const PolygonHole* hole = p->holes; hole; hole = hole->next) {

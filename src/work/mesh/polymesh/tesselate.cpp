@@ -278,7 +278,12 @@ void myiMarkChainElements(const MyNodeStrings& strings, MyTags* tags) {
             return myiDefaultMaterial();
         }
         tags->push_back(std::make_unique<Material>());
-        return tags->back().get();
+        Material* tag = tags->back().get();
+        // Drawn while the meshing is shown: each in a colour of its own.
+        tag->id = -static_cast<std::int32_t>(tags->size());
+        tag->color = 5 + static_cast<std::int32_t>(tags->size() % 64);
+        tag->opacity = 1.0;
+        return tag;
     };
     for (const auto& s : strings)
         for (std::size_t i = 0; i + 1 < s.size(); ++i) {
