@@ -143,6 +143,11 @@ void myiRefineQuadtreeCell(int kind, double x0, double x1, double y0, double y1)
 // myiPointInLoop at its centre over the outer boundaries (the loops turning
 // counter-clockwise after the nesting check), else 0.
 int myiClassifyCell(double x0, double x1, double y0, double y1);
+// The corner of the element nearest to (x, y) in plan.
+MeshNode* myiNearestCorner(const Element* e, double x, double y);
+// A new node of the 2D mesh at the place, in no element; null when out of
+// memory.
+MeshNode* myiNewNodeAt(double x, double y, double z);
 // 8 left of x0 (else 4 right of x1), plus 2 below y0 (else 1 above y1).
 int myiOutcode(double x, double y, double x0, double x1, double y0, double y1);
 // On the unbounded line through some polyline edge, within the mesh

@@ -106,7 +106,8 @@ bool myiAnyEdgeMayCross(const double* ax, const double* ay, const double* bx, co
     return cross;
 }
 
-// The corner of the element nearest to (x, y) in plan.
+}  // namespace
+
 MeshNode* myiNearestCorner(const Element* e, double x, double y) {
     MeshNode* best = nullptr;
     double bestDistance = 0.0;
@@ -119,7 +120,7 @@ MeshNode* myiNearestCorner(const Element* e, double x, double y) {
     return best;
 }
 
-MeshNode* myiNewMeshNode(double x, double y, double z) {
+MeshNode* myiNewNodeAt(double x, double y, double z) {
     MeshNode* n = nullptr;
     noNewNode(&me2DMesh.nodes, &n);
     if (!n) return nullptr;
@@ -128,6 +129,8 @@ MeshNode* myiNewMeshNode(double x, double y, double z) {
     n->z = z;
     return n;
 }
+
+namespace {
 
 Element* myiNewTriangle(MeshNode* a, MeshNode* b, MeshNode* c, Material* material) {
     Element* e = nullptr;
@@ -159,10 +162,10 @@ bool myiMakeForegroundGrid() {
     myYmin -= 0.1 * h;
     myYmax += 0.1 * h;
     const double z = mesh2DOptions.defaultZ;
-    MeshNode* c0 = myiNewMeshNode(myXmin, myYmin, z);
-    MeshNode* c1 = c0 ? myiNewMeshNode(myXmax, myYmin, z) : nullptr;
-    MeshNode* c2 = c1 ? myiNewMeshNode(myXmax, myYmax, z) : nullptr;
-    MeshNode* c3 = c2 ? myiNewMeshNode(myXmin, myYmax, z) : nullptr;
+    MeshNode* c0 = myiNewNodeAt(myXmin, myYmin, z);
+    MeshNode* c1 = c0 ? myiNewNodeAt(myXmax, myYmin, z) : nullptr;
+    MeshNode* c2 = c1 ? myiNewNodeAt(myXmax, myYmax, z) : nullptr;
+    MeshNode* c3 = c2 ? myiNewNodeAt(myXmin, myYmax, z) : nullptr;
     if (!c3) return false;
     Material* material = myiDefaultMaterial();
     Element* t0 = myiNewTriangle(c0, c1, c3, material);
@@ -213,7 +216,7 @@ MeshNode* myiFindOrCreateNode(double x, double y, double z, bool* existing, Elem
         *existing = true;
         return candidate;
     }
-    MeshNode* n = myiNewMeshNode(x, y, z);
+    MeshNode* n = myiNewNodeAt(x, y, z);
     if (n && s.element) *containing = s.element;
     return n;
 }

@@ -25,28 +25,6 @@ namespace {
 
 constexpr std::int32_t kUnvisited = 0, kOuterSide = 1, kInnerSide = 2;
 
-MeshNode* myiNewNodeAt(double x, double y, double z) {
-    MeshNode* n = nullptr;
-    noNewNode(&me2DMesh.nodes, &n);
-    if (!n) return nullptr;
-    n->x = x;
-    n->y = y;
-    n->z = z;
-    return n;
-}
-
-MeshNode* myiNearestCornerOf(const Element* e, double x, double y) {
-    MeshNode* best = nullptr;
-    double bestDistance = 0.0;
-    int slot = 0;
-    for (int k = 0; k < elGetCornerCount(e); ++k, slot = elNextCornerIndex(e, slot)) {
-        MeshNode* n = e->nodes[slot];
-        const double d = (n->x - x) * (n->x - x) + (n->y - y) * (n->y - y);
-        if (!best || d < bestDistance) best = n, bestDistance = d;
-    }
-    return best;
-}
-
 // The side spreads over every element reachable across element edges
 // that is not visited yet, depth first on a stack of its own.
 void myiSpreadFrom(Element* start, std::vector<Element*>* stack) {
@@ -93,7 +71,7 @@ bool myiForceVerticesIntoMesh(const Polystruct* list, MyNodeStrings* strings) {
                     noFindNearestNode(&me2DMesh.nodes, point, &n);
                     if (!n || !gmPointsEqual2D(n->x, n->y, q.x, q.y)) n = myiNewNodeAt(q.x, q.y, q.z);
                 } else {
-                    n = myiNearestCornerOf(s.element, q.x, q.y);
+                    n = myiNearestCorner(s.element, q.x, q.y);
                     if (!n || !gmPointsEqual2D(n->x, n->y, q.x, q.y)) {
                         n = myiNewNodeAt(q.x, q.y, myiEvaluateZInSubTriangle(s, q.x, q.y));
                         if (n) mdInsertNodeIntoTriangulation(&me2DMesh.nodes, &me2DMesh.elements, &n, s.element, draw);
