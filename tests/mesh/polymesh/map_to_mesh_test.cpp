@@ -70,6 +70,16 @@ protected:
         myMeshingSettings = settings_;
         MapTest::TearDown();
     }
+    // No mesh and a new, empty 2D mesh coverage.
+    void freshMap() {
+        polymeshtest::clearMesh();
+        feFreeAllCoverages();
+        feFreeFeatureData();
+        feInitCoverages();
+        feInitFeatureData();
+        currentCoverage->type = ct2DMesh;
+        nodes_.clear();
+    }
     // Closed rings of arcs between the corners, vertices every `step`;
     // corners shared by shapes are one node, edges shared are one arc.
     void build(const std::vector<Shape>& shapes, double step) {
@@ -250,13 +260,7 @@ TEST_F(MapToMesh, TheMeshCoversThePolygonsHonoursTheArcsAndTakesTheMaterials) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        polymeshtest::clearMesh();
-        feFreeAllCoverages();
-        feFreeFeatureData();
-        feInitCoverages();
-        feInitFeatureData();
-        currentCoverage->type = ct2DMesh;
-        nodes_.clear();
+        freshMap();
         build(c.shapes, 10.0);
         zuvtest::MessageLog log;
         ASSERT_TRUE(myConvertMapToMesh());
@@ -328,13 +332,7 @@ TEST_F(MapToMesh, RefineAndFixedPoints) {
     const Corners square = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        polymeshtest::clearMesh();
-        feFreeAllCoverages();
-        feFreeFeatureData();
-        feInitCoverages();
-        feInitFeatureData();
-        currentCoverage->type = ct2DMesh;
-        nodes_.clear();
+        freshMap();
         build({{square, 0}}, 10.0);
         std::vector<int> ids;
         for (const Spot& s : c.spots) {
@@ -422,13 +420,7 @@ TEST_F(MapToMesh, MergeEscapeAndTheSavedSettings) {
     const Mesh2DEditOptions options = mesh2DOptions;
     for (bool escape : {false, true}) {
         SCOPED_TRACE(escape ? "Escape" : "merged");
-        polymeshtest::clearMesh();
-        feFreeAllCoverages();
-        feFreeFeatureData();
-        feInitCoverages();
-        feInitFeatureData();
-        currentCoverage->type = ct2DMesh;
-        nodes_.clear();
+        freshMap();
         build({{square, 0}, {beside, 1}}, 10.0);
         myMeshingSettings.mergeAfterMeshing = 1;
         myMeshingSettings.minInteriorAngle = 65;

@@ -27,7 +27,7 @@ constexpr std::int32_t kUnvisited = 0, kOuterSide = 1, kInnerSide = 2;
 
 // The side spreads over every element reachable across element edges
 // that is not visited yet, depth first on a stack of its own.
-void myiSpreadFrom(Element* start, std::vector<Element*>* stack) {
+void myiSpreadElementSide(Element* start, std::vector<Element*>* stack) {
     const std::int32_t side = start->mark;
     stack->clear();
     stack->push_back(start);
@@ -114,11 +114,11 @@ void myiRemoveOuterElements(const MyNodeStrings& strings) {
             Element* right = meFindElementWithEdge(s[i], s[i + 1]);
             Element* left = meFindElementWithEdge(s[i + 1], s[i]);
             if (right)
-                myiSpreadFrom(right, &stack);
+                myiSpreadElementSide(right, &stack);
             else if (report)
                 ++myStringFaults.spreadOuterNull;
             if (left)
-                myiSpreadFrom(left, &stack);
+                myiSpreadElementSide(left, &stack);
             else if (report)
                 ++myStringFaults.spreadInnerNull;
         }
