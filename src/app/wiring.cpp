@@ -28,6 +28,7 @@
 #include "ui/tin/tin_connect.h"
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/edit/mesh_edit.h"
+#include "ui/mesh/polymesh/mesh_generation_ui.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/services/file_dialogs.h"
 #include "render/view/view.h"
@@ -57,6 +58,7 @@ void zuvConnectSubsystems() {
     meshConnect();
     meEditConnect();
     mdConnectMeshDisplayDialogs();
+    myConnectMeshGeneration();
     gdConnectGrids();
     gdConnectGridDisplayDialogs();
     tnConnectEditing();

@@ -39,6 +39,7 @@ struct MeshNode {
     std::uint8_t visible;
     std::uint8_t onBoundary;
     std::uint8_t onScreen;
+    std::int32_t relax;      // non-zero: the relaxation may move the node
     Seep2DNodeBC* seep2dBC;  // owned by the SEEP2D code; null for none
     MeshNode* prev;
     MeshNode* next;

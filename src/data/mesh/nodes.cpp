@@ -78,6 +78,7 @@ void noNewNode(NodeList* list, MeshNode** node) {
     n->visible = 1;
     n->onBoundary = 0;
     n->onScreen = 1;
+    n->relax = 0;
     n->seep2dBC = nullptr;
     n->boundaryNode = nullptr;
     noiDiscardDataSets(list);

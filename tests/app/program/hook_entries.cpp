@@ -14,6 +14,7 @@
 #include "data/files/file_hooks.h"
 #include "ui/files/new_project.h"
 #include "work/map/togrid/map_to_grid.h"
+#include "work/mesh/polymesh/polymesh.h"
 #include "data/mesh/mesh.h"
 #include "render/axes/plot_axes.h"
 #include "render/render_hooks.h"
@@ -42,6 +43,7 @@ static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries
 static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MapMeshHooks) == 2 * sizeof(void*), "list the new entries of feMeshHooks below");
+static_assert(sizeof(MyMeshHooks) == 9 * sizeof(void*), "list the new entries of myMeshHooks below");
 static_assert(sizeof(DaDeleteHooks) == 6 * sizeof(void*), "list the new entries of daDeleteHooks below");
 static_assert(sizeof(DaFileHooks) == 4 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
@@ -94,6 +96,15 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(obHooks, displayAllPlots),
         ENTRY(feMeshHooks, myMapToMeshDialog),
         ENTRY(feMeshHooks, myConvertMapToMesh),
+        ENTRY(myMeshHooks, walkToPoint),
+        ENTRY(myMeshHooks, findElementContainingPoint),
+        ENTRY(myMeshHooks, evaluateZInSubTriangle),
+        ENTRY(myMeshHooks, showPrompt),
+        ENTRY(myMeshHooks, clearGraphicsWindow),
+        ENTRY(myMeshHooks, deleteMesh),
+        ENTRY(myMeshHooks, forceStringEdges),
+        ENTRY(myMeshHooks, drawNode),
+        ENTRY(myMeshHooks, drawPolystructs),
         ENTRY(daDeleteHooks, gdFreeGridDisplayLists),
         ENTRY(daDeleteHooks, obClearObjectLinks),
         ENTRY(daDeleteHooks, tmImageRegistered),

@@ -67,9 +67,6 @@ const char* const kNotYetBuilt[] = {
     "sdHooks.renderScene",
     // obHooks
     "obHooks.displayAllPlots",
-    // feMeshHooks: the mesh generator
-    "feMeshHooks.myMapToMeshDialog",
-    "feMeshHooks.myConvertMapToMesh",
     // daDeleteHooks
     "daDeleteHooks.gdFreeGridDisplayLists",
     "daDeleteHooks.tmImageRegistered",

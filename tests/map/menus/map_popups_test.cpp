@@ -134,7 +134,7 @@ TEST_F(MapPopups, ItemsGreyedAsTheBuildCarriesThemOut) {
         std::vector<int> built;
         int last;
     } menus[] = {
-        {4, {0, 1, 2, 4, 5, 6, 8, 9, 10, 11, 12, 13, 16, 17, 19, 20, 21}, 21},
+        {4, {0, 1, 2, 4, 5, 6, 8, 9, 10, 11, 12, 13, 15, 16, 17, 19, 20, 21}, 21},
         {5, {0, 1, 2, 4, 6, 7, 8, 9}, 9},
         {6, {}, 7},
         {7, {0, 1, 2, 4, 5}, 5},
@@ -146,7 +146,7 @@ TEST_F(MapPopups, ItemsGreyedAsTheBuildCarriesThemOut) {
         }
     // A greyed command reached anyway says so instead of doing nothing.
     zuvtest::MessageLog log;
-    gsiDoFeatureObjectsMenu(15);
+    gsiDoDrawingObjectsMenu(5);
     EXPECT_EQ(log.texts(), std::vector<std::string>{kNotBuilt});
 }
 

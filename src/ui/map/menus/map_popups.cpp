@@ -137,11 +137,10 @@ void importDxf() {
 
 bool gsMapCommandBuilt(int menu, int item) {
     switch (menu) {
-        // Map -> 2D Mesh waits for the mesh generator.
         case kFeatureObjects:
             return item == 0 || item == 1 || item == 2 || item == 4 || item == 5 || item == 6 || item == 8 || item == 9 ||
-                   item == 10 || item == 11 || item == 12 || item == 13 || item == 16 || item == 17 || item == 19 ||
-                   item == 20 || item == 21;
+                   item == 10 || item == 11 || item == 12 || item == 13 || item == 15 || item == 16 || item == 17 ||
+                   item == 19 || item == 20 || item == 21;
         case kDrawingObjects: return item == 0 || item == 1 || item == 2 || item == 4 || (item >= 6 && item <= 9);
         case kDxf: return item == 0 || item == 1 || item == 2 || item == 4 || item == 5;
         default: return false;
@@ -216,6 +215,9 @@ void gsiDoFeatureObjectsMenu(int item) {
         case 13:
             feActivateMapPolygonCells();
             tkRequestRedraw(0);
+            break;
+        case 15:
+            if (feMapTo2DMesh()) tkRequestRedraw(0);
             break;
         case 16: mapTo2DGrid(); break;
         case 17: mapTo3DGrid(); break;

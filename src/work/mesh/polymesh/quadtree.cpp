@@ -1,0 +1,263 @@
+// The first stage of the adaptive mesher: a foreground mesh of two
+// triangles over the loops, then nodes put in by a quad-tree whose cells
+// are split until the target size fits them.
+//
+// The quad-tree asks two questions of every polyline edge for every point
+// and cell: does the point lie on the edge's line, and may the edge cross
+// the cell. Both read flat arrays of the edges made once per point set
+// (they follow myiPointsChanged), in loops the compiler can run four at a
+// time; the answers are the same as edge-by-edge tests.
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "data/datasets/material.h"
+#include "data/mesh/display/mesh_display.h"
+#include "data/mesh/element_topology.h"
+#include "data/mesh/mesh.h"
+#include "data/mesh/mesh_options.h"
+#include "foundation/geom2d.h"
+#include "work/mesh/polymesh/polymesh.h"
+#include "work/mesh/triangulate/mesh_triangulate.h"
+
+namespace {
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define MY_WIDEST_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define MY_WIDEST_VECTORS
+#endif
+
+// The 2D mesh's plane tolerance: a point this close to an edge's line is
+// on it.
+constexpr double kLineTolerance = 0.001;
+
+// The edges of the polylines as flat arrays.
+struct EdgeArrays {
+    std::uint64_t generation = ~std::uint64_t{0};
+    // Every edge of every loop, breakline and refine polygon long enough to
+    // have a line: its end point, direction and length.
+    std::vector<double> ex, ey, dx, dy, length;
+    // Edges too short for a line: a point on them is a point at their start.
+    std::vector<double> px, py;
+    // Every edge of every loop, for the cell test.
+    std::vector<double> ax, ay, bx, by;
+    // The outer boundaries (turning counter-clockwise after the nesting check).
+    std::vector<const Polystruct*> outer;
+};
+
+EdgeArrays& myiEdges() {
+    static EdgeArrays edges;
+    if (edges.generation == myPointsGeneration) return edges;
+    edges = EdgeArrays{};
+    edges.generation = myPointsGeneration;
+    const Polystruct* lists[] = {myLoopList, myBreaklineList, myRefineList};
+    for (const Polystruct* list : lists)
+        for (const Polystruct* p = list; p; p = p->next)
+            for (int i = 0; i + 1 < p->count; ++i) {
+                const PolyPoint& a = p->points[i];
+                const PolyPoint& b = p->points[i + 1];
+                const double ddx = b.x - a.x, ddy = b.y - a.y;
+                const double len = std::sqrt(ddx * ddx + ddy * ddy);
+                if (len <= kLineTolerance) {
+                    edges.px.push_back(a.x);
+                    edges.py.push_back(a.y);
+                    continue;
+                }
+                edges.ex.push_back(b.x);
+                edges.ey.push_back(b.y);
+                edges.dx.push_back(ddx);
+                edges.dy.push_back(ddy);
+                edges.length.push_back(len);
+            }
+    for (const Polystruct* p = myLoopList; p; p = p->next) {
+        for (int i = 0; i + 1 < p->count; ++i) {
+            edges.ax.push_back(p->points[i].x);
+            edges.ay.push_back(p->points[i].y);
+            edges.bx.push_back(p->points[i + 1].x);
+            edges.by.push_back(p->points[i + 1].y);
+        }
+        if (myiSignedArea2(p) > 0.0) edges.outer.push_back(p);
+    }
+    return edges;
+}
+
+MY_WIDEST_VECTORS
+bool myiAnyOnLine(const double* ex, const double* ey, const double* dx, const double* dy, const double* length,
+                  std::size_t n, double x, double y) {
+    bool hit = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double distance = (dx[i] * (y - ey[i]) - dy[i] * (x - ex[i])) / length[i];
+        hit |= std::fabs(distance) <= kLineTolerance;
+    }
+    return hit;
+}
+
+// An edge whose end points' outcodes share no bit may cross the cell.
+MY_WIDEST_VECTORS
+bool myiAnyEdgeMayCross(const double* ax, const double* ay, const double* bx, const double* by, std::size_t n,
+                        double x0, double x1, double y0, double y1) {
+    bool cross = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int ca = (ax[i] < x0 ? 8 : ax[i] > x1 ? 4 : 0) | (ay[i] < y0 ? 2 : ay[i] > y1 ? 1 : 0);
+        const int cb = (bx[i] < x0 ? 8 : bx[i] > x1 ? 4 : 0) | (by[i] < y0 ? 2 : by[i] > y1 ? 1 : 0);
+        cross |= (ca & cb) == 0;
+    }
+    return cross;
+}
+
+}  // namespace
+
+MeshNode* myiNearestCorner(const Element* e, double x, double y) {
+    MeshNode* best = nullptr;
+    double bestDistance = 0.0;
+    int slot = 0;
+    for (int k = 0; k < elGetCornerCount(e); ++k, slot = elNextCornerIndex(e, slot)) {
+        MeshNode* n = e->nodes[slot];
+        const double d = (n->x - x) * (n->x - x) + (n->y - y) * (n->y - y);
+        if (!best || d < bestDistance) best = n, bestDistance = d;
+    }
+    return best;
+}
+
+MeshNode* myiNewNodeAt(double x, double y, double z) {
+    MeshNode* n = nullptr;
+    noNewNode(&me2DMesh.nodes, &n);
+    if (!n) return nullptr;
+    n->x = x;
+    n->y = y;
+    n->z = z;
+    return n;
+}
+
+namespace {
+
+Element* myiNewTriangle(MeshNode* a, MeshNode* b, MeshNode* c, Material* material) {
+    Element* e = nullptr;
+    elNewElement(&me2DMesh.elements, &e, material, 3);
+    if (!e) return nullptr;
+    e->nodes[0] = a;
+    e->nodes[1] = b;
+    e->nodes[2] = c;
+    std::uint8_t created = 0;
+    mlNewMaterialzone(&me2DMesh.materialZones, &me2DMesh.zoneCount, material, &created);
+    elComputeCentroid(e);
+    noLinkElementToNodes(e);
+    return e;
+}
+
+bool myiDisplay() { return myMeshingSettings.displayMeshingProcess != 0; }
+
+}  // namespace
+
+Material* myiDefaultMaterial() { return mlMaterialList ? mlMaterialList->first : nullptr; }
+
+bool myiMakeForegroundGrid() {
+    noInitNodeListWithElevation(&me2DMesh.nodes);
+    elInitElementList(&me2DMesh.elements);
+    myiComputePolygonExtents();
+    const double w = myXmax - myXmin, h = myYmax - myYmin;
+    myXmin -= 0.1 * w;
+    myXmax += 0.1 * w;
+    myYmin -= 0.1 * h;
+    myYmax += 0.1 * h;
+    const double z = mesh2DOptions.defaultZ;
+    MeshNode* c0 = myiNewNodeAt(myXmin, myYmin, z);
+    MeshNode* c1 = c0 ? myiNewNodeAt(myXmax, myYmin, z) : nullptr;
+    MeshNode* c2 = c1 ? myiNewNodeAt(myXmax, myYmax, z) : nullptr;
+    MeshNode* c3 = c2 ? myiNewNodeAt(myXmin, myYmax, z) : nullptr;
+    if (!c3) return false;
+    Material* material = myiDefaultMaterial();
+    Element* t0 = myiNewTriangle(c0, c1, c3, material);
+    Element* t1 = t0 ? myiNewTriangle(c1, c2, c3, material) : nullptr;
+    if (!t1) return false;
+    if (myiDisplay()) {
+        mdDrawElement(t0);
+        mdDrawElement(t1);
+        for (MeshNode* n : {c0, c1, c2, c3}) myiDrawNode(n, false);
+    }
+    return true;
+}
+
+int myiOutcode(double x, double y, double x0, double x1, double y0, double y1) {
+    return (x < x0 ? 8 : x > x1 ? 4 : 0) | (y < y0 ? 2 : y > y1 ? 1 : 0);
+}
+
+bool myiIsOnPolystructLine(double x, double y) {
+    const EdgeArrays& e = myiEdges();
+    for (std::size_t i = 0; i < e.px.size(); ++i)
+        if (gmPointsEqual2D(x, y, e.px[i], e.py[i])) return true;
+    return myiAnyOnLine(e.ex.data(), e.ey.data(), e.dx.data(), e.dy.data(), e.length.data(), e.ex.size(), x, y);
+}
+
+int myiClassifyCell(double x0, double x1, double y0, double y1) {
+    const EdgeArrays& e = myiEdges();
+    if (myiAnyEdgeMayCross(e.ax.data(), e.ay.data(), e.bx.data(), e.by.data(), e.ax.size(), x0, x1, y0, y1)) return 2;
+    const double cx = (x0 + x1) / 2.0, cy = (y0 + y1) / 2.0;
+    for (const Polystruct* loop : e.outer) {
+        const int inside = myiPointInLoop(cx, cy, loop);
+        if (inside) return inside;
+    }
+    return 0;
+}
+
+MeshNode* myiFindOrCreateNode(double x, double y, double z, bool* existing, Element** containing) {
+    *existing = false;
+    *containing = nullptr;
+    SubTriangle s{nullptr, 0};
+    MeshNode* candidate = nullptr;
+    if (myiFindElementContainingPoint(&me2DMesh.elements, &s, x, y)) {
+        candidate = myiNearestCorner(s.element, x, y);
+    } else {
+        const double point[3] = {x, y, z};
+        noFindNearestNode(&me2DMesh.nodes, point, &candidate);
+    }
+    if (candidate && gmPointsEqual2D(candidate->x, candidate->y, x, y)) {
+        *existing = true;
+        return candidate;
+    }
+    MeshNode* n = myiNewNodeAt(x, y, z);
+    if (n && s.element) *containing = s.element;
+    return n;
+}
+
+void myiRefineQuadtreeCell(int kind, double x0, double x1, double y0, double y1) {
+    const double xm = (x0 + x1) / 2.0, ym = (y0 + y1) / 2.0;
+    const double s = myiGetTargetSize(xm, ym);
+    if (!(2.17 * s * s < (x1 - x0) * (y1 - y0))) return;
+    // A cell narrower than the plane tolerance has no new place to offer
+    // (and a size of 0 would split it for ever).
+    if (x1 - x0 <= kLineTolerance || y1 - y0 <= kLineTolerance) return;
+    const double tries[5][2] = {{x0, ym}, {xm, y1}, {x1, ym}, {xm, y0}, {xm, ym}};
+    const double z = mesh2DOptions.defaultZ;
+    const int draw = myiDisplay() ? 1 : 0;
+    for (const auto& t : tries) {
+        if (myiIsOnPolystructLine(t[0], t[1])) continue;
+        bool existing = false;
+        Element* containing = nullptr;
+        MeshNode* n = myiFindOrCreateNode(t[0], t[1], z, &existing, &containing);
+        if (n && !existing && containing)
+            mdInsertNodeIntoTriangulation(&me2DMesh.nodes, &me2DMesh.elements, &n, containing, draw);
+    }
+    const double quadrants[4][4] = {{x0, xm, y0, ym}, {x0, xm, ym, y1}, {xm, x1, y0, ym}, {xm, x1, ym, y1}};
+    for (const auto& q : quadrants) {
+        const int k = kind == 1 ? 1 : myiClassifyCell(q[0], q[1], q[2], q[3]);
+        if (k) myiRefineQuadtreeCell(k, q[0], q[1], q[2], q[3]);
+    }
+}
+
+void myiFillByQuadtree() {
+    const double w = myXmax - myXmin, h = myYmax - myYmin;
+    if (!(w > 0.0) || !(h > 0.0)) return;
+    int columns = 1, rows = 1;
+    if (h >= w)
+        rows = static_cast<int>(h / w);
+    else
+        columns = static_cast<int>(w / h);
+    const double cw = w / columns, ch = h / rows;
+    for (int i = 0; i < columns; ++i)
+        for (int j = 0; j < rows; ++j) {
+            const double x0 = myXmin + i * cw, y0 = myYmin + j * ch;
+            myiRefineQuadtreeCell(2, x0, x0 + cw, y0, y0 + ch);
+        }
+}
