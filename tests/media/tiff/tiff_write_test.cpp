@@ -266,6 +266,27 @@ TEST_F(TiffWrite, AFailedWriteLeavesTheOldFile) {
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.all()[0].second.rfind("Unknown error. (uiError)\n" + path, 0), 0u) << log.all()[0].second;
     EXPECT_EQ(tifftest::reportedCode(log), 1);
+
+    // A stream whose strip cannot be written takes no more rows (they
+    // would land past its strip buffer) and leaves the old file.
+    log.clear();
+    {
+        zuvtest::FullDisk full(5000);
+        ASSERT_EQ(tfBeginTiffStream(path.c_str(), 640, 24, 1), 0);
+        std::vector<double> row(3 * 640, 0.5);
+        int firstRefused = -1, acceptedAfter = 0;
+        // More rows than the file's buffer holds, so that a write fails.
+        for (int y = 0; y < 1000; ++y) {
+            const int result = tfPutColorRow(0, row.data());
+            if (result && firstRefused < 0) firstRefused = y;
+            if (!result && firstRefused >= 0) ++acceptedAfter;
+        }
+        EXPECT_GE(firstRefused, 0);
+        EXPECT_EQ(acceptedAfter, 0);
+        EXPECT_EQ(tfEndTiffStream(), 0);
+    }
+    EXPECT_EQ(zuvtest::readWholeFile(path), "the old picture");
+    EXPECT_EQ(tifftest::reportedCode(log), 1);
     log.clear();
     EXPECT_EQ(tfWriteIndexedTiff(4, 4, rgb.data(), (dir() + "/no/such/folder.tif").c_str(), {}), 1);
     EXPECT_EQ(tifftest::reportedCode(log), 3);

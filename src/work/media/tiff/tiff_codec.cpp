@@ -1,5 +1,7 @@
 #include "work/media/tiff/tiff_codec.h"
 
+#include <sys/mman.h>
+
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
@@ -46,6 +48,16 @@ void tfiSilenceLibtiff() {
     });
 }
 
+bool tfiPlaceFile(TfCodec* c) {
+    if (c->filePosition == c->position) return true;
+    if (fseeko(c->file, static_cast<off_t>(c->position), SEEK_SET) != 0) {
+        c->filePosition = ~std::uint64_t(0);
+        return false;
+    }
+    c->filePosition = c->position;
+    return true;
+}
+
 tmsize_t tfiRead(thandle_t handle, void* buffer, tmsize_t size) {
     auto* c = static_cast<TfCodec*>(handle);
     if (size <= 0) return 0;
@@ -57,6 +69,8 @@ tmsize_t tfiRead(thandle_t handle, void* buffer, tmsize_t size) {
             std::memcpy(out, c->bytes + c->position, got);
         }
     } else if (c->file) {
+        // The reader shares the file with the header's reads: always placed.
+        c->filePosition = ~std::uint64_t(0);
         if (fseeko(c->file, static_cast<off_t>(c->position), SEEK_SET) != 0) return -1;
         got = std::fread(out, 1, static_cast<std::size_t>(size), c->file);
     }
@@ -73,12 +87,13 @@ tmsize_t tfiRead(thandle_t handle, void* buffer, tmsize_t size) {
 tmsize_t tfiWrite(thandle_t handle, void* buffer, tmsize_t size) {
     auto* c = static_cast<TfCodec*>(handle);
     if (!c->file || size < 0) return -1;
-    if (fseeko(c->file, static_cast<off_t>(c->position), SEEK_SET) != 0) {
+    if (!tfiPlaceFile(c)) {
         c->writeFailed = true;
         return -1;
     }
     const std::size_t put = std::fwrite(buffer, 1, static_cast<std::size_t>(size), c->file);
     c->position += put;
+    c->filePosition = put == static_cast<std::size_t>(size) ? c->position : ~std::uint64_t(0);
     if (c->position > c->size) c->size = c->position;
     if (put != static_cast<std::size_t>(size)) {
         c->writeFailed = true;
@@ -155,8 +170,21 @@ TfCodec* tfiOpenReadCodec(std::FILE* file, const std::uint8_t* bytes, std::uint6
         c->patchAt = image.photometricValueAt;
         tfiPutValue(c->patch, 1, image.photometricType, image.byteOrder);
     }
+    if (file && !bytes && size > 0 && size < (std::uint64_t(1) << 40)) {
+        void* map = mmap(nullptr, static_cast<std::size_t>(size), PROT_READ | PROT_WRITE, MAP_PRIVATE, fileno(file), 0);
+        if (map != MAP_FAILED) {
+            c->mapped = map;
+            c->mappedSize = size;
+            c->bytes = static_cast<const std::uint8_t*>(map);
+            if (c->patched && c->patchAt + 4 <= size) {
+                std::memcpy(static_cast<std::uint8_t*>(map) + c->patchAt, c->patch, 4);
+                c->patched = false;
+            }
+        }
+    }
     c->tiff = tfiOpen(c, "rc");
     if (!c->tiff) {
+        if (c->mapped) munmap(c->mapped, static_cast<std::size_t>(c->mappedSize));
         if (error) *error = c->error.empty() ? std::string("libtiff cannot read the first directory") : c->error;
         delete c;
         return nullptr;
@@ -183,6 +211,7 @@ TfCodec* tfiOpenWriteCodec(std::FILE* file, std::string* error) {
 bool tfiCloseCodec(TfCodec* codec) {
     if (!codec) return true;
     if (codec->tiff) TIFFClose(codec->tiff);
+    if (codec->mapped) munmap(codec->mapped, static_cast<std::size_t>(codec->mappedSize));
     const bool ok = codec->error.empty() && !codec->writeFailed;
     delete codec;
     return ok;

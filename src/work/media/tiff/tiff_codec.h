@@ -16,11 +16,19 @@ struct TfCodec {
     const std::uint8_t* bytes = nullptr;
     std::uint64_t size = 0;
     std::uint64_t position = 0;
+    // Where the FILE of a file being written stands: a seek on a stream
+    // open for reading and writing refills its buffer from the file, so it
+    // is made only when libtiff goes elsewhere (all ones: not known).
+    std::uint64_t filePosition = ~std::uint64_t(0);
     // Four bytes shown in place of the file's (the photometric value of a
     // palette image: see tfiOpenReadCodec).
     std::uint64_t patchAt = 0;
     std::uint8_t patch[4] = {};
     bool patched = false;
+    // The file mapped copy-on-write (the patch written into the copy), so
+    // that libtiff reads strips where they lie.
+    void* mapped = nullptr;
+    std::uint64_t mappedSize = 0;
     bool writeFailed = false;
     std::string error;  // libtiff's first error since the last clearing
     std::string module;

@@ -30,6 +30,9 @@ int tfiWriteStrip(TiffImage* image, bool last) {
                                                static_cast<tmsize_t>(image->stripFill));
     if (put < 0 || c->writeFailed || !c->error.empty()) {
         const bool encoding = image->compression == 5 && !c->writeFailed;
+        // The strip buffer stays full: the image takes no more rows and is
+        // not finished.
+        c->writeFailed = true;
         tfiReport(encoding ? 28 : 1, image->fileName,
                   encoding ? "a strip cannot be LZW-encoded: " + c->error : "a strip was not written whole");
         return 1;
@@ -116,6 +119,9 @@ struct TfStream {
     PlatformAtomicFile file;
     TiffImage* image = nullptr;
     std::vector<double> rowStore;  // RGB triples by column
+    // The row being put, as bytes or as palette indexes.
+    std::vector<std::uint8_t> rgb;
+    std::vector<std::int32_t> indexes;
 };
 TfStream* tfStream = nullptr;
 
@@ -180,7 +186,18 @@ TiffImage* tfCreateTiffFile(std::FILE* file, const std::string& fileName, std::u
     return image;
 }
 
+namespace {
+
+// Whether the strip buffer has room for one more row: not after a strip
+// failed to be written.
+bool tfiRoomForRow(const TiffImage* image) {
+    return !image->codec->writeFailed && image->stripFill + image->bytesPerRow <= image->stripSize;
+}
+
+}  // namespace
+
 int tfiPutIndexRow(TiffImage* image, const std::int32_t* indexes) {
+    if (!tfiRoomForRow(image)) return 1;
     std::uint8_t* out = image->stripBuffer.data() + image->stripFill;
     if (image->bitsPerPixel == 1) {
         std::memset(out, 0, static_cast<std::size_t>(image->bytesPerRow));
@@ -195,7 +212,7 @@ int tfiPutIndexRow(TiffImage* image, const std::int32_t* indexes) {
 }
 
 int tfiPutRgbRow(TiffImage* image, const std::uint8_t* rgb) {
-    if (image->bitsPerPixel != 24) return 1;
+    if (image->bitsPerPixel != 24 || !tfiRoomForRow(image)) return 1;
     std::memcpy(image->stripBuffer.data() + image->stripFill, rgb, static_cast<std::size_t>(image->bytesPerRow));
     return tfiRowDone(image);
 }
@@ -203,7 +220,8 @@ int tfiPutRgbRow(TiffImage* image, const std::uint8_t* rgb) {
 int tfiFinishTiffFile(TiffImage* image, const std::vector<std::uint16_t>* colorMap) {
     if (!image) return 1;
     TIFF* t = image->codec->tiff;
-    if (tfiWriteStrip(image, true)) {
+    // A strip already failed (and was reported): rows are missing.
+    if (image->codec->writeFailed || tfiWriteStrip(image, true)) {
         tfiAbandonTiffFile(image);
         return 1;
     }
@@ -344,13 +362,15 @@ int tfPutColorRow(int x0, const double* colours) {
     };
     const double* p = colours + 3 * std::size_t(x0);
     if (image->bitsPerPixel == 24) {
-        std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * 3);
+        std::vector<std::uint8_t>& rgb = tfStream->rgb;
+        rgb.resize(static_cast<std::size_t>(w) * 3);
         for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = byte(p[i]);
         return tfiPutRgbRow(image, rgb.data());
     }
     // Narrower streams are grey: palette entry v is grey v, a 1-bit pixel
     // is set from half-way up.
-    std::vector<std::int32_t> grey(w);
+    std::vector<std::int32_t>& grey = tfStream->indexes;
+    grey.resize(w);
     for (std::uint32_t x = 0; x < w; ++x) {
         const int v = byte((p[3 * x] + p[3 * x + 1] + p[3 * x + 2]) / 3);
         grey[x] = image->bitsPerPixel == 1 ? v >= 128 : v;
@@ -367,6 +387,7 @@ int tfPutColorRows(int x0, int rowCount, int rowWidth, const double* colours) {
         std::copy_n(colours + 3 * std::size_t(i) * rowWidth, 3 * std::size_t(rowWidth),
                     tfStream->rowStore.begin() + 3 * std::ptrdiff_t(x0));
         result = tfPutColorRow(x0, tfStream->rowStore.data());
+        if (result) break;
     }
     return result;
 }
