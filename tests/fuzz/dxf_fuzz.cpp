@@ -9,24 +9,14 @@
 #include <string>
 
 #include "data/map/dxf/dxf.h"
-#include "platform/system/files.h"
+#include "fuzz_input.h"
 #include "foundation/messages.h"
 
 namespace {
 
 void dropMessage(int, const char*) {}
 
-const std::string& inputPath() {
-    static const std::string path = [] {
-        std::string made;
-        if (!platformCreateTempFile(platformTempDirectory(), "fuzzdxf", made)) {
-            std::fprintf(stderr, "fuzz_dxf: no temporary file in %s\n", platformTempDirectory().c_str());
-            std::abort();
-        }
-        return made;
-    }();
-    return path;
-}
+const std::string& inputPath() { return fuzztest::inputPath("fuzzdxf"); }
 
 }  // namespace
 
@@ -37,10 +27,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::FILE* f = std::fopen(inputPath().c_str(), "wb");
-    if (!f) return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    if (!fuzztest::writeInput(inputPath(), data, size)) return 0;
     if (dxReadDXFFile(inputPath().c_str())) {
         double b[6] = {};
         BYTE first = 1;

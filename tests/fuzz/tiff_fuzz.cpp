@@ -9,7 +9,7 @@
 #include <string>
 
 #include "foundation/messages.h"
-#include "platform/system/files.h"
+#include "fuzz_input.h"
 #include "work/media/texture/texture.h"
 #include "work/media/tiff/tiff.h"
 
@@ -17,17 +17,7 @@ namespace {
 
 void dropMessage(int, const char*) {}
 
-const std::string& inputPath() {
-    static const std::string path = [] {
-        std::string made;
-        if (!platformCreateTempFile(platformTempDirectory(), "fuzztiff", made)) {
-            std::fprintf(stderr, "fuzz_tiff: no temporary file in %s\n", platformTempDirectory().c_str());
-            std::abort();
-        }
-        return made;
-    }();
-    return path;
-}
+const std::string& inputPath() { return fuzztest::inputPath("fuzztiff"); }
 
 void readAs(int type, int mode) {
     Texture texture;
@@ -53,10 +43,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::FILE* f = std::fopen(inputPath().c_str(), "wb");
-    if (!f) return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    if (!fuzztest::writeInput(inputPath(), data, size)) return 0;
     readAs(2, 0);
     readAs(2, 1);
     readAs(3, 0);

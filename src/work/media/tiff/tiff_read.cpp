@@ -4,7 +4,6 @@
 #include <sys/types.h>
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -33,16 +32,6 @@ std::uint32_t tfiGet32(const std::uint8_t* p, int bigEndian) {
                      : (std::uint32_t(p[3]) << 24 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0]);
 }
 
-std::string tfiText(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string tfiText(const char* format, ...) {
-    char buffer[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    return buffer;
-}
-
 // The header (8 bytes): byte order, version 42, first directory offset.
 int tfiReadFileHeader(std::FILE* file, TiffImage* image, std::string* reason) {
     std::uint8_t header[8];
@@ -56,7 +45,7 @@ int tfiReadFileHeader(std::FILE* file, TiffImage* image, std::string* reason) {
     } else if (header[0] == 0x49 && header[1] == 0x49) {
         image->byteOrder = 0;
     } else {
-        *reason = tfiText("the byte order mark 0x%02X%02X is neither II nor MM", header[0], header[1]);
+        *reason = gnFormatText("the byte order mark 0x%02X%02X is neither II nor MM", header[0], header[1]);
         return 7;
     }
     if (tfiReadAt(file, 2, 2, header + 2, &got) || got < 2) {
@@ -65,7 +54,7 @@ int tfiReadFileHeader(std::FILE* file, TiffImage* image, std::string* reason) {
     }
     image->version = tfiGet16(header + 2, image->byteOrder);
     if (image->version != 42) {
-        *reason = tfiText("version %u is not 42", image->version);
+        *reason = gnFormatText("version %u is not 42", image->version);
         return 8;
     }
     if (tfiReadAt(file, 4, 4, header + 4, &got) || got < 4) {
@@ -74,7 +63,7 @@ int tfiReadFileHeader(std::FILE* file, TiffImage* image, std::string* reason) {
     }
     image->directoryOffset = tfiGet32(header + 4, image->byteOrder);
     if (image->directoryOffset < 8) {
-        *reason = tfiText("the first directory at byte %u lies inside the header", image->directoryOffset);
+        *reason = gnFormatText("the first directory at byte %u lies inside the header", image->directoryOffset);
         return 4;
     }
     return -1;
@@ -110,7 +99,7 @@ int tfiReadValues(std::FILE* file, TiffImage* image, const std::uint8_t* entry, 
     const std::uint16_t tag = tfiGet16(entry, be), type = tfiGet16(entry + 2, be);
     const std::uint32_t count = tfiGet32(entry + 4, be);
     if (type != 1 && type != 3 && type != 4) {
-        *reason = tfiText("tag %u has field type %u, not a whole number", tag, type);
+        *reason = gnFormatText("tag %u has field type %u, not a whole number", tag, type);
         return 5;
     }
     const std::uint32_t n = std::min(count, wanted);
@@ -118,7 +107,7 @@ int tfiReadValues(std::FILE* file, TiffImage* image, const std::uint8_t* entry, 
     const std::uint64_t bytes = std::uint64_t(count) * size;
     // Counts never size an allocation beyond what the file holds.
     if (bytes > 4 && bytes > image->fileSize) {
-        *reason = tfiText("tag %u holds %u values, more than the file's %llu bytes", tag, count,
+        *reason = gnFormatText("tag %u holds %u values, more than the file's %llu bytes", tag, count,
                           static_cast<unsigned long long>(image->fileSize));
         return 5;
     }
@@ -133,7 +122,7 @@ int tfiReadValues(std::FILE* file, TiffImage* image, const std::uint8_t* entry, 
         }
         std::uint64_t got = 0;
         if (n && (tfiReadAt(file, tfiGet32(entry + 8, be), raw.size(), raw.data(), &got) || got < raw.size())) {
-            *reason = tfiText("the values of tag %u cannot be read", tag);
+            *reason = gnFormatText("the values of tag %u cannot be read", tag);
             return 5;
         }
         from = raw.data();
@@ -156,7 +145,7 @@ int tfiReadDirectory(std::FILE* file, TiffImage* image, std::string* reason) {
     std::uint8_t two[2];
     std::uint64_t got = 0;
     if (tfiReadAt(file, image->directoryOffset, 2, two, &got) || got < 2) {
-        *reason = tfiText("the directory at byte %u cannot be read", image->directoryOffset);
+        *reason = gnFormatText("the directory at byte %u cannot be read", image->directoryOffset);
         return 5;
     }
     image->entryCount = tfiGet16(two, be);
@@ -165,7 +154,7 @@ int tfiReadDirectory(std::FILE* file, TiffImage* image, std::string* reason) {
         std::uint8_t entry[12];
         const std::uint64_t at = std::uint64_t(image->directoryOffset) + 2 + 12 * std::uint64_t(i);
         if (tfiReadAt(file, at, 12, entry, &got) || got < 12) {
-            *reason = tfiText("entry %u of the directory cannot be read", i + 1);
+            *reason = gnFormatText("entry %u of the directory cannot be read", i + 1);
             return 5;
         }
         const std::uint16_t tag = tfiGet16(entry, be);
@@ -241,26 +230,26 @@ int tfiCheck(TiffImage* image, std::string* reason) {
     }
     const int bps = image->bitsPerSample, spp = image->samplesPerPixel;
     if (bps != 1 && bps != 4 && bps != 8) {
-        *reason = tfiText("%d bits per sample are not read", bps);
+        *reason = gnFormatText("%d bits per sample are not read", bps);
         return 11;
     }
     if (spp != 1 && spp != 3) {
-        *reason = tfiText("%d samples per pixel are not read", spp);
+        *reason = gnFormatText("%d samples per pixel are not read", spp);
         return 12;
     }
     image->bitsPerPixel = spp * bps;
     const int bpp = image->bitsPerPixel;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24) {
-        *reason = tfiText("%d samples of %d bits a pixel are not read", spp, bps);
+        *reason = gnFormatText("%d samples of %d bits a pixel are not read", spp, bps);
         return 13;
     }
     const int compression = image->compression;
     if (compression != 1 && compression != 5 && compression != 32773) {
-        *reason = tfiText("compression %d is not read", compression);
+        *reason = gnFormatText("compression %d is not read", compression);
         return 14;
     }
     if (image->photometric > 3) {
-        *reason = tfiText("photometric interpretation %d is not read", image->photometric);
+        *reason = gnFormatText("photometric interpretation %d is not read", image->photometric);
         return 15;
     }
     if (image->photometric == 3) {
@@ -269,17 +258,17 @@ int tfiCheck(TiffImage* image, std::string* reason) {
             return 17;
         }
         if (bpp > 8) {
-            *reason = tfiText("a palette image of %d bits a pixel is not read", bpp);
+            *reason = gnFormatText("a palette image of %d bits a pixel is not read", bpp);
             return 18;
         }
         if ((1u << bpp) < image->colorMapEntries) {
-            *reason = tfiText("its colour map of %u entries is longer than %d bits a pixel allow",
+            *reason = gnFormatText("its colour map of %u entries is longer than %d bits a pixel allow",
                               image->colorMapEntries, bpp);
             return 19;
         }
     }
     if (image->predictor != 1) {
-        *reason = tfiText("predictor %d is not read", image->predictor);
+        *reason = gnFormatText("predictor %d is not read", image->predictor);
         return 20;
     }
     if (!image->hasStripOffsets) {
@@ -291,7 +280,7 @@ int tfiCheck(TiffImage* image, std::string* reason) {
         uiPrintText("It should be included in the TIFF file.\n");
     }
     if (compression == 5 && image->byteCountCount != image->stripCount) {
-        *reason = tfiText("its %u strip byte counts are not one a strip of its %u", image->byteCountCount,
+        *reason = gnFormatText("its %u strip byte counts are not one a strip of its %u", image->byteCountCount,
                           image->stripCount);
         return 22;
     }
@@ -300,7 +289,7 @@ int tfiCheck(TiffImage* image, std::string* reason) {
     image->stripSize = image->bytesPerRow * image->rowsPerStrip;
     const std::uint64_t strips = (std::uint64_t(image->height) + image->rowsPerStrip - 1) / image->rowsPerStrip;
     if (strips != image->stripCount) {
-        *reason = tfiText("its %u strip offsets are not the %llu strips its rows need", image->stripCount,
+        *reason = gnFormatText("its %u strip offsets are not the %llu strips its rows need", image->stripCount,
                           static_cast<unsigned long long>(strips));
         return 24;
     }
@@ -309,7 +298,7 @@ int tfiCheck(TiffImage* image, std::string* reason) {
     // Pixels no file of this size could hold are not made room for.
     const std::uint64_t pixelBytes = image->bytesPerRow * image->height;
     if (pixelBytes / kTfMaxExpansion > image->fileSize + kTfExpansionSlack) {
-        *reason = tfiText("%llu bytes of pixels cannot come from a file of %llu bytes",
+        *reason = gnFormatText("%llu bytes of pixels cannot come from a file of %llu bytes",
                           static_cast<unsigned long long>(pixelBytes), static_cast<unsigned long long>(image->fileSize));
         return 0;
     }
@@ -471,7 +460,7 @@ int tfReadStrips(std::FILE* file, TiffImage* image, TfRowFunction rowFunction) {
             // the bytes missing are 0.
             std::uint64_t got = 0;
             if (tfiReadAt(file, image->stripOffsets[j], n, strip, &got)) {
-                tfiReport(-1, image->fileName, tfiText("strip %u cannot be read", j + 1));
+                tfiReport(-1, image->fileName, gnFormatText("strip %u cannot be read", j + 1));
                 return 1;
             }
             std::memset(strip + got, 0, static_cast<std::size_t>(n - got));
@@ -486,7 +475,7 @@ int tfReadStrips(std::FILE* file, TiffImage* image, TfRowFunction rowFunction) {
                 gnMessage(mkStop, "Cannot read tiff image.  Image is too big.");
             } else {
                 tfiReport(-1, image->fileName,
-                          tfiText("strip %u cannot be decoded: %s", j + 1, image->codec->error.c_str()));
+                          gnFormatText("strip %u cannot be decoded: %s", j + 1, image->codec->error.c_str()));
             }
             return 1;
         }
@@ -560,7 +549,7 @@ int tfReadTiffTexture(const char* fileName, Texture* texture) {
         if (count >= kTfPagedTexels) return fail(0, "a slice this large is not held in memory");
         target = &texture->slices[texture->sliceCount];
     } else {
-        return fail(-1, tfiText("texture type %d is not read", texture->type));
+        return fail(-1, gnFormatText("texture type %d is not read", texture->type));
     }
     auto* texels = static_cast<std::uint8_t*>(utMalloc(static_cast<std::size_t>(count) * 4));
     if (!texels) return fail(0, "not enough memory for its texels");
