@@ -10,19 +10,15 @@
 
 #include "data/map/dxf/dxf.h"
 #include "fuzz_input.h"
-#include "foundation/messages.h"
 
 namespace {
-
-void dropMessage(int, const char*) {}
 
 const std::string& inputPath() { return fuzztest::inputPath("fuzzdxf"); }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setenv("ZUV_DISPLAY", "headless", 1);
-    gnSetMessagePresenter(dropMessage);
+    fuzztest::startQuietly();
     return 0;
 }
 

@@ -8,9 +8,17 @@
 #include <cstdlib>
 #include <string>
 
+#include "foundation/messages.h"
 #include "platform/system/files.h"
 
 namespace fuzztest {
+
+// The start of a run: the headless display, messages dropped (damaged
+// input raises them by the thousand).
+inline void startQuietly() {
+    setenv("ZUV_DISPLAY", "headless", 1);
+    gnSetMessagePresenter([](int, const char*) {});
+}
 
 // The temporary file of this run, made on first use (named from `stem`);
 // without one the run aborts, as it could fuzz nothing.

@@ -8,14 +8,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "foundation/messages.h"
 #include "fuzz_input.h"
 #include "work/media/texture/texture.h"
 #include "work/media/tiff/tiff.h"
 
 namespace {
-
-void dropMessage(int, const char*) {}
 
 const std::string& inputPath() { return fuzztest::inputPath("fuzztiff"); }
 
@@ -37,8 +34,7 @@ void readAs(int type, int mode) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setenv("ZUV_DISPLAY", "headless", 1);
-    gnSetMessagePresenter(dropMessage);
+    fuzztest::startQuietly();
     return 0;
 }
 
