@@ -95,7 +95,6 @@ const char* const kNotYetBuilt[] = {
     // gsDataMenuHooks
     "gsDataMenuHooks.flFilmLoopDialog",
     // mlHooks
-    "mlHooks.freeTexture",
     // gsSharedMenuHooks
     "gsSharedMenuHooks.openModelChecker",
     "gsSharedMenuHooks.closeModelChecker",
