@@ -229,7 +229,10 @@ int txiBoxFilter(const std::uint8_t* texels, int width, int height, double cx, d
         s.a1 = x1 - s.last;
         if (s.first < 0) s.first = 0, s.a0 = 1;
         if (s.last >= n) s.last = n - 1, s.a1 = 1;
-        if (s.first > s.last) s.first = s.last;
+        // A span wholly beside the level (a centre outside it) takes the
+        // edge texel.
+        if (s.last < 0) s.last = 0, s.a1 = 1;
+        if (s.first >= n) s.first = n - 1, s.a0 = 1;
         return s;
     };
     const Span cs = span(cx, fw, width), rs = span(cy, fh, height);
