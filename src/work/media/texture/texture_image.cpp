@@ -236,22 +236,32 @@ int txiBoxFilter(const std::uint8_t* texels, int width, int height, double cx, d
         return s;
     };
     const Span cs = span(cx, fw, width), rs = span(cy, fh, height);
-    auto weight = [](const Span& s, long long k) {
-        if (s.first == s.last) return s.a0 + s.a1 - 1;
-        return k == s.first ? s.a0 : k == s.last ? s.a1 : 1.0;
-    };
+    // The first and last texel of a span weigh a0 and a1, those between 1;
+    // a span of one texel weighs a0 + a1 - 1.
+    const bool oneColumn = cs.first == cs.last;
+    const double firstColumn = oneColumn ? cs.a0 + cs.a1 - 1 : cs.a0;
     double sum[3] = {0, 0, 0}, total = 0;
     for (long long j = rs.first; j <= rs.last; ++j) {
-        const double wj = weight(rs, j);
+        const double wj = rs.first == rs.last ? rs.a0 + rs.a1 - 1 : j == rs.first ? rs.a0 : j == rs.last ? rs.a1 : 1.0;
         const std::uint8_t* row = texels + 4 * (j * width);
-        for (long long i = cs.first; i <= cs.last; ++i) {
-            const double wt = wj * weight(cs, i);
-            const std::uint8_t* p = row + 4 * i;
-            sum[0] += wt * p[0];
-            sum[1] += wt * p[1];
-            sum[2] += wt * p[2];
-            total += wt;
+        const std::uint8_t* p = row + 4 * cs.first;
+        double r = firstColumn * p[0], g = firstColumn * p[1], b = firstColumn * p[2], weight = firstColumn;
+        if (!oneColumn) {
+            long inner[3] = {0, 0, 0};
+            for (long long i = cs.first + 1; i < cs.last; ++i) {
+                const std::uint8_t* q = row + 4 * i;
+                inner[0] += q[0], inner[1] += q[1], inner[2] += q[2];
+            }
+            const std::uint8_t* q = row + 4 * cs.last;
+            r += inner[0] + cs.a1 * q[0];
+            g += inner[1] + cs.a1 * q[1];
+            b += inner[2] + cs.a1 * q[2];
+            weight += static_cast<double>(cs.last - cs.first - 1) + cs.a1;
         }
+        sum[0] += wj * r;
+        sum[1] += wj * g;
+        sum[2] += wj * b;
+        total += wj * weight;
     }
     if (!(total > 0)) return 1;
     for (int k = 0; k < 3; ++k) color[k] = sum[k] / (total * 255);

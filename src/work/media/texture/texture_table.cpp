@@ -35,12 +35,15 @@ void txiDropReference(Texture* t, const char* message) {
     else if (message) gnMessage(2, message);
 }
 
+// Whether a whole number held in a double is even (those beyond 2^53 all are).
+bool txiEven(double k) { return k >= 9.0e15 || static_cast<long long>(k) % 2 == 0; }
+
 // Mirrored repeat of period 2 into [0, 1]; the footprint turns over where
 // the texture shows mirrored.
 void txiFold(double* c, double* footprint) {
     if (*c < 0) {
         const double k = std::trunc(-*c);
-        if (std::fmod(k, 2.0) == 0) {
+        if (txiEven(k)) {
             *c = -*c - k;
             if (footprint) *footprint = -*footprint;
         } else {
@@ -48,7 +51,7 @@ void txiFold(double* c, double* footprint) {
         }
     } else if (*c > 1) {
         const double k = std::trunc(*c);
-        if (std::fmod(k, 2.0) == 0) {
+        if (txiEven(k)) {
             *c = *c - k;
         } else {
             *c = k + 1 - *c;
