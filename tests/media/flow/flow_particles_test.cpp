@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "../../render/trilist_builder.h"
+#include "foundation/heap.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
+#include "support/message_log.h"
 #include "work/media/flow/flow_particles.h"
 #include "work/media/flow/trilist_neighbors.h"
 
@@ -195,3 +199,177 @@ TEST_F(FlowParticles, ParticlesNeverLeaveASheetInASwirl) {
 
 }  // namespace
 }  // namespace flow_particles_test
+
+namespace flow_trace_test {
+namespace {
+
+// A flat sheet of 2 x cells x cells triangles, all in one flow.
+TriList* sheet(int cells, Mpoint3 flow) {
+    std::vector<Mpoint3> verts;
+    for (int j = 0; j <= cells; ++j)
+        for (int i = 0; i <= cells; ++i) verts.push_back({double(i), double(j), 0});
+    std::vector<TriListTriangle> tris;
+    for (int j = 0; j < cells; ++j)
+        for (int i = 0; i < cells; ++i) {
+            const int a = j * (cells + 1) + i;
+            tris.push_back(tri(a, a + 1, a + cells + 2));
+            tris.push_back(tri(a, a + cells + 2, a + cells + 1));
+        }
+    TriList* l = makeList(verts, tris, true);
+    flGetTrilistNeighbors(l);
+    l->vertVectors = copyOf(std::vector<Mpoint3>(verts.size(), flow));
+    return l;
+}
+
+class FlowTrace : public testing::Test {
+protected:
+    void SetUp() override {
+        flOptions = FlowOptions{};
+        flVelocityScale = 1.0;
+    }
+    void TearDown() override {
+        flFreeParticleSets(nullptr);
+        soFreeTriList(&list);
+        gnWorkHooks.progress = nullptr;
+    }
+    TriList* list = nullptr;
+};
+
+TEST_F(FlowTrace, EachParticleCoversTheCycleFromItsBirth) {
+    list = sheet(10, {0.00001, 0, 0});  // too slow to move: no boundary
+    struct Case {
+        int frameCount, frames, forward, backward;
+    };
+    const Case cases[] = {{12, 12, 6, 5}, {13, 13, 6, 6}, {1, 3, 1, 1}, {2, 3, 1, 1}, {3, 3, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frameCount);
+        flSetFlowFrameCount(c.frameCount);
+        ASSERT_EQ(fliInitParticles(list), 0);
+        const FlowParticleSet* set = flGetParticleSet(list);
+        ASSERT_NE(set, nullptr);
+        EXPECT_EQ(set->frameCount, c.frames);
+        ASSERT_EQ(set->particleCount, 2 * 200);
+        for (int i = 0; i < set->particleCount; ++i) {
+            int held = 0, first = -1;
+            for (int f = 0; f < c.frames; ++f) {
+                const FlowParticle& p = set->frames[f][i];
+                if (p.triangle != 0) ++held;
+                if (p.triangle < 0) {
+                    EXPECT_EQ(first, -1) << "one first frame";
+                    first = f;
+                }
+                EXPECT_LE(p.w0 + p.w1, 255);
+            }
+            EXPECT_EQ(held, c.forward + c.backward + 1) << i;
+            ASSERT_GE(first, 0);
+            // The trace's first frame is backward+1 frames before the one
+            // where its intensity is that of birth.
+            const int birth = (first + c.backward) % c.frames;
+            const int expected = c.frames % 2 == 0 ? static_cast<int>((1 - 2.0 / c.frames) * 255) : 255;
+            EXPECT_EQ(set->frames[birth][i].intensity, expected) << i;
+        }
+    }
+}
+
+TEST_F(FlowTrace, TwoGenerationsGiveTheSameParticles) {
+    list = sheet(8, {0.3, 0.2, 0});
+    ASSERT_EQ(fliInitParticles(list), 0);
+    const FlowParticleSet first = *flGetParticleSet(list);
+    ASSERT_EQ(fliInitParticles(list), 0);
+    const FlowParticleSet& second = *flGetParticleSet(list);
+    ASSERT_EQ(first.frames.size(), second.frames.size());
+    for (std::size_t f = 0; f < first.frames.size(); ++f)
+        for (std::size_t i = 0; i < first.frames[f].size(); ++i) {
+            const FlowParticle &a = first.frames[f][i], &b = second.frames[f][i];
+            ASSERT_TRUE(a.triangle == b.triangle && a.w0 == b.w0 && a.w1 == b.w1 && a.intensity == b.intensity &&
+                        a.step == b.step)
+                << f << " " << i;
+        }
+}
+
+// In a strong flow particles reach the boundary, stop there with the part
+// of the step they did, and are gone in the frames beyond.
+TEST_F(FlowTrace, AParticleAtTheBoundaryDisappearsAfterIt) {
+    list = sheet(4, {1.5, 0, 0});
+    ASSERT_EQ(fliInitParticles(list), 0);
+    const FlowParticleSet* set = flGetParticleSet(list);
+    const int n = set->frameCount;
+    int stopped = 0;
+    for (int i = 0; i < set->particleCount; ++i) {
+        int empty = 0, short_ = 0, first = 0;
+        for (int f = 0; f < n; ++f) {
+            const FlowParticle& p = set->frames[f][i];
+            if (p.triangle == 0) {
+                ++empty;
+                EXPECT_EQ(p.intensity, 255);
+            } else if (p.step < 1.0 - 1e-9) {
+                ++short_;
+            }
+            if (p.triangle < 0) ++first;
+        }
+        EXPECT_EQ(first, 1) << "every trace has its first frame";
+        // Frames without the particle only beyond a step cut short by the
+        // boundary (forwards) or before one (backwards).
+        if (empty > 0) {
+            EXPECT_GT(short_, 0) << i;
+            ++stopped;
+        }
+    }
+    EXPECT_GT(stopped, 0);
+}
+
+TEST_F(FlowTrace, EscapeOrAFullMemoryLeaveNoParticles) {
+    list = sheet(4, {0.1, 0, 0});
+    static int calls;
+    calls = 0;
+    gnWorkHooks.progress = [](double, const char*, int mode) -> unsigned char { return mode == 1 && ++calls == 5 ? 0 : 1; };
+    zuvtest::MessageLog log;
+    EXPECT_EQ(fliInitParticles(list), 1);
+    EXPECT_EQ(flGetParticleSet(list), nullptr);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.all().back(), (std::pair<int, std::string>{mkWarning, "You Escaped..."}));
+    gnWorkHooks.progress = nullptr;
+    log.clear();
+    for (long fail : {0L, 5L}) {
+        utFailAllocationAfter(fail);
+        EXPECT_EQ(fliInitParticles(list), 1);
+        utFailAllocationAfter(-1);
+        EXPECT_EQ(flGetParticleSet(list), nullptr);
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.all().back().second.find("fliInitParticles") != std::string::npos, true) << log.all().back().second;
+    }
+    EXPECT_EQ(fliInitParticles(list), 0);
+}
+
+TEST_F(FlowTrace, OptionsRefuseValuesThatBreakAGeneration) {
+    struct Case {
+        int (*set)(double);
+        double (*get)();
+        double value;
+        int result;
+    };
+    const double nan = std::nan("");
+    const Case cases[] = {
+        {flSetParticleDensity, flGetParticleDensity, 0, 0},     {flSetParticleDensity, flGetParticleDensity, 100, 0},
+        {flSetParticleDensity, flGetParticleDensity, -1, 1},    {flSetParticleDensity, flGetParticleDensity, 101, 1},
+        {flSetDecayRatio, flGetDecayRatio, 0, 1},               {flSetDecayRatio, flGetDecayRatio, 0.25, 0},
+        {flSetMagnitudeLimit, flGetMagnitudeLimit, -2, 1},      {flSetMagnitudeLimit, flGetMagnitudeLimit, 3, 0},
+        {flSetDirectionLimit, flGetDirectionLimit, -1, 0},      {flSetDirectionLimit, flGetDirectionLimit, 1.5, 1},
+        {flSetDirectionLimit, flGetDirectionLimit, nan, 1},     {flSetDecayRatio, flGetDecayRatio, nan, 1},
+    };
+    for (const Case& c : cases) {
+        const double before = c.get();
+        EXPECT_EQ(c.set(c.value), c.result) << c.value;
+        if (c.result == 0) {
+            EXPECT_EQ(c.get(), c.value);
+        } else {
+            EXPECT_EQ(c.get(), before);
+        }
+    }
+    flSetFlowTraceFilm(1);
+    EXPECT_EQ(flGetFlowTraceFilm(), 1);
+    flSetFlowTraceFilm(0);
+}
+
+}  // namespace
+}  // namespace flow_trace_test

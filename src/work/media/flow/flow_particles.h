@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "foundation/trial_vector.h"
 
 struct TriList;
 
@@ -38,3 +41,40 @@ void fliParticleVelocity(const TriList* list, const FlowParticle* particle, doub
 // else moved (1, or minus the 0-based triangle across when the step ended
 // on an edge). On return `step` holds the part done.
 int fliAdvectParticle(const TriList* list, const FlowParticle* in, double* step, FlowParticle* out);
+
+// ---- Options ------------------------------------------------------------------------------------------------
+
+// The setters refuse values that would break a generation (1, the value
+// kept): particles per triangle 0 to 100, decay ratio and magnitude limit
+// above 0, direction limit -1 to 1.
+double flGetParticleDensity();
+int flSetParticleDensity(double perTriangle);
+double flGetDecayRatio();
+int flSetDecayRatio(double ratio);
+double flGetMagnitudeLimit();
+int flSetMagnitudeLimit(double limit);
+double flGetDirectionLimit();
+int flSetDirectionLimit(double cosine);
+int flGetFlowFrameCount();
+void flSetFlowFrameCount(int frames);
+int flGetFlowTraceFilm();
+void flSetFlowTraceFilm(int on);
+
+// ---- Particles ----------------------------------------------------------------------------------------------
+
+// The particles of one traced surface: frames[f][i] is particle i in frame f.
+struct FlowParticleSet {
+    int frameCount = 0;
+    int particleCount = 0;
+    std::vector<UtVector<FlowParticle>> frames;
+};
+
+// Seeds the particles of a surface for a cycle of max(3, N) frames, the
+// same ones at every call (the generator starts from 5 each time), and
+// keeps them for the list. 1 after running out of memory or Escape ("You
+// Escaped..."): the surface then has no particles.
+int fliInitParticles(const TriList* list);
+// The particles kept for a list; null when it has none.
+const FlowParticleSet* flGetParticleSet(const TriList* list);
+// Drops the particles of a list (null: of every list).
+void flFreeParticleSets(const TriList* list);
