@@ -197,11 +197,7 @@ TEST_F(FlowParticles, ParticlesNeverLeaveASheetInASwirl) {
     EXPECT_GT(stops, 0) << "the swirl carries some particles to the boundary";
 }
 
-}  // namespace
-}  // namespace flow_particles_test
-
-namespace flow_trace_test {
-namespace {
+// The seeding of a surface's particles over the frame cycle.
 
 // A flat sheet of 2 x cells x cells triangles, all in one flow.
 TriList* sheet(int cells, Mpoint3 flow) {
@@ -221,18 +217,13 @@ TriList* sheet(int cells, Mpoint3 flow) {
     return l;
 }
 
-class FlowTrace : public testing::Test {
+class FlowTrace : public FlowParticles {
 protected:
-    void SetUp() override {
-        flOptions = FlowOptions{};
-        flVelocityScale = 1.0;
-    }
     void TearDown() override {
         flFreeParticleSets(nullptr);
-        soFreeTriList(&list);
         gnWorkHooks.progress = nullptr;
+        FlowParticles::TearDown();
     }
-    TriList* list = nullptr;
 };
 
 TEST_F(FlowTrace, EachParticleCoversTheCycleFromItsBirth) {
@@ -372,4 +363,4 @@ TEST_F(FlowTrace, OptionsRefuseValuesThatBreakAGeneration) {
 }
 
 }  // namespace
-}  // namespace flow_trace_test
+}  // namespace flow_particles_test
