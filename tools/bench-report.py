@@ -2,8 +2,10 @@
 """Writes the bench table of docs/benchmarks.md from the JSON files of
 tools/run-benches: per benchmark the median of its repetitions, the spread
 (largest less smallest, as a share of the median), the target, the anchor
-ratio (the counter vs_cgal or vs_gdal, ours over the independent library
-on the same input) and the verdict."""
+ratio (the counter vs_cgal, vs_gdal or vs_libtiff, ours over the
+independent library on the same input; at most 1, or 1.5 for the 3D
+Delaunay in list order and 1.3 for the TIFF read into texels) and the
+verdict."""
 import glob
 import json
 import os
@@ -49,7 +51,7 @@ for name in sorted(glob.glob(os.path.join(results, '*.json'))):
             continue
         key = b.get('run_name', b['name'])
         unit = scale.get(b.get('time_unit', 'ns'), 1e-9)
-        runs.setdefault(key, []).append((b['real_time'] * unit, b.get('vs_cgal', b.get('vs_gdal'))))
+        runs.setdefault(key, []).append((b['real_time'] * unit, b.get('vs_cgal', b.get('vs_gdal', b.get('vs_libtiff')))))
     for key in sorted(runs):
         times = [t for t, _ in runs[key]]
         median = statistics.median(times)
@@ -58,7 +60,7 @@ for name in sorted(glob.glob(os.path.join(results, '*.json'))):
         ratio = f'{statistics.median(ratios):.2f}' if ratios else ''
         target = next(((s, n) for p, s, n in targets if p.search(key)), None)
         if target:
-            met = median <= target[0] and (not ratios or statistics.median(ratios) <= (1.5 if 'ListOrder' in key else 1.0))
+            met = median <= target[0] and (not ratios or statistics.median(ratios) <= (1.5 if 'ListOrder' in key else 1.3 if 'IntoTexels' in key else 1.0))
             verdict = 'met' if met else 'missed'
             shown = f'{target[0]:g}'
         else:

@@ -23,6 +23,12 @@ bool uiiIsNumberRow(const std::string& line) {
 
 void uiError(...) { gnMessage(mkWarning, "Unknown error. (uiError)"); }
 
+void uiError(int, const char* reason) {
+    std::string text = "Unknown error. (uiError)";
+    if (reason && *reason) text += std::string("\n") + reason;
+    gnMessage(mkWarning, text.c_str());
+}
+
 void uiPrintText(const char* text) { std::printf("%s", text ? text : ""); }
 
 int uiSetRowDithering(int value) {

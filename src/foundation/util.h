@@ -10,6 +10,9 @@
 
 // Shows the Warning "Unknown error. (uiError)"; any arguments are ignored.
 void uiError(...);
+// The same warning with a second line saying what failed (the code is part
+// of that text where it matters to the reader).
+void uiError(int code, const char* reason);
 // Writes the text to the standard output.
 void uiPrintText(const char* text);
 

@@ -18,7 +18,11 @@
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/scratch.h"
+#include "data/files/surfer_grid.h"
 #include "toolkit/controls/controls.h"
+#include "toolkit/drawing/draw.h"
+#include "work/media/texture/texture.h"
+#include "work/media/tiff/tiff.h"
 #include "foundation/messages.h"
 
 namespace import_export_test {
@@ -129,7 +133,8 @@ TEST_F(ImportExport, ExportOptionsOpenWithTheGroupsOfTheKind) {
             std::string kinds;
             zuvtest::IdleScript script({zuvtest::whenShown(kExport, [&] {
                 delimiter = enabled(kExport, 61) && enabled(kExport, 63);
-                picture = enabled(kExport, 51) && enabled(kExport, 52);
+                // "Shaded" waits for the shaded renderer.
+                picture = enabled(kExport, 51) && !enabled(kExport, 52);
                 for (int id = 9; id <= 19; ++id) kinds += enabled(kExport, id) ? '1' : '0';
                 zuvtest::clickItem(kExport, 2);
             })});
@@ -138,30 +143,71 @@ TEST_F(ImportExport, ExportOptionsOpenWithTheGroupsOfTheKind) {
             EXPECT_TRUE(script.finished());
             EXPECT_EQ(delimiter, c.delimiter);
             EXPECT_EQ(picture, c.picture);
-            // Every writer but the TIFF pictures' is part of this build.
-            EXPECT_EQ(kinds, "11111111110");
+            EXPECT_EQ(kinds, "11111111111");
             EXPECT_EQ(kind, -1);
         }
     });
 }
 
-TEST_F(ImportExport, ExportWithoutWriterSaysSoAndWritesNothing) {
+// File > Export > "TIFF file" with the wire frame: the scene drawn into the
+// graphics window as it is now, written as a 24-bit TIFF of the window's
+// pixels. The shaded picture waits for the shaded renderer.
+TEST_F(ImportExport, ExportOfTheWireFramePictureWritesTheWindow) {
+    const std::string grid = put("hill.grd", "DSAA\r\n3 2\r\n10 30\r\n5 7\r\n1 6\r\n1 2 3\r\n4 5 6\r\n");
+    const std::string picture = grid.substr(0, grid.rfind('/') + 1) + "picture.tif";
+    int colorCount = -1, width = 0, height = 0;
+    std::vector<std::uint16_t> map;
+    std::vector<std::uint8_t> pixels;
+    bool shadedGreyed = false, wireFrameOn = false;
     zuvtest::runInToolkit([&] {
+        daiImportSurferAsciiGridFile(grid.c_str());
         daExportKind = 10;
-        zuvtest::IdleScript script({zuvtest::whenShown(kExport, [] { zuvtest::clickItem(kExport, 1); })});
-        gsiFileExport();
+        daExportImageKind = 1;
+        zuvtest::IdleScript script({zuvtest::whenShown(kExport,
+                                                       [&] {
+                                                           shadedGreyed = !enabled(kExport, 52);
+                                                           wireFrameOn = enabled(kExport, 51);
+                                                           zuvtest::clickItem(kExport, 1);
+                                                       }),
+                                    filestest::answerFileDialog(picture)});
+        EXPECT_TRUE(daExportFile());
         EXPECT_TRUE(script.finished());
-        ASSERT_EQ(told.size(), 1u);
-        EXPECT_EQ(told[0].first, mkWarning);
-        EXPECT_NE(told[0].second.find("TIFF file"), std::string::npos);
+        drSelectCanvas(0, -1);
+        EXPECT_EQ(drCaptureCanvasPixels(0, -1, &colorCount, &map, &width, &height, &pixels), 0);
 
-        // Cancel says nothing.
-        told.clear();
-        zuvtest::IdleScript cancel({zuvtest::whenShown(kExport, [] { zuvtest::clickItem(kExport, 2); })});
+        // Cancel in the file dialog writes nothing and says nothing.
+        zuvtest::IdleScript cancel({zuvtest::whenShown(kExport, [] { zuvtest::clickItem(kExport, 1); }),
+                                    filestest::answerFileDialog("")});
         EXPECT_FALSE(daExportFile());
         EXPECT_TRUE(cancel.finished());
-        EXPECT_TRUE(told.empty());
     });
+    EXPECT_TRUE(told.empty()) << told.front().second;
+    EXPECT_TRUE(shadedGreyed);
+    EXPECT_TRUE(wireFrameOn);
+    EXPECT_EQ(daExportImageKind, 0) << "the greyed choice is not kept";
+    ASSERT_EQ(colorCount, 0) << "a true-colour display";
+    Texture texture;
+    ASSERT_EQ(tfReadTiffTexture(picture.c_str(), &texture), 0);
+    EXPECT_EQ(texture.image.width, width);
+    EXPECT_EQ(texture.image.height, height);
+    std::size_t differing = 0, colours = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* t = texture.image.texels + 4 * (std::size_t(height - 1 - y) * width + x);
+            const std::uint8_t* p = pixels.data() + 3 * (std::size_t(y) * width + x);
+            if (t[0] != p[2] || t[1] != p[1] || t[2] != p[0]) ++differing;
+            if (t[0] != texture.image.texels[0] || t[1] != texture.image.texels[1]) ++colours;
+        }
+    EXPECT_EQ(differing, 0u);
+    EXPECT_GT(colours, 0u) << "the grid is in the picture";
+    std::FILE* file = std::fopen(picture.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    TiffImage* image = tfReadTiffHeader(file, picture);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->bitsPerPixel, 24);
+    tfFreeTiffImage(image);
+    std::fclose(file);
+    std::free(texture.image.texels);
 }
 
 }  // namespace

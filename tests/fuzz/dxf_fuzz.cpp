@@ -13,22 +13,11 @@
 #include "app/shell.h"
 #include "foundation/messages.h"
 #include "toolkit/toolkit.h"
+#include "fuzz_input.h"
 
 namespace {
 
-void dropMessage(int, const char*) {}
-
-const std::string& inputPath() {
-    static const std::string path = [] {
-        std::string made;
-        if (!platformCreateTempFile(platformTempDirectory(), "fuzzdxf", made)) {
-            std::fprintf(stderr, "fuzz_dxf: no temporary file in %s\n", platformTempDirectory().c_str());
-            std::abort();
-        }
-        return made;
-    }();
-    return path;
-}
+const std::string& inputPath() { return fuzztest::inputPath("fuzzdxf"); }
 
 }  // namespace
 
@@ -36,16 +25,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The readers reach the shell (menus, redraws) as they do in the program.
     toolkitConnect();
     gsConnectShell();
-    setenv("ZUV_DISPLAY", "headless", 1);
-    gnSetMessagePresenter(dropMessage);
+    fuzztest::startQuietly();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::FILE* f = std::fopen(inputPath().c_str(), "wb");
-    if (!f) return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    if (!fuzztest::writeInput(inputPath(), data, size)) return 0;
     if (dxReadDXFFile(inputPath().c_str())) {
         double b[6] = {};
         BYTE first = 1;

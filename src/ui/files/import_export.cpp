@@ -14,8 +14,12 @@
 #include "data/map/gis/gis_files.h"
 #include "data/map/gis/gis_grid.h"
 #include "toolkit/drawing/dxf_color.h"
+#include "ui/media/canvas_tiff.h"
 #include "ui/media/dxf_export.h"
+#include "ui/common/module_state.h"
+#include "render/shading/shaded_render.h"
 #include "toolkit/controls/controls.h"
+#include "toolkit/drawing/draw.h"
 #include "toolkit/services/file_dialogs.h"
 #include "foundation/messages.h"
 #include "toolkit/toolkit.h"
@@ -97,6 +101,8 @@ void exportGroupsFor(int kind, std::int32_t* delimiter, bool picked) {
     }
     enableGroup(kDelimiterGroup, kFirstDelimiterItem, 3, delimited || (picked && kind == 8));
     enableGroup(kImageGroup, kFirstImageItem, 2, kind == 10);
+    // A shaded picture needs the shaded renderer.
+    if (kind == 10 && !sdShadedRendererBuilt()) enable(kExportDialog, kFirstImageItem + 1, false);
 }
 
 void readerMissing(int kind) {
@@ -205,6 +211,24 @@ void runImport(int kind, const std::string& path) {
     }
 }
 
+// File > Export of the picture: the wire frame as the graphics window
+// shows it, or the shaded picture.
+bool daiExportPicture(int imageKind, std::string& directory, std::string& name) {
+    if (imageKind != 0) {
+        // The shaded picture's writer comes with the shaded renderer; until
+        // then its choice is greyed.
+        gnMessage(mkWarning, "\"Shaded\": this build of ZUV cannot export this kind of file.");
+        return false;
+    }
+    if (!ouGetSaveFileName("Enter the TIFF File Name", directory, name, 21)) return false;
+    const std::string path = directory + name;
+    // The scene is drawn into the window now, so the file holds the picture
+    // of the scene as it is, not the one drawn before the dialogs.
+    gsRedrawGraphicsWindow(0);
+    drSelectCanvas(0, -1);
+    return tfWriteCanvasToTiff(path.c_str()) == 0;
+}
+
 }  // namespace
 
 bool daImportKindAvailable(int kind) {
@@ -229,8 +253,7 @@ bool daImportKindAvailable(int kind) {
     }
 }
 
-// Every writer but the TIFF pictures' is part of this build.
-bool daExportKindAvailable(int kind) { return kind >= 0 && kind <= 9; }
+bool daExportKindAvailable(int kind) { return kind >= 0 && kind <= 10; }
 
 bool daImportFile() {
     std::string directory, name = "*.*";
@@ -270,6 +293,7 @@ bool daImportFile() {
 bool daExportOptionsDialog(std::int32_t* kind, std::int32_t* imageKind, std::int32_t* delimiter) {
     if (daExportKind < 0 || daExportKind >= kExportKinds) daExportKind = 0;
     const std::int32_t delimiterBefore = *delimiter;
+    if (!sdShadedRendererBuilt()) daExportImageKind = 0;
     tkBindSelection(kExportDialog, kExportGroup, &daExportKind);
     tkBindSelection(kExportDialog, kImageGroup, &daExportImageKind);
     tkBindSelection(kExportDialog, kDelimiterGroup, delimiter);
@@ -317,6 +341,7 @@ bool daExportFile() {
     }
     std::string directory, name = "filename";
     ouGetStartDirectory(directory);
+    if (kind == 10) return daiExportPicture(imageKind, directory, name);
     static const char* const kPrompts[9] = {
         "Enter the points file name",       "Enter the points generate file name",
         "Enter the arc generate file name", "Enter the polygon generate file name",

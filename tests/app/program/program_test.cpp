@@ -80,7 +80,6 @@ const char* const kNotYetBuilt[] = {
     // gsDataMenuHooks
     "gsDataMenuHooks.flFilmLoopDialog",
     // mlHooks
-    "mlHooks.freeTexture",
     // gsSharedMenuHooks
     "gsSharedMenuHooks.invalidateShadedScene",
 };

@@ -251,7 +251,8 @@ TEST_F(GisGridExport, FileExportReachesTheWriters) {
     EXPECT_TRUE(daExportKindAvailable(4));
     EXPECT_TRUE(daExportKindAvailable(8));
     EXPECT_TRUE(daExportKindAvailable(9));
-    EXPECT_FALSE(daExportKindAvailable(10));
+    EXPECT_TRUE(daExportKindAvailable(10));
+    EXPECT_FALSE(daExportKindAvailable(11));
 }
 
 }  // namespace
