@@ -8,3 +8,7 @@
 #pragma once
 
 void zuvConnectSubsystems();
+// The subsystems' groups of the rendered pictures on their own, for tests
+// that shade without the rest of the program (zuvConnectSubsystems calls
+// it).
+void zuvConnectShading();

@@ -68,8 +68,13 @@ const char* const kNotYetBuilt[] = {
     "gsSettingsHooks.xyReadSeriesDefaults",
     "gsSettingsHooks.xyWriteSeriesDefaults",
     "gsSettingsHooks.obInitPlotDefaults",
-    // sdHooks
-    "sdHooks.renderScene",
+    // sdHooks: ray tracing, TIFF files and the map image
+    "sdHooks.rayTrace",
+    "sdHooks.writeCanvasToTiff",
+    "sdHooks.drapedImage",
+    "sdHooks.textureCoordinates",
+    "sdHooks.currentMapImage",
+    "sdHooks.textureColor",
     // obHooks
     "obHooks.displayAllPlots",
     // feMeshHooks: the mesh generator
@@ -99,7 +104,6 @@ const char* const kNotYetBuilt[] = {
     // gsSharedMenuHooks
     "gsSharedMenuHooks.openModelChecker",
     "gsSharedMenuHooks.closeModelChecker",
-    "gsSharedMenuHooks.invalidateShadedScene",
 };
 
 using Steps = std::vector<std::function<bool()>>;
