@@ -731,6 +731,7 @@ bool hsStorePolygon(int n, const ShadeVertex* vertices, const Mpoint2* texture, 
             in[i] = intensities[k];
         }
     }
+    if (hsOutput && hsOutput->stored) hsOutput->stored(n, vertices, colors);
     const HsPolygonIn p{v, col, tex, in, image};
     // The top vertex: the first of the highest row.
     int t = 0;

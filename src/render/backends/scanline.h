@@ -26,8 +26,9 @@ using ShadeVertex = ClipVertex;
 int hsInitHiddenSurface(long long estimate);
 // Stores one convex polygon of n vertices with a colour for each, and, when
 // `image` is not null (an image draped on it), a texture pair and a light
-// intensity for each. A polygon with a vertex that is not a finite number
-// is left out. True when stored or left out; false when the edge table
+// intensity for each. A polygon of fewer than three vertices, or with a
+// vertex that is not a finite number, is left out; vertices a rounding step
+// outside the canvas are held to its edge. True when stored or left out; false when the edge table
 // could not grow: the out-of-memory report naming "hsiStoreEdge" has then
 // been made and everything of the pass released.
 bool hsStorePolygon(int n, const ShadeVertex* vertices, const Mpoint2* texture, const ShadeColor* colors,
@@ -51,6 +52,8 @@ struct HsOutput {
     int width;
     int height;
     void (*row)(int y, int x0, int x1, const ShadeColor* pixels);
+    // When set, told of every polygon stored, as it was given.
+    void (*stored)(int n, const ShadeVertex* vertices, const ShadeColor* colors) = nullptr;
 };
 void hsSetOutput(const HsOutput* output);
 
