@@ -140,21 +140,33 @@ bool hsiStoreEdge(const HsPolygonIn& p, int i, int j) {
     e.colour[2] = ca.blue;
     HsEdgeTexture t{};
     if (e.rows != 0) {
+        // Everything steps by its true change per row, and starts where the
+        // edge crosses the row line its top vertex rounds to: a vertex
+        // between two lines then moves no pixel of the edge.
         const double r = e.rows;
-        e.x = a.x;
-        e.dx = (a.x - b.x) / r;
-        e.z = a.z;
-        e.dz = b.z;
-        e.dColour[0] = (cb.red - ca.red) / r;
-        e.dColour[1] = (cb.green - ca.green) / r;
-        e.dColour[2] = (cb.blue - ca.blue) / r;
+        const double perRow = 1.0 / (a.y - b.y);
+        const double f = (a.y - hsRound(a.y)) * perRow;
+        e.x = a.x + f * (b.x - a.x);
+        e.dx = (a.x - b.x) * perRow;
+        e.z = a.z + f * (b.z - a.z);
+        // The sweep turns the two raw depths into a step of (z - dz) / rows.
+        e.dz = e.z + (b.z - a.z) * perRow * r;
+        e.colour[0] = ca.red + f * (cb.red - ca.red);
+        e.colour[1] = ca.green + f * (cb.green - ca.green);
+        e.colour[2] = ca.blue + f * (cb.blue - ca.blue);
+        e.dColour[0] = (cb.red - ca.red) * perRow;
+        e.dColour[1] = (cb.green - ca.green) * perRow;
+        e.dColour[2] = (cb.blue - ca.blue) * perRow;
         if (p.image) {
-            t.u = p.texture[upper].x;
-            t.v = p.texture[upper].y;
-            t.intensity = p.intensity[upper];
-            t.du = (p.texture[lower].x - t.u) / r;
-            t.dv = (p.texture[lower].y - t.v) / r;
-            t.dIntensity = (p.intensity[lower] - t.intensity) / r;
+            const Mpoint2& ta = p.texture[upper];
+            const Mpoint2& tb = p.texture[lower];
+            const double ia = p.intensity[upper], ib = p.intensity[lower];
+            t.u = ta.x + f * (tb.x - ta.x);
+            t.v = ta.y + f * (tb.y - ta.y);
+            t.intensity = ia + f * (ib - ia);
+            t.du = (tb.x - ta.x) * perRow;
+            t.dv = (tb.y - ta.y) * perRow;
+            t.dIntensity = (ib - ia) * perRow;
         }
     } else {
         e.x = b.x;
@@ -314,8 +326,10 @@ void hsiBuildSpan(const HsEdge& l, const HsEdge& r, HsSpan* n) {
         s.dzdx = s.dudx = s.dvdx = s.didx = 0.0;
         s.dcdx[0] = s.dcdx[1] = s.dcdx[2] = 0.0;
     }
+    // Values are taken at the centre of each pixel, half a column right of
+    // where the span's column begins.
     const double snappedLeft = hsRound(s.xLeft);
-    const double ml = snappedLeft - s.xLeft;
+    const double ml = snappedLeft + 0.5 - s.xLeft;
     const bool code = s.cLeft[0] <= -100.0;
     s.zLeft += ml * s.dzdx;
     for (int k = 0; k < 3; ++k) {
@@ -328,8 +342,9 @@ void hsiBuildSpan(const HsEdge& l, const HsEdge& r, HsSpan* n) {
         s.iLeft += ml * s.didx;
     }
     s.xLeft = snappedLeft;
-    const double snappedRight = std::trunc(s.xRight - 0.5) + 0.95;
-    const double mr = snappedRight - s.xRight;
+    // floor, not trunc: a span ending left of the first centre covers no column.
+    const double snappedRight = std::floor(s.xRight - 0.5) + 0.95;
+    const double mr = snappedRight + 0.5 - s.xRight;
     s.zRight += mr * s.dzdx;
     for (int k = 0; k < 3; ++k) s.cRight[k] += mr * s.dcdx[k];
     if (textured) {
@@ -391,19 +406,6 @@ void hsiSplitSpan(const HsSpan& n, double k, HsSpan* left, HsSpan* right) {
     }
 }
 
-double hsiIntersectDepths(double a, double b, double s1, double s2, double p1, double p2) {
-    const double ks = (s2 - s1) / (b - a);
-    const double kp = (p2 - p1) / (b - a);
-    const double cs = s2 - ks * b;
-    const double cp = p2 - kp * b;
-    double x = (cp - cs) / (ks - kp) + 0.0001;
-    if (hsRound(x) == hsRound(b))
-        x = b;
-    else if (hsRound(x) == hsRound(a))
-        x = a;
-    return x;
-}
-
 // The stored span that covers column `column`, as a span again (its tail
 // from offset `at` when asked).
 void hsiCellAsSpan(int first, double at, HsSpan* out) {
@@ -461,15 +463,13 @@ void hsiInsertOne(HsSweep& sw, HsSpan n) {
         sw.pending.push_back(left);
         return;
     }
-    double s1 = cell.z + cell.dzdx * (a - o);
-    double s2 = cell.z + cell.dzdx * (b - o);
-    if (ta == tb) {
-        const double np = (n.zLeft + n.zRight) / 2.0;
-        n.zLeft = n.zRight = np;
-        const double sp = (s1 + s2) / 2.0;
-        s1 = s2 = sp;
-    }
-    if (n.zLeft >= s1 && n.zRight >= s2) {
+    // Depths are compared where the pixels sample them: at the span's first
+    // and last columns.
+    const double nl = n.zLeft + n.dzdx * (ta - a);
+    const double nr = n.zLeft + n.dzdx * (tb - a);
+    const double s1 = cell.z + cell.dzdx * (ta - o);
+    const double s2 = cell.z + cell.dzdx * (tb - o);
+    if (nl >= s1 && nr >= s2) {
         // Nearer or level at both ends: the span inserted later wins ties.
         if (tb < e) {
             HsSpan tail;
@@ -488,23 +488,21 @@ void hsiInsertOne(HsSweep& sw, HsSpan n) {
         hsiStoreSpan(n);
         return;
     }
-    const bool nearLeft = n.zLeft > s1 && n.zRight < s2;
-    const bool nearRight = n.zLeft < s1 && n.zRight > s2;
+    const bool nearLeft = nl >= s1 && nr < s2;
+    const bool nearRight = nl < s1 && nr >= s2;
     if (!nearLeft && !nearRight) return;
-    const double x = hsiIntersectDepths(a, b, s1, s2, n.zLeft, n.zRight);
-    if (!(nearLeft ? x - a > 0.1667 : b - x > 0.1667)) return;
-    const double tx = std::trunc(x);
+    // The spans cross between the two columns: each column goes to the span
+    // nearer at it, the split falling on the first column past the crossing
+    // (a column on the crossing itself is a tie, which the new span wins).
+    // Each half is inserted again and is then nearer or farther throughout.
+    const double dl = nl - s1, dr = nr - s2;
+    const double x = ta + dl / (dl - dr) * (tb - ta);
+    const double k = std::clamp(nearLeft ? std::floor(x) + 1.0 : std::ceil(x), ta + 1.0, double(tb));
+    HsSpan left, right;
+    hsiSplitSpan(n, k, &left, &right);
     // Pushed right first: the left part is inserted first.
-    if (tx + 1 < tb) {
-        HsSpan left, right;
-        hsiSplitSpan(n, tx + 1, &left, &right);
-        sw.pending.push_back(right);
-    }
-    if (ta < tx) {
-        HsSpan left, right;
-        hsiSplitSpan(n, tx, &left, &right);
-        sw.pending.push_back(left);
-    }
+    sw.pending.push_back(right);
+    sw.pending.push_back(left);
 }
 
 void hsiInsertSpan(HsSweep& sw, const HsSpan& n) {

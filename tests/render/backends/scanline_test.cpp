@@ -137,12 +137,19 @@ TEST_F(Scanline, WhatEachPixelShows) {
          },
          {{4, 5, kRed}, {9, 5, kRed}, {14, 5, kGreen}},
          1},
-        {"crossing depths split at the crossing, whose column keeps the earlier span",
+        {"crossing depths: each column shows the span nearer at its centre",
          [](const Picture& p) {
              rect(0, 2, 20, 8, 0.1, 0.9, kRed, p);
              rect(0, 2, 20, 8, 0.9, 0.1, kGreen, p);
          },
-         {{3, 5, kRed}, {10, 5, kRed}, {11, 5, kGreen}, {18, 5, kGreen}},
+         {{3, 5, kRed}, {9, 5, kRed}, {10, 5, kGreen}, {18, 5, kGreen}},
+         1},
+        {"crossing the other way round, stored in the other order",
+         [](const Picture& p) {
+             rect(0, 2, 20, 8, 0.1, 0.9, kGreen, p);
+             rect(0, 2, 20, 8, 0.9, 0.1, kRed, p);
+         },
+         {{3, 5, kGreen}, {9, 5, kGreen}, {10, 5, kRed}, {18, 5, kRed}},
          1},
         {"a gap of one pixel takes the colour on its left, in one run",
          [](const Picture& p) {
