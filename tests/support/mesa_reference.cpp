@@ -150,6 +150,27 @@ void MesaReference::drawPolygons(const std::vector<MesaVertex>& vertices, const 
     }
 }
 
+void MesaReference::drawTriangleArrays(const std::vector<float>& xyz, const std::vector<float>& rgb, bool flat) {
+    if (!why_.empty() || xyz.size() != rgb.size()) return;
+    // Depth is given nearest first; the projection takes eye z = -depth.
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glScalef(1.0f, 1.0f, -1.0f);
+    glShadeModel(flat ? GL_FLAT : GL_SMOOTH);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, xyz.data());
+    glColorPointer(3, GL_FLOAT, 0, rgb.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(xyz.size() / 3));
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glShadeModel(GL_SMOOTH);
+    glPopMatrix();
+}
+
 void MesaReference::drawDepthOnly(const std::vector<MesaVertex>& vertices, const std::vector<int>& counts) {
     if (!why_.empty()) return;
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
@@ -194,6 +215,7 @@ MesaReference::MesaReference(int width, int height)
 MesaReference::~MesaReference() = default;
 void MesaReference::clear(double, double, double) {}
 void MesaReference::drawPolygons(const std::vector<MesaVertex>&, const std::vector<int>&, bool) {}
+void MesaReference::drawTriangleArrays(const std::vector<float>&, const std::vector<float>&, bool) {}
 void MesaReference::drawDepthOnly(const std::vector<MesaVertex>&, const std::vector<int>&) {}
 void MesaReference::finish() {}
 std::vector<std::uint8_t> MesaReference::readColours() {

@@ -36,6 +36,10 @@ public:
     // depth-tested with GL_LESS, coloured per vertex with Gouraud
     // interpolation or, when flat is set, each in its first vertex's colour.
     void drawPolygons(const std::vector<MesaVertex>& vertices, const std::vector<int>& counts, bool flat);
+    // Triangles from arrays (three floats of x, y, depth and three of colour
+    // a vertex, three vertices a triangle), drawn as drawPolygons draws, in
+    // one call: the way a program feeds a large scene to the driver.
+    void drawTriangleArrays(const std::vector<float>& xyz, const std::vector<float>& rgb, bool flat);
     // The same polygons into the depth buffer only, pushed back by a
     // polygon offset, for tests of what lies in front of them.
     void drawDepthOnly(const std::vector<MesaVertex>& vertices, const std::vector<int>& counts);

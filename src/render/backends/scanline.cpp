@@ -5,14 +5,42 @@
 #include <cmath>
 #include <cstdint>
 #include <new>
+#include <stdexcept>
+#include <vector>
 
 #include "foundation/messages.h"
 #include "foundation/progress.h"
-#include "foundation/trial_vector.h"
+#include "foundation/heap_trial.h"
+#include "foundation/large_pages.h"
 #include "render/shading/shaded_render.h"
 #include "render/style/colors.h"
 
 namespace {
+
+// The pass's tables run to hundreds of megabytes for a million triangles:
+// on large pages, filling them costs a few page faults instead of one per
+// 4 KB, and their growth still takes part in the heap's allocation trials.
+template <class T>
+struct HsAllocator : UtLargePageAllocator<T> {
+    using value_type = T;
+    HsAllocator() = default;
+    template <class U>
+    HsAllocator(const HsAllocator<U>&) {}
+    template <class U>
+    struct rebind {
+        using other = HsAllocator<U>;
+    };
+    T* allocate(std::size_t n) {
+        if (utiAllocationRefused()) throw std::bad_alloc();
+        return UtLargePageAllocator<T>::allocate(n);
+    }
+    template <class U>
+    bool operator==(const HsAllocator<U>&) const {
+        return true;
+    }
+};
+template <class T>
+using HsVector = std::vector<T, HsAllocator<T>>;
 
 // Scaled depths run from 0 (farthest) to this (nearest).
 constexpr double kDepthScale = 1048576.0;
@@ -66,12 +94,12 @@ struct HsSpanCell {
 struct HsState {
     bool held = false;
     int width = 0, height = 0;
-    UtVector<HsEdge> edges;
-    UtVector<HsEdgeTexture> textures;
-    UtVector<HsPolyNode> nodes;
-    UtVector<double> owner;  // per column: -1 uncovered, else the first column of its span
-    UtVector<HsSpanCell> cells;
-    UtVector<ShadeColor> rowColours;
+    HsVector<HsEdge> edges;
+    HsVector<HsEdgeTexture> textures;
+    HsVector<HsPolyNode> nodes;
+    HsVector<double> owner;  // per column: -1 uncovered, else the first column of its span
+    HsVector<HsSpanCell> cells;
+    HsVector<ShadeColor> rowColours;
     double depthMin = 1.0, depthMax = -1.0;
     int polygons = 0;
 };
@@ -214,12 +242,12 @@ bool hsiBefore(const HsPolyNode& a, const HsPolyNode& b) {
 }
 
 struct HsSweep {
-    UtVector<int> active;
-    UtVector<int> incoming;
-    UtVector<int> merged;
-    UtVector<int> rowStart;  // edges of row r: order[rowStart[r] .. rowStart[r + 1])
-    UtVector<int> order;
-    UtVector<HsSpan> pending;
+    HsVector<int> active;
+    HsVector<int> incoming;
+    HsVector<int> merged;
+    HsVector<int> rowStart;  // edges of row r: order[rowStart[r] .. rowStart[r + 1])
+    HsVector<int> order;
+    HsVector<HsSpan> pending;
     int leftmost = 0, rightmost = 0;
 };
 
@@ -254,7 +282,7 @@ void hsiActivateEdge(HsSweep& s, int edge) {
     }
 }
 
-void hsiDropFinished(UtVector<int>& list) {
+void hsiDropFinished(HsVector<int>& list) {
     std::size_t kept = 0;
     for (int id : list) {
         HsPolyNode& p = hs.nodes[static_cast<std::size_t>(id)];
@@ -842,7 +870,7 @@ int hsProcessHiddenSurfaces() {
             if (e.row >= 0 && e.row <= hs.height) ++sw.rowStart[static_cast<std::size_t>(e.row) + 1];
         for (std::size_t r = 1; r < sw.rowStart.size(); ++r) sw.rowStart[r] += sw.rowStart[r - 1];
         sw.order.resize(static_cast<std::size_t>(sw.rowStart.back()));
-        UtVector<int> fill(sw.rowStart.begin(), sw.rowStart.end() - 1);
+        HsVector<int> fill(sw.rowStart.begin(), sw.rowStart.end() - 1);
         for (std::size_t i = 0; i < hs.edges.size(); ++i) {
             const int r = hs.edges[i].row;
             if (r >= 0 && r <= hs.height) sw.order[static_cast<std::size_t>(fill[static_cast<std::size_t>(r)]++)] = static_cast<int>(i);
