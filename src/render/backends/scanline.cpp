@@ -10,8 +10,7 @@
 
 #include "foundation/messages.h"
 #include "foundation/progress.h"
-#include "foundation/heap_trial.h"
-#include "foundation/large_pages.h"
+#include "foundation/trial_vector.h"
 #include "render/shading/shaded_render.h"
 #include "render/style/colors.h"
 
@@ -19,28 +18,9 @@ namespace {
 
 // The pass's tables run to hundreds of megabytes for a million triangles:
 // on large pages, filling them costs a few page faults instead of one per
-// 4 KB, and their growth still takes part in the heap's allocation trials.
+// 4 KB.
 template <class T>
-struct HsAllocator : UtLargePageAllocator<T> {
-    using value_type = T;
-    HsAllocator() = default;
-    template <class U>
-    HsAllocator(const HsAllocator<U>&) {}
-    template <class U>
-    struct rebind {
-        using other = HsAllocator<U>;
-    };
-    T* allocate(std::size_t n) {
-        if (utiAllocationRefused()) throw std::bad_alloc();
-        return UtLargePageAllocator<T>::allocate(n);
-    }
-    template <class U>
-    bool operator==(const HsAllocator<U>&) const {
-        return true;
-    }
-};
-template <class T>
-using HsVector = std::vector<T, HsAllocator<T>>;
+using HsVector = UtLargeTrialVector<T>;
 
 // Scaled depths run from 0 (farthest) to this (nearest).
 constexpr double kDepthScale = 1048576.0;
@@ -50,7 +30,10 @@ struct HsEdge {
     // The raw upper depth and the raw lower depth while storing; the
     // scaled depth and its decrement per row once the sweep begins.
     double z, dz;
-    double colour[3], dColour[3];
+    // Single precision is ample for a colour stepped over a canvas's rows
+    // (and holds the palette codes exactly); a million-triangle table is
+    // a quarter smaller for it.
+    float colour[3], dColour[3];
     std::int32_t row;   // the sweep row where the edge begins
     std::int32_t rows;  // rows still to cover
     std::int32_t polygon;
@@ -689,7 +672,9 @@ int hsInitHiddenSurface(long long estimate) {
     hs.width = std::max(0, width);
     hs.height = std::max(0, height);
     try {
-        hs.edges.reserve(static_cast<std::size_t>(2.5 * static_cast<double>(estimate)));
+        // Three edges a census polygon: a triangle seen at a slant stores
+        // all three, and a table that must grow copies itself.
+        hs.edges.reserve(static_cast<std::size_t>(3.0 * static_cast<double>(estimate)));
         hs.owner.assign(static_cast<std::size_t>(hs.width) + 1, -1.0);
         hs.cells.resize(static_cast<std::size_t>(hs.width) + 1);
     } catch (const std::bad_alloc&) {

@@ -50,13 +50,13 @@ Mpoint3 tniUnit(double a, double b, double c) {
 // order with their unit face normals, and, for smooth shading, the
 // triangles around each vertex.
 struct TinShadeTables {
-    UtVector<TinVertex*> vertices;
-    UtVector<double> view;  // three per vertex
-    UtVector<ShadeVertex> screen;
-    UtVector<TinTriangle*> triangles;
-    UtVector<Mpoint3> normals;
-    UtVector<int> aroundStart;  // triangles of vertex v: around[aroundStart[v] .. aroundStart[v + 1])
-    UtVector<int> around;
+    UtLargeTrialVector<TinVertex*> vertices;
+    UtLargeTrialVector<double> view;  // three per vertex
+    UtLargeTrialVector<ShadeVertex> screen;
+    UtLargeTrialVector<TinTriangle*> triangles;
+    UtLargeTrialVector<Mpoint3> normals;
+    UtLargeTrialVector<int> aroundStart;  // triangles of vertex v: around[aroundStart[v] .. aroundStart[v + 1])
+    UtLargeTrialVector<int> around;
 };
 
 bool tniCornersKnown(const TinTriangle* t, int vertexCount) {
