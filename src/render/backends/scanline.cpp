@@ -92,8 +92,26 @@ const HsOutput* hsOutput = nullptr;
 
 double hsRound(double v) { return std::trunc(v + 0.5); }
 
+// Gives every table back.
 void hsiRelease() {
     hs = HsState{};
+}
+
+// Ends a pass but keeps the tables' room for the next picture: filling
+// hundreds of megabytes of fresh pages again, each zeroed by the kernel
+// first, would cost more than the sweep. hsFreeHiddenSurface gives it back.
+void hsiFinish() {
+    hs.held = false;
+    hs.width = hs.height = 0;
+    hs.edges.clear();
+    hs.textures.clear();
+    hs.nodes.clear();
+    hs.owner.clear();
+    hs.cells.clear();
+    hs.rowColours.clear();
+    hs.depthMin = 1.0;
+    hs.depthMax = -1.0;
+    hs.polygons = 0;
 }
 
 void hsiCanvasSize(int* width, int* height) {
@@ -665,7 +683,7 @@ int hsStoredPolygonCount() { return hs.polygons; }
 void hsFreeHiddenSurface() { hsiRelease(); }
 
 int hsInitHiddenSurface(long long estimate) {
-    hsiRelease();
+    hsiFinish();
     if (estimate <= 0) return 1;
     int width = 0, height = 0;
     hsiCanvasSize(&width, &height);
@@ -842,7 +860,7 @@ bool hsStoreLine(const ShadeVertex* ends, const ShadeColor* colors, double width
 
 int hsProcessHiddenSurfaces() {
     if (!hs.held || hs.polygons == 0 || hs.edges.empty()) {
-        hsiRelease();
+        hsiFinish();
         return 0;
     }
     HsSweep sw;
@@ -881,7 +899,7 @@ int hsProcessHiddenSurfaces() {
     try {
         for (int r = 0; r <= hs.height; ++r) {
             if (gnCheckAbort()) {
-                hsiRelease();
+                hsiFinish();
                 return 1;
             }
             for (int i = sw.rowStart[static_cast<std::size_t>(r)]; i < sw.rowStart[static_cast<std::size_t>(r) + 1]; ++i)
@@ -896,6 +914,6 @@ int hsProcessHiddenSurfaces() {
         hsiRelease();
         return 1;
     }
-    hsiRelease();
+    hsiFinish();
     return 0;
 }

@@ -9,8 +9,10 @@
 // the drawing layer as runs.
 //
 // One pass at a time: hsInitHiddenSurface, any number of hsStorePolygon and
-// hsStoreLine, then hsProcessHiddenSurfaces (which always releases) or,
-// when the caller gives the picture up, hsFreeHiddenSurface.
+// hsStoreLine, then hsProcessHiddenSurfaces (which always ends the pass) or,
+// when the caller gives the picture up, hsFreeHiddenSurface. A pass that
+// ends normally keeps its tables' room for the next picture; after a
+// failure, and on hsFreeHiddenSurface, every table is given back.
 #pragma once
 
 #include "render/geometry/clip.h"
@@ -42,7 +44,7 @@ bool hsStoreLine(const ShadeVertex* ends, const ShadeColor* colors, double width
 // stopped by the Escape key (the rows drawn so far stay) or for want of
 // memory (after the report naming "hsProcessHiddenSurfaces").
 int hsProcessHiddenSurfaces();
-// Releases whatever the pass holds.
+// Ends the pass and gives back every table, the room kept included.
 void hsFreeHiddenSurface();
 
 // Where the rows go: the current canvas (null, the default), or, for tests
