@@ -2,10 +2,10 @@
 """Writes the bench table of docs/benchmarks.md from the JSON files of
 tools/run-benches: per benchmark the median of its repetitions, the spread
 (largest less smallest, as a share of the median), the target, the anchor
-ratio (the counter vs_cgal, vs_gdal or vs_libtiff, ours over the
-independent library on the same input; at most 1, or 1.5 for the 3D
-Delaunay in list order and 1.3 for the TIFF read into texels) and the
-verdict."""
+ratio (the counter vs_cgal, vs_gdal, vs_libtiff or vs_mesa, ours over the
+independent library on the same input) and the verdict. A target line may
+give the largest ratio allowed in a fourth column; without one it is 1 (1.5
+for the list-order benches, 1.3 for the TIFF read into texels)."""
 import glob
 import json
 import os
@@ -19,8 +19,10 @@ with open(targets_file) as f:
     for line in f:
         if not line.strip() or line.startswith('#'):
             continue
-        pattern, seconds, note = line.rstrip('\n').split('\t', 2)
-        targets.append((re.compile(pattern), float(seconds), note))
+        fields = line.rstrip('\n').split('\t')
+        pattern, seconds, note = fields[0], fields[1], fields[2] if len(fields) > 2 else ''
+        ratio = float(fields[3]) if len(fields) > 3 and fields[3].strip() else None
+        targets.append((re.compile(pattern), float(seconds), note, ratio))
 loads = {}
 path = os.path.join(results, 'loads.txt')
 if os.path.exists(path):
@@ -51,16 +53,17 @@ for name in sorted(glob.glob(os.path.join(results, '*.json'))):
             continue
         key = b.get('run_name', b['name'])
         unit = scale.get(b.get('time_unit', 'ns'), 1e-9)
-        runs.setdefault(key, []).append((b['real_time'] * unit, b.get('vs_cgal', b.get('vs_gdal', b.get('vs_libtiff')))))
+        runs.setdefault(key, []).append((b['real_time'] * unit, b.get('vs_cgal', b.get('vs_gdal', b.get('vs_libtiff', b.get('vs_mesa'))))))
     for key in sorted(runs):
         times = [t for t, _ in runs[key]]
         median = statistics.median(times)
         spread = (max(times) - min(times)) / median if median > 0 else 0.0
         ratios = [r for _, r in runs[key] if r is not None]
         ratio = f'{statistics.median(ratios):.2f}' if ratios else ''
-        target = next(((s, n) for p, s, n in targets if p.search(key)), None)
+        target = next(((s, n, r) for p, s, n, r in targets if p.search(key)), None)
         if target:
-            met = median <= target[0] and (not ratios or statistics.median(ratios) <= (1.5 if 'ListOrder' in key else 1.3 if 'IntoTexels' in key else 1.0))
+            limit = target[2] if target[2] is not None else (1.5 if 'ListOrder' in key else 1.3 if 'IntoTexels' in key else 1.0)
+            met = median <= target[0] and (not ratios or statistics.median(ratios) <= limit)
             verdict = 'met' if met else 'missed'
             shown = f'{target[0]:g}'
         else:

@@ -14,6 +14,8 @@
 #include "render/render_hooks.h"
 #include "render/scene/scene_extents.h"
 #include "render/shading/lighting.h"
+#include "render/shading/shaded_render.h"
+#include "ui/select/selection/selection_lists.h"
 #include "render/geometry/trilist_draw.h"
 #include "render/view/view.h"
 #include "render/view/view_tools.h"
@@ -98,6 +100,18 @@ void gsiDisplayOptions() {
     if (changed && currentModule != MODULE_2DSCAT && currentModule != MODULE_3DSCAT) tkRequestRedraw(0);
 }
 
+// Display > Shade (and the palette's Shade button): the scene drawn in the
+// display mode into the graphics window.
+void gsiShade() {
+    gsStorePendingElevationEdits();
+    resetRefreshButton();
+    gnBusyCursor(1);
+    drSelectCanvas(0, -1);
+    seClearAllSelections(1);
+    sdRenderScene();
+    gnBusyCursor(0);
+}
+
 void gsiBackgroundColor() {
     const int chosen = vwPickColor(backgroundColor);
     if (chosen == backgroundColor) return;
@@ -118,6 +132,7 @@ void gsiDoDisplayMenu(int item) {
         case 4: seShowObjects(); break;
         case 5: seIsolateSelectedObjects(); break;
         case 7: dpLightingOptionsDialog(); break;
+        case 9: gsiShade(); break;
         case 11: vwDrawingGridDialog(); break;
         case 13:
             autoRedraw = autoRedraw == 0 ? 1 : 0;
@@ -208,6 +223,7 @@ bool gsSharedCommandBuilt(int menuIndex, int menu, int item) {
             switch (item) {
                 case 0: return h.displayOptions[module] != nullptr;
                 case 1: return vwColorPatternDialog != nullptr;
+                case 9: return sdShadedRendererBuilt();
                 case 3:
                 case 4:
                 case 5:

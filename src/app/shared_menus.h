@@ -10,6 +10,9 @@
 void gsiDeleteAll();
 void gsiDisplayOptions();
 void gsiBackgroundColor();
+// Display > Shade: the scene drawn in the display mode into the graphics
+// window, selections emptied (their markers kept) first.
+void gsiShade();
 void gsiSelectAll();
 // Edit > Select With Poly: a polygon of up to 100 points, then the polygon
 // selection of the current tool.

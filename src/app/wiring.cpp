@@ -9,6 +9,7 @@
 #include "work/geology/solids/solid.h"
 #include "ui/grid/display/grid_dialogs.h"
 #include "data/grid/grid_create.h"
+#include "data/grid/grid_display_options.h"
 #include "data/grid/grid_frame.h"
 #include "data/grid/ortho/ortho.h"
 #include "data/interp/scatter/scatter.h"
@@ -47,6 +48,17 @@
 #include "ui/models/modpath/modpath_scene.h"
 #include "ui/models/mt3d/display/mt3d_scene.h"
 #include "ui/tin/tin_scene.h"
+#include "ui/common/shared_menu_hooks.h"
+#include "ui/display/iso/iso_shade.h"
+#include "ui/geology/boreholes/borehole_shade.h"
+#include "ui/geology/sections/section_shade.h"
+#include "ui/geology/solids/solid_shade.h"
+#include "ui/grid/display/grid_shade.h"
+#include "ui/interp/scatter/scatter_symbols.h"
+#include "ui/map/drawing/drawing_overlays.h"
+#include "ui/mesh/display/mesh_shade.h"
+#include "ui/models/modpath/particles/pathline_shade.h"
+#include "ui/tin/tin_shade.h"
 
 void zuvConnectSubsystems() {
     gsConnectShell();
@@ -77,6 +89,7 @@ void zuvConnectSubsystems() {
     obConnectObservations();
     gnConnectModelChecker();
     zuvConnectScene();
+    zuvConnectShading();
 }
 
 void zuvConnectScene() {
@@ -96,6 +109,31 @@ void zuvConnectScene() {
     mlConnectScene();
     seConnectScene();
     dxConnectScene();
+}
+
+namespace {
+
+// A display option of the 2D mesh or grid changed: their zone lists are
+// built again before the next picture.
+void invalidateShadedScene() {
+    gd2DGridZoneListsValid = 0;
+    bd2DMeshListsValid = 0;
+}
+
+}  // namespace
+
+void zuvConnectShading() {
+    gsSharedMenuHooks.invalidateShadedScene = invalidateShadedScene;
+    bhConnectShading();
+    soConnectShading();
+    tnConnectShading();
+    xsConnectShading();
+    mdConnectShading();
+    gdConnectShading();
+    scConnectShading();
+    isConnectShading();
+    ptConnectShading();
+    mwConnectShading();
 }
 
 void gsConnectShell() {

@@ -15,3 +15,8 @@ void zuvConnectSubsystems();
 // zuvConnectSubsystems calls it; a test that draws a scene without the rest
 // of the program calls it alone.
 void zuvConnectScene();
+
+// The subsystems' groups of the rendered pictures on their own, for tests
+// that shade without the rest of the program (zuvConnectSubsystems calls
+// it).
+void zuvConnectShading();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/heap_trial.h"
+#include "foundation/large_pages.h"
 
 template <class T>
 struct UtTrialAllocator {
@@ -31,3 +32,26 @@ struct UtTrialAllocator {
 };
 template <class T>
 using UtVector = std::vector<T, UtTrialAllocator<T>>;
+
+// The same for work arrays of many megabytes, on large pages.
+template <class T>
+struct UtLargeTrialAllocator : UtLargePageAllocator<T> {
+    using value_type = T;
+    UtLargeTrialAllocator() = default;
+    template <class U>
+    UtLargeTrialAllocator(const UtLargeTrialAllocator<U>&) {}
+    template <class U>
+    struct rebind {
+        using other = UtLargeTrialAllocator<U>;
+    };
+    T* allocate(std::size_t n) {
+        if (utiAllocationRefused()) throw std::bad_alloc();
+        return UtLargePageAllocator<T>::allocate(n);
+    }
+    template <class U>
+    bool operator==(const UtLargeTrialAllocator<U>&) const {
+        return true;
+    }
+};
+template <class T>
+using UtLargeTrialVector = std::vector<T, UtLargeTrialAllocator<T>>;

@@ -48,12 +48,13 @@ struct TinVertex {
     std::uint8_t locked;
     std::uint8_t visible;
     std::uint8_t active;
-    std::int32_t redrawMark;  // work words of editing and interpolation
+    std::int32_t redrawMark;  // work words of editing, interpolation and shading
     std::int32_t secondMark;
     TriangleCornerLink* triangles;  // head of the incident-triangle chain
     TetraVertexLink* tetrahedra;    // head of the incident-tetrahedron chain
     float value;                    // active scalar value
     float vector[3];                // active vector value
+    double u, v;                    // texture coordinates (the ray-trace conversion writes them)
     TinVertexWork work;
     std::int32_t watsonState;  // scratch of natural neighbour Watson mode
 };

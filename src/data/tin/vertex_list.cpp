@@ -98,6 +98,7 @@ void vrNewVertex(VertexList* list, TinVertex** vertex) {
     v->tetrahedra = nullptr;
     v->value = 0.0f;
     v->vector[0] = v->vector[1] = v->vector[2] = 0.0f;
+    v->u = v->v = 0.0;
     v->watsonState = 0;
     list->dataSetsCurrent = 0;
     if (!inScatterModule()) deleteAllDataSets(list);

@@ -114,5 +114,7 @@ void pfDrawPolygons() {
     pfiFree();
 }
 
+void pfFreePolygons() { pfiFree(); }
+
 int pfGetPolygonCount() { return pfCount; }
 const FillPolygon* pfGetPolygon(int index) { return index >= 0 && index < pfCount ? &pfList[index] : nullptr; }

@@ -35,6 +35,8 @@ bool pfAddPolygon(int n, const ClipVertex* points, double depth, const double co
 void pfAddWideLine(const ClipVertex* p0, const ClipVertex* p1, const double color[3], double width);
 // Draws the list on the current canvas, farthest first, and frees it.
 void pfDrawPolygons();
+// Frees the list undrawn (a picture given up).
+void pfFreePolygons();
 
 // The entries added so far, in the order added (for checks).
 int pfGetPolygonCount();

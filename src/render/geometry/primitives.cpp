@@ -214,11 +214,15 @@ TriList* priSphereTesselate(const SpherePrimitive* s) {
 
 TriList* priCylinderTesselate(const CylinderPrimitive* c) {
     const int m = priSubdivisions(0), k = priSubdivisions(1);
-    const int patches = c->caps ? 6 : 4;
+    // Patch 4 is the disc at the start point (secondEnd), patch 5 the one
+    // at the end point (firstEnd); each is built only when its code asks.
+    const bool startCap = (c->caps & prCapStart) != 0;
+    const bool endCap = (c->caps & prCapEnd) != 0;
     TriList* head = nullptr;
     TriList* tail = nullptr;
-    for (int patch = 0; patch < patches; ++patch) {
+    for (int patch = 0; patch < 6; ++patch) {
         const bool disc = patch >= 4;
+        if ((patch == 4 && !startCap) || (patch == 5 && !endCap)) continue;
         const int rows = disc ? m : k;
         TriList* list = priNewPatch(rows, m, false);
         if (!priAppend(head, tail, list, "priCylinderTesselate")) return nullptr;

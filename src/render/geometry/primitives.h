@@ -21,14 +21,23 @@ struct SpherePrimitive {
     double centre[3];
 };
 
+// The end discs of a cylinder: bit 1 the disc at the end point (firstEnd),
+// bit 2 the one at the start point (secondEnd); 3 closes both ends.
+enum PrCylinderCaps : std::int32_t {
+    prCapNone = 0,
+    prCapEnd = 1,
+    prCapStart = 2,
+    prCapBoth = 3,
+};
+
 // Fields in their record order.
 struct CylinderPrimitive {
-    std::int32_t caps;   // 0 an open tube; otherwise both end discs are built
+    std::int32_t caps;   // PrCylinderCaps: which end discs are built
     double radius;
     double axisLength;   // distance between the end centres (set by the frame set-up)
     Mtx4x4 frame;        // rotation whose second column is the axis (set by the frame set-up)
-    double firstEnd[3];
-    double secondEnd[3];
+    double firstEnd[3];   // the end point
+    double secondEnd[3];  // the start point
 };
 
 // The solid origin + a A + b B + c C for a, b, c in 0..1.
@@ -57,7 +66,7 @@ int dpSetUpPrimitiveFrame(void* primitive, int type);
 int prTesselatePrimitive(int type, const void* primitive, TriList** owner, int mode, double d1, double d2,
                          double d3);
 
-// The chain of patch lists (6; 4 or 6; 6), or null after the out-of-memory
+// The chain of patch lists (6; 4 to 6; 6), or null after the out-of-memory
 // report (the partial chain freed). They use the current setting.
 TriList* priSphereTesselate(const SpherePrimitive* sphere);
 TriList* priCylinderTesselate(const CylinderPrimitive* cylinder);

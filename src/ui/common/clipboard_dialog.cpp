@@ -122,6 +122,16 @@ private:
 // so the dialog offers the main window only.
 bool plotWindowDraws() { return obHooks.displayAllPlots != nullptr; }
 
+// The rendered picture through the renderer's entry point, which the
+// render core fills when it is connected (the shaded choice is greyed
+// until then).
+void renderShaded() {
+    if (sdHooks.renderScene)
+        sdHooks.renderScene();
+    else
+        std::fprintf(stderr, "clipboard: no shaded renderer is connected\n");
+}
+
 void makeCopy() {
     const int enhanced = cbCopySettings.metafileKind == 1;
     if (cbCopySettings.source == 1) {
@@ -140,12 +150,12 @@ void makeCopy() {
         cbEndMetafile(kMainWindow, -1, enhanced);
     } else if (cbCopySettings.shadedOutput == 1) {
         seClearAllSelections(1);
-        sdRenderScene();
+        renderShaded();
         cbCopyBitmap(kMainWindow, -1);
     } else {
         cbBeginMetafile(kMainWindow, -1, enhanced);
         seClearAllSelections(1);
-        sdRenderScene();
+        renderShaded();
         cbEndMetafile(kMainWindow, -1, enhanced);
     }
     obPlotWindowShown = plotShown;

@@ -1,17 +1,33 @@
-// What the DXF export offers to the plot axes: whether an export is being
-// written, and the edges of a display list into it. An entry rather than a
-// call, so the axes' tests can record what would be written. And the
-// release of a material's texture maps when the material goes.
+// What the media offer to the render core: to the plot axes whether a DXF
+// export is being written and the edges of a display list into it (an
+// entry rather than a call, so the axes' tests can record what would be
+// written), to the rendered pictures the registered image behind the
+// scene, and to the materials the release of their texture maps.
 #include "data/datasets/material.h"
 #include "toolkit/drawing/dxf_color.h"
+#include "work/media/image_options.h"
 #include "work/media/texture/texture.h"
 #include "ui/media/dxf_export.h"
 #include "render/axes/plot_axes.h"
 #include "render/scene/scene_hooks.h"
+#include "render/shading/shaded_render.h"
+
+namespace {
+
+// The image is drawn behind a picture when it is shown and draped on
+// nothing.
+void mdiImageBehindScene() {
+    if (!imageDisplayFlag) return;
+    if (dpHooks.imageDrapeChoice && dpHooks.imageDrapeChoice() != 0) return;
+    if (dpHooks.tmComputeImageViewport) dpHooks.tmComputeImageViewport();
+}
+
+}  // namespace
 
 void mediaConnect() {
     axHooks.dxfExporting = [] { return dxExporting != 0; };
     axHooks.dxWriteTriListEdges = [](TriList* list, int color) { dxWriteTriListEdges(list, color); };
+    sdHooks.imageBehindScene = mdiImageBehindScene;
     mlHooks.freeTexture = [](void* maps) {
         auto* head = static_cast<TexMap*>(maps);
         txUnassignAllTextures(&head);

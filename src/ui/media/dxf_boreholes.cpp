@@ -17,7 +17,7 @@ void dxWriteBoreholeCylinders(const Borehole* borehole) {
         const BoreholeContact* d = c->next;
         if (c->x == d->x && c->y == d->y && c->z == d->z) continue;
         CylinderPrimitive cylinder{};
-        cylinder.caps = 1;
+        cylinder.caps = prCapBoth;
         cylinder.radius = radius;
         cylinder.firstEnd[0] = c->x;
         cylinder.firstEnd[1] = c->y;

@@ -21,6 +21,7 @@
 #include "render/scene/legends.h"
 #include "render/scene/scene_extents.h"
 #include "render/scene/scene_hooks.h"
+#include "render/shading/shade_groups.h"
 #include "render/shading/shaded_render.h"
 #include "ui/series/plot_window.h"
 #include "toolkit/clipboard/clipboard.h"
@@ -40,7 +41,8 @@ static_assert(sizeof(DpSymbolLegend) == 4 * sizeof(void*), "say below when a sym
 static_assert(sizeof(SettingsHooks) == 13 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
-static_assert(sizeof(ShadedRenderHooks) == 1 * sizeof(void*), "list the new entries of sdHooks below");
+static_assert(sizeof(ShadedRenderHooks) == 10 * sizeof(void*), "list the new entries of sdHooks below");
+static_assert(sizeof(SdSceneGroupEntry) == 3 * sizeof(void*), "say below when a shading group counts as filled");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MapMeshHooks) == 2 * sizeof(void*), "list the new entries of feMeshHooks below");
 static_assert(sizeof(MyMeshHooks) == 9 * sizeof(void*), "list the new entries of myMeshHooks below");
@@ -93,6 +95,15 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(axHooks, dxWriteTriListEdges),
         ENTRY(cbHooks, drawScene),
         ENTRY(sdHooks, renderScene),
+        ENTRY(sdHooks, rayTrace),
+        ENTRY(sdHooks, writeCanvasToTiff),
+        ENTRY(sdHooks, drapedImage),
+        ENTRY(sdHooks, textureCoordinates),
+        ENTRY(sdHooks, currentMapImage),
+        ENTRY(sdHooks, textureColor),
+        ENTRY(sdHooks, imageBehindScene),
+        ENTRY(sdHooks, gridOrientationSymbols),
+        ENTRY(sdHooks, mapOverlays),
         ENTRY(obHooks, displayAllPlots),
         ENTRY(feMeshHooks, myMapToMeshDialog),
         ENTRY(feMeshHooks, myConvertMapToMesh),
@@ -178,6 +189,10 @@ std::vector<HookEntry> hookEntries() {
         e.push_back({"gsSharedMenuHooks.displayOptions[" + std::to_string(m) + "]",
                      gsSharedMenuHooks.displayOptions[m] != nullptr});
     }
+    // The groups of the rendered pictures, by name: one counts as filled
+    // when it shades.
+    for (int g = 0; g < SD_GROUP_COUNT; ++g)
+        e.push_back({std::string("sdSceneGroups[") + sdSceneGroupName(g) + "]", sdSceneGroups[g].shade != nullptr});
     return e;
 }
 

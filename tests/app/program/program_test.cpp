@@ -63,8 +63,13 @@ const char* const kNotYetBuilt[] = {
     "gsSettingsHooks.flReadFilmLoopDefaults",
     "gsSettingsHooks.flWriteFilmLoopDefaults",
     "gsSettingsHooks.mpReadCheckDefaults",
-    // sdHooks
-    "sdHooks.renderScene",
+    // sdHooks: ray tracing, TIFF files and the map image
+    "sdHooks.rayTrace",
+    "sdHooks.writeCanvasToTiff",
+    "sdHooks.drapedImage",
+    "sdHooks.textureCoordinates",
+    "sdHooks.currentMapImage",
+    "sdHooks.textureColor",
     // obHooks
     "obHooks.displayAllPlots",
     // daDeleteHooks
@@ -81,7 +86,6 @@ const char* const kNotYetBuilt[] = {
     "gsDataMenuHooks.flFilmLoopDialog",
     // mlHooks
     // gsSharedMenuHooks
-    "gsSharedMenuHooks.invalidateShadedScene",
 };
 
 using Steps = std::vector<std::function<bool()>>;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/shell.h"
+#include "platform/gdi/gdi.h"
 #include "platform/window/window.h"
 #include "shell_fixture.h"
 #include "support/headless.h"

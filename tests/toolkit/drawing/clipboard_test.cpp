@@ -434,6 +434,7 @@ void installHooks() {
         ++gLog.rendered;
         gLog.lockedWhileDrawing = drMetafileLock != nullptr;
         drawPicture();
+        return 0;
     };
     obHooks.displayAllPlots = [] {
         ++gLog.plots;

@@ -95,7 +95,7 @@ TriList* spiMakeSphereTriList(const double centre[3], double radius, int divisio
 
 TriList* spiMakeCylinderTriList(const double base[3], const double top[3], double radius, int divisionIndex) {
     CylinderPrimitive cylinder{};
-    cylinder.caps = 1;
+    cylinder.caps = prCapBoth;
     cylinder.radius = radius;
     for (int k = 0; k < 3; ++k) {
         cylinder.firstEnd[k] = base[k];

@@ -32,6 +32,9 @@ int gdNextPrime(int n);
 bool gdIsCellFaceDone(std::uint8_t flags, int direction);
 void gdSetCellFaceDone(std::uint8_t* flags, int direction);
 void gdMarkNeighborFaceDone(GridCell* cell, int direction);
+// The face lists rebuilt when an edit left them out of date; zones the
+// user hid stay hidden.
+void gdRefreshGridBoundaryTrilists();
 // False when the user interrupted the drawing.
 bool gdDisplayGridBoundaryTrilists();
 void gdDraw3DGridShell();
@@ -40,6 +43,9 @@ void gdDisplay3DGridShell();
 void gdFree3DGridShell();
 // The shell list (null until built).
 TriList* gdGridShellTriList();
+// The shell list, built again first when the grid or its frame changed;
+// null without cells.
+TriList* gdCurrent3DGridShell();
 bool gdGet3DGridLayerBoundaryExtents(double* minimum, double* maximum);
 void gdBuildShellTrilistForRaytracer(TriList* list);
 

@@ -538,9 +538,8 @@ bool gdBuildAllGridBoundaryTrilists() {
     return true;
 }
 
-bool gdDisplayGridBoundaryTrilists() {
+void gdRefreshGridBoundaryTrilists() {
     GridHeader& g = gd3DGrid;
-    rdSetLineStyle(0, 1);
     if (!gd3DGridDisplayValid) {
         struct Hidden {
             Material* material;
@@ -562,7 +561,7 @@ bool gdDisplayGridBoundaryTrilists() {
             // that it is still hidden when its cells come back.
             MaterialZone* keep = new (std::nothrow) MaterialZone{};
             if (!keep) {
-                gnOutOfMemory("gdDisplayGridBoundaryTrilists");
+                gnOutOfMemory("gdRefreshGridBoundaryTrilists");
                 continue;
             }
             keep->material = h.material;
@@ -575,6 +574,12 @@ bool gdDisplayGridBoundaryTrilists() {
             ++g.materialZoneCount;
         }
     }
+}
+
+bool gdDisplayGridBoundaryTrilists() {
+    GridHeader& g = gd3DGrid;
+    rdSetLineStyle(0, 1);
+    gdRefreshGridBoundaryTrilists();
     if (!grid3DDisplay.displayCells) return true;
     for (MaterialZone* z = g.materialZones; z; z = z->next) {
         if (!z->visible || !z->triangles) continue;
@@ -642,10 +647,14 @@ void gdFree3DGridShell() {
 
 TriList* gdGridShellTriList() { return static_cast<TriList*>(gd3DGrid.shellDisplay); }
 
-void gdDraw3DGridShell() {
-    if (!gd3DGrid.cells) return;
+TriList* gdCurrent3DGridShell() {
+    if (!gd3DGrid.cells) return nullptr;
     if (!gdShellCurrent || !sameFrame(shellFrame, currentFrame())) gdDisplay3DGridShell();
-    TriList* shell = gdGridShellTriList();
+    return gdGridShellTriList();
+}
+
+void gdDraw3DGridShell() {
+    TriList* shell = gdCurrent3DGridShell();
     if (!shell) return;
     const DisplayStyle& style = grid3DDisplay.gridShell;
     dpApplyDisplayStyle(&style);

@@ -1,0 +1,181 @@
+// The rendered picture of one TIN of about a million triangles (707 x 707
+// unit squares) with hills, fringed by elevation, in an oblique view on a
+// 1920 x 1080 canvas: the smooth picture (mode 4) and the flat scan-line
+// picture (mode 2), each a whole shading pass, sweep and rows drawn.
+//
+// The anchor is Mesa's llvmpipe on one thread (LP_NUM_THREADS=1) drawing
+// the same triangles with the same colours and view, depth-tested, Gouraud
+// (flat for mode 2), and reading the picture back: the "vs_mesa" counter is
+// our time over Mesa's, both measured in the same run. Without llvmpipe the
+// counter is left out and the bench says why.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "bench_scenes.h"
+#include "data/display/contour_options.h"
+#include "data/tin/tin.h"
+#include "data/tin/tin_options.h"
+#include "render/backends/scanline.h"
+#include "render/scene/scene_extents.h"
+#include "render/shading/lighting_options.h"
+#include "render/shading/shade_groups.h"
+#include "render/shading/shade_pass.h"
+#include "render/shading/shaded_render.h"
+#include "render/style/draw_calls.h"
+#include "render/view/view.h"
+#include "support/mesa_reference.h"
+#include "ui/tin/tin_shade.h"
+
+namespace {
+
+constexpr int kWidth = 1920, kHeight = 1080;
+
+double hill(double x, double y) {
+    return 30.0 * std::sin(x / 57.0) * std::cos(y / 43.0) + 12.0 * std::sin((x + y) / 131.0);
+}
+
+const RdDrawRecorder& canvas1080() {
+    static const RdDrawRecorder r = [] {
+        RdDrawRecorder t;
+        t.canvasSize = [](int* w, int* h, int, int) {
+            *w = kWidth;
+            *h = kHeight;
+        };
+        t.currentCanvas = [](int* w, int* c) {
+            *w = 0;
+            *c = -1;
+            return 0;
+        };
+        return t;
+    }();
+    return r;
+}
+
+struct Scene {
+    Tin* tin = nullptr;
+    Scene() {
+        benchscene::useCanvas1080("renderShadedBench");
+        gnSetMessagePresenter([](int, const char*) {});
+        std::vector<TinVertex*> vertices;
+        tin = benchscene::latticeTin(707, false, 0.0, 0.0, &vertices);
+        for (TinVertex* v : vertices) {
+            v->z = hill(v->x, v->y);
+            v->value = v->z;
+        }
+        tin->visible = 1;
+        tnFirstTin = tnActiveTin = tin;
+        tnTinCount = 1;
+        tnConnectShading();
+        tinDisplay = TinDisplayOptions();
+        tinDisplay.triangles.display = 1;
+        tinDisplay.displayVertices = 0;
+        fringeOptions.displayFringes = 1;
+        fringeOptions.specifiedRange = 1;
+        fringeOptions.minimum = -42.0;
+        fringeOptions.maximum = 42.0;
+        rdDrawRecorder = &canvas1080();
+        vwAllocViewMatrices();
+        vwView.theta = 30.0;
+        vwView.alpha = 35.0;
+        vwView.zMagnification = 3.0;
+        vwDeriveViewFlags();
+        vwInitViewWindow();
+        vwSetUpViewMapping();
+        vwBuildViewMatrix();
+        vwFrameImage();
+    }
+};
+
+Scene& scene() {
+    static Scene s;
+    return s;
+}
+
+// The polygons one pass stores, as triangles for the anchor.
+struct Stored {
+    std::vector<float> xyz, rgb;
+};
+Stored* gStored = nullptr;
+void keep(int n, const ShadeVertex* v, const ShadeColor* c) {
+    for (int k = 1; k + 1 < n; ++k)
+        for (int i : {0, k, k + 1}) {
+            gStored->xyz.insert(gStored->xyz.end(), {static_cast<float>(v[i].x * kWidth),
+                                                     static_cast<float>(v[i].y * kHeight), static_cast<float>(v[i].z)});
+            gStored->rgb.insert(gStored->rgb.end(),
+                                {static_cast<float>(c[i].red), static_cast<float>(c[i].green), static_cast<float>(c[i].blue)});
+        }
+}
+void noRow(int, int, int, const ShadeColor*) {}
+
+// Mesa's time for the same picture: the median of a few draws.
+double mesaSeconds(int mode, std::string* why) {
+    setenv("LP_NUM_THREADS", "1", 1);
+    static zuvtest::MesaReference gl(kWidth, kHeight);
+    if (!gl.unavailable().empty()) {
+        *why = gl.unavailable();
+        return 0.0;
+    }
+    Stored stored;
+    gStored = &stored;
+    const HsOutput collect{kWidth, kHeight, noRow, keep};
+    hsSetOutput(&collect);
+    shadingAlgorithm = mode;
+    sdiRenderInMode();
+    hsSetOutput(nullptr);
+    gStored = nullptr;
+    // Depths into GL's range; a linear map keeps every order.
+    float zMin = 1e30f, zMax = -1e30f;
+    for (std::size_t i = 2; i < stored.xyz.size(); i += 3) {
+        zMin = std::min(zMin, stored.xyz[i]);
+        zMax = std::max(zMax, stored.xyz[i]);
+    }
+    for (std::size_t i = 2; i < stored.xyz.size(); i += 3)
+        stored.xyz[i] = 0.05f + 0.9f * (stored.xyz[i] - zMin) / std::max(zMax - zMin, 1e-12f);
+    std::vector<double> times;
+    for (int run = 0; run < 5; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        gl.clear(1, 1, 1);
+        gl.drawTriangleArrays(stored.xyz, stored.rgb, mode == 2);
+        gl.finish();
+        benchmark::DoNotOptimize(gl.readColours());
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void runShaded(benchmark::State& state, int mode) {
+    scene();
+    std::string why;
+    const double mesa = mesaSeconds(mode, &why);
+    if (!why.empty()) std::fprintf(stderr, "render_shaded: no Mesa anchor: %s\n", why.c_str());
+    shadingAlgorithm = mode;
+    sdShadingMethod = mode == 4 ? 2 : 1;
+    double total = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (sdiRenderInMode() != 0) {
+            state.SkipWithError("the pass stopped early");
+            break;
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    state.counters["triangles"] = scene().tin->triangles.count;
+    if (mesa > 0.0 && state.iterations() > 0) state.counters["vs_mesa"] = total / state.iterations() / mesa;
+}
+
+void BM_ShadedSmooth_1M_1080(benchmark::State& state) { runShaded(state, 4); }
+void BM_ShadedFlatScanLine_1M_1080(benchmark::State& state) { runShaded(state, 2); }
+
+}  // namespace
+
+BENCHMARK(BM_ShadedSmooth_1M_1080)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_ShadedFlatScanLine_1M_1080)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);

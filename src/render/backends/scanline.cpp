@@ -1,0 +1,919 @@
+#include "render/backends/scanline.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+#include "foundation/messages.h"
+#include "foundation/progress.h"
+#include "foundation/trial_vector.h"
+#include "render/shading/shaded_render.h"
+#include "render/style/colors.h"
+
+namespace {
+
+// The pass's tables run to hundreds of megabytes for a million triangles:
+// on large pages, filling them costs a few page faults instead of one per
+// 4 KB.
+template <class T>
+using HsVector = UtLargeTrialVector<T>;
+
+// Scaled depths run from 0 (farthest) to this (nearest).
+constexpr double kDepthScale = 1048576.0;
+
+struct HsEdge {
+    double x, dx;
+    // The raw upper depth and the raw lower depth while storing; the
+    // scaled depth and its decrement per row once the sweep begins.
+    double z, dz;
+    // Single precision is ample for a colour stepped over a canvas's rows
+    // (and holds the palette codes exactly); a million-triangle table is
+    // a quarter smaller for it.
+    float colour[3], dColour[3];
+    std::int32_t row;   // the sweep row where the edge begins
+    std::int32_t rows;  // rows still to cover
+    std::int32_t polygon;
+    std::int32_t tex;  // index of its texture fields; -1 untextured
+};
+
+// The fields only an edge of a textured polygon needs, kept apart so that
+// the edges of untextured scenes stay small.
+struct HsEdgeTexture {
+    const void* image;
+    double u, du, v, dv, intensity, dIntensity;
+};
+
+struct HsPolyNode {
+    std::int32_t left = -1, right = -1;
+    // The keys it entered the active list with.
+    std::int32_t keyLeft = 0, keyRight = 0;
+    double keyDz = 0.0;
+};
+
+struct HsSpan {
+    double width;
+    double xLeft, xRight;
+    double zLeft, dzdx, zRight;
+    double cLeft[3], dcdx[3], cRight[3];
+    double uLeft, dudx, uRight;
+    double vLeft, dvdx, vRight;
+    const void* image;
+    double iLeft, didx, iRight;
+};
+
+struct HsSpanCell {
+    double xRight;
+    double z, dzdx;
+    double colour[3], dColour[3];
+    double u, dudx, v, dvdx;
+    const void* image;
+    double intensity, dIntensity;
+};
+
+struct HsState {
+    bool held = false;
+    int width = 0, height = 0;
+    HsVector<HsEdge> edges;
+    HsVector<HsEdgeTexture> textures;
+    HsVector<HsPolyNode> nodes;
+    HsVector<double> owner;  // per column: -1 uncovered, else the first column of its span
+    HsVector<HsSpanCell> cells;
+    HsVector<ShadeColor> rowColours;
+    double depthMin = 1.0, depthMax = -1.0;
+    int polygons = 0;
+};
+
+HsState hs;
+const HsOutput* hsOutput = nullptr;
+
+double hsRound(double v) { return std::trunc(v + 0.5); }
+
+// Gives every table back.
+void hsiRelease() {
+    hs = HsState{};
+}
+
+// Ends a pass but keeps the tables' room for the next picture: filling
+// hundreds of megabytes of fresh pages again, each zeroed by the kernel
+// first, would cost more than the sweep. hsFreeHiddenSurface gives it back.
+void hsiFinish() {
+    hs.held = false;
+    hs.width = hs.height = 0;
+    hs.edges.clear();
+    hs.textures.clear();
+    hs.nodes.clear();
+    hs.owner.clear();
+    hs.cells.clear();
+    hs.rowColours.clear();
+    hs.depthMin = 1.0;
+    hs.depthMax = -1.0;
+    hs.polygons = 0;
+}
+
+void hsiCanvasSize(int* width, int* height) {
+    if (hsOutput) {
+        *width = hsOutput->width;
+        *height = hsOutput->height;
+        return;
+    }
+    drGetCanvasSize(width, height);
+}
+
+// ---- Storing ----------------------------------------------------------------------------
+
+struct HsWorkVertex {
+    double x, y, z;
+};
+
+// The polygon being stored, in pixels, with its per-vertex values; entry n
+// repeats entry 0.
+struct HsPolygonIn {
+    const HsWorkVertex* v;
+    const ShadeColor* colour;
+    const Mpoint2* texture;
+    const double* intensity;
+    const void* image;
+};
+
+bool hsiStoreEdge(const HsPolygonIn& p, int i, int j) {
+    if (hs.edges.size() + 1 >= hs.edges.capacity()) {
+        // Half again as much room, never less than a hundred records more.
+        const std::size_t grown = hs.edges.size() + std::max<std::size_t>(100, hs.edges.size() / 2);
+        try {
+            hs.edges.reserve(grown);
+        } catch (const std::bad_alloc&) {
+            gnOutOfMemory("hsiStoreEdge");
+            hsiRelease();
+            return false;
+        }
+    }
+    const int upper = p.v[j].y > p.v[i].y ? j : i;
+    const int lower = upper == i ? j : i;
+    const HsWorkVertex& a = p.v[upper];
+    const HsWorkVertex& b = p.v[lower];
+    HsEdge e{};
+    e.row = hs.height - static_cast<int>(hsRound(a.y));
+    e.rows = static_cast<int>(hsRound(a.y) - hsRound(b.y));
+    e.polygon = hs.polygons;
+    e.tex = -1;
+    hs.depthMin = std::min({hs.depthMin, a.z, b.z});
+    hs.depthMax = std::max({hs.depthMax, a.z, b.z});
+    const ShadeColor& ca = p.colour[upper];
+    const ShadeColor& cb = p.colour[lower];
+    e.colour[0] = ca.red;
+    e.colour[1] = ca.green;
+    e.colour[2] = ca.blue;
+    HsEdgeTexture t{};
+    if (e.rows != 0) {
+        // Everything steps by its true change per row, and starts where the
+        // edge crosses the row line its top vertex rounds to: a vertex
+        // between two lines then moves no pixel of the edge.
+        const double r = e.rows;
+        const double perRow = 1.0 / (a.y - b.y);
+        const double f = (a.y - hsRound(a.y)) * perRow;
+        e.x = a.x + f * (b.x - a.x);
+        e.dx = (a.x - b.x) * perRow;
+        e.z = a.z + f * (b.z - a.z);
+        // The sweep turns the two raw depths into a step of (z - dz) / rows.
+        e.dz = e.z + (b.z - a.z) * perRow * r;
+        e.colour[0] = ca.red + f * (cb.red - ca.red);
+        e.colour[1] = ca.green + f * (cb.green - ca.green);
+        e.colour[2] = ca.blue + f * (cb.blue - ca.blue);
+        e.dColour[0] = (cb.red - ca.red) * perRow;
+        e.dColour[1] = (cb.green - ca.green) * perRow;
+        e.dColour[2] = (cb.blue - ca.blue) * perRow;
+        if (p.image) {
+            const Mpoint2& ta = p.texture[upper];
+            const Mpoint2& tb = p.texture[lower];
+            const double ia = p.intensity[upper], ib = p.intensity[lower];
+            t.u = ta.x + f * (tb.x - ta.x);
+            t.v = ta.y + f * (tb.y - ta.y);
+            t.intensity = ia + f * (ib - ia);
+            t.du = (tb.x - ta.x) * perRow;
+            t.dv = (tb.y - ta.y) * perRow;
+            t.dIntensity = (ib - ia) * perRow;
+        }
+    } else {
+        e.x = b.x;
+        e.z = b.z;
+        e.dz = b.z;
+        if (p.image) {
+            t.u = p.texture[lower].x;
+            t.v = p.texture[lower].y;
+            t.intensity = p.intensity[lower];
+        }
+    }
+    if (p.image) {
+        t.image = p.image;
+        try {
+            hs.textures.push_back(t);
+        } catch (const std::bad_alloc&) {
+            gnOutOfMemory("hsiStoreEdge");
+            hsiRelease();
+            return false;
+        }
+        e.tex = static_cast<int>(hs.textures.size()) - 1;
+    }
+    hs.edges.push_back(e);
+    return true;
+}
+
+// The next vertex along a side of the ring 0 .. n (n repeats 0).
+int hsiStep(int i, int step, int n) {
+    i += step;
+    if (i > n) i -= n;
+    if (i < 0) i += n;
+    return i;
+}
+
+bool hsiSameVertex(int a, int b, int n) { return a % n == b % n; }
+
+// ---- The sweep ----------------------------------------------------------------------------
+
+bool hsiBefore(const HsPolyNode& a, const HsPolyNode& b) {
+    // Nearer first: larger left depth, then larger right depth, then the
+    // smaller left slope.
+    if (a.keyLeft != b.keyLeft) return a.keyLeft > b.keyLeft;
+    if (a.keyRight != b.keyRight) return a.keyRight > b.keyRight;
+    return a.keyDz < b.keyDz;
+}
+
+struct HsSweep {
+    HsVector<int> active;
+    HsVector<int> incoming;
+    HsVector<int> merged;
+    HsVector<int> rowStart;  // edges of row r: order[rowStart[r] .. rowStart[r + 1])
+    HsVector<int> order;
+    HsVector<HsSpan> pending;
+    int leftmost = 0, rightmost = 0;
+};
+
+void hsiActivateEdge(HsSweep& s, int edge) {
+    HsPolyNode& p = hs.nodes[static_cast<std::size_t>(hs.edges[static_cast<std::size_t>(edge)].polygon)];
+    const HsEdge& e = hs.edges[static_cast<std::size_t>(edge)];
+    if (p.left == -1) {
+        p.left = edge;
+        return;
+    }
+    if (p.right == -1) {
+        p.right = edge;
+        const HsEdge& l = hs.edges[static_cast<std::size_t>(p.left)];
+        const HsEdge& r = hs.edges[static_cast<std::size_t>(p.right)];
+        p.keyLeft = static_cast<std::int32_t>(std::trunc(l.z));
+        p.keyRight = static_cast<std::int32_t>(std::trunc(r.z));
+        p.keyDz = l.dz;
+        s.incoming.push_back(e.polygon);
+        return;
+    }
+    const HsEdge& l = hs.edges[static_cast<std::size_t>(p.left)];
+    const HsEdge& r = hs.edges[static_cast<std::size_t>(p.right)];
+    if (l.rows > 0 && r.rows <= 0) {
+        p.right = edge;
+    } else if (l.rows <= 0 && r.rows <= 0) {
+        if (std::fabs(r.x - e.x) < std::fabs(l.x - e.x))
+            p.right = edge;
+        else
+            p.left = edge;
+    } else {
+        p.left = edge;
+    }
+}
+
+void hsiDropFinished(HsVector<int>& list) {
+    std::size_t kept = 0;
+    for (int id : list) {
+        HsPolyNode& p = hs.nodes[static_cast<std::size_t>(id)];
+        if (hs.edges[static_cast<std::size_t>(p.left)].rows < 1 || hs.edges[static_cast<std::size_t>(p.right)].rows < 1) {
+            p.left = p.right = -1;
+            continue;
+        }
+        list[kept++] = id;
+    }
+    list.resize(kept);
+}
+
+// Polygons just activated are not in the list yet; an edge of theirs that
+// covers no row drops them as it would from the list.
+void hsiDropFinishedPolygons(HsSweep& s) {
+    hsiDropFinished(s.active);
+    hsiDropFinished(s.incoming);
+}
+
+// The polygons activated on this row join the list where the walk from
+// its head would put each, found through the order instead of the walk.
+// A polygon entering later goes before those equal to it.
+void hsiInsertActivePolygons(HsSweep& s) {
+    if (s.incoming.empty()) return;
+    std::reverse(s.incoming.begin(), s.incoming.end());
+    auto before = [](int a, int b) {
+        return hsiBefore(hs.nodes[static_cast<std::size_t>(a)], hs.nodes[static_cast<std::size_t>(b)]);
+    };
+    std::stable_sort(s.incoming.begin(), s.incoming.end(), before);
+    s.merged.resize(s.active.size() + s.incoming.size());
+    std::merge(s.incoming.begin(), s.incoming.end(), s.active.begin(), s.active.end(), s.merged.begin(), before);
+    s.active.swap(s.merged);
+    s.incoming.clear();
+}
+
+void hsiBuildSpan(const HsEdge& l, const HsEdge& r, HsSpan* n) {
+    const HsEdgeTexture* lt = l.tex >= 0 ? &hs.textures[static_cast<std::size_t>(l.tex)] : nullptr;
+    const HsEdgeTexture* rt = r.tex >= 0 ? &hs.textures[static_cast<std::size_t>(r.tex)] : nullptr;
+    HsSpan& s = *n;
+    s.xLeft = l.x - l.dx / 2.0;
+    s.zLeft = l.z - l.dz / 2.0;
+    s.xRight = r.x - r.dx / 2.0;
+    s.zRight = r.z - r.dz / 2.0;
+    for (int k = 0; k < 3; ++k) {
+        s.cLeft[k] = l.colour[k] + l.dColour[k] / 2.0;
+        s.cRight[k] = r.colour[k] + r.dColour[k] / 2.0;
+    }
+    s.image = lt ? lt->image : nullptr;
+    const bool textured = s.image != nullptr;
+    if (textured) {
+        s.uLeft = lt->u + lt->du / 2.0;
+        s.vLeft = lt->v + lt->dv / 2.0;
+        s.iLeft = lt->intensity + lt->dIntensity / 2.0;
+        s.uRight = rt ? rt->u + rt->du / 2.0 : s.uLeft;
+        s.vRight = rt ? rt->v + rt->dv / 2.0 : s.vLeft;
+        s.iRight = rt ? rt->intensity + rt->dIntensity / 2.0 : s.iLeft;
+    } else {
+        s.uLeft = s.uRight = s.vLeft = s.vRight = -1.0;
+        s.iLeft = s.iRight = 1.0;
+    }
+    s.width = s.xRight - s.xLeft;
+    if (s.width > 0.0) {
+        s.dzdx = (s.zRight - s.zLeft) / s.width;
+        for (int k = 0; k < 3; ++k) s.dcdx[k] = (s.cRight[k] - s.cLeft[k]) / s.width;
+        s.dudx = (s.uRight - s.uLeft) / s.width;
+        s.dvdx = (s.vRight - s.vLeft) / s.width;
+        s.didx = (s.iRight - s.iLeft) / s.width;
+    } else {
+        s.dzdx = s.dudx = s.dvdx = s.didx = 0.0;
+        s.dcdx[0] = s.dcdx[1] = s.dcdx[2] = 0.0;
+    }
+    // Values are taken at the centre of each pixel, half a column right of
+    // where the span's column begins.
+    const double snappedLeft = hsRound(s.xLeft);
+    const double ml = snappedLeft + 0.5 - s.xLeft;
+    const bool code = s.cLeft[0] <= -100.0;
+    s.zLeft += ml * s.dzdx;
+    for (int k = 0; k < 3; ++k) {
+        s.cLeft[k] += ml * s.dcdx[k];
+        if (!code) s.cLeft[k] = std::clamp(s.cLeft[k], 0.0, 1.0);
+    }
+    if (textured) {
+        s.uLeft += ml * s.dudx;
+        s.vLeft += ml * s.dvdx;
+        s.iLeft += ml * s.didx;
+    }
+    s.xLeft = snappedLeft;
+    // floor, not trunc: a span ending left of the first centre covers no column.
+    const double snappedRight = std::floor(s.xRight - 0.5) + 0.95;
+    const double mr = snappedRight + 0.5 - s.xRight;
+    s.zRight += mr * s.dzdx;
+    for (int k = 0; k < 3; ++k) s.cRight[k] += mr * s.dcdx[k];
+    if (textured) {
+        s.uRight += mr * s.dudx;
+        s.vRight += mr * s.dvdx;
+        s.iRight += mr * s.didx;
+    }
+    s.xRight = snappedRight;
+}
+
+int hsiColumn(double x) {
+    const double c = std::trunc(x);
+    if (!(c >= 0.0)) return 0;
+    return c > hs.width ? hs.width : static_cast<int>(c);
+}
+
+void hsiStoreSpan(const HsSpan& n) {
+    const int first = hsiColumn(n.xLeft);
+    HsSpanCell& c = hs.cells[static_cast<std::size_t>(first)];
+    c.xRight = n.xRight;
+    c.z = n.zLeft;
+    c.dzdx = n.dzdx;
+    for (int k = 0; k < 3; ++k) {
+        c.colour[k] = n.cLeft[k];
+        c.dColour[k] = n.dcdx[k];
+    }
+    c.image = n.image;
+    if (n.image) {
+        c.u = n.uLeft;
+        c.dudx = n.dudx;
+        c.v = n.vLeft;
+        c.dvdx = n.dvdx;
+        c.intensity = n.iLeft;
+        c.dIntensity = n.didx;
+    } else {
+        c.u = c.v = -1.0;
+        c.dudx = c.dvdx = 0.0;
+        c.intensity = 1.0;
+        c.dIntensity = 0.0;
+    }
+    for (int col = first; col <= hs.width && col <= n.xRight; ++col) hs.owner[static_cast<std::size_t>(col)] = n.xLeft;
+}
+
+// The span as two halves at column k: the left one ends at k - 0.05, the
+// right one begins at k.
+void hsiSplitSpan(const HsSpan& n, double k, HsSpan* left, HsSpan* right) {
+    const double t = (k - n.xLeft) / (n.xRight - n.xLeft);
+    *left = n;
+    *right = n;
+    left->xRight = k - 0.05;
+    right->xLeft = k;
+    const double z = n.zLeft + (n.zRight - n.zLeft) * t;
+    left->zRight = right->zLeft = z;
+    for (int c = 0; c < 3; ++c) left->cRight[c] = right->cLeft[c] = n.cLeft[c] + (n.cRight[c] - n.cLeft[c]) * t;
+    if (n.image) {
+        left->uRight = right->uLeft = n.uLeft + (n.uRight - n.uLeft) * t;
+        left->vRight = right->vLeft = n.vLeft + (n.vRight - n.vLeft) * t;
+        left->iRight = right->iLeft = n.iLeft + (n.iRight - n.iLeft) * t;
+    }
+}
+
+// The stored span that covers column `column`, as a span again (its tail
+// from offset `at` when asked).
+void hsiCellAsSpan(int first, double at, HsSpan* out) {
+    const HsSpanCell& c = hs.cells[static_cast<std::size_t>(first)];
+    HsSpan& s = *out;
+    s.xRight = c.xRight;
+    s.zLeft = c.z + c.dzdx * at;
+    s.dzdx = c.dzdx;
+    for (int k = 0; k < 3; ++k) {
+        s.cLeft[k] = c.colour[k] + c.dColour[k] * at;
+        s.dcdx[k] = c.dColour[k];
+    }
+    s.image = c.image;
+    if (c.image) {
+        s.uLeft = c.u + c.dudx * at;
+        s.dudx = c.dudx;
+        s.vLeft = c.v + c.dvdx * at;
+        s.dvdx = c.dvdx;
+        s.iLeft = c.intensity + c.dIntensity * at;
+        s.didx = c.dIntensity;
+    } else {
+        s.uLeft = s.vLeft = -1.0;
+        s.dudx = s.dvdx = s.didx = 0.0;
+        s.iLeft = 1.0;
+    }
+}
+
+void hsiInsertOne(HsSweep& sw, HsSpan n) {
+    const double a = n.xLeft, b = n.xRight;
+    const int ta = hsiColumn(a), tb = hsiColumn(b);
+    int c = ta;
+    while (c <= hs.width && c <= b && hs.owner[static_cast<std::size_t>(c)] == -1.0) ++c;
+    if (c > hs.width || c > b) {
+        hsiStoreSpan(n);
+        sw.leftmost = hsiColumn(std::min<double>(sw.leftmost, a));
+        sw.rightmost = hsiColumn(std::max<double>(sw.rightmost, b));
+        return;
+    }
+    if (c > ta) {
+        HsSpan left, right;
+        hsiSplitSpan(n, c, &left, &right);
+        hsiStoreSpan(left);
+        sw.leftmost = hsiColumn(std::min<double>(sw.leftmost, left.xLeft));
+        sw.pending.push_back(right);
+        return;
+    }
+    const double o = hs.owner[static_cast<std::size_t>(c)];
+    const int first = hsiColumn(o);
+    const HsSpanCell& cell = hs.cells[static_cast<std::size_t>(first)];
+    const int e = hsiColumn(cell.xRight);
+    if (e < tb) {
+        HsSpan left, right;
+        hsiSplitSpan(n, e + 1, &left, &right);
+        sw.pending.push_back(right);
+        sw.pending.push_back(left);
+        return;
+    }
+    // Depths are compared where the pixels sample them: at the span's first
+    // and last columns.
+    const double nl = n.zLeft + n.dzdx * (ta - a);
+    const double nr = n.zLeft + n.dzdx * (tb - a);
+    const double s1 = cell.z + cell.dzdx * (ta - o);
+    const double s2 = cell.z + cell.dzdx * (tb - o);
+    if (nl >= s1 && nr >= s2) {
+        // Nearer or level at both ends: the span inserted later wins ties.
+        if (tb < e) {
+            HsSpan tail;
+            hsiCellAsSpan(first, b - o, &tail);
+            tail.xLeft = tb + 1;
+            tail.xRight = e;
+            hsiStoreSpan(tail);
+        }
+        if (first < ta) {
+            HsSpan head;
+            hsiCellAsSpan(first, 0.0, &head);
+            head.xLeft = o;
+            head.xRight = ta - 0.05;
+            hsiStoreSpan(head);
+        }
+        hsiStoreSpan(n);
+        return;
+    }
+    const bool nearLeft = nl >= s1 && nr < s2;
+    const bool nearRight = nl < s1 && nr >= s2;
+    if (!nearLeft && !nearRight) return;
+    // The spans cross between the two columns: each column goes to the span
+    // nearer at it, the split falling on the first column past the crossing
+    // (a column on the crossing itself is a tie, which the new span wins).
+    // Each half is inserted again and is then nearer or farther throughout.
+    const double dl = nl - s1, dr = nr - s2;
+    const double x = ta + dl / (dl - dr) * (tb - ta);
+    const double k = std::clamp(nearLeft ? std::floor(x) + 1.0 : std::ceil(x), ta + 1.0, double(tb));
+    HsSpan left, right;
+    hsiSplitSpan(n, k, &left, &right);
+    // Pushed right first: the left part is inserted first.
+    sw.pending.push_back(right);
+    sw.pending.push_back(left);
+}
+
+void hsiInsertSpan(HsSweep& sw, const HsSpan& n) {
+    sw.pending.push_back(n);
+    while (!sw.pending.empty()) {
+        const HsSpan next = sw.pending.back();
+        sw.pending.pop_back();
+        hsiInsertOne(sw, next);
+    }
+}
+
+void hsiApplyRamp(int x0, int x1) {
+    for (int x = x0; x <= x1; ++x) {
+        ShadeColor& p = hs.rowColours[static_cast<std::size_t>(x)];
+        if (p.red >= 0.0) drGetRampColor(p.red, &p.red, &p.green, &p.blue);
+    }
+}
+
+void hsiDrawRun(int r, int x0, int x1, int paletteType) {
+    if (x0 > x1) return;
+    if (paletteType != 2) hsiApplyRamp(x0, x1);
+    const int y = hs.height - r;
+    if (hsOutput) {
+        hsOutput->row(y, x0, x1, hs.rowColours.data());
+        return;
+    }
+    drDrawPixelRow(y, x0, x1, hs.rowColours.data());
+}
+
+ShadeColor hsiTexel(const void* image, double u, double v, double du, double dv, double intensity, int paletteType) {
+    double rgb[3] = {0.0, 0.0, 0.0};
+    sdHooks.textureColor(image, u, v, du, dv, rgb);
+    // A face turned from the light can carry a negative intensity; the
+    // product stays a colour, never a palette code.
+    for (double& c : rgb) c = std::clamp(c * intensity, 0.0, 1.0);
+    if (!sdHooks.currentMapImage || !sdHooks.currentMapImage()) {
+        const double level = rgb[0] * 255.0;
+        const int entry = level <= 10.0 ? 1 : level <= 71.25 ? 4 : level <= 132.5 ? 3 : level <= 193.75 ? 2 : 0;
+        return ShadeColor{-(entry + 100.0), 0.0, 0.0};
+    }
+    if (paletteType == 2) return ShadeColor{rgb[0], rgb[1], rgb[2]};
+    const int i = dpGetNearestPaletteColor(rgb[0], rgb[1], rgb[2]);
+    return ShadeColor{-(i + 100.0), 1.0, 1.0};
+}
+
+bool hsiTextured(const void* image, double u, double v) {
+    return image && sdHooks.textureColor && u >= 0.0 && u <= 1.0 && v >= 0.0 && v <= 1.0;
+}
+
+void hsiOutputRow(int r, int leftmost, int rightmost) {
+    const int paletteType = drGetRenderPaletteType();
+    int c = leftmost;
+    while (c <= rightmost && hs.owner[static_cast<std::size_t>(c)] == -1.0) ++c;
+    if (c > rightmost) return;
+    int last = hsiColumn(hs.owner[static_cast<std::size_t>(c)]) - 1;
+    int runStart = INT_MAX, runEnd = -1;
+    ShadeColor interp{0.0, 0.0, 0.0};
+    while (c <= rightmost) {
+        const double owner = hs.owner[static_cast<std::size_t>(c)];
+        if (owner == -1.0) {
+            ++c;
+            continue;
+        }
+        const int s = hsiColumn(owner);
+        if (s == last + 2) {
+            // A gap of one pixel takes the colour on its left.
+            ++last;
+            hs.rowColours[static_cast<std::size_t>(last)] = interp;
+            continue;
+        }
+        if (s > last + 2) {
+            hsiDrawRun(r, runStart, runEnd, paletteType);
+            runStart = INT_MAX;
+            runEnd = -1;
+            last = s - 1;
+            continue;
+        }
+        const HsSpanCell& cell = hs.cells[static_cast<std::size_t>(s)];
+        const int e = std::max(s, hsiColumn(cell.xRight));
+        runStart = std::min(runStart, s);
+        runEnd = std::max(runEnd, e);
+        interp = ShadeColor{cell.colour[0], cell.colour[1], cell.colour[2]};
+        double u = cell.u, v = cell.v, intensity = cell.intensity;
+        ShadeColor* out = hs.rowColours.data();
+        out[s] = hsiTextured(cell.image, u, v)
+                     ? hsiTexel(cell.image, u, v, cell.dudx, cell.dvdx, intensity, paletteType)
+                     : interp;
+        for (int k = s + 1; k <= e; ++k) {
+            u += cell.dudx;
+            v += cell.dvdx;
+            if (hsiTextured(cell.image, u, v)) {
+                intensity += cell.dIntensity;
+                out[k] = hsiTexel(cell.image, u, v, cell.dudx, cell.dvdx, intensity, paletteType);
+            } else {
+                interp.red += cell.dColour[0];
+                interp.green += cell.dColour[1];
+                interp.blue += cell.dColour[2];
+                out[k] = interp;
+            }
+        }
+        last = e;
+        c = std::max(c + 1, e + 1);
+    }
+    hsiDrawRun(r, runStart, runEnd, paletteType);
+}
+
+void hsiProcessRow(HsSweep& sw, int r) {
+    sw.leftmost = hs.width;
+    sw.rightmost = 0;
+    for (int id : sw.active) {
+        const HsPolyNode& p = hs.nodes[static_cast<std::size_t>(id)];
+        HsSpan span;
+        hsiBuildSpan(hs.edges[static_cast<std::size_t>(p.left)], hs.edges[static_cast<std::size_t>(p.right)], &span);
+        if (span.xRight - span.xLeft < 0.1) continue;
+        hsiInsertSpan(sw, span);
+    }
+    hsiOutputRow(r, sw.leftmost, sw.rightmost);
+}
+
+void hsiAdvanceEdge(HsEdge& e) {
+    --e.rows;
+    e.x -= e.dx;
+    e.z -= e.dz;
+    for (int k = 0; k < 3; ++k) e.colour[k] += e.dColour[k];
+    if (e.tex >= 0) {
+        HsEdgeTexture& t = hs.textures[static_cast<std::size_t>(e.tex)];
+        t.intensity += t.dIntensity;
+        t.u += t.du;
+        t.v += t.dv;
+    }
+}
+
+void hsiAdvanceEdges(HsSweep& sw) {
+    if (sw.active.empty()) return;
+    for (int c = sw.leftmost; c <= sw.rightmost; ++c) hs.owner[static_cast<std::size_t>(c)] = -1.0;
+    for (int id : sw.active) {
+        const HsPolyNode& p = hs.nodes[static_cast<std::size_t>(id)];
+        hsiAdvanceEdge(hs.edges[static_cast<std::size_t>(p.left)]);
+        hsiAdvanceEdge(hs.edges[static_cast<std::size_t>(p.right)]);
+    }
+}
+
+}  // namespace
+
+void hsSetOutput(const HsOutput* output) { hsOutput = output; }
+
+int hsStoredPolygonCount() { return hs.polygons; }
+
+void hsFreeHiddenSurface() { hsiRelease(); }
+
+int hsInitHiddenSurface(long long estimate) {
+    hsiFinish();
+    if (estimate <= 0) return 1;
+    int width = 0, height = 0;
+    hsiCanvasSize(&width, &height);
+    hs.width = std::max(0, width);
+    hs.height = std::max(0, height);
+    try {
+        // Three edges a census polygon: a triangle seen at a slant stores
+        // all three, and a table that must grow copies itself.
+        hs.edges.reserve(static_cast<std::size_t>(3.0 * static_cast<double>(estimate)));
+        hs.owner.assign(static_cast<std::size_t>(hs.width) + 1, -1.0);
+        hs.cells.resize(static_cast<std::size_t>(hs.width) + 1);
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("hsInitHiddenSurface");
+        hsiRelease();
+        return 1;
+    } catch (const std::length_error&) {
+        gnOutOfMemory("hsInitHiddenSurface");
+        hsiRelease();
+        return 1;
+    }
+    hs.held = true;
+    return 0;
+}
+
+bool hsStorePolygon(int n, const ShadeVertex* vertices, const Mpoint2* texture, const ShadeColor* colors,
+                    const void* image, const double* intensities) {
+    // Fewer than three vertices enclose nothing that a row could show.
+    if (n < 3 || !hs.held) return true;
+    if (image && (!texture || !intensities)) image = nullptr;
+    for (int i = 0; i < n; ++i)
+        if (!std::isfinite(vertices[i].x) || !std::isfinite(vertices[i].y) || !std::isfinite(vertices[i].z))
+            return true;
+    // The working lists are sized by the polygon, one more entry for the
+    // repeat of vertex 0; most polygons fit the arrays on the stack.
+    constexpr int kSmall = 16;
+    HsWorkVertex smallV[kSmall + 1];
+    ShadeColor smallC[kSmall + 1];
+    Mpoint2 smallT[kSmall + 1];
+    double smallI[kSmall + 1];
+    std::vector<HsWorkVertex> bigV;
+    std::vector<ShadeColor> bigC;
+    std::vector<Mpoint2> bigT;
+    std::vector<double> bigI;
+    HsWorkVertex* v = smallV;
+    ShadeColor* col = smallC;
+    Mpoint2* tex = smallT;
+    double* in = smallI;
+    if (n > kSmall) {
+        try {
+            bigV.resize(static_cast<std::size_t>(n) + 1);
+            bigC.resize(static_cast<std::size_t>(n) + 1);
+            bigT.resize(static_cast<std::size_t>(n) + 1);
+            bigI.resize(static_cast<std::size_t>(n) + 1);
+        } catch (const std::bad_alloc&) {
+            gnOutOfMemory("hsiStoreEdge");
+            hsiRelease();
+            return false;
+        }
+        v = bigV.data();
+        col = bigC.data();
+        tex = bigT.data();
+        in = bigI.data();
+    }
+    const double W = hs.width, H = hs.height;
+    for (int i = 0; i <= n; ++i) {
+        const int k = i == n ? 0 : i;
+        // Points a rounding step outside the canvas are held to its edge:
+        // no row or column beyond the tables is ever addressed.
+        v[i] = HsWorkVertex{std::clamp(vertices[k].x, 0.0, 1.0) * W, std::clamp(vertices[k].y, 0.0, 1.0) * H,
+                            vertices[k].z};
+        col[i] = colors[k];
+        if (image) {
+            tex[i] = texture[k];
+            in[i] = intensities[k];
+        }
+    }
+    if (hsOutput && hsOutput->stored) hsOutput->stored(n, vertices, colors);
+    const HsPolygonIn p{v, col, tex, in, image};
+    // The top vertex: the first of the highest row.
+    int t = 0;
+    for (int i = 1; i < n; ++i)
+        if (hsRound(v[i].y) > hsRound(v[t].y)) t = i;
+    int f = t == 0 ? 1 : t - 1;
+    int g = t == 0 ? n - 1 : t + 1;
+    double dyf = hsRound(v[t].y) - hsRound(v[f].y);
+    double dyg = hsRound(v[t].y) - hsRound(v[g].y);
+    if (dyf > 0 && dyg > 0) {
+        if ((v[t].x - v[f].x) / dyf < (v[t].x - v[g].x) / dyg) std::swap(f, g);
+        if (!hsiStoreEdge(p, t, f) || !hsiStoreEdge(p, t, g)) return false;
+    } else {
+        if (dyg == 0 && v[t].x > v[g].x) {
+            std::swap(f, g);
+            std::swap(dyf, dyg);
+        } else if (dyf == 0 && v[t].x < v[f].x) {
+            std::swap(f, g);
+            std::swap(dyf, dyg);
+        }
+        int stepF = f - t, stepG = g - t;
+        if (t == 0) {
+            stepF = f == n - 1 ? -1 : 1;
+            stepG = g == n - 1 ? -1 : 1;
+        }
+        stepF = stepF < 0 ? -1 : 1;
+        stepG = stepG < 0 ? -1 : 1;
+        struct Side {
+            int at, step;
+            bool walked;
+        };
+        Side sides[2] = {{f, stepF, dyf == 0}, {g, stepG, dyg == 0}};
+        for (int k = 0; k < 2; ++k) {
+            Side& sd = sides[k];
+            if (!sd.walked) continue;
+            const Side& other = sides[1 - k];
+            int guard = 0;
+            while (!hsiSameVertex(sd.at, other.at, n) && guard++ <= n) {
+                const int next = hsiStep(sd.at, sd.step, n);
+                if (hsRound(v[next].y) != hsRound(v[sd.at].y)) break;
+                sd.at = next;
+            }
+            if (sd.step < 0 && sd.at == 0) sd.at = n;
+            if (sd.step > 0 && sd.at == n) sd.at = 0;
+        }
+        for (Side& sd : sides) {
+            const bool ok = sd.walked ? hsiStoreEdge(p, sd.at, hsiStep(sd.at, sd.step, n)) : hsiStoreEdge(p, t, sd.at);
+            if (!ok) return false;
+        }
+        for (const Side& sd : sides)
+            if (sd.walked) {
+                v[sd.at].x = -1.0;
+                if (sd.at == 0 || sd.at == n) v[0].x = v[n].x = -1.0;
+            }
+    }
+    v[t].x = -1.0;
+    if (t == 0 || t == n) v[0].x = v[n].x = -1.0;
+    for (int i = 0; i < n; ++i)
+        if (v[i].x > -0.1 && v[i + 1].x > -0.1 && hsRound(v[i].y) != hsRound(v[i + 1].y))
+            if (!hsiStoreEdge(p, i, i + 1)) return false;
+    ++hs.polygons;
+    return true;
+}
+
+bool hsStoreLine(const ShadeVertex* ends, const ShadeColor* colors, double width) {
+    if (!hs.held) return true;
+    const double dx = ends[1].x - ends[0].x, dy = ends[1].y - ends[0].y;
+    if (!std::isfinite(dx) || !std::isfinite(dy)) return true;
+    if (std::fabs(dx) < 0.0001 && std::fabs(dy) < 0.0001) return true;
+    const double s = std::fabs(dx) + std::fabs(dy);
+    const double ux = dx / s, uy = dy / s, h = width / 2.0;
+    const double W = hs.width > 0 ? hs.width : 1, H = hs.height > 0 ? hs.height : 1;
+    const double x0 = ends[0].x, y0 = ends[0].y, x1 = ends[1].x, y1 = ends[1].y;
+    // w carries the position along the line (0 at the first end, 1 at the
+    // second), so that a corner the clipping makes takes its colour from
+    // where it lies.
+    ShadeVertex q[cpMaxPolygonClip] = {
+        {(x0 + h * uy) / W, 1.0 - (y0 - h * ux) / H, ends[0].z, 0.0},
+        {(x1 + h * uy) / W, 1.0 - (y1 - h * ux) / H, ends[1].z, 1.0},
+        {(x1 - h * uy) / W, 1.0 - (y1 + h * ux) / H, ends[1].z, 1.0},
+        {(x0 - h * uy) / W, 1.0 - (y0 + h * ux) / H, ends[0].z, 0.0},
+    };
+    int n = 4;
+    bool outside = false;
+    for (int k = 0; k < 4; ++k) outside = outside || q[k].x < 0.0 || q[k].x > 1.0 || q[k].y < 0.0 || q[k].y > 1.0;
+    if (outside && !cpClipPolygonToUnitSquare(&n, q)) return true;
+    if (n < 3) return true;
+    ShadeColor c[cpMaxPolygonClip];
+    for (int k = 0; k < n; ++k) {
+        const double t = std::clamp(q[k].w, 0.0, 1.0);
+        c[k] = ShadeColor{colors[0].red + (colors[1].red - colors[0].red) * t,
+                          colors[0].green + (colors[1].green - colors[0].green) * t,
+                          colors[0].blue + (colors[1].blue - colors[0].blue) * t};
+    }
+    return hsStorePolygon(n, q, nullptr, c, nullptr, nullptr);
+}
+
+int hsProcessHiddenSurfaces() {
+    if (!hs.held || hs.polygons == 0 || hs.edges.empty()) {
+        hsiFinish();
+        return 0;
+    }
+    HsSweep sw;
+    try {
+        hs.nodes.resize(static_cast<std::size_t>(hs.polygons));
+        hs.rowColours.resize(static_cast<std::size_t>(hs.width) + 1);
+        // The edges of each row in the order they were stored.
+        sw.rowStart.assign(static_cast<std::size_t>(hs.height) + 2, 0);
+        for (const HsEdge& e : hs.edges)
+            if (e.row >= 0 && e.row <= hs.height) ++sw.rowStart[static_cast<std::size_t>(e.row) + 1];
+        for (std::size_t r = 1; r < sw.rowStart.size(); ++r) sw.rowStart[r] += sw.rowStart[r - 1];
+        sw.order.resize(static_cast<std::size_t>(sw.rowStart.back()));
+        HsVector<int> fill(sw.rowStart.begin(), sw.rowStart.end() - 1);
+        for (std::size_t i = 0; i < hs.edges.size(); ++i) {
+            const int r = hs.edges[i].row;
+            if (r >= 0 && r <= hs.height) sw.order[static_cast<std::size_t>(fill[static_cast<std::size_t>(r)]++)] = static_cast<int>(i);
+        }
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("hsProcessHiddenSurfaces");
+        hsiRelease();
+        return 1;
+    }
+    double range = hs.depthMax - hs.depthMin;
+    if (range < 0.00001) range = 1.0;
+    const double scale = kDepthScale / range;
+    for (HsEdge& e : hs.edges) {
+        const double upper = (hs.depthMin - e.z) * scale + kDepthScale;
+        if (e.rows != 0) {
+            const double lower = (hs.depthMin - e.dz) * scale + kDepthScale;
+            e.dz = (upper - lower) / e.rows;
+        } else {
+            e.dz = 0.0;
+        }
+        e.z = upper;
+    }
+    try {
+        for (int r = 0; r <= hs.height; ++r) {
+            if (gnCheckAbort()) {
+                hsiFinish();
+                return 1;
+            }
+            for (int i = sw.rowStart[static_cast<std::size_t>(r)]; i < sw.rowStart[static_cast<std::size_t>(r) + 1]; ++i)
+                hsiActivateEdge(sw, sw.order[static_cast<std::size_t>(i)]);
+            hsiDropFinishedPolygons(sw);
+            hsiInsertActivePolygons(sw);
+            if (!sw.active.empty()) hsiProcessRow(sw, r);
+            hsiAdvanceEdges(sw);
+        }
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("hsProcessHiddenSurfaces");
+        hsiRelease();
+        return 1;
+    }
+    hsiFinish();
+    return 0;
+}

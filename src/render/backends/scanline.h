@@ -1,0 +1,63 @@
+// The scan-line back end of the shaded pictures: the shading pass hands it
+// every visible polygon (clipped to the canvas, with a depth, a colour and,
+// where an image is draped, texture coordinates and a light intensity at
+// each vertex) and every thick line as a thin quadrilateral. It keeps only
+// the polygons' edges, bucketed by the canvas row where each begins, then
+// sweeps the canvas from the top row to the bottom: on each row every
+// active polygon gives one span, the spans are resolved against each other
+// by depth in a buffer of one cell per column, and the visible pixels go to
+// the drawing layer as runs.
+//
+// One pass at a time: hsInitHiddenSurface, any number of hsStorePolygon and
+// hsStoreLine, then hsProcessHiddenSurfaces (which always ends the pass) or,
+// when the caller gives the picture up, hsFreeHiddenSurface. A pass that
+// ends normally keeps its tables' room for the next picture; after a
+// failure, and on hsFreeHiddenSurface, every table is given back.
+#pragma once
+
+#include "render/geometry/clip.h"
+#include "toolkit/drawing/draw.h"
+
+// A vertex of a shaded polygon: x and y as fractions of the canvas (y = 0
+// at the bottom), depth 0 nearest the viewer; w is the caller's.
+using ShadeVertex = ClipVertex;
+
+// The pass's tables for about `estimate` polygons, for the current canvas.
+// 0 ready; 1 for an estimate of 0 or less, or after the out-of-memory
+// report naming "hsInitHiddenSurface" (nothing is then held).
+int hsInitHiddenSurface(long long estimate);
+// Stores one convex polygon of n vertices with a colour for each, and, when
+// `image` is not null (an image draped on it), a texture pair and a light
+// intensity for each. A polygon of fewer than three vertices, or with a
+// vertex that is not a finite number, is left out; vertices a rounding step
+// outside the canvas are held to its edge. True when stored or left out; false when the edge table
+// could not grow: the out-of-memory report naming "hsiStoreEdge" has then
+// been made and everything of the pass released.
+bool hsStorePolygon(int n, const ShadeVertex* vertices, const Mpoint2* texture, const ShadeColor* colors,
+                    const void* image, const double* intensities);
+// A line `width` pixels wide between two ends given in canvas pixels (y
+// downward, z the depth), with a colour at each end. Its quadrilateral is
+// offset by the direction divided by |dx| + |dy|, so a diagonal line comes
+// out narrower than a level one. Result as hsStorePolygon.
+bool hsStoreLine(const ShadeVertex* ends, const ShadeColor* colors, double width);
+// Sweeps, draws and releases. 0 done (also when nothing was stored); 1
+// stopped by the Escape key (the rows drawn so far stay) or for want of
+// memory (after the report naming "hsProcessHiddenSurfaces").
+int hsProcessHiddenSurfaces();
+// Ends the pass and gives back every table, the room kept included.
+void hsFreeHiddenSurface();
+
+// Where the rows go: the current canvas (null, the default), or, for tests
+// and benchmarks, a sink of that size that receives each run as the
+// drawing layer would (y counted from the bottom row, pixels[x0..x1]).
+struct HsOutput {
+    int width;
+    int height;
+    void (*row)(int y, int x0, int x1, const ShadeColor* pixels);
+    // When set, told of every polygon stored, as it was given.
+    void (*stored)(int n, const ShadeVertex* vertices, const ShadeColor* colors) = nullptr;
+};
+void hsSetOutput(const HsOutput* output);
+
+// The polygons stored by the pass so far (for checks).
+int hsStoredPolygonCount();

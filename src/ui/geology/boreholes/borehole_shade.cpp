@@ -1,0 +1,79 @@
+#include "ui/geology/boreholes/borehole_shade.h"
+
+#include "data/datasets/material.h"
+#include "data/geology/borehole_options.h"
+#include "data/geology/boreholes/borehole.h"
+#include "foundation/trilist.h"
+#include "render/geometry/primitives.h"
+#include "render/shading/shade_groups.h"
+#include "render/shading/shade_pass.h"
+
+namespace {
+
+bool bhiSamePosition(const BoreholeContact* a, const BoreholeContact* b) {
+    return a->x == b->x && a->y == b->y && a->z == b->z;
+}
+
+int bhiPairCount(const Borehole* hole) {
+    int pairs = 0;
+    for (const BoreholeContact* c = hole->contacts; c && c->next; c = c->next) ++pairs;
+    return pairs;
+}
+
+void bhiCount(long long* count, bool*) {
+    const BoreholeDisplayOptions& o = boreholeDisplay;
+    if (o.displayType != 0 || !o.fillSegments) return;
+    for (const Borehole* b = boreholeList; b; b = b->next) {
+        if (!b->visible) continue;
+        *count += 16;
+        for (const BoreholeContact* c = b->contacts; c; c = c->next) *count += 16;
+    }
+}
+
+bool bhiShade(SdShadePass* pass) {
+    const BoreholeDisplayOptions& o = boreholeDisplay;
+    if (o.displayType != 0 || !o.fillSegments || !o.displayStratigraphy) return true;
+    TriList* list = nullptr;
+    bool ok = true;
+    for (const Borehole* b = boreholeList; b && ok; b = b->next) {
+        if (!b->visible) continue;
+        const int pairs = bhiPairCount(b);
+        int index = 0;
+        for (const BoreholeContact* c = b->contacts; c && c->next && ok; c = c->next, ++index) {
+            if (bhiSamePosition(c, c->next)) continue;
+            CylinderPrimitive cylinder{};
+            bhStratigraphyCylinder(b, index, pairs, &cylinder);
+            dpSetUpPrimitiveFrame(&cylinder, prCylinder);
+            if (!prTesselatePrimitive(prCylinder, &cylinder, &list, 2, 1.0, 0.0, 0.0)) continue;
+            const int color = c->material ? c->material->color : 1;
+            ok = sdiShadeTriList(*pass, list, color, false, 0, nullptr, 0.0, false);
+        }
+    }
+    soFreeTriList(&list);
+    return ok;
+}
+
+}  // namespace
+
+void bhStratigraphyCylinder(const Borehole* hole, int index, int pairs, CylinderPrimitive* out) {
+    const BoreholeContact* c = hole->contacts;
+    for (int i = 0; i < index && c && c->next; ++i) c = c->next;
+    *out = CylinderPrimitive{};
+    if (!c || !c->next) return;
+    const BoreholeContact* d = c->next;
+    out->radius = (boreholeDisplay.minWidth + boreholeDisplay.maxWidth) / 4.0;
+    const double start[3] = {c->x, c->y, c->z};
+    const double end[3] = {d->x, d->y, d->z};
+    for (int k = 0; k < 3; ++k) {
+        out->secondEnd[k] = start[k];
+        out->firstEnd[k] = end[k];
+    }
+    const bool first = index == 0, last = index == pairs - 1;
+    out->caps = first && last ? prCapBoth : first ? prCapStart : last ? prCapEnd : prCapNone;
+}
+
+void bhConnectShading() {
+    SdSceneGroupEntry& e = sdSceneGroups[SD_GROUP_BOREHOLES];
+    e.count = bhiCount;
+    e.shade = bhiShade;
+}

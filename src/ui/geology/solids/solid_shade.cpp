@@ -1,0 +1,31 @@
+#include "ui/geology/solids/solid_shade.h"
+
+#include "data/datasets/material.h"
+#include "foundation/trilist.h"
+#include "render/shading/shade_groups.h"
+#include "render/shading/shade_pass.h"
+#include "work/geology/solids/solid.h"
+
+namespace {
+
+void soiCount(long long* count, bool*) {
+    for (const Solid* s = solidList; s; s = s->next)
+        if (s->visible && s->trilist) *count += s->trilist->ntris;
+}
+
+bool soiShade(SdShadePass* pass) {
+    for (Solid* s = solidList; s; s = s->next) {
+        if (!s->visible || !s->trilist) continue;
+        const int color = s->material ? s->material->color : 1;
+        if (!sdiShadeTriList(*pass, s->trilist, color, false, 0, nullptr, 0.0, false)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void soConnectShading() {
+    SdSceneGroupEntry& e = sdSceneGroups[SD_GROUP_SOLIDS];
+    e.count = soiCount;
+    e.shade = soiShade;
+}

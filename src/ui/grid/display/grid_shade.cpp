@@ -1,0 +1,131 @@
+#include "ui/grid/display/grid_shade.h"
+
+#include "data/datasets/material.h"
+#include "data/display/contour_options.h"
+#include "data/display/vector_options.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_display_options.h"
+#include "foundation/trilist.h"
+#include "render/shading/shade_groups.h"
+#include "render/shading/shade_pass.h"
+#include "render/shading/shaded_render.h"
+#include "ui/grid/display/grid_display.h"
+#include "work/display/vector/arrows.h"
+
+namespace {
+
+int gdiDataColours(const Material* m, const void* image) {
+    return fringeOptions.displayFringes && m && !m->overrideFringe && !image ? 1 : 0;
+}
+
+bool gdiCellsShown(bool is3D) { return is3D ? grid3DDisplay.displayCells != 0 : grid2DDisplay.cells.display != 0; }
+
+const DisplayStyle& gdiInactive(bool is3D) { return is3D ? grid3DDisplay.inactiveCells : grid2DDisplay.inactiveCells; }
+
+void gdiPrepare2D() {
+    if (!gd2DGridZoneListsValid && gd2DGrid.cells) bdBuild2DGridMaterialTrilists();
+}
+
+void gdiPrepare3D() {
+    if (!gd3DGrid.cells) return;
+    if (grid3DDisplay.displayCells) gdRefreshGridBoundaryTrilists();
+    if (grid3DDisplay.gridShell.display) gdCurrent3DGridShell();
+}
+
+template <bool Is3D>
+void gdiCountCells(long long* count, bool* plain) {
+    if (!gdiCellsShown(Is3D)) return;
+    long long n = 0;
+    for (const MaterialZone* z = (Is3D ? gd3DGrid : gd2DGrid).materialZones; z; z = z->next)
+        if (z->visible && z->triangles) n += z->triangles->ntris;
+    *count += n;
+    if (n > 0) *plain = false;
+}
+
+template <bool Is3D>
+bool gdiShadeCells(SdShadePass* pass) {
+    if (!gdiCellsShown(Is3D)) return true;
+    const GridHeader& g = Is3D ? gd3DGrid : gd2DGrid;
+    const bool data = g.scalarDataSets.active != nullptr;
+    const void* image = !Is3D && sdHooks.drapedImage ? sdHooks.drapedImage(1, nullptr) : nullptr;
+    const DisplayStyle& inactive = gdiInactive(Is3D);
+    for (MaterialZone* z = g.materialZones; z; z = z->next) {
+        if (!z->visible || !z->triangles) continue;
+        bool ok;
+        if (z->material) {
+            ok = sdiShadeTriList(*pass, z->triangles, z->material->color, false, gdiDataColours(z->material, image),
+                                 image, 0.0, data);
+        } else {
+            if (!inactive.display) continue;
+            ok = sdiShadeTriList(*pass, z->triangles, inactive.color, false, 0, nullptr, 0.0, false);
+        }
+        if (!ok) return false;
+    }
+    return true;
+}
+
+TriList* gdiShell() { return grid3DDisplay.gridShell.display && gd3DGrid.cells ? gdGridShellTriList() : nullptr; }
+
+void gdiCountShell(long long* count, bool*) {
+    if (const TriList* shell = gdiShell()) *count += shell->ntris;
+}
+
+bool gdiShadeShell(SdShadePass* pass) {
+    TriList* shell = gdiShell();
+    if (!shell) return true;
+    // Shell lines keep their colour: they are drawn unlit.
+    const bool lit = sdSmoothLighting;
+    sdSmoothLighting = false;
+    const bool ok = sdiShadeTriListSegments(*pass, shell, grid3DDisplay.gridShell.color, nullptr);
+    sdSmoothLighting = lit;
+    return ok;
+}
+
+template <bool Is3D>
+TriList* gdiVectors() {
+    if (!(Is3D ? grid3DDisplay.displayVectors : grid2DDisplay.displayVectors)) return nullptr;
+    if (!hasActiveVectorDataSet(Is3D ? 10 : 7)) return nullptr;
+    return gridVectorTriList(Is3D ? 1 : 0);
+}
+
+template <bool Is3D>
+void gdiCountVectors(long long* count, bool* plain) {
+    if (const TriList* list = gdiVectors<Is3D>()) {
+        *count += list->ntris;
+        if (list->ntris > 0) *plain = false;
+    }
+}
+
+template <bool Is3D>
+bool gdiShadeVectors(SdShadePass* pass) {
+    TriList* list = gdiVectors<Is3D>();
+    if (!list) return true;
+    const int color = Is3D ? grid3DDisplay.vectorColor : grid2DDisplay.vectorColor;
+    return sdiShadeTriList(*pass, list, color, true, vectorOptions.varyColorWithMagnitude ? 1 : 0, nullptr, 0.0, true);
+}
+
+void gdiOrientationSymbols() {
+    if (gd2DGrid.cells && grid2DDisplay.ijOrientation.display)
+        gdDisplay2DGridOrientation();
+    else if (gd3DGrid.cells && grid3DDisplay.ijkOrientation.display)
+        gdDisplay3DGridOrientation();
+}
+
+}  // namespace
+
+void gdConnectShading() {
+    SdSceneGroupEntry* g = sdSceneGroups;
+    g[SD_GROUP_GRID_2D].prepare = gdiPrepare2D;
+    g[SD_GROUP_GRID_2D].count = gdiCountCells<false>;
+    g[SD_GROUP_GRID_2D].shade = gdiShadeCells<false>;
+    g[SD_GROUP_GRID_3D].prepare = gdiPrepare3D;
+    g[SD_GROUP_GRID_3D].count = gdiCountCells<true>;
+    g[SD_GROUP_GRID_3D].shade = gdiShadeCells<true>;
+    g[SD_GROUP_GRID_SHELL].count = gdiCountShell;
+    g[SD_GROUP_GRID_SHELL].shade = gdiShadeShell;
+    g[SD_GROUP_GRID_2D_VECTORS].count = gdiCountVectors<false>;
+    g[SD_GROUP_GRID_2D_VECTORS].shade = gdiShadeVectors<false>;
+    g[SD_GROUP_GRID_3D_VECTORS].count = gdiCountVectors<true>;
+    g[SD_GROUP_GRID_3D_VECTORS].shade = gdiShadeVectors<true>;
+    sdHooks.gridOrientationSymbols = gdiOrientationSymbols;
+}

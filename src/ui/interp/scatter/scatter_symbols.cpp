@@ -1,0 +1,129 @@
+#include "ui/interp/scatter/scatter_symbols.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+#include "data/display/contour_options.h"
+#include "data/interp/scatter/scatter.h"
+#include "data/interp/scatter_options.h"
+#include "foundation/messages.h"
+#include "foundation/trilist.h"
+#include "render/shading/shade_groups.h"
+#include "render/shading/shade_pass.h"
+#include "render/view/view.h"
+
+namespace {
+
+constexpr double kSqrt2 = 1.41421356237;
+constexpr double kSqrt3 = 1.73205080757;
+
+const ScatterDisplayOptions& sciOptions(bool is2D) { return is2D ? scatter2DDisplay : scatter3DDisplay; }
+
+bool sciDrawn(const TinVertex* v, bool is2D) { return v->active || sciOptions(is2D).inactivePoints.display; }
+
+// One symbol; null when an array could not be had (its own arrays freed).
+TriList* sciMakeSymbol(const TinVertex* p, double d) {
+    TriList* list = soInitTriList();
+    if (!list) return nullptr;
+    list->verts = static_cast<Mpoint3*>(std::malloc(4 * sizeof(Mpoint3)));
+    list->tris = static_cast<TriListTriangle*>(std::calloc(4, sizeof(TriListTriangle)));
+    list->normals = static_cast<Mpoint3*>(std::malloc(sizeof(Mpoint3)));
+    list->vertScalars = static_cast<double*>(std::malloc(4 * sizeof(double)));
+    if (!list->verts || !list->tris || !list->normals || !list->vertScalars) {
+        soFreeTriList(&list);
+        return nullptr;
+    }
+    const double l = d * kSqrt2;
+    const double m = vwView.zMagnification != 0.0 ? vwView.zMagnification : 1.0;
+    const double x = p->x, y = p->y, zm = p->z * m;
+    const double base = (zm - l / 6.0) / m;
+    list->verts[0] = Mpoint3{x, y, (l / 2.0 + zm) / m};
+    list->verts[1] = Mpoint3{x, y + d / kSqrt3, base};
+    list->verts[2] = Mpoint3{x - d / 2.0, y - d * kSqrt3 / 6.0, base};
+    list->verts[3] = Mpoint3{x + d / 2.0, y - d * kSqrt3 / 6.0, base};
+    static const int kTriangles[4][3] = {{0, 1, 2}, {0, 2, 3}, {0, 3, 1}, {3, 2, 1}};
+    for (int t = 0; t < 4; ++t)
+        for (int k = 0; k < 3; ++k) list->tris[t].vertex[k] = kTriangles[t][k];
+    list->normals[0] = Mpoint3{0.0, 0.0, 1.0};
+    for (int k = 0; k < 4; ++k) list->vertScalars[k] = static_cast<double>(p->value);
+    list->nverts = 4;
+    list->ntris = 4;
+    list->nnormals = 1;
+    return list;
+}
+
+void sciCount(bool is2D, long long* count, bool* plain) {
+    const ScatterSetList& sets = is2D ? sc2DScatterSets : sc3DScatterSets;
+    for (const ScatterSet* s = sets.first; s; s = s->next) {
+        if (!s->visible) continue;
+        long long n = 0;
+        for (const TinVertex* v = s->vertices.first; v; v = v->next)
+            if (sciDrawn(v, is2D)) n += 4;
+        *count += n;
+        if (n > 0) *plain = false;
+    }
+}
+
+bool sciShade(bool is2D, SdShadePass* pass) {
+    const ScatterDisplayOptions& o = sciOptions(is2D);
+    if (!o.displayPointSymbols) return true;
+    const ScatterSetList& sets = is2D ? sc2DScatterSets : sc3DScatterSets;
+    const int kind = fringeOptions.displayFringes ? 1 : 0;
+    for (const ScatterSet* s = sets.first; s; s = s->next) {
+        if (!s->visible) continue;
+        std::vector<ScSymbol> symbols;
+        // A set whose symbols cannot be made is left out of the picture.
+        if (!scCreateElementMtriList(s, is2D, &symbols)) continue;
+        bool ok = true;
+        for (const ScSymbol& sym : symbols) {
+            if (sym.active)
+                ok = sdiShadeTriList(*pass, sym.list, s->style.color, false, kind, nullptr, 0.0, true);
+            else if (o.inactivePoints.display)
+                ok = sdiShadeTriList(*pass, sym.list, o.inactivePoints.color, false, 0, nullptr, 0.0, false);
+            if (!ok) break;
+        }
+        scFreeElementMtriList(&symbols);
+        if (!ok) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool scCreateElementMtriList(const ScatterSet* set, bool is2D, std::vector<ScSymbol>* symbols) {
+    symbols->clear();
+    if (!set) return true;
+    const double d = std::fabs(vwScreenToWorldX(set->style.u.symbol.size) - vwScreenToWorldX(0.0));
+    try {
+        for (const TinVertex* v = set->vertices.first; v; v = v->next) {
+            if (!sciDrawn(v, is2D)) continue;
+            TriList* list = sciMakeSymbol(v, d);
+            if (!list) throw std::bad_alloc();
+            try {
+                symbols->push_back(ScSymbol{list, v->active != 0});
+            } catch (const std::bad_alloc&) {
+                soFreeTriList(&list);
+                throw;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("scCreateElementMtriList");
+        scFreeElementMtriList(symbols);
+        return false;
+    }
+    return true;
+}
+
+void scFreeElementMtriList(std::vector<ScSymbol>* symbols) {
+    for (ScSymbol& s : *symbols) soFreeTriList(&s.list);
+    symbols->clear();
+}
+
+void scConnectShading() {
+    SdSceneGroupEntry* g = sdSceneGroups;
+    g[SD_GROUP_SCATTER_2D].count = [](long long* count, bool* plain) { sciCount(true, count, plain); };
+    g[SD_GROUP_SCATTER_2D].shade = [](SdShadePass* pass) { return sciShade(true, pass); };
+    g[SD_GROUP_SCATTER_3D].count = [](long long* count, bool* plain) { sciCount(false, count, plain); };
+    g[SD_GROUP_SCATTER_3D].shade = [](SdShadePass* pass) { return sciShade(false, pass); };
+}

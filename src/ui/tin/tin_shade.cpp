@@ -1,0 +1,252 @@
+#include "ui/tin/tin_shade.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "data/datasets/material.h"
+#include "data/display/contour_options.h"
+#include "data/display/vector_options.h"
+#include "data/tin/tin.h"
+#include "data/tin/tin_options.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
+#include "foundation/trial_vector.h"
+#include "foundation/trilist.h"
+#include "render/shading/shade_groups.h"
+#include "render/shading/shade_pass.h"
+#include "render/shading/shaded_render.h"
+#include "work/display/vector/arrows.h"
+
+namespace {
+
+// The stop key is read every this many triangles: a poll asks the window
+// system, and a million of them would cost more than the shading.
+constexpr int kPollEvery = 1024;
+
+int tniColorIndex(const Tin* tin) { return tin->material ? tin->material->color : tinDisplay.triangles.color; }
+
+bool tniTrianglesShown() { return tinDisplay.triangles.display != 0; }
+
+// The plane of three view-space points.
+void tniPlane(const double* p1, const double* p2, const double* p3, double* a, double* b, double* c, double* d) {
+    const double x1 = p1[0], y1 = p1[1], z1 = p1[2];
+    const double x2 = p2[0], y2 = p2[1], z2 = p2[2];
+    const double x3 = p3[0], y3 = p3[1], z3 = p3[2];
+    *a = -((z2 - z3) * y1 + (z3 - z1) * y2 + (z1 - z2) * y3);
+    *b = -((x2 - x3) * z1 + (x3 - x1) * z2 + (x1 - x2) * z3);
+    *c = -((y2 - y3) * x1 + (y3 - y1) * x2 + (y1 - y2) * x3);
+    *d = -*a * x1 - *b * y1 - *c * z1;
+}
+
+Mpoint3 tniUnit(double a, double b, double c) {
+    const double l = std::sqrt(a * a + b * b + c * c);
+    if (!(l > 0.0)) return Mpoint3{0.0, 0.0, 0.0};
+    return Mpoint3{a / l, b / l, c / l};
+}
+
+// One TIN's working tables: its vertices numbered in list order (in their
+// scratch word), their view and screen positions, its triangles in list
+// order with their unit face normals, and, for smooth shading, the
+// triangles around each vertex.
+struct TinShadeTables {
+    UtLargeTrialVector<TinVertex*> vertices;
+    UtLargeTrialVector<double> view;  // three per vertex
+    UtLargeTrialVector<ShadeVertex> screen;
+    UtLargeTrialVector<TinTriangle*> triangles;
+    UtLargeTrialVector<Mpoint3> normals;
+    UtLargeTrialVector<int> aroundStart;  // triangles of vertex v: around[aroundStart[v] .. aroundStart[v + 1])
+    UtLargeTrialVector<int> around;
+};
+
+bool tniCornersKnown(const TinTriangle* t, int vertexCount) {
+    for (const TinVertex* v : t->corners)
+        if (!v || v->redrawMark < 0 || v->redrawMark >= vertexCount) return false;
+    return true;
+}
+
+bool tniBuildIncidence(TinShadeTables& s) {
+    const std::size_t nv = s.vertices.size();
+    s.aroundStart.assign(nv + 1, 0);
+    for (const TinTriangle* t : s.triangles)
+        if (tniCornersKnown(t, static_cast<int>(nv)))
+            for (const TinVertex* v : t->corners) ++s.aroundStart[static_cast<std::size_t>(v->redrawMark) + 1];
+    for (std::size_t i = 1; i <= nv; ++i) s.aroundStart[i] += s.aroundStart[i - 1];
+    s.around.resize(static_cast<std::size_t>(s.aroundStart[nv]));
+    UtVector<int> fill(s.aroundStart.begin(), s.aroundStart.end() - 1);
+    for (std::size_t i = 0; i < s.triangles.size(); ++i) {
+        const TinTriangle* t = s.triangles[i];
+        if (!tniCornersKnown(t, static_cast<int>(nv))) continue;
+        for (const TinVertex* v : t->corners)
+            s.around[static_cast<std::size_t>(fill[static_cast<std::size_t>(v->redrawMark)]++)] = static_cast<int>(i);
+    }
+    return true;
+}
+
+// Colours and intensities of a triangle's three corners.
+void sdiTinTriangleColors(const SdShadePass& pass, const TinShadeTables& s, std::size_t index, int colorIndex,
+                          ShadeColor* colours, double* intensities) {
+    const TinTriangle* t = s.triangles[index];
+    const bool fringes = fringeOptions.displayFringes != 0;
+    if (!sdSmoothLighting) {
+        for (int k = 0; k < 3; ++k) intensities[k] = 1.0;
+        if (fringes) {
+            for (int k = 0; k < 3; ++k) colours[k] = sdiValueColor(-1.0, t->corners[k]->value, false);
+        } else {
+            colours[0] = colours[1] = colours[2] = sdiIndexColor(-1.0, colorIndex);
+        }
+        return;
+    }
+    if (colorIndex == 1) colorIndex = 4;
+    const Mpoint3& own = s.normals[index];
+    for (int k = 0; k < 3; ++k) {
+        const int v = t->corners[k]->redrawMark;
+        double nx = 0.0, ny = 0.0, nz = 0.0;
+        for (int i = s.aroundStart[static_cast<std::size_t>(v)]; i < s.aroundStart[static_cast<std::size_t>(v) + 1]; ++i) {
+            const Mpoint3& n = s.normals[static_cast<std::size_t>(s.around[static_cast<std::size_t>(i)])];
+            if (n.x * own.x + n.y * own.y + n.z * own.z > 0.5) {
+                nx += n.x;
+                ny += n.y;
+                nz += n.z;
+            }
+        }
+        const Mpoint3 n = tniUnit(nx, ny, nz);
+        const double f = -(n.x * pass.light[0] + n.y * pass.light[1] + n.z * pass.light[2]);
+        intensities[k] = std::clamp(f, 0.0, 1.0);
+        const double cosine = -std::fabs(f);
+        colours[k] = fringes ? sdiValueColor(cosine, t->corners[k]->value, false) : sdiIndexColor(cosine, colorIndex);
+    }
+}
+
+bool tniShadeTin(SdShadePass& pass, Tin* tin) {
+    TinShadeTables s;
+    try {
+        s.vertices.reserve(static_cast<std::size_t>(std::max(0, tin->vertices.count)));
+        for (TinVertex* v = tin->vertices.first; v; v = v->next) {
+            v->redrawMark = static_cast<int>(s.vertices.size());
+            s.vertices.push_back(v);
+        }
+        s.triangles.reserve(static_cast<std::size_t>(std::max(0, tin->triangles.count)));
+        for (TinTriangle* t = tin->triangles.first; t; t = t->next) s.triangles.push_back(t);
+        s.normals.resize(s.triangles.size());
+        s.view.resize(3 * s.vertices.size());
+        s.screen.resize(s.vertices.size());
+        if (sdSmoothLighting) tniBuildIncidence(s);
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("sdiShadeSurfaces");
+        return false;
+    }
+    const int nv = static_cast<int>(s.vertices.size());
+    for (int i = 0; i < nv; ++i) {
+        const TinVertex* v = s.vertices[static_cast<std::size_t>(i)];
+        sdiViewPoint(pass, v->x, v->y, v->z, &s.view[3 * static_cast<std::size_t>(i)]);
+        s.screen[static_cast<std::size_t>(i)] = sdiScreenPoint(pass, v->x, v->y, v->z);
+    }
+    for (std::size_t i = 0; i < s.triangles.size(); ++i) {
+        const TinTriangle* t = s.triangles[i];
+        if (tniCornersKnown(t, nv)) {
+            double a, b, c, d;
+            tniPlane(&s.view[3 * static_cast<std::size_t>(t->corners[0]->redrawMark)],
+                     &s.view[3 * static_cast<std::size_t>(t->corners[1]->redrawMark)],
+                     &s.view[3 * static_cast<std::size_t>(t->corners[2]->redrawMark)], &a, &b, &c, &d);
+            s.normals[i] = tniUnit(a, b, c);
+        }
+        if (i % kPollEvery == kPollEvery - 1 && gnCheckAbort()) {
+            pass.stopped = true;
+            return true;
+        }
+    }
+    const int colorIndex = tniColorIndex(tin);
+    const void* image = sdHooks.drapedImage ? sdHooks.drapedImage(3, tin) : nullptr;
+    if (pass.mode == 1) image = nullptr;
+    for (std::size_t i = 0; i < s.triangles.size(); ++i) {
+        if (i % kPollEvery == kPollEvery - 1 && gnCheckAbort()) {
+            pass.stopped = true;
+            return true;
+        }
+        const TinTriangle* t = s.triangles[i];
+        if (!tniCornersKnown(t, nv)) continue;
+        ShadeColor colours[3];
+        double intensities[3];
+        sdiTinTriangleColors(pass, s, i, colorIndex, colours, intensities);
+        ShadeVertex screen[3];
+        Mpoint2 texture[3] = {};
+        for (int k = 0; k < 3; ++k) {
+            screen[k] = s.screen[static_cast<std::size_t>(t->corners[k]->redrawMark)];
+            if (image && sdHooks.textureCoordinates)
+                sdHooks.textureCoordinates(image, t->corners[k]->x, t->corners[k]->y, &texture[k].x, &texture[k].y);
+            if (pass.mode == 4) intensities[k] = pass.ambient + (1.0 - pass.ambient) * intensities[k];
+        }
+        if (!sdiStoreTriangle(pass, screen, colours, intensities, texture, image, 0)) return false;
+    }
+    return true;
+}
+
+void tniCountTins(long long* count, bool* plain) {
+    if (!tniTrianglesShown()) return;
+    for (const Tin* t = tnFirstTin; t; t = t->next) {
+        if (!t->visible || t->triangles.count <= 0) continue;
+        *count += t->triangles.count;
+        *plain = false;
+    }
+}
+
+bool tniShadeTins(SdShadePass* pass) {
+    if (!tniTrianglesShown()) return true;
+    for (Tin* t = tnFirstTin; t; t = t->next) {
+        if (!t->visible || !t->triangles.first) continue;
+        if (pass->stopped) break;
+        if (!tniShadeTin(*pass, t)) return false;
+    }
+    return true;
+}
+
+// The TINs' arrow lists that the pictures show.
+template <class F>
+void tniEachVectorList(F f) {
+    if (!tinDisplay.displayVectors) return;
+    for (Tin* t = tnFirstTin; t; t = t->next) {
+        if (!t->visible || !t->vertices.vectorDataSets.active) continue;
+        TriList* list = tinVectorTriList(t);
+        if (list && !f(list)) return;
+    }
+}
+
+void tniCountVectors(long long* count, bool* plain) {
+    tniEachVectorList([&](TriList* list) {
+        *count += list->ntris;
+        if (list->ntris > 0) *plain = false;
+        return true;
+    });
+}
+
+bool tniShadeVectors(SdShadePass* pass) {
+    bool ok = true;
+    tniEachVectorList([&](TriList* list) {
+        ok = sdiShadeTriList(*pass, list, tinDisplay.vectorColor, true, vectorOptions.varyColorWithMagnitude ? 1 : 0,
+                             nullptr, 0.0, true);
+        return ok;
+    });
+    return ok;
+}
+
+}  // namespace
+
+void sdiTrianglePlane(const SdShadePass& pass, const TinTriangle* t, double* a, double* b, double* c, double* d) {
+    double p[3][3];
+    for (int k = 0; k < 3; ++k) sdiViewPoint(pass, t->corners[k]->x, t->corners[k]->y, t->corners[k]->z, p[k]);
+    tniPlane(p[0], p[1], p[2], a, b, c, d);
+}
+
+void sdiProjectTinTriangle(const SdShadePass& pass, const TinTriangle* t, ShadeVertex* out) {
+    for (int k = 0; k < 3; ++k) out[k] = sdiScreenPoint(pass, t->corners[k]->x, t->corners[k]->y, t->corners[k]->z);
+}
+
+void tnConnectShading() {
+    SdSceneGroupEntry& tins = sdSceneGroups[SD_GROUP_TINS];
+    tins.count = tniCountTins;
+    tins.shade = tniShadeTins;
+    SdSceneGroupEntry& vectors = sdSceneGroups[SD_GROUP_TIN_VECTORS];
+    vectors.count = tniCountVectors;
+    vectors.shade = tniShadeVectors;
+}

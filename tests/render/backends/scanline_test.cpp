@@ -1,0 +1,377 @@
+// The scan-line back end on small canvases: which polygon each pixel shows,
+// how spans meet on a row, lines, textures, the stop key, memory that runs
+// out and input that is not sound. Rows go to a sink instead of a window.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "foundation/heap.h"
+#include "foundation/progress.h"
+#include "render/backends/scanline.h"
+#include "render/shading/shaded_render.h"
+#include "support/message_log.h"
+#include "toolkit/drawing/draw.h"
+
+namespace scanline_test {
+
+namespace {
+
+const ShadeColor kBackground{-1.0, -1.0, -1.0};
+const ShadeColor kRed{1.0, 0.0, 0.0};
+const ShadeColor kGreen{0.0, 1.0, 0.0};
+const ShadeColor kBlue{0.0, 0.0, 1.0};
+
+struct RowRun {
+    int y, x0, x1;
+};
+
+// The picture the sink receives: one colour a pixel, rows from the top.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<ShadeColor> pixels;
+    std::vector<RowRun> runs;
+    const ShadeColor& at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+Picture* gPicture = nullptr;
+
+void sinkRow(int y, int x0, int x1, const ShadeColor* p) {
+    Picture& pic = *gPicture;
+    pic.runs.push_back({y, x0, x1});
+    const int row = pic.height - y;
+    ASSERT_GE(x0, 0);
+    ASSERT_LT(x1, pic.width + 1);
+    if (row < 0 || row >= pic.height) return;
+    for (int x = x0; x <= x1 && x < pic.width; ++x) pic.pixels[static_cast<std::size_t>(row * pic.width + x)] = p[x];
+}
+
+// A pass on a canvas of its own, in the colour cube so that colours arrive
+// as they were given; everything put back afterwards.
+class Scanline : public testing::Test {
+protected:
+    void open(int width, int height) {
+        picture_.width = width;
+        picture_.height = height;
+        picture_.pixels.assign(static_cast<std::size_t>(width * height), kBackground);
+        picture_.runs.clear();
+        output_ = HsOutput{width, height, sinkRow};
+        gPicture = &picture_;
+        hsSetOutput(&output_);
+        double tint[3] = {0, 0, 0};
+        drSetRenderPalette(2, tint, 0, 0);
+    }
+    void TearDown() override {
+        hsFreeHiddenSurface();
+        hsSetOutput(nullptr);
+        gPicture = nullptr;
+        sdHooks = ShadedRenderHooks{};
+        gnWorkHooks.checkAbort = nullptr;
+    }
+
+    // A polygon given in pixels (y downward) at one depth and colour.
+    static bool store(std::vector<Mpoint2> points, double depth, ShadeColor colour, const Picture& pic) {
+        std::vector<ShadeVertex> v;
+        std::vector<ShadeColor> c;
+        for (const Mpoint2& p : points) {
+            v.push_back({p.x / pic.width, 1.0 - p.y / pic.height, depth, 1.0});
+            c.push_back(colour);
+        }
+        return hsStorePolygon(static_cast<int>(v.size()), v.data(), nullptr, c.data(), nullptr, nullptr);
+    }
+    // A quadrilateral from x0 to x1 and y0 to y1 whose depth runs from
+    // left to right.
+    static bool rect(double x0, double y0, double x1, double y1, double zLeft, double zRight, ShadeColor colour,
+                     const Picture& pic) {
+        const ShadeVertex v[4] = {{x0 / pic.width, 1.0 - y0 / pic.height, zLeft, 1},
+                                  {x1 / pic.width, 1.0 - y0 / pic.height, zRight, 1},
+                                  {x1 / pic.width, 1.0 - y1 / pic.height, zRight, 1},
+                                  {x0 / pic.width, 1.0 - y1 / pic.height, zLeft, 1}};
+        const ShadeColor c[4] = {colour, colour, colour, colour};
+        return hsStorePolygon(4, v, nullptr, c, nullptr, nullptr);
+    }
+
+    static bool same(const ShadeColor& a, const ShadeColor& b, double tolerance = 1e-9) {
+        return std::fabs(a.red - b.red) <= tolerance && std::fabs(a.green - b.green) <= tolerance &&
+               std::fabs(a.blue - b.blue) <= tolerance;
+    }
+
+    Picture picture_;
+    HsOutput output_{};
+};
+
+TEST_F(Scanline, WhatEachPixelShows) {
+    struct Probe {
+        int x, y;
+        ShadeColor expected;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const Picture&)> store;
+        std::vector<Probe> probes;
+        int runsOnRow5;  // runs drawn on device row 5; -1 not checked
+    };
+    const Case cases[] = {
+        {"no polygon: nothing drawn", [](const Picture&) {}, {{5, 5, kBackground}}, 0},
+        {"all vertices on one row: nothing",
+         [](const Picture& p) { store({{2, 5.2}, {8, 5.3}, {15, 5.1}}, 0.5, kRed, p); },
+         {{5, 5, kBackground}, {5, 4, kBackground}},
+         0},
+        {"a sliver between two column centres: nothing",
+         [](const Picture& p) { store({{3.6, 1}, {4.4, 1}, {4.4, 9}, {3.6, 9}}, 0.5, kRed, p); },
+         {{3, 5, kBackground}, {4, 5, kBackground}},
+         0},
+        {"the nearer of two covers the farther, whatever the order",
+         [](const Picture& p) {
+             rect(2, 2, 12, 8, 0.8, 0.8, kBlue, p);
+             rect(6, 3, 16, 9, 0.2, 0.2, kRed, p);
+         },
+         {{3, 3, kBlue}, {8, 5, kRed}, {14, 8, kRed}, {10, 2, kBlue}},
+         -1},
+        {"coplanar: the one stored first wins where both begin on a row",
+         [](const Picture& p) {
+             rect(2, 2, 12, 8, 0.5, 0.5, kRed, p);
+             rect(6, 2, 16, 8, 0.5, 0.5, kGreen, p);
+         },
+         {{4, 5, kRed}, {9, 5, kRed}, {14, 5, kGreen}},
+         1},
+        {"crossing depths: each column shows the span nearer at its centre",
+         [](const Picture& p) {
+             rect(0, 2, 20, 8, 0.1, 0.9, kRed, p);
+             rect(0, 2, 20, 8, 0.9, 0.1, kGreen, p);
+         },
+         {{3, 5, kRed}, {9, 5, kRed}, {10, 5, kGreen}, {18, 5, kGreen}},
+         1},
+        {"crossing the other way round, stored in the other order",
+         [](const Picture& p) {
+             rect(0, 2, 20, 8, 0.1, 0.9, kGreen, p);
+             rect(0, 2, 20, 8, 0.9, 0.1, kRed, p);
+         },
+         {{3, 5, kGreen}, {9, 5, kGreen}, {10, 5, kRed}, {18, 5, kRed}},
+         1},
+        {"a gap of one pixel takes the colour on its left, in one run",
+         [](const Picture& p) {
+             rect(2, 2, 6, 8, 0.5, 0.5, kRed, p);
+             rect(7, 2, 11, 8, 0.5, 0.5, kGreen, p);
+         },
+         {{5, 5, kRed}, {6, 5, kRed}, {7, 5, kGreen}},
+         1},
+        {"a wider gap stays empty between two runs",
+         [](const Picture& p) {
+             rect(2, 2, 6, 8, 0.5, 0.5, kRed, p);
+             rect(8, 2, 12, 8, 0.5, 0.5, kGreen, p);
+         },
+         {{5, 5, kRed}, {6, 5, kBackground}, {7, 5, kBackground}, {8, 5, kGreen}},
+         2},
+        {"a polygon of forty vertices is stored whole",
+         [](const Picture& p) {
+             std::vector<Mpoint2> circle;
+             for (int i = 0; i < 40; ++i)
+                 circle.push_back({10 + 4 * std::cos(-i * 0.15708), 5 + 4 * std::sin(-i * 0.15708)});
+             store(circle, 0.5, kBlue, p);
+         },
+         {{10, 5, kBlue}, {7, 5, kBlue}, {1, 1, kBackground}},
+         1},
+        {"a vertex that is not a number leaves its polygon out, the others are drawn",
+         [](const Picture& p) {
+             store({{2, 2}, {std::numeric_limits<double>::quiet_NaN(), 2}, {8, 8}}, 0.5, kRed, p);
+             rect(10, 2, 16, 8, 0.5, 0.5, kGreen, p);
+         },
+         {{4, 5, kBackground}, {12, 5, kGreen}},
+         1},
+        {"points a rounding step beyond the canvas are held to its edge",
+         [](const Picture& p) {
+             const ShadeVertex v[3] = {{-1e-12, 1.0 + 1e-12, 0.5, 1}, {1.0 + 1e-12, 1.0, 0.5, 1}, {0.0, -1e-12, 0.5, 1}};
+             const ShadeColor c[3] = {kRed, kRed, kRed};
+             hsStorePolygon(3, v, nullptr, c, nullptr, nullptr);
+             (void)p;
+         },
+         {{0, 0, kRed}, {1, 8, kRed}, {19, 9, kBackground}},
+         -1},
+    };
+    for (const Case& c : cases) {
+        open(20, 10);
+        ASSERT_EQ(hsInitHiddenSurface(16), 0) << c.what;
+        c.store(picture_);
+        EXPECT_EQ(hsProcessHiddenSurfaces(), 0) << c.what;
+        for (const Probe& p : c.probes)
+            EXPECT_TRUE(same(picture_.at(p.x, p.y), p.expected))
+                << c.what << " at " << p.x << ", " << p.y << ": " << picture_.at(p.x, p.y).red << " "
+                << picture_.at(p.x, p.y).green << " " << picture_.at(p.x, p.y).blue;
+        if (c.runsOnRow5 >= 0) {
+            int runs = 0;
+            for (const RowRun& r : picture_.runs) runs += r.y == picture_.height - 5;
+            EXPECT_EQ(runs, c.runsOnRow5) << c.what;
+        }
+    }
+}
+
+TEST_F(Scanline, ColoursRunAlongARowAndDownAnEdge) {
+    open(40, 20);
+    ASSERT_EQ(hsInitHiddenSurface(4), 0);
+    // Red on the left, green on the right: each row fades from one to the
+    // other, and a palette code stays a code.
+    const ShadeVertex v[4] = {{0, 1, 0.5, 1}, {1, 1, 0.5, 1}, {1, 0.5, 0.5, 1}, {0, 0.5, 0.5, 1}};
+    const ShadeColor c[4] = {kRed, kGreen, kGreen, kRed};
+    ASSERT_TRUE(hsStorePolygon(4, v, nullptr, c, nullptr, nullptr));
+    const ShadeColor code{-103.0, 0.0, 0.0};
+    const ShadeVertex w[3] = {{0, 0.4, 0.5, 1}, {1, 0.4, 0.5, 1}, {0.5, 0.0, 0.5, 1}};
+    const ShadeColor cw[3] = {code, code, code};
+    ASSERT_TRUE(hsStorePolygon(3, w, nullptr, cw, nullptr, nullptr));
+    ASSERT_EQ(hsProcessHiddenSurfaces(), 0);
+    double previous = -1.0;
+    for (int x = 0; x < 40; ++x) {
+        const ShadeColor& p = picture_.at(x, 4);
+        EXPECT_NEAR(p.red + p.green, 1.0, 1e-9) << x;
+        EXPECT_GE(p.green, previous) << x;
+        previous = p.green;
+    }
+    EXPECT_NEAR(picture_.at(0, 4).red, 1.0, 0.03);
+    EXPECT_NEAR(picture_.at(39, 4).green, 1.0, 0.03);
+    EXPECT_TRUE(same(picture_.at(20, 14), code));
+}
+
+TEST_F(Scanline, LinesTwoPixelsWideLevelAndAtFortyFiveDegrees) {
+    struct Case {
+        const char* what;
+        ShadeVertex a, b;
+        int firstColumn, lastColumn;  // the columns the line runs over
+        double rowsPerColumn;         // mean over the columns away from its ends
+    };
+    // The quadrilateral's offset follows the direction over |dx| + |dy|: a
+    // level line and a line at 45 degrees both cover two rows a column, so
+    // the diagonal one is narrower across (1.4 pixels, not 2). The ends lie
+    // off the pixel centres, where a tie would count a third row.
+    const Case cases[] = {
+        {"level", {4, 10.0, 0.5, 1}, {36, 10.0, 0.5, 1}, 4, 35, 2.0},
+        {"45 degrees", {4.25, 2, 0.5, 1}, {20.25, 18, 0.5, 1}, 4, 20, 2.0},
+        {"vertical", {20, 2, 0.5, 1}, {20, 18, 0.5, 1}, 19, 20, -1.0},
+    };
+    for (const Case& c : cases) {
+        open(40, 20);
+        ASSERT_EQ(hsInitHiddenSurface(2), 0);
+        const ShadeVertex ends[2] = {c.a, c.b};
+        const ShadeColor colours[2] = {kRed, kRed};
+        ASSERT_TRUE(hsStoreLine(ends, colours, 2.0));
+        ASSERT_EQ(hsProcessHiddenSurfaces(), 0);
+        int interior = 0, interiorPixels = 0;
+        for (int x = 0; x < 40; ++x) {
+            int n = 0;
+            for (int y = 0; y < 20; ++y) n += same(picture_.at(x, y), kRed);
+            if (x < c.firstColumn - 1 || x > c.lastColumn + 1) {
+                EXPECT_EQ(n, 0) << c.what << " column " << x;
+            }
+            if (x > c.firstColumn + 1 && x < c.lastColumn - 1) {
+                ++interior;
+                interiorPixels += n;
+                EXPECT_GE(n, 1) << c.what << " column " << x;
+                EXPECT_LE(n, 3) << c.what << " column " << x;
+            }
+        }
+        if (c.rowsPerColumn > 0) {
+            // Edges step by whole rows from rounded ends: a quarter row either
+            // way. A width measured across would give 2.8 at 45 degrees.
+            EXPECT_NEAR(static_cast<double>(interiorPixels) / interior, c.rowsPerColumn, 0.3) << c.what;
+        }
+    }
+}
+
+TEST_F(Scanline, AClippedLineTakesItsColoursFromAlongIt) {
+    open(20, 20);
+    ASSERT_EQ(hsInitHiddenSurface(2), 0);
+    // Crossing the top left corner: the clipped quadrilateral has five or
+    // more corners, each coloured from where it lies on the line.
+    const ShadeVertex ends[2] = {{-5, -5, 0.5, 1}, {10, 10, 0.5, 1}};
+    const ShadeColor colours[2] = {kRed, kGreen};
+    ASSERT_TRUE(hsStoreLine(ends, colours, 4.0));
+    ASSERT_EQ(hsProcessHiddenSurfaces(), 0);
+    int drawn = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const ShadeColor& p = picture_.at(x, y);
+            if (same(p, kBackground)) continue;
+            ++drawn;
+            const double t = ((x + 0.5) + (y + 0.5) + 10.0) / 30.0;
+            EXPECT_NEAR(p.green, t, 0.12) << x << ", " << y;
+            EXPECT_NEAR(p.red + p.green, 1.0, 1e-6) << x << ", " << y;
+            EXPECT_NEAR(p.blue, 0.0, 1e-9) << x << ", " << y;
+        }
+    EXPECT_GT(drawn, 20);
+}
+
+TEST_F(Scanline, ATexturedPixelOutsideTheImageTakesTheInterpolatedColour) {
+    open(20, 4);
+    static const int kImage = 1;
+    sdHooks.currentMapImage = [] { return static_cast<const void*>(&kImage); };
+    sdHooks.textureColor = [](const void*, double, double, double, double, double* rgb) {
+        rgb[0] = 0.0;
+        rgb[1] = 0.0;
+        rgb[2] = 1.0;
+    };
+    ASSERT_EQ(hsInitHiddenSurface(2), 0);
+    // u runs from -0.5 to 1.5 across the canvas; v stays 0.5.
+    const ShadeVertex v[4] = {{0, 1, 0.5, 1}, {1, 1, 0.5, 1}, {1, 0, 0.5, 1}, {0, 0, 0.5, 1}};
+    const ShadeColor c[4] = {kRed, kRed, kRed, kRed};
+    const Mpoint2 t[4] = {{-0.5, 0.5}, {1.5, 0.5}, {1.5, 0.5}, {-0.5, 0.5}};
+    const double intensity[4] = {0.5, 0.5, 0.5, 0.5};
+    ASSERT_TRUE(hsStorePolygon(4, v, t, c, &kImage, intensity));
+    ASSERT_EQ(hsProcessHiddenSurfaces(), 0);
+    EXPECT_TRUE(same(picture_.at(1, 2), kRed));
+    EXPECT_TRUE(same(picture_.at(10, 2), ShadeColor{0.0, 0.0, 0.5}));
+    EXPECT_TRUE(same(picture_.at(18, 2), kRed));
+}
+
+TEST_F(Scanline, EscapeStopsTheSweepAndKeepsTheRowsDrawn) {
+    open(20, 10);
+    static int polls;
+    polls = 0;
+    gnWorkHooks.checkAbort = [] { return ++polls > 5 ? 1 : 0; };
+    ASSERT_EQ(hsInitHiddenSurface(2), 0);
+    rect(0, 0, 20, 10, 0.5, 0.5, kRed, picture_);
+    EXPECT_EQ(hsProcessHiddenSurfaces(), 1);
+    EXPECT_TRUE(same(picture_.at(5, 2), kRed));
+    EXPECT_TRUE(same(picture_.at(5, 6), kBackground));
+    // The pass is over: a new one starts clean.
+    gnWorkHooks.checkAbort = nullptr;
+    open(20, 10);
+    ASSERT_EQ(hsInitHiddenSurface(2), 0);
+    rect(0, 0, 20, 10, 0.5, 0.5, kGreen, picture_);
+    EXPECT_EQ(hsProcessHiddenSurfaces(), 0);
+    EXPECT_TRUE(same(picture_.at(5, 6), kGreen));
+}
+
+// Every allocation of a pass in turn refused: each run either completes
+// or stops with one report naming the function that ran out, and the next
+// pass works.
+TEST_F(Scanline, MemoryThatRunsOutAnywhereEndsThePassWithOneReport) {
+    zuvtest::MessageLog log;
+    bool completed = false;
+    for (long fail = 0; fail < 200 && !completed; ++fail) {
+        open(30, 20);
+        log.clear();
+        utFailAllocationAfter(fail);
+        bool ok = hsInitHiddenSurface(1) == 0;
+        for (int i = 0; ok && i < 60; ++i) ok = rect(i % 25, i % 15, i % 25 + 5, i % 15 + 5, 0.01 * i, 0.5, kRed, picture_);
+        const int result = ok ? hsProcessHiddenSurfaces() : 1;
+        utFailAllocationAfter(-1);
+        completed = result == 0;
+        if (completed) {
+            EXPECT_TRUE(log.empty()) << fail;
+            break;
+        }
+        ASSERT_EQ(log.all().size(), 1u) << fail;
+        const std::string& text = log.all()[0].second;
+        EXPECT_TRUE(text.find("hsInitHiddenSurface") != std::string::npos ||
+                    text.find("hsiStoreEdge") != std::string::npos ||
+                    text.find("hsProcessHiddenSurfaces") != std::string::npos)
+            << text;
+        EXPECT_EQ(hsStoredPolygonCount(), 0) << "everything of the pass is released";
+    }
+    EXPECT_TRUE(completed);
+}
+
+}  // namespace
+
+}  // namespace scanline_test

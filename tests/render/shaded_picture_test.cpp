@@ -1,0 +1,291 @@
+// The rendered pictures drawn into a real graphics window: two TINs that
+// pass through each other show the nearer at every probe in the flat and
+// smooth modes, the smooth mode shows the light's gradient over a hill,
+// the census counts what each group will store, each display mode gives its
+// picture or the cleared window, and the smooth picture's polygons, drawn
+// by our sweep and by Mesa's llvmpipe, come out alike.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "data/datasets/material.h"
+#include "data/tin/tin_options.h"
+#include "render/backends/scanline.h"
+#include "render/mesa_compare.h"
+#include "render/scene_window.h"
+#include "render/shading/lighting_options.h"
+#include "render/shading/shade_groups.h"
+#include "render/shading/shade_pass.h"
+#include "render/shading/shaded_render.h"
+#include "render/tin_builder.h"
+#include "support/mesa_reference.h"
+#include "toolkit/drawing/draw.h"
+#include "ui/tin/tin_shade.h"
+
+namespace shaded_picture_test {
+
+namespace {
+
+// Settings the pictures change, put back afterwards.
+struct SavedSettings {
+    TinDisplayOptions tin = tinDisplay;
+    std::int32_t algorithm = shadingAlgorithm, method = sdShadingMethod;
+    ~SavedSettings() {
+        tinDisplay = tin;
+        shadingAlgorithm = algorithm;
+        sdShadingMethod = method;
+        hsSetOutput(nullptr);
+    }
+};
+
+void connectTins() {
+    for (SdSceneGroupEntry& g : sdSceneGroups) g = SdSceneGroupEntry{};
+    tnConnectShading();
+    sdConnectPlotAxesGroup();
+    tinDisplay = TinDisplayOptions();
+    tinDisplay.triangles.display = 1;
+    tinDisplay.displayVertices = 0;
+}
+
+Material colourOf(int paletteIndex) {
+    Material m{};
+    m.color = paletteIndex;
+    return m;
+}
+
+// Where a world point lands on the canvas (pixels, y down).
+POINT onCanvas(int width, int height, double x, double y, double z) {
+    SdShadePass pass;
+    sdiSetUpPass(&pass, 4, width, height);
+    const ShadeVertex v = sdiScreenPoint(pass, x, y, z);
+    return POINT{static_cast<LONG>(v.x), static_cast<LONG>(v.y)};
+}
+
+int brightness(std::uint32_t rgb) { return static_cast<int>(((rgb >> 16) & 255) + ((rgb >> 8) & 255) + (rgb & 255)); }
+
+}  // namespace
+
+TEST(ShadedPicture, CrossingTinsShowTheNearerAtEveryProbe) {
+    runSceneWindow([](int width, int height) {
+        SavedSettings saved;
+        connectTins();
+        // A level TIN at z 0 and one rising from -50 to 50 along x through
+        // it: seen from above, the level one is nearer where x < 50.
+        TestTin level("level", 10, 10, 100.0);
+        TestTin slope("slope", 10, 10, 100.0, [](double x, double) { return x - 50.0; });
+        Material red = colourOf(5), blue = colourOf(9);
+        level.tin()->material = &red;
+        slope.tin()->material = &blue;
+        ASSERT_TRUE(frameSceneView(0.0, 90.0, 1.0));
+        sdShadingMethod = 1;
+        // Inside cells, clear of the lines the polygon fill draws round them.
+        const double probes[][2] = {{23, 36}, {44, 75}, {57, 32}, {86, 73}};
+        struct Case {
+            const char* what;
+            int mode;
+        };
+        const Case cases[] = {{"flat, scan line", 2}, {"flat, polygon fill", 1}, {"smooth", 4}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            shadingAlgorithm = c.mode;
+            // Each TIN alone gives its colour at each probe.
+            std::vector<std::uint32_t> alone[2];
+            for (int which = 0; which < 2; ++which) {
+                level.tin()->visible = which == 0;
+                slope.tin()->visible = which == 1;
+                ASSERT_EQ(sdRenderScene(), 0);
+                for (const auto& p : probes) {
+                    const double z = which == 0 ? 0.0 : p[0] - 50.0;
+                    const POINT at = onCanvas(width, height, p[0], p[1], z);
+                    alone[which].push_back(scenePixel(at.x, at.y));
+                }
+            }
+            ASSERT_NE(alone[0][0], alone[1][0]);
+            level.tin()->visible = slope.tin()->visible = 1;
+            ASSERT_EQ(sdRenderScene(), 0);
+            for (std::size_t i = 0; i < std::size(probes); ++i) {
+                const int nearer = probes[i][0] < 50.0 ? 0 : 1;
+                const POINT at = onCanvas(width, height, probes[i][0], probes[i][1], nearer == 0 ? 0.0 : probes[i][0] - 50.0);
+                EXPECT_EQ(scenePixel(at.x, at.y), alone[nearer][i]) << "probe " << probes[i][0] << ", " << probes[i][1];
+            }
+        }
+        level.tin()->material = slope.tin()->material = nullptr;
+    });
+}
+
+TEST(ShadedPicture, SmoothShadingFollowsTheLightOverAHill) {
+    runSceneWindow([](int width, int height) {
+        SavedSettings saved;
+        connectTins();
+        // A ridge along y: its two flanks face the light differently, and
+        // the light changes without steps along a line across it.
+        TestTin hill("hill", 60, 40, 600.0,
+                     [](double x, double y) { return 80.0 * std::exp(-((x - 300) * (x - 300)) / 20000.0) + 0.0 * y; });
+        Material ochre = colourOf(12);
+        hill.tin()->material = &ochre;
+        ASSERT_TRUE(frameSceneView(20.0, 40.0, 1.0));
+        shadingAlgorithm = 4;
+        sdShadingMethod = 2;
+        ASSERT_EQ(sdRenderScene(), 0);
+        std::vector<int> across;
+        for (double x = 120; x <= 480; x += 4) {
+            const double z = 80.0 * std::exp(-((x - 300) * (x - 300)) / 20000.0);
+            const POINT at = onCanvas(width, height, x, 200.0, z);
+            across.push_back(brightness(scenePixel(at.x, at.y)));
+        }
+        const auto [low, high] = std::minmax_element(across.begin(), across.end());
+        EXPECT_GT(*high - *low, 60) << "the flanks are lit alike";
+        int largestStep = 0;
+        for (std::size_t i = 1; i < across.size(); ++i) largestStep = std::max(largestStep, std::abs(across[i] - across[i - 1]));
+        EXPECT_LT(largestStep, 40) << "smooth shading shows steps between faces";
+        EXPECT_TRUE(keepScenePicture("shade-smooth"));
+        hill.tin()->material = nullptr;
+    });
+}
+
+TEST(ShadedPicture, TheCensusCountsWhatEachGroupWillStore) {
+    runSceneWindow([](int, int) {
+        SavedSettings saved;
+        connectTins();
+        TestTin a("a", 4, 3, 10.0);  // 24 triangles
+        TestTin b("b", 2, 2, 10.0);  // 8 triangles
+        struct Case {
+            const char* what;
+            bool aVisible, bVisible, trianglesShown;
+            long long count;
+            bool plain;
+        };
+        const Case cases[] = {
+            {"both TINs", true, true, true, 32, false},
+            {"one hidden", false, true, true, 8, false},
+            {"both hidden: a plain scene", false, false, true, 0, true},
+            {"triangles not displayed", true, true, false, 0, true},
+        };
+        for (const Case& c : cases) {
+            a.tin()->visible = c.aVisible;
+            b.tin()->visible = c.bVisible;
+            tinDisplay.triangles.display = c.trianglesShown;
+            EXPECT_EQ(sdiCountScenePolygons(), c.count) << c.what;
+            EXPECT_EQ(sdPlainScene, c.plain) << c.what;
+        }
+    });
+}
+
+TEST(ShadedPicture, EachModeGivesItsPictureOrTheClearedWindow) {
+    runSceneWindow([](int width, int height) {
+        SavedSettings saved;
+        connectTins();
+        TestTin tin("tin", 8, 8, 100.0, [](double x, double y) { return 0.2 * x + 0.1 * y; });
+        Material green = colourOf(6);
+        tin.tin()->material = &green;
+        ASSERT_TRUE(frameSceneView(30.0, 50.0, 1.0));
+        sdShadingMethod = 1;
+        struct Case {
+            int mode;
+            bool picture;  // false: the cleared window
+        };
+        // 0 and 3 draw their pictures once the hidden-line and z-buffer
+        // passes exist; until then the window is cleared and the result 0.
+        const Case cases[] = {{0, false}, {1, true}, {2, true}, {3, false}, {4, true}};
+        for (const Case& c : cases) {
+            shadingAlgorithm = c.mode;
+            EXPECT_EQ(sdiRenderInMode(), 0) << "mode " << c.mode;
+            const int ink = sceneInkIn(width / 4, height / 4, 3 * width / 4, 3 * height / 4);
+            if (c.picture) {
+                EXPECT_GT(ink, width * height / 20) << "mode " << c.mode;
+                if (c.mode == 1) {
+                    EXPECT_TRUE(keepScenePicture("shade-polygon-fill"));
+                }
+            } else {
+                EXPECT_EQ(ink, 0) << "mode " << c.mode;
+            }
+        }
+        tin.tin()->material = nullptr;
+    });
+}
+
+namespace {
+
+struct Collected {
+    std::vector<ShadeVertex> vertices;
+    std::vector<ShadeColor> colours;
+    std::vector<int> counts;
+};
+Collected* gCollected = nullptr;
+void collectPolygon(int n, const ShadeVertex* v, const ShadeColor* c) {
+    gCollected->counts.push_back(n);
+    gCollected->vertices.insert(gCollected->vertices.end(), v, v + n);
+    gCollected->colours.insert(gCollected->colours.end(), c, c + n);
+}
+void dropRow(int, int, int, const ShadeColor*) {}
+
+}  // namespace
+
+TEST(ShadedPicture, TheSmoothPicturesPolygonsMatchLlvmpipe) {
+    runSceneWindow([](int width, int height) {
+        zuvtest::MesaReference gl(width, height);
+        if (!gl.unavailable().empty()) GTEST_SKIP() << "no Mesa reference: " << gl.unavailable();
+        SavedSettings saved;
+        connectTins();
+        TestTin level("level", 20, 20, 100.0, [](double x, double y) { return 5.0 * std::sin(x / 9.0) * std::cos(y / 11.0); });
+        TestTin slope("slope", 20, 20, 100.0, [](double x, double y) { return 0.8 * x - 40.0 + 0.2 * y; });
+        Material red = colourOf(5), blue = colourOf(9);
+        level.tin()->material = &red;
+        slope.tin()->material = &blue;
+        ASSERT_TRUE(frameSceneView(25.0, 35.0, 2.0));
+        shadingAlgorithm = 4;
+        // The polygons the smooth pass stores, as it stores them.
+        Collected polygons;
+        gCollected = &polygons;
+        const HsOutput collect{width, height, dropRow, collectPolygon};
+        hsSetOutput(&collect);
+        ASSERT_EQ(sdiRenderInMode(), 0);
+        hsSetOutput(nullptr);
+        gCollected = nullptr;
+        ASSERT_GT(polygons.counts.size(), 1000u);
+        // Depths spread over GL's range; a linear map keeps every order.
+        double zMin = 1e300, zMax = -1e300;
+        for (const ShadeVertex& v : polygons.vertices) {
+            zMin = std::min(zMin, v.z);
+            zMax = std::max(zMax, v.z);
+        }
+        for (ShadeVertex& v : polygons.vertices) v.z = 0.05 + 0.9 * (v.z - zMin) / std::max(zMax - zMin, 1e-12);
+        for (const ShadeColor& c : polygons.colours) ASSERT_GE(c.red, 0.0) << "a palette code among the colours";
+
+        zuvtest::RgbPicture mine;
+        mine.reset(width, height);
+        zuvtest::capturedPicture() = &mine;
+        const HsOutput capture{width, height, zuvtest::captureRow};
+        hsSetOutput(&capture);
+        double tint[3] = {0, 0, 0};
+        drSetRenderPalette(2, tint, 0, 0);
+        ASSERT_EQ(hsInitHiddenSurface(static_cast<long long>(polygons.counts.size())), 0);
+        std::size_t at = 0;
+        std::vector<zuvtest::MesaVertex> mesa;
+        for (int n : polygons.counts) {
+            ASSERT_TRUE(hsStorePolygon(n, &polygons.vertices[at], nullptr, &polygons.colours[at], nullptr, nullptr));
+            at += static_cast<std::size_t>(n);
+        }
+        ASSERT_EQ(hsProcessHiddenSurfaces(), 0);
+        hsSetOutput(nullptr);
+        zuvtest::capturedPicture() = nullptr;
+        for (std::size_t i = 0; i < polygons.vertices.size(); ++i) {
+            const ShadeVertex& v = polygons.vertices[i];
+            const ShadeColor& c = polygons.colours[i];
+            mesa.push_back({v.x * width, v.y * height, v.z, std::clamp(c.red, 0.0, 1.0), std::clamp(c.green, 0.0, 1.0),
+                            std::clamp(c.blue, 0.0, 1.0)});
+        }
+        gl.clear(0, 0, 0);
+        gl.drawPolygons(mesa, polygons.counts, false);
+        gl.finish();
+        const zuvtest::PictureComparison r = zuvtest::comparePictures(mine, gl.readColours());
+        EXPECT_EQ(r.far, 0) << "first: " << r.firstFar;
+        EXPECT_LE(r.edgeShare(), 0.005) << r.edgeOff << " pixels an edge apart";
+        level.tin()->material = slope.tin()->material = nullptr;
+    });
+}
+
+}  // namespace shaded_picture_test
