@@ -5,7 +5,6 @@
 // scene, and to the materials the release of their texture maps.
 #include "data/datasets/material.h"
 #include "toolkit/drawing/dxf_color.h"
-#include "work/media/image_options.h"
 #include "work/media/texture/texture.h"
 #include "ui/media/dxf_export.h"
 #include "render/axes/plot_axes.h"
@@ -16,10 +15,12 @@ namespace {
 
 // The image is drawn behind a picture when it is shown and draped on
 // nothing.
+// The scene's image slot says when that is.
 void mdiImageBehindScene() {
-    if (!imageDisplayFlag) return;
-    if (dpHooks.imageDrapeChoice && dpHooks.imageDrapeChoice() != 0) return;
-    if (dpHooks.tmComputeImageViewport) dpHooks.tmComputeImageViewport();
+    const DpSceneDrawer& image = dpSceneDrawers[DP_SLOT_IMAGE_VIEWPORT];
+    if (!image.draw || (image.shown && !image.shown())) return;
+    DpScenePass pass;
+    image.draw(&pass);
 }
 
 }  // namespace

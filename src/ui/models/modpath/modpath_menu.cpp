@@ -5,9 +5,7 @@
 
 #include "platform/types.h"
 #include "ui/common/shared_menu_hooks.h"
-#include "app/shared_menus.h"
 #include "ui/models/checker/checker_window.h"
-#include "app/shell.h"
 #include "ui/common/shell_services.h"
 #include "data/grid/grid.h"
 #include "work/models/check/check_options.h"
