@@ -133,8 +133,7 @@ TEST_F(ImportExport, ExportOptionsOpenWithTheGroupsOfTheKind) {
             std::string kinds;
             zuvtest::IdleScript script({zuvtest::whenShown(kExport, [&] {
                 delimiter = enabled(kExport, 61) && enabled(kExport, 63);
-                // "Shaded" waits for the shaded renderer.
-                picture = enabled(kExport, 51) && !enabled(kExport, 52);
+                picture = enabled(kExport, 51) && enabled(kExport, 52);
                 for (int id = 9; id <= 19; ++id) kinds += enabled(kExport, id) ? '1' : '0';
                 zuvtest::clickItem(kExport, 2);
             })});
@@ -151,21 +150,24 @@ TEST_F(ImportExport, ExportOptionsOpenWithTheGroupsOfTheKind) {
 
 // File > Export > "TIFF file" with the wire frame: the scene drawn into the
 // graphics window as it is now, written as a 24-bit TIFF of the window's
-// pixels. The shaded picture waits for the shaded renderer.
+// pixels; with "Shaded" the shaded picture drawn into the window instead.
 TEST_F(ImportExport, ExportOfTheWireFramePictureWritesTheWindow) {
     const std::string grid = put("hill.grd", "DSAA\r\n3 2\r\n10 30\r\n5 7\r\n1 6\r\n1 2 3\r\n4 5 6\r\n");
     const std::string picture = grid.substr(0, grid.rfind('/') + 1) + "picture.tif";
     int colorCount = -1, width = 0, height = 0;
     std::vector<std::uint16_t> map;
     std::vector<std::uint8_t> pixels;
-    bool shadedGreyed = false, wireFrameOn = false;
+    bool shadedOffered = false, wireFrameOn = false;
+    const std::string shadedPicture = grid.substr(0, grid.rfind('/') + 1) + "shaded.tif";
+    int shadedWidth = 0, shadedHeight = 0, shadedColours = -1;
+    std::vector<std::uint8_t> shadedPixels;
     zuvtest::runInToolkit([&] {
         daiImportSurferAsciiGridFile(grid.c_str());
         daExportKind = 10;
-        daExportImageKind = 1;
+        daExportImageKind = 0;
         zuvtest::IdleScript script({zuvtest::whenShown(kExport,
                                                        [&] {
-                                                           shadedGreyed = !enabled(kExport, 52);
+                                                           shadedOffered = enabled(kExport, 52);
                                                            wireFrameOn = enabled(kExport, 51);
                                                            zuvtest::clickItem(kExport, 1);
                                                        }),
@@ -180,11 +182,37 @@ TEST_F(ImportExport, ExportOfTheWireFramePictureWritesTheWindow) {
                                     filestest::answerFileDialog("")});
         EXPECT_FALSE(daExportFile());
         EXPECT_TRUE(cancel.finished());
+
+        // "Shaded": the shaded picture, as the window holds it afterwards.
+        daExportImageKind = 1;
+        zuvtest::IdleScript shaded({zuvtest::whenShown(kExport, [] { zuvtest::clickItem(kExport, 1); }),
+                                    filestest::answerFileDialog(shadedPicture)});
+        EXPECT_TRUE(daExportFile());
+        EXPECT_TRUE(shaded.finished());
+        drSelectCanvas(0, -1);
+        std::vector<std::uint16_t> shadedMap;
+        EXPECT_EQ(drCaptureCanvasPixels(0, -1, &shadedColours, &shadedMap, &shadedWidth, &shadedHeight, &shadedPixels), 0);
+        daExportImageKind = 0;
     });
     EXPECT_TRUE(told.empty()) << told.front().second;
-    EXPECT_TRUE(shadedGreyed);
+    EXPECT_TRUE(shadedOffered);
     EXPECT_TRUE(wireFrameOn);
-    EXPECT_EQ(daExportImageKind, 0) << "the greyed choice is not kept";
+    {
+        Texture shadedTexture;
+        ASSERT_EQ(tfReadTiffTexture(shadedPicture.c_str(), &shadedTexture), 0);
+        ASSERT_EQ(shadedTexture.image.width, shadedWidth);
+        ASSERT_EQ(shadedTexture.image.height, shadedHeight);
+        std::size_t differing = 0;
+        for (int y = 0; y < shadedHeight; ++y)
+            for (int x = 0; x < shadedWidth; ++x) {
+                const std::uint8_t* t =
+                    shadedTexture.image.texels + 4 * (std::size_t(shadedHeight - 1 - y) * shadedWidth + x);
+                const std::uint8_t* q = shadedPixels.data() + 3 * (std::size_t(y) * shadedWidth + x);
+                if (t[0] != q[2] || t[1] != q[1] || t[2] != q[0]) ++differing;
+            }
+        EXPECT_EQ(differing, 0u) << "the file holds the shaded picture the window shows";
+        std::free(shadedTexture.image.texels);
+    }
     ASSERT_EQ(colorCount, 0) << "a true-colour display";
     Texture texture;
     ASSERT_EQ(tfReadTiffTexture(picture.c_str(), &texture), 0);

@@ -212,11 +212,9 @@ void runImport(int kind, const std::string& path) {
 }
 
 // File > Export of the picture: the wire frame as the graphics window
-// shows it, or the shaded picture.
+// shows it, or the shaded picture drawn into it.
 bool daiExportPicture(int imageKind, std::string& directory, std::string& name) {
-    if (imageKind != 0) {
-        // The shaded picture's writer comes with the shaded renderer; until
-        // then its choice is greyed.
+    if (imageKind != 0 && !sdShadedRendererBuilt()) {
         gnMessage(mkWarning, "\"Shaded\": this build of ZUV cannot export this kind of file.");
         return false;
     }
@@ -224,7 +222,12 @@ bool daiExportPicture(int imageKind, std::string& directory, std::string& name) 
     const std::string path = directory + name;
     // The scene is drawn into the window now, so the file holds the picture
     // of the scene as it is, not the one drawn before the dialogs.
-    gsRedrawGraphicsWindow(0);
+    if (imageKind != 0) {
+        // A picture the user stopped is not written.
+        if (sdRenderScene() != 0) return false;
+    } else {
+        gsRedrawGraphicsWindow(0);
+    }
     drSelectCanvas(0, -1);
     return tfWriteCanvasToTiff(path.c_str()) == 0;
 }

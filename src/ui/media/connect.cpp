@@ -6,6 +6,7 @@
 #include "data/datasets/material.h"
 #include "toolkit/drawing/dxf_color.h"
 #include "work/media/texture/texture.h"
+#include "ui/media/canvas_tiff.h"
 #include "ui/media/dxf_export.h"
 #include "render/axes/plot_axes.h"
 #include "render/scene/scene_hooks.h"
@@ -29,6 +30,7 @@ void mediaConnect() {
     axHooks.dxfExporting = [] { return dxExporting != 0; };
     axHooks.dxWriteTriListEdges = [](TriList* list, int color) { dxWriteTriListEdges(list, color); };
     sdHooks.imageBehindScene = mdiImageBehindScene;
+    sdHooks.writeCanvasToTiff = tfWriteCanvasToTiff;
     mlHooks.freeTexture = [](void* maps) {
         auto* head = static_cast<TexMap*>(maps);
         txUnassignAllTextures(&head);

@@ -65,7 +65,6 @@ const char* const kNotYetBuilt[] = {
     "gsSettingsHooks.mpReadCheckDefaults",
     // sdHooks: ray tracing, TIFF files and the map image
     "sdHooks.rayTrace",
-    "sdHooks.writeCanvasToTiff",
     "sdHooks.drapedImage",
     "sdHooks.textureCoordinates",
     "sdHooks.currentMapImage",

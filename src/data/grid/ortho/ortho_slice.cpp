@@ -218,6 +218,13 @@ void orBuildOrthoSlice() {
 
 bool orDrawOrthoSlice(int draw) {
     if (!gd3DGridDisplayValid) orBuildOrthoSlice();
+    // Extents measured anew start empty, also when the slice has nothing to
+    // draw: otherwise the box of an earlier slice, or of an earlier grid,
+    // would still be reported as this one's.
+    if (extentsStale) {
+        std::fill(extentMin, extentMin + 3, 1e37);
+        std::fill(extentMax, extentMax + 3, -1e37);
+    }
     int count = 0;
     const OrthoRun* runs = orOrthoRuns(&count);
     if (!runs || count == 0) return true;
