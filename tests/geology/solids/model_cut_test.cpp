@@ -4,6 +4,7 @@
 // cell-by-cell one.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "render/scene/drawing_grid_options.h"
 #include "render/view/view.h"
 #include "toolkit/input/interactive_input.h"
+#include "support/saved_view.h"
 
 namespace {
 
@@ -29,8 +31,8 @@ class ModelCut : public GridsWithMaterials {
 protected:
     void SetUp() override {
         GridsWithMaterials::SetUp();
+        saved_.emplace();
         ASSERT_TRUE(vwAllocViewMatrices());
-        saved_ = vwView;
         vwView.xScale = vwView.yScale = 1.0;
         vwView.xOffset = vwView.yOffset = 0.0;
         drawingGrid.snapToGrid = 0;
@@ -38,14 +40,10 @@ protected:
     void TearDown() override {
         xsDeleteAllXSections();
         daDelete3DMesh();
-        const ViewState keep = vwView;
-        vwView = saved_;
-        vwView.viewMatrix = keep.viewMatrix, vwView.inverseViewMatrix = keep.inverseViewMatrix;
-        vwView.workMatrix = keep.workMatrix, vwView.productMatrix = keep.productMatrix;
-        vwFreeViewMatrices();
+        saved_->restore();
         GridsWithMaterials::TearDown();
     }
-    ViewState saved_{};
+    std::optional<zuvtest::SavedView> saved_;
 };
 
 // The 1-based polyline the input would hand over.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "../geometry/canvas_recorder.h"
 #include "data/grid/grid.h"
@@ -16,11 +17,12 @@
 #include "render/geometry/stroke_font.h"
 #include "foundation/trilist.h"
 #include "render/view/view.h"
+#include "support/saved_view.h"
 
 class AxesScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = vwView;
+        saved_.emplace();
         vwAllocViewMatrices();
         rdHooks = RenderHooks();
         solid() = soNewSolid();
@@ -37,8 +39,8 @@ protected:
         axiClearSelectedAxes();
         axFreePlotAxes();
         ftFreeFont();
-        vwFreeViewMatrices();
-        vwView = saved_;
+        saved_->restore();
+        saved_.reset();
         soDeleteAllSolids();
         rdHooks = RenderHooks();
         axHooks = AxHooks();
@@ -96,7 +98,7 @@ private:
         static Solid* s = nullptr;
         return s;
     }
-    ViewState saved_;
+    std::optional<zuvtest::SavedView> saved_;
 };
 
 inline void fakeGrid(GridHeader& grid, double x, double y, double z, double angle) {
