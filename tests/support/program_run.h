@@ -82,10 +82,6 @@ protected:
         // An earlier program run of this process leaves its project behind:
         // the program's start would forget it without freeing it.
         forgetProject();
-        // The scratch folder found by an earlier run is gone with its test,
-        // and so is the folder an earlier run's Save As used.
-        daiForgetTempDirectory();
-        daiForgetSaveDirectory();
     }
     void TearDown() override {
         WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);
