@@ -70,6 +70,12 @@ class ExitWatch : public testing::EmptyTestEventListener {
 // through a freed matrix. The message recorder is a seam of the tests
 // alone: one left installed would answer every later box unseen.
 class TestGlobals : public testing::EmptyTestEventListener {
+    // A suite's own set-up and tear-down run outside its tests.
+    void OnTestSuiteStart(const testing::TestSuite&) override { suiteView_.emplace(); }
+    void OnTestSuiteEnd(const testing::TestSuite&) override {
+        if (suiteView_) suiteView_->restore();
+        suiteView_.reset();
+    }
     void OnTestStart(const testing::TestInfo&) override {
         view_.emplace();
         presenter_ = gnSetMessagePresenter(nullptr);
@@ -80,7 +86,7 @@ class TestGlobals : public testing::EmptyTestEventListener {
         view_.reset();
         gnSetMessagePresenter(presenter_);
     }
-    std::optional<zuvtest::SavedView> view_;
+    std::optional<zuvtest::SavedView> suiteView_, view_;
     GnMessagePresenter presenter_ = nullptr;
 };
 

@@ -28,6 +28,9 @@ protected:
         solid() = soNewSolid();
         solid()->trilist = soInitTriList();
         sceneShown() = 1;
+        // The axes shown widen every later framing: they go back as found.
+        savedAxes_ = axPlotAxes;
+        savedPlacement_ = axPlacement;
         axPlotAxes = {};
         axPlacement = {};
         axReadPlotAxesOptions("/nonexistent-zuv-folder/axes.ini");
@@ -38,6 +41,8 @@ protected:
     void TearDown() override {
         axiClearSelectedAxes();
         axFreePlotAxes();
+        axPlotAxes = savedAxes_;
+        axPlacement = savedPlacement_;
         ftFreeFont();
         saved_->restore();
         saved_.reset();
@@ -99,6 +104,8 @@ private:
         return s;
     }
     std::optional<zuvtest::SavedView> saved_;
+    PlotAxes savedAxes_{};
+    AxesPlacement savedPlacement_{};
 };
 
 inline void fakeGrid(GridHeader& grid, double x, double y, double z, double angle) {
