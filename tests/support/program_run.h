@@ -87,6 +87,10 @@ protected:
         WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);
         tmp_.reset();
         xdg_.reset();
+        // The run found its scratch folder in this test's, which goes with
+        // the test: whatever runs next in the process looks again.
+        daiForgetTempDirectory();
+        daiForgetSaveDirectory();
     }
 
     // Frees the project a program run left behind: a later start would
