@@ -99,6 +99,7 @@ function(zuv_add_test_program_resources target folders)
 ${declarations}
 const char* const zuvTestBinaryDir = \"${CMAKE_CURRENT_BINARY_DIR}\";
 const char* const zuvTestCompileDir = \"${CMAKE_BINARY_DIR}\";
+const char* const zuvTestSourceDir = \"${CMAKE_SOURCE_DIR}\";
 const ZuvTestFolder zuvTestFolders[] = {
 ${entries}    {nullptr, nullptr},
 };

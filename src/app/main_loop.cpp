@@ -10,6 +10,8 @@
 #include "app/settings/settings.h"
 #include "app/shell.h"
 #include "data/files/project_file.h"
+#include "data/files/temp_directory.h"
+#include "ui/files/save_dialog.h"
 #include "ui/common/shell_windows.h"
 #include "ui/common/shell_options.h"
 #include "ui/common/shell_services.h"
@@ -163,6 +165,11 @@ bool gsiStartUp(int argc, char** argv) {
     } else {
         workingDir = platformProgramDirectory();
     }
+    // The scratch folder and the last Save As folder are a session's own: a
+    // start finds them afresh, never where an earlier run (of the same
+    // process) left them, perhaps in a folder removed since.
+    daiForgetTempDirectory();
+    daiForgetSaveDirectory();
     if (tmpDirOption != kNotDefined) platformSetTempDirectory(tmpDirOption.c_str());
     if (iniPrefixOption != kNotDefined) gsSetIniPrefix(iniPrefixOption.c_str());
 

@@ -6,23 +6,20 @@
 #include "draw_recorder.h"
 #include "render/render_hooks.h"
 #include "render/view/view.h"
+#include "support/saved_view.h"
 
 class RenderView {
 public:
     RenderView(double theta, double alpha, double zMagnification, ViewWindow window, int width = 800,
                int height = 600)
-        : recorder(width, height), saved_(vwView) {
-        // Matrices made before stay their owner's: they come back with the
-        // saved view, so they must not be given back here.
-        vwView.viewMatrix = vwView.inverseViewMatrix = vwView.workMatrix = vwView.productMatrix = DoubleMatrix2D();
+        : recorder(width, height) {
         vwAllocViewMatrices();
         set(theta, alpha, zMagnification);
         vwView.viewWindow = window;
         vwSetUpViewMapping();
     }
     ~RenderView() {
-        vwFreeViewMatrices();
-        vwView = saved_;
+        saved_.restore();
         rdHooks = RenderHooks();
     }
     RenderView(const RenderView&) = delete;
@@ -39,5 +36,5 @@ public:
     DrawRecorder recorder;
 
 private:
-    ViewState saved_;
+    zuvtest::SavedView saved_;
 };

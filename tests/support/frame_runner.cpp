@@ -4,6 +4,7 @@
 
 #include "platform/resource/resource.h"
 #include "platform/window/window.h"
+#include "render/view/view.h"
 #include "support/headless.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
@@ -27,7 +28,16 @@ void runWithFrame(const std::function<void()>& body) {
     tkFirstWait = 1;
     tkShuttingDown = 0;
     drInitialize();
+    // While its frame is up the program always has the view's matrices:
+    // whatever the body draws (an edit's redraw of the changed elements)
+    // projects through them.
+    const bool borrowView = !vwView.viewMatrix;
+    if (borrowView) {
+        ASSERT_TRUE(vwAllocViewMatrices());
+        vwBuildViewMatrix();
+    }
     body();
+    if (borrowView) vwFreeViewMatrices();
     // As the program's own end does: the toolkit's records and the drawing
     // layer go, so the next test's frame starts afresh.
     drShutdown();

@@ -82,15 +82,15 @@ protected:
         // An earlier program run of this process leaves its project behind:
         // the program's start would forget it without freeing it.
         forgetProject();
-        // The scratch folder found by an earlier run is gone with its test,
-        // and so is the folder an earlier run's Save As used.
-        daiForgetTempDirectory();
-        daiForgetSaveDirectory();
     }
     void TearDown() override {
         WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);
         tmp_.reset();
         xdg_.reset();
+        // The run found its scratch folder in this test's, which goes with
+        // the test: whatever runs next in the process looks again.
+        daiForgetTempDirectory();
+        daiForgetSaveDirectory();
     }
 
     // Frees the project a program run left behind: a later start would

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -20,6 +21,8 @@
 #include "toolkit/toolkit.h"
 #include "platform/resource/resource_table.h"
 #include "support/program_body.h"
+#include "support/saved_view.h"
+#include "foundation/messages.h"
 #include "support/test_source_dir.h"
 
 namespace {
@@ -58,6 +61,34 @@ class ExitWatch : public testing::EmptyTestEventListener {
         if (!startFolder_.empty()) std::filesystem::current_path(startFolder_, ec);
     }
     std::filesystem::path startFolder_;
+};
+
+// What every test finds as the test before it found it. The view (angles,
+// mapping, its matrices) is read by nearly every drawing, pick and marker:
+// in a session each command finds the view the last one left, but a test
+// is a command of no session, and a test in plan view after one that turned
+// the view, or freed the matrices it borrowed, would draw its markers
+// through a freed matrix. The message recorder is a seam of the tests
+// alone: one left installed would answer every later box unseen.
+class TestGlobals : public testing::EmptyTestEventListener {
+    // A suite's own set-up and tear-down run outside its tests.
+    void OnTestSuiteStart(const testing::TestSuite&) override { suiteView_.emplace(); }
+    void OnTestSuiteEnd(const testing::TestSuite&) override {
+        if (suiteView_) suiteView_->restore();
+        suiteView_.reset();
+    }
+    void OnTestStart(const testing::TestInfo&) override {
+        view_.emplace();
+        presenter_ = gnSetMessagePresenter(nullptr);
+        gnSetMessagePresenter(presenter_);
+    }
+    void OnTestEnd(const testing::TestInfo&) override {
+        if (view_) view_->restore();
+        view_.reset();
+        gnSetMessagePresenter(presenter_);
+    }
+    std::optional<zuvtest::SavedView> suiteView_, view_;
+    GnMessagePresenter presenter_ = nullptr;
 };
 
 void failAnEarlyExit() {
@@ -181,6 +212,7 @@ int main(int argc, char** argv) {
     zuvConnectScene();
     testing::UnitTest::GetInstance()->listeners().Append(new FolderTables);
     testing::UnitTest::GetInstance()->listeners().Append(new ExitWatch);
+    testing::UnitTest::GetInstance()->listeners().Append(new TestGlobals);
     std::atexit(failAnEarlyExit);
     return RUN_ALL_TESTS();
 }

@@ -41,14 +41,6 @@ void zuvTestChooseTableOf(const char* file) {
     }
 }
 
-const char* zuvTestSharedDir() {
-    // This file lies in <checkout>/tests/support.
-    static const std::string dir =
-        (std::filesystem::path(zuvTestFolderOf(__FILE__)) / ".." / ".." / ".." / "shared").lexically_normal().string() +
-        "/";
-    return dir.c_str();
-}
-
 const char* ZuvTestPrograms::operator[](const char* name) const {
     static std::mutex lock;
     static std::map<std::string, std::string> paths;

@@ -11,6 +11,7 @@ struct PlatformModule;
 
 extern const char* const zuvTestBinaryDir;   // where the test programs are built
 extern const char* const zuvTestCompileDir;  // where their files were compiled
+extern const char* const zuvTestSourceDir;   // the checkout the build was configured from
 
 // The folder of a source file named as the compiler named it (__FILE__):
 // absolute, or relative to zuvTestCompileDir. The text stays valid for the
@@ -30,11 +31,6 @@ extern const ZuvTestFolder zuvTestFolders[];
 // Chooses the resource table of the folder of `file` (a test's __FILE__);
 // a file of no folder of the program leaves the choice as it was.
 void zuvTestChooseTableOf(const char* file);
-
-// The folder of the published model data kept beside the checkout
-// ("<checkout>/../shared/"), ending in '/': the test data of the USGS
-// programs lives there, never in the tree.
-const char* zuvTestSharedDir();
 
 // The path of a program built beside the test programs, by its name
 // (zuvTestPrograms["zuv_list_reader"]: a build names its helper programs so

@@ -191,13 +191,15 @@ inline void report(const std::string& line) {
     if (write(reportFd(), text.data(), text.size()) < 0) _exit(5);
 }
 
-// Starts the platform on the X display, reporting to fd; a child that gets
-// another backend says so and ends with status 4.
+// Starts the platform on the X display, as the program starts it, reporting
+// to fd; a child that gets another backend says so and ends with status 4.
+// The child is a copy of a test process whose earlier tests may have set
+// the headless backend: the display is chosen afresh.
 inline void startOnDisplay(const std::string& display, int fd) {
     reportFd() = fd;
     setenv("DISPLAY", display.c_str(), 1);
     unsetenv("ZUV_DISPLAY");
-    if (std::strcmp(platform::backend().name(), "x11") != 0) {
+    if (!platform::platformStartDisplay("zuv-test") || std::strcmp(platform::backend().name(), "x11") != 0) {
         report(std::string("BACKEND ") + platform::backend().name());
         _exit(4);
     }

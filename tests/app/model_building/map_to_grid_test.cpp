@@ -101,7 +101,7 @@ TEST_F(MapToGrid, AFlatMapGetsTheDefaultThicknessAndARefusedEntryIsToldOnce) {
 // question or cancelling the dialog keeps both; answering all of them
 // replaces the grid and drops the model.
 TEST_F(MapToGrid, TheOldGridAndItsModelStayUntilTheDialogsOk) {
-    if (!modflowDataPresent()) GTEST_SKIP() << "no published model data beside the checkout";
+    ZUV_REQUIRE_TEST_DATA(kModflowProblem);
     // The questions by a piece of their text, each answered by a button.
     struct Answer {
         int dialog;

@@ -55,7 +55,7 @@ FeatureArc* headArc(double at, double y0, double y1) {
 }
 
 TEST_F(MapToModel, AnArcBesideTheGridIsNamedInTheOneWarning) {
-    if (!modflowDataPresent()) GTEST_SKIP() << "no published model data beside the checkout";
+    ZUV_REQUIRE_TEST_DATA(kModflowProblem);
     const std::string model = copyModel(scratch_);
     int arcBeside = 0, warnings = 0, headsInside = 0;
     std::string told;

@@ -14,7 +14,7 @@
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/scratch.h"
-#include "support/test_source_dir.h"
+#include "support/test_data.h"
 #include "toolkit/toolkit.h"
 
 namespace modelbuilding {
@@ -71,12 +71,9 @@ inline void clickField(int dialog, int id) {
     zuvtest::injectButton(h, r.right / 2, r.bottom / 2, zuvtest::kLeft, false);
 }
 
-// The published MODFLOW-88 problems beside the checkout.
-inline std::filesystem::path modflowData() {
-    return std::filesystem::path(ZUV_TEST_SOURCE_DIR) / "../../../../shared/modflow-data/mf88";
-}
-
-inline bool modflowDataPresent() { return std::filesystem::exists(modflowData() / "bcf2ss.bas"); }
+// The published MODFLOW-88 problems in the test data folder.
+inline const char* const kModflowProblem = "modflow-data/mf88/bcf2ss.bas";
+inline std::filesystem::path modflowData() { return zuvtest::testData("modflow-data/mf88"); }
 
 // The published problem bcf2ss (two layers of 15 x 10 cells, wells,
 // rivers, recharge) copied into the scratch folder with a super file that

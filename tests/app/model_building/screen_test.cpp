@@ -62,7 +62,7 @@ bool gridFramed() {
 // The published model's first layer is all inactive: its slice, the first
 // one shown, has nothing to frame, and the view frames the grid.
 TEST_F(Screen, AModelOpenedIsFramedAndFrameImageFramesItAgain) {
-    if (!modflowDataPresent()) GTEST_SKIP() << "no published model data beside the checkout";
+    ZUV_REQUIRE_TEST_DATA(kModflowProblem);
     const std::string model = copyModel(scratch_);
     bool opened = false, reframed = false, elsewhere = true;
     const Steps steps = menu({"File", "Open..."}) +

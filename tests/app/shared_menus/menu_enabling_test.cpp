@@ -48,7 +48,11 @@ TEST(MenuEnabling, EditFollowsTheDataAndTheSelection) {
         gsUpdateEditMenus(0);
         EXPECT_TRUE(on(1, 0));
         EXPECT_TRUE(on(1, 4));
-        // Delete All waits for the TIN module's deletion.
+        // Delete All waits for the TIN module's deletion (which a test that
+        // connected the TIN interface may have filled in).
+        const GsSharedMenuHooks savedHooks = gsSharedMenuHooks;
+        gsSharedMenuHooks.deleteAll[0] = nullptr;
+        gsUpdateEditMenus(0);
         EXPECT_FALSE(on(1, 1));
         gsSharedMenuHooks.deleteAll[0] = [] {};
         gsUpdateEditMenus(0);
@@ -59,7 +63,7 @@ TEST(MenuEnabling, EditFollowsTheDataAndTheSelection) {
 
         seClearAllSelections(0);
         tnFirstTin = nullptr;
-        gsSharedMenuHooks = GsSharedMenuHooks();
+        gsSharedMenuHooks = savedHooks;
 
         // Scatter points selected in the 2D scatter module leave Delete
         // greyed; a selected set enables it.

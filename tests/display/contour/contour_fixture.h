@@ -22,6 +22,7 @@
 #include "render/render_hooks.h"
 #include "render/view/view.h"
 #include "data/tin/tin.h"
+#include "support/saved_view.h"
 
 struct WorldPoint {
     double x, y;
@@ -61,7 +62,7 @@ struct RecordedText {
 
 class ContourScene {
 public:
-    ContourScene() : savedView_(vwView), savedOptions_(contourOptions) {
+    ContourScene() : savedOptions_(contourOptions) {
         current() = this;
         table_.setColor = [](int n) {
             current()->color_ = n;
@@ -119,8 +120,7 @@ public:
         rdHooks = RenderHooks();
         gd3DGrid.scalarDataSets = savedGridSets_;
         grid3DDisplay.displayGridContours = savedGridContours_;
-        vwFreeViewMatrices();
-        vwView = savedView_;
+        savedView_.restore();
         contourOptions = savedOptions_;
         current() = nullptr;
     }
@@ -156,7 +156,7 @@ private:
     }
     RdDrawRecorder table_;
     RdExtraDrawRecorder extra_;
-    ViewState savedView_;
+    zuvtest::SavedView savedView_;
     ContourOptions savedOptions_;
     WorldPoint pen_{0, 0};
     int width_ = 1;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "ui/select/selection/selection_lists.h"
 #include "support/dataset_scratch.h"
 #include "foundation/messages.h"
+#include "support/saved_view.h"
 
 namespace bhtest {
 
@@ -117,16 +119,15 @@ class ViewedBoreholeTest : public BoreholeTest {
 protected:
     void SetUp() override {
         BoreholeTest::SetUp();
-        savedView = vwView;
+        savedView.emplace();
         ASSERT_TRUE(vwAllocViewMatrices());
         vwBuildViewMatrix();
     }
     void TearDown() override {
-        vwFreeViewMatrices();
-        vwView = savedView;
+        savedView->restore();
         BoreholeTest::TearDown();
     }
-    ViewState savedView{};
+    std::optional<zuvtest::SavedView> savedView;
 };
 
 }  // namespace bhtest

@@ -4,6 +4,7 @@
 // cell-by-cell one.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "render/view/view.h"
 #include "toolkit/input/interactive_input.h"
 #include "ui/common/view_geometry.h"
+#include "support/saved_view.h"
 
 namespace {
 
@@ -30,8 +32,8 @@ class ModelCut : public GridsWithMaterials {
 protected:
     void SetUp() override {
         GridsWithMaterials::SetUp();
+        saved_.emplace();
         ASSERT_TRUE(vwAllocViewMatrices());
-        saved_ = vwView;
         vwView.xScale = vwView.yScale = 1.0;
         vwView.xOffset = vwView.yOffset = 0.0;
         drawingGrid.snapToGrid = 0;
@@ -39,14 +41,10 @@ protected:
     void TearDown() override {
         xsDeleteAllXSections();
         daDelete3DMesh();
-        const ViewState keep = vwView;
-        vwView = saved_;
-        vwView.viewMatrix = keep.viewMatrix, vwView.inverseViewMatrix = keep.inverseViewMatrix;
-        vwView.workMatrix = keep.workMatrix, vwView.productMatrix = keep.productMatrix;
-        vwFreeViewMatrices();
+        saved_->restore();
         GridsWithMaterials::TearDown();
     }
-    ViewState saved_{};
+    std::optional<zuvtest::SavedView> saved_;
 };
 
 // The 1-based polyline the input would hand over.

@@ -14,6 +14,7 @@
 #include "toolkit/controls/controls.h"
 #include "foundation/messages.h"
 #include "toolkit/toolkit.h"
+#include "ui/files/new_project.h"
 
 namespace {
 
@@ -35,8 +36,9 @@ void startFrom(int type) {
     fdReadCreateGridDefaults("/nonexistent-zuv-folder/zuv.ini");
 }
 
+// The grid goes as Delete takes it, with the slice its creation opened.
 void finish() {
-    gdiReleaseGridStorage(true);
+    daDelete3DGrid();
     gmFreeAllPools();
     vwFreeViewMatrices();
 }

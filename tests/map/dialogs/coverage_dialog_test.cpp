@@ -194,6 +194,9 @@ TEST_F(CoverageDialogTest, ElevationAndTypeChangesReachTheObjects) {
     EXPECT_NE(r->atts.observation, nullptr);
 
     // To 2D Mesh: every polygon without a material gets the current one.
+    // The first change may have built them with the current material of
+    // whatever list an earlier test left.
+    for (FeaturePoly* p = cov()->polys.head; p; p = p->next) p->atts.material = nullptr;
     Material m{};
     Material* saved = mlCurrentMaterial;
     mlCurrentMaterial = &m;

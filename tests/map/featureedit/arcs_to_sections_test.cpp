@@ -3,6 +3,7 @@
 // sections are those the section tool cuts along the same points.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "toolkit/input/interactive_input.h"
 #include "toolkit/toolkit.h"
 #include "ui/common/view_geometry.h"
+#include "support/saved_view.h"
 
 namespace {
 
@@ -35,8 +37,8 @@ protected:
     void SetUp() override {
         GridsWithMaterials::SetUp();
         map.SetUpMap();
+        saved.emplace();
         ASSERT_TRUE(vwAllocViewMatrices());
-        saved = vwView;
         vwView.planView = 1;
         vwView.xScale = vwView.yScale = 1.0;
         vwView.xOffset = vwView.yOffset = 0.0;
@@ -46,11 +48,7 @@ protected:
     void TearDown() override {
         xsDeleteAllXSections();
         drawingGrid.snapToGrid = savedSnap;
-        const ViewState keep = vwView;
-        vwView = saved;
-        vwView.viewMatrix = keep.viewMatrix, vwView.inverseViewMatrix = keep.inverseViewMatrix;
-        vwView.workMatrix = keep.workMatrix, vwView.productMatrix = keep.productMatrix;
-        vwFreeViewMatrices();
+        saved->restore();
         map.TearDownMap();
         GridsWithMaterials::TearDown();
     }
@@ -62,7 +60,7 @@ protected:
         using MapTest::arc;
         using MapTest::node;
     } map;
-    ViewState saved{};
+    std::optional<zuvtest::SavedView> saved;
     decltype(drawingGrid.snapToGrid) savedSnap{};
 };
 

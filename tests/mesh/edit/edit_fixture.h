@@ -14,6 +14,7 @@
 #include "data/mesh/element_topology.h"
 #include "render/view/view.h"
 #include "ui/select/selection/mesh_node_selection.h"
+#include "ui/select/selection/selection_lists.h"
 #include "foundation/messages.h"
 
 namespace edittest {
@@ -28,6 +29,10 @@ struct Mesh2D {
     GnMessagePresenter saved = gnSetMessagePresenter(record);
     Mesh2D() {
         told().clear();
+        // Cells a test before left in the node selection would name nodes of
+        // no mesh of this one, and go with its deletion: the lists start
+        // empty (their cells only are freed, never what they point at).
+        seFreeSelectionCells(&seSelected2DNodes);
         noInitNodeList(&me2DMesh.nodes);
         elInitElementList(&me2DMesh.elements);
         meLastHitSubTriangle = SubTriangle{nullptr, 0};

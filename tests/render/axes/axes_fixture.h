@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "../geometry/canvas_recorder.h"
 #include "data/grid/grid.h"
@@ -16,16 +17,20 @@
 #include "render/geometry/stroke_font.h"
 #include "foundation/trilist.h"
 #include "render/view/view.h"
+#include "support/saved_view.h"
 
 class AxesScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = vwView;
+        saved_.emplace();
         vwAllocViewMatrices();
         rdHooks = RenderHooks();
         solid() = soNewSolid();
         solid()->trilist = soInitTriList();
         sceneShown() = 1;
+        // The axes shown widen every later framing: they go back as found.
+        savedAxes_ = axPlotAxes;
+        savedPlacement_ = axPlacement;
         axPlotAxes = {};
         axPlacement = {};
         axReadPlotAxesOptions("/nonexistent-zuv-folder/axes.ini");
@@ -36,9 +41,11 @@ protected:
     void TearDown() override {
         axiClearSelectedAxes();
         axFreePlotAxes();
+        axPlotAxes = savedAxes_;
+        axPlacement = savedPlacement_;
         ftFreeFont();
-        vwFreeViewMatrices();
-        vwView = saved_;
+        saved_->restore();
+        saved_.reset();
         soDeleteAllSolids();
         rdHooks = RenderHooks();
         axHooks = AxHooks();
@@ -96,7 +103,9 @@ private:
         static Solid* s = nullptr;
         return s;
     }
-    ViewState saved_;
+    std::optional<zuvtest::SavedView> saved_;
+    PlotAxes savedAxes_{};
+    AxesPlacement savedPlacement_{};
 };
 
 inline void fakeGrid(GridHeader& grid, double x, double y, double z, double angle) {

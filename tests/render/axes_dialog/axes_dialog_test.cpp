@@ -72,6 +72,9 @@ void runAxes(const std::function<void()>& body) {
     zuvtest::runInToolkit([&body] {
         const GnMessagePresenter previous =
             gnSetMessagePresenter([](int, const char* text) { told().push_back(text ? text : ""); });
+        // The axes shown and their fixed ranges widen every later framing.
+        const auto savedAxes = axPlotAxes;
+        const auto savedPlacement = axPlacement;
         makeScene();
         body();
         axiClearSelectedAxes();
@@ -80,6 +83,8 @@ void runAxes(const std::function<void()>& body) {
         vwFreeViewMatrices();
         soDeleteAllSolids();
         rdHooks = RenderHooks();
+        axPlotAxes = savedAxes;
+        axPlacement = savedPlacement;
         gnSetMessagePresenter(previous);
     });
 }

@@ -27,6 +27,7 @@
 #include "support/scratch.h"
 #include "layer_fixture.h"
 #include "../files/super_file_globals.h"
+#include "support/test_data.h"
 
 namespace {
 
@@ -383,8 +384,8 @@ TEST_F(BasicDialogs, IunitSetUpRefusesDuplicatesAndTheHeadFlowSlot) {
 // ---- Real input ----------------------------------------------------------------------------
 
 TEST_F(BasicDialogs, ImportOfAPublishedBasicFileBuildsTheGridAndOkMakesThePackages) {
-    const std::string path = "/work/shared/modflow-data/mf88/bcf2ss.bas";
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << path;
+    ZUV_REQUIRE_TEST_DATA("modflow-data/mf88/bcf2ss.bas");
+    const std::string path = zuvtest::testData("modflow-data/mf88/bcf2ss.bas");
     gridOnly(2, 2, 1);
     int ni = 0, nj = 0, nk = 0;
     std::vector<double> lengths;

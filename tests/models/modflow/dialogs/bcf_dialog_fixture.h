@@ -21,6 +21,7 @@
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "toolkit/toolkit.h"
+#include "support/test_data.h"
 
 namespace bcftest {
 
@@ -99,10 +100,10 @@ protected:
         return cancelled;
     }
     // A published file copied to the scratch folder (the dialogs' file
-    // choice moves the current folder there); empty without the data.
+    // choice moves the current folder there); the test has required the
+    // data (ZUV_REQUIRE_TEST_DATA).
     std::string published(const std::string& name) {
-        const std::filesystem::path from = std::filesystem::path("/work/shared/modflow-data/mf88") / name;
-        if (!std::filesystem::exists(from)) return "";
+        const std::filesystem::path from = zuvtest::testData("modflow-data/mf88/" + name);
         const std::filesystem::path to = dir.path() / name;
         std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
         return to.string();

@@ -324,8 +324,8 @@ TEST_F(BCFDialog, NewAsksOnceThePackageHoldsDataAndAFailedImportLeavesDefaults) 
 }
 
 TEST_F(BCFDialog, ImportOfAPublishedFileShowsItsSettings) {
+    ZUV_REQUIRE_TEST_DATA("modflow-data/mf88/bcf2ss.bcf");
     const std::string bas = published("bcf2ss.bas"), bcf = published("bcf2ss.bcf");
-    if (bas.empty() || bcf.empty()) GTEST_SKIP() << "no example data";
     zuvtest::runInToolkit([&] { ASSERT_EQ(mfImportBasic(bas.c_str(), &mfBasic, 5), 1); });
     ASSERT_NE(mfBasic, nullptr);
     ASSERT_EQ(mfInitializeBCF(), 1);

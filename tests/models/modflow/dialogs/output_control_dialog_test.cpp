@@ -290,8 +290,8 @@ TEST_F(OutputControlDialog, ExportWritesWhatTheWriterMakesAndImportReadsItBack) 
 }
 
 TEST_F(OutputControlDialog, NewAsksAndImportOfAPublishedFileShowsIt) {
+    ZUV_REQUIRE_TEST_DATA("modflow-data/mf88/bcf2ss.oc");
     const std::string bas = published("bcf2ss.bas"), bcf = published("bcf2ss.bcf"), oc = published("bcf2ss.oc");
-    if (bas.empty() || bcf.empty() || oc.empty()) GTEST_SKIP() << "no example data";
     zuvtest::runInToolkit([&] { ASSERT_EQ(mfImportBasic(bas.c_str(), &mfBasic, 5), 1); });
     ASSERT_EQ(mfInitializeBCF(), 1);
     ASSERT_EQ(mfImportBCF(bcf.c_str(), mfBCF, 0), 1);

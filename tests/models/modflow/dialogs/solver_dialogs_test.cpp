@@ -242,8 +242,9 @@ TEST_F(SolverDialogs, ImportThenExportMatchesThePackageWriter) {
         void (*dialog)();
         int n;
     };
+    ZUV_REQUIRE_TEST_DATA("modflow-data/mf88/twri.sip");
+    ZUV_REQUIRE_TEST_DATA("modflow-data/mf88/bcf2ss.pcg");
     const std::string twri = published("twri.sip"), pcg = published("bcf2ss.pcg");
-    if (twri.empty() || pcg.empty()) GTEST_SKIP() << "no example data";
     const std::string sso = scratch("made.sso");
     std::ofstream(sso) << "        40\n       1.5     .0001         2\n";
     const Row rows[] = {{"twri.sip", mfSIPPackageDialog, kSIP},
@@ -283,8 +284,9 @@ TEST_F(SolverDialogs, ImportThenExportMatchesThePackageWriter) {
 }
 
 TEST_F(SolverDialogs, PublishedFilesShowTheirSettings) {
+    ZUV_REQUIRE_TEST_DATA("modflow-data/mf88/twri.sip");
+    ZUV_REQUIRE_TEST_DATA("modflow-data/mf88/bcf2ss.pcg");
     const std::string twri = published("twri.sip"), pcg = published("bcf2ss.pcg");
-    if (twri.empty() || pcg.empty()) GTEST_SKIP() << "no example data";
     std::string sipTitle;
     run(mfSIPPackageDialog,
         {whenShown(kSIP, [] { clickItem(kSIP, 21); }), filestest::answerFileDialog(twri, &sipTitle),

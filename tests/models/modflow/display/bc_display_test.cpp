@@ -28,6 +28,7 @@
 #include "../../../render/geometry/canvas_recorder.h"
 #include "../bc/bc_fixture.h"
 #include "toolkit/drawing/draw.h"
+#include "support/saved_view.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ protected:
         mfFreeCellData();
         model_.reset();
         mfDisplay = display_;
-        vwView = view_;
+        view_.restore();
         orthoMode = ortho_[0];
         orthoDirection = ortho_[1];
         orthoSlice = ortho_[2];
@@ -146,7 +147,7 @@ protected:
 
 private:
     BCDisplaySettings display_ = mfDisplay;
-    ViewState view_ = vwView;
+    zuvtest::SavedView view_;
     std::int32_t ortho_[3] = {orthoMode, orthoDirection, orthoSlice};
     int background_ = backgroundColor;
     BYTE present_ = modflowPresent;

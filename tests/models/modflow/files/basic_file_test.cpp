@@ -22,6 +22,7 @@
 #include "support/program_body.h"
 #include "toolkit/services/status.h"
 #include "toolkit/toolkit.h"
+#include "support/test_data.h"
 
 namespace basic_file_test {
 namespace {
@@ -344,8 +345,8 @@ TEST_F(BasicFile, QuestionsAnsweredOkAndEscape) {
 // refused, "Cannot read data in binary format."). Each layer reads the
 // next record of the unit.
 TEST_F(BasicFile, BinaryStartingHeadsOfTheTransientSample) {
-    const std::string data = std::string(zuvTestSharedDir()) + "modpath-3.2/data/";
-    if (!std::filesystem::exists(data + "demo-t.bas")) GTEST_SKIP() << "no sample data";
+    ZUV_REQUIRE_TEST_DATA("modpath-3.2/data/demo-t.bas");
+    const std::string data = zuvtest::testData("modpath-3.2/data/");
     mfFreeExternalUnitFiles();
     UnitFile bound;
     bound.path = data + "demo-s.hed";

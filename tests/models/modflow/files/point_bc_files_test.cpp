@@ -13,6 +13,7 @@
 #include "support/program_body.h"
 #include "toolkit/services/status.h"
 #include "toolkit/toolkit.h"
+#include "support/test_data.h"
 
 using namespace mfbc;
 
@@ -612,7 +613,7 @@ namespace {
 
 // ---- The USGS example problems ------------------------------------------------------------
 
-const std::string kMf88 = "/work/shared/modflow-data/mf88/";
+const std::string kMf88 = zuvtest::testData("modflow-data/mf88/");
 
 // The tables a listing file prints of one package, per stress period: the
 // title line "<n> <title>", a heading, a rule and n rows "layer row column
@@ -706,7 +707,7 @@ void checkAgainstListing(const char* file, int nlay, int nrow, int ncol, int npe
 }  // namespace
 
 TEST(PointBcFiles, UsgsExampleFilesReadAsTheirListingsPrintThem) {
-    if (!std::filesystem::exists(kMf88 + "twri.wel")) GTEST_SKIP() << "no USGS example problems";
+    ZUV_REQUIRE_TEST_DATA("modflow-data/mf88/twri.wel");
     checkAgainstListing<WellKind>("twri.wel", 3, 15, 15, 1, "twri.lst", "WELLS", "WELLS");
     checkAgainstListing<DrainKind>("twri.drn", 3, 15, 15, 1, "twri.lst", "DRAINS", "DRAINS");
     checkAgainstListing<RiverKind>("bcf2ss.riv", 2, 10, 15, 2, "bcf2ss.lst", "RIVER REACHES", "RIVER REACHES");

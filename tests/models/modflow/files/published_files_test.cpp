@@ -8,15 +8,14 @@
 #include "work/models/modflow/files/bcf_file.h"
 #include "work/models/modflow/files/output_control_file.h"
 #include "package_files_fixture.h"
+#include "support/test_data.h"
 
 namespace published_files_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
 
-const std::string kData = "/work/shared/modflow-data/mf88/";
-
-bool dataPresent() { return std::filesystem::exists(kData + "twri.bas"); }
+const std::string kData = zuvtest::testData("modflow-data/mf88/");
 
 }  // namespace
 
@@ -56,7 +55,7 @@ protected:
 };
 
 TEST_F(PublishedFiles, ThreeLayersWithAnOldIunitLine) {
-    if (!dataPresent()) GTEST_SKIP() << "no example data";
+    ZUV_REQUIRE_TEST_DATA("modflow-data/mf88/twri.bas");
     ASSERT_TRUE(readAll(kData + "twri.bas", kData + "twri.bcf", ""));
     EXPECT_TRUE(log.contains(mkWarning, "Old format detected"));
     EXPECT_EQ(dims(0), 15);
@@ -84,7 +83,7 @@ TEST_F(PublishedFiles, ThreeLayersWithAnOldIunitLine) {
 }
 
 TEST_F(PublishedFiles, WettingWithAFormattedWetdryArray) {
-    if (!dataPresent()) GTEST_SKIP() << "no example data";
+    ZUV_REQUIRE_TEST_DATA("modflow-data/mf88/twri.bas");
     ASSERT_TRUE(readAll(kData + "bcf2ss.bas", kData + "bcf2ss.bcf", kData + "bcf2ss.oc"));
     EXPECT_FALSE(log.contains(mkWarning, "Old format detected"));
     EXPECT_EQ(mfBasic->iunit[13], 19);
@@ -121,7 +120,7 @@ TEST_F(PublishedFiles, WettingWithAFormattedWetdryArray) {
 }
 
 TEST_F(PublishedFiles, ATransientLayerAndAnIunitSlotWithoutAPackage) {
-    if (!dataPresent()) GTEST_SKIP() << "no example data";
+    ZUV_REQUIRE_TEST_DATA("modflow-data/mf88/twri.bas");
     ASSERT_TRUE(readAll(kData + "restest.bas", kData + "restest.bcf", kData + "restest.oc"));
     EXPECT_EQ(mfBasic->iunit[17], 27);
     EXPECT_EQ(mfBasic->iunit[18], 0);

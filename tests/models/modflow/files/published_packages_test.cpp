@@ -11,15 +11,14 @@
 #include "data/models/modflow/modflow_options.h"
 #include "support/scratch.h"
 #include "../bc/bc_fixture.h"
+#include "support/test_data.h"
 
 namespace published_packages_test {
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
 
-const std::string kData = "/work/shared/modflow-data/mf88/";
-
-bool dataPresent() { return std::filesystem::exists(kData + "str.str"); }
+const std::string kData = zuvtest::testData("modflow-data/mf88/");
 
 std::string lastMessage() { return MessageLog::entries().empty() ? "" : MessageLog::entries().back().second; }
 
@@ -44,7 +43,7 @@ protected:
 };
 
 TEST_F(PublishedPackages, StreamRoutingExample) {
-    if (!dataPresent()) GTEST_SKIP() << "no example data";
+    ZUV_REQUIRE_TEST_DATA("modflow-data/mf88/str.str");
     BcModel model(1, 6, 6, 1);
     ASSERT_EQ(mfInitializeStream(), 1);
     ASSERT_TRUE(mfImportStream((kData + "str.str").c_str(), mfStream, false)) << lastMessage();
@@ -95,7 +94,7 @@ TEST_F(PublishedPackages, StreamRoutingExample) {
 }
 
 TEST_F(PublishedPackages, RechargeOfTwoExamples) {
-    if (!dataPresent()) GTEST_SKIP() << "no example data";
+    ZUV_REQUIRE_TEST_DATA("modflow-data/mf88/str.str");
     struct Case {
         const char* file;
         int nlay, nrow, ncol, periods;
@@ -141,7 +140,7 @@ TEST_F(PublishedPackages, RechargeOfTwoExamples) {
 }
 
 TEST_F(PublishedPackages, SolversOfThreeExamples) {
-    if (!dataPresent()) GTEST_SKIP() << "no example data";
+    ZUV_REQUIRE_TEST_DATA("modflow-data/mf88/str.str");
     SIPPackage twri, str;
     ASSERT_TRUE(mfImportSIP((kData + "twri.sip").c_str(), &twri)) << lastMessage();
     EXPECT_EQ(twri.mxiter, 50);

@@ -21,6 +21,7 @@
 #include "super_file_globals.h"
 #include "support/full_disk.h"
 #include "support/test_source_dir.h"
+#include "support/test_data.h"
 
 namespace fs = std::filesystem;
 
@@ -29,10 +30,9 @@ namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
 
-// The published data beside the checkout: one folder per release.
-std::string dataOf(const std::string& release) { return std::string(zuvTestSharedDir()) + "modflow-data/" + release + "/"; }
+// The published data in the test data folder: one folder per release.
+std::string dataOf(const std::string& release) { return zuvtest::testData("modflow-data/" + release + "/"); }
 const std::string kData = dataOf("mf88");
-bool dataPresent() { return fs::exists(kData + "twri.bas"); }
 
 std::string readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -295,7 +295,7 @@ int bcfForm(const std::string& path) {
 // model's own reading (the FORTRAN readers) of each saved package gives
 // the numbers it gives of the original, to the originals' printed digits.
 TEST_P(PublishedSuperFiles, ReadSaveReadSaveGivesTheSameBytes) {
-    if (!dataPresent()) GTEST_SKIP() << "no example data";
+    ZUV_REQUIRE_TEST_DATA("modflow-data/mf88/twri.bas");
     const Example& e = GetParam();
     const std::string from = copyExample("in", e.files, e.folder);
     std::ofstream(from + "/run.mfs", std::ios::binary) << "MODSUP\n" << e.cards;
@@ -387,6 +387,14 @@ TEST_P(PublishedSuperFiles, ReadSaveReadSaveGivesTheSameBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Published, PublishedSuperFiles, ::testing::ValuesIn(publishedExamples()),
                          [](const ::testing::TestParamInfo<Example>& info) { return info.param.name; });
+// Without the data there are no examples: the test below says so.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PublishedSuperFiles);
+
+TEST(PublishedSuperFilesData, EveryReleaseIsThere) {
+    ZUV_REQUIRE_TEST_DATA("modflow-data/mf88/twri.bas");
+    ZUV_REQUIRE_TEST_DATA("modflow-data/mf96/twri.nam");
+    EXPECT_FALSE(publishedExamples().empty());
+}
 
 TEST_F(SuperFile, RefusesWhatIsNotASuperFile) {
     struct Case {
@@ -413,7 +421,7 @@ TEST_F(SuperFile, RefusesWhatIsNotASuperFile) {
 }
 
 TEST_F(SuperFile, OrderRulesFailuresAndTheIunitCompletion) {
-    if (!dataPresent()) GTEST_SKIP() << "no example data";
+    ZUV_REQUIRE_TEST_DATA("modflow-data/mf88/twri.bas");
     const std::string from = copyExample("in", {"twri.bas", "twri.bcf", "twri.wel", "twri.drn", "twri.sip"});
     std::ofstream(from + "/bad.rch", std::ios::binary) << "         1        40\n";
     std::ofstream(from + "/run.mfs", std::ios::binary)
@@ -475,7 +483,7 @@ TEST_F(SuperFile, AFailingBasicFileEndsTheRead) {
 }
 
 TEST_F(SuperFile, OutputControlBeforeBcfIsReadOnceBcfArrives) {
-    if (!dataPresent()) GTEST_SKIP() << "no example data";
+    ZUV_REQUIRE_TEST_DATA("modflow-data/mf88/twri.bas");
     const std::string from = copyExample("in", {"bcf2ss.bas", "bcf2ss.bcf", "bcf2ss.oc", "bcf2ss.pcg", "bcf2ss.wel",
                                                 "bcf2ss.riv", "bcf2ss.rch"});
     std::ofstream(from + "/run.mfs", std::ios::binary)
@@ -534,7 +542,7 @@ TEST_F(SuperFile, GridCardsAndMaterials) {
 }
 
 TEST_F(SuperFile, WholeModelRoundTripWithRotationRenumberingAndMaterials) {
-    if (!dataPresent()) GTEST_SKIP() << "no example data";
+    ZUV_REQUIRE_TEST_DATA("modflow-data/mf88/twri.bas");
     for (const bool renumbered : {false, true}) {
         SCOPED_TRACE(renumbered);
         fresh();
@@ -600,7 +608,7 @@ TEST_F(SuperFile, WholeModelRoundTripWithRotationRenumberingAndMaterials) {
 // save fails as a whole, says so, and leaves no super file naming files
 // that are not there (once it said "Error writing file" and succeeded).
 TEST_F(SuperFile, APackageThatFailsLeavesNoSuperFile) {
-    if (!dataPresent()) GTEST_SKIP() << "no example data";
+    ZUV_REQUIRE_TEST_DATA("modflow-data/mf88/twri.bas");
     const std::string from = copyExample("in", {"twri.bas", "twri.bcf", "twri.wel", "twri.drn", "twri.rch", "twri.sip"});
     std::ofstream(from + "/run.mfs", std::ios::binary)
         << "MODSUP\nBAS1 5 twri.bas\nBCF3 11 twri.bcf\nWEL1 12 twri.wel\nDRN1 13 twri.drn\nRCH1 18 twri.rch\n"
@@ -705,7 +713,7 @@ TEST_F(SuperFile, BudgetCardsOncePerUnitAndTheLinkFileCard) {
 // another working folder, after a dialog visited yet another folder, finds
 // its packages beside itself, whatever form their names take.
 TEST_F(SuperFile, OpenedByPathFromAnotherFolderFindsItsPackages) {
-    if (!dataPresent()) GTEST_SKIP() << "no example data";
+    ZUV_REQUIRE_TEST_DATA("modflow-data/mf88/twri.bas");
     const std::string from = copyExample("sim", {"twri.bas", "twri.bcf", "twri.sip"});
     fs::create_directories(dir.path() / "sim" / "sub");
     fs::rename(from + "/twri.bcf", from + "/sub/twri.bcf");

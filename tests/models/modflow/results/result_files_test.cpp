@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "results_fixture.h"
+#include "support/test_data.h"
 
 namespace {
 
@@ -155,9 +156,10 @@ TEST_F(ProducerFiles, EveryLayoutGivesTheSameDataSets) {
 
 // ---- Published model output ------------------------------------------------------------
 
-const std::string kMf96 = "/work/shared/modflow-data/mf96/";
+const std::string kMf96 = zuvtest::testData("modflow-data/mf96/");
 
 TEST_F(ResultGrid, PublishedHeadFileEndsWithTheListedHeads) {
+    ZUV_REQUIRE_TEST_DATA("modflow-data/mf96/fhb.hd");
     build(3, 10, 1);
     EXPECT_TRUE(read(kMf96 + "fhb.hd", false).empty());
     const DataSetSnapshot h = activeScalar();
@@ -174,6 +176,7 @@ TEST_F(ResultGrid, PublishedHeadFileEndsWithTheListedHeads) {
 }
 
 TEST_F(ResultGrid, PublishedDrawdownFileKeepsLayersAStepLacksOff) {
+    ZUV_REQUIRE_TEST_DATA("modflow-data/mf96/tlkp1.ddn");
     build(1, 13, 4);
     EXPECT_TRUE(read(kMf96 + "tlkp1.ddn", false).empty());
     const DataSetSnapshot d = activeScalar();
@@ -194,6 +197,7 @@ TEST_F(ResultGrid, PublishedDrawdownFileKeepsLayersAStepLacksOff) {
 }
 
 TEST_F(ResultGrid, PublishedBudgetFilesWithoutFaceFlowsAreRefused) {
+    ZUV_REQUIRE_TEST_DATA("modflow-data/mf96/tlkp1.bud");
     const struct {
         const char* file;
         int nrow, ncol, nlay;

@@ -20,6 +20,7 @@
 #include "ui/common/shell_services.h"
 #include "toolkit/toolkit.h"
 #include "ui/common/module_state.h"
+#include "support/test_data.h"
 
 namespace {
 
@@ -77,9 +78,10 @@ TEST(StepTimes, BasicFilePeriodsAreItsLastLines) {
 }
 
 TEST(StepTimes, PublishedBasicFileGivesThePublishedHeadTimes) {
+    ZUV_REQUIRE_TEST_DATA("modflow-data/mf96/fhb.bas");
     // The head file of the same model saves every step; its totals are the
     // times the periods of the basic file give.
-    std::ifstream in("/work/shared/modflow-data/mf96/fhb.bas", std::ios::binary);
+    std::ifstream in(zuvtest::testData("modflow-data/mf96/fhb.bas"), std::ios::binary);
     ASSERT_TRUE(in);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<MfiPeriodRow> periods;

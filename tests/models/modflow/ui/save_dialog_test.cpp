@@ -20,6 +20,7 @@
 #include "toolkit/controls/controls.h"
 #include "toolkit/toolkit.h"
 #include "ui/common/module_state.h"
+#include "support/test_data.h"
 
 namespace fs = std::filesystem;
 using zuvtest::clickItem;
@@ -29,7 +30,7 @@ namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
 
-const std::string kData = "/work/shared/modflow-data/mf88/";
+const std::string kData = zuvtest::testData("modflow-data/mf88/");
 constexpr int kSave = 142;
 
 std::string readAll(const std::string& path) {
@@ -55,7 +56,6 @@ protected:
         vwFreeViewMatrices();
         PackageFiles::TearDown();
     }
-    bool haveData() const { return fs::exists(kData + "bcf2ss.bas"); }
     // The bcf2ss simulation copied to the scratch with a super file; its path.
     std::string example() {
         const fs::path to = dir.path() / "in";
@@ -83,7 +83,7 @@ protected:
 };
 
 TEST_F(SaveDialog, UpdateAndSaveWritesTheSimulationThatReadsBackTheSame) {
-    if (!haveData()) GTEST_SKIP() << "no example data";
+    ZUV_REQUIRE_TEST_DATA("modflow-data/mf88/bcf2ss.bas");
     ASSERT_TRUE(read(example()));
     const std::string out = folder("one");
     ASSERT_TRUE(mfiSetModflowDirectory(out));
@@ -133,7 +133,7 @@ TEST_F(SaveDialog, UpdateAndSaveWritesTheSimulationThatReadsBackTheSame) {
 }
 
 TEST_F(SaveDialog, ChecksStopWithFocusAndCancelRestoresTheNames) {
-    if (!haveData()) GTEST_SKIP() << "no example data";
+    ZUV_REQUIRE_TEST_DATA("modflow-data/mf88/bcf2ss.bas");
     ASSERT_TRUE(read(example()));
     const std::string out = folder("none");
     ASSERT_TRUE(mfiSetModflowDirectory(out));
@@ -177,7 +177,7 @@ TEST_F(SaveDialog, ChecksStopWithFocusAndCancelRestoresTheNames) {
 }
 
 TEST_F(SaveDialog, PopupReadsDeletesAndSaves) {
-    if (!haveData()) GTEST_SKIP() << "no example data";
+    ZUV_REQUIRE_TEST_DATA("modflow-data/mf88/bcf2ss.bas");
     const std::string super = example();
     const std::string out = folder("menu");
     ASSERT_TRUE(mfiSetModflowDirectory(out));

@@ -12,6 +12,7 @@
 #include "ui/models/modpath/dialogs/layer_data_dialog.h"
 #include "work/models/modpath/files/response_file.h"
 #include "toolkit/services/file_dialogs.h"
+#include "support/test_data.h"
 
 namespace cell_dialogs_sample_test {
 namespace {
@@ -24,7 +25,7 @@ using mptest::shown;
 using zuvtest::clickItem;
 using zuvtest::whenShown;
 
-const char* const kSamples = "/work/shared/modpath-3.2/data/";
+const std::string kSamples = zuvtest::testData("modpath-3.2/data/");
 
 std::string trimmed(std::string s) {
     const auto b = s.find_first_not_of(' ');
@@ -63,6 +64,7 @@ protected:
 };
 
 TEST_F(SampleDialogs, TheSteadySampleInEachDialog) {
+    ZUV_REQUIRE_TEST_DATA("modpath-3.2/data/path-s2.rsp");
     inProgram([&] {
         readSample();
         run(mpLayerDataDialog,

@@ -26,6 +26,7 @@
 #include "support/message_log.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/toolkit.h"
+#include "support/test_data.h"
 
 namespace general_options_dialog_test {
 namespace {
@@ -480,6 +481,7 @@ TEST_F(GeneralOptionsTest, TheBasicPackageDialogFitsTheOptionsWhenItCloses) {
 }
 
 TEST_F(GeneralOptionsTest, ThePublishedSampleShowsItsOptionsAndOkKeepsThem) {
+    ZUV_REQUIRE_TEST_DATA("modpath-3.2/data/path-t1.rsp");
     inProgram([&] {
         const std::vector<std::string> messages = readPublishedSample();
         ASSERT_TRUE(mpModelDefined) << ::testing::PrintToString(messages);

@@ -23,6 +23,7 @@
 #include "support/dialog_driver.h"
 #include "support/frame_runner.h"
 #include "toolkit/toolkit.h"
+#include "support/test_data.h"
 
 namespace modpath_menu_test {
 namespace {
@@ -242,6 +243,7 @@ TEST_F(ModpathMenuTest, NewDeleteSaveAndReadInTheProgram) {
 }
 
 TEST_F(ModpathMenuTest, ThePublishedSampleReadsThroughTheMenu) {
+    ZUV_REQUIRE_TEST_DATA("modpath-3.2/data/path-t1.rsp");
     inProgram([&] {
         const std::vector<std::string> messages = readPublishedSample();
         ASSERT_TRUE(mpModelDefined) << ::testing::PrintToString(messages);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@
 #include "support/scratch.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
+#include "support/test_data.h"
+#include "support/saved_view.h"
 
 namespace {
 
@@ -34,14 +37,13 @@ protected:
         ModpathProgramTest::SetUp();
         savedGrid_ = grid3DDisplay;
         savedRamp_ = colorRampOptions;
-        savedView_ = vwView;
+        savedView_.emplace();
     }
     void TearDown() override {
         grid3DDisplay = savedGrid_;
         colorRampOptions = savedRamp_;
-        // The view the pictures chose goes; the program gave its matrices back.
-        vwView = savedView_;
-        vwView.viewMatrix = vwView.inverseViewMatrix = vwView.workMatrix = vwView.productMatrix = DoubleMatrix2D();
+        // The view the pictures chose goes.
+        savedView_->restore();
         ptDeleteAllParticleSets();
         ptCodeLegendShown = 0;
         gdFree3DGridShell();  // the pictures drew the grid's shell
@@ -53,13 +55,14 @@ protected:
 private:
     Grid3DDisplayOptions savedGrid_;
     ColorRampOptions savedRamp_;
-    ViewState savedView_;
+    std::optional<zuvtest::SavedView> savedView_;
 };
 
 TEST_F(PathlinePictures, EndpointsColouredByEndingZone) {
+    ZUV_REQUIRE_TEST_DATA("modpath-3.2/data/endpoint.s3");
     inProgram([&] {
         sampleFlowModel(false);
-        ASSERT_TRUE(ptiImportMODPATHEndpointFile("/work/shared/modpath-3.2/data/endpoint.s3"));
+        ASSERT_TRUE(ptiImportMODPATHEndpointFile(zuvtest::testData("modpath-3.2/data/endpoint.s3").c_str()));
         ParticleSet* set = ptCurrentSet;
         set->colorMode = 4;
         set->displayFlags |= 16;

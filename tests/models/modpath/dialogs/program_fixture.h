@@ -21,6 +21,7 @@
 #include "support/headless.h"
 #include "support/message_log.h"
 #include "ui/common/module_state.h"
+#include "support/test_data.h"
 
 namespace mptest {
 
@@ -52,12 +53,12 @@ protected:
     // A published sample (demo-t's path-t1 unless named) read through the
     // menu's Read Simulation (a copy in the scratch folder) over its flow
     // model, transient for the demo-t samples; the messages of the reading
-    // come back.
+    // come back. The test requires the data first (ZUV_REQUIRE_TEST_DATA).
     std::vector<std::string> readPublishedSample(const std::string& response = "path-t1.rsp") {
         sampleFlowModel(response.rfind("path-t", 0) == 0);
         const std::filesystem::path data = dir_.path() / "data";
         std::filesystem::create_directories(data);
-        for (const auto& e : std::filesystem::directory_iterator("/work/shared/modpath-3.2/data/"))
+        for (const auto& e : std::filesystem::directory_iterator(zuvtest::testData("modpath-3.2/data/")))
             std::filesystem::copy_file(e.path(), data / e.path().filename());
         zuvtest::MessageLog log;
         zuvtest::IdleScript open({filestest::answerFileDialog((data / response).string())});

@@ -3,6 +3,7 @@
 // their zone materials and the zone legend.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@
 #include "support/headless.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
+#include "support/test_data.h"
+#include "support/saved_view.h"
 
 namespace starting_pictures_test {
 namespace {
@@ -32,7 +35,7 @@ protected:
     void SetUp() override {
         ModpathProgramTest::SetUp();
         savedGrid_ = grid3DDisplay;
-        savedView_ = vwView;
+        savedView_.emplace();
         savedDisplay_ = mpDisplay;
         savedOrtho_ = {orthoMode, orthoDirection, orthoSlice};
     }
@@ -41,8 +44,7 @@ protected:
         orthoMode = savedOrtho_[0], orthoDirection = savedOrtho_[1], orthoSlice = savedOrtho_[2];
         mpDisplay = savedDisplay_;
         grid3DDisplay = savedGrid_;
-        vwView = savedView_;
-        vwView.viewMatrix = vwView.inverseViewMatrix = vwView.workMatrix = vwView.productMatrix = DoubleMatrix2D();
+        savedView_->restore();
         mpDeleteAllStartingParticles();
         gdFree3DGridShell();  // the picture drew the grid's shell
         resetGrid();
@@ -50,12 +52,13 @@ protected:
     }
 private:
     Grid3DDisplayOptions savedGrid_;
-    ViewState savedView_;
+    std::optional<zuvtest::SavedView> savedView_;
     MpDisplayOptions savedDisplay_;
     std::vector<std::int32_t> savedOrtho_;
 };
 
 TEST_F(StartingPictures, ParticlesOverZonesWithTheLegend) {
+    ZUV_REQUIRE_TEST_DATA("modpath-3.2/data/path-s2.rsp");
     inProgram([&] {
         EXPECT_EQ(readPublishedSample("path-s2.rsp"), std::vector<std::string>{});
         ASSERT_EQ(mpGetStartingParticleCount(), 200);

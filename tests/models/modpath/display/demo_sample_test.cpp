@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,22 +24,25 @@
 #include "support/message_log.h"
 #include "toolkit/services/file_dialogs.h"
 #include "toolkit/drawing/draw.h"
+#include "support/test_data.h"
+#include "support/saved_view.h"
 
 namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
 
-const std::string kSamples = "/work/shared/modpath-3.2/data/";
+const std::string kSamples = zuvtest::testData("modpath-3.2/data/");
 
 class DemoSample : public mptest::MpFilesTest {
 protected:
     void SetUp() override {
         MpFilesTest::SetUp();
         display_ = mpDisplay;
-        view_ = vwView;
+        view_.emplace();
         ortho_ = orthoMode;
         background_ = backgroundColor;
         origin_ = gd3DGrid.originZ;
+        ZUV_REQUIRE_TEST_DATA("modpath-3.2/data/path-s2.rsp");
         // The sample names its files "../data/...": it is read from a
         // scratch copy of that folder.
         const std::filesystem::path data = dir_.path() / "data";
@@ -56,7 +60,7 @@ protected:
         mpRestoreOwnMaterials();
         mpDeleteAllStartingParticles();
         mpDisplay = display_;
-        vwView = view_;
+        view_->restore();
         orthoMode = ortho_;
         backgroundColor = background_;
         gd3DGrid.originZ = origin_;
@@ -64,7 +68,7 @@ protected:
     }
     std::string data_;
     MpDisplayOptions display_;
-    ViewState view_;
+    std::optional<zuvtest::SavedView> view_;
     BYTE ortho_ = 0;
     std::int32_t background_ = 0;
     double origin_ = 0.0;

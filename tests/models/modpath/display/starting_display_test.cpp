@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "render/view/view.h"
 #include "ui/select/marks/markers.h"
 #include "toolkit/drawing/draw.h"
+#include "support/saved_view.h"
 
 namespace starting_display_test {
 namespace {
@@ -31,7 +33,7 @@ protected:
     void SetUp() override {
         ModpathTest::SetUp();
         display_ = mpDisplay;
-        view_ = vwView;
+        view_.emplace();
         ortho_ = orthoMode;
         background_ = backgroundColor;
         // Columns 10 wide, two rows, one layer; seen from above at 1 pixel
@@ -50,7 +52,7 @@ protected:
         seMarkerRecorder = nullptr;
         mpDeleteAllStartingParticles();
         mpDisplay = display_;
-        vwView = view_;
+        view_->restore();
         orthoMode = ortho_;
         backgroundColor = background_;
         ModpathTest::TearDown();
@@ -66,7 +68,7 @@ protected:
         return p;
     }
     MpDisplayOptions display_;
-    ViewState view_;
+    std::optional<zuvtest::SavedView> view_;
     BYTE ortho_ = 0;
     std::int32_t background_ = 0;
 };

@@ -15,6 +15,7 @@
 #include "data/models/modpath/starting_particles.h"
 #include "support/message_log.h"
 #include "support/scratch.h"
+#include "support/test_data.h"
 
 namespace {
 
@@ -308,6 +309,7 @@ TEST_F(LocationsTest, ElevationParticlesAreWrittenWithTheThirdCode) {
 using PublishedLocationsTest = mptest::ModpathTest;
 
 TEST_F(PublishedLocationsTest, TwentyParticlesFindTheirColumns) {
+    ZUV_REQUIRE_TEST_DATA("modpath-3.2/data/demo-s3.loc");
     // DELR and DELC of the example's main data file.
     const std::vector<double> widths{400, 400, 400, 400, 400, 400, 400, 400, 300, 200, 150, 100, 60, 40,
                                      60,  100, 150, 200, 300, 400, 400, 400, 400, 400, 400, 400, 400};
@@ -315,7 +317,7 @@ TEST_F(PublishedLocationsTest, TwentyParticlesFindTheirColumns) {
     addFlowValues();
     ASSERT_TRUE(mpInitializeModel());
     zuvtest::MessageLog log;
-    ASSERT_EQ(mpiImportStartingLocationsFile("/work/shared/modpath-3.2/data/demo-s3.loc"), 20);
+    ASSERT_EQ(mpiImportStartingLocationsFile(zuvtest::testData("modpath-3.2/data/demo-s3.loc").c_str()), 20);
     EXPECT_TRUE(log.empty());
     // Line n (from 1) holds X = 383 n; the list runs from the last line.
     const std::vector<const StartingParticle*> list = particles();

@@ -13,6 +13,7 @@
 #include "work/models/modpath/files/name_file.h"
 #include "support/full_disk.h"
 #include "support/test_source_dir.h"
+#include "support/test_data.h"
 
 namespace name_file_test {
 namespace {
@@ -21,7 +22,7 @@ namespace {
 
 using mptest::MpFilesTest;
 
-const std::string kSamples = std::string(zuvTestSharedDir()) + "modpath-3.2/data/";
+const std::string kSamples = zuvtest::testData("modpath-3.2/data/");
 
 class NameFile : public MpFilesTest {
 protected:
@@ -34,6 +35,7 @@ protected:
 };
 
 TEST_F(NameFile, PublishedSampleSimulations) {
+    ZUV_REQUIRE_TEST_DATA("modpath-3.2/data/demo-s1.mpn");
     for (const char* c : {"s", "t"}) {
         const bool transient = std::string(c) == "t";
         for (int n = 1; n <= 4; ++n) {
@@ -228,6 +230,7 @@ TEST_F(NameFile, ExternalUnitsRefuseTheSimulationsOwn) {
 // "list 97 ../data/demo-s.sum"); and a save that cannot write a file it
 // names writes no name file.
 TEST_F(NameFile, NamesBesideTheFileSavedIntoTheSaveFolderOrNotAtAll) {
+    ZUV_REQUIRE_TEST_DATA("modpath-3.2/data/demo-s1.mpn");
     sampleModel(false);
     ouSetStartDirectory("/");
     ASSERT_TRUE(mpiImportNameFile((kSamples + "demo-s1.mpn").c_str()));

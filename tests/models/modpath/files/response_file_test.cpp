@@ -22,6 +22,7 @@
 #include "work/models/modpath/files/response_file.h"
 #include "ui/select/selection/grid_selection.h"
 #include "work/models/modpath/files/loc_tim_files.h"
+#include "support/test_data.h"
 
 namespace response_file_test {
 namespace {
@@ -30,7 +31,7 @@ namespace {
 
 using mptest::MpFilesTest;
 
-const std::string kSamples = "/work/shared/modpath-3.2/data/";
+const std::string kSamples = zuvtest::testData("modpath-3.2/data/");
 const std::string kGoldens = std::string(ZUV_TEST_SOURCE_DIR) + "/fixtures/";
 
 // The text with the "@ Filename:" line's scratch path replaced.
@@ -521,6 +522,7 @@ class Samples : public ResponseFile {
 protected:
     void SetUp() override {
         ResponseFile::SetUp();
+        ZUV_REQUIRE_TEST_DATA("modpath-3.2/data/path-s1.rsp");
         // The samples name their files "../data/...": they read from a
         // scratch copy of that folder.
         std::filesystem::create_directories(dir_.path() / "data");

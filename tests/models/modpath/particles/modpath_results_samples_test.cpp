@@ -17,10 +17,11 @@
 #include "data/models/model_flags.h"
 #include "data/models/modpath/particles/particle_set.h"
 #include "results_fixture.h"
+#include "support/test_data.h"
 
 namespace {
 
-const std::string kSamples = "/work/shared/modpath-3.2/data/";
+const std::string kSamples = zuvtest::testData("modpath-3.2/data/");
 
 struct Point {
     double x, y, z, t;
@@ -151,6 +152,7 @@ protected:
 };
 
 TEST_F(SampleResults, PublishedEndpointFiles) {
+    ZUV_REQUIRE_TEST_DATA("modpath-3.2/data/endpoint.s1");
     sampleGrid();
     // The tracker's cell numbers are the grid's cell ids.
     for (int c : {1, 27, 28, 297, 730, 3645}) {
@@ -181,6 +183,7 @@ TEST_F(SampleResults, PublishedEndpointFiles) {
 }
 
 TEST_F(SampleResults, PublishedPathlineAndTimeSeriesFiles) {
+    ZUV_REQUIRE_TEST_DATA("modpath-3.2/data/pathline.s3");
     sampleGrid();
     ASSERT_TRUE(ptiImportMODPATHPathlineFile((kSamples + "pathline.s3").c_str()));
     EXPECT_EQ(last().pathCount, 20);

@@ -11,6 +11,7 @@
 #include "support/scratch.h"
 #include "toolkit/toolkit.h"
 #include "dialogs_fixture.h"
+#include "support/test_data.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ using zuvtest::clickItem;
 using zuvtest::whenShown;
 
 constexpr int kAdv = 172, kTrack = 173, kPart = 174;
-const std::string kP10 = "/work/shared/mt3d-data/P10/";
+const std::string kP10 = zuvtest::testData("mt3d-data/P10/");
 
 std::string shown(int n, int id) { return zuvtest::text(zuvtest::dialogItem(n, id)); }
 bool checked(int n, int id) { return SendMessageA(zuvtest::dialogItem(n, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
@@ -196,6 +197,7 @@ TEST_F(AdvectionDialogTest, CancelRestoresOnlyTheSchemeAndNewTakesTheRememberedV
 }
 
 TEST_F(AdvectionDialogTest, TheBenchmarkInputThroughImportAndExport) {
+    ZUV_REQUIRE_TEST_DATA("mt3d-data/P10/p10.btn");
     mtDeleteModel();
     mfDeleteAllSP(3);
     dropGrid();

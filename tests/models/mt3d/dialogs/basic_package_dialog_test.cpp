@@ -10,6 +10,7 @@
 #include "support/scratch.h"
 #include "toolkit/toolkit.h"
 #include "dialogs_fixture.h"
+#include "support/test_data.h"
 
 namespace {
 
@@ -238,11 +239,12 @@ TEST_F(BasicDialogTest, ImportOverAFlowModelAsksAndCancelKeepsEverything) {
 }
 
 TEST_F(BasicDialogTest, ABenchmarkInputImportsExportsAndReadsBackTheSame) {
+    ZUV_REQUIRE_TEST_DATA("mt3d-data/P10/p10.btn");
     zuvtest::ScratchDir scratch;
     const std::string written = scratch.file("again.btn");
     std::string counts[3];
     BYTE nothing = run({whenShown(kBasic, [] { clickItem(kBasic, kImport); }),
-                        filestest::answerFileDialog("/work/shared/mt3d-data/P10/p10.btn"),
+                        filestest::answerFileDialog(zuvtest::testData("mt3d-data/P10/p10.btn")),
                         whenShown(kBasic,
                                   [&] {
                                       counts[0] = shown(kColumns);
@@ -302,8 +304,9 @@ TEST_F(BasicDialogTest, AStressPeriodEditTurnsCancelIntoCloseAndCancelRestoresTh
 }
 
 TEST_F(BasicDialogTest, CancelAfterAnImportStillReframes) {
+    ZUV_REQUIRE_TEST_DATA("mt3d-data/P10/p10.btn");
     BYTE nothing = run({whenShown(kBasic, [] { clickItem(kBasic, kImport); }),
-                        filestest::answerFileDialog("/work/shared/mt3d-data/P10/p10.btn"),
+                        filestest::answerFileDialog(zuvtest::testData("mt3d-data/P10/p10.btn")),
                         whenShown(kBasic, [] { clickItem(kBasic, 2); })});
     EXPECT_EQ(nothing, 0);
     EXPECT_EQ(mtBasic, nullptr) << "the package made in this opening goes with Cancel";

@@ -11,6 +11,7 @@
 #include "support/scratch.h"
 #include "toolkit/toolkit.h"
 #include "dialogs_fixture.h"
+#include "support/test_data.h"
 
 namespace chemical_reaction_dialog_test {
 namespace {
@@ -22,7 +23,7 @@ using zuvtest::whenShown;
 constexpr int kRct = 179, kSorption = 7, kLinear = 10, kFreundlich = 11, kReaction = 13, kLayer = 16,
               kPrevious = 17, kNext = 18, kRhob = 19, kSp1 = 20, kRc1 = 22, kRc2 = 27, kNew = 29, kImport = 30,
               kExport = 31;
-const std::string kP10 = "/work/shared/mt3d-data/P10/";
+const std::string kP10 = zuvtest::testData("mt3d-data/P10/");
 
 std::string shown(int id) { return zuvtest::text(zuvtest::dialogItem(kRct, id)); }
 bool checked(int id) { return SendMessageA(zuvtest::dialogItem(kRct, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
@@ -195,6 +196,7 @@ TEST_F(ReactionDialogTest, ClosingLeavesTheFlagsAndIsothermForTheNextPackage) {
 }
 
 TEST_F(ReactionDialogTest, TheBenchmarkInputThroughImportAndExport) {
+    ZUV_REQUIRE_TEST_DATA("mt3d-data/P10/p10.btn");
     std::vector<std::string> texts = mtdialogtest::importBasic(kP10 + "p10.btn");
     ASSERT_TRUE(texts.empty()) << texts.front();
     zuvtest::ScratchDir scratch;

@@ -11,6 +11,7 @@
 #include "support/scratch.h"
 #include "toolkit/toolkit.h"
 #include "dialogs_fixture.h"
+#include "support/test_data.h"
 
 namespace dispersion_dialog_test {
 namespace {
@@ -21,7 +22,7 @@ using zuvtest::whenShown;
 
 constexpr int kDsp = 175, kLayer = 4, kPrevious = 6, kNext = 7, kTrpt = 8, kTrpv = 10, kDmcoef = 13,
               kDispersivity = 14, kNew = 16, kImport = 17, kExport = 18;
-const std::string kP10 = "/work/shared/mt3d-data/P10/";
+const std::string kP10 = zuvtest::testData("mt3d-data/P10/");
 
 std::string shown(int id) { return zuvtest::text(zuvtest::dialogItem(kDsp, id)); }
 
@@ -191,6 +192,7 @@ TEST_F(DispersionDialogTest, LongitudinalDispersivityTurnsCancelIntoClose) {
 }
 
 TEST_F(DispersionDialogTest, TheBenchmarkInputThroughImportAndExport) {
+    ZUV_REQUIRE_TEST_DATA("mt3d-data/P10/p10.btn");
     std::vector<std::string> texts = mtdialogtest::importBasic(kP10 + "p10.btn");
     ASSERT_TRUE(texts.empty()) << texts.front();
     zuvtest::ScratchDir scratch;

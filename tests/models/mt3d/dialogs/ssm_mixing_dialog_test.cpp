@@ -16,6 +16,7 @@
 #include "toolkit/sheet/spreadsheet.h"
 #include "toolkit/toolkit.h"
 #include "dialogs_fixture.h"
+#include "support/test_data.h"
 
 using namespace mtdialogtest;
 using zuvtest::clickItem;
@@ -28,7 +29,7 @@ namespace {
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
 
 constexpr int kSsm = 176;
-const std::string kP10 = "/work/shared/mt3d-data/P10/";
+const std::string kP10 = zuvtest::testData("mt3d-data/P10/");
 using Steps = std::vector<std::function<bool()>>;
 
 std::function<bool()> act(std::function<void()> f) {
@@ -313,6 +314,7 @@ TEST_F(MixingDialog, CancelUndoesTheFlowModelButtonsButNotAnImport) {
 }
 
 TEST_F(MixingDialog, ThePublishedExampleImportsAndExportsUnchanged) {
+    ZUV_REQUIRE_TEST_DATA("mt3d-data/P10/p10.btn");
     std::vector<std::string> texts = importBasic(kP10 + "p10.btn");
     ASSERT_TRUE(texts.empty()) << texts.front();
     mtTrnop.sourceSink = 1;

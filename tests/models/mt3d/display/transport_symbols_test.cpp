@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "render/view/view.h"
 #include "support/dialog_driver.h"
 #include "toolkit/drawing/draw.h"
+#include "support/saved_view.h"
 
 namespace {
 
@@ -37,7 +39,7 @@ class TransportSymbols : public pkgtest::PackageFileTest {
 protected:
     void SetUp() override {
         PackageFileTest::SetUp();
-        view_ = vwView;
+        view_.emplace();
         ortho_ = {orthoMode, orthoDirection, orthoSlice};
         background_ = backgroundColor;
         vwView.planView = 1;
@@ -50,7 +52,7 @@ protected:
         backgroundColor = 0;
     }
     void TearDown() override {
-        vwView = view_;
+        view_->restore();
         std::tie(orthoMode, orthoDirection, orthoSlice) = ortho_;
         backgroundColor = background_;
         PackageFileTest::TearDown();
@@ -94,7 +96,7 @@ protected:
     }
 
 private:
-    ViewState view_{};
+    std::optional<zuvtest::SavedView> view_;
     std::tuple<std::int32_t, std::int32_t, std::int32_t> ortho_;
     int background_ = 0;
 };

@@ -197,6 +197,7 @@ TEST_F(PackageFileTest, DispersivityNamesItsOwnUnitButNotTheBasicFiles) {
 }
 
 TEST_F(PackageFileTest, TheBenchmarkAdvectionAndDispersionInputs) {
+    ZUV_REQUIRE_TEST_DATA("mt3d-data/P10/p10.btn");
     const struct {
         const char* basic;
         const char* file;

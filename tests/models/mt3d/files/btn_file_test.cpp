@@ -21,6 +21,7 @@
 #include "support/message_log.h"
 #include "support/scratch.h"
 #include "toolkit/services/messages.h"
+#include "support/test_data.h"
 
 using btntest::BtnTest;
 
@@ -447,7 +448,8 @@ TEST_F(BtnTest, AGridOfOtherCountsIsReplacedOnlyWhenTheUserAgrees) {
 }
 
 TEST_F(BtnTest, TheBenchmarkInputsRead) {
-    const std::string root = "/work/shared/mt3d-data/";
+    ZUV_REQUIRE_TEST_DATA("mt3d-data/P10/p10.btn");
+    const std::string root = zuvtest::testData("mt3d-data/");
     const struct {
         const char* file;
         int nlay, nrow, ncol;

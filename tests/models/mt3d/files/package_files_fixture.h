@@ -11,6 +11,7 @@
 #include "support/message_log.h"
 #include "support/scratch.h"
 #include "support/test_source_dir.h"
+#include "support/test_data.h"
 
 namespace pkgtest {
 
@@ -53,6 +54,6 @@ protected:
     zuvtest::ScratchDir dir_;
 };
 
-inline const std::string kData = std::string(zuvTestSharedDir()) + "mt3d-data/";
+inline const std::string kData = zuvtest::testData("mt3d-data/");
 
 }  // namespace pkgtest

@@ -113,8 +113,9 @@ protected:
 };
 
 TEST_F(PublishedTransport, EveryBenchmarkReadSaveReadSaveGivesTheSameBytes) {
+    ZUV_REQUIRE_TEST_DATA("mt3d-data/P10/p10.btn");
     const auto all = benchmarks();
-    if (all.empty()) GTEST_SKIP() << "no benchmark data";
+    ASSERT_FALSE(all.empty());
     int n = 0;
     for (const auto& [folder, stem] : all) {
         SCOPED_TRACE(folder);

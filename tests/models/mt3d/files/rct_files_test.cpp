@@ -280,6 +280,7 @@ TEST_F(PackageFileTest, Rt3dCountsDecideTheParameterList) {
 }
 
 TEST_F(PackageFileTest, TheBenchmarkReactionInputs) {
+    ZUV_REQUIRE_TEST_DATA("mt3d-data/P10/p10.btn");
     const struct {
         const char* basic;
         const char* file;

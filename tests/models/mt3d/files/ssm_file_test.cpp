@@ -232,6 +232,7 @@ TEST_F(PackageFileTest, EscapeEndsABigSourceSinkRead) {
 }
 
 TEST_F(PackageFileTest, TheBenchmarkSourceSinkInputs) {
+    ZUV_REQUIRE_TEST_DATA("mt3d-data/P10/p10.btn");
     const struct {
         const char* basic;
         const char* file;
