@@ -280,7 +280,7 @@ TEST_F(GridCardFile, UnusableNumbersAreRefusedAndKeepTheOldGrid) {
 
 TEST_F(GridCardFile, AFileThatCannotBeCreatedIsReported) {
     EXPECT_FALSE(daiWrite2DGridData(path("no/dir/out.2dg").c_str()));
-    EXPECT_TRUE(log_.contains(mkStop, "Error: Could not open the file for writing.  Check permission."));
+    EXPECT_TRUE(log_.contains(mkStop, "Error: Could not write the file " + path("no/dir/out.2dg") + ": No such file or directory.  No file was made."));
 }
 
 }  // namespace

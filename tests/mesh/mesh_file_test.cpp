@@ -437,7 +437,7 @@ TEST_F(MeshFile, WritersReportFilesThatCannotBeCreated) {
     const std::string p = path("missing/dir/out.2dm");
     EXPECT_FALSE(daWrite2DMeshData(p.c_str()));
     EXPECT_FALSE(daWrite3DMeshData(p.c_str()));
-    EXPECT_EQ(messages, std::vector<std::string>(2, "Error: Could not open the file for writing.  Check permission."));
+    EXPECT_EQ(messages, std::vector<std::string>(2, "Error: Could not write the file " + p + ": No such file or directory.  No file was made."));
 }
 
 }  // namespace

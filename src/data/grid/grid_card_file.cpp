@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr const char* kOpenFailure = "Error: Could not open the file for writing.  Check permission.";
-
 // ---- Writing --------------------------------------------------------------------------------
 
 char axisSign(int code) { return code > 0 ? '+' : '-'; }
@@ -335,11 +333,8 @@ int GridReader::read() {
 }
 
 bool writeGrid(const GridHeader& g, const char* path, bool is3D) {
-    PlatformAtomicFile out(path ? path : "");
-    if (!out.isOpen()) {
-        gnMessage(mkStop, kOpenFailure);
-        return false;
-    }
+    PlatformAtomicFile out;
+    if (!gnBeginSave(out, path ? path : "")) return false;
     std::FILE* f = out.file();
     const double* coords[3] = {g.coordX, g.coordY, g.coordZ};
     const int counts[3] = {g.countX, g.countY, g.countZ};

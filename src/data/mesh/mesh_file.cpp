@@ -39,8 +39,6 @@ char daMeshTitles[3][256] = {"", "", ""};
 
 namespace {
 
-constexpr const char* kOpenFailure = "Error: Could not open the file for writing.  Check permission.";
-
 // ---- Writing --------------------------------------------------------------------------------
 
 void writeElement(std::FILE* f, const char* card, const Element* e, int slots) {
@@ -626,11 +624,8 @@ bool daWrite2DMeshData(const char* path) {
         gnMessage(mkWarning, "There is nothing to save.");
         return false;
     }
-    PlatformAtomicFile out(path ? path : "");
-    if (!out.isOpen()) {
-        gnMessage(mkStop, kOpenFailure);
-        return false;
-    }
+    PlatformAtomicFile out;
+    if (!gnBeginSave(out, path ? path : "")) return false;
     std::FILE* f = out.file();
     gnBusyCursor(1);
     sortForWriting(mesh);
@@ -654,11 +649,8 @@ bool daWrite2DMeshData(const char* path) {
 
 bool daWrite3DMeshData(const char* path) {
     Mesh& mesh = me3DMesh;
-    PlatformAtomicFile out(path ? path : "");
-    if (!out.isOpen()) {
-        gnMessage(mkStop, kOpenFailure);
-        return false;
-    }
+    PlatformAtomicFile out;
+    if (!gnBeginSave(out, path ? path : "")) return false;
     std::FILE* f = out.file();
     sortForWriting(mesh);
     std::fputs("MESH3D\n", f);

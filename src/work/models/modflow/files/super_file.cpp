@@ -761,8 +761,7 @@ bool mfiWriteSimulation(const std::string& superFileName) {
     // save keeps the old super file.
     PlatformAtomicFile out;
     if (!out.open(superPath.c_str())) {
-        gnMessage(mkStop,
-                  ("Error opening super file: " + superPath + ".  No data will be saved (check permissions).").c_str());
+        gnMessage(mkStop, (out.failureText() + "  No data was saved.").c_str());
         return false;
     }
     gnBusyCursor(1);

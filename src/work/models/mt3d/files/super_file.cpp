@@ -681,8 +681,7 @@ bool mtiWriteSuperFile(const std::string& directory, const std::string& superNam
     const std::string superPath = directory + superName;
     PlatformAtomicFile file;
     if (!file.open(superPath)) {
-        gnMessage(mkStop, ("Error opening super file: " + superPath + ".  No data will be saved (check permissions).")
-                              .c_str());
+        gnMessage(mkStop, (file.failureText() + "  No data was saved.").c_str());
         return false;
     }
     gnBusyCursor(1);
