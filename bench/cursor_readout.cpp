@@ -24,7 +24,7 @@
 #include "data/files/temp_directory.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
-#include "foundation/tinlocate.h"
+#include "data/tin/tinlocate.h"
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh.h"
 #include "render/view/view.h"

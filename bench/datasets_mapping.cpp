@@ -15,7 +15,7 @@
 #include "data/datasets/dataset.h"
 #include "data/datasets/values.h"
 #include "data/files/temp_directory.h"
-#include "foundation/pool.h"
+#include "data/common/pool.h"
 #include "work/geology/sections/xsection.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"

@@ -14,7 +14,7 @@
 #include "data/datasets/material.h"
 #include "data/files/card_file.h"
 #include "data/files/temp_directory.h"
-#include "foundation/pool.h"
+#include "data/common/pool.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_card_file.h"
 #include "data/grid/grid_create.h"

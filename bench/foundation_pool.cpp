@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "foundation/pool.h"
+#include "data/common/pool.h"
 
 namespace {
 

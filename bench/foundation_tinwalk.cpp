@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "foundation/tinlocate.h"
+#include "data/tin/tinlocate.h"
 #include "data/tin/tin.h"
 
 namespace {

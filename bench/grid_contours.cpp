@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data/display/contour_options.h"
-#include "foundation/pool.h"
+#include "data/common/pool.h"
 #include "data/grid/display/grid_contours.h"
 #include "data/grid/display/grid_contours_internal.h"
 #include "data/grid/grid.h"

@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "foundation/pool.h"
+#include "data/common/pool.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
 

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "data/datasets/material.h"
-#include "foundation/pool.h"
+#include "data/common/pool.h"
 #include "ui/grid/display/grid_display.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"

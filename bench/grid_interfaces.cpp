@@ -2,7 +2,7 @@
 // building the ortho slice of a layer.
 #include <benchmark/benchmark.h>
 
-#include "foundation/pool.h"
+#include "data/common/pool.h"
 #include "data/grid/edit/grid_interfaces.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"

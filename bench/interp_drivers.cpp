@@ -13,7 +13,7 @@
 
 #include "data/datasets/dataset.h"
 #include "data/files/temp_directory.h"
-#include "foundation/pool.h"
+#include "data/common/pool.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
 #include "data/interp/frame/interp_options.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "foundation/pool.h"
+#include "data/common/pool.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
 #include "data/map/attributes/feature_attributes.h"

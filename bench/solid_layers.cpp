@@ -13,7 +13,7 @@
 #include "data/datasets/material.h"
 #include "ui/files/new_project.h"
 #include "foundation/bbox.h"
-#include "foundation/pool.h"
+#include "data/common/pool.h"
 #include "ui/geology/sections/section_cut.h"
 #include "work/geology/sections/xsection.h"
 #include "work/geology/solids/builders.h"
@@ -26,6 +26,7 @@
 #include "data/tin/tin.h"
 #include "data/tin/triangulate.h"
 #include "toolkit/input/interactive_input.h"
+#include "ui/common/view_geometry.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "data/datasets/dataset.h"
-#include "foundation/pool.h"
+#include "data/common/pool.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
 #include "data/models/modflow/cell_data.h"

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "foundation/pool.h"
+#include "data/common/pool.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
 #include "data/models/modflow/cell_data.h"

@@ -3,7 +3,7 @@
 // them.
 #include <benchmark/benchmark.h>
 
-#include "foundation/pool.h"
+#include "data/common/pool.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
 #include "data/models/modflow/stress_periods.h"

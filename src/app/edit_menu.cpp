@@ -32,6 +32,8 @@
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"
 #include "ui/common/module_state.h"
+#include "ui/common/clipboard_dialog.h"
+#include "ui/common/object_dialogs.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "platform/window/window.h"
 #include "data/map/coverage/coverage.h"
 #include "ui/map/coverage/map_menus.h"
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"
 #include "render/scene/legends.h"
 #include "render/axes/plot_axes.h"

@@ -1,38 +1,7 @@
 #include "foundation/bbox.h"
 
 #include "foundation/geom2d.h"
-#include "data/grid/grid.h"
-#include "data/mesh/mesh.h"
 #include "foundation/trilist.h"
-#include "render/view/view.h"
-
-namespace {
-
-// Collects points one by one, transformed into view space on request; the
-// callers' coordinates are copied, never touched.
-class gmiBoxBuilder {
-public:
-    explicit gmiBoxBuilder(bool view) : view_(view) {}
-    void add(double x, double y, double z) {
-        double p[3] = {x, y, z};
-        if (view_) vwTransformPoint(p);
-        gmExtendBox(&first_, p[0], p[1], p[2], &box_);
-    }
-    BoundingBox box() const { return box_; }
-
-private:
-    bool view_;
-    std::uint8_t first_ = 1;
-    BoundingBox box_ = {1e40, -1e40, 1e40, -1e40, 1e40, -1e40};
-};
-
-BoundingBox gmiTriListBox(const TriList* list, bool view) {
-    gmiBoxBuilder builder(view);
-    for (int i = 0; i < list->nverts; ++i) builder.add(list->verts[i].x, list->verts[i].y, list->verts[i].z);
-    return builder.box();
-}
-
-}  // namespace
 
 bool gmBoxesOverlap(BoundingBox a, BoundingBox b) {
     const double t = gmTolerance;
@@ -75,45 +44,10 @@ bool gmPointInBox3D(double x, double y, double z, BoundingBox box) {
     return gmPointInBox2D(x, y, box) && z - box.zmax < gmTolerance && box.zmin - z < gmTolerance;
 }
 
-BoundingBox gmGetVertexArrayBox(const TriList* list) { return gmiTriListBox(list, false); }
-
-BoundingBox gmGetVertexArrayViewBox(const TriList* list) { return gmiTriListBox(list, true); }
-
-BoundingBox gmGet3DMeshViewBox(const NodeList* nodes) {
-    gmiBoxBuilder builder(true);
-    for (const MeshNode* node = nodes->first; node; node = node->next) builder.add(node->x, node->y, node->z);
-    return builder.box();
+BoundingBox gmGetVertexArrayBox(const TriList* list) {
+    std::uint8_t first = 1;
+    BoundingBox box = {1e40, -1e40, 1e40, -1e40, 1e40, -1e40};
+    for (int i = 0; i < list->nverts; ++i) gmExtendBox(&first, list->verts[i].x, list->verts[i].y, list->verts[i].z, &box);
+    return box;
 }
 
-BoundingBox gmGet3DGridViewBox() {
-    gmiBoxBuilder builder(true);
-    if (!gd3DGrid.nodes) return builder.box();  // no 3D grid
-    const long long count = static_cast<long long>(gd3DGrid.countX + 1) * (gd3DGrid.countY + 1) * (gd3DGrid.countZ + 1);
-    for (long long id = 1; id <= count; ++id) {
-        double p[3];
-        gdGet3DGridNodeXYZ(p, static_cast<int>(id));
-        builder.add(p[0], p[1], p[2]);
-    }
-    return builder.box();
-}
-
-BoundingBox gmGet3DGridCellViewBox(const GridCell* cell) {
-    gmiBoxBuilder builder(true);
-    int ids[8];
-    gdGet3DGridCellNodeIds(cell->id, ids);
-    for (int id : ids) {
-        double p[3];
-        gdGet3DGridNodeXYZ(p, id);
-        builder.add(p[0], p[1], p[2]);
-    }
-    return builder.box();
-}
-
-BoundingBox gmGetElementViewBox(const Element* element) {
-    gmiBoxBuilder builder(true);
-    for (int i = 0; i < element->nodeCount; ++i) {
-        const MeshNode* node = element->nodes[i];
-        builder.add(node->x, node->y, node->z);
-    }
-    return builder.box();
-}

@@ -9,9 +9,6 @@
 #include "foundation/types.h"
 
 struct TriList;
-struct NodeList;
-struct Element;
-struct GridCell;
 
 // A and B overlap on all three axes, or are apart by less than gmTolerance.
 bool gmBoxesOverlap(BoundingBox a, BoundingBox b);
@@ -27,8 +24,3 @@ bool gmPointInBox3D(double x, double y, double z, BoundingBox box);
 // Boxes of collections. An empty collection gives the empty box: minima
 // +1e40, maxima -1e40.
 BoundingBox gmGetVertexArrayBox(const TriList* list);
-BoundingBox gmGetVertexArrayViewBox(const TriList* list);
-BoundingBox gmGet3DMeshViewBox(const NodeList* nodes);
-BoundingBox gmGet3DGridViewBox();
-BoundingBox gmGet3DGridCellViewBox(const GridCell* cell);
-BoundingBox gmGetElementViewBox(const Element* element);

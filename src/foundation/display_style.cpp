@@ -55,3 +55,23 @@ void dpCopyDisplayStyle(DisplayStyle* dst, const DisplayStyle* src) {
         break;
     }
 }
+
+void dsApplyDisplayStyle(const DisplayStyle* style, const DsPen& pen) {
+    pen.color(style->color);
+    switch (style->kind) {
+    case dsPoint:
+        pen.pointSize(style->u.point.radius);
+        break;
+    case dsLine:
+        pen.lineStyle(style->u.line.style, style->u.line.width);
+        break;
+    case dsSymbol:
+        pen.lineStyle(0, 2);
+        break;
+    case dsFill:
+        pen.fillPattern(style->u.fill.pattern);
+        break;
+    default:
+        break;
+    }
+}

@@ -53,3 +53,18 @@ void dpSetDisplayStyle(DisplayStyle* style, std::int32_t kind, std::int32_t colo
 
 // Copies kind, colour and shown flag, then the value fields the kind uses.
 void dpCopyDisplayStyle(DisplayStyle* dst, const DisplayStyle* src);
+
+// What putting a style into a drawing layer takes: its colour, point size,
+// line style and width, and fill pattern.
+struct DsPen {
+    void (*color)(std::int32_t color);
+    void (*pointSize)(int halfSize);
+    void (*lineStyle)(int style, int width);
+    void (*fillPattern)(int pattern);
+};
+
+// Makes the style current through the pen: its colour, then by kind the
+// point size (0), line style and width (1), a solid line of width 2 for
+// symbols (4) or the fill pattern (5). The shown flag is the caller's to
+// test; nothing is restored afterwards.
+void dsApplyDisplayStyle(const DisplayStyle* style, const DsPen& pen);

@@ -12,8 +12,6 @@
 #include "foundation/types.h"
 #include "platform/types.h"
 
-struct TinVertex;
-struct TinTriangle;
 
 // The plan tolerance in world (view) units; 1e-9 until the scene extents
 // set it from what is displayed.
@@ -37,32 +35,18 @@ private:
 
 // Both coordinates within gmTolerance (a square test, not a circle).
 bool gmPointsEqual2D(double x1, double y1, double x2, double y2);
-// P within gmTolerance of the line through A and B; when A and B lie within
-// gmTolerance of each other, P equal to A.
-bool gmPointOnVertexLine2D(const TinVertex* a, const TinVertex* b, double px, double py);
 bool gmPointOnLine2D(Mpoint3 a, Mpoint3 b, Mpoint3 p);
-// P on line AB within gmTolerance, or strictly on the same side as C. A
-// reference exactly on the line makes every P off the line false.
-bool gmPointsOnSameSide2D(const TinVertex* a, const TinVertex* b, const TinVertex* c, double px, double py);
-bool gmVerticesCollinear2D(const TinVertex* a, const TinVertex* b, const TinVertex* c);
 
 // Plan distance of P from segment AB.
 double gmDistancePointToSegment2D(Mpoint3 a, Mpoint3 b, Mpoint3 p);
-double gmDistanceVertexToSegment2D(const TinVertex* a, const TinVertex* b, const TinVertex* p);
-double gmDistancePointToVertexSegment2D(const TinVertex* a, const TinVertex* b, Mpoint3 p);
 int gmScreenDistancePointToSegment(int x1, int y1, int x2, int y2, int px, int py);
 // 3D distance of P from segment AB; c receives the closest point.
 double gmDistancePointToSegment3D(Mpoint3 a, Mpoint3 b, Mpoint3 p, Mpoint3* c);
-double gmDistanceVertices2D(const TinVertex* a, const TinVertex* b);
 
 // Segments P1P2 and P3P4: 0 no crossing, 1 crossing (x, y filled; touching
 // at an end counts), 2 parallel or collinear.
 int gmIntersectSegments2D(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
                           double* x, double* y);
-// Segments V1V2 and V3V4, in view coordinates when project is set: crossed
-// 1 with the crossing point and the height on each segment, else 0.
-void gmIntersectVertexSegments(const TinVertex* v1, const TinVertex* v2, const TinVertex* v3, const TinVertex* v4,
-                               double* x, double* y, double* z1, double* z2, int project, std::uint8_t* crossed);
 
 // Polygons are closed implicitly (the last point joins the first).
 double gmComputeSignedArea2D(const Mpoint3* polygon, int n);
@@ -76,16 +60,6 @@ int gmPointInPolygon2D(const Mpoint3* polygon, int n, double px, double py);
 // The same on integers, exactly.
 int gmPointInScreenPolygon(const POINT* polygon, int n, int px, int py);
 
-// Minus the signed plan area of the corners: positive for a clockwise triangle.
-double gmComputeTriangleArea2D(const TinTriangle* triangle);
-// Circumcircle in plan. Three collinear corners set the degenerate flag and
-// the centre is computed with the second corner moved off the line by
-// thousandths of the first edge. False, with the centre at the first corner
-// and radius 0, when no such move helps (the first corner coincides with
-// another).
-bool gmComputeCircumcenter2D(const TinTriangle* triangle, double* cx, double* cy, double* radiusSquared,
-                             std::uint8_t* degenerate);
-
 double gmCross2D(double ax, double ay, double bx, double by);
 // Counter-clockwise angle from u to v, 0 <= angle < 6.283185308.
 double gmComputeVectorAngle2D(double ux, double uy, double vx, double vy);
@@ -97,4 +71,14 @@ double gmComputeVectorAngle3D(double ux, double uy, double uz, double vx, double
 
 bool gmPointInScreenRect(int x, int y, int top, int left, int bottom, int right);
 bool gmEqualScreenPoints(int x1, int y1, int x2, int y2);
-Mpoint3 gmVertexToPoint(const TinVertex* vertex);
+
+// The line through A and B, normalised so that a x + b y + c is the signed
+// distance from it, through the anchor; degenerate when A and B are within
+// gmTolerance. Shared with the vertex forms (data/tin/vertex_geometry.h).
+struct gmiLine {
+    bool degenerate;
+    double a, b, c;
+};
+gmiLine gmiLineThrough(double ax, double ay, double bx, double by, double anchorX, double anchorY);
+bool gmiPointOnLine(double ax, double ay, double bx, double by, double px, double py);
+double gmiDistanceToSegment(double ax, double ay, double bx, double by, double px, double py);

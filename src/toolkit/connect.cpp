@@ -1,6 +1,8 @@
 // The toolkit's windows behind the foundation's messages, questions and
 // progress: once connected, a failure reported anywhere shows in a box.
+#include "foundation/palette.h"
 #include "foundation/progress.h"
+#include "toolkit/drawing/draw.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/services/status.h"
@@ -13,4 +15,5 @@ void toolkitConnect() {
     gnWorkHooks.busyCursor = tkiBusyCursor;
     gnWorkHooks.checkAbort = tkiCheckAbort;
     gnWorkHooks.requestRedraw = tkiRequestRedraw;
+    gnPaletteRamp = drGetPaletteColor;
 }

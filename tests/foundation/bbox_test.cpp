@@ -8,6 +8,7 @@
 #include "data/mesh/mesh.h"
 #include "foundation/trilist.h"
 #include "viewsetup.h"
+#include "ui/common/view_geometry.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include "foundation/geom2d.h"
 #include "tinbuilder.h"
 #include "viewsetup.h"
+#include "data/tin/vertex_geometry.h"
+#include "ui/common/view_geometry.h"
 
 namespace {
 

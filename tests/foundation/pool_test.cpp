@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/pool.h"
+#include "data/common/pool.h"
 #include "data/grid/grid.h"
 #include "data/mesh/mesh.h"
 #include "recorder.h"

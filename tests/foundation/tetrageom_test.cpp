@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "foundation/geom2d.h"
-#include "foundation/tetrageom.h"
+#include "data/mesh/tetrageom.h"
 #include "data/mesh/tetra.h"
 #include "recorder.h"
 #include "tinbuilder.h"

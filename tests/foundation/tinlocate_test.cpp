@@ -6,10 +6,12 @@
 
 #include "datasetfile.h"
 #include "foundation/geom2d.h"
-#include "foundation/tinlocate.h"
+#include "data/tin/tinlocate.h"
 #include "gridbuilder.h"
 #include "tinbuilder.h"
 #include "viewsetup.h"
+#include "ui/common/cell_picking.h"
+#include "data/tin/vertex_geometry.h"
 
 namespace {
 

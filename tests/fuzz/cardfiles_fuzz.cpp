@@ -35,7 +35,7 @@
 #include "work/geology/solids/solid_file.h"
 #include "work/geology/sections/xsection.h"
 #include "data/files/temp_directory.h"
-#include "foundation/pool.h"
+#include "data/common/pool.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_card_file.h"
 #include "data/grid/grid_create.h"
@@ -62,7 +62,9 @@
 #include "data/tin/tin.h"
 #include "data/tin/tin_file.h"
 #include "toolkit/services/file_dialogs.h"
+#include "app/shell.h"
 #include "foundation/messages.h"
+#include "toolkit/toolkit.h"
 
 namespace {
 
@@ -219,6 +221,9 @@ void readSoilFile(const char* path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The readers reach the shell (menus, redraws) as they do in the program.
+    toolkitConnect();
+    gsConnectShell();
     const char* base = getenv("TEMP") ? getenv("TEMP") : "/tmp";
     std::string pattern = std::string(base) + "/zuv-fuzz-XXXXXX";
     if (mkdtemp(pattern.data())) scratchCandidates = {pattern};

@@ -10,7 +10,9 @@
 
 #include "data/map/dxf/dxf.h"
 #include "platform/system/files.h"
+#include "app/shell.h"
 #include "foundation/messages.h"
+#include "toolkit/toolkit.h"
 
 namespace {
 
@@ -31,6 +33,9 @@ const std::string& inputPath() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The readers reach the shell (menus, redraws) as they do in the program.
+    toolkitConnect();
+    gsConnectShell();
     setenv("ZUV_DISPLAY", "headless", 1);
     gnSetMessagePresenter(dropMessage);
     return 0;

@@ -19,7 +19,9 @@
 #include "ui/map/coverage/map_menus.h"
 #include "data/map/gis/gis_files.h"
 #include "data/map/gis/gis_grid.h"
+#include "app/shell.h"
 #include "foundation/messages.h"
+#include "toolkit/toolkit.h"
 
 namespace {
 
@@ -66,6 +68,9 @@ void seedCoverage() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The readers reach the shell (menus, redraws) as they do in the program.
+    toolkitConnect();
+    gsConnectShell();
     const char* base = getenv("TEMP") ? getenv("TEMP") : "/tmp";
     std::string pattern = std::string(base) + "/zuv-fuzz-gis-XXXXXX";
     if (mkdtemp(pattern.data())) scratch = pattern + "/in";

@@ -16,7 +16,9 @@
 #include "data/models/mt3d/species.h"
 #include "platform/system/files.h"
 #include "render/view/view.h"
+#include "app/shell.h"
 #include "foundation/messages.h"
+#include "toolkit/toolkit.h"
 
 namespace {
 
@@ -50,6 +52,9 @@ bool readsOnlyItself(int code) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The readers reach the shell (menus, redraws) as they do in the program.
+    toolkitConnect();
+    gsConnectShell();
     setenv("ZUV_DISPLAY", "headless", 1);
     gnSetMessagePresenter(dropMessage);
     if (!vwAllocViewMatrices()) std::abort();

@@ -31,7 +31,9 @@
 #include "data/models/mt3d/species.h"
 #include "platform/system/files.h"
 #include "render/view/view.h"
+#include "app/shell.h"
 #include "foundation/messages.h"
+#include "toolkit/toolkit.h"
 
 namespace {
 
@@ -95,6 +97,9 @@ void readPackage(int reader, const char* path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The readers reach the shell (menus, redraws) as they do in the program.
+    toolkitConnect();
+    gsConnectShell();
     setenv("ZUV_DISPLAY", "headless", 1);
     gnSetMessagePresenter(dropMessage);
     if (!vwAllocViewMatrices()) std::abort();

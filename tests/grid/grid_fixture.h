@@ -15,7 +15,7 @@
 
 #include "support/dataset_scratch.h"
 #include "data/datasets/material.h"
-#include "foundation/pool.h"
+#include "data/common/pool.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
 #include "toolkit/services/messages.h"

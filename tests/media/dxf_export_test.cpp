@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"
 #include "render/style/display_style.h"
 #include "foundation/trilist.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/pool.h"
+#include "data/common/pool.h"
 #include "data/mesh/mesh.h"
 #include "../foundation/recorder.h"
 #include "mesh_fixture.h"

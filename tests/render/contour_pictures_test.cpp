@@ -22,7 +22,7 @@
 #include "data/datasets/values.h"
 #include "work/display/contour/contour.h"
 #include "data/display/contour_options.h"
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_options.h"

@@ -11,7 +11,7 @@
 #include "data/grid/grid_display_options.h"
 #include "data/interp/scatter/scatter.h"
 #include "data/interp/scatter_options.h"
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"
 #include "render/scene/item_draw.h"
 #include "render/scene/legend_options.h"

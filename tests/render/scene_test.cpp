@@ -21,7 +21,7 @@
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
 #include "data/map/dxf/dxf.h"
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_options.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "foundation/geom2d.h"
-#include "foundation/tinlocate.h"
+#include "data/tin/tinlocate.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
 #include "render/style/draw_calls.h"
@@ -32,6 +32,7 @@
 #include "foundation/messages.h"
 #include "foundation/progress.h"
 #include "data/common/module_codes.h"
+#include "data/tin/vertex_geometry.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/tinbuilder.h"
-#include "foundation/tinlocate.h"
+#include "data/tin/tinlocate.h"
 #include "data/tin/tin.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "foundation/geom2d.h"
 #include "foundation/parallel.h"
 #include "foundation/predicates.h"
-#include "foundation/tinlocate.h"
+#include "data/tin/tinlocate.h"
 #include "render/view/view.h"
 #include "data/tin/tin.h"
 #include "data/tin/tin_check.h"
@@ -29,6 +29,7 @@
 #include "foundation/messages.h"
 #include "foundation/progress.h"
 #include "data/common/module_codes.h"
+#include "data/tin/vertex_geometry.h"
 
 namespace triangulate_test {
 namespace {

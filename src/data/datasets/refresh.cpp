@@ -23,7 +23,6 @@
 #include "data/tin/tin.h"
 #include "data/tin/tin_options.h"
 #include "foundation/progress.h"
-#include "toolkit/toolkit.h"
 #include "data/common/module_codes.h"
 
 namespace {

@@ -6,9 +6,8 @@
 #include "data/datasets/material.h"
 #include "data/files/card_file.h"
 #include "platform/system/atomic_file.h"
-#include "render/style/colors.h"
-#include "toolkit/drawing/draw.h"
 #include "foundation/messages.h"
+#include "foundation/palette.h"
 
 namespace {
 
@@ -35,7 +34,7 @@ void daiWriteMaterialData(int* error, const char* path) {
         std::fprintf(file, "MS\t%d\t%d\n", m->id, m->pattern);
         std::fprintf(file, "OPAQ\t%d\t%lf\n", m->id, m->opacity);
         double r = 0.0, g = 0.0, b = 0.0;
-        drGetPaletteColor(m->color, &r, &g, &b);
+        gnGetPaletteColor(m->color, &r, &g, &b);
         std::fprintf(file, "MC\t%d\t%d\t%d\t%d\n", m->id, static_cast<int>(256.0 * r), static_cast<int>(256.0 * g),
                      static_cast<int>(256.0 * b));
     }
@@ -68,7 +67,7 @@ int daiReadMaterialData(std::FILE* file, const char* /*name*/) {
             daGetIntToken(line, &r);
             daGetIntToken(line, &g);
             daGetIntToken(line, &b);
-            m->color = dpGetNearestPaletteColor(r / 256.0, g / 256.0, b / 256.0);
+            m->color = gnGetNearestPaletteColor(r / 256.0, g / 256.0, b / 256.0);
         } else if (card == "ms") {
             int pattern = 0;
             daGetIntToken(line, &pattern);

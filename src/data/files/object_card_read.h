@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "data/files/card_file.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "foundation/progress.h"
 
 class DaCardProgress {

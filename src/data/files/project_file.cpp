@@ -20,7 +20,7 @@
 #include "work/interp/scatter/scatter_file.h"
 #include "platform/system/atomic_file.h"
 #include "platform/system/files.h"
-#include "render/render_hooks.h"
+#include "platform/types.h"
 #include "render/scene/scene_extents.h"
 #include "data/geology/boreholes/borehole_file.h"
 #include "data/tin/tin_file.h"

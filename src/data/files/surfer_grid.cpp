@@ -15,7 +15,7 @@
 #include "ui/files/new_project.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "foundation/progress.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/system/atomic_file.h"
 #include "data/series/xy/xy_series.h"
 #include "toolkit/services/file_dialogs.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "foundation/progress.h"
 
 TimeSeries* daReadXYseriesBlock(DaLine& line, TimeSeriesList* list, std::FILE* file) {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "foundation/pool.h"
+#include "data/common/pool.h"
 #include "data/models/mt3d/mt3d_data.h"
 #include "render/view/view.h"
 

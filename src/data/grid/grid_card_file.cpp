@@ -16,7 +16,7 @@
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
 #include "platform/system/atomic_file.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

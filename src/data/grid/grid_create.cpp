@@ -13,7 +13,7 @@
 #include "foundation/settings_file.h"
 #include "data/datasets/material.h"
 #include "foundation/large_pages.h"
-#include "foundation/pool.h"
+#include "data/common/pool.h"
 #include "work/geology/sections/xsection.h"
 #include "work/display/vector/arrows.h"
 #include "data/mesh/mesh.h"
@@ -21,7 +21,7 @@
 #include "data/grid/grid_display_options.h"
 #include "data/grid/grid_internal.h"
 #include "data/grid/ortho/ortho.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "foundation/progress.h"
 
 using namespace gdi;

@@ -5,7 +5,6 @@
 
 #include "data/grid/grid.h"
 #include "data/grid/grid_internal.h"
-#include "render/view/view.h"
 
 using namespace gdi;
 

@@ -8,7 +8,7 @@
 #include "data/grid/grid_internal.h"
 #include "render/view/view.h"
 #include "foundation/messages.h"
-#include "toolkit/toolkit.h"
+#include "foundation/progress.h"
 
 using namespace gdi;
 

@@ -16,7 +16,7 @@
 #include "foundation/heap_trial.h"
 #include "foundation/trial_vector.h"
 #include "render/view/view.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "foundation/progress.h"
 
 namespace {

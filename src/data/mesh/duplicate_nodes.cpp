@@ -9,8 +9,9 @@
 #include "ui/select/selection/selection_lists.h"
 #include "foundation/messages.h"
 #include "toolkit/services/standard_dialogs.h"
-#include "toolkit/toolkit.h"
+#include "foundation/progress.h"
 #include "data/common/module_codes.h"
+#include "ui/common/object_dialogs.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the deletion variants, local node lookup and centroids.
 #include <cstdlib>
 
-#include "foundation/pool.h"
+#include "data/common/pool.h"
 #include "work/display/contour/contour.h"
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/mesh_internal.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "foundation/pool.h"
+#include "data/common/pool.h"
 #include "data/grid/grid.h"
 #include "data/mesh/mesh_internal.h"
 

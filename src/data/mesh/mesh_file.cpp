@@ -13,7 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/shell.h"
+#include "data/grid/grid_display_options.h"
+#include "platform/types.h"
 #include "data/datasets/values.h"
 #include "data/datasets/dataset.h"
 #include "data/datasets/material.h"

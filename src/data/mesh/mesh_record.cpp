@@ -1,6 +1,5 @@
 // The one 2D and the one 3D mesh record, their reset, and the connection of
 // the meshes to the scene drawing.
-#include "ui/common/settings_hooks.h"
 #include "data/datasets/material.h"
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/mesh_internal.h"

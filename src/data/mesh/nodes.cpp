@@ -2,7 +2,7 @@
 // search, and the element links that chain each node to its elements.
 
 #include "data/datasets/dataset.h"
-#include "foundation/pool.h"
+#include "data/common/pool.h"
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/mesh_internal.h"
 #include "ui/models/seep2d/seep2d.h"

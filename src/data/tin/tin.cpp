@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "foundation/tinlocate.h"
+#include "data/tin/tinlocate.h"
 #include "data/tin/record_blocks.h"
 #include "data/tin/triangle_records.h"
 #include "foundation/messages.h"

@@ -28,7 +28,6 @@
 #include "ui/tin/tin_edit.h"
 #include "data/tin/triangulate.h"
 #include "foundation/messages.h"
-#include "toolkit/toolkit.h"
 
 namespace {
 

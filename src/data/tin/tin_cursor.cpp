@@ -1,6 +1,6 @@
 #include "data/tin/tin_cursor.h"
 
-#include "foundation/tinlocate.h"
+#include "data/tin/tinlocate.h"
 #include "data/tin/tin.h"
 
 void tnTrackCursorOutsideHull(const Tin* tin, double* x, double* y, const TnCursorFollow& follow,

@@ -12,7 +12,7 @@
 #include "data/files/card_file.h"
 #include "data/files/corner_tuples.h"
 #include "data/files/object_card_read.h"
-#include "foundation/tinlocate.h"
+#include "data/tin/tinlocate.h"
 #include "platform/system/atomic_file.h"
 #include "ui/select/marks/icons.h"
 #include "data/tin/tin.h"

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "data/datasets/values.h"
-#include "foundation/tinlocate.h"
+#include "data/tin/tinlocate.h"
 #include "render/render_hooks.h"
 #include "render/scene/scene_hooks.h"
 #include "data/datasets/material.h"

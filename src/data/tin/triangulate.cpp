@@ -35,7 +35,7 @@
 #include "foundation/hash.h"
 #include "foundation/parallel.h"
 #include "foundation/predicates.h"
-#include "foundation/tinlocate.h"
+#include "data/tin/tinlocate.h"
 #include "render/style/draw_calls.h"
 #include "render/scene/item_draw.h"
 #include "render/render_hooks.h"
@@ -48,6 +48,7 @@
 #include "foundation/messages.h"
 #include "foundation/progress.h"
 #include "data/common/module_codes.h"
+#include "data/tin/vertex_geometry.h"
 
 void tnRelinkVertices(VertexList* list, const std::vector<TinVertex*>& order) {
     TinVertex* previous = nullptr;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/shell.h"
+#include "platform/types.h"
 #include "data/datasets/material.h"
 #include "data/display/contour_options.h"
 #include "foundation/geom2d.h"
@@ -14,7 +14,7 @@
 #include "data/grid/grid_display_options.h"
 #include "ui/interp/scatter/scatter_scene.h"
 #include "data/interp/scatter_options.h"
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_options.h"
@@ -31,6 +31,7 @@
 #include "toolkit/toolkit.h"
 #include "data/common/module_codes.h"
 #include "ui/common/module_state.h"
+#include "data/tin/vertex_geometry.h"
 
 namespace {
 

@@ -33,7 +33,7 @@
 #include "data/map/dxf/dxf.h"
 #include "data/map/feature_display_options.h"
 #include "ui/map/featuredisplay/feature_display.h"
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"
 #include "work/media/image_options.h"
 #include "data/grid/display/grid_contours.h"

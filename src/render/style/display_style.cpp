@@ -5,21 +5,7 @@
 DisplayStyle dpScratchStyle;
 
 void dpApplyDisplayStyle(const DisplayStyle* style) {
-    rdSetColor(style->color);
-    switch (style->kind) {
-    case dsPoint:
-        rdSetPointSize(style->u.point.radius);
-        break;
-    case dsLine:
-        rdSetLineStyle(style->u.line.style, style->u.line.width);
-        break;
-    case dsSymbol:
-        rdSetLineStyle(0, 2);
-        break;
-    case dsFill:
-        rdSetFillPattern(style->u.fill.pattern);
-        break;
-    default:
-        break;
-    }
+    static const DsPen pen{[](std::int32_t color) { rdSetColor(color); }, rdSetPointSize, rdSetLineStyle,
+                           rdSetFillPattern};
+    dsApplyDisplayStyle(style, pen);
 }

@@ -40,9 +40,6 @@ struct ClipboardHooks {
 };
 extern ClipboardHooks cbHooks;
 
-// Runs dialog 279 and makes the copy ordered.
-void cbCopyToClipboardDialog();
-
 // Redirects the canvas of (window, control) into a new memory metafile,
 // enhanced or normal. Does nothing for a window or control without a handle
 // and a canvas, or while another metafile is being recorded.
@@ -73,5 +70,3 @@ void cbSetMetafileMapping(HDC dc, int mappingMode, int xExtent, int yExtent, int
 // 32, else 16 up to colour class 10 and 24 above.
 int cbiBitmapBits(int colorMode, int colorResolution);
 
-// The name the menus know the dialog by.
-inline void drCopyToClipboard() { cbCopyToClipboardDialog(); }

@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "foundation/geom3d.h"
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 #include "platform/window/window.h"
 #include "toolkit/styling/control_styling.h"
 #include "toolkit/drawing/draw_internal.h"
 #include "toolkit/drawing/filmloop.h"
 #include "toolkit/toolkit_internal.h"
 #include "toolkit/drawing/draw.h"
+#include "foundation/palette.h"
 
 int drColorMode = 0;
 std::int32_t backgroundColor = 3;
@@ -31,12 +32,6 @@ bool gHasPalette = false;
 // The system palette entries found at start, put back at shutdown.
 PALETTEENTRY gSavedSystem[236];
 
-constexpr BYTE kFixed[20][3] = {
-    {255, 255, 255}, {0, 0, 0},     {204, 204, 204}, {153, 153, 153}, {102, 102, 102},
-    {255, 255, 102}, {255, 204, 0}, {255, 102, 0},   {153, 102, 51},  {255, 0, 0},
-    {153, 51, 51},   {255, 153, 255}, {255, 0, 204}, {153, 0, 255},   {0, 204, 255},
-    {0, 0, 255},     {102, 153, 153}, {51, 51, 153}, {0, 255, 51},    {51, 153, 51},
-};
 
 BYTE toByte(double v) {
     // Out-of-range and undefined channels are held to the byte's range
@@ -53,7 +48,7 @@ BYTE toByte(double v) {
 // logical palette of 236 animatable entries.
 void drCreatePalette() {
     std::fill(std::begin(drPaletteTable), std::end(drPaletteTable), PALETTEENTRY{});
-    for (int i = 0; i < 20; ++i) drPaletteTable[i] = {kFixed[i][0], kFixed[i][1], kFixed[i][2], PC_RESERVED};
+    for (int i = 0; i < 20; ++i) drPaletteTable[i] = {gnFixedPalette[i][0], gnFixedPalette[i][1], gnFixedPalette[i][2], PC_RESERVED};
     if (!drIsPaletteDisplay()) return;
     for (int i = 20; i < 236; ++i) drPaletteTable[i] = {0, 0, 0, PC_RESERVED};
     std::vector<std::uint8_t> block(sizeof(LOGPALETTE) + 236 * sizeof(PALETTEENTRY));

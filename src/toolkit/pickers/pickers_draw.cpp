@@ -3,13 +3,16 @@
 // and the point symbols.
 #include <cmath>
 
-#include "render/style/display_style.h"
+#include "foundation/display_style.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/drawing/draw_internal.h"
 #include "toolkit/pickers/pickers.h"
 #include "toolkit/toolkit.h"
 
 namespace {
+
+// The samples draw straight into the drawing layer.
+const DsPen kSamplePen{[](std::int32_t color) { drSetColor(color); }, drSetPointSize, drSetLineStyle, drSetFillPattern};
 
 constexpr int kSwatches = 20;
 constexpr int kColumns = 4;
@@ -255,7 +258,7 @@ void apDrawLineSample(int window, int control, const DisplayStyle* style) {
     drClearCanvas();
     const double w = canvasWidth(), h = canvasHeight();
     drMoveTo(0, h / 2.0);
-    dpApplyDisplayStyle(style);
+    dsApplyDisplayStyle(style, kSamplePen);
     drLineTo(w, h / 2.0);
     drFlush();
 }
@@ -264,7 +267,7 @@ void apDrawPointSample(int window, int control, const DisplayStyle* style) {
     if (!style) return;
     drSelectCanvas(window, control);
     drClearCanvas();
-    dpApplyDisplayStyle(style);
+    dsApplyDisplayStyle(style, kSamplePen);
     drSetPointSize(style->u.point.radius);
     drDrawPointMarker(canvasWidth() / 2.0, canvasHeight() / 2.0, 1);
     drFlush();

@@ -7,7 +7,6 @@
 #include <map>
 #include <string>
 
-#include "ui/files/file_filters.h"
 #include "platform/window/window.h"
 #include "foundation/display_style.h"
 #include "toolkit/drawing/draw.h"
@@ -648,7 +647,7 @@ void pniOpen(int window, int control, int previewW, int previewH, bool quiet) {
     pl.hMode = 0;
     pl.vMode = 2;
     pl.aspect = pl.sx == pl.sy ? 1 : 0;
-    pl.worldWidth = ouGetWorldWidth();
+    pl.worldWidth = pniWorldWidth();
     pniComputePreviewPage(previewW, previewH);
     // The room of the opening modes, Left and Bottom.
     pl.roomWidth = pl.pageWidth - pl.left;

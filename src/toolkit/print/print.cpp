@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ui/files/file_filters.h"
 #include "platform/clipboard/global_memory.h"
 #include "platform/controls/commdlg.h"
 #include "platform/print/print.h"
@@ -20,6 +19,16 @@
 
 PrintLayout pnCurrentLayout{};
 PrintLayout pnWorkingLayout{};
+
+PnPrintHooks pnPrintHooks;
+
+double pniWorldWidth() {
+    if (pnPrintHooks.worldWidth) return pnPrintHooks.worldWidth();
+    static bool said = false;
+    if (!said) std::fprintf(stderr, "print: the width of the printed world is not connected; no scale\n");
+    said = true;
+    return 0.0;
+}
 
 namespace {
 
@@ -175,7 +184,7 @@ void toWorkingUnits(PrintLayout& l, int clientHeight) {
 void recomputeWorkingScale() {
     PrintLayout& w = pnWorkingLayout;
     const double width = w.xScale * w.canvasWidth;
-    if (width > 0) w.scale = ouGetWorldWidth() / width;
+    if (width > 0) w.scale = pniWorldWidth() / width;
 }
 
 void showLayoutButtonState() {
@@ -288,7 +297,12 @@ bool runPrintingDialog(int window, int control) {
                 recomputeWorkingScale();
                 showLayoutButtonState();
                 break;
-            case kDisplayButton: ouSelectPostscriptImage(); break;
+            case kDisplayButton:
+                if (pnPrintHooks.selectPostscriptImage)
+                    pnPrintHooks.selectPostscriptImage();
+                else
+                    std::fprintf(stderr, "print: the picture's choice of PostScript image is not connected\n");
+                break;
             case EV_ENTER:
                 pnCommitLayout(&pnWorkingLayout);
                 pnBeginPrintJob();

@@ -53,6 +53,18 @@ struct PrintLayout {
     std::int32_t legendColor;  // palette entry
 };
 
+// What the print dialogs ask of the picture being printed, filled by the
+// interface that owns it (ouInstallFileFilters): the width of the world the
+// window shows, for the scale; the choice of the picture PostScript gets.
+struct PnPrintHooks {
+    double (*worldWidth)() = nullptr;
+    int (*selectPostscriptImage)() = nullptr;
+};
+extern PnPrintHooks pnPrintHooks;
+
+// pnPrintHooks.worldWidth, or 0 (no scale) while it is not connected.
+double pniWorldWidth();
+
 extern PrintLayout pnCurrentLayout;
 extern PrintLayout pnWorkingLayout;
 

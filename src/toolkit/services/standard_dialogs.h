@@ -30,14 +30,6 @@ template <std::size_t N>
 void gnInputName(const char* prompt, char (&name)[N], unsigned char* cancelled) {
     gnInputName(prompt, name, N, cancelled);
 }
-// Selects the marked objects of the current module; *cancelled is written
-// only when the list was shown.
-void gnWinListDialog(unsigned char* cancelled, unsigned char toggle);
-// Fills the list box with the current module's objects ("** " before the
-// selected ones); marks and names (count slots of 255) are the caller's to
-// free with std::free. 1 when a list was built.
-int gniMakeWinList(int window, int control, char** marks, char** names, int* count);
-void gnDuplicateNodeOptions(unsigned char* cancelled);
 // The wait cursor and the stop key behind gnBusyCursor and gnCheckAbort.
 void tkiBusyCursor(int on);
 int tkiCheckAbort();

@@ -12,6 +12,7 @@
 #include "toolkit/services/file_dialogs.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "data/common/module_codes.h"
+#include "toolkit/print/print.h"
 
 namespace {
 
@@ -182,6 +183,8 @@ int ouSelectPostscriptImage() {
 }
 
 void ouInstallFileFilters() {
+    pnPrintHooks.worldWidth = ouGetWorldWidth;
+    pnPrintHooks.selectPostscriptImage = ouSelectPostscriptImage;
     ouSetFilterBuilder(ouFileFilterText);
     gsSettingsHooks.daInitFileFilters = ouInitializeFileExtensions;
 }

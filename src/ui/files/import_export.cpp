@@ -12,7 +12,7 @@
 #include "work/interp/scatter/scatter_import.h"
 #include "data/map/gis/gis_files.h"
 #include "data/map/gis/gis_grid.h"
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/services/file_dialogs.h"

@@ -1,6 +1,6 @@
 // Connecting the grids to the settings passes and the Edit menu.
 #include "ui/common/settings_hooks.h"
-#include "app/shared_menus.h"
+#include "ui/common/shared_menu_hooks.h"
 #include "ui/files/new_project.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"

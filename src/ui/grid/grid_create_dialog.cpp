@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/shell.h"
 #include "ui/files/new_project.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"

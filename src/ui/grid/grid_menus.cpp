@@ -2,8 +2,7 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "app/delete_selection.h"
-#include "app/shell.h"
+#include "ui/common/delete_hooks.h"
 #include "data/datasets/dataset.h"
 #include "work/grid/convert/grid_to_2d.h"
 #include "data/grid/edit/grid_interfaces.h"
@@ -11,7 +10,8 @@
 #include "ui/select/selection/selection_lists.h"
 #include "data/tin/tin_convert.h"
 #include "ui/files/new_project.h"
-#include "app/shared_menus.h"
+#include "platform/types.h"
+#include "ui/common/shared_menu_hooks.h"
 #include "data/grid/grid.h"
 #include "ui/select/selection/grid_cell_activation.h"
 #include "data/grid/ortho/ortho.h"

@@ -1,11 +1,13 @@
 #include "ui/map/map_conversions_connect.h"
 
-#include "app/delete_selection.h"
+#include "ui/common/delete_hooks.h"
 #include "ui/map/drawing/drawing_objects.h"
 #include "ui/map/drawing/drawing_order.h"
 #include "work/map/togrid/map_to_grid.h"
-#include "app/shared_menus.h"
-#include "app/shell.h"
+#include "ui/common/shared_menu_hooks.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
+#include "platform/types.h"
 #include "ui/files/new_project.h"
 #include "data/grid/grid_frame.h"
 

@@ -1,7 +1,7 @@
 // What the DXF export offers to the plot axes: whether an export is being
 // written, and the edges of a display list into it. An entry rather than a
 // call, so the axes' tests can record what would be written.
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"
 #include "render/axes/plot_axes.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "data/map/dxf/dxf.h"
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 #include "platform/system/atomic_file.h"
 #include "foundation/display_style.h"
 #include "render/style/draw_calls.h"

@@ -1,6 +1,5 @@
 #include "ui/select/select_connect.h"
 
-#include "app/shell.h"
 #include "render/view/view.h"
 #include "ui/select/marks/markers.h"
 #include "toolkit/controls/controls.h"

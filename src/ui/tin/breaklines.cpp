@@ -5,7 +5,7 @@
 #include <new>
 
 #include "foundation/geom2d.h"
-#include "foundation/tinlocate.h"
+#include "data/tin/tinlocate.h"
 #include "render/style/display_style.h"
 #include "render/scene/drawing_grid.h"
 #include "render/scene/drawing_grid_options.h"
@@ -21,6 +21,8 @@
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
+#include "data/tin/vertex_geometry.h"
+#include "ui/common/view_geometry.h"
 
 namespace {
 

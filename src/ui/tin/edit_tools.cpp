@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/geom2d.h"
-#include "foundation/tinlocate.h"
+#include "data/tin/tinlocate.h"
 #include "work/interp/frame/interpolate.h"
 #include "data/mesh/mesh_options.h"
 #include "render/style/display_style.h"
@@ -31,6 +31,8 @@
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/services/status.h"
 #include "toolkit/toolkit.h"
+#include "data/tin/vertex_geometry.h"
+#include "ui/common/object_dialogs.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "data/datasets/dataset.h"
 #include "foundation/bbox.h"
 #include "foundation/geom3d.h"
-#include "foundation/tinlocate.h"
+#include "data/tin/tinlocate.h"
 #include "work/interp/frame/interpolate.h"
 #include "render/style/draw_calls.h"
 #include "render/view/view.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "data/datasets/material.h"
-#include "foundation/tinlocate.h"
+#include "data/tin/tinlocate.h"
 #include "render/render_hooks.h"
 #include "ui/select/selection/selection_lists.h"
 #include "data/tin/tin.h"

@@ -2,7 +2,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/shell.h"
 #include "ui/display/contour/contour_dialogs.h"
 #include "data/display/contour_options.h"
 #include "work/display/vector/arrows.h"

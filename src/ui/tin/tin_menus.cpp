@@ -1,6 +1,5 @@
 #include "ui/tin/tin_menus.h"
 
-#include "app/shell.h"
 #include "ui/common/shell_services.h"
 #include "data/mesh/mesh.h"
 #include "render/render_hooks.h"

@@ -339,6 +339,7 @@ TEST_F(TinEditing, LengthRatioBoundaryTrianglesAndLocking) {
 
 #include "data/map/coverage/coverage.h"
 #include "ui/common/module_state.h"
+#include "data/tin/vertex_geometry.h"
 
 // Build TIN > Triangulate, then TIN Boundary -> Polygon: the map holds a
 // coverage named after the TIN with the outline's polygon.

@@ -11,7 +11,7 @@
 
 #include "work/display/contour/contour_internal.h"
 #include "foundation/geom2d.h"
-#include "foundation/tinlocate.h"
+#include "data/tin/tinlocate.h"
 #include "random_surfaces.h"
 
 namespace {

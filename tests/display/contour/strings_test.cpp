@@ -10,7 +10,7 @@
 
 #include "contour_fixture.h"
 #include "foundation/parallel.h"
-#include "foundation/tinlocate.h"
+#include "data/tin/tinlocate.h"
 
 namespace {
 

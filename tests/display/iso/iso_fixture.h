@@ -19,7 +19,7 @@
 #include "data/datasets/dataset.h"
 #include "work/display/iso/iso.h"
 #include "work/display/iso/isosurface_data.h"
-#include "foundation/pool.h"
+#include "data/common/pool.h"
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_boundary.h"

@@ -12,7 +12,7 @@
 #include "work/display/vector/arrows.h"
 #include "data/display/vector_options.h"
 #include "foundation/geom2d.h"
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"
 #include "foundation/trilist.h"
 #include "render/view_fixture.h"

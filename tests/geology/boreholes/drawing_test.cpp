@@ -11,7 +11,7 @@
 #include "boreholes_fixture.h"
 #include "ui/geology/boreholes/borehole_draw.h"
 #include "data/geology/solid_options.h"
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"
 #include "toolkit/drawing/draw.h"
 

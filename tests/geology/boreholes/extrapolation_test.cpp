@@ -17,7 +17,7 @@
 
 #include "boreholes_fixture.h"
 #include "foundation/geom2d.h"
-#include "foundation/tinlocate.h"
+#include "data/tin/tinlocate.h"
 #include "ui/geology/boreholes/borehole_tins.h"
 #include "ui/geology/boreholes/borehole_tools.h"
 #include "data/geology/boreholes/boundary_loops.h"
@@ -39,6 +39,7 @@
 #include "data/tin/triangulate.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
+#include "data/tin/vertex_geometry.h"
 
 namespace {
 

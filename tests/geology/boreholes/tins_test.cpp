@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "boreholes_fixture.h"
-#include "foundation/tinlocate.h"
+#include "data/tin/tinlocate.h"
 #include "ui/geology/boreholes/borehole_tins.h"
 #include "render/view/view.h"
 #include "support/dialog_driver.h"

@@ -21,6 +21,7 @@
 #include "render/scene/drawing_grid_options.h"
 #include "render/view/view.h"
 #include "toolkit/input/interactive_input.h"
+#include "ui/common/view_geometry.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "data/datasets/dataset.h"
-#include "foundation/pool.h"
+#include "data/common/pool.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
 #include "render/view/view.h"

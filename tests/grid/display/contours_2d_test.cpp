@@ -13,7 +13,7 @@
 #include "../../render/view_fixture.h"
 #include "contour_fixture.h"
 #include "display_fixture.h"
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 #include "render/scene/scene.h"
 #include "data/tin/tin.h"
 

@@ -8,7 +8,7 @@
 
 #include "../../render/text_file.h"
 #include "display_fixture.h"
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"
 #include "render/style/draw_calls_extra.h"
 #include "render/scene/legend_options.h"

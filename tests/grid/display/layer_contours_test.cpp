@@ -10,7 +10,7 @@
 #include "contour_fixture.h"
 #include "work/display/contour/contour.h"
 #include "display_fixture.h"
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 #include "data/models/model_flags.h"
 #include "data/models/modflow/modflow_options.h"
 #include "data/models/modflow/modflow_packages.h"

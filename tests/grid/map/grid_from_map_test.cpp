@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/shell.h"
-#include "foundation/pool.h"
+#include "data/common/pool.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
 #include "data/grid/grid_frame.h"

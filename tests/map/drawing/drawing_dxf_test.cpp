@@ -8,7 +8,7 @@
 
 #include "drawing_fixture.h"
 #include "ui/map/drawing/drawing_plane.h"
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"
 #include "platform/gdi/gdi.h"
 #include "render/scene/scene.h"

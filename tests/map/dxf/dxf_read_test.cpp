@@ -8,6 +8,7 @@
 #include "data/map/dxf/dxf_internal.h"
 #include "render/draw_recorder.h"
 #include "render/style/colors.h"
+#include "foundation/palette.h"
 
 namespace {
 
@@ -377,16 +378,14 @@ TEST_F(DxfTest, ALayerMissingItsLineTypeWarnsOnce) {
 }
 
 TEST_F(DxfTest, ColourNumbersMapToThePalette) {
-    // A palette of white, black, red, green, blue, then greys.
-    DrawRecorder recorder;
-    const double entries[5][3] = {{1, 1, 1}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    for (int i = 0; i < 20; ++i)
-        for (int c = 0; c < 3; ++c) recorder.palette[i][c] = i < 5 ? entries[i][c] : 0.05 * i;
+    // The fixed palette: white, black, greys, then colours.
     EXPECT_EQ(dxiMapDXFColor(7), 0);
     EXPECT_EQ(dxiMapDXFColor(255), 0);
-    EXPECT_EQ(dxiMapDXFColor(0), dpGetNearestPaletteColor(0, 0, 0));
-    EXPECT_EQ(dxiMapDXFColor(1), dpGetNearestPaletteColor(1, 0, 0));
-    EXPECT_EQ(dxiMapDXFColor(5), dpGetNearestPaletteColor(0, 0, 1));
+    EXPECT_EQ(dxiMapDXFColor(0), gnGetNearestPaletteColor(0, 0, 0));
+    EXPECT_EQ(dxiMapDXFColor(1), gnGetNearestPaletteColor(1, 0, 0));
+    EXPECT_EQ(dxiMapDXFColor(1), 9);
+    EXPECT_EQ(dxiMapDXFColor(5), gnGetNearestPaletteColor(0, 0, 1));
+    EXPECT_EQ(dxiMapDXFColor(5), 15);
     // Light greys leave the palette's white.
     EXPECT_NE(dxiMapDXFColor(254), 0);
     for (int n = -5; n < 300; ++n) {

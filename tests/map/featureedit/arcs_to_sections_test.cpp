@@ -22,6 +22,7 @@
 #include "toolkit/controls/controls.h"
 #include "toolkit/input/interactive_input.h"
 #include "toolkit/toolkit.h"
+#include "ui/common/view_geometry.h"
 
 namespace {
 

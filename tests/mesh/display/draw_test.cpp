@@ -15,7 +15,7 @@
 #include "../mesh_fixture.h"
 #include "app/shell.h"
 #include "data/datasets/material.h"
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"
 #include "data/grid/grid_display_options.h"
 #include "data/mesh/display/mesh_display.h"

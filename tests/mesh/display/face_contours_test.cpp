@@ -9,7 +9,7 @@
 #include "../../display/contour/contour_fixture.h"
 #include "../mesh_fixture.h"
 #include "data/datasets/material.h"
-#include "foundation/pool.h"
+#include "data/common/pool.h"
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/mesh.h"
 #include "foundation/trilist.h"

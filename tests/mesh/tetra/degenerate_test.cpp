@@ -19,7 +19,7 @@
 #include "foundation/parallel.h"
 #include "foundation/predicates.h"
 #include "foundation/recorder.h"
-#include "foundation/tetrageom.h"
+#include "data/mesh/tetrageom.h"
 #include "data/mesh/tetra.h"
 #include "work/mesh/tetra/tetrahedralize.h"
 #include "tetra_fixture.h"

@@ -13,7 +13,7 @@
 
 #include "foundation/parallel.h"
 #include "foundation/recorder.h"
-#include "foundation/tetrageom.h"
+#include "data/mesh/tetrageom.h"
 #include "data/mesh/tetra.h"
 #include "work/mesh/tetra/tetrahedralize.h"
 #include "tetra_checker.h"

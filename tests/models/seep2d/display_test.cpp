@@ -11,7 +11,7 @@
 #include "../../render/view_fixture.h"
 #include "work/display/contour/contour.h"
 #include "data/display/contour_options.h"
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"
 #include "data/mesh/mesh_options.h"
 #include "ui/models/seep2d/seep2d_display.h"

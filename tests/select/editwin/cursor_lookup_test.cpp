@@ -16,7 +16,7 @@
 
 #include "foundation/geom2d.h"
 #include "foundation/predicates.h"
-#include "foundation/tinlocate.h"
+#include "data/tin/tinlocate.h"
 #include "work/interp/frame/interpolate.h"
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh.h"

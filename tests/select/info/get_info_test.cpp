@@ -25,6 +25,7 @@
 #include "toolkit/toolkit.h"
 #include "data/common/module_codes.h"
 #include "ui/common/module_state.h"
+#include "data/tin/vertex_geometry.h"
 
 namespace {
 

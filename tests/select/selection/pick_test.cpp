@@ -2,7 +2,7 @@
 // nearest candidate, the question about coincident icons (latest first,
 // never with a single object), the vertex window and inactive points, and
 // triangles by the point inside or on their edge.
-#include "foundation/tinlocate.h"
+#include "data/tin/tinlocate.h"
 #include "data/interp/scatter_options.h"
 #include "ui/select/marks/icons.h"
 #include "ui/select/selection/pick.h"

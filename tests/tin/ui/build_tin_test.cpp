@@ -29,6 +29,7 @@
 #include "foundation/messages.h"
 #include "support/dataset_scratch.h"
 #include "toolkit/toolkit.h"
+#include "data/tin/vertex_geometry.h"
 
 namespace {
 

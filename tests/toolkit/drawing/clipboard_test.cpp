@@ -25,6 +25,7 @@
 #include "toolkit/drawing/draw.h"
 #include "toolkit/drawing/draw_internal.h"
 #include "toolkit/toolkit.h"
+#include "ui/common/clipboard_dialog.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "drawing_fixture.h"
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/drawing/filmloop.h"
 #include "toolkit/toolkit.h"

@@ -22,7 +22,7 @@ namespace {
 // A Letter page, a 600 x 400 canvas printed 7.5 x 5 inches with its left
 // margin 0.5 and bottom margin 3 inches, and a world 1000 units wide.
 void openRules() {
-    vwView.viewWindow = ViewWindow{0.0, 1000.0, 0.0, 1000.0};
+    pnPrintHooks.worldWidth = [] { return 1000.0; };
     pnWorkingLayout = zuvtest::letterLayout();
     pniOpen(0, -1, 200, 260, true);
 }
@@ -226,7 +226,7 @@ double fieldValue(int id) { return std::atof(itemText(149, id).c_str()); }
 
 TEST(PageLayoutDialog, CentimetresAndCancel) {
     runPrinting([] {
-        vwView.viewWindow = ViewWindow{0.0, 1000.0, 0.0, 1000.0};
+        pnPrintHooks.worldWidth = [] { return 1000.0; };
         double scaleAtOpening = 0, shownInches = 0, shownCentimetres = 0;
         std::string labelInches, labelCentimetres;
         double scaleAfterCancel = -1;
@@ -261,7 +261,7 @@ TEST(PageLayoutDialog, CentimetresAndCancel) {
 
 TEST(PageLayoutDialog, ATypedWidthResizesWithTheAspectAndOkKeepsIt) {
     runPrinting([] {
-        vwView.viewWindow = ViewWindow{0.0, 1000.0, 0.0, 1000.0};
+        pnPrintHooks.worldWidth = [] { return 1000.0; };
         double width = 0, height = 0, shownHeight = 0, canvasW = 0, canvasH = 0;
         throughPrinting({
             whenShown(149,
@@ -295,7 +295,7 @@ TEST(PageLayoutDialog, ATextThatIsNoNumberIsRefusedAndOkKeepsTheDialogOpen) {
     for (int field : {8, 13}) {
         SCOPED_TRACE(field);
         runPrinting([field] {
-            vwView.viewWindow = ViewWindow{0.0, 1000.0, 0.0, 1000.0};
+            pnPrintHooks.worldWidth = [] { return 1000.0; };
             double before = 0, shownAgain = 0, scaleBefore = 0;
             std::string warning;
             bool stillOpen = false;

@@ -24,6 +24,7 @@
 #include "toolkit/toolkit.h"
 #include "support/scratch.h"
 #include "data/common/module_codes.h"
+#include "ui/common/object_dialogs.h"
 
 namespace {
 

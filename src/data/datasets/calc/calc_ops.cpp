@@ -13,7 +13,6 @@
 #include "ui/select/info/datum_active.h"
 #include "ui/select/selection/selection_lists.h"
 #include "foundation/messages.h"
-#include "toolkit/toolkit.h"
 #include "data/common/module_codes.h"
 
 std::uint8_t fnCalcTruncPass = 0;

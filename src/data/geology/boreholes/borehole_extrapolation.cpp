@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "foundation/geom2d.h"
-#include "foundation/tinlocate.h"
+#include "data/tin/tinlocate.h"
 #include "data/geology/boreholes/borehole.h"
 #include "ui/geology/boreholes/borehole_tins.h"
 #include "data/geology/boreholes/boundary_loops.h"
@@ -24,7 +24,7 @@
 #include "data/tin/tin_options.h"
 #include "data/tin/triangulate.h"
 #include "foundation/messages.h"
-#include "toolkit/toolkit.h"
+#include "data/tin/vertex_geometry.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/shell.h"
 #include "data/datasets/dataset.h"
 #include "foundation/hash.h"
 #include "data/geology/boreholes/borehole.h"

@@ -1,6 +1,6 @@
 #include "data/geology/boreholes/boundary_loops.h"
 
-#include "foundation/tinlocate.h"
+#include "data/tin/tinlocate.h"
 #include "data/tin/tin.h"
 
 namespace {

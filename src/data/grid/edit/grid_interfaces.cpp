@@ -13,7 +13,6 @@
 #include <new>
 #include <vector>
 
-#include "app/shell.h"
 #include "data/datasets/dataset.h"
 #include "data/datasets/open_file.h"
 #include "data/datasets/values.h"
@@ -23,8 +22,8 @@
 #include "data/grid/grid_create.h"
 #include "data/grid/grid_display_options.h"
 #include "data/grid/grid_internal.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/toolkit.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 #include "ui/common/module_state.h"
 
 using namespace gdi;

@@ -21,7 +21,7 @@
 #include "data/models/modpath/modpath_layer_data.h"
 #include "data/models/mt3d/mt3d_data.h"
 #include "data/models/mt3d/source_sink_data.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "data/grid/ortho/ortho.h"
 #include "render/style/display_style.h"
 #include "render/scene/item_draw.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "foundation/progress.h"
 
 namespace {

@@ -2,7 +2,8 @@
 // together in the Refine Point dialog.
 #include "data/map/attributes/feature_attributes.h"
 #include "data/map/coverage/coverage.h"
-#include "toolkit/toolkit.h"
+#include "foundation/progress.h"
+#include "platform/types.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "foundation/heap.h"
 #include "data/map/coverage/coverage.h"
 #include "data/map/coverage/coverage_internal.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

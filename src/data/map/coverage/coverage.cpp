@@ -8,7 +8,7 @@
 #include "data/map/coverage/coverage.h"
 #include "data/map/coverage/coverage_internal.h"
 #include "data/map/coverage/point_arrays.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
 void feiOutOfMemoryEnd(const char* constructor) {

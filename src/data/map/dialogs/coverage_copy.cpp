@@ -10,7 +10,7 @@
 #include "data/map/attributes/feature_attributes.h"
 #include "data/map/coverage/coverage.h"
 #include "data/map/topology/build_polygons.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "foundation/geom3d.h"
 #include "data/map/dxf/dxf.h"
 #include "data/map/dxf/dxf_internal.h"
-#include "render/style/colors.h"
+#include "foundation/palette.h"
 
 namespace {
 
@@ -80,13 +80,13 @@ void dxiDXFColorToRgb(int n, bool realHue, double rgb[3]) {
 int dxiMapDXFColor(int n) {
     double rgb[3];
     dxiDXFColorToRgb(n, false, rgb);
-    int index = dpGetNearestPaletteColor(rgb[0], rgb[1], rgb[2]);
+    int index = gnGetNearestPaletteColor(rgb[0], rgb[1], rgb[2]);
     // Near-white colours darken until they leave the palette's white.
     // The bound keeps a palette whose white is nearest to everything from
     // holding the loop for ever.
     for (int i = 0; i < 100 && index == 0 && rgb[0] + rgb[1] + rgb[2] < 2.8; ++i) {
         for (double& c : rgb) c *= 0.9;
-        index = dpGetNearestPaletteColor(rgb[0], rgb[1], rgb[2]);
+        index = gnGetNearestPaletteColor(rgb[0], rgb[1], rgb[2]);
     }
     return index;
 }

@@ -24,7 +24,7 @@
 
 #include "data/map/dxf/dxf.h"
 #include "data/map/dxf/dxf_internal.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "foundation/progress.h"
 
 DxfDrawing* dxfDrawing = nullptr;

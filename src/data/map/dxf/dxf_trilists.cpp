@@ -8,13 +8,13 @@
 #include <cstring>
 #include <vector>
 
-#include "foundation/tetrageom.h"
+#include "data/mesh/tetrageom.h"
 #include "data/map/dxf/dxf.h"
 #include "data/map/dxf/dxf_geometry.h"
 #include "data/map/dxf/dxf_internal.h"
 #include "render/geometry/stroke_font.h"
 #include "foundation/trilist.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

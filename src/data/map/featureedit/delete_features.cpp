@@ -4,11 +4,12 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/shell.h"
+#include "data/grid/grid_display_options.h"
+#include "platform/types.h"
 #include "data/map/coverage/point_arrays.h"
 #include "data/map/featureedit/featureedit.h"
 #include "foundation/messages.h"
-#include "toolkit/toolkit.h"
+#include "foundation/progress.h"
 #include "ui/common/module_state.h"
 
 namespace {

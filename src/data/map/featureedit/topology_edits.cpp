@@ -12,7 +12,8 @@
 #include "data/map/featureedit/featureedit_internal.h"
 #include "ui/select/selection/selection_lists.h"
 #include "foundation/messages.h"
-#include "toolkit/toolkit.h"
+#include "foundation/progress.h"
+#include "platform/types.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include <string>
 #include <system_error>
 
-#include "app/shell.h"
 #include "data/datasets/dataset.h"
 #include "data/datasets/values.h"
 #include "data/files/card_file.h"
@@ -23,9 +22,10 @@
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
 #include "render/scene/scene_extents.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/services/standard_dialogs.h"
-#include "toolkit/toolkit.h"
+#include "foundation/progress.h"
+#include "toolkit/controls/controls.h"
 #include "data/common/module_codes.h"
 
 int giLastGridKind = 0;

@@ -22,6 +22,7 @@
 #include "data/map/gis/gis_import.h"
 #include "data/map/topology/arc_reversal.h"
 #include "data/map/topology/build_polygons.h"
+#include "foundation/messages.h"
 #include "foundation/predicates.h"
 #include "toolkit/services/messages.h"
 #include "foundation/progress.h"

@@ -25,10 +25,10 @@
 #include "ui/map/drawing/drawing_objects.h"
 #include "data/map/mapfile/map_file.h"
 #include "data/map/topology/build_polygons.h"
-#include "render/style/colors.h"
 #include "data/series/xy/xy_series.h"
 #include "foundation/font_record.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
+#include "foundation/palette.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ private:
     }
     int nearestColour() {
         const int r = readInt(), g = readInt(), b = readInt();
-        return dpGetNearestPaletteColor(r / 255.0, g / 255.0, b / 255.0);
+        return gnGetNearestPaletteColor(r / 255.0, g / 255.0, b / 255.0);
     }
 
     // ---- keywords

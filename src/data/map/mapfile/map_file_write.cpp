@@ -12,10 +12,10 @@
 #include "data/map/mapfile/map_file.h"
 #include "data/datasets/material.h"
 #include "data/series/xy/xy_series.h"
-#include "toolkit/drawing/draw.h"
 #include "foundation/font_record.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "platform/system/atomic_file.h"
+#include "foundation/palette.h"
 
 bool feStripCoverageAtts(Coverage* c) {
     if (!c) return true;
@@ -75,7 +75,7 @@ private:
     }
     void colour(const char* keyword, int index) {
         double r = 0, g = 0, b = 0;
-        drGetPaletteColor(index, &r, &g, &b);
+        gnGetPaletteColor(index, &r, &g, &b);
         put("%s %d %d %d\n", keyword, static_cast<int>(r * 255), static_cast<int>(g * 255), static_cast<int>(b * 255));
     }
     void mark(std::int32_t flag, const TimeSeries* s) {

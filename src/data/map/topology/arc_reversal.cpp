@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ui/select/feature_selection.h"
-#include "toolkit/toolkit.h"
+#include "foundation/progress.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "foundation/heap.h"
 #include "data/map/coverage/point_arrays.h"
 #include "data/map/topology/build_polygons.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "foundation/progress.h"
 
 namespace {

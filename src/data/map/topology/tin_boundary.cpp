@@ -9,7 +9,8 @@
 #include "data/map/topology/build_polygons.h"
 #include "data/tin/tin.h"
 #include "foundation/messages.h"
-#include "toolkit/toolkit.h"
+#include "foundation/progress.h"
+#include "platform/types.h"
 
 namespace {
 

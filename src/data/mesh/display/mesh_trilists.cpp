@@ -15,7 +15,7 @@
 #include "data/mesh/mesh_boundary.h"
 #include "data/mesh/mesh_options.h"
 #include "foundation/trilist.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "foundation/progress.h"
 
 std::uint8_t bd2DMeshListsValid = 0;

@@ -4,7 +4,7 @@
 #include "ui/select/selection/selection_lists.h"
 #include "foundation/messages.h"
 #include "toolkit/services/standard_dialogs.h"
-#include "toolkit/toolkit.h"
+#include "foundation/progress.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include "ui/select/selection/mesh_node_selection.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
-#include "toolkit/toolkit.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include "toolkit/drawing/draw.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
-#include "toolkit/toolkit.h"
 
 namespace {
 

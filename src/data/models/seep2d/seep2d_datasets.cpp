@@ -20,7 +20,7 @@
 #include "ui/models/seep2d/seep2d.h"
 #include "ui/select/info/datum_active.h"
 #include "toolkit/services/file_dialogs.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "foundation/progress.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/shell.h"
+#include "platform/types.h"
 #include "data/datasets/values.h"
 #include "ui/display/contour/contour_dialogs.h"
 #include "work/display/contour/contour_internal.h"

@@ -5,12 +5,13 @@
 #include "work/display/contour/contour.h"
 #include "work/display/contour/contour_internal.h"
 #include "data/display/contour_options.h"
-#include "foundation/tinlocate.h"
+#include "data/tin/tinlocate.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
 #include "render/view/view.h"
 #include "toolkit/input/interactive_input.h"
 #include "foundation/messages.h"
+#include "ui/common/cell_picking.h"
 
 namespace {
 

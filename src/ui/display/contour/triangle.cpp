@@ -7,7 +7,7 @@
 #include "work/display/contour/contour.h"
 #include "work/display/contour/contour_internal.h"
 #include "data/display/contour_options.h"
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"
 #include "render/style/draw_calls.h"
 #include "render/view/view.h"

@@ -6,7 +6,7 @@
 #include "data/datasets/dataset.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"
 #include "data/mesh/mesh.h"
 #include "foundation/trilist.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "app/shell.h"
+#include "platform/types.h"
 #include "data/datasets/material.h"
 #include "data/datasets/values.h"
 #include "work/display/iso/iso.h"

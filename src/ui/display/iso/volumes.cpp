@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/shell.h"
+#include "platform/types.h"
 #include "work/display/iso/iso.h"
 #include "work/display/iso/iso_build.h"
 #include "work/display/iso/isosurface_data.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/shell.h"
+#include "platform/types.h"
 #include "data/datasets/dataset.h"
 #include "data/datasets/values.h"
 #include "work/display/iso/triangle_normals.h"

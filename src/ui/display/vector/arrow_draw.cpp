@@ -4,7 +4,7 @@
 #include "data/datasets/values.h"
 #include "work/display/vector/arrows.h"
 #include "data/display/vector_options.h"
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"
 #include "foundation/trilist.h"
 #include "render/style/colors.h"

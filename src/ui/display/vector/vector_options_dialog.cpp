@@ -5,7 +5,7 @@
 #include <string>
 
 #include "foundation/settings_file.h"
-#include "app/shell.h"
+#include "platform/types.h"
 #include "data/datasets/dataset.h"
 #include "work/display/vector/arrows.h"
 #include "data/display/vector_options.h"

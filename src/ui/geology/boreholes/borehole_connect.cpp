@@ -1,8 +1,8 @@
 // How the borehole module plugs into the shell's Delete, Delete All and
 // Display Options.
-#include "app/delete_selection.h"
-#include "app/shared_menus.h"
-#include "app/shell.h"
+#include "ui/common/delete_hooks.h"
+#include "platform/types.h"
+#include "ui/common/shared_menu_hooks.h"
 #include "data/geology/boreholes/borehole.h"
 #include "ui/geology/boreholes/borehole_display_dialog.h"
 #include "ui/select/selection/selection_lists.h"

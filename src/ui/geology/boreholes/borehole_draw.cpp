@@ -12,7 +12,7 @@
 #include "foundation/numeric.h"
 #include "data/geology/borehole_options.h"
 #include "data/geology/boreholes/borehole.h"
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"
 #include "render/scene/item_draw.h"
 #include "render/style/colors.h"

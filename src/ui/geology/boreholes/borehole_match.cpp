@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "data/datasets/material.h"
-#include "foundation/tinlocate.h"
+#include "data/tin/tinlocate.h"
 #include "data/geology/boreholes/borehole.h"
 #include "render/view/view.h"
 #include "ui/select/selection/selection_lists.h"

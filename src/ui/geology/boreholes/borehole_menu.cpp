@@ -1,6 +1,5 @@
 // The Boreholes popup of the borehole module.
-#include "app/shell.h"
-#include "app/shared_menus.h"
+#include "ui/common/shared_menu_hooks.h"
 #include "work/display/contour/contour.h"
 #include "data/geology/boreholes/borehole.h"
 #include "ui/geology/boreholes/borehole_editor.h"

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/shared_menus.h"
+#include "platform/types.h"
+#include "ui/common/shared_menu_hooks.h"
 #include "data/datasets/material.h"
 #include "foundation/geom2d.h"
-#include "foundation/tinlocate.h"
+#include "data/tin/tinlocate.h"
 #include "work/interp/frame/interpolate.h"
 #include "data/tin/tin_options.h"
 #include "data/geology/boreholes/borehole.h"

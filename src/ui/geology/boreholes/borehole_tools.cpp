@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/shell.h"
+#include "platform/types.h"
 #include "ui/common/shell_services.h"
 #include "data/datasets/material.h"
 #include "foundation/geom3d.h"

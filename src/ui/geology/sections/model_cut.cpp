@@ -27,6 +27,7 @@
 #include "toolkit/services/messages.h"
 #include "foundation/progress.h"
 #include "toolkit/toolkit.h"
+#include "ui/common/view_geometry.h"
 
 namespace {
 

@@ -3,7 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/delete_selection.h"
+#include "platform/types.h"
+#include "ui/common/delete_hooks.h"
 #include "ui/display/contour/contour_dialogs.h"
 #include "work/display/vector/arrows.h"
 #include "data/geology/cross_section_options.h"

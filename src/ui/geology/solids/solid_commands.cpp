@@ -7,7 +7,6 @@
 #include <cstring>
 #include <vector>
 
-#include "app/shell.h"
 #include "ui/common/shell_services.h"
 #include "data/datasets/material.h"
 #include "data/geology/solid_options.h"

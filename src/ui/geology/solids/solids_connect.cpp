@@ -1,9 +1,10 @@
 // How the solids plug into the shell: the Delete row of selected solids and
 // Delete All of the solid module (through the file layer's routine, which
 // also takes the cross sections cut through solids).
-#include "app/delete_selection.h"
-#include "app/shared_menus.h"
-#include "app/shell.h"
+#include "ui/common/delete_hooks.h"
+#include "ui/common/shared_menu_hooks.h"
+#include "ui/common/module_state.h"
+#include "platform/types.h"
 #include "ui/files/new_project.h"
 #include "work/geology/solids/solid.h"
 #include "ui/geology/solids/solid_commands.h"

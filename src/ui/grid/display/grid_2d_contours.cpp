@@ -15,7 +15,7 @@
 #include "data/grid/display/grid_contours_internal.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 #include "render/render_hooks.h"
 #include "render/view/view.h"
 #include "data/tin/tin.h"

@@ -6,7 +6,7 @@
 #include "ui/grid/display/grid_display.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"
 #include "render/style/draw_calls.h"
 #include "render/style/display_style.h"

@@ -6,7 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "app/shared_menus.h"
+#include "platform/types.h"
+#include "ui/common/shared_menu_hooks.h"
 #include "ui/common/shell_services.h"
 #include "data/datasets/values.h"
 #include "ui/display/contour/contour_dialogs.h"

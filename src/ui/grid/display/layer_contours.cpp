@@ -13,7 +13,7 @@
 #include "ui/grid/display/grid_display.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 #include "work/media/film_frames.h"
 #include "data/models/model_flags.h"
 #include "data/models/modflow/modflow_options.h"

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <iterator>
 
-#include "app/shell.h"
 #include "ui/common/shell_services.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"

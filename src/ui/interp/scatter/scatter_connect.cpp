@@ -1,7 +1,6 @@
 // How the scatter sets plug into the shell and the file layer.
-#include "app/delete_selection.h"
-#include "app/shared_menus.h"
-#include "app/shell.h"
+#include "ui/common/delete_hooks.h"
+#include "ui/common/shared_menu_hooks.h"
 #include "ui/files/new_project.h"
 #include "data/interp/scatter/scatter.h"
 #include "ui/interp/scatter/scatter_display_dialog.h"

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "app/shell.h"
 #include "data/display/contour_options.h"
 #include "data/interp/scatter/scatter.h"
 #include "data/interp/scatter_options.h"

@@ -1,7 +1,6 @@
 // Enabling of the Scatter Points (popup 5) and Interpolation (popup 6)
 // items of the scatter modules from the sets, the selection and the
 // objects that can receive interpolated values.
-#include "app/shell.h"
 #include "ui/common/shell_services.h"
 #include "data/grid/grid.h"
 #include "data/interp/scatter/scatter.h"

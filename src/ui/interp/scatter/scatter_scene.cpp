@@ -2,7 +2,6 @@
 // extents, the range of the active set's values, and the symbol legend.
 #include "ui/interp/scatter/scatter_scene.h"
 
-#include "app/shell.h"
 #include "data/datasets/dataset.h"
 #include "data/interp/scatter/scatter.h"
 #include "data/interp/scatter_options.h"

@@ -1,6 +1,5 @@
 #include "ui/map/coverage/map_menus.h"
 
-#include "app/shell.h"
 #include "ui/common/shell_services.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_frame.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/shell.h"
+#include "platform/types.h"
 #include "ui/map/drawing/drawing_objects.h"
 #include "ui/map/drawing/drawing_order.h"
 #include "ui/map/drawing/drawing_render.h"

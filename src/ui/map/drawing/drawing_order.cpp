@@ -6,7 +6,7 @@
 #include <new>
 #include <vector>
 
-#include "app/shell.h"
+#include "platform/types.h"
 #include "ui/common/shell_services.h"
 #include "data/map/drawing/drawing_list.h"
 #include "ui/map/drawing/drawing_objects.h"

@@ -6,7 +6,7 @@
 #include "foundation/geom2d.h"
 #include "ui/map/drawing/drawing_objects.h"
 #include "ui/map/drawing/drawing_plane.h"
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"
 #include "foundation/trilist.h"
 #include "render/scene/scene_extents.h"

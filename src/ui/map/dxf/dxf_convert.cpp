@@ -19,6 +19,7 @@
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
+#include "data/tin/vertex_geometry.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/shared_menus.h"
+#include "ui/common/shared_menu_hooks.h"
 #include "data/map/feature_display_options.h"
 #include "ui/map/featuredisplay/feature_display.h"
 

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <new>
 
-#include "app/shell.h"
+#include "data/grid/grid_display_options.h"
+#include "ui/common/module_state.h"
+#include "platform/types.h"
 #include "data/datasets/dataset.h"
 #include "foundation/bbox.h"
 #include "ui/geology/sections/section_cut.h"
@@ -22,6 +24,7 @@
 #include "toolkit/input/interactive_input.h"
 #include "toolkit/toolkit.h"
 #include "data/common/module_codes.h"
+#include "ui/common/view_geometry.h"
 
 namespace {
 

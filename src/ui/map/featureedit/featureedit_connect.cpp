@@ -2,7 +2,7 @@
 // polygons.
 #include <initializer_list>
 
-#include "app/delete_selection.h"
+#include "ui/common/delete_hooks.h"
 #include "data/map/featureedit/featureedit.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/shared_menus.h"
-#include "app/shell.h"
+#include "platform/types.h"
+#include "ui/common/shared_menu_hooks.h"
 #include "data/datasets/dataset.h"
 #include "ui/files/new_project.h"
 #include "data/grid/grid.h"

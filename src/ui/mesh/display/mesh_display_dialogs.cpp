@@ -7,7 +7,8 @@
 
 #include "ui/display/contour/contour_dialogs.h"
 #include "work/display/vector/arrows.h"
-#include "app/shared_menus.h"
+#include "platform/types.h"
+#include "ui/common/shared_menu_hooks.h"
 #include "data/display/contour_options.h"
 #include "work/display/iso/iso.h"
 #include "data/mesh/display/mesh_display.h"

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/shell.h"
+#include "platform/types.h"
 #include "data/datasets/material.h"
 #include "foundation/types.h"
 #include "data/grid/grid_display_options.h"
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/element_checks.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/shell.h"
+#include "platform/types.h"
 #include "work/display/contour/contour.h"
 #include "data/datasets/dataset.h"
 #include "data/datasets/material.h"

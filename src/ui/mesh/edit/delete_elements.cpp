@@ -3,8 +3,9 @@
 // elements left round them. Deleting 3D elements and material zones, with
 // the FEMWATER records that stood on what goes. The Delete command's mesh
 // rows.
-#include "app/delete_selection.h"
-#include "app/shared_menus.h"
+#include "ui/common/delete_hooks.h"
+#include "platform/types.h"
+#include "ui/common/shared_menu_hooks.h"
 #include "data/datasets/dataset.h"
 #include "work/display/contour/contour.h"
 #include "data/files/file_hooks.h"

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 
-#include "app/shell.h"
 #include "ui/common/shell_services.h"
 #include "work/geology/solids/solid.h"
 #include "data/mesh/mesh.h"

@@ -1,8 +1,8 @@
 #include "ui/models/femwater/femwater_menu.h"
 
-#include "app/delete_selection.h"
-#include "app/shared_menus.h"
-#include "app/shell.h"
+#include "ui/common/delete_hooks.h"
+#include "platform/types.h"
+#include "ui/common/shared_menu_hooks.h"
 #include "ui/common/shell_services.h"
 #include "ui/datasets/material_dialogs.h"
 #include "data/mesh/mesh.h"

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/shared_menus.h"
-#include "app/shell.h"
+#include "platform/types.h"
+#include "ui/common/shared_menu_hooks.h"
 #include "ui/common/shell_services.h"
 #include "data/grid/grid.h"
 #include "work/models/check/check_options.h"

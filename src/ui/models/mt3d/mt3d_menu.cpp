@@ -1,8 +1,8 @@
 #include "ui/models/mt3d/mt3d_menu.h"
 
-#include "app/shell.h"
 #include "ui/common/shell_services.h"
-#include "app/shared_menus.h"
+#include "platform/types.h"
+#include "ui/common/shared_menu_hooks.h"
 #include "data/datasets/dataset.h"
 #include "data/grid/grid.h"
 #include "work/models/check/check_options.h"

@@ -10,7 +10,7 @@
 #include "data/datasets/material.h"
 #include "data/datasets/values.h"
 #include "work/display/contour/contour.h"
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"
 #include "data/mesh/mesh.h"
 #include "ui/models/seep2d/seep2d.h"

@@ -1,7 +1,7 @@
 // The SEEP2D menu of the 2D mesh module and its enabling.
-#include "app/shell.h"
 #include "ui/common/shell_services.h"
-#include "app/shared_menus.h"
+#include "platform/types.h"
+#include "ui/common/shared_menu_hooks.h"
 #include "ui/datasets/material_dialogs.h"
 #include "data/mesh/mesh.h"
 #include "work/models/seep2d/files/seep2d_files.h"

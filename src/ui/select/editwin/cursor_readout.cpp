@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/shell.h"
+#include "platform/types.h"
 #include "data/datasets/dataset.h"
-#include "foundation/tinlocate.h"
+#include "data/tin/tinlocate.h"
 #include "data/grid/display/grid_contours.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_locate.h"
@@ -34,6 +34,7 @@
 #include "toolkit/toolkit.h"
 #include "data/common/module_codes.h"
 #include "ui/common/module_state.h"
+#include "ui/common/cell_picking.h"
 
 namespace {
 

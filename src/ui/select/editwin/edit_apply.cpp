@@ -4,13 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/shell.h"
 #include "data/datasets/dataset.h"
 #include "data/datasets/values.h"
 #include "work/display/contour/contour.h"
 #include "data/display/contour_options.h"
 #include "foundation/geom2d.h"
-#include "foundation/tinlocate.h"
+#include "data/tin/tinlocate.h"
 #include "data/geology/boreholes/borehole.h"
 #include "ui/geology/boreholes/borehole_draw.h"
 #include "ui/geology/sections/section_cut.h"

@@ -6,7 +6,6 @@
 #include <vector>
 #include <cstdio>
 
-#include "app/shell.h"
 #include "data/datasets/dataset.h"
 #include "foundation/geom2d.h"
 #include "data/geology/boreholes/borehole.h"

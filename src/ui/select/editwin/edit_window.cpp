@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/shell.h"
+#include "platform/types.h"
 #include "data/mesh/edit/mesh_edit.h"
 #include "data/mesh/mesh.h"
 #include "render/view/view.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/shell.h"
 #include "foundation/geom2d.h"
 #include "data/geology/boreholes/borehole.h"
 #include "work/geology/solids/solid.h"
@@ -20,6 +19,7 @@
 #include "toolkit/toolkit.h"
 #include "data/common/module_codes.h"
 #include "ui/common/module_state.h"
+#include "data/tin/vertex_geometry.h"
 
 namespace {
 

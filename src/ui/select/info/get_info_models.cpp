@@ -6,7 +6,6 @@
 #include "data/grid/grid.h"
 #include "data/interp/scatter/scatter.h"
 #include "data/mesh/mesh.h"
-#include "app/shell.h"
 #include "ui/select/info/get_info.h"
 #include "ui/select/selection/selection_lists.h"
 #include "data/tin/tin.h"

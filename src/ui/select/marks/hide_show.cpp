@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/shell.h"
 #include "data/datasets/material.h"
 #include "work/display/iso/iso.h"
 #include "work/display/iso/isosurface_data.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/shell.h"
+#include "platform/types.h"
 #include "data/datasets/material.h"
 #include "work/geology/solids/solid.h"
 #include "work/geology/sections/xsection.h"

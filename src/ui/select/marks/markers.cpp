@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "app/shell.h"
 #include "data/datasets/material.h"
 #include "foundation/numeric.h"
 #include "work/geology/solids/solid.h"

@@ -4,7 +4,8 @@
 #include <new>
 #include <vector>
 
-#include "app/shell.h"
+#include "data/grid/grid_display_options.h"
+#include "platform/types.h"
 #include "foundation/geom2d.h"
 #include "data/mesh/element_checks.h"
 #include "data/mesh/element_topology.h"

@@ -5,7 +5,7 @@
 #include <new>
 #include <vector>
 
-#include "app/shell.h"
+#include "platform/types.h"
 #include "foundation/geom2d.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <new>
 
-#include "app/shell.h"
 
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/shared_menus.h"
-#include "app/shell.h"
+#include "platform/types.h"
+#include "ui/common/shared_menu_hooks.h"
 #include "foundation/geom2d.h"
 #include "foundation/numeric.h"
-#include "foundation/tinlocate.h"
+#include "data/tin/tinlocate.h"
 #include "work/geology/solids/solid.h"
 #include "work/geology/sections/xsection.h"
 #include "data/interp/scatter/scatter.h"

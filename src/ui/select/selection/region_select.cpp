@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "app/shell.h"
+#include "platform/types.h"
 #include "foundation/geom2d.h"
 #include "work/geology/solids/solid.h"
 #include "work/geology/sections/xsection.h"
@@ -22,6 +22,7 @@
 #include "toolkit/toolkit.h"
 #include "data/common/module_codes.h"
 #include "ui/common/module_state.h"
+#include "ui/common/view_geometry.h"
 
 namespace {
 

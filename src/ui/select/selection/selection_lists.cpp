@@ -7,7 +7,6 @@
 #include <new>
 #include <vector>
 
-#include "app/shell.h"
 #include "data/geology/boreholes/borehole.h"
 #include "work/geology/solids/solid.h"
 #include "work/geology/sections/xsection.h"

@@ -1,6 +1,6 @@
 #include "ui/select/selection/tin_selection.h"
 
-#include "app/shell.h"
+#include "platform/types.h"
 #include "data/interp/scatter_options.h"
 #include "ui/select/marks/markers.h"
 #include "ui/select/selection/selection_options.h"

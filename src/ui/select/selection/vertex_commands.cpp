@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/shell.h"
 #include "data/interp/scatter/scatter.h"
 #include "render/scene/item_draw.h"
 #include "render/style/display_style.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/shell.h"
+#include "platform/types.h"
 #include "data/datasets/material.h"
 #include "data/geology/boreholes/borehole.h"
 #include "work/geology/solids/solid.h"

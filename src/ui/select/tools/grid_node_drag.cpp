@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/shell.h"
 #include "data/datasets/dataset.h"
 #include "data/datasets/values.h"
 #include "work/display/contour/contour.h"

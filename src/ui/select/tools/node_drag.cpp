@@ -6,7 +6,6 @@
 // without elements is shown moving and placed at the release.
 #include <cmath>
 
-#include "app/shell.h"
 #include "data/datasets/dataset.h"
 #include "data/datasets/values.h"
 #include "data/models/femwater/femwater_records.h"

@@ -1,7 +1,7 @@
 #include "ui/select/tools/tool_dispatch.h"
 
-#include "app/shared_menus.h"
-#include "app/shell.h"
+#include "platform/types.h"
+#include "ui/common/shared_menu_hooks.h"
 #include "work/display/contour/contour.h"
 #include "data/grid/edit/grid_interfaces.h"
 #include "data/grid/grid.h"
@@ -56,6 +56,7 @@
 #include "toolkit/toolkit.h"
 #include "data/common/module_codes.h"
 #include "ui/common/module_state.h"
+#include "ui/common/view_geometry.h"
 
 int ewToolCursor(int tool) {
     switch (tool) {

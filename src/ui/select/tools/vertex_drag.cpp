@@ -5,12 +5,11 @@
 // release.
 #include <cmath>
 
-#include "app/shell.h"
 #include "data/datasets/dataset.h"
 #include "data/datasets/values.h"
 #include "work/display/contour/contour.h"
 #include "foundation/geom2d.h"
-#include "foundation/tinlocate.h"
+#include "data/tin/tinlocate.h"
 #include "data/interp/scatter/scatter.h"
 #include "render/scene/drawing_grid.h"
 #include "render/scene/drawing_grid_options.h"

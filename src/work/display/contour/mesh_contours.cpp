@@ -12,7 +12,6 @@
 #include "work/display/contour/contour_internal.h"
 #include "data/display/contour_options.h"
 #include "data/mesh/mesh.h"
-#include "render/style/draw_calls.h"
 #include "render/render_hooks.h"
 #include "render/view/view.h"
 #include "data/tin/tin.h"

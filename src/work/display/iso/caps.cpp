@@ -19,7 +19,7 @@
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_boundary.h"
 #include "foundation/trilist.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "data/datasets/material.h"
 #include "foundation/trilist.h"
 #include "render/view/view.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

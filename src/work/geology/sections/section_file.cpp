@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/shell.h"
+#include "data/grid/grid_display_options.h"
+#include "platform/types.h"
 #include "data/datasets/material.h"
 #include "data/datasets/values.h"
 #include "work/display/iso/iso.h"

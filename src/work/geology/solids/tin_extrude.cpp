@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/datasets/material.h"
-#include "foundation/tinlocate.h"
+#include "data/tin/tinlocate.h"
 #include "data/geology/boreholes/boundary_loops.h"
 #include "work/geology/kernel/kernel.h"
 #include "work/geology/solids/builders.h"

@@ -14,7 +14,7 @@
 #include "ui/files/new_project.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 
 std::int32_t fdColumnConversionMode = gcmMaximum;

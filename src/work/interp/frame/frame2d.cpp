@@ -6,7 +6,7 @@
 #include <new>
 
 #include "data/datasets/dataset.h"
-#include "foundation/tinlocate.h"
+#include "data/tin/tinlocate.h"
 #include "data/interp/kriging/kriging.h"
 #include "work/interp/frame/interpolate_internal.h"
 #include "data/interp/frame/interp_options.h"

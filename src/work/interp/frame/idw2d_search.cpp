@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "foundation/geom2d.h"
-#include "foundation/tinlocate.h"
+#include "data/tin/tinlocate.h"
 #include "work/interp/frame/interpolate_internal.h"
 #include "foundation/messages.h"
+#include "data/tin/vertex_geometry.h"
 
 bool iniInitializeClosestVertices(int n) {
     if (n == inRun().work.closestCount && !inRun().work.closest.empty()) return true;

@@ -3,7 +3,7 @@
 // the cursor.
 #include <cmath>
 
-#include "foundation/tinlocate.h"
+#include "data/tin/tinlocate.h"
 #include "work/interp/frame/interpolate_internal.h"
 #include "ui/select/editwin/edit_window.h"
 #include "render/view/view.h"

@@ -14,7 +14,7 @@
 #include "data/datasets/dataset.h"
 #include "data/interp/kriging/kriging.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "foundation/geom2d.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 std::int32_t mnPlaneCounter = 0;
 std::int32_t mnPointCounter = 0;

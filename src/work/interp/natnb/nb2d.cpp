@@ -13,7 +13,7 @@
 
 #include "foundation/geom2d.h"
 #include "foundation/predicates.h"
-#include "foundation/tinlocate.h"
+#include "data/tin/tinlocate.h"
 #include "data/interp/frame/interp_options.h"
 #include "work/interp/frame/interpolate_internal.h"
 #include "work/interp/natnb/natnb.h"

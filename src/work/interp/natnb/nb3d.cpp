@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "foundation/geom2d.h"
-#include "foundation/tetrageom.h"
+#include "data/mesh/tetrageom.h"
 #include "data/interp/frame/interp_options.h"
 #include "work/interp/frame/interpolate_internal.h"
 #include "work/interp/natnb/natnb.h"

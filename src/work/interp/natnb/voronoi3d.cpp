@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "foundation/geom2d.h"
-#include "foundation/tetrageom.h"
+#include "data/mesh/tetrageom.h"
 #include "work/interp/frame/interpolate.h"
 #include "work/interp/natnb/natnb.h"
 #include "work/interp/natnb/nb3d_internal.h"

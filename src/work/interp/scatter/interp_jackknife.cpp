@@ -26,6 +26,7 @@
 #include "foundation/messages.h"
 #include "foundation/progress.h"
 #include "data/common/module_codes.h"
+#include "data/tin/vertex_geometry.h"
 
 namespace {
 

@@ -6,7 +6,8 @@
 #include <new>
 #include <vector>
 
-#include "app/shell.h"
+#include "data/grid/grid_display_options.h"
+#include "platform/types.h"
 #include "data/datasets/values.h"
 #include "data/datasets/dataset.h"
 #include "data/datasets/open_file.h"
@@ -17,7 +18,7 @@
 #include "data/interp/scatter/scatter.h"
 #include "work/interp/scatter/scatter_convert.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "data/common/module_codes.h"
 #include "ui/common/module_state.h"

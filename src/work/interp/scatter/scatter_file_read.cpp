@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell.h"
+#include "platform/types.h"
 #include "data/datasets/dataset.h"
 #include "data/files/card_file.h"
 #include "data/files/dataset_making.h"

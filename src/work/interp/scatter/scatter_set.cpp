@@ -1,7 +1,7 @@
 #include <cstring>
 #include <new>
 
-#include "app/shell.h"
+#include "platform/types.h"
 #include "data/datasets/dataset.h"
 #include "data/interp/scatter/scatter.h"
 #include "ui/select/marks/icons.h"

@@ -13,7 +13,7 @@
 #include "data/map/coverage/coverage.h"
 #include "data/map/coverage/point_arrays.h"
 #include "render/view/view.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -16,7 +16,8 @@
 #include "data/models/model_flags.h"
 #include "data/models/modflow/modflow_values.h"
 #include "foundation/messages.h"
-#include "toolkit/toolkit.h"
+#include "foundation/progress.h"
+#include "platform/types.h"
 
 namespace tomodel {
 

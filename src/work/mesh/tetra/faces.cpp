@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <new>
 
-#include "foundation/tetrageom.h"
+#include "data/mesh/tetrageom.h"
 #include "work/mesh/tetra/tetrahedralize.h"
 #include "foundation/messages.h"
 

@@ -18,11 +18,11 @@
 #include "foundation/large_pages.h"
 #include "foundation/parallel.h"
 #include "foundation/predicates.h"
-#include "foundation/tetrageom.h"
+#include "data/mesh/tetrageom.h"
 #include "data/interp/frame/interp_options.h"
 #include "work/mesh/tetra/tetra_arrays.h"
 #include "data/tin/tin.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "foundation/progress.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell.h"
+#include "platform/types.h"
 #include "data/datasets/dataset.h"
 #include "data/datasets/material.h"
 #include "foundation/fancheck.h"
@@ -19,7 +19,6 @@
 #include "ui/select/selection/mesh_node_selection.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
-#include "toolkit/toolkit.h"
 #include "ui/common/module_state.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "bc_display_world.h"
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/element_topology.h"
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"
 #include "ui/models/femwater/canals/reach_tool.h"
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "data/grid/grid_display_options.h"
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"
 #include "data/models/model_flags.h"
 #include "data/models/modflow/bc/bc_lists.h"

@@ -16,7 +16,7 @@
 #include "../../../render/geometry/canvas_recorder.h"
 #include "../../../render/text_file.h"
 #include "../../../render/view_fixture.h"
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"
 #include "data/models/model_flags.h"
 #include "ui/models/modpath/particles/pathline_display.h"

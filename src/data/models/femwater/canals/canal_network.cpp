@@ -12,7 +12,7 @@
 #include "data/mesh/mesh_boundary.h"
 #include "ui/select/selection/canal_selection.h"
 #include "foundation/messages.h"
-#include "toolkit/toolkit.h"
+#include "foundation/progress.h"
 
 std::int32_t fwNextReachId = 1;
 std::int32_t fwNextReachNodeId = 1;

@@ -25,7 +25,7 @@
 #include "data/models/model_flags.h"
 #include "data/models/modpath/particles/particle_set.h"
 #include "render/view/view.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "foundation/progress.h"
 
 namespace {

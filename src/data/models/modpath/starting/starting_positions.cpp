@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "app/delete_selection.h"
-#include "app/shared_menus.h"
+#include "platform/types.h"
 #include "data/grid/grid.h"
 #include "data/models/modpath/modpath_data.h"
 #include "data/models/modpath/particles/particle_set.h"

@@ -7,7 +7,6 @@
 
 #include <new>
 
-#include "app/shell.h"
 #include "ui/common/shell_windows.h"
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh.h"

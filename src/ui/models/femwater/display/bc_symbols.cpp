@@ -1,5 +1,5 @@
 // The symbol primitive of FEMWATER conditions.
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"
 #include "ui/models/femwater/display/bc_display.h"
 #include "foundation/display_style.h"

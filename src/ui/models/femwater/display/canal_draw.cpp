@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"
 #include "data/mesh/mesh.h"
 #include "data/models/femwater/canals/canal_network.h"

@@ -6,7 +6,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/shell.h"
 #include "ui/common/shell_services.h"
 #include "data/datasets/dataset.h"
 #include "data/grid/grid.h"

@@ -8,7 +8,8 @@
 
 #include <string>
 
-#include "app/shared_menus.h"
+#include "platform/types.h"
+#include "ui/common/shared_menu_hooks.h"
 #include "data/datasets/dataset.h"
 #include "data/grid/grid.h"
 #include "data/models/model_flags.h"

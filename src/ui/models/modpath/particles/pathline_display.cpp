@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "data/grid/grid.h"
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"
 #include "data/models/model_flags.h"
 #include "data/models/modpath/particles/particle_set.h"

@@ -8,7 +8,7 @@
 #include <unordered_set>
 
 #include "data/datasets/material.h"
-#include "foundation/tetrageom.h"
+#include "data/mesh/tetrageom.h"
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_boundary.h"

@@ -16,7 +16,7 @@
 #include "platform/system/atomic_file.h"
 #include "platform/system/files.h"
 #include "toolkit/services/file_dialogs.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "foundation/progress.h"
 
 const char* const fwFileNameCards[FW_FILE_NAME_COUNT] = {"GEOM", "BCFT", "CANL", "PRTF", "ICHD", "ICCN",

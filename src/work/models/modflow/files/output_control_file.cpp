@@ -11,7 +11,7 @@
 #include "work/models/modflow/fortran/fixed_fields.h"
 #include "data/models/modflow/modflow_packages.h"
 #include "data/models/modflow/stress_periods.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "data/models/modflow/modflow_options.h"
 #include "data/models/modflow/modflow_packages.h"
 #include "data/models/modflow/stress_periods.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "foundation/progress.h"
 
 namespace {

@@ -45,9 +45,9 @@
 #include "data/models/mt3d/mt3d_data.h"
 #include "platform/system/files.h"
 #include "render/scene/scene_extents.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "foundation/progress.h"
-#include "toolkit/toolkit.h"
+#include "platform/types.h"
 
 std::string modflowSuperFileName;
 std::int32_t hffUnit = 29;

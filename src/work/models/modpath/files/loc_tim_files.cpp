@@ -13,7 +13,7 @@
 #include "work/models/modflow/files/package_lines.h"
 #include "data/models/modflow/modflow_packages.h"
 #include "data/models/modpath/modpath_data.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "data/models/modpath/modpath_options.h"
 #include "data/models/modpath/starting_particles.h"
 #include "platform/system/atomic_file.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "foundation/progress.h"
 
 namespace {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/shell.h"
 #include "data/datasets/dataset.h"
 #include "data/datasets/material.h"
 #include "data/datasets/values.h"
@@ -28,7 +27,7 @@
 #include "platform/system/atomic_file.h"
 #include "platform/system/files.h"
 #include "toolkit/services/file_dialogs.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "foundation/progress.h"
 #include "data/common/module_codes.h"
 

@@ -8,7 +8,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/shell.h"
 #include "data/datasets/material.h"
 #include "data/files/card_file.h"
 #include "ui/files/new_project.h"

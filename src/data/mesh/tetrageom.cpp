@@ -1,4 +1,4 @@
-#include "foundation/tetrageom.h"
+#include "data/mesh/tetrageom.h"
 
 #include <cmath>
 

@@ -11,6 +11,8 @@
 // only for the triangle by which it leaves the hull.
 #pragma once
 
+#include "foundation/types.h"
+
 #include <cstdint>
 
 struct TinTriangle;
@@ -66,13 +68,9 @@ bool gmGetNextBoundaryEdge(TinTriangle** triangle, int* edge);
 // the corners' scalar values as height; (a, b, c) = (C - A) x (B - A).
 void gmComputeTrianglePlane(const TinTriangle* triangle, double* a, double* b, double* c, double* d);
 void gmComputeTriangleValuePlane(const TinTriangle* triangle, double* a, double* b, double* c, double* d);
-// A 2D grid cell is four triangles about its centre: 1 and the plane of the
-// one under the screen point, 0 (plane untouched) when none holds it. The
-// data form takes the values as height: the corner nodes' values and, for a
-// cell-centred grid, the cell's own value at the centre (0 when the grid
-// has no active data set step to read it from).
-int gmGetCellTrianglePlane(const GridCell* cell, double* a, double* b, double* c, double* d, int sx, int sy);
-int gmGetCellTriangleDataPlane(const GridCell* cell, double* a, double* b, double* c, double* d, int sx, int sy);
+// The plane through three points with z as height:
+// a x + b y + c z + d = 0.
+void gmiPlane(const Mpoint3& A, const Mpoint3& B, const Mpoint3& C, double* a, double* b, double* c, double* d);
 
 // Largest and smallest z of the list; 0 and 0 for an empty list.
 void gmGetVertexListZRange(const VertexList* list, double* largest, double* smallest);

@@ -1,5 +1,7 @@
 // The Copy To Clipboard dialog: what to copy, and the copy itself through
 // the scene, shaded render and plot drawers of the other subsystems.
+#include "ui/common/clipboard_dialog.h"
+
 #include <cstdio>
 #include <set>
 #include <string>

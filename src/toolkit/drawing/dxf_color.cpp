@@ -1,5 +1,5 @@
 // The DXF colour number of a drawing colour.
-#include "work/media/dxf_color.h"
+#include "toolkit/drawing/dxf_color.h"
 
 #include <cmath>
 

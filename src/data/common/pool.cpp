@@ -1,4 +1,4 @@
-#include "foundation/pool.h"
+#include "data/common/pool.h"
 
 #include <climits>
 #include <cstdint>
