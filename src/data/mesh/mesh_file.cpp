@@ -65,9 +65,11 @@ void writeNode(std::FILE* f, const MeshNode* n) {
     *p++ = 'D';
     *p++ = ' ';
     p = daiPutInt(p, n->id, 5);
+    // Coordinates are kept to the last bit: a mesh saved and opened again
+    // has the nodes it had.
     for (double v : {n->x, n->y, n->z}) {
         *p++ = ' ';
-        p = daiPutExp(p, v, 8);
+        p = daiPutShortestExp(p, v);
     }
     *p++ = '\n';
     std::fwrite(text, 1, static_cast<std::size_t>(p - text), f);
