@@ -1,8 +1,10 @@
 #include "foundation/messages.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "platform/system/atomic_file.h"
@@ -99,6 +101,22 @@ void gnMessage(int kind, const char* text) {
     }
     if (gniNoDialog(kind, text)) return;
     gnMessageDialogs.message(kind, text);
+}
+
+std::string gnWithReason(const std::string& text, int error) {
+    if (error == 0) return text;
+    return text + " (" + std::strerror(error) + ")";
+}
+
+std::string gnCannotOpenText(const std::string& name) {
+    const int error = errno;  // before anything else can change it
+    return gnWithReason("Cannot open file " + name, error);
+}
+
+bool gnBeginSave(PlatformAtomicFile& file, const std::string& path, bool append) {
+    if (file.open(path, append ? PlatformSaveMode::Append : PlatformSaveMode::Replace)) return true;
+    gnMessage(mkStop, file.failureText().c_str());
+    return false;
 }
 
 bool gnCommitSave(PlatformAtomicFile& file) {

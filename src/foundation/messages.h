@@ -26,10 +26,22 @@ const char* gnMessageKindTitle(int kind);
 // A message text built printf-style (callers fill in names and numbers).
 std::string gnFormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// The text followed by the system's words for error in parentheses
+// ("... (No space left on device)"); the text alone when error is 0.
+std::string gnWithReason(const std::string& text, int error);
+// "Cannot open file NAME (reason)" for a file that could not be opened for
+// reading, the reason read from errno as the failed open left it.
+std::string gnCannotOpenText(const std::string& name);
+
 // Shows the text as a message of the given kind and returns after OK.
 void gnMessage(int kind, const char* text);
 
 class PlatformAtomicFile;
+// Starts a save of path (platform/system/atomic_file.h), a new file or, with
+// append, one that starts as a copy of the old: true when it is open; else
+// false after the Stop message naming the file, the system's reason and that
+// a file already there was kept.
+bool gnBeginSave(PlatformAtomicFile& file, const std::string& path, bool append = false);
 // Ends a save (platform/system/atomic_file.h): true when the new file took
 // the old one's place; else false after the Stop message naming the file,
 // the system's reason and that the old file was kept.

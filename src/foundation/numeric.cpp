@@ -1,5 +1,6 @@
 #include "foundation/numeric.h"
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 
@@ -42,3 +43,9 @@ double gnLargerDouble(double a, double b) { return gnMaxDouble(a, b); }
 double gnSmallerDouble(double a, double b) { return gnMinDouble(a, b); }
 double gnMax3Double(double a, double b, double c) { return gnMaxDouble(gnMaxDouble(a, b), c); }
 double gnMin3Double(double a, double b, double c) { return gnMinDouble(gnMinDouble(a, b), c); }
+
+std::string gnShortestText(double x) {
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, x).ptr;
+    return std::string(text, end);
+}

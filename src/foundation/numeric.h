@@ -1,8 +1,13 @@
 // Numeric helpers: rounding, parity, distances, minima and maxima.
 #pragma once
 
+#include <string>
+
 #include "foundation/types.h"
 
+// The shortest text that reads back as exactly x ("30", "0.1",
+// "12.345678901234567", "1e-300"), for numbers a file must keep whole.
+std::string gnShortestText(double x);
 // Halves round away from zero.
 int gnRound(double x);
 bool gnIsEven(int n);

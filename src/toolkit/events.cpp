@@ -109,7 +109,7 @@ EventRecord* tkNewEvent() {
         gEventPool = e->previous;
     } else {
         e = new (std::nothrow) EventRecord;
-        if (!e) tkiFatal("Pelisk Message Stack Allocation Error!");
+        if (!e) tkiFatal("ZUV Message Stack Allocation Error!");
     }
     *e = EventRecord{};
     return e;
@@ -323,7 +323,7 @@ void tkNextEvent(EventRecord* out) {
         if (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) platformReapChildren();
         BOOL got = GetMessageA(&msg, nullptr, 0, 0);
         if (got == 0) tkExitProgram(0);
-        if (got < 0) tkiFatal("Pelisk Message\nMessage Queue Error!");
+        if (got < 0) tkiFatal("ZUV Message\nMessage Queue Error!");
         tkiDispatch(msg);
     }
     EventRecord* e = gHead;

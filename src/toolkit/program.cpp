@@ -30,8 +30,8 @@ HMENU tkHelpPopup = nullptr;
 int tkShowCommand = SW_SHOWMAXIMIZED;
 HBRUSH tkGreyBrush = nullptr;
 HBRUSH tkCyanBrush = nullptr;
-std::string tkHelpFile = "Pelisk.hlp";
-std::string tkIniFile = "Pelisk.ini";
+std::string tkHelpFile = "zuv.hlp";
+std::string tkIniFile = "ZUV.INI";
 int tkTileMode = 1;
 std::int16_t tkBackingStore = 0;
 std::uint32_t tkFilmFrameFormat = 0x08000000u;
@@ -197,7 +197,7 @@ int tkMessageBox(const char* text, const char* caption) {
 }
 
 std::string tkGetAppTitle() {
-    if (!tkFrame || !IsWindow(tkFrame)) return "Pelisk";
+    if (!tkFrame || !IsWindow(tkFrame)) return "ZUV";
     return cutAtDash(frameTitle());
 }
 
@@ -291,8 +291,8 @@ void tkReadProgramInformation(const void* data, std::size_t size, std::string& t
 
 void tkCreateFrameWindow() {
     std::string title = "Application";
-    tkHelpFile = "Pelisk.hlp";
-    tkIniFile = "Pelisk.ini";
+    tkHelpFile = "zuv.hlp";
+    tkIniFile = "ZUV.INI";
     const void* data = nullptr;
     std::size_t size = 0;
     if (tkiLoadCustom(1, "MAINPROGRAMINFORMATION", data, size)) tkReadProgramInformation(data, size, title);

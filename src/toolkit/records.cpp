@@ -90,7 +90,7 @@ WindowRecord* tkNewWindow() {
         return record;
     }
     record = new (std::nothrow) WindowRecord{};
-    if (!record) tkiFatal("Pelisk Message\nWindow Stack Error!");
+    if (!record) tkiFatal("ZUV Message\nWindow Stack Error!");
     return record;
 }
 
@@ -102,7 +102,7 @@ ControlRecord* tkNewControl() {
         return record;
     }
     record = new (std::nothrow) ControlRecord{};
-    if (!record) tkiFatal("Fatal Pelisk Error\nControl Stack Error!");
+    if (!record) tkiFatal("Fatal ZUV Error\nControl Stack Error!");
     return record;
 }
 

@@ -168,9 +168,9 @@ int tkCreateGraphicWindow(WindowRecord* record) {
     Loaded res;
     int step = 0;
     if (!load(record->number, "GRAPHWIN", res, &step)) {
-        if (step == 1) tkiFatalf("Fatal Pelisk Error\nResource %ld Not Found", number);
-        if (step == 2) tkiFatalf("Fatal Pelisk Error\nResource %ld Not Loaded", number);
-        tkiFatalf("Fatal Pelisk Error\nResource %ld Not Locked", number);
+        if (step == 1) tkiFatalf("Fatal ZUV Error\nResource %ld Not Found", number);
+        if (step == 2) tkiFatalf("Fatal ZUV Error\nResource %ld Not Loaded", number);
+        tkiFatalf("Fatal ZUV Error\nResource %ld Not Locked", number);
     }
     const std::string title = resHeaderText(res.data, res.size, 0).substr(0, 254);
     const ResourceHeader& head = res.head;
@@ -199,7 +199,7 @@ int tkCreateGraphicWindow(WindowRecord* record) {
                                    place.left, place.top, place.right - place.left, place.bottom - place.top, tkFrame,
                                    nullptr, tkInstance, nullptr);
         }
-        if (!hwnd) tkiFatalf("Fatal Pelisk Error\nGraphics Window %ld Not Created", number);
+        if (!hwnd) tkiFatalf("Fatal ZUV Error\nGraphics Window %ld Not Created", number);
         record->window = hwnd;
     }
     record->flags |= WF_PLACED;
@@ -210,7 +210,7 @@ int tkCreateGraphicWindow(WindowRecord* record) {
 int tkCreateMdiGraphicWindow(WindowRecord* record, const ResourceHeader& head, const char* title) {
     RECT place = placeIn(head, tkClient);
     HWND hwnd = createMdiChild(tkMdiGraphicWndCls, title, styleOf(kGraphicStyles, head.style), place, record);
-    if (!hwnd) tkiFatalf("Fatal Pelisk Error\nMDI Graphics Window %ld Not Created", record->number % 1000);
+    if (!hwnd) tkiFatalf("Fatal ZUV Error\nMDI Graphics Window %ld Not Created", record->number % 1000);
     record->window = hwnd;
     record->flags |= WF_MDICHILD;
     return 1;
@@ -233,9 +233,9 @@ int tkCreateDialog(WindowRecord* record) {
     Loaded res;
     int step = 0;
     if (!load(record->number, "CUSTOMDIALOG", res, &step)) {
-        if (step == 1) tkiFatalf("Fatal Pelisk Error\nLoading Modeless Dialog %d", number);
-        if (step == 2) tkiFatalf("Fatal Pelisk Error\nLoading Custom Dialog %d", number);
-        tkiFatalf("Fatal Pelisk Error\nLocking Custom Dialog %d", number);
+        if (step == 1) tkiFatalf("Fatal ZUV Error\nLoading Modeless Dialog %d", number);
+        if (step == 2) tkiFatalf("Fatal ZUV Error\nLoading Custom Dialog %d", number);
+        tkiFatalf("Fatal ZUV Error\nLocking Custom Dialog %d", number);
     }
     const ResourceHeader& head = res.head;
     const std::string title = resHeaderText(res.data, res.size, 0).substr(0, 254);
@@ -262,7 +262,7 @@ int tkCreateDialog(WindowRecord* record) {
         }
         RECT place = placeIn(head, tkClient);
         hwnd = createMdiChild(cls.c_str(), title.c_str(), styleOf(kDialogStyles, head.style), place, record);
-        if (!hwnd) tkiFatalf("Fatal Pelisk Error\nCreating MDI Number %d", number);
+        if (!hwnd) tkiFatalf("Fatal ZUV Error\nCreating MDI Number %d", number);
         record->flags |= WF_MDICHILD;
         EnableWindow(hwnd, TRUE);
     } else {
@@ -270,7 +270,7 @@ int tkCreateDialog(WindowRecord* record) {
         hwnd = CreateWindowExA(0, tkCustomDialogCls, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, place.left,
                                place.top, place.right - place.left, place.bottom - place.top, tkFrame, nullptr,
                                tkInstance, nullptr);
-        if (!hwnd) tkiFatalf("Fatal Pelisk Error\nCreating Custom Number %d", number);
+        if (!hwnd) tkiFatalf("Fatal ZUV Error\nCreating Custom Number %d", number);
         record->flags |= WF_PLACED;
     }
     record->window = hwnd;
@@ -282,7 +282,7 @@ int tkCreateDialog(WindowRecord* record) {
 int tkCreateDialogControls(WindowRecord* record, const ResourceHeader& head) {
     int id = head.nextId;
     int kind = head.nextKind;
-    if (id != -1 && record->firstControl) tkiFatalf("Fatal Pelisk Error\nAllocating Control %d", id);
+    if (id != -1 && record->firstControl) tkiFatalf("Fatal ZUV Error\nAllocating Control %d", id);
     // A chain that comes back to a resource it has passed ends there.
     std::set<int> seen;
     while (id != -1 && seen.insert(id).second) {
@@ -293,13 +293,13 @@ int tkCreateDialogControls(WindowRecord* record, const ResourceHeader& head) {
             record->firstControl = c;
         record->lastControl = c;
         const ControlKindInfo* info = controlKind(kind);
-        if (!info) tkiFatalf("Fatal Pelisk Error\nFinding Resource %d, %d", kind, id);
+        if (!info) tkiFatalf("Fatal ZUV Error\nFinding Resource %d, %d", kind, id);
         Loaded res;
         int step = 0;
         if (!load(id, info->type, res, &step)) {
-            if (step == 1) tkiFatalf("Fatal Pelisk Error\nFinding Control %d", id);
-            if (step == 2) tkiFatalf("Fatal Pelisk Error\nLoading Control %d", id);
-            tkiFatalf("Fatal Pelisk Error\nLocking Control %d", id);
+            if (step == 1) tkiFatalf("Fatal ZUV Error\nFinding Control %d", id);
+            if (step == 2) tkiFatalf("Fatal ZUV Error\nLoading Control %d", id);
+            tkiFatalf("Fatal ZUV Error\nLocking Control %d", id);
         }
         const ResourceHeader& h = res.head;
         if (kind == 2) c->options |= static_cast<std::uint16_t>(h.style);
@@ -309,7 +309,7 @@ int tkCreateDialogControls(WindowRecord* record, const ResourceHeader& head) {
         HWND hwnd = CreateWindowExA(0, info->cls, nullptr, WS_CHILD | WS_VISIBLE | info->style, place.left, place.top,
                                     place.right - place.left, place.bottom - place.top, record->window,
                                     reinterpret_cast<HMENU>(static_cast<std::intptr_t>(h.id)), tkInstance, nullptr);
-        if (!hwnd) tkiFatalf("Fatal Pelisk Error\nCreating Control %d", id);
+        if (!hwnd) tkiFatalf("Fatal ZUV Error\nCreating Control %d", id);
         c->window = hwnd;
         c->kind = info->recordKind;
         tkLoadHelpText(static_cast<unsigned>(record->number % 1000), c);

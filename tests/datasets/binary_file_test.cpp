@@ -348,10 +348,10 @@ TEST_F(BinaryFiles, WritersTellWhenTheFileCannotBeMade) {
     EXPECT_EQ(fnInitializeBinaryFile(3000, 1, missing.c_str()), nullptr);
     EXPECT_EQ(fnWriteScalarTimeStepToBinaryFile(1, 1, nullptr, nullptr, 0.0, nullptr), 0);
     testing::internal::GetCapturedStderr();
+    // The system's reason, never a guess; a write without a file has none.
     EXPECT_TRUE(recorder.said(mkStop, "Couldn't initialize binary file, " + missing +
-                                          " for writing. (Check permissions or disk space on current device)"));
-    EXPECT_TRUE(recorder.said(mkStop, "Error writing to binary data set file. Scalar info not stored! (Check "
-                                      "permissions or disk space on current device)"));
+                                          " for writing. (No such file or directory)"));
+    EXPECT_TRUE(recorder.said(mkStop, "Error writing to binary data set file. Scalar info not stored!"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // remembered choices, and the Surfer grid brought in through the menu.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -236,6 +237,69 @@ TEST_F(ImportExport, ExportOfTheWireFramePictureWritesTheWindow) {
     tfFreeTiffImage(image);
     std::fclose(file);
     std::free(texture.image.texels);
+}
+
+TEST(ShapefileExportNames, OnlyATrailingShpIsTakenOff) {
+    const struct {
+        const char* typed;
+        const char* shp;
+    } cases[] = {
+        {"site", "site"},  {"site.shp", "site"},   {"site.SHP", "site"},       {"site.v2", "site.v2"},
+        {"site.v2.Shp", "site.v2"}, {"a.shpx", "a.shpx"}, {".shp", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::string base = c.shp;
+        EXPECT_EQ(daShapefileNames(c.typed), (std::vector<std::string>{base + ".shp", base + ".shx", base + ".dbf"}));
+    }
+}
+
+// A points shapefile export whose derived files exist asks about them once;
+// Cancel there writes nothing and leaves every file as it was.
+TEST_F(ImportExport, ShapefileExportAsksAboutEveryDerivedFileThatExists) {
+    const struct {
+        const char* typed;
+        std::vector<std::string> existing;
+        const char* question;
+    } cases[] = {
+        // ".shp" in any case is the extension itself.
+        {"site.SHP", {"site.shp", "site.dbf"}, "The following files already exist: site.dbf and site.shp"},
+        // Without an extension the written names are the ones checked.
+        {"site", {"site.shp", "site.shx"}, "The following files already exist: site.shx and site.shp"},
+        // A dot inside the name is kept: site.shp of another export is not touched.
+        {"site.v2", {"site.shp", "site.shx", "site.dbf", "site.v2.dbf"}, "The file site.v2.dbf already exists."},
+    };
+    zuvtest::runInToolkit([&] {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed);
+            const zuvtest::ScratchDir scratch;
+            for (const std::string& n : c.existing) std::ofstream(scratch.path() / n) << "kept " << n;
+            daExportKind = 5;
+            std::string question;
+            zuvtest::IdleScript script({
+                zuvtest::whenShown(kExport, [] { zuvtest::clickItem(kExport, 1); }),
+                filestest::answerFileDialog((scratch.path() / c.typed).string()),
+                zuvtest::whenShown(11, [&] {
+                    question = zuvtest::text(zuvtest::dialogItem(11, 5));
+                    zuvtest::clickItem(11, 1);  // Cancel
+                }),
+            });
+            told.clear();
+            EXPECT_FALSE(daExportFile());
+            EXPECT_TRUE(script.finished());
+            EXPECT_EQ(question, c.question);
+            EXPECT_TRUE(told.empty()) << told[0].second;
+            std::size_t files = 0;
+            for (const auto& e : std::filesystem::directory_iterator(scratch.path())) {
+                ++files;
+                std::ifstream in(e.path());
+                std::string text;
+                std::getline(in, text);
+                EXPECT_EQ(text, "kept " + e.path().filename().string());
+            }
+            EXPECT_EQ(files, c.existing.size());
+        }
+    });
 }
 
 }  // namespace

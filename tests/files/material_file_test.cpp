@@ -141,7 +141,8 @@ TEST_F(MaterialFile, AFileThatCannotBeWrittenIsTold) {
     daiWriteMaterialData(&error, path("no/such/dir/out.mat").c_str());
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(error, 1);
-    EXPECT_TRUE(recorder.said(mkStop, "Error: Could not open the file for writing.  Check permission."));
+    EXPECT_TRUE(recorder.said(mkStop, "Error: Could not write the file " + path("no/such/dir/out.mat") +
+                                          ": No such file or directory.  No file was made."));
 }
 
 }  // namespace

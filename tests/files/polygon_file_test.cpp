@@ -224,7 +224,7 @@ TEST_F(PolygonFile, UnusableNumbersRefuseTheFile) {
 TEST_F(PolygonFile, AMissingFileIsNamed) {
     feResetCoverages();
     daReadPolygonFile((root + "/missing.ply").c_str());
-    EXPECT_EQ(told(), (Told{{mkStop, "Cannot open file " + root + "/missing.ply, check permissions"}}));
+    EXPECT_EQ(told(), (Told{{mkStop, "Cannot open file " + root + "/missing.ply (No such file or directory)"}}));
 }
 
 TEST_F(PolygonFile, NothingToSaveOrCancelWritesNothing) {

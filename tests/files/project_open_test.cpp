@@ -167,7 +167,8 @@ TEST_F(ProjectOpen, TheProjectFileNamesTheSavedComponentsInItsOwnOrder) {
     EXPECT_TRUE(told.empty());
     // A directory that cannot be written to.
     EXPECT_TRUE(daiWriteSuperFile((files_.path() / "none" / "a.sup").c_str(), components, dataSets));
-    EXPECT_EQ(told, (Told{{mkStop, "Error: Could not open the file for writing.  Check permission."}}));
+    EXPECT_EQ(told, (Told{{mkStop, "Error: Could not write the file " + (files_.path() / "none" / "a.sup").string() +
+                                       ": No such file or directory.  No file was made."}}));
 }
 
 TEST_F(ProjectOpen, ReadWriteNewReadGivesTheSameProject) {
@@ -432,7 +433,10 @@ TEST_F(ProjectOpen, SaveAsLeavesAnUnwrittenComponentOutAndNamesIt) {
         // Warning names what the project leaves out.
         std::string stop;
         steps.push_back(zuvtest::whenShown(16, [&] {
-            stop = zuvtest::text(zuvtest::dialogItem(16, 4));
+            for (int id = 3; id <= 7; ++id) {
+                const std::string line = zuvtest::text(zuvtest::dialogItem(16, id));
+                if (!line.empty()) stop += (stop.empty() ? "" : " ") + line;
+            }
             zuvtest::clickItem(16, 1);
         }));
         steps.push_back(zuvtest::whenShown(16, [&] {
@@ -446,7 +450,9 @@ TEST_F(ProjectOpen, SaveAsLeavesAnUnwrittenComponentOutAndNamesIt) {
         }
         gnSetMessagePresenter(record);
         EXPECT_EQ(replaced, "The file proj.2dg already exists.");
-        EXPECT_EQ(stop, "Error: Could not open the file for writing.  Check permission.");
+        // The writer's Stop names the file and the system's reason.
+        EXPECT_NE(stop.find("proj.2dg"), std::string::npos) << stop;
+        EXPECT_NE(stop.find("Is a directory."), std::string::npos) << stop;
         // The lines of the box break where they fit: the words are checked.
         for (const char* said : {"These files could not be written and are not named in the project", "proj.2dg",
                                  "proj2g.dat"})

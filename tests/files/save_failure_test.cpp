@@ -20,6 +20,9 @@
 #include "data/datasets/material.h"
 #include "data/files/card_file.h"
 #include "data/files/dataset_files.h"
+#include "data/files/xy_series_file.h"
+#include "data/geology/sampledata/range_sets.h"
+#include "data/series/xy/xy_series.h"
 #include "data/files/file_type.h"
 #include "data/files/file_open.h"
 #include "data/map/gis/gis_export.h"
@@ -189,6 +192,33 @@ std::vector<Writer> writers() {
         {"interpolation script", "run.isc", scriptWriter(1)},
         {"interpolation script, appended", "more.isc", scriptWriter(0)},
         {"GIS points", "points.txt", [](const std::string& p) { return giExportPoints(p.c_str(), 1); }},
+        {"XY series, all from the first", "flows.xys",
+         [](const std::string& p) {
+             TimeSeriesList* list = xyNewTimeSeriesList(1, 0);
+             const double x[3] = {0, 1.5, 3}, y[3] = {2, 4, 8};
+             for (const char* name : {"inflow", "outflow"})
+                 xyAddTimeSeries(list, x, y, 3, name, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, -1, 4, 4);
+             const bool saved = daWriteXYseriesFile(p.c_str(), list->head, true, 1);
+             xyFreeTimeSeriesList(list);
+             return saved;
+         }},
+        {"range sets", "site.ran",
+         [](const std::string& p) {
+             bhiClearRangeSets();
+             RangeSet* set = bhiNewRangeSet();
+             std::snprintf(set->name, sizeof set->name, "%s", "clay");
+             std::uint8_t made = 0;
+             for (int i = 1; i <= 40; ++i) {
+                 set->values.push_back(i * 0.25);
+                 set->materials.push_back(mlGetMaterialById(i % 2 + 1, &made));
+             }
+             set->lineCount = static_cast<std::int32_t>(set->values.size());
+             bhRangeSetList = set;
+             bhRangeSetCount = 1;
+             const bool saved = bhiExportRangeFile(p.c_str());
+             bhiClearRangeSets();
+             return saved;
+         }},
         {"DXF", "scene.dxf",
          [](const std::string& p) {
              if (dxiOpenExport(p.c_str()) != 1) return false;

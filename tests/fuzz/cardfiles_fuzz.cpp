@@ -6,10 +6,9 @@
 // files, the flow model's stream, barrier and solver package files, the
 // particle-tracking response file, the map file, and the particle
 // tracker's endpoint, pathline and time-series results, the FEMWATER
-// canal file (on a small box mesh), and the boreholes' range file and soil
-// classification map:
-// the first
-// byte picks the reader, the rest is the file. Each run starts from an empty
+// canal file (on a small box mesh), the boreholes' range file and soil
+// classification map, the XY series file and the Surfer ASCII grid: the
+// first byte picks the reader, the rest is the file. Each run starts from an empty
 // project and leaves one, so a run depends only on its input.
 #include <stdio.h>
 #include <stdlib.h>
@@ -61,6 +60,10 @@
 #include "ui/models/seep2d/seep2d.h"
 #include "data/tin/tin.h"
 #include "data/tin/tin_file.h"
+#include "data/files/surfer_grid.h"
+#include "data/files/xy_series_file.h"
+#include "data/series/xy/xy_series.h"
+#include "ui/files/new_project.h"
 #include "toolkit/services/file_dialogs.h"
 #include "app/shell.h"
 #include "foundation/messages.h"
@@ -284,6 +287,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fwDeleteAllReaches();
         fwDeleteModel();
         break;
+    case 22:
+        if (data[0] / 23 % 2 == 0) {
+            TimeSeriesList* list = xyNewTimeSeriesList(1, 0);
+            if (list) daReadXYseriesData(list, file, "fuzz.xys");
+            xyFreeTimeSeriesList(list);
+            break;
+        }
+        [[fallthrough]];
     case 6:
     case 7:
     case 8:
@@ -298,7 +309,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
             std::fwrite(data + 1, 1, size - 1, out);
             std::fclose(out);
-            if (reader == 6)
+            if (reader == 22) {
+                daiImportSurferAsciiGridFile(path.c_str());
+                daDelete2DGrid();
+            } else if (reader == 6)
                 bhImportSCAPSFile2(path.c_str());
             else if (reader == 7 && data[0] / 23 % 3 == 1)
                 readRangeFile(path.c_str());

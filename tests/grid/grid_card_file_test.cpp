@@ -91,6 +91,26 @@ TEST_F(GridCardFile, TwoDGridWritesEveryCardAndReadsBackTheSame) {
     EXPECT_EQ(write(false), k2DExpected);
 }
 
+// The rotation comes back to the last bit, on both grids.
+TEST_F(GridCardFile, TheRotationReadsBackExactly) {
+    for (const bool is3D : {false, true}) {
+        for (const double angle : {30.5, 12.345678901234567, 1.0 / 3.0, -179.99999999999997}) {
+            SCOPED_TRACE(std::to_string(is3D) + " " + std::to_string(angle));
+            std::string written;
+            {
+                BuiltGrid grid(is3D, -2, 1, is3D ? -3 : 0, {0, 1}, {0, 1}, is3D ? std::vector<double>{0, 1} : std::vector<double>{},
+                               0, 0, 0, angle, 0);
+                ASSERT_TRUE(grid.built());
+                written = write(is3D);
+                GridHeader& g = grid.header();
+                mlFreeMaterialzoneList(&g.materialZones, &g.materialZoneCount);
+            }
+            ASSERT_EQ(read(is3D, written), 0) << written;
+            EXPECT_EQ((is3D ? gd3DGrid : gd2DGrid).angle, angle) << written;
+        }
+    }
+}
+
 TEST_F(GridCardFile, MaterialBlocksAndFlagsRoundTrip) {
     // Two materials, one inactive cell and elsewhere one hidden cell: every
     // block is written, and they read back cell by cell.
@@ -280,7 +300,7 @@ TEST_F(GridCardFile, UnusableNumbersAreRefusedAndKeepTheOldGrid) {
 
 TEST_F(GridCardFile, AFileThatCannotBeCreatedIsReported) {
     EXPECT_FALSE(daiWrite2DGridData(path("no/dir/out.2dg").c_str()));
-    EXPECT_TRUE(log_.contains(mkStop, "Error: Could not open the file for writing.  Check permission."));
+    EXPECT_TRUE(log_.contains(mkStop, "Error: Could not write the file " + path("no/dir/out.2dg") + ": No such file or directory.  No file was made."));
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 // words of a cell follow it.
 #include <cstdlib>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "ui/select/selection/grid_cell_activation.h"
 #include "grid_fixture.h"
+#include "support/message_log.h"
 #include "data/models/modflow/modflow_values.h"
 
 namespace {
@@ -119,9 +121,35 @@ TEST(GridCellActivation, CellCentred3DCarriesTheModelFlagWords) {
     }
 }
 
-// Without a grid nothing happens and nothing breaks.
+// Without a grid nothing happens and nothing breaks: no storage is made
+// and nothing is told, whether the grid was never built or its header
+// still names cells that were released.
 TEST(GridCellActivation, NoGrid) {
-    seActivateSelected2DGridCells();
-    seInactivateSelected3DGridCells();
-    SUCCEED();
+    for (const int type : {0, 1}) {
+        for (const bool counted : {false, true}) {
+            SCOPED_TRACE(std::to_string(type) + (counted ? " counted" : " empty"));
+            gd2DGrid = GridHeader{};
+            gd3DGrid = GridHeader{};
+            for (GridHeader* g : {&gd2DGrid, &gd3DGrid}) {
+                g->type = static_cast<decltype(g->type)>(type);
+                if (counted) g->countX = g->countY = g->countZ = 3;
+            }
+            if (counted) {
+                gd2DGrid.codeI = 2, gd2DGrid.codeJ = 1;
+                gd3DGrid.codeI = -2, gd3DGrid.codeJ = 1, gd3DGrid.codeK = -3;
+            }
+            zuvtest::MessageLog log;
+            seActivateSelected2DGridCells();
+            seInactivateSelected2DGridCells();
+            seActivateSelected3DGridCells();
+            seInactivateSelected3DGridCells();
+            EXPECT_TRUE(log.empty());
+            for (const GridHeader* g : {&gd2DGrid, &gd3DGrid}) {
+                EXPECT_EQ(g->cells, nullptr);
+                EXPECT_EQ(g->nodes, nullptr);
+            }
+        }
+    }
+    gd2DGrid = GridHeader{};
+    gd3DGrid = GridHeader{};
 }

@@ -98,9 +98,9 @@ const char* const k2DExpected =
     "MESH2D\n"
     "E3T     1     1     2     3     1\n"
     "E6T     2     1     5     2     6     3     4     3\n"
-    "ND     1 0.00000000e+00 0.00000000e+00 0.00000000e+00\n"
-    "ND     2 1.00000000e+00 0.00000000e+00 2.00000000e+00\n"
-    "ND     3 1.00000000e+00 1.00000000e+00 0.00000000e+00\n"
+    "ND     1 0e+00 0e+00 0e+00\n"
+    "ND     2 1e+00 0e+00 2e+00\n"
+    "ND     3 1e+00 1e+00 0e+00\n"
     "HIDDEN\n"
     "0 1 \n";
 
@@ -289,9 +289,9 @@ TEST_F(MeshFile, SparseIdsAreReadAndHostileOnesRefused) {
     EXPECT_EQ(write2D(),
               "MESH2D\n"
               "E3T 900000 1000000     7 999999     1\n"
-              "ND     7 1.00000000e+00 0.00000000e+00 0.00000000e+00\n"
-              "ND 999999 0.00000000e+00 1.00000000e+00 0.00000000e+00\n"
-              "ND 1000000 0.00000000e+00 0.00000000e+00 0.00000000e+00\n");
+              "ND     7 1e+00 0e+00 0e+00\n"
+              "ND 999999 0e+00 1e+00 0e+00\n"
+              "ND 1000000 0e+00 0e+00 0e+00\n");
 
     // Data set values are stored by id: an id like this would ask for
     // gigabytes, so the file is refused.
@@ -312,6 +312,30 @@ TEST_F(MeshFile, SparseIdsAreReadAndHostileOnesRefused) {
         EXPECT_EQ(me2DMesh.nodes.count, 0);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].rfind(c.message, 0), 0u) << messages[0];
+    }
+}
+
+// Node coordinates come back from a saved file to the last bit, however
+// many digits they need.
+TEST_F(MeshFile, SavedCoordinatesReadBackExactly) {
+    const double coords[3][3] = {{0.1, 1234567.891234567, -2.5e-7},
+                                 {1.0 / 3.0, 5e-324, 6378137.000000001},
+                                 {-0.30000000000000004, 1e300, 42.0}};
+    std::string text;
+    for (int n = 0; n < 3; ++n) {
+        char line[200];
+        std::snprintf(line, sizeof line, "ND %d %.17g %.17g %.17g\n", n + 1, coords[n][0], coords[n][1], coords[n][2]);
+        text += line;
+    }
+    ASSERT_TRUE(read2D(text + "E3T 1 1 2 3 1\n"));
+    const std::string saved = write2D();
+    ASSERT_TRUE(read2D(saved));
+    for (int n = 0; n < 3; ++n) {
+        const MeshNode* m = node(me2DMesh, n + 1);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->x, coords[n][0]) << saved;
+        EXPECT_EQ(m->y, coords[n][1]) << saved;
+        EXPECT_EQ(m->z, coords[n][2]) << saved;
     }
 }
 
@@ -355,13 +379,13 @@ const char* const k3DExpected =
     "MESH3D\n"
     "E4T     1     1     2     3     4     2\n"
     "E8H     2     1     2     3     4     5     6     7     0     2\n"
-    "ND     1 0.00000000e+00 0.00000000e+00 0.00000000e+00\n"
-    "ND     2 1.00000000e+00 0.00000000e+00 0.00000000e+00\n"
-    "ND     3 0.00000000e+00 1.00000000e+00 0.00000000e+00\n"
-    "ND     4 0.00000000e+00 0.00000000e+00 1.00000000e+00\n"
-    "ND     5 1.00000000e+00 1.00000000e+00 0.00000000e+00\n"
-    "ND     6 1.00000000e+00 1.00000000e+00 1.00000000e+00\n"
-    "ND     7 1.23456789e-05 -2.50000000e+00 1.00000000e+07\n";
+    "ND     1 0e+00 0e+00 0e+00\n"
+    "ND     2 1e+00 0e+00 0e+00\n"
+    "ND     3 0e+00 1e+00 0e+00\n"
+    "ND     4 0e+00 0e+00 1e+00\n"
+    "ND     5 1e+00 1e+00 0e+00\n"
+    "ND     6 1e+00 1e+00 1e+00\n"
+    "ND     7 1.23456789e-05 -2.5e+00 1e+07\n";
 
 TEST_F(MeshFile, ThreeDWriterPadsOtherElementsToEightNodes) {
     const double xyz[7][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {1, 1, 1}, {1.23456789e-5, -2.5, 1e7}};
@@ -437,7 +461,7 @@ TEST_F(MeshFile, WritersReportFilesThatCannotBeCreated) {
     const std::string p = path("missing/dir/out.2dm");
     EXPECT_FALSE(daWrite2DMeshData(p.c_str()));
     EXPECT_FALSE(daWrite3DMeshData(p.c_str()));
-    EXPECT_EQ(messages, std::vector<std::string>(2, "Error: Could not open the file for writing.  Check permission."));
+    EXPECT_EQ(messages, std::vector<std::string>(2, "Error: Could not write the file " + p + ": No such file or directory.  No file was made."));
 }
 
 }  // namespace

@@ -343,7 +343,7 @@ TEST_F(TinFile, AFileThatCannotBeCreatedSetsTheErrorFlag) {
     daiWriteTriangleData(&error, p.c_str());
     EXPECT_EQ(error, 1);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "Error: Could not open the file for writing.  Check permission.");
+    EXPECT_EQ(messages[0], "Error: Could not write the file " + p + ": No such file or directory.  No file was made.");
 }
 
 }  // namespace

@@ -307,7 +307,7 @@ using FatalDeathTest = ::testing::Test;
 
 TEST(FatalDeathTest, AMissingGraphicWindowResourceEndsTheProgram) {
     EXPECT_EXIT(fatalDuring([] { tkFindWindow(77, 0, 1); }), ::testing::ExitedWithCode(255),
-                "Fatal Pelisk Error[^A-Za-z]*Resource 1077 Not Found");
+                "Fatal ZUV Error[^A-Za-z]*Resource 1077 Not Found");
 }
 
 TEST(FatalDeathTest, WindowMinusOneLooksForResourceNineHundredNinetyNine) {
@@ -317,11 +317,11 @@ TEST(FatalDeathTest, WindowMinusOneLooksForResourceNineHundredNinetyNine) {
 
 TEST(FatalDeathTest, AMissingDialogEndsTheProgram) {
     EXPECT_EXIT(fatalDuring([] { tkFindWindow(77, 1, 1); }), ::testing::ExitedWithCode(255),
-                "Fatal Pelisk Error[^A-Za-z]*Loading Modeless Dialog 77");
+                "Fatal ZUV Error[^A-Za-z]*Loading Modeless Dialog 77");
 }
 
 TEST(FatalDeathTest, AChainWithAnUnknownControlKindEndsTheProgram) {
     EXPECT_EXIT(fatalDuring([] { tkFindWindow(31, 1, 1); }), ::testing::ExitedWithCode(255),
-                "Fatal Pelisk Error[^A-Za-z]*Finding Resource 12, 60");
+                "Fatal ZUV Error[^A-Za-z]*Finding Resource 12, 60");
 }
 }  // namespace windows_test

@@ -3,6 +3,7 @@
 // 1-byte flags whatever the host.
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -51,12 +52,12 @@ bool daiWriteFloats(std::FILE* file, const float* values, std::size_t count) {
 
 int quietCardFailures = 0;
 
-const char* const kInfoNotStored =
-    "Error writing to binary data set file. Data set info not stored! (Check permissions or disk space on current "
-    "device)";
+const char* const kInfoNotStored = "Error writing to binary data set file. Data set info not stored!";
 
 std::int64_t daiWriteInfo(int card, int valueCount, int cellCount, int objectId, int vecType, const char* name,
                           std::FILE* file) {
+    // Only the system's failures below give the message their reason.
+    errno = 0;
     if (!file || std::fseek(file, 0, SEEK_END) != 0) {
         fniCardWriteFailed(kInfoNotStored);
         return 0;
@@ -81,6 +82,7 @@ std::int64_t daiWriteInfo(int card, int valueCount, int cellCount, int objectId,
 
 std::int64_t daiWriteStep(int valueCount, int flagCount, const std::uint8_t* flags, const float* values, int width,
                           double time, std::FILE* file, const char* failure) {
+    errno = 0;
     if (!file || !values || valueCount < 0 || flagCount < 0 || std::fseek(file, 0, SEEK_END) != 0 ||
         !daiWriteInt32(file, 200)) {
         fniCardWriteFailed(failure);
@@ -102,9 +104,10 @@ std::int64_t daiWriteStep(int valueCount, int flagCount, const std::uint8_t* fla
 }  // namespace
 
 void fniCardWriteFailed(const char* text) {
+    const int error = errno;
     if (quietCardFailures > 0) return;
     tkBeep();
-    gnMessage(mkStop, text);
+    gnMessage(mkStop, gnWithReason(text, error).c_str());
 }
 
 FnCardFailuresToCaller::FnCardFailuresToCaller() { ++quietCardFailures; }
@@ -115,11 +118,11 @@ bool fnWriteBinaryFileHeader(std::FILE* file, int version, int objectKind, const
     const std::int32_t words[7] = {version, 100, objectKind, 110, 4, 120, 1};
     for (std::int32_t w : words) ok = ok && daiWriteInt32(file, w);
     if (ok) return true;
+    const int error = errno;
     tkBeep();
-    gnMessage(mkStop, gnFormatText("Couldn't initialize binary file, %s for writing. (Check permissions or disk "
-                                   "space on current device)",
-                                   path ? path : "")
-                          .c_str());
+    gnMessage(mkStop,
+              gnWithReason(gnFormatText("Couldn't initialize binary file, %s for writing.", path ? path : ""), error)
+                  .c_str());
     return false;
 }
 
@@ -145,13 +148,11 @@ std::int64_t fnWriteVectorInfoToBinaryFile(int valueCount, int cellCount, int ob
 std::int64_t fnWriteScalarTimeStepToBinaryFile(int valueCount, int flagCount, const std::uint8_t* flags,
                                                const float* values, double time, std::FILE* file) {
     return daiWriteStep(valueCount, flagCount, flags, values, 1, time, file,
-                        "Error writing to binary data set file. Scalar info not stored! (Check permissions or disk "
-                        "space on current device)");
+                        "Error writing to binary data set file. Scalar info not stored!");
 }
 
 std::int64_t fnWriteVectorTimeStepToBinaryFile(int valueCount, int flagCount, const std::uint8_t* flags,
                                                const float* values, double time, std::FILE* file) {
     return daiWriteStep(valueCount, flagCount, flags, values, 3, time, file,
-                        "Error writing to binary data set file. Vector info not stored! (Check permissions or disk "
-                        "space on current device)");
+                        "Error writing to binary data set file. Vector info not stored!");
 }

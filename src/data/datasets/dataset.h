@@ -137,7 +137,8 @@ std::FILE* fnInitializeBinaryFile(int version, int objectKind, const char* path)
 // after the same message.
 bool fnWriteBinaryFileHeader(std::FILE* file, int version, int objectKind, const char* path);
 // Tells the user that a card of a binary file could not be written: a beep
-// and the Stop text. Quiet while an FnCardFailuresToCaller lives: a save of
+// and the Stop text with the system's reason (errno as the failed call left
+// it; the writers clear it first). Quiet while an FnCardFailuresToCaller lives: a save of
 // the user's file tells of a failed write once, naming the file and why.
 void fniCardWriteFailed(const char* text);
 class FnCardFailuresToCaller {

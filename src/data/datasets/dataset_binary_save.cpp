@@ -2,6 +2,7 @@
 // of its data set's own file, so the new file stands by itself.
 #include <cstdio>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <utility>
 #include <string>
@@ -52,6 +53,7 @@ bool putName(std::FILE* f, const char* name) {
 }
 
 std::int64_t timeCard(std::FILE* file, int card, double time, const char* failure) {
+    errno = 0;
     const long at = std::ftell(file);
     if (at >= 0 && putInt32(file, card) && putFloat32(file, static_cast<float>(time))) return at;
     fniCardWriteFailed(failure);
@@ -143,14 +145,15 @@ std::int64_t fnWriteMappedTimeStepCard(std::FILE* file, double time) {
 }
 
 bool fnWriteEndOfFunctionCard(std::FILE* file) {
+    errno = 0;
     if (std::fseek(file, 0, SEEK_END) == 0 && putInt32(file, 210)) return true;
-    fniCardWriteFailed("Error writing to binary data set file. Data set info not stored! (Check permissions or "
-                       "disk space on current device)");
+    fniCardWriteFailed("Error writing to binary data set file. Data set info not stored!");
     return false;
 }
 
 bool fnWriteVariogramsToBinaryFile(std::FILE* file, const KrigingData* data) {
     if (!data || (!data->samplevariograms && !data->nestedStructures)) return true;
+    errno = 0;
     bool ok = putInt32(file, 300);
     for (const SampleVariogram* v = data->samplevariograms; v && ok; v = v->next) {
         ok = putInt32(file, 305) && putInt32(file, 310) && putName(file, v->name) && putInt32(file, 315) &&
@@ -175,8 +178,7 @@ bool fnWriteVariogramsToBinaryFile(std::FILE* file, const KrigingData* data) {
     }
     ok = ok && putInt32(file, 435);
     if (!ok) {
-        fniCardWriteFailed("Error writing to binary data set file. Scalar info not stored! (Check permissions or "
-                           "disk space on current device)");
+        fniCardWriteFailed("Error writing to binary data set file. Scalar info not stored!");
     }
     return ok;
 }

@@ -28,6 +28,8 @@ class TextOut {
 public:
     explicit TextOut(const char* path) : out_(path ? path : "") {}
     bool opened() const { return out_.isOpen(); }
+    // Why the file could not be made, and what became of the old one.
+    std::string openFailure() const { return out_.failureText(); }
     std::FILE* file() { return out_.file(); }
     void line(const char* format, ...) __attribute__((format(printf, 2, 3))) {
         if (!opened() || failed_) return;
@@ -77,7 +79,7 @@ private:
 bool openFailed(const TextOut& out) {
     if (out.opened()) return false;
     tkBeep();
-    gnMessage(mkStop, "Could not open file for writing. (Check permissions)");
+    gnMessage(mkStop, out.openFailure().c_str());
     return true;
 }
 

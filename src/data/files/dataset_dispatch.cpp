@@ -129,8 +129,8 @@ void daImportDataSetFile(int filterOrExpectation) {
             unsigned char go = 1;
             if (!modflowPresent)
                 gnInquiry(mkInquiry,
-                          "A MODFLOW simulation does not exist in memory.  No flow head and dry cell values will not "
-                          "be considered as inactive cells.  Continue anyway?",
+                          "A MODFLOW simulation does not exist in memory.  Cells holding the no flow head or the dry "
+                          "cell value will be read as values, not as inactive cells.  Continue anyway?",
                           &go);
             if (go) mfReadModflowScalarFile(file.get(), name.c_str());
             break;

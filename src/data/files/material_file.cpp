@@ -24,7 +24,7 @@ void daiWriteMaterialData(int* error, const char* path) {
     if (!file) {
         *error = 1;
         tkBeep();
-        gnMessage(mkStop, "Error: Could not open the file for writing.  Check permission.");
+        gnMessage(mkStop, out.failureText().c_str());
         return;
     }
     std::fputs("MAT\n", file);

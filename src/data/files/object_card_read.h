@@ -97,6 +97,10 @@ inline char* daiPutInt(char* out, long value, int width) {
 inline char* daiPutExp(char* out, double value, int precision) {
     return std::to_chars(out, out + 64, value, std::chars_format::scientific, precision).ptr;
 }
+// The shortest "%e"-style text that reads back as exactly value.
+inline char* daiPutShortestExp(char* out, double value) {
+    return std::to_chars(out, out + 64, value, std::chars_format::scientific).ptr;
+}
 
 // Drops the line's last character when it is a line feed, then its leading
 // blanks, tabs, carriage returns and line feeds, in place. The result of

@@ -1,5 +1,6 @@
 #include "data/files/polygon_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -55,9 +56,10 @@ void buildPolygon(Coverage* coverage, const std::vector<Mpoint3>& points) {
 }  // namespace
 
 void daReadPolygonFile(const char* path) {
+    errno = 0;
     DaFile file(path ? std::fopen(path, "r") : nullptr);
     if (!file) {
-        const std::string text = gnFormatText("Cannot open file %s, check permissions", path ? path : "");
+        const std::string text = gnCannotOpenText(path ? path : "");
         gnMessage(mkStop, text.c_str());
         return;
     }
@@ -122,7 +124,7 @@ bool daWritePolygonFile(const Mpoint3* points, int count) {
     const std::string path = directory + name;
     PlatformAtomicFile out(path);
     if (!out.isOpen()) {
-        gnMessage(mkStop, "Error: Could not open the file for writing.  Check permission.");
+        gnMessage(mkStop, out.failureText().c_str());
         return false;
     }
     std::FILE* raw = out.file();

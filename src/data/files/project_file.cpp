@@ -119,7 +119,7 @@ bool daiWriteSuperFile(const char* path, const bool components[pcComponentCount]
                        const bool dataSets[pdDataSetFileCount]) {
     PlatformAtomicFile out(path ? path : "");
     if (!out.isOpen()) {
-        gnMessage(mkStop, "Error: Could not open the file for writing.  Check permission.");
+        gnMessage(mkStop, out.failureText().c_str());
         return true;
     }
     std::FILE* f = out.file();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/files/card_file.h"
+#include "platform/system/atomic_file.h"
 #include "data/series/xy/xy_series.h"
 #include "toolkit/services/file_dialogs.h"
 #include "foundation/messages.h"
@@ -243,15 +244,17 @@ std::string daXYseriesFileName(const char* seriesName) {
     return name + ".xys";
 }
 
-std::FILE* daOpenXYseriesFileForWriting(const char* seriesName) {
+std::string daChooseXYseriesFileName(const char* seriesName) {
     std::string directory, name = daXYseriesFileName(seriesName);
     ouGetStartDirectory(directory);
-    if (!ouGetSaveFileName("Enter XY series file name", directory, name, 86)) return nullptr;
-    const std::string path = directory + name;
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    if (!file) {
-        tkBeep();
-        gnMessage(mkWarning, gnFormatText("Could not open %s for writing. Check permissions", name.c_str()).c_str());
-    }
-    return file;
+    if (!ouGetSaveFileName("Enter XY series file name", directory, name, 86)) return std::string();
+    return directory + name;
+}
+
+bool daWriteXYseriesFile(const char* path, const TimeSeries* first, bool all, int kind) {
+    PlatformAtomicFile file;
+    if (!gnBeginSave(file, path ? path : "")) return false;
+    for (const TimeSeries* s = first; s; s = all ? s->next : nullptr)
+        if (!xyWriteTimeSeries(file.file(), s, kind)) file.fail(0);
+    return gnCommitSave(file);
 }

@@ -35,9 +35,14 @@ std::string daXYseriesProgressTitle(const char* fileName);
 // was read.
 bool daImportXYseriesFile(TimeSeriesList* list);
 // Asks for the name of a series file to write, proposing the series name
-// (its first 8 characters, blanks as underscores, ".xys"); the open file,
-// or none after Cancel or the warning that it cannot be written.
-std::FILE* daOpenXYseriesFileForWriting(const char* seriesName);
-// The name proposed for a series file: what daOpenXYseriesFileForWriting
+// (its first 8 characters, blanks as underscores, ".xys"); the chosen path,
+// or an empty one after Cancel.
+std::string daChooseXYseriesFileName(const char* seriesName);
+// Writes `first` (with `all`, it and every series after it) as cards of the
+// kind (1 XY1, 2 XY2, 3 XY3) to path. The new file takes the old one's
+// place only when whole: false after the Stop naming the file and the
+// system's reason, the old file then kept.
+bool daWriteXYseriesFile(const char* path, const TimeSeries* first, bool all, int kind);
+// The name proposed for a series file: what daChooseXYseriesFileName
 // offers.
 std::string daXYseriesFileName(const char* seriesName);

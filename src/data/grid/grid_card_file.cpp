@@ -17,10 +17,9 @@
 #include "data/grid/grid_create.h"
 #include "platform/system/atomic_file.h"
 #include "foundation/messages.h"
+#include "foundation/numeric.h"
 
 namespace {
-
-constexpr const char* kOpenFailure = "Error: Could not open the file for writing.  Check permission.";
 
 // ---- Writing --------------------------------------------------------------------------------
 
@@ -335,11 +334,8 @@ int GridReader::read() {
 }
 
 bool writeGrid(const GridHeader& g, const char* path, bool is3D) {
-    PlatformAtomicFile out(path ? path : "");
-    if (!out.isOpen()) {
-        gnMessage(mkStop, kOpenFailure);
-        return false;
-    }
+    PlatformAtomicFile out;
+    if (!gnBeginSave(out, path ? path : "")) return false;
     std::FILE* f = out.file();
     const double* coords[3] = {g.coordX, g.coordY, g.coordZ};
     const int counts[3] = {g.countX, g.countY, g.countZ};
@@ -350,7 +346,7 @@ bool writeGrid(const GridHeader& g, const char* path, bool is3D) {
         std::fprintf(f, "IJK %c%c %c%c %c%c\n", axisSign(g.codeI), axisLetter(g.codeI), axisSign(g.codeJ),
                      axisLetter(g.codeJ), axisSign(g.codeK), axisLetter(g.codeK));
         std::fprintf(f, "ORIGIN %1.15e %1.15e %1.15e\n", g.originX, g.originY, g.originZ);
-        std::fprintf(f, "ROTZ  %g\n", g.angle);
+        std::fprintf(f, "ROTZ  %s\n", gnShortestText(g.angle).c_str());
         std::fprintf(f, "DIM %d %d %d\n", counts[0] + 1, counts[1] + 1, counts[2] + 1);
         for (int a = 0; a < 3; ++a) writeCoordinates(f, coords[a], counts[a]);
         cells = static_cast<long>(counts[0]) * counts[1] * counts[2];
@@ -360,7 +356,7 @@ bool writeGrid(const GridHeader& g, const char* path, bool is3D) {
         std::fprintf(f, "IJ %c%c %c%c\n", axisSign(g.codeI), axisLetter(g.codeI), axisSign(g.codeJ),
                      axisLetter(g.codeJ));
         std::fprintf(f, "ORIGIN %1.15e %1.15e %1.15e\n", g.originX, g.originY, g.originZ);
-        std::fprintf(f, "ROTZ %g\n", g.angle);
+        std::fprintf(f, "ROTZ %s\n", gnShortestText(g.angle).c_str());
         int first = -1, second = -1;
         switch (std::abs(g.codeI) + std::abs(g.codeJ)) {
         case 3: first = 0, second = 1; break;

@@ -40,8 +40,6 @@ char daMeshTitles[3][256] = {"", "", ""};
 
 namespace {
 
-constexpr const char* kOpenFailure = "Error: Could not open the file for writing.  Check permission.";
-
 // ---- Writing --------------------------------------------------------------------------------
 
 void writeElement(std::FILE* f, const char* card, const Element* e, int slots) {
@@ -67,9 +65,11 @@ void writeNode(std::FILE* f, const MeshNode* n) {
     *p++ = 'D';
     *p++ = ' ';
     p = daiPutInt(p, n->id, 5);
+    // Coordinates are kept to the last bit: a mesh saved and opened again
+    // has the nodes it had.
     for (double v : {n->x, n->y, n->z}) {
         *p++ = ' ';
-        p = daiPutExp(p, v, 8);
+        p = daiPutShortestExp(p, v);
     }
     *p++ = '\n';
     std::fwrite(text, 1, static_cast<std::size_t>(p - text), f);
@@ -627,11 +627,8 @@ bool daWrite2DMeshData(const char* path) {
         gnMessage(mkWarning, "There is nothing to save.");
         return false;
     }
-    PlatformAtomicFile out(path ? path : "");
-    if (!out.isOpen()) {
-        gnMessage(mkStop, kOpenFailure);
-        return false;
-    }
+    PlatformAtomicFile out;
+    if (!gnBeginSave(out, path ? path : "")) return false;
     std::FILE* f = out.file();
     gnBusyCursor(1);
     sortForWriting(mesh);
@@ -655,11 +652,8 @@ bool daWrite2DMeshData(const char* path) {
 
 bool daWrite3DMeshData(const char* path) {
     Mesh& mesh = me3DMesh;
-    PlatformAtomicFile out(path ? path : "");
-    if (!out.isOpen()) {
-        gnMessage(mkStop, kOpenFailure);
-        return false;
-    }
+    PlatformAtomicFile out;
+    if (!gnBeginSave(out, path ? path : "")) return false;
     std::FILE* f = out.file();
     sortForWriting(mesh);
     std::fputs("MESH3D\n", f);

@@ -338,7 +338,7 @@ void daiWriteTriangleData(int* errorFlag, const char* path) {
     PlatformAtomicFile out(path ? path : "");
     if (!out.isOpen()) {
         if (errorFlag) *errorFlag = 1;
-        gnMessage(mkStop, "Error: Could not open the file for writing.  Check permission.");
+        gnMessage(mkStop, out.failureText().c_str());
         return;
     }
     std::FILE* f = out.file();

@@ -168,6 +168,8 @@ bool PlatformAtomicFile::open(const std::string& path, PlatformSaveMode mode) {
     struct stat old {};
     bool exists = ::stat(target_.c_str(), &old) == 0;
     if (!exists && errno != ENOENT) return refuse(errno);
+    // A refusal from here on leaves a file that stands at the name as it was.
+    replacing_ = exists && !S_ISDIR(old.st_mode);
     if (exists && S_ISDIR(old.st_mode)) return refuse(EISDIR);
     // A file the user keeps from being written stays so: the rename would
     // otherwise replace it all the same.
@@ -180,6 +182,7 @@ bool PlatformAtomicFile::open(const std::string& path, PlatformSaveMode mode) {
         stream->fd = ::open(target_.c_str(), flags);
         if (stream->fd < 0) return refuse(errno);
         exists = false;  // nothing of a device is kept
+        replacing_ = false;
         direct_ = true;
     } else {
         for (unsigned attempt = 0; attempt < 100 && stream->fd < 0; ++attempt) {

@@ -62,7 +62,8 @@ public:
 
     // The name the file was opened with.
     const std::string& path() const { return path_; }
-    // Whether a file stood at the name when it was opened.
+    // Whether a file stood at the name when it was opened (after an open
+    // that failed: whether one stands there still, as it was).
     bool replacing() const { return replacing_; }
     // The errno of the first failure (of a write as soon as it happens), 0
     // while there is none.

@@ -39,7 +39,7 @@ Canvas* tkNewCanvas() {
         return canvas;
     }
     canvas = new (std::nothrow) Canvas{};
-    if (!canvas) tkiFatal("Pelisk Message\nDisplay Stack Error!");
+    if (!canvas) tkiFatal("ZUV Message\nDisplay Stack Error!");
     return canvas;
 }
 

@@ -143,7 +143,7 @@ int firstWordIsName(const std::string& path) {
     daExtractFileName(name);
     DaFile file(std::fopen(path.c_str(), "r"));
     if (!file) {
-        gnMessage(mkStop, gnFormatText("Cannot open file %s, check permissions", name.c_str()).c_str());
+        gnMessage(mkStop, gnCannotOpenText(name).c_str());
         return -1;
     }
     DaLine line;
@@ -325,6 +325,16 @@ bool daExportOptionsDialog(std::int32_t* kind, std::int32_t* imageKind, std::int
     return true;
 }
 
+std::vector<std::string> daShapefileNames(const std::string& name) {
+    std::string base = name;
+    const std::size_t n = base.size();
+    if (n >= 4 && base[n - 4] == '.' && std::tolower(static_cast<unsigned char>(base[n - 3])) == 's' &&
+        std::tolower(static_cast<unsigned char>(base[n - 2])) == 'h' &&
+        std::tolower(static_cast<unsigned char>(base[n - 1])) == 'p')
+        base.resize(n - 4);
+    return {base + ".shp", base + ".shx", base + ".dbf"};
+}
+
 bool daExportFile() {
     std::int32_t kind = 0, imageKind = 0;
     if (!daExportOptionsDialog(&kind, &imageKind, &daExportDelimiter)) return false;
@@ -356,13 +366,21 @@ bool daExportFile() {
     const bool shapefile = kind >= 5 && kind <= 7;
     if (shapefile) name += ".shp";
     const bool chosen = ouGetSaveFileName(kPrompts[kind], directory, name, kAnyFile);
-    // A shapefile's name always ends in ".shp", whatever the user typed.
-    if (shapefile) {
-        const std::size_t dot = name.find('.');
-        if (dot != std::string::npos) name.resize(dot);
-        name += ".shp";
-    }
     if (!chosen) return false;
+    if (shapefile) {
+        const std::string typed = name;
+        const std::vector<std::string> derived = daShapefileNames(typed);
+        name = derived[0];
+        // The dialog asked about the name as typed; the files written under
+        // other names are asked about here, all in one question.
+        std::string others;
+        int count = 0;
+        for (const std::string& n : derived) {
+            if (n == typed) continue;
+            others += (count++ ? "\t" : "") + n;
+        }
+        if (count > 0 && !ouCheckFile(directory.c_str(), others.c_str(), count)) return false;
+    }
     const std::string path = directory + name;
     switch (kind) {
         case 0: return giExportScatterPoints(path.c_str(), daExportDelimiter);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // Import kind (0..15), export kind (0..10), export picture (0 wire frame,
 // 1 shaded) and export delimiter (0 comma, 1 space, 2 tab).
@@ -19,6 +21,10 @@ bool daExportKindAvailable(int kind);
 
 // Runs File Import to its end; true also after Cancel or a failed reader.
 bool daImportFile();
+// The three files of a shapefile export named `name`: only a trailing
+// ".shp" (any case) is taken off before the extensions are put on, so
+// "site.v2" gives site.v2.shp, site.v2.shx and site.v2.dbf.
+std::vector<std::string> daShapefileNames(const std::string& name);
 // Runs File Export; false on Cancel or when nothing was written.
 bool daExportFile();
 // The Export Options dialog: true on OK with the kind and picture copied

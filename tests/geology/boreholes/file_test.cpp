@@ -211,8 +211,9 @@ TEST_F(BoreholeFile, TheWriterSaysWhenItFails) {
     int error = 0;
     daiWriteBoreholeData(&error, scratch.path().string().c_str());
     EXPECT_EQ(error, 1);
-    EXPECT_EQ(told().back(), (std::pair<int, std::string>{mkStop, "Error: Could not open the file for writing.  Check "
-                                                                  "permission."}));
+    EXPECT_EQ(told().back(), (std::pair<int, std::string>{mkStop, "Error: Could not write the file " +
+                                                                      scratch.path().string() +
+                                                                      ": Is a directory.  No file was made."}));
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     error = 0;
     told().clear();

@@ -251,7 +251,7 @@ TEST_F(RangeSetTest, ExportToAnUnwritablePlaceSaysSo) {
     const std::string path = (dir.path() / "no" / "such" / "x.ran").string();
     EXPECT_FALSE(bhiExportRangeFile(path.c_str()));
     ASSERT_EQ(said().size(), 1u);
-    EXPECT_EQ(said()[0], "Error: Could not open the file for writing.  Check permission.");
+    EXPECT_EQ(said()[0], "Error: Could not write the file " + path + ": No such file or directory.  No file was made.");
 }
 
 }  // namespace

@@ -242,7 +242,8 @@ TEST_F(Files, WritersReportAFolderThatCannotBeWritten) {
     EXPECT_EQ(daWriteSolidFile(path.c_str()), 1);
     EXPECT_EQ(daWriteXsectionFile(path.c_str()), 1);
     ASSERT_EQ(log.all().size(), 2u);
-    EXPECT_EQ(log.all()[0], (std::pair<int, std::string>{mkStop, "Error: Could not open the file for writing.  Check permission."}));
+    EXPECT_EQ(log.all()[0], (std::pair<int, std::string>{mkStop, "Error: Could not write the file " + path +
+                                                                     ": No such file or directory.  No file was made."}));
 }
 
 }  // namespace

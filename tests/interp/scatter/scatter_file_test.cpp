@@ -397,9 +397,10 @@ TEST_F(ScatterFile, WrittenFilesAreExactAndLeaveTheSetsAsTheyWere) {
     EXPECT_EQ(set->vertices.first, head);
     EXPECT_EQ(head->labelId, 41);
 
-    EXPECT_FALSE(daWrite2DScatterPointFile((dir_.path() / "missing" / "out.xy").string().c_str()));
+    const std::string missing = (dir_.path() / "missing" / "out.xy").string();
+    EXPECT_FALSE(daWrite2DScatterPointFile(missing.c_str()));
     ASSERT_FALSE(told().empty());
-    EXPECT_EQ(told().back().text, "Error: Could not open the file for writing.  Check permission.");
+    EXPECT_EQ(told().back().text, "Error: Could not write the file " + missing + ": No such file or directory.  No file was made.");
 }
 
 TEST_F(ScatterFile, WriteThenReadGivesTheSameSets) {

@@ -220,7 +220,7 @@ TEST_F(TabularImport, BadTransientFilesAreReportedAndMakeNoSet) {
     }
     told().clear();
     EXPECT_FALSE(scImportTabularTransientData((dir_.path() / "missing.txt").string().c_str(), MODULE_2DSCAT));
-    EXPECT_EQ(told(), std::vector<std::string>{"Cannot open file missing.txt, check permissions"});
+    EXPECT_EQ(told(), std::vector<std::string>{"Cannot open file missing.txt (No such file or directory)"});
 }
 
 // A coordinate that is not finite or a number cut short is refused with

@@ -70,7 +70,7 @@ TEST_F(Scripts, AnUnwritableFileIsReported) {
     makeData();
     scriptFileName = (dir_.path() / "missing" / "run.srp").string();
     scWriteInterpolationScript(1, 0, 0.0, 3);
-    EXPECT_TRUE(shown("Error: Could not open the file for writing.  Check permission."));
+    EXPECT_TRUE(shown("Error: Could not write the file " + scriptFileName + ": No such file or directory.  No file was made."));
 }
 
 TEST_F(Scripts, TheOptionCardsFollowTheMethod) {

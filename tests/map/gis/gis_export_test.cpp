@@ -97,7 +97,7 @@ TEST_F(GisExport, ScatterPointsRefusedWithoutSetsOrFile) {
     told.clear();
     EXPECT_FALSE(giExportPoints(path("no/such/dir/pts.txt").c_str(), 1));
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0].second, "Cannot open file pts.txt, check permissions");
+    EXPECT_EQ(told[0].second, "Error: Could not write the file " + path("no/such/dir/pts.txt") + ": No such file or directory.  No file was made.");
 }
 
 // A cell-centred 3 x 2 grid of square cells of 10 at (100, 200), i from
@@ -216,7 +216,7 @@ TEST_F(GisGridExport, UnsuitableGridsAndCancelAreRefused) {
     told.clear();
     EXPECT_FALSE(exportWith(1, 1, "0", "no/such/dir/grid.txt"));
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0].second, "Cannot open file grid.txt, check permissions");
+    EXPECT_EQ(told[0].second, "Error: Could not write the file " + path("no/such/dir/grid.txt") + ": No such file or directory.  No file was made.");
 }
 
 TEST_F(GisExport, NoGridToExport) {

@@ -61,12 +61,13 @@ TEST_F(GisMenus, ImportAndExportReachTheReadersAndWriters) {
         EXPECT_TRUE(log.empty()) << (log.empty() ? "" : log.texts()[0]);
 
         std::string proposed;
-        // Whatever the user types, the shapefile ends in ".shp".
-        ASSERT_TRUE(exportThrough(7, 0, path("polys.txt"), &proposed));
+        // The name typed is kept whole and the three extensions are put on.
+        ASSERT_TRUE(exportThrough(7, 0, path("polys.v2"), &proposed));
         EXPECT_EQ(proposed, "filename.shp");
-        EXPECT_TRUE(std::filesystem::exists(path("polys.shp")));
-        EXPECT_TRUE(std::filesystem::exists(path("polys.shx")));
-        EXPECT_TRUE(std::filesystem::exists(path("polys.dbf")));
+        EXPECT_TRUE(std::filesystem::exists(path("polys.v2.shp")));
+        EXPECT_TRUE(std::filesystem::exists(path("polys.v2.shx")));
+        EXPECT_TRUE(std::filesystem::exists(path("polys.v2.dbf")));
+        EXPECT_FALSE(std::filesystem::exists(path("polys.shp")));
         ASSERT_TRUE(exportThrough(2, 2, path("arcs.gen"), nullptr));
         const std::string text = read("arcs.gen");
         EXPECT_NE(text.find("2.000000000000000e+01\t0.000000000000000e+00\n"), std::string::npos);
@@ -78,7 +79,7 @@ TEST_F(GisMenus, ImportAndExportReachTheReadersAndWriters) {
     ASSERT_TRUE(giImportArcs(path("arcs.gen").c_str()));
     EXPECT_EQ(arcPaths(cov()), arcs);
     feResetCoverages();
-    ASSERT_TRUE(giImportShapefile(path("polys.shp").c_str()));
+    ASSERT_TRUE(giImportShapefile(path("polys.v2.shp").c_str()));
     EXPECT_EQ(countPolygons(cov()), 1);
     EXPECT_NEAR(feComputePolygonArea(cov()->polys.head->next), 100, 1e-9);
     daImportKind = daExportKind = 0;

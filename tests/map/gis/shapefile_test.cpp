@@ -318,7 +318,7 @@ TEST_F(ShapefileImport, BadFilesStopNamingTheFieldAndChangeNothing) {
     }
     log.clear();
     EXPECT_FALSE(giImportShapefile(path("missing.shp").c_str()));
-    EXPECT_EQ(log.texts().at(0), "Cannot open file missing.shp, check permissions");
+    EXPECT_EQ(log.texts().at(0), "Cannot open file missing.shp (No such file or directory)");
 }
 
 // The elevations of the coverage's points, nodes and vertices, ascending.

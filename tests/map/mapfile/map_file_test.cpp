@@ -370,8 +370,9 @@ TEST_F(MapFile, UnopenableFileWarnsAndStripsNothing) {
     FeaturePoint* p = node(0, 0, 'p');
     feCreateFpointAtts(&p->nodeData->atts, apWell);
     zuvtest::MessageLog log;
-    EXPECT_FALSE(feWriteMapFile((dir_.path() / "no" / "such" / "x.map").c_str()));
-    EXPECT_EQ(log.texts(), std::vector<std::string>{"Could not open Feature Line file for writing.  Check permissions."});
+    const std::string out = (dir_.path() / "no" / "such" / "x.map").string();
+    EXPECT_FALSE(feWriteMapFile(out.c_str()));
+    EXPECT_EQ(log.texts(), std::vector<std::string>{"Error: Could not write the file " + out + ": No such file or directory.  No file was made."});
     EXPECT_NE(p->nodeData->atts.well, nullptr);
 }
 

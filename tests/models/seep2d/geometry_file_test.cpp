@@ -282,8 +282,11 @@ TEST(GeometryFile, SavesNothingForAnEmptyMeshOrAnUncreatableFile) {
     EXPECT_TRUE(f.hasText("There is nothing to save."));
     f.node(1, 0, 0);
     f.log.clear();
-    EXPECT_FALSE(spWriteSeep2DGeometry(f.scratch.file("no/such/folder/e.s2d").c_str()));
-    EXPECT_TRUE(f.hasText("Could not open the file for writing")) << ::testing::PrintToString(f.log.texts());
+    const std::string p = f.scratch.file("no/such/folder/e.s2d");
+    EXPECT_FALSE(spWriteSeep2DGeometry(p.c_str()));
+    // The system's reason, not a guess at one.
+    EXPECT_TRUE(f.hasText("Error: Could not write the file " + p + ": No such file or directory.  No file was made."))
+        << ::testing::PrintToString(f.log.texts());
 }
 
 // Files the reader refuses: a Stop naming the file and line, and no half mesh.

@@ -71,7 +71,7 @@ TEST_F(HelpTest, EachCommandFindsItsPageOrTheContents) {
         {"C:\\Program Files\\ZUV\\zuv.hlp>main", HELP_CONTENTS, 0, Kind::Page, "index.html"},
         {"/opt/zuv/zuv.hlp", HELP_CONTENTS, 0, Kind::Page, "index.html"},
         {"zuv", HELP_CONTENTS, 0, Kind::Page, "index.html"},
-        {"Pelisk.hlp", HELP_CONTENTS, 0, Kind::NotInstalled, nullptr},
+        {"another.hlp", HELP_CONTENTS, 0, Kind::NotInstalled, nullptr},
         {"../zuv.hlp/..", HELP_CONTENTS, 0, Kind::NotInstalled, nullptr},
         {"zu v.hlp", HELP_CONTENTS, 0, Kind::NotInstalled, nullptr},
         {"", HELP_CONTENTS, 0, Kind::NotInstalled, nullptr},

@@ -212,6 +212,10 @@ TEST_F(AtomicFile, NamesThatCannotBeReplacedAreRefusedAtOpen) {
         PlatformAtomicFile readOnlyFile(dir / "kept.mat");
         EXPECT_FALSE(readOnlyFile.isOpen());
         EXPECT_EQ(readOnlyFile.error(), EACCES);
+        // The refusal tells the system's reason and that the file stays.
+        EXPECT_TRUE(readOnlyFile.replacing());
+        EXPECT_EQ(readOnlyFile.failureText(), "Error: Could not write the file " + (dir / "kept.mat") +
+                                                  ": Permission denied.  The file keeps its previous contents.");
         ::chmod((dir / "kept.mat").c_str(), 0644);
         ::chmod(dir.path().c_str(), 0555);
         PlatformAtomicFile readOnlyFolder(dir / "kept.mat");

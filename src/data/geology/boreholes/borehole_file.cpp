@@ -456,7 +456,7 @@ void daiWriteBoreholeData(int* errorFlag, const char* path) {
     PlatformAtomicFile file(path ? path : "");
     if (!file.isOpen()) {
         failed();
-        gnMessage(mkStop, "Error: Could not open the file for writing.  Check permission.");
+        gnMessage(mkStop, file.failureText().c_str());
         return;
     }
     std::FILE* f = file.file();

@@ -2,6 +2,7 @@
 // the rebuild that replaces them all at once, the samples of a new hole,
 // the per-hole copies of the active set's values, and duplicate rows.
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <new>
@@ -56,11 +57,11 @@ DataSet* bhiWriteSampleDataSet(DataSetList* list, const std::string& name, const
     // What stdio still holds reaches the disk only now: a full disk shows here.
     const bool closed = std::fclose(file) == 0;
     if (ok && !closed) {
+        const int error = errno;
         tkBeep();
-        gnMessage(mkStop, gnFormatText("Error writing to binary data set file %s. (Check permissions or disk space "
-                                       "on current device)",
-                                       d->fileName.c_str())
-                              .c_str());
+        gnMessage(mkStop,
+                  gnWithReason(gnFormatText("Error writing to binary data set file %s.", d->fileName.c_str()), error)
+                      .c_str());
     }
     if (!ok || !closed) {
         fnDeleteFunction(list, &d);

@@ -10,6 +10,7 @@
 #include "data/datasets/material.h"
 #include "data/files/card_file.h"
 #include "foundation/messages.h"
+#include "platform/system/atomic_file.h"
 
 RangeSet* bhRangeSetList = nullptr;
 int bhRangeSetCount = 0;
@@ -235,12 +236,11 @@ int bhiImportRangeFile(const char* path) {
 }
 
 bool bhiExportRangeFile(const char* path) {
-    DaFile file(path ? std::fopen(path, "wb") : nullptr);
-    if (!file) {
-        gnMessage(mkStop, "Error: Could not open the file for writing.  Check permission.");
-        return false;
-    }
-    std::FILE* f = file.get();
+    // Written beside the old file and renamed over it when whole, so a full
+    // disk costs the new file, never the one the user had.
+    PlatformAtomicFile file;
+    if (!gnBeginSave(file, path ? path : "")) return false;
+    std::FILE* f = file.file();
     std::fputs("RANGE\n", f);
     for (const RangeSet* s = bhRangeSetList; s; s = s->next) {
         std::fprintf(f, "BEGINSET\nNAME \"%s\"\nNUMVALS %d\n", s->name, s->lineCount);
@@ -248,11 +248,5 @@ bool bhiExportRangeFile(const char* path) {
             std::fprintf(f, "%1.6e %d\n", s->values[i], s->materials[i] ? s->materials[i]->id : 0);
         std::fputs("ENDSET\n", f);
     }
-    const bool written = !std::ferror(f);
-    const bool closed = std::fclose(file.release()) == 0;
-    if (!written || !closed) {
-        gnMessage(mkStop, gnFormatText("Error writing the range file %s.", path).c_str());
-        return false;
-    }
-    return true;
+    return gnCommitSave(file);
 }

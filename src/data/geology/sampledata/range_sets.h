@@ -37,7 +37,9 @@ int bhiGetRangeCardType(std::string& line);
 // Puts every completed set of the file at the front of the list. 1 at the
 // end of the file, 0 after the message; sets closed before an error stay.
 int bhiImportRangeFile(const char* path);
-// Writes the list; false after the message.
+// Writes the list to a new file that takes the old one's place only when
+// whole; false after the Stop naming the file and the system's reason (the
+// old file then kept).
 bool bhiExportRangeFile(const char* path);
 
 // A copy of the list in the same order; *currentCopy (when given) becomes

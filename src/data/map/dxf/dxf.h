@@ -287,9 +287,6 @@ int dxiGetLayerInfo(const char* name, int* color, BYTE* lineType);
 int dxiGetLineTypeIndex(const char* name);
 void dxiSetUpLayerDisplayStyles();
 
-// The message of the last failed read (empty after a success), for tests.
-const char* dxiLastReadMessage();
-
 // ---- Display ----------------------------------------------------------------------------
 
 struct InsertTransform {

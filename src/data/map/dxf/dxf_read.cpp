@@ -1369,8 +1369,6 @@ DxfBlock* dxiFindBlock(const char* name) {
     return nullptr;
 }
 
-const char* dxiLastReadMessage() { return lastMessage.c_str(); }
-
 // ---- The read ---------------------------------------------------------------------------
 
 bool dxReadDXFFile(const char* path) {

@@ -1,6 +1,7 @@
 // Point generate files and attribute tables of the 2D scatter sets: points
 // with their file ids, and one column per data set step exchanged as text.
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -34,9 +35,10 @@ std::string fileNameOf(const char* path) {
 }
 
 bool openOrSay(DaFile& file, const char* path, const std::string& name) {
+    errno = 0;
     if (path) file.reset(std::fopen(path, "r"));
     if (file) return true;
-    gnMessage(mkStop, gnFormatText("Cannot open file %s, check permissions", name.c_str()).c_str());
+    gnMessage(mkStop, gnCannotOpenText(name).c_str());
     return false;
 }
 
@@ -303,7 +305,7 @@ bool giExportDatasets(const char* path, int which) {
     }
     PlatformAtomicFile out;
     if (!out.open(path ? path : "")) {
-        gnMessage(mkStop, gnFormatText("Cannot open file %s, check permissions", name.c_str()).c_str());
+        gnMessage(mkStop, out.failureText().c_str());
         return false;
     }
     gnBusyCursor(1);

@@ -1,6 +1,7 @@
 // ARC/INFO generate files read into the current coverage. Each reader
 // takes the whole file into working records first (so a bad file or Escape
 // while reading changes nothing), then hands them to the shared builder.
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -27,9 +28,10 @@ public:
     GenerateReader(const char* path, const char* owner, const char* title) : line_(owner) {
         name_ = path ? path : "";
         daExtractFileName(name_);
+        errno = 0;
         if (path) file_.reset(std::fopen(path, "r"));
         if (!file_) {
-            gnMessage(mkStop, gnFormatText("Cannot open file %s, check permissions", name_.c_str()).c_str());
+            gnMessage(mkStop, gnCannotOpenText(name_).c_str());
             return;
         }
         size_ = daGetFileSize(file_.get());

@@ -33,11 +33,7 @@ constexpr double kSizeTolerance = 0.001;
 }  // namespace
 
 bool giiCreateFile(PlatformAtomicFile& out, const char* path) {
-    if (out.open(path ? path : "")) return true;
-    std::string name = path ? path : "";
-    daExtractFileName(name);
-    gnMessage(mkStop, gnFormatText("Cannot open file %s, check permissions", name.c_str()).c_str());
-    return false;
+    return gnBeginSave(out, path ? path : "");
 }
 
 bool giExportPoints(const char* path, int delimiter) {

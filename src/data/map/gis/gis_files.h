@@ -30,9 +30,6 @@ extern GisExtents giExtents;
 
 // ---- Shapefiles ---------------------------------------------------------------------------------
 
-// File > Export with shape type 1 (points), 3 (arcs) or 5 (polygons); the
-// path ends in ".shp". Writes the ".shp", ".shx" and ".dbf" beside it.
-void giExportShapefile(const char* path, int shapeType);
 bool giiWriteShapefile(const char* path, int shapeType);
 void giiComputeShapefileExtents(int shapeType);
 // File > Import: points, polylines and polygons into the current coverage.
@@ -43,10 +40,6 @@ bool giImportShapefile(const char* path);
 // Deletes every arc that repeats another (same nodes and vertex records, in
 // either direction); the first of each set stays.
 void giDeleteDuplicateArcs(Coverage* coverage);
-// Drops vertex cells repeating the previous cell's point (current coverage).
-void giiRemoveRepeatedVertices();
-// The x, y box of the node list (z 0); unchanged when it is empty.
-void giiGetNodeListExtents(const Coverage* coverage, Mpoint3* max, Mpoint3* min);
 // Work field 1 on each node some arc holds as a vertex, 0 elsewhere.
 void giiMarkNodesUsedAsVertices(Coverage* coverage);
 // Makes the point a node and splits every arc holding it as a vertex there.

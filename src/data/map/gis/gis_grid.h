@@ -35,10 +35,6 @@ struct GisGridHeader {
 // was read and built; false after the message (or Cancel), nothing changed.
 bool giReadGIS2DGrid(int kind, const char* path);
 
-// The height of the 2D grid's first row when it differs from the width of
-// its first column by less than 0.001; else 0.
-double giiGetUniformCellSize();
-
 // Reads the header from the text; false after the Stop message naming the
 // file. The ARC/INFO header ends after its nodata line, before the first
 // line that starts with a number, or at the end of the file.

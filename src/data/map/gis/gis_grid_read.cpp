@@ -360,14 +360,6 @@ bool giiReadArray(GisGridText& file, int rows, int cols, std::vector<std::uint8_
     return true;
 }
 
-double giiGetUniformCellSize() {
-    const GridHeader& g = gd2DGrid;
-    if (!g.coordX || !g.coordY || g.countX < 1 || g.countY < 1) return 0;
-    const double height = std::fabs(g.coordY[1] - g.coordY[0]);
-    const double width = std::fabs(g.coordX[1] - g.coordX[0]);
-    return std::fabs(height - width) < 0.001 ? height : 0;
-}
-
 bool giReadGIS2DGrid(int kind, const char* path) {
     if (kind == 0 || kind == 1) giLastGridKind = kind;
     std::string fileName = path ? path : "";

@@ -4,6 +4,7 @@
 // points merged through a tolerance table so that shared ends and shared
 // edges come out as shared nodes and single arcs.
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <exception>
 #include <cstdio>
@@ -363,7 +364,7 @@ private:
 bool readWholeFile(const char* path, const std::string& name, std::vector<unsigned char>& bytes) {
     std::FILE* f = std::fopen(path, "rb");
     if (!f) {
-        gnMessage(mkStop, gnFormatText("Cannot open file %s, check permissions", name.c_str()).c_str());
+        gnMessage(mkStop, gnCannotOpenText(name).c_str());
         return false;
     }
     // One allocation for the file's size as it is now; a file that grows
@@ -380,10 +381,11 @@ bool readWholeFile(const char* path, const std::string& name, std::vector<unsign
     unsigned char chunk[65536];
     std::size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+    const int error = errno;
     const bool bad = std::ferror(f);
     std::fclose(f);
     if (bad) {
-        gnMessage(mkStop, gnFormatText("Cannot open file %s, check permissions", name.c_str()).c_str());
+        gnMessage(mkStop, gnWithReason(gnFormatText("Error reading %s.", name.c_str()), error).c_str());
         return false;
     }
     return true;

@@ -325,5 +325,3 @@ bool giiWriteShapefile(const char* path, int shapeType) {
     gnBusyCursor(0);
     return ok;
 }
-
-void giExportShapefile(const char* path, int shapeType) { giiWriteShapefile(path, shapeType); }

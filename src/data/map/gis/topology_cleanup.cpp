@@ -66,34 +66,6 @@ void giDeleteDuplicateArcs(Coverage* coverage) {
     }
 }
 
-void giiRemoveRepeatedVertices() {
-    Coverage* c = currentCoverage;
-    if (!c) return;
-    for (FeatureArc* a = c->arcs.head; a; a = a->next) {
-        ArcVertex* v = a->vertices;
-        while (v && v->next) {
-            ArcVertex* n = v->next;
-            if (n->vertex == v->vertex) {
-                v->next = n->next;
-                if (n->next) n->next->prev = v;
-                std::free(n);
-            } else {
-                v = n;
-            }
-        }
-    }
-}
-
-void giiGetNodeListExtents(const Coverage* coverage, Mpoint3* max, Mpoint3* min) {
-    if (!coverage || !coverage->nodes.head || !max || !min) return;
-    const FeaturePoint* f = coverage->nodes.head;
-    *max = *min = Mpoint3{f->x, f->y, 0};
-    for (const FeaturePoint* p = f; p; p = p->next) {
-        min->x = std::fmin(min->x, p->x), min->y = std::fmin(min->y, p->y);
-        max->x = std::fmax(max->x, p->x), max->y = std::fmax(max->y, p->y);
-    }
-}
-
 void giiMarkNodesUsedAsVertices(Coverage* coverage) {
     if (!coverage) return;
     for (FeaturePoint* p = coverage->nodes.head; p; p = p->next) p->work = 0;

@@ -396,8 +396,8 @@ bool feWriteMapFile(const char* path) {
     // Written beside the target and renamed over it when whole, so a failed
     // save keeps the old map file.
     PlatformAtomicFile file;
-    if (!path || !file.open(path)) {
-        gnMessage(mkWarning, "Could not open Feature Line file for writing.  Check permissions.");
+    if (!file.open(path ? path : "")) {
+        gnMessage(mkWarning, file.failureText().c_str());
         return false;
     }
     // Only once the file is open: a save that cannot happen takes nothing.

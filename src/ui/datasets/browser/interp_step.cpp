@@ -1,5 +1,6 @@
 // Adding a time step interpolated in time to a data set: in place in a
 // file this program can append to, else on a copy.
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -63,12 +64,12 @@ bool fniAppendStep(DataSet* d, const std::vector<float>& values, bool vector, do
     if (own) {
         if (offset == 0) return false;
         const bool flushed = std::fflush(scratch.f) == 0;
+        const int error = errno;
         scratch.close();
         if (!flushed) {
-            fniCardWriteFailed(vector ? "Error writing to binary data set file. Vector info not stored! (Check "
-                                        "permissions or disk space on current device)"
-                                      : "Error writing to binary data set file. Scalar info not stored! (Check "
-                                        "permissions or disk space on current device)");
+            errno = error;  // the reason the message gives
+            fniCardWriteFailed(vector ? "Error writing to binary data set file. Vector info not stored!"
+                                      : "Error writing to binary data set file. Scalar info not stored!");
             return false;
         }
     } else {

@@ -197,13 +197,6 @@ void bhCopyBoreholesCommand() {
     tkRequestRedraw(0);
 }
 
-void bhiDisableBoreholeMenu() {
-    for (int item = 1; item < kMenuItems; ++item) {
-        if (item == 3 || item == 5 || item == 10 || item == 14 || item == 16) continue;
-        if (gsMenuItemEnabled(kBoreholesMenu, item)) gsEnableMenuItem(kBoreholesMenu, item, false);
-    }
-}
-
 void bhUpdateBoreholeMenu() {
     const int holes = seCountSelection(&seSelectedBoreholes);
     const int regions = seCountSelection(&seSelectedBhRegions);

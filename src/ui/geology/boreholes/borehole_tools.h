@@ -19,7 +19,6 @@ void bhCopyBoreholesCommand();
 // Menu 5 of the borehole module: every item greyed but the editor, then
 // those that apply enabled.
 void bhUpdateBoreholeMenu();
-void bhiDisableBoreholeMenu();
 // Boreholes > Lock Boreholes: flips the lock and the item's text.
 void bhToggleBoreholeLock();
 

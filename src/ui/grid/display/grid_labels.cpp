@@ -30,11 +30,11 @@ void drawText(const char* text, double x, double y, double z, const DisplayStyle
     if (centred) {
         int w = 0, a = 0, d = 0;
         tkMeasureTextInFont(text, style->u.text.font, &w, &a, &d);
-        px = static_cast<int>(sx - w / 2);
-        py = static_cast<int>(sy + a / 2 + dy);
+        px = drPixel(sx - w / 2);
+        py = drPixel(sy + a / 2 + dy);
     } else {
-        px = static_cast<int>(sx + rightDx);
-        py = static_cast<int>(sy + dy);
+        px = drPixel(sx + rightDx);
+        py = drPixel(sy + dy);
     }
     rdMoveTo(px, py);
     drDrawStyledText(text, px, py, style, 0);

@@ -164,7 +164,7 @@ void scWriteInterpolationScript(std::uint8_t is2D, std::uint8_t allTimeSteps, do
     PlatformAtomicFile out(scriptFileName,
                            scriptCreateReplace == 1 ? PlatformSaveMode::Replace : PlatformSaveMode::Append);
     if (!out.isOpen()) {
-        gnMessage(mkStop, "Error: Could not open the file for writing.  Check permission.");
+        gnMessage(mkStop, out.failureText().c_str());
         return;
     }
     std::FILE* f = out.file();

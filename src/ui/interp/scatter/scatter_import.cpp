@@ -1,5 +1,6 @@
 // Tabular scatter point files: a header naming the columns, then one line
 // per point with its coordinates and one value per data set.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -74,10 +75,12 @@ bool readFirstLine(DaLine& line, std::FILE* file, NonDetect& nonDetect) {
 std::FILE* openTable(const char* path, std::string& fileName) {
     fileName = path ? path : "";
     daExtractFileName(fileName);
+    errno = 0;
     std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
     if (!file) {
+        const int error = errno;
         tkBeep();
-        gnMessage(mkStop, gnFormatText("Cannot open file %s, check permissions", fileName.c_str()).c_str());
+        gnMessage(mkStop, gnWithReason(gnFormatText("Cannot open file %s", fileName.c_str()), error).c_str());
     }
     return file;
 }

@@ -437,15 +437,6 @@ void mwMapTextAttributesDialog(BYTE* cancelled) {
     tkCloseWindow(n);
 }
 
-void mwEditSelectedTexts() {
-    drSelectCanvas(0, -1);
-    mwDrawSelectedMapTexts(1);
-    BYTE cancelled = 0;
-    mwMapTextAttributesDialog(&cancelled);
-    drSelectCanvas(0, -1);
-    mwDrawSelectedMapTexts(0);
-}
-
 void mwAttributesCommand() {
     const bool lines = mwCheckLinesSelected(nullptr) || mwCheckLineVerticesSelected(nullptr);
     const bool shapes = mwCheckShapesSelected(nullptr);

@@ -16,7 +16,6 @@ void mwMapTextAttributesDialog(BYTE* cancelled);
 // Arrow type of a line object (kind 0), else 0.
 void mwDrawLineSample(int dialog, int control, const LineAttributes* attributes, int arrowType);
 void mwDrawTextPreview(int dialog, int control, const MapText* text, const char* string);
-void mwEditSelectedTexts();
 // Drawing Objects > Attributes: the dialogs of the selected kinds, or of
 // the current tool's template when nothing is selected.
 void mwAttributesCommand();

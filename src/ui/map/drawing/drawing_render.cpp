@@ -460,13 +460,6 @@ void mwDrawSelectedMapTexts(BYTE erase) {
     }
 }
 
-void mwDrawSelectedTextMarkers() {
-    vwBuildViewMatrix();
-    for (MapText* t = mwTextList; t; t = t->next)
-        if (t->selected) textMarker(t);
-    drSetDrawMode(1);
-}
-
 // ---- The scene's pass -------------------------------------------------------------------------------
 
 bool mwMapObjectsShown(int kind) {

@@ -23,7 +23,6 @@ void mwDrawMapShapes(BYTE* abort, BYTE erase);
 void mwDrawSelectedMapShapes(BYTE erase, BYTE markers, BYTE rubberBand);
 void mwDrawMapTexts(BYTE* abort, BYTE erase);
 void mwDrawSelectedMapTexts(BYTE erase);
-void mwDrawSelectedTextMarkers();
 void mwDrawTextFill(const MapText* text);
 // One shape in its own attributes, as a new one is shown.
 void mwDrawMapShape(const MapShape* shape);

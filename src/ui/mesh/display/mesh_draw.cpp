@@ -68,7 +68,7 @@ void mdiNodeIdLabel(const MeshNode* n, const DisplayStyle* style) {
     mdiProjectNode(n, &sx, &sy);
     char text[32];
     std::snprintf(text, sizeof text, "%1d", static_cast<int>(n->id));
-    drDrawStyledText(text, static_cast<int>(sx) + 4, static_cast<int>(sy) - 4, style, 0);
+    drDrawStyledText(text, drPixel(sx) + 4, drPixel(sy) - 4, style, 0);
     if (dxExporting) dxWriteText(text, n->x, n->y, n->z, style);
 }
 
@@ -77,7 +77,7 @@ void mdiNodeElevationLabel(const MeshNode* n, const DisplayStyle* style) {
     mdiProjectNode(n, &sx, &sy);
     char text[64];
     std::snprintf(text, sizeof text, "%0.2lf", n->z);
-    drDrawStyledText(text, static_cast<int>(sx) + 4, static_cast<int>(sy) + 12, style, 0);
+    drDrawStyledText(text, drPixel(sx) + 4, drPixel(sy) + 12, style, 0);
     if (dxExporting) dxWriteText(text, n->x, n->y, n->z, style);
 }
 
@@ -88,7 +88,7 @@ void mdiElementIdLabel(const Element* e, const DisplayStyle* style) {
     std::snprintf(text, sizeof text, "%1d", static_cast<int>(e->id));
     int w = 0, a = 0, d = 0;
     tkMeasureTextInFont(text, style->u.text.font, &w, &a, &d);
-    drDrawStyledText(text, static_cast<int>(sx) - w / 2, static_cast<int>(sy) + a / 2, style, 0);
+    drDrawStyledText(text, drPixel(sx) - w / 2, drPixel(sy) + a / 2, style, 0);
     if (dxExporting) dxWriteText(text, e->centroidX, e->centroidY, e->centroidZ, style);
 }
 

@@ -116,7 +116,7 @@ void spiDrawBCValues() {
         std::snprintf(text, sizeof text, "%1.1f", value);
         double sx = 0.0, sy = 0.0;
         vwWorldToScreen(n->x, n->y, n->z, &sx, &sy);
-        rdDrawStyledText(text, static_cast<int>(sx - 10), static_cast<int>(sy - 10), &spDisplay.bcValues, 0);
+        rdDrawStyledText(text, drPixel(sx - 10), drPixel(sy - 10), &spDisplay.bcValues, 0);
         if (dxExporting) dxWriteText(text, n->x, n->y, n->z, &spDisplay.bcValues);
     }
 }

@@ -19,7 +19,7 @@ struct Rounded {
 Rounded roundedScreenOf(double x, double y, double z) {
     double sx = 0.0, sy = 0.0;
     vwWorldToScreen(x, y, z, &sx, &sy);
-    return Rounded{static_cast<int>(sx + 0.5), static_cast<int>(sy + 0.5)};
+    return Rounded{drPixel(sx + 0.5), drPixel(sy + 0.5)};
 }
 
 void lineFigure(const MapLine* line) {
@@ -47,8 +47,8 @@ void shapeFigure(const MapShape* shape) {
     for (int i = 0; i < 4; ++i) vwWorldToScreen(shape->corners[i].x, shape->corners[i].y, shape->corners[i].z, &sx[i], &sy[i]);
     for (int i = 0; i < 4; ++i) {
         const int j = (i + 1) % 4;
-        seDrawMarker(static_cast<int>(sx[i] + 0.5), static_cast<int>(sy[i] + 0.5));
-        seDrawMarker(static_cast<int>((sx[i] + sx[j]) / 2.0 + 0.5), static_cast<int>((sy[i] + sy[j]) / 2.0 + 0.5));
+        seDrawMarker(drPixel(sx[i] + 0.5), drPixel(sy[i] + 0.5));
+        seDrawMarker(drPixel((sx[i] + sx[j]) / 2.0 + 0.5), drPixel((sy[i] + sy[j]) / 2.0 + 0.5));
     }
 }
 

@@ -557,13 +557,9 @@ void seDrawMarker(double x, double y) {
 
 void seDrawVertexMarker(const TinVertex* vertex) { vertexFigure(vertex); }
 void seToggleVertexMarker(const TinVertex* vertex) { vertexFigure(vertex); }
-void seDrawTriangleMarker(const TinTriangle* triangle) { triangleFigure(triangle); }
 void seToggleTriangleMarker(const TinTriangle* triangle) { triangleFigure(triangle); }
-void seDrawTinMarker(const Tin* tin) { tinFigure(tin); }
 void seToggleTinMarker(const Tin* tin) { tinFigure(tin); }
-void seDrawSolidMarker(const Solid* solid) { solidFigure(solid); }
 void seToggleSolidMarker(const Solid* solid) { solidFigure(solid); }
-void seDrawXSectionMarker(const XSection* section) { xsectionFigure(section); }
 void seToggleXSectionMarker(const XSection* section) { xsectionFigure(section); }
 void seDrawScatterSetMarker(const ScatterSet* set) { scatterSetFigure(set); }
 

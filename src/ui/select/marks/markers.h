@@ -55,13 +55,9 @@ void seDrawMarker(double x, double y);
 
 void seDrawVertexMarker(const TinVertex* vertex);
 void seToggleVertexMarker(const TinVertex* vertex);
-void seDrawTriangleMarker(const TinTriangle* triangle);
 void seToggleTriangleMarker(const TinTriangle* triangle);
-void seDrawTinMarker(const Tin* tin);
 void seToggleTinMarker(const Tin* tin);
-void seDrawSolidMarker(const Solid* solid);
 void seToggleSolidMarker(const Solid* solid);
-void seDrawXSectionMarker(const XSection* section);
 void seToggleXSectionMarker(const XSection* section);
 void seDrawScatterSetMarker(const ScatterSet* set);
 // Flips the set's marker off and clears its selected byte.

@@ -311,15 +311,6 @@ void seSelectAllBoundaryFaces() {
     }
 }
 
-bool seSelectBoundaryFaceById(int elementId, int face) {
-    for (BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next)
-        if (f->element && f->element->id == elementId && f->face == face) {
-            seInsertBoundaryFaceIntoSelecteds(f, 0);
-            return true;
-        }
-    return false;
-}
-
 void seiMarkContiguousFaces(BoundaryFace* start) {
     for (BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next) f->visited = 0;
     if (!start) return;

@@ -49,7 +49,6 @@ void seClickSelectBoundaryFace(int px, int py);
 void seBoxSelectBoundaryFaces(int px, int py);
 void sePolySelectBoundaryFaces(InputPoint* points, int count);
 void seSelectAllBoundaryFaces();
-bool seSelectBoundaryFaceById(int elementId, int face);
 void seSelectContiguousBoundaryFaces(int px, int py);
 void seLineSelectBoundaryFaces(int px, int py);
 // The first shown face turned to the viewer whose outline holds the

@@ -10,6 +10,7 @@
 #include "ui/select/selection/screen_tests.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/drawing/draw.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ sesel::Pixel rounded(double x, double y, double z) {
     const double p[3] = {x, y, z};
     double sx = 0.0, sy = 0.0;
     vwProjectPoint(p, &sx, &sy);
-    return sesel::Pixel{static_cast<int>(sx + 0.5), static_cast<int>(sy + 0.5)};
+    return sesel::Pixel{drPixel(sx + 0.5), drPixel(sy + 0.5)};
 }
 
 void toggleLine(MapLine* line) {

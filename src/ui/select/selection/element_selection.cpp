@@ -154,22 +154,9 @@ void seFreeElementPointerList(SelectionCell** head) {
     }
 }
 
-bool seSelect3DMeshElementById(int id) {
-    for (Element* e = me3DMesh.elements.first; e; e = e->next)
-        if (e->id == id) {
-            seInsertElementIntoSelecteds(e, 0);
-            return true;
-        }
-    return false;
-}
-
 void seSelectAllMeshElements() {
     for (Element* e = currentMesh().elements.first; e; e = e->next)
         if (e->visible) seInsertElementIntoSelecteds(e, 0);
-}
-
-void seMarkAllMeshElementsSelected() {
-    for (Element* e = currentMesh().elements.first; e; e = e->next) e->selected = 1;
 }
 
 void seUnmark2DMeshElements() {

@@ -25,9 +25,7 @@ Element* seGetSingleSelected3DMeshElement();
 // with seFreeElementPointerList.
 SelectionCell* seGetSelected2DMeshElements();
 void seFreeElementPointerList(SelectionCell** head);
-bool seSelect3DMeshElementById(int id);
 void seSelectAllMeshElements();
-void seMarkAllMeshElementsSelected();
 void seUnmark2DMeshElements();
 void seUnmark3DMeshElements();
 

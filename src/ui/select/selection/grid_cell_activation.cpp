@@ -46,24 +46,24 @@ void changeSelected(bool is3D, int active) {
     const bool cellCentred = grid.type == 1;
     if (cellCentred) {
         if (!grid.cells) return;
-        const int count = ni * nj * nk;
-        for (int c = 0; c < count; ++c) {
+        const long long count = static_cast<long long>(ni) * nj * nk;
+        for (long long c = 0; c < count; ++c) {
             GridCell* cell = grid.cells[c];
             if (!cell || !cell->selected || !cell->shown) continue;
             cell->active = static_cast<std::uint8_t>(active);
             cell->selected = 0;
-            eraseSquare(is3D, c + 1);
+            eraseSquare(is3D, static_cast<int>(c + 1));
             if (is3D) setModelFlags(cell, active);
         }
     } else {
         if (!grid.nodes) return;
-        const int count = (ni + 1) * (nj + 1) * (is3D ? nk + 1 : 1);
-        for (int n = 0; n < count; ++n) {
+        const long long count = static_cast<long long>(ni + 1) * (nj + 1) * (is3D ? nk + 1 : 1);
+        for (long long n = 0; n < count; ++n) {
             GridNode* node = grid.nodes[n];
             if (!node || !node->selected || !node->shown) continue;
             node->active = static_cast<std::uint8_t>(active);
             node->selected = 0;
-            const int id = n + 1;
+            const int id = static_cast<int>(n + 1);
             eraseSquare(is3D, id);
             if (active) {
                 if (is3D)

@@ -83,18 +83,6 @@ int seAddNodeToNodeString(NodeString** list, MeshNode* node) {
     return 1;
 }
 
-int seRemoveNodeFromNodeString(NodeString** list, MeshNode* node) {
-    if (!*list) return 0;
-    for (SelectionCell** at = &(*list)->first; *at; at = &(*at)->next) {
-        if ((*at)->item != node) continue;
-        SelectionCell* cell = *at;
-        *at = cell->next;
-        seFreeSelectionCell(cell);
-        break;
-    }
-    return 0;
-}
-
 void seFreeNodeStringList(NodeString** first, int keepMarkers) {
     while (*first) {
         NodeString* s = *first;

@@ -52,8 +52,6 @@ int seAddNodeToNodeString(NodeString** list, MeshNode* node);
 // Starts a new string at the front of the list holding the node; 0 on
 // success.
 int seStartNodeString(NodeString** list, MeshNode* node);
-// Unlinks the first cell of the first string that holds the node; 0.
-int seRemoveNodeFromNodeString(NodeString** list, MeshNode* node);
 void seFreeNodeStringList(NodeString** first, int keepMarkers);
 void seClearSelectedNodeStrings(int keepMarkers);
 // Inserts a cell holding node after cell; null when out of memory.

@@ -407,18 +407,13 @@ void importSeries() {
 
 void exportSeries(bool all) {
     if (!E.current) return;
-    std::FILE* file = daOpenXYseriesFileForWriting(E.current->name);
-    if (!file) return;
-    const int kind = E.working->kind;
-    bool ok = true;
-    for (TimeSeries* s = all ? E.working->head : E.current; s; s = all ? s->next : nullptr) {
-        // The values written are the absolute ones the editor holds; an
-        // import takes them back as they are.
-        finishSeries(s);
-        if (!xyWriteTimeSeries(file, s, kind)) ok = false;
-    }
-    if (std::fclose(file) != 0) ok = false;
-    if (!ok) gnMessage(mkWarning, "The XY series file could not be written completely.");
+    const std::string path = daChooseXYseriesFileName(E.current->name);
+    if (path.empty()) return;
+    TimeSeries* first = all ? E.working->head : E.current;
+    // The values written are the absolute ones the editor holds; an import
+    // takes them back as they are.
+    for (TimeSeries* s = first; s; s = all ? s->next : nullptr) finishSeries(s);
+    daWriteXYseriesFile(path.c_str(), first, all, E.working->kind);
     xyiInitTimeValueStrings();
     xyiShowTimeValueStrings(true);
     xyiRedrawPlot();

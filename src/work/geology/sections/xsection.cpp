@@ -93,6 +93,5 @@ void xsDeleteXSectionsOfKind(int kind) {
     }
 }
 
-bool xsHasSolidXSections() { return xsiHasKind(0); }
 bool xsHasMeshXSections() { return xsiHasKind(1); }
 bool xsHasGridXSections() { return xsiHasKind(2); }

@@ -54,6 +54,5 @@ void xsDeleteAllXSections();
 // Deletes every section of the kind (0 solids, 1 the 3D mesh, 2 the 3D
 // grid): the owner of their source is deleted.
 void xsDeleteXSectionsOfKind(int kind);
-bool xsHasSolidXSections();
 bool xsHasMeshXSections();
 bool xsHasGridXSections();

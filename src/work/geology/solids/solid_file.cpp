@@ -17,7 +17,7 @@
 int daWriteSolidFile(const char* path) {
     PlatformAtomicFile file(path ? path : "");
     if (!file.isOpen()) {
-        gnMessage(mkStop, "Error: Could not open the file for writing.  Check permission.");
+        gnMessage(mkStop, file.failureText().c_str());
         return 1;
     }
     std::FILE* f = file.file();

@@ -14,7 +14,7 @@ bool writeScatterFile(const char* path, const ScatterSetList& list, bool is3D) {
     PlatformAtomicFile out(path ? path : "");
     if (!out.isOpen()) {
         tkBeep();
-        gnMessage(mkStop, "Error: Could not open the file for writing.  Check permission.");
+        gnMessage(mkStop, out.failureText().c_str());
         return false;
     }
     std::FILE* f = out.file();

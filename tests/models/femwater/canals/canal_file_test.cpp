@@ -436,7 +436,7 @@ TEST_F(CanalFile, UnwritablePath) {
     const std::string dir = scratch_.file("no/such/folder/femwater.can");
     fwWriteFemwaterCanalData(dir.c_str());
     EXPECT_EQ(log.texts(),
-              std::vector<std::string>{"Error: Could not open the " + dir + " for writing.  Check permission."});
+              std::vector<std::string>{"Error: Could not write the file " + dir + ": No such file or directory.  No file was made."});
 }
 
 }  // namespace

@@ -344,8 +344,9 @@ TEST_F(BCFile, ReaderRules) {
 }
 
 TEST_F(BCFile, UnwritableFileIsTold) {
-    fwWriteFemwaterBCData(scratch_.file("no/such/folder/x.3bc").c_str());
-    EXPECT_TRUE(said("Error: Could not open the file for writing.  Check permission."));
+    const std::string p = scratch_.file("no/such/folder/x.3bc");
+    fwWriteFemwaterBCData(p.c_str());
+    EXPECT_TRUE(said("Error: Could not write the file " + p + ": No such file or directory.  No file was made."));
 }
 
 // A large file's series pass shows the series reader's progress, and Escape

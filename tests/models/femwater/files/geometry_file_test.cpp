@@ -161,9 +161,10 @@ TEST_F(GeometryFile, ElementOfAnotherNodeCountStopsTheSaveWithNothingWritten) {
 
 TEST_F(GeometryFile, UnwritableFolderIsReported) {
     box(1, 1, 1);
-    EXPECT_FALSE(fwWriteFemwaterGeometry(scratch_.file("missing/x.3dm").c_str()));
+    const std::string p = scratch_.file("missing/x.3dm");
+    EXPECT_FALSE(fwWriteFemwaterGeometry(p.c_str()));
     ASSERT_FALSE(messages_.empty());
-    EXPECT_EQ(messages_.all().back().second, "Error: Could not open the file for writing.  Check permission.");
+    EXPECT_EQ(messages_.all().back().second, "Error: Could not write the file " + p + ": No such file or directory.  No file was made.");
 }
 
 TEST_F(GeometryFile, FailedReadLeavesNoMeshAndAFreshModel) {

@@ -171,10 +171,22 @@ TEST_F(DisplayOptionsTest, ResizeLayerThicknessTakesTheLayerData) {
 TEST_F(DisplayOptionsTest, AsDrawn) {
     inProgram([&] {
         makeModel(1);
-        run({[&] {
-            zuvtest::savePng(tkGetWindowHandle(kDialog), "modpath-display-options");
-            zuvtest::clickItem(kDialog, 2);
-        }});
+        for (const int zones : {0, 1}) {
+            SCOPED_TRACE(zones);
+            mpDisplay.displayZoneCodes = static_cast<BYTE>(zones);
+            std::string png;
+            bool legend = false;
+            run({[&] {
+                png = zuvtest::savePng(tkGetWindowHandle(kDialog), "modpath-display-options");
+                legend = on(18);
+                zuvtest::clickItem(kDialog, 2);
+            }});
+            // The picture was taken of the dialog as opened: the legend choice
+            // offered only while zone codes are shown; Cancel keeps the setting.
+            EXPECT_FALSE(png.empty());
+            EXPECT_EQ(legend, zones == 1);
+            EXPECT_EQ(mpDisplay.displayZoneCodes, zones);
+        }
     });
 }
 

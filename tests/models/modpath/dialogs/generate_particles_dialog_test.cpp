@@ -374,12 +374,18 @@ TEST_F(GenerateParticlesTest, NoCellSelectedWarnsAndOpensNothing) {
 TEST_F(GenerateParticlesTest, AsDrawn) {
     inProgram([&] {
         setUpModel({{2, 2, 1}});
+        std::string png, typed;
         runDialog({[] { method(kFaces); },
-                   [] {
+                   [&] {
                        type(29, "3");
-                       zuvtest::savePng(tkGetWindowHandle(kDialog), "modpath-generate-particles");
+                       typed = zuvtest::text(zuvtest::dialogItem(kDialog, 29));
+                       png = zuvtest::savePng(tkGetWindowHandle(kDialog), "modpath-generate-particles");
                        click(2);
                    }});
+        // The picture holds the count as typed; Cancel makes no particle.
+        EXPECT_EQ(typed, "3");
+        EXPECT_FALSE(png.empty());
+        EXPECT_EQ(mpStartingParticles, nullptr);
     });
 }
 

@@ -325,8 +325,8 @@ TEST_F(SuperFileTest, AFailedSuperFileWriteIsReportedAndKeepsTheOldFile) {
     mtBasic->fileName = "w.btn";
     const std::string missing = path("no/such/folder/");
     std::vector<std::string> texts = logged([&] { EXPECT_FALSE(mtiWriteSuperFile(missing, "w.mts", "w.dss")); });
-    EXPECT_EQ(texts, std::vector<std::string>{"Error opening super file: " + missing +
-                                              "w.mts.  No data will be saved (check permissions)."});
+    EXPECT_EQ(texts, std::vector<std::string>{"Error: Could not write the file " + missing +
+                                              "w.mts: No such file or directory.  No file was made.  No data was saved."});
     EXPECT_FALSE(std::filesystem::exists(path("w.btn")));
     const std::string old = put("w.mts", "old\n");
     texts = logged([&] {

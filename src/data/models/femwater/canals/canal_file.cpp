@@ -513,10 +513,8 @@ bool fwWriteFemwaterCanalData(const char* path) {
     // Written beside the target and renamed over it when whole, so a failed
     // save keeps the old file.
     PlatformAtomicFile file;
-    if (!path || !file.open(path)) {
-        gnMessage(mkStop,
-                  gnFormatText("Error: Could not open the %s for writing.  Check permission.", path ? path : "")
-                      .c_str());
+    if (!file.open(path ? path : "")) {
+        gnMessage(mkStop, file.failureText().c_str());
         return false;
     }
     std::FILE* out = file.file();

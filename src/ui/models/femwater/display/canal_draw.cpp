@@ -17,6 +17,7 @@
 #include "render/style/draw_calls_extra.h"
 #include "render/view/view.h"
 #include "foundation/messages.h"
+#include "toolkit/drawing/draw.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ void drawReachNodeIds() {
         if (!rn->node) continue;
         std::snprintf(text, sizeof text, "%1d", rn->id);
         const Mpoint2 p = screenOf(rn->node);
-        rdDrawStyledText(text, static_cast<int>(p.x - 7), static_cast<int>(p.y - 7), &fwReachNodeIdStyle, 0);
+        rdDrawStyledText(text, drPixel(p.x - 7), drPixel(p.y - 7), &fwReachNodeIdStyle, 0);
         if (dxExporting) dxWriteText(text, rn->node->x, rn->node->y, rn->node->z, &fwReachNodeIdStyle);
     }
 }
@@ -119,7 +120,7 @@ void drawReachIds() {
         double sx = 0.0, sy = 0.0;
         vwWorldToScreen(x, y, z, &sx, &sy);
         std::snprintf(text, sizeof text, "%1d", r->id);
-        rdDrawStyledText(text, static_cast<int>(sx + 4), static_cast<int>(sy - 4), &fwReachIdStyle, 0);
+        rdDrawStyledText(text, drPixel(sx + 4), drPixel(sy - 4), &fwReachIdStyle, 0);
         if (dxExporting) dxWriteText(text, x, y, z, &fwReachIdStyle);
     }
 }

@@ -440,21 +440,3 @@ bool mfiInitializeWellDialog() { return initialize(kWell); }
 bool mfiInitializeDrainDialog() { return initialize(kDrain); }
 bool mfiInitializeGeneralHeadDialog() { return initialize(kGeneralHead); }
 bool mfiInitializeSpecHeadDialog() { return initialize(kSpecHead); }
-
-bool mfiShowRiverValues(int n, int period) { return showValues(kRiver, n, period); }
-bool mfiShowWellValues(int n, int period) { return showValues(kWell, n, period); }
-bool mfiShowDrainValues(int n, int period) { return showValues(kDrain, n, period); }
-bool mfiShowGeneralHeadValues(int n, int period) { return showValues(kGeneralHead, n, period); }
-bool mfiShowSpecHeadValues(int n, int period) { return showValues(kSpecHead, n, period); }
-
-void mfiFreeRiverDialog() { freeDialog(kRiver); }
-void mfiFreeWellDialog() { freeDialog(kWell); }
-void mfiFreeDrainDialog() { freeDialog(kDrain); }
-void mfiFreeGeneralHeadDialog() { freeDialog(kGeneralHead); }
-void mfiFreeSpecHeadDialog() { freeDialog(kSpecHead); }
-
-void mfiUnbindRiverSheet() { unbindSheet(kRiver); }
-void mfiUnbindWellSheet() { unbindSheet(kWell); }
-void mfiUnbindDrainSheet() { unbindSheet(kDrain); }
-void mfiUnbindGeneralHeadSheet() { unbindSheet(kGeneralHead); }
-void mfiUnbindSpecHeadSheet() { unbindSheet(kSpecHead); }

@@ -23,24 +23,3 @@ bool mfiInitializeWellDialog();
 bool mfiInitializeDrainDialog();
 bool mfiInitializeGeneralHeadDialog();
 bool mfiInitializeSpecHeadDialog();
-
-// Binds and shows period `period` (from 1) of the n entries.
-bool mfiShowRiverValues(int n, int period);
-bool mfiShowWellValues(int n, int period);
-bool mfiShowDrainValues(int n, int period);
-bool mfiShowGeneralHeadValues(int n, int period);
-bool mfiShowSpecHeadValues(int n, int period);
-
-// Unbinds the table and frees the working copy.
-void mfiFreeRiverDialog();
-void mfiFreeWellDialog();
-void mfiFreeDrainDialog();
-void mfiFreeGeneralHeadDialog();
-void mfiFreeSpecHeadDialog();
-
-// Removes the binding of the use-previous box and of every table cell.
-void mfiUnbindRiverSheet();
-void mfiUnbindWellSheet();
-void mfiUnbindDrainSheet();
-void mfiUnbindGeneralHeadSheet();
-void mfiUnbindSpecHeadSheet();

@@ -530,7 +530,3 @@ void mfETPackageDialog() {
 
 bool mfiSetUpRechargePackageDialog(AreaPackageWork* work) { return AreaPackageDialog(kRecharge, work).setUp(); }
 bool mfiSetUpETPackageDialog(AreaPackageWork* work) { return AreaPackageDialog(kET, work).setUp(); }
-void mfiFreeRechargeDialog(AreaPackageWork* work) { freeWork(work); }
-void mfiFreeETDialog(AreaPackageWork* work) { freeWork(work); }
-void mfiStoreRechargeArrays(const AreaPackageWork& work) { storeArrays(kRecharge, work); }
-void mfiStoreETArrays(const AreaPackageWork& work) { storeArrays(kET, work); }

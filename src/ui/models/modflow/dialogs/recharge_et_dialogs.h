@@ -39,10 +39,3 @@ void mfETPackageDialog();
 // nothing left allocated, when a copy could not be made whole.
 bool mfiSetUpRechargePackageDialog(AreaPackageWork* work);
 bool mfiSetUpETPackageDialog(AreaPackageWork* work);
-// Frees every copy and flag vector.
-void mfiFreeRechargeDialog(AreaPackageWork* work);
-void mfiFreeETDialog(AreaPackageWork* work);
-// The working state into the first N stress periods: use-previous bytes,
-// print codes, multipliers and every value; the records' other fields stay.
-void mfiStoreRechargeArrays(const AreaPackageWork& work);
-void mfiStoreETArrays(const AreaPackageWork& work);

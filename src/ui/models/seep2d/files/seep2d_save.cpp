@@ -50,7 +50,7 @@ bool spiSave(const std::string& directory, const std::string& superName) {
     PlatformAtomicFile file;
     if (!file.open(superPath)) {
         tkBeep();
-        gnMessage(mkStop, "Error: Could not open the file for writing.  Check permission.");
+        gnMessage(mkStop, file.failureText().c_str());
         return false;
     }
     // The geometry file goes first: a super file naming a file that was

@@ -58,8 +58,8 @@ bool fwWriteFemwaterGeometry(const char* path) {
     // Written beside the target and renamed over it when whole, so a failed
     // save keeps the old file.
     PlatformAtomicFile file;
-    if (!path || !file.open(path)) {
-        gnMessage(mkStop, "Error: Could not open the file for writing.  Check permission.");
+    if (!file.open(path ? path : "")) {
+        gnMessage(mkStop, file.failureText().c_str());
         return false;
     }
     int failed = 0;

@@ -313,7 +313,7 @@ bool fwiWriteFemwaterSimulationFiles(const std::string& directory, const std::st
     const std::string superPath = directory + fwiSavedName(superName.c_str());
     PlatformAtomicFile file;
     if (!file.open(superPath)) {
-        gnMessage(mkStop, "Error: Could not open the file for writing.  Check permission.");
+        gnMessage(mkStop, file.failureText().c_str());
         return false;
     }
     std::string text = "FEMSUP\n";

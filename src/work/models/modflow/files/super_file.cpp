@@ -48,6 +48,7 @@
 #include "foundation/messages.h"
 #include "foundation/progress.h"
 #include "platform/types.h"
+#include "foundation/numeric.h"
 
 std::string modflowSuperFileName;
 std::int32_t hffUnit = 29;
@@ -761,8 +762,7 @@ bool mfiWriteSimulation(const std::string& superFileName) {
     // save keeps the old super file.
     PlatformAtomicFile out;
     if (!out.open(superPath.c_str())) {
-        gnMessage(mkStop,
-                  ("Error opening super file: " + superPath + ".  No data will be saved (check permissions).").c_str());
+        gnMessage(mkStop, (out.failureText() + "  No data was saved.").c_str());
         return false;
     }
     gnBusyCursor(1);
@@ -851,7 +851,7 @@ bool mfiWriteSimulation(const std::string& superFileName) {
     }
     if (saveHff) std::fprintf(f, "MT3D %4d \"%s\"\n", -iunit[kMfHffSlot], hffFile);
     std::fprintf(f, "ORIG %1.15e %1.15e %1.15e\n", gd3DGrid.originX, gd3DGrid.originY, gd3DGrid.originZ);
-    std::fprintf(f, "ROTZ %g\n", gd3DGrid.angle);
+    std::fprintf(f, "ROTZ %s\n", gnShortestText(gd3DGrid.angle).c_str());
     const std::vector<double> spacings = layerSpacings();
     if (!spacings.empty() && mfIs1DArrayConstant(spacings.data(), static_cast<int>(spacings.size()))) {
         std::fprintf(f, "LAYER   %d %s (10G15.6)\n", 0, fortranReal(spacings[0]).c_str());

@@ -30,6 +30,7 @@
 #include "foundation/messages.h"
 #include "foundation/progress.h"
 #include "data/common/module_codes.h"
+#include "foundation/numeric.h"
 
 std::string mtSuperFileName;
 
@@ -680,8 +681,7 @@ bool mtiWriteSuperFile(const std::string& directory, const std::string& superNam
     const std::string superPath = directory + superName;
     PlatformAtomicFile file;
     if (!file.open(superPath)) {
-        gnMessage(mkStop, ("Error opening super file: " + superPath + ".  No data will be saved (check permissions).")
-                              .c_str());
+        gnMessage(mkStop, (file.failureText() + "  No data was saved.").c_str());
         return false;
     }
     gnBusyCursor(1);
@@ -734,7 +734,7 @@ bool mtiWriteSuperFile(const std::string& directory, const std::string& superNam
         for (const ReactionParameter* p = mtParameters ? mtParameters->head : nullptr; p; p = p->next)
             put(gnFormatText("RXNPARAM \"%s\" %d %d\n", p->name.c_str(), p->id, p->spatiallyVariable));
         put(gnFormatText("ORIG    %1.15e %1.15e %1.15e\n", gd3DGrid.originX, gd3DGrid.originY, gd3DGrid.originZ));
-        put(gnFormatText("ROTZ %g\n", gd3DGrid.angle));
+        put("ROTZ " + gnShortestText(gd3DGrid.angle) + "\n");
         if (mtSourceSink) put(gnFormatText("STRSS %d\n", mtSourceSink->streamFlag));
         bool uniform = true;
         for (double t : grid.thickness) uniform = uniform && t == grid.thickness.front();

@@ -228,7 +228,7 @@ bool spWriteSeep2DGeometry(const char* path) {
     if (!file.open(path)) {
         gnBusyCursor(0);
         tkBeep();
-        gnMessage(mkStop, "Error: Could not open the file for writing.  Check permission.");
+        gnMessage(mkStop, file.failureText().c_str());
         return false;
     }
     if (std::fwrite(text.data(), 1, text.size(), file.file()) != text.size()) file.fail(0);
