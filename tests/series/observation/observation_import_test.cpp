@@ -22,6 +22,7 @@
 #include "render/style/colors.h"
 #include "support/message_log.h"
 #include "support/scratch.h"
+#include "support/test_data.h"
 #include "support/test_source_dir.h"
 #include "support/tool_run.h"
 #include "ui/files/new_project.h"
@@ -334,7 +335,8 @@ std::vector<std::vector<double>> numpyColumns(const std::string& path) {
 
 TEST_F(ImportTest, TransportWellFilesOfTheBenchmarksOnTheirGrids) {
     if (!zuvtest::requirePythonModule("numpy", "python3-numpy")) return;
-    const std::string data = std::string(zuvTestSharedDir()) + "mt3d-data/";
+    ZUV_REQUIRE_TEST_DATA("mt3d-data/P01/case1a/MT3D001.OBS");
+    const std::string data = zuvtest::testData("mt3d-data/");
     const WellFile files[] = {
         {"P01/case1a/MT3D001.OBS", "P01/case1a/p1.btn"}, {"P01/case1b/MT3D001.OBS", "P01/case1b/p1.btn"},
         {"P01/case1c/MT3D001.OBS", "P01/case1c/p1.btn"}, {"P01/case1d/MT3D001.OBS", "P01/case1d/p1.btn"},

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "../files/package_files_fixture.h"
-#include "support/test_source_dir.h"
+#include "support/test_data.h"
 #include "work/models/modflow/check/modflow_check.h"
 #include "work/models/modflow/files/basic_file.h"
 #include "work/models/modflow/files/bcf_file.h"
@@ -24,7 +24,7 @@ namespace {
 
 ::testing::Environment* const scratch = ::testing::AddGlobalTestEnvironment(new GridScratchEnvironment);
 
-std::string dataDir() { return std::string(zuvTestSharedDir()) + "modflow-data/mf88/"; }
+std::string dataDir() { return zuvtest::testData("modflow-data/mf88/"); }
 
 // One row of a listing's boundary table: layer, row, column and the values
 // after them.
@@ -108,7 +108,7 @@ protected:
 };
 
 TEST_F(PublishedCheck, RiversAndWellsOfTheTwoLayerValley) {
-    if (!std::filesystem::exists(dataDir() + "bcf2ss.riv")) GTEST_SKIP() << "no published model data";
+    ZUV_REQUIRE_TEST_DATA("modflow-data/mf88/bcf2ss.riv");
     ASSERT_TRUE(readModel("bcf2ss"));
     ASSERT_EQ(mfInitializeRiver(), 1);
     ASSERT_EQ(mfInitializeWell(), 1);
@@ -178,7 +178,7 @@ TEST_F(PublishedCheck, RiversAndWellsOfTheTwoLayerValley) {
 }
 
 TEST_F(PublishedCheck, GeneralHeadsOfTheReservoirTest) {
-    if (!std::filesystem::exists(dataDir() + "restest.ghb")) GTEST_SKIP() << "no published model data";
+    ZUV_REQUIRE_TEST_DATA("modflow-data/mf88/restest.ghb");
     ASSERT_TRUE(readModel("restest"));
     ASSERT_EQ(mfInitializeGeneralHead(), 1);
     ASSERT_TRUE(mfImportGeneralHead((dataDir() + "restest.ghb").c_str(), mfGeneralHead, false));
