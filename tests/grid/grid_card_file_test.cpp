@@ -107,6 +107,10 @@ TEST_F(GridCardFile, TheRotationReadsBackExactly) {
             }
             ASSERT_EQ(read(is3D, written), 0) << written;
             EXPECT_EQ((is3D ? gd3DGrid : gd2DGrid).angle, angle) << written;
+            // The grid read goes back before the next one is read over it.
+            GridHeader& g = is3D ? gd3DGrid : gd2DGrid;
+            mlFreeMaterialzoneList(&g.materialZones, &g.materialZoneCount);
+            gdiReleaseGridStorage(is3D);
         }
     }
 }

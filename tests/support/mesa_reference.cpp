@@ -1,6 +1,9 @@
 #include "support/mesa_reference.h"
 
 #if defined(ZUV_HAVE_MESA)
+#include <dlfcn.h>
+#include <link.h>
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
@@ -30,6 +33,18 @@ struct MesaReference::Gl {
 
 namespace {
 
+// The reference's driver keeps some memory to the end of the process; once
+// the driver is unloaded the leak checker can no longer name where it came
+// from, so the suppressions could not match it. The driver's libraries stay
+// loaded instead (tools/lsan.supp names them).
+int pinModule(dl_phdr_info* info, std::size_t, void*) {
+    const char* name = info->dlpi_name;
+    if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium") ||
+                 std::strstr(name, "libEGL_mesa") || std::strstr(name, "libglapi")))
+        dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+
 template <class F>
 bool load(F* f, const char* name) {
     *f = reinterpret_cast<F>(eglGetProcAddress(name));
@@ -53,6 +68,7 @@ MesaReference::MesaReference(int width, int height) : gl_(new Gl), width_(width)
         g.display = EGL_NO_DISPLAY;
         return;
     }
+    dl_iterate_phdr(pinModule, nullptr);
     if (!eglBindAPI(EGL_OPENGL_API)) {
         why_ = "EGL offers no desktop OpenGL";
         return;

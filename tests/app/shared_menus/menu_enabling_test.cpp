@@ -13,6 +13,7 @@
 #include "view_dialogs_fixture.h"
 #include "data/common/module_codes.h"
 #include "ui/common/module_state.h"
+#include "ui/files/new_project.h"
 
 namespace {
 
@@ -27,6 +28,10 @@ void module(int code, int tool) {
 
 TEST(MenuEnabling, EditFollowsTheDataAndTheSelection) {
     runProgram([] {
+        // Whatever an earlier test of this process left: File > New's empty
+        // project, as the user would start from.
+        daNewProject();
+        seClearAllSelections(0);
         module(MODULE_TIN, 2);
         confirmDeletions = 1;
         gsUpdateEditMenus(confirmDeletions);

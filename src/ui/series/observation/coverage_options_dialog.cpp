@@ -38,7 +38,17 @@ struct Work {
     std::int8_t layerOnly = 0;
     std::vector<Type> types;
     std::int32_t current = 0;
+    // What the name and kind controls show while no type is current, or
+    // while the list of types moves in memory: the controls never point
+    // into storage that a new or deleted type gives back.
+    char spareName[255] = {};
+    std::int32_t spareTransient = 0;
 };
+
+void unbindType(Work& w) {
+    tkBindString(kDialog, kName, w.spareName, sizeof w.spareName);
+    tkBindSelection(kDialog, kKindGroup, &w.spareTransient);
+}
 
 void fillTypes(Work& w) {
     std::vector<std::array<char, 255>> rows(w.types.size());
@@ -50,12 +60,15 @@ void fillTypes(Work& w) {
 // The name and kind controls on the current type.
 void bindType(Work& w) {
     const bool any = !w.types.empty();
+    if (any) {
+        Type& t = w.types[static_cast<std::size_t>(w.current)];
+        tkBindString(kDialog, kName, t.name, sizeof t.name);
+        tkBindSelection(kDialog, kKindGroup, &t.transient);
+    } else {
+        unbindType(w);
+    }
     for (int id : {kTypes, kDelete, kNameLabel, kName, kKindGroup, kSteady, kTransient})
         tkSetControlEnabled(kDialog, id, any);
-    if (!any) return;
-    Type& t = w.types[static_cast<std::size_t>(w.current)];
-    tkBindString(kDialog, kName, t.name, sizeof t.name);
-    tkBindSelection(kDialog, kKindGroup, &t.transient);
 }
 
 // Only a 3D grid interpolated from its cells can keep to one layer.
@@ -160,11 +173,13 @@ bool obCoverageOptions(Coverage** coverage, std::vector<int>* oldIndex) {
             std::snprintf(t.name, sizeof t.name, "Measurement name");
             t.transient = 0;
             t.origin = -1;
+            unbindType(w);
             w.types.push_back(t);
             w.current = static_cast<std::int32_t>(w.types.size()) - 1;
             bindType(w);
             fillTypes(w);
         } else if (code == kDelete && !w.types.empty()) {
+            unbindType(w);
             w.types.erase(w.types.begin() + w.current);
             if (w.current >= static_cast<std::int32_t>(w.types.size()))
                 w.current = std::max(0, static_cast<std::int32_t>(w.types.size()) - 1);
