@@ -155,6 +155,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     gnSetMessagePresenter([](int, const char*) {});
     platformLimitAvailableMemory(512LL * 1024 * 1024);
     mtiTransportUnitLookup = noUnit;
+    // No one answers a file dialog here: a unit no package names is refused.
+    mfUnitFileChooser = [](const char*, std::string&, std::string&, int, const char*) { return false; };
     // No view matrices while a simulation is read: it then frames no view
     // (the target has no window resources). The result readers build their
     // vectors in the view and get them for their run.

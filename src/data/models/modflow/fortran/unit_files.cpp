@@ -8,6 +8,7 @@
 #include "foundation/messages.h"
 
 UnitFileTable mfUnitFiles;
+UnitFileChooser mfUnitFileChooser = ouGetOpenFileName;
 
 namespace {
 
@@ -43,7 +44,8 @@ int mfiFindOrOpenUnit(UnitFileTable& table, int unit, const UnitFilePrompt& prom
         gnMessage(mkWarning, text.c_str());
     }
     std::string directory, name = prompt.initialName ? prompt.initialName : "";
-    if (!ouGetOpenFileName(text.c_str(), directory, name, prompt.filterCode, prompt.initialName)) return -1;
+    if (!mfUnitFileChooser || !mfUnitFileChooser(text.c_str(), directory, name, prompt.filterCode, prompt.initialName))
+        return -1;
     UnitFile entry;
     entry.path = directory + name;
     entry.unit = unit;

@@ -53,6 +53,13 @@ extern UnitFileTable mfUnitFiles;
 // file that cannot be opened (after a Stop naming file and unit; no entry
 // is kept for a new file).
 int mfiFindOrOpenUnit(UnitFileTable& table, int unit, const UnitFilePrompt& prompt);
+
+// Asks for the file of a unit that the package files do not name: the file
+// dialog, or what a run without a user puts in its place (a fuzz run
+// answers Cancel). True when a file was chosen.
+using UnitFileChooser = bool (*)(const char* prompt, std::string& directory, std::string& name, int fileType,
+                                 const char* initialName);
+extern UnitFileChooser mfUnitFileChooser;
 // Closes every file of the table; the bindings stay. Returns the count.
 int mfiCloseUnitFiles(UnitFileTable& table);
 // Closes every file and empties the table.
