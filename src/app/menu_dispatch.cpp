@@ -733,13 +733,13 @@ bool gsiCommandBuilt(int menuIndex, int menu, int item) {
         // SEEP2D: the simulation's files, Check Simulation, Read Solution,
         // the analysis and display options, Material Properties and the
         // conditions; MODPATH:
-        // New, Read, Save and Delete Simulation, Cell Attributes, General
+        // New, Read, Save, Delete and Check Simulation, Cell Attributes, General
         // Options, Layer Data, Output Options, IFACE, ITOP, Particle Options, Generate Particles,
         // Release Times and Display Options.
         case 7:
             return (menuIndex == 3 && (item == 0 || item == 1 || item == 2 || item == 3 || item == 5 || item == 7 || item == 8 ||
                                        item == 10 || item == 11 || item == 12 || item == 13)) ||
-                   (menuIndex == 7 && ((item >= 0 && item <= 3) || item == 7 || item == 8 || item == 10 || item == 11 ||
+                   (menuIndex == 7 && ((item >= 0 && item <= 4) || item == 7 || item == 8 || item == 10 || item == 11 ||
                                        item == 12 || item == 14 || item == 15 || item == 17 || item == 18 || item == 19));
         // MT3D/RT3D: Read, Save, Delete and Check Simulation; Display Opts;
         // Point and Areal Sources/Sinks; Cell Attributes; Material

@@ -88,7 +88,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gsSettingsHooks, fdRead3DGridDefaults),
         ENTRY(gsSettingsHooks, fdReadGridCreationDefaults),
         ENTRY(gsSettingsHooks, fdWriteGridCreationDefaults),
-        ENTRY(gsSettingsHooks, mpReadCheckDefaults),
         ENTRY(gsSettingsHooks, obInitPlotDefaults),
         ENTRY(gsSettingsHooks, daInitFileFilters),
         ENTRY(axHooks, dxfExporting),

@@ -21,6 +21,8 @@
 #include "ui/models/modflow/check/modflow_check_goto.h"
 #include "ui/models/modflow/dialogs/check_options_dialog.h"
 #include "ui/models/modflow/ui/menu_state.h"
+#include "ui/models/modpath/dialogs/check_options_dialog.h"
+#include "ui/models/modpath/modpath_check_goto.h"
 #include "ui/models/modpath/modpath_menu.h"
 #include "ui/models/mt3d/dialogs/check_options_dialog.h"
 #include "ui/models/mt3d/mt3d_check_goto.h"
@@ -28,6 +30,7 @@
 #include "ui/models/seep2d/seep2d.h"
 #include "ui/models/seep2d/seep2d_check.h"
 #include "work/models/modflow/check/modflow_check.h"
+#include "work/models/modpath/check/modpath_check.h"
 #include "work/models/mt3d/check/mt3d_check.h"
 #include "ui/select/selection/selection_lists.h"
 
@@ -330,6 +333,12 @@ void gnConnectModelChecker() {
     modflow.fixText = gnGetModflowFixText;
     modflow.goTo = gnGoToModflowError;
     modflow.options = mfModflowCheckOptionsDialog;
+    CheckerCallbacks& modpath = gnCheckerHooks.kinds[mckModpath];
+    modpath.run = mpRunModpathCheck;
+    modpath.build = mpBuildModpathCheck;
+    modpath.fixText = gnGetModpathFixText;
+    modpath.goTo = gnGoToModpathError;
+    modpath.options = mpCheckerOptionsDialog;
     CheckerCallbacks& mt3d = gnCheckerHooks.kinds[mckMt3d];
     mt3d.run = mtRunMt3dCheck;
     mt3d.build = mtBuildMt3dCheck;
