@@ -724,11 +724,11 @@ bool gsiCommandBuilt(int menuIndex, int menu, int item) {
                    // packages' dialogs (Well, Drain, River, General Head, Time
                    // Var. Head), Toggle Barrier and the HFB and stream packages.
                    (menuIndex == 7 && (item <= 3 || (item >= 6 && item <= 11) || (item >= 13 && item <= 27))) ||
-                   // FEMWATER: Read, Save and Delete Simulation; Assign Node/Face
+                   // FEMWATER: Read, Save, Delete and Check Simulation; Assign Node/Face
                    // BC, Point Source/Sink BC, Delete BC; the run option
                    // dialogs, Material Properties, Variable BC Opts and Reverse
                    // Reach Direction; BC Display Opts and the canal commands.
-                   (menuIndex == 6 && (item <= 2 || (item >= 18 && item <= 20) || (item >= 6 && item <= 14) ||
+                   (menuIndex == 6 && (item <= 3 || (item >= 18 && item <= 20) || (item >= 6 && item <= 14) ||
                                        item == 16 || item == 17 || (item >= 22 && item <= 26)));
         // SEEP2D: the simulation's files, Check Simulation, Read Solution,
         // the analysis and display options, Material Properties and the

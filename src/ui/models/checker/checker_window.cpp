@@ -17,6 +17,8 @@
 #include "toolkit/toolkit.h"
 #include "ui/common/module_state.h"
 #include "ui/common/shared_menu_hooks.h"
+#include "ui/models/femwater/dialogs/check_options_dialog.h"
+#include "ui/models/femwater/femwater_check_goto.h"
 #include "ui/models/femwater/femwater_menu.h"
 #include "ui/models/modflow/check/modflow_check_goto.h"
 #include "ui/models/modflow/dialogs/check_options_dialog.h"
@@ -29,6 +31,7 @@
 #include "ui/models/mt3d/mt3d_menu.h"
 #include "ui/models/seep2d/seep2d.h"
 #include "ui/models/seep2d/seep2d_check.h"
+#include "work/models/femwater/check/femwater_check.h"
 #include "work/models/modflow/check/modflow_check.h"
 #include "work/models/modpath/check/modpath_check.h"
 #include "work/models/mt3d/check/mt3d_check.h"
@@ -333,6 +336,12 @@ void gnConnectModelChecker() {
     modflow.fixText = gnGetModflowFixText;
     modflow.goTo = gnGoToModflowError;
     modflow.options = mfModflowCheckOptionsDialog;
+    CheckerCallbacks& femwater = gnCheckerHooks.kinds[mckFemwater];
+    femwater.run = fwRunFemwaterCheck;
+    femwater.build = fwBuildFemwaterCheck;
+    femwater.fixText = gnGetFemwaterFixText;
+    femwater.goTo = gnGoToFemwaterError;
+    femwater.options = fwCheckOptionsDialog;
     CheckerCallbacks& modpath = gnCheckerHooks.kinds[mckModpath];
     modpath.run = mpRunModpathCheck;
     modpath.build = mpBuildModpathCheck;
