@@ -156,7 +156,7 @@ void readAll(const char* file, StMode mode) {
     read(st2DMeshElementNumbersBlock(), file, mode);
     read(st2DMeshDisplayTailBlock(), file, mode);
     read(st3DMeshBlock(), file, mode);
-    cmReadMeshQualityDefaults(file);
+    cmReadCheckerOptions(file);
     read(stContourBlock(), file, mode);
     read(stContourLabelBlock(), file, mode);
     read(stColorRampBlock(), file, mode);
@@ -278,7 +278,7 @@ const WriteStep kWritePlan[] = {
     {st2DMeshMaterialsBlock, nullptr},
     {st2DMeshDisplayTailBlock, nullptr},
     {st3DMeshBlock, nullptr},
-    {nullptr, [](const char* f) { cmWriteMeshQualityDefaults(f, 0); }},
+    {nullptr, cmWriteCheckerOptions},
     {stContourBlock, nullptr},
     {stContourLabelBlock, nullptr},
     {stVectorBlock, nullptr},

@@ -17,6 +17,7 @@
 #include "toolkit/toolkit.h"
 #include "ui/common/module_state.h"
 #include "ui/common/shared_menu_hooks.h"
+#include "ui/models/check/mesh_quality_ui.h"
 #include "ui/models/femwater/dialogs/check_options_dialog.h"
 #include "ui/models/femwater/femwater_check_goto.h"
 #include "ui/models/femwater/femwater_menu.h"
@@ -31,6 +32,7 @@
 #include "ui/models/mt3d/mt3d_menu.h"
 #include "ui/models/seep2d/seep2d.h"
 #include "ui/models/seep2d/seep2d_check.h"
+#include "work/models/check/mesh_quality_check.h"
 #include "work/models/femwater/check/femwater_check.h"
 #include "work/models/modflow/check/modflow_check.h"
 #include "work/models/modpath/check/modpath_check.h"
@@ -336,6 +338,12 @@ void gnConnectModelChecker() {
     modflow.fixText = gnGetModflowFixText;
     modflow.goTo = gnGoToModflowError;
     modflow.options = mfModflowCheckOptionsDialog;
+    CheckerCallbacks& meshQuality = gnCheckerHooks.kinds[mckMeshQuality];
+    meshQuality.run = cmRunMeshQualityCheck;
+    meshQuality.build = cmBuildMeshQualityCheck;
+    meshQuality.fixText = gnGetMeshQualityFixText;
+    meshQuality.goTo = gnGoToMeshQualityError;
+    meshQuality.options = cmCheckerOptionsDialog;
     CheckerCallbacks& femwater = gnCheckerHooks.kinds[mckFemwater];
     femwater.run = fwRunFemwaterCheck;
     femwater.build = fwBuildFemwaterCheck;
