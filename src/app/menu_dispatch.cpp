@@ -37,6 +37,8 @@
 #include "data/models/femwater/femwater_model.h"
 #include "ui/models/modpath/modpath_menu.h"
 #include "ui/models/mt3d/mt3d_menu.h"
+#include "ui/models/checker/checker_window.h"
+#include "work/models/check/check_options.h"
 #include "platform/system/process.h"
 #include "render/axes/plot_axes_dialog.h"
 #include "render/scene/scene_extents.h"
@@ -426,6 +428,7 @@ void gsiDo3DMeshMeshesMenu(int item) {
     if (item == 4) seFindElementDialog();
     if (item == 5) seFindNodeDialog();
     if (item == 11) gsiMeshToScatter(9);
+    if (item == 13) gnCheckSimulation(mckMeshQuality);
     if (item == 8)
         gsiMeshResetSequence(&me3DMesh.nodes, MODULE_3DMESH, "Renumbering mesh will delete all data sets.", [] {
             meRenumber3DMesh();
@@ -686,7 +689,7 @@ bool gsiCommandBuilt(int menuIndex, int menu, int item) {
         // TIN -> 2D Scatter Points, Extrude TIN -> Solid, Fill Between TINs ->
         // Solid, TIN Boundary -> Polygon; Find Duplicate Nodes and the conversion to
         // scatter points of Build Mesh (2D mesh) and Meshes (3D mesh), and the
-        // latter's Renumber and Classify Elements;
+        // latter's Renumber, Classify Elements and Check Quality;
         // Create Grid..., Merge Selected, Activate and Inactivate Selected,
         // Find Cell and the conversions to scatter points, TINs and the 2D grid
         // of the 2D and 3D grid modules; Make Set Active and Bounding Grid of
@@ -701,8 +704,8 @@ bool gsiCommandBuilt(int menuIndex, int menu, int item) {
             return (menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4 || item == 6 || item == 8 ||
                                        item == 9 || item == 11)) ||
                    (menuIndex == 3 && (item == 0 || item == 4 || item == 5 || item == 6 || item == 8)) ||
-                   (menuIndex == 6 &&
-                    (item == 0 || item == 1 || item == 3 || item == 4 || item == 5 || item == 8 || item == 11)) ||
+                   (menuIndex == 6 && (item == 0 || item == 1 || item == 3 || item == 4 || item == 5 || item == 8 ||
+                                       item == 11 || item == 13)) ||
                    ((menuIndex == 4 || menuIndex == 7) && (item == 0 || item == 3 || item == 4 || item == 6)) ||
                    (menuIndex == 4 && (item == 2 || item == 8 || item == 9)) ||
                    (menuIndex == 7 && (item == 2 || item == 8 || item == 10)) ||
