@@ -19,6 +19,7 @@
 #include "data/mesh/mesh_options.h"
 #include "data/mesh/meshgen_options.h"
 #include "work/models/modpath/check/modpath_check.h"
+#include "data/models/check/mesh_quality.h"
 #include "work/models/check/check_options.h"
 #include "data/models/femwater/femwater_display_options.h"
 #include "work/models/femwater/files/super_file.h"
@@ -518,6 +519,24 @@ TEST_F(SettingsPass, CheckOptionsSurviveSaveDefaultsAndAFreshStart) {
     gsInitializeGlobalVariables(project.c_str());
     EXPECT_EQ(modflowCheckOptions.maxRepeatedErrors, 321);
     modflowCheckOptions = kept;
+}
+
+// Only the tetrahedron's mesh quality keys are saved: the others come back
+// as the settings file has them.
+TEST_F(SettingsPass, MeshQualityTetrahedronKeysSurviveARestart) {
+    const MeshQualityCheckerOptions kept = meshQualityOptions;
+    meshQualityOptions.checkTetrahedra = 0;
+    meshQualityOptions.tetrahedronAlphaLimit = 3.5;
+    meshQualityOptions.pyramidAlphaLimit = 2.0;
+    meshQualityOptions.checkWedges = 0;
+    ASSERT_TRUE(gsSaveDefaults(nullptr));
+    meshQualityOptions = MeshQualityCheckerOptions{};
+    gsInitializeGlobalVariables(nullptr);
+    EXPECT_EQ(meshQualityOptions.checkTetrahedra, 0);
+    EXPECT_EQ(meshQualityOptions.tetrahedronAlphaLimit, 3.5);
+    EXPECT_EQ(meshQualityOptions.pyramidAlphaLimit, 4.0);
+    EXPECT_EQ(meshQualityOptions.checkWedges, 1);
+    meshQualityOptions = kept;
 }
 
 // The particle-tracking checker's choices are saved like every other
