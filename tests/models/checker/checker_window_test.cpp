@@ -13,6 +13,9 @@
 #include "../../files/file_dialog_step.h"
 #include "../mt3d/files/btn_fixture.h"
 #include "../modpath/modpath_fixture.h"
+#include "../femwater/bc_world.h"
+#include "data/models/check/mesh_quality.h"
+#include "work/models/femwater/check/femwater_check.h"
 #include "app/shell.h"
 #include "data/common/module_codes.h"
 #include "data/grid/grid.h"
@@ -675,6 +678,105 @@ TEST_F(CheckerWindow, ModpathLinesSelectTheirLayerOrCellOrNothing) {
     EXPECT_TRUE(noneSelection.empty());
     EXPECT_EQ(noneTool, kSelectCellsTool);
     EXPECT_EQ(noneModule, MODULE_3DGRID);
+}
+
+// A FEMWATER model on one cube whose first boundary node holds a constant
+// head of zero.
+class ConditionModel : public FemwaterBCWorld {
+public:
+    void TestBody() override {}
+    void start() { SetUp(); }
+    void stop() { TearDown(); }
+    BoundaryNode* make() {
+        box(1, 1, 1);
+        BoundaryNode* b = me3DMesh.boundaryNodes;
+        b->headCondition = constant(0.0);
+        return b;
+    }
+};
+
+TEST_F(CheckerWindow, FemwaterAndMeshQualityLinesSelectTheirConditionAndElement) {
+    std::unique_ptr<ConditionModel> model;
+    const FemwaterCheckOptions savedFemwater = femwaterCheckOptions;
+    const MeshQualityCheckerOptions savedQuality = meshQualityOptions;
+    BoundaryNode* zeroHead = nullptr;
+    int conditionRow = -1, conditionTool = 0, conditionModule = 0;
+    bool conditionSelected = false, othersSelected = true;
+    std::string femwaterTitle, qualityTitle;
+    int flatRow = -1, elementTool = 0, flatId = 0;
+    std::set<int> selectedElements;
+    auto selected3DElements = [] {
+        std::set<int> ids;
+        for (const Element* e = me3DMesh.elements.first; e; e = e->next)
+            if (e->selected) ids.insert(e->id);
+        return ids;
+    };
+    const Steps steps =
+        Steps{step([&] {
+            model = std::make_unique<ConditionModel>();
+            model->start();
+            zeroHead = model->make();
+            femwaterCheckOptions = FemwaterCheckOptions();
+            gsSwitchModule(MODULE_3DMESH);
+            tkRequestRedraw(0);
+        })} +
+        menu({"FEMWATER", "Check Simulation..."}) +
+        Steps{zuvtest::whenShown(kWindow, [&] { femwaterTitle = zuvtest::text(tkGetWindowHandle(kWindow)); })} +
+        press(gnCheckerRun) + Steps{step([&] { conditionRow = rowWith("Constant head bc value for node"); })} +
+        clickRow(&conditionRow, false) +
+        Steps{step([&] {
+            conditionSelected = zeroHead->selected != 0;
+            othersSelected = false;
+            for (const BoundaryNode* b = me3DMesh.boundaryNodes; b; b = b->next)
+                if (b != zeroHead && b->selected) othersSelected = true;
+            conditionTool = currentTool;
+            conditionModule = currentModule;
+        })} +
+        press(gnCheckerDone) +
+        Steps{step([&] {
+            // A flat tetrahedron beside the cube for the quality check.
+            MeshNode* n[4] = {};
+            const double p[4][3] = {{20, 0, 0}, {21, 0, 0}, {20, 1, 0}, {20.3, 0.3, 0}};
+            for (int i = 0; i < 4; ++i) {
+                noNewNode(&me3DMesh.nodes, &n[i]);
+                n[i]->x = p[i][0], n[i]->y = p[i][1], n[i]->z = p[i][2];
+            }
+            Element* e = nullptr;
+            elNewElement(&me3DMesh.elements, &e, mlMaterialList->first, 4);
+            for (int i = 0; i < 4; ++i) e->nodes[i] = n[i];
+            noLinkElementToNodes(e);
+            flatId = e->id;
+            meshQualityOptions = MeshQualityCheckerOptions();
+            tkRequestRedraw(0);
+        })} +
+        menu({"Meshes", "Check Quality..."}) +
+        Steps{zuvtest::whenShown(kWindow, [&] { qualityTitle = zuvtest::text(tkGetWindowHandle(kWindow)); })} +
+        press(gnCheckerRun) + Steps{step([&] { flatRow = rowWith("Invalid tetrahedron"); })} +
+        clickRow(&flatRow, false) +
+        Steps{step([&] {
+            selectedElements = selected3DElements();
+            elementTool = currentTool;
+        })} +
+        press(gnCheckerDone) + Steps{step([&] {
+            if (gnModelCheckerOpen()) gnCloseModelCheckerOf();
+            model->stop();
+            model.reset();
+            forgetProject();
+        })};
+    ASSERT_TRUE(run(steps));
+    femwaterCheckOptions = savedFemwater;
+    meshQualityOptions = savedQuality;
+
+    EXPECT_EQ(femwaterTitle, "FEMWATER Model Checker");
+    ASSERT_GE(conditionRow, 0);
+    EXPECT_TRUE(conditionSelected);
+    EXPECT_FALSE(othersSelected);
+    EXPECT_EQ(conditionTool, 35);
+    EXPECT_EQ(conditionModule, MODULE_3DMESH);
+    EXPECT_EQ(qualityTitle, "3D Mesh Quality Checker");
+    ASSERT_GE(flatRow, 0);
+    EXPECT_EQ(selectedElements, std::set<int>{flatId});
+    EXPECT_EQ(elementTool, 38);
 }
 
 }  // namespace
