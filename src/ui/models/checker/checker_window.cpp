@@ -332,40 +332,16 @@ bool gnWriteCheckerReport(const std::string& path, const std::vector<std::string
 void gnConnectModelChecker() {
     gsSharedMenuHooks.openModelChecker = gniOpenKind;
     gsSharedMenuHooks.closeModelChecker = gniCloseAnyKind;
-    CheckerCallbacks& modflow = gnCheckerHooks.kinds[mckModflow];
-    modflow.run = mfRunModflowCheck;
-    modflow.build = mfBuildModflowCheck;
-    modflow.fixText = gnGetModflowFixText;
-    modflow.goTo = gnGoToModflowError;
-    modflow.options = mfModflowCheckOptionsDialog;
-    CheckerCallbacks& meshQuality = gnCheckerHooks.kinds[mckMeshQuality];
-    meshQuality.run = cmRunMeshQualityCheck;
-    meshQuality.build = cmBuildMeshQualityCheck;
-    meshQuality.fixText = gnGetMeshQualityFixText;
-    meshQuality.goTo = gnGoToMeshQualityError;
-    meshQuality.options = cmCheckerOptionsDialog;
-    CheckerCallbacks& femwater = gnCheckerHooks.kinds[mckFemwater];
-    femwater.run = fwRunFemwaterCheck;
-    femwater.build = fwBuildFemwaterCheck;
-    femwater.fixText = gnGetFemwaterFixText;
-    femwater.goTo = gnGoToFemwaterError;
-    femwater.options = fwCheckOptionsDialog;
-    CheckerCallbacks& modpath = gnCheckerHooks.kinds[mckModpath];
-    modpath.run = mpRunModpathCheck;
-    modpath.build = mpBuildModpathCheck;
-    modpath.fixText = gnGetModpathFixText;
-    modpath.goTo = gnGoToModpathError;
-    modpath.options = mpCheckerOptionsDialog;
-    CheckerCallbacks& mt3d = gnCheckerHooks.kinds[mckMt3d];
-    mt3d.run = mtRunMt3dCheck;
-    mt3d.build = mtBuildMt3dCheck;
-    mt3d.fixText = gnGetMt3dFixText;
-    mt3d.goTo = gnGoToMt3dError;
-    mt3d.options = mtMt3dCheckOptionsDialog;
-    CheckerCallbacks& seep2d = gnCheckerHooks.kinds[mckSeep2D];
-    seep2d.run = spRunSeep2DCheck;
-    seep2d.build = spBuildSeep2DCheck;
-    seep2d.fixText = gnGetSeep2dFixText;
-    seep2d.goTo = gnGoToSeep2dError;
-    seep2d.options = spCheckOptionsDialog;
+    CheckerCallbacks* kinds = gnCheckerHooks.kinds;
+    kinds[mckModflow] = {mfRunModflowCheck, mfBuildModflowCheck, gnGetModflowFixText, gnGoToModflowError,
+                         mfModflowCheckOptionsDialog};
+    kinds[mckFemwater] = {fwRunFemwaterCheck, fwBuildFemwaterCheck, gnGetFemwaterFixText, gnGoToFemwaterError,
+                          fwCheckOptionsDialog};
+    kinds[mckModpath] = {mpRunModpathCheck, mpBuildModpathCheck, gnGetModpathFixText, gnGoToModpathError,
+                         mpCheckerOptionsDialog};
+    kinds[mckMt3d] = {mtRunMt3dCheck, mtBuildMt3dCheck, gnGetMt3dFixText, gnGoToMt3dError, mtMt3dCheckOptionsDialog};
+    kinds[mckMeshQuality] = {cmRunMeshQualityCheck, cmBuildMeshQualityCheck, gnGetMeshQualityFixText,
+                             gnGoToMeshQualityError, cmCheckerOptionsDialog};
+    kinds[mckSeep2D] = {spRunSeep2DCheck, spBuildSeep2DCheck, gnGetSeep2dFixText, gnGoToSeep2dError,
+                        spCheckOptionsDialog};
 }
