@@ -37,6 +37,8 @@
 #include "data/models/femwater/femwater_model.h"
 #include "ui/models/modpath/modpath_menu.h"
 #include "ui/models/mt3d/mt3d_menu.h"
+#include "ui/models/checker/checker_window.h"
+#include "work/models/check/check_options.h"
 #include "platform/system/process.h"
 #include "render/axes/plot_axes_dialog.h"
 #include "render/scene/scene_extents.h"
@@ -426,6 +428,7 @@ void gsiDo3DMeshMeshesMenu(int item) {
     if (item == 4) seFindElementDialog();
     if (item == 5) seFindNodeDialog();
     if (item == 11) gsiMeshToScatter(9);
+    if (item == 13) gnCheckSimulation(mckMeshQuality);
     if (item == 8)
         gsiMeshResetSequence(&me3DMesh.nodes, MODULE_3DMESH, "Renumbering mesh will delete all data sets.", [] {
             meRenumber3DMesh();
@@ -686,7 +689,7 @@ bool gsiCommandBuilt(int menuIndex, int menu, int item) {
         // TIN -> 2D Scatter Points, Extrude TIN -> Solid, Fill Between TINs ->
         // Solid, TIN Boundary -> Polygon; Find Duplicate Nodes and the conversion to
         // scatter points of Build Mesh (2D mesh) and Meshes (3D mesh), and the
-        // latter's Renumber and Classify Elements;
+        // latter's Renumber, Classify Elements and Check Quality;
         // Create Grid..., Merge Selected, Activate and Inactivate Selected,
         // Find Cell and the conversions to scatter points, TINs and the 2D grid
         // of the 2D and 3D grid modules; Make Set Active and Bounding Grid of
@@ -701,8 +704,8 @@ bool gsiCommandBuilt(int menuIndex, int menu, int item) {
             return (menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4 || item == 6 || item == 8 ||
                                        item == 9 || item == 11)) ||
                    (menuIndex == 3 && (item == 0 || item == 4 || item == 5 || item == 6 || item == 8)) ||
-                   (menuIndex == 6 &&
-                    (item == 0 || item == 1 || item == 3 || item == 4 || item == 5 || item == 8 || item == 11)) ||
+                   (menuIndex == 6 && (item == 0 || item == 1 || item == 3 || item == 4 || item == 5 || item == 8 ||
+                                       item == 11 || item == 13)) ||
                    ((menuIndex == 4 || menuIndex == 7) && (item == 0 || item == 3 || item == 4 || item == 6)) ||
                    (menuIndex == 4 && (item == 2 || item == 8 || item == 9)) ||
                    (menuIndex == 7 && (item == 2 || item == 8 || item == 10)) ||
@@ -724,22 +727,22 @@ bool gsiCommandBuilt(int menuIndex, int menu, int item) {
                    // packages' dialogs (Well, Drain, River, General Head, Time
                    // Var. Head), Toggle Barrier and the HFB and stream packages.
                    (menuIndex == 7 && (item <= 3 || (item >= 6 && item <= 11) || (item >= 13 && item <= 27))) ||
-                   // FEMWATER: Read, Save and Delete Simulation; Assign Node/Face
+                   // FEMWATER: Read, Save, Delete and Check Simulation; Assign Node/Face
                    // BC, Point Source/Sink BC, Delete BC; the run option
                    // dialogs, Material Properties, Variable BC Opts and Reverse
                    // Reach Direction; BC Display Opts and the canal commands.
-                   (menuIndex == 6 && (item <= 2 || (item >= 18 && item <= 20) || (item >= 6 && item <= 14) ||
+                   (menuIndex == 6 && (item <= 3 || (item >= 18 && item <= 20) || (item >= 6 && item <= 14) ||
                                        item == 16 || item == 17 || (item >= 22 && item <= 26)));
         // SEEP2D: the simulation's files, Check Simulation, Read Solution,
         // the analysis and display options, Material Properties and the
         // conditions; MODPATH:
-        // New, Read, Save and Delete Simulation, Cell Attributes, General
+        // New, Read, Save, Delete and Check Simulation, Cell Attributes, General
         // Options, Layer Data, Output Options, IFACE, ITOP, Particle Options, Generate Particles,
         // Release Times and Display Options.
         case 7:
             return (menuIndex == 3 && (item == 0 || item == 1 || item == 2 || item == 3 || item == 5 || item == 7 || item == 8 ||
                                        item == 10 || item == 11 || item == 12 || item == 13)) ||
-                   (menuIndex == 7 && ((item >= 0 && item <= 3) || item == 7 || item == 8 || item == 10 || item == 11 ||
+                   (menuIndex == 7 && ((item >= 0 && item <= 4) || item == 7 || item == 8 || item == 10 || item == 11 ||
                                        item == 12 || item == 14 || item == 15 || item == 17 || item == 18 || item == 19));
         // MT3D/RT3D: Read, Save, Delete and Check Simulation; Display Opts;
         // Point and Areal Sources/Sinks; Cell Attributes; Material

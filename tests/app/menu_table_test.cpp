@@ -106,7 +106,7 @@ TEST(MenuTable, ItemsAtTheirPositions) {
     const Case cases[] = {
         {0, 1, 10, "Do Not Con&firm Deletions"}, {0, 2, 13, "Manual &Redraw"}, {0, 3, 15, "&View Last"},
         {0, 4, 10, "Par&ticle/Paths..."},        {7, 4, 12, "3D d&ata -> 2D data"}, {7, 6, 27, "Time &Var. Head Package..."},
-        {7, 7, 19, "Release Ti&mes..."},         {6, 5, 11, "&Mesh -> 3D Scatter Points"},
+        {7, 7, 19, "Release Ti&mes..."},         {6, 5, 11, "&Mesh -> 3D Scatter Points"}, {6, 5, 13, "Check &Quality..."},
         {6, 6, 26, "C&anal Simulation Opts..."}, {9, 4, 21, "Map -> M&T3D"}, {9, 2, 16, "&Obs. Plot Options..."},
         {3, 6, 15, "&Renumber"},                 {1, 5, 17, "&Regions -> 3D Mesh..."}, {8, 5, 9, "Scatter Points -> 3D &Mesh Nodes"},
         {5, 5, 10, "Scatter Poi&nts -> Mesh Nodes"}, {2, 4, 5, "&Prism..."},

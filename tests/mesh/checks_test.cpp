@@ -221,7 +221,7 @@ TEST(Quality, SettingsKeepTheTetrahedronKeysAndMendBadLimits) {
     const std::string file = folder.write("ZUV.INI",
                                           "[MESH QUALITY CHECK set up]\nCheck Tet Alpha=0\nTet Alpha Value=0.5\n"
                                           "Pyramid Alpha Value=2.5\nHex Alpha Value=1e40\n");
-    cmReadMeshQualityDefaults(file.c_str());
+    cmReadCheckerOptions(file.c_str());
     EXPECT_EQ(meshQualityOptions.checkTetrahedra, 0);
     EXPECT_EQ(meshQualityOptions.tetrahedronAlphaLimit, 4.0);  // below 1
     EXPECT_EQ(meshQualityOptions.pyramidAlphaLimit, 2.5);
@@ -230,9 +230,9 @@ TEST(Quality, SettingsKeepTheTetrahedronKeysAndMendBadLimits) {
     meshQualityOptions.tetrahedronAlphaLimit = 3.25;
     meshQualityOptions.pyramidAlphaLimit = 9.0;
     const std::string written = folder.file("written.ini");
-    cmWriteMeshQualityDefaults(written.c_str(), 0);
+    cmWriteCheckerOptions(written.c_str());
     meshQualityOptions = MeshQualityCheckerOptions();
-    cmReadMeshQualityDefaults(written.c_str());
+    cmReadCheckerOptions(written.c_str());
     EXPECT_EQ(meshQualityOptions.tetrahedronAlphaLimit, 3.25);
     EXPECT_EQ(meshQualityOptions.checkTetrahedra, 0);
     EXPECT_EQ(meshQualityOptions.pyramidAlphaLimit, 4.0);  // only the tetrahedron keys are written

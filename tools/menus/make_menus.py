@@ -75,7 +75,7 @@ INTERPOLATION = [(0, "&Read Script..."), (2, "&Interp. Opts..."), (4, "...&to Ac
                  (6, "...to 2D G&rid"), (7, "...to 3D &Mesh"), (8, "...to 3D &Grid"), (10, "&Jackknifing")]
 MESHES_3D = [(0, "&Classify Elements"), (1, "&Lock All Nodes"), (3, "Fin&d Duplicate Nodes..."),
              (4, "Find &Element..."), (5, "Fi&nd Node..."), (7, "&Tesselate"), (8, "&Renumber"),
-             (9, "Re&fine Elements..."), (11, "&Mesh -> 3D Scatter Points")]
+             (9, "Re&fine Elements..."), (11, "&Mesh -> 3D Scatter Points"), (13, "Check &Quality...")]
 FEMWATER = [(0, "&Read Simulation..."), (1, "&Save Simulation..."), (2, "De&lete Simulation..."),
             (3, "C&heck Simulation..."), (4, "Run FEM&WATER..."), (6, "&Titles..."), (7, "Run &Options..."),
             (8, "&Initial Conditions..."), (9, "It&eration Parameters..."), (10, "Particle Trackin&g..."),

@@ -38,6 +38,7 @@
 #include "ui/models/modflow/dialogs/check_options_dialog.h"
 #include "data/models/modflow/modflow_options.h"
 #include "data/models/modpath/modpath_options.h"
+#include "work/models/modpath/check/modpath_check.h"
 #include "work/models/mt3d/check/mt3d_check.h"
 #include "data/models/mt3d/mt3d_options.h"
 #include "data/series/xy/xy_generator_settings.h"
@@ -155,7 +156,7 @@ void readAll(const char* file, StMode mode) {
     read(st2DMeshElementNumbersBlock(), file, mode);
     read(st2DMeshDisplayTailBlock(), file, mode);
     read(st3DMeshBlock(), file, mode);
-    cmReadMeshQualityDefaults(file);
+    cmReadCheckerOptions(file);
     read(stContourBlock(), file, mode);
     read(stContourLabelBlock(), file, mode);
     read(stColorRampBlock(), file, mode);
@@ -179,7 +180,7 @@ void readAll(const char* file, StMode mode) {
     read(stVectorBlock(), file, mode);
     if (fresh) {
         resetSaveDirectory(mpDirectory);
-        GS_CALL_HOOK(mpReadCheckDefaults, file);
+        mpReadCheckerOptions(file);
     }
     mpReadDisplaySettings(file);
     read(stModpathBlock(), file, mode);
@@ -277,7 +278,7 @@ const WriteStep kWritePlan[] = {
     {st2DMeshMaterialsBlock, nullptr},
     {st2DMeshDisplayTailBlock, nullptr},
     {st3DMeshBlock, nullptr},
-    {nullptr, [](const char* f) { cmWriteMeshQualityDefaults(f, 0); }},
+    {nullptr, cmWriteCheckerOptions},
     {stContourBlock, nullptr},
     {stContourLabelBlock, nullptr},
     {stVectorBlock, nullptr},
@@ -292,6 +293,7 @@ const WriteStep kWritePlan[] = {
     {stCrossSectionBlock, nullptr},
     {mpDisplayDefaultsBlock, nullptr},
     {stModpathBlock, nullptr},
+    {nullptr, mpWriteCheckerOptions},
     {mtDisplayDefaultsBlock, nullptr},
     {stMt3dBlock, nullptr},
     {nullptr, mtSaveMt3dCheckOptions},

@@ -157,6 +157,7 @@ double elComputeTriangleShape(const Element* element) {
 
 void elCheck3DElement(const Element* element, int* illFormed) {
     *illFormed = 0;
+    cmUpdatePlaneTolerance();
     if (!cmCheckElementShape(element)) {
         *illFormed = 1;
         return;

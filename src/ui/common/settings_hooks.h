@@ -31,7 +31,6 @@ struct SettingsHooks {
     void (*fdRead3DGridDefaults)(const char* file) = nullptr;
     void (*fdReadGridCreationDefaults)(const char* file) = nullptr;
     void (*fdWriteGridCreationDefaults)(const char* file, int) = nullptr;
-    void (*mpReadCheckDefaults)(const char* file) = nullptr;
 
     // Module state reset by a fresh start (defaults mode).
     void (*obInitPlotDefaults)() = nullptr;

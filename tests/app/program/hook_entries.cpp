@@ -38,7 +38,7 @@ static_assert(sizeof(DpSceneHooks) == 2 * sizeof(void*), "list the new entries o
 static_assert(sizeof(RdViewSteps) == 3 * sizeof(void*), "list the new view steps below");
 static_assert(sizeof(DpSceneDrawer) == 3 * sizeof(void*), "say below when a scene slot counts as filled");
 static_assert(sizeof(DpSymbolLegend) == 4 * sizeof(void*), "say below when a symbol legend counts as filled");
-static_assert(sizeof(SettingsHooks) == 13 * sizeof(void*), "list the new entries of gsSettingsHooks below");
+static_assert(sizeof(SettingsHooks) == 12 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
 static_assert(sizeof(ShadedRenderHooks) == 10 * sizeof(void*), "list the new entries of sdHooks below");
@@ -88,7 +88,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gsSettingsHooks, fdRead3DGridDefaults),
         ENTRY(gsSettingsHooks, fdReadGridCreationDefaults),
         ENTRY(gsSettingsHooks, fdWriteGridCreationDefaults),
-        ENTRY(gsSettingsHooks, mpReadCheckDefaults),
         ENTRY(gsSettingsHooks, obInitPlotDefaults),
         ENTRY(gsSettingsHooks, daInitFileFilters),
         ENTRY(axHooks, dxfExporting),

@@ -62,7 +62,6 @@ const char* const kNotYetBuilt[] = {
     // gsSettingsHooks
     "gsSettingsHooks.flReadFilmLoopDefaults",
     "gsSettingsHooks.flWriteFilmLoopDefaults",
-    "gsSettingsHooks.mpReadCheckDefaults",
     // sdHooks: ray tracing, TIFF files and the map image
     "sdHooks.rayTrace",
     "sdHooks.drapedImage",

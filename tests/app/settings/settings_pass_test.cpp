@@ -18,6 +18,8 @@
 #include "ui/map/drawing/drawing_objects.h"
 #include "data/mesh/mesh_options.h"
 #include "data/mesh/meshgen_options.h"
+#include "work/models/modpath/check/modpath_check.h"
+#include "data/models/check/mesh_quality.h"
 #include "work/models/check/check_options.h"
 #include "data/models/femwater/femwater_display_options.h"
 #include "work/models/femwater/files/super_file.h"
@@ -79,7 +81,7 @@ TEST_F(SettingsPass, AFreshFileHoldsTheSectionsInTheWritersOrder) {
         "Color Ramp Options", "Fringe Options", "2D Data Color Options", "3D Data Color Options",
         "Iso-surface Options", "Borehole Display Options", "Cross Section Options", "MODPATH Display Options",
         "Modpath File Numbers", "Modpath General Options", "Modpath Layer Data", "Modpath Output Options",
-        "Modpath Particle Options", "Modpath ITOP Default", "MT3D Display Options", "MT3D basic package",
+        "Modpath Particle Options", "Modpath ITOP Default", "MODPATH CHECK set up", "MT3D Display Options", "MT3D basic package",
         "MT3D advection package", "MT3D ssm package", "MT3D chemical package", "MT3D output control",
         "MT3D CHECK set up", "MODFLOW Display Options", "MODFLOW basic package", "Stress Periods Init.",
         "MODFLOW block centered flow package", "MODFLOW river package", "MODFLOW stream package",
@@ -517,4 +519,36 @@ TEST_F(SettingsPass, CheckOptionsSurviveSaveDefaultsAndAFreshStart) {
     gsInitializeGlobalVariables(project.c_str());
     EXPECT_EQ(modflowCheckOptions.maxRepeatedErrors, 321);
     modflowCheckOptions = kept;
+}
+
+// Only the tetrahedron's mesh quality keys are saved: the others come back
+// as the settings file has them.
+TEST_F(SettingsPass, MeshQualityTetrahedronKeysSurviveARestart) {
+    const MeshQualityCheckerOptions kept = meshQualityOptions;
+    meshQualityOptions.checkTetrahedra = 0;
+    meshQualityOptions.tetrahedronAlphaLimit = 3.5;
+    meshQualityOptions.pyramidAlphaLimit = 2.0;
+    meshQualityOptions.checkWedges = 0;
+    ASSERT_TRUE(gsSaveDefaults(nullptr));
+    meshQualityOptions = MeshQualityCheckerOptions{};
+    gsInitializeGlobalVariables(nullptr);
+    EXPECT_EQ(meshQualityOptions.checkTetrahedra, 0);
+    EXPECT_EQ(meshQualityOptions.tetrahedronAlphaLimit, 3.5);
+    EXPECT_EQ(meshQualityOptions.pyramidAlphaLimit, 4.0);
+    EXPECT_EQ(meshQualityOptions.checkWedges, 1);
+    meshQualityOptions = kept;
+}
+
+// The particle-tracking checker's choices are saved like every other
+// checker's, and read back by a fresh start.
+TEST_F(SettingsPass, ModpathCheckOptionsSurviveSaveDefaultsAndAFreshStart) {
+    const ModpathCheckerOptions kept = modpathCheckerOptions;
+    modpathCheckerOptions = {1, 0, 77};
+    ASSERT_TRUE(gsSaveDefaults(nullptr));
+    modpathCheckerOptions = ModpathCheckerOptions{};
+    gsInitializeGlobalVariables(nullptr);
+    EXPECT_EQ(modpathCheckerOptions.suppressWarnings, 1);
+    EXPECT_EQ(modpathCheckerOptions.displayMode, 0);
+    EXPECT_EQ(modpathCheckerOptions.maximum, 77);
+    modpathCheckerOptions = kept;
 }

@@ -2,6 +2,8 @@
 // menu handler and the dialogs, on the headless display.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -254,6 +256,32 @@ TEST(MeshMenus, ItemsFollowTheMeshAndTheSelection) {
         EXPECT_EQ(enabledItems(meiModifyMeshMenuWishes), c.modify);
         if (c.mesh) emptyMesh();
     }
+}
+
+// Check Quality... (13) is offered while the 3D mesh has elements: nodes
+// alone have nothing to judge.
+TEST(Meshes3D, CheckQualityNeedsElements) {
+    const auto offered = [] {
+        const std::vector<int> on = enabledItems(mei3DMeshMenuWishes);
+        return std::find(on.begin(), on.end(), 13) != on.end();
+    };
+    EXPECT_FALSE(offered());
+    MeshNode* n[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        noNewNode(&me3DMesh.nodes, &n[i]);
+        n[i]->x = i == 1, n[i]->y = i == 2, n[i]->z = i == 3;
+    }
+    EXPECT_FALSE(offered());
+    Element* e = nullptr;
+    elNewElement(&me3DMesh.elements, &e, nullptr, 4);
+    for (int i = 0; i < 4; ++i) e->nodes[i] = n[i];
+    noLinkElementToNodes(e);
+    EXPECT_TRUE(offered());
+    noClearNodeElementLinks(&me3DMesh.nodes);
+    elFreeElementList(&me3DMesh.elements);
+    noFreeNodeList(&me3DMesh.nodes);
+    noInitNodeList(&me3DMesh.nodes);
+    elInitElementList(&me3DMesh.elements);
 }
 
 TEST(Meshes3D, RenumberAsksAboutDataSetsOnlyAboveOneAndRebuildsTheElevations) {

@@ -12,6 +12,10 @@
 
 #include "../../files/file_dialog_step.h"
 #include "../mt3d/files/btn_fixture.h"
+#include "../modpath/modpath_fixture.h"
+#include "../femwater/bc_world.h"
+#include "data/models/check/mesh_quality.h"
+#include "work/models/femwater/check/femwater_check.h"
 #include "app/shell.h"
 #include "data/common/module_codes.h"
 #include "data/grid/grid.h"
@@ -27,6 +31,7 @@
 #include "ui/common/shell_services.h"
 #include "ui/models/checker/checker_window.h"
 #include "work/models/check/check_options.h"
+#include "work/models/modpath/check/modpath_check.h"
 #include "work/models/mt3d/check/mt3d_check.h"
 #include "data/models/model_flags.h"
 #include "data/models/modflow/cell_data.h"
@@ -563,6 +568,215 @@ TEST(CheckerWindowAlone, DonePutsDisplayInactiveCellsBackOnlyWhenACheckSwitchedI
         }
     });
     grid3DDisplay.inactiveCells.display = saved;
+}
+
+// A particle-tracking simulation on 3 columns (j), 2 rows (i), 2 layers:
+// layer 2's aquifer porosities zero, cell (2, 3, 1) out of the zone range,
+// pathline output without starting locations.
+class ParticleModel : public mptest::ModpathTest {
+public:
+    void TestBody() override {}
+    void start() { SetUp(); }
+    void stop() { TearDown(); }
+    void make() {
+        makeGrid(even(3), even(2), even(2, 10.0));
+        addFlowValues();
+        ASSERT_EQ(mfInitializeBasic(&mfBasic), 1);
+        mfBasic->iunit[mfIunitSlots.bcf3] = 11;
+        mfBasic->iunit[mfIunitSlots.out1] = 22;
+        ASSERT_TRUE(mfInitializeBCF());
+        ASSERT_TRUE(mfInitializeOutput());
+        ASSERT_TRUE(mpInitializeModel());
+        int ni = 0, nj = 0, nk = 0;
+        gdGet3DGridDimensions(&ni, &nj, &nk);
+        for (int k = 1; k <= nk; ++k)
+            for (int i = 1; i <= ni; ++i)
+                for (int j = 1; j <= nj; ++j) {
+                    flow(i, j, k)->top = 20.0;
+                    flow(i, j, k)->bot = 10.0;
+                    ModpathCellValues& p = *particle(i, j, k);
+                    p.zoneCode = 1;
+                    p.aquiferPorosity = k == 2 ? 0.0 : 0.3;
+                    p.confiningPorosity = 0.3;
+                }
+        particle(2, 3, 1)->zoneCode = 0;
+        mpLayerData->igrid = 0;
+        mpOutputOptions->outputMode = 1;
+        mpOutputOptions->timeInterval = 1.0;
+        mpGeneralOptions->checkBalance = 0;
+        mpGeneralOptions->stopAtMaxTime = 0;
+    }
+};
+
+TEST_F(CheckerWindow, ModpathLinesSelectTheirLayerOrCellOrNothing) {
+    std::unique_ptr<ParticleModel> model;
+    const ModpathCheckerOptions saved = modpathCheckerOptions;
+    std::string title;
+    std::vector<std::string> rows;
+    int layerRow = -1, cellRow = -1, noneRow = -1;
+    std::set<int> layerSelection, cellSelection, noneSelection, expectedLayer;
+    int layerTool = 0, cellTool = 0, noneTool = 0, noneModule = 0, expectedCell = 0;
+    const Steps steps =
+        Steps{step([&] {
+            model = std::make_unique<ParticleModel>();
+            model->start();
+            model->make();
+            modpathCheckerOptions = ModpathCheckerOptions();
+            gsSwitchModule(MODULE_3DGRID);
+            gsSelectTool(kSelectCellsTool);
+            tkRequestRedraw(0);
+        })} +
+        menu({"MODPATH", "Check Simulation..."}) +
+        Steps{zuvtest::whenShown(kWindow, [&] { title = zuvtest::text(tkGetWindowHandle(kWindow)); })} +
+        press(gnCheckerRun) +
+        Steps{step([&] {
+            rows = zuvtest::listRows(kWindow, gnCheckerMessages);
+            // Long messages wrap: their first rows are clicked.
+            layerRow = rowWith("Aquifer layer porosity values are all");
+            cellRow = rowWith("Zone code is not within");
+            noneRow = rowWith("No starting locations");
+        })} +
+        clickRow(&layerRow, false) +
+        Steps{step([&] {
+            layerSelection = selectedCellIds();
+            layerTool = currentTool;
+            for (int i = 1; i <= 2; ++i)
+                for (int j = 1; j <= 3; ++j) expectedLayer.insert(idOf(i, j, 2));
+        })} +
+        clickRow(&cellRow, false) +
+        Steps{step([&] {
+            cellSelection = selectedCellIds();
+            expectedCell = idOf(2, 3, 1);
+            cellTool = currentTool;
+            gsSelectTool(kSelectLayerTool);
+        })} +
+        clickRow(&noneRow, false) +
+        Steps{step([&] {
+            noneSelection = selectedCellIds();
+            noneTool = currentTool;
+            noneModule = currentModule;
+        })} +
+        press(gnCheckerDone) + Steps{step([&] {
+            if (gnModelCheckerOpen()) gnCloseModelCheckerOf();
+            model->stop();
+            model.reset();
+            forgetProject();
+        })};
+    ASSERT_TRUE(run(steps));
+    modpathCheckerOptions = saved;
+
+    EXPECT_EQ(title, "MODPATH Model Checker");
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), " MODPATH MODEL:");
+    ASSERT_GE(layerRow, 0);
+    ASSERT_GE(cellRow, 0);
+    ASSERT_GE(noneRow, 0);
+    EXPECT_EQ(layerSelection, expectedLayer);
+    EXPECT_EQ(layerTool, kSelectLayerTool);
+    EXPECT_EQ(cellSelection, (std::set<int>{expectedCell}));
+    EXPECT_EQ(cellTool, kSelectCellsTool);
+    EXPECT_TRUE(noneSelection.empty());
+    EXPECT_EQ(noneTool, kSelectCellsTool);
+    EXPECT_EQ(noneModule, MODULE_3DGRID);
+}
+
+// A FEMWATER model on one cube whose first boundary node holds a constant
+// head of zero.
+class ConditionModel : public FemwaterBCWorld {
+public:
+    void TestBody() override {}
+    void start() { SetUp(); }
+    void stop() { TearDown(); }
+    BoundaryNode* make() {
+        box(1, 1, 1);
+        BoundaryNode* b = me3DMesh.boundaryNodes;
+        b->headCondition = constant(0.0);
+        return b;
+    }
+};
+
+TEST_F(CheckerWindow, FemwaterAndMeshQualityLinesSelectTheirConditionAndElement) {
+    std::unique_ptr<ConditionModel> model;
+    const FemwaterCheckOptions savedFemwater = femwaterCheckOptions;
+    const MeshQualityCheckerOptions savedQuality = meshQualityOptions;
+    BoundaryNode* zeroHead = nullptr;
+    int conditionRow = -1, conditionTool = 0, conditionModule = 0;
+    bool conditionSelected = false, othersSelected = true;
+    std::string femwaterTitle, qualityTitle;
+    int flatRow = -1, elementTool = 0, flatId = 0;
+    std::set<int> selectedElements;
+    auto selected3DElements = [] {
+        std::set<int> ids;
+        for (const Element* e = me3DMesh.elements.first; e; e = e->next)
+            if (e->selected) ids.insert(e->id);
+        return ids;
+    };
+    const Steps steps =
+        Steps{step([&] {
+            model = std::make_unique<ConditionModel>();
+            model->start();
+            zeroHead = model->make();
+            femwaterCheckOptions = FemwaterCheckOptions();
+            gsSwitchModule(MODULE_3DMESH);
+            tkRequestRedraw(0);
+        })} +
+        menu({"FEMWATER", "Check Simulation..."}) +
+        Steps{zuvtest::whenShown(kWindow, [&] { femwaterTitle = zuvtest::text(tkGetWindowHandle(kWindow)); })} +
+        press(gnCheckerRun) + Steps{step([&] { conditionRow = rowWith("Constant head bc value for node"); })} +
+        clickRow(&conditionRow, false) +
+        Steps{step([&] {
+            conditionSelected = zeroHead->selected != 0;
+            othersSelected = false;
+            for (const BoundaryNode* b = me3DMesh.boundaryNodes; b; b = b->next)
+                if (b != zeroHead && b->selected) othersSelected = true;
+            conditionTool = currentTool;
+            conditionModule = currentModule;
+        })} +
+        press(gnCheckerDone) +
+        Steps{step([&] {
+            // A flat tetrahedron beside the cube for the quality check.
+            MeshNode* n[4] = {};
+            const double p[4][3] = {{20, 0, 0}, {21, 0, 0}, {20, 1, 0}, {20.3, 0.3, 0}};
+            for (int i = 0; i < 4; ++i) {
+                noNewNode(&me3DMesh.nodes, &n[i]);
+                n[i]->x = p[i][0], n[i]->y = p[i][1], n[i]->z = p[i][2];
+            }
+            Element* e = nullptr;
+            elNewElement(&me3DMesh.elements, &e, mlMaterialList->first, 4);
+            for (int i = 0; i < 4; ++i) e->nodes[i] = n[i];
+            noLinkElementToNodes(e);
+            flatId = e->id;
+            meshQualityOptions = MeshQualityCheckerOptions();
+            tkRequestRedraw(0);
+        })} +
+        menu({"Meshes", "Check Quality..."}) +
+        Steps{zuvtest::whenShown(kWindow, [&] { qualityTitle = zuvtest::text(tkGetWindowHandle(kWindow)); })} +
+        press(gnCheckerRun) + Steps{step([&] { flatRow = rowWith("Invalid tetrahedron"); })} +
+        clickRow(&flatRow, false) +
+        Steps{step([&] {
+            selectedElements = selected3DElements();
+            elementTool = currentTool;
+        })} +
+        press(gnCheckerDone) + Steps{step([&] {
+            if (gnModelCheckerOpen()) gnCloseModelCheckerOf();
+            model->stop();
+            model.reset();
+            forgetProject();
+        })};
+    ASSERT_TRUE(run(steps));
+    femwaterCheckOptions = savedFemwater;
+    meshQualityOptions = savedQuality;
+
+    EXPECT_EQ(femwaterTitle, "FEMWATER Model Checker");
+    ASSERT_GE(conditionRow, 0);
+    EXPECT_TRUE(conditionSelected);
+    EXPECT_FALSE(othersSelected);
+    EXPECT_EQ(conditionTool, 35);
+    EXPECT_EQ(conditionModule, MODULE_3DMESH);
+    EXPECT_EQ(qualityTitle, "3D Mesh Quality Checker");
+    ASSERT_GE(flatRow, 0);
+    EXPECT_EQ(selectedElements, std::set<int>{flatId});
+    EXPECT_EQ(elementTool, 38);
 }
 
 }  // namespace

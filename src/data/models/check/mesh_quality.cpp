@@ -6,7 +6,6 @@
 #include "foundation/settings_file.h"
 #include "foundation/types.h"
 #include "data/mesh/mesh.h"
-#include "data/mesh/meshgen_options.h"
 
 MeshQualityCheckerOptions meshQualityOptions;
 
@@ -16,7 +15,9 @@ constexpr const char* kSection = "MESH QUALITY CHECK set up";
 // The divisor that makes the alpha of a regular tetrahedron about 1.
 constexpr double kRegularAlpha = 8.47967;
 
-double cmiPlaneTolerance() { return ttTolerances[0]; }
+double cmiTolerance = 1e-9;
+
+double cmiPlaneTolerance() { return cmiTolerance; }
 
 Mpoint3 cmiPoint(const Element* e, int slot) {
     const MeshNode* n = e->nodes[slot];
@@ -74,8 +75,33 @@ bool cmiHexahedronShape(const Element* e) {
 
 }  // namespace
 
+bool cmElementHasAllNodes(const Element* e) {
+    if (!e || !e->nodes) return false;
+    for (int i = 0; i < e->nodeCount; ++i)
+        if (!e->nodes[i]) return false;
+    return true;
+}
+
+double cmPlaneTolerance() { return cmiTolerance; }
+
+void cmUpdatePlaneTolerance() {
+    bool any = false;
+    double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+    for (const MeshNode* n = me3DMesh.nodes.first; n; n = n->next) {
+        const double v[3] = {n->x, n->y, n->z};
+        for (int c = 0; c < 3; ++c) {
+            if (!any || v[c] < lo[c]) lo[c] = v[c];
+            if (!any || v[c] > hi[c]) hi[c] = v[c];
+        }
+        any = true;
+    }
+    const double diagonal = std::sqrt((hi[0] - lo[0]) * (hi[0] - lo[0]) + (hi[1] - lo[1]) * (hi[1] - lo[1]) +
+                                      (hi[2] - lo[2]) * (hi[2] - lo[2]));
+    cmiTolerance = any && diagonal > 0.0 && std::isfinite(diagonal) ? diagonal / 1e10 : 1e-9;
+}
+
 bool cmCheckTetraAlpha(const Element* element) {
-    if (element->nodeCount != 4) return true;
+    if (!cmElementHasAllNodes(element) || element->nodeCount != 4) return true;
     const Mpoint3 p[4] = {cmiPoint(element, 0), cmiPoint(element, 1), cmiPoint(element, 2), cmiPoint(element, 3)};
     const double mean = (cmiDistance(p[0], p[1]) + cmiDistance(p[0], p[2]) + cmiDistance(p[0], p[3]) +
                          cmiDistance(p[1], p[2]) + cmiDistance(p[1], p[3]) + cmiDistance(p[2], p[3])) /
@@ -91,6 +117,7 @@ bool cmCheckTetraAlpha(const Element* element) {
 }
 
 bool cmCheckElementShape(const Element* element) {
+    if (!cmElementHasAllNodes(element)) return true;
     const Element* e = element;
     switch (e->nodeCount) {
         case 4: return !cmiPointOnPlane(cmiPoint(e, 0), cmiPoint(e, 1), cmiPoint(e, 2), cmiPoint(e, 3));
@@ -108,7 +135,7 @@ bool cmCheckElementShape(const Element* element) {
     }
 }
 
-void cmReadMeshQualityDefaults(const char* file) {
+void cmReadCheckerOptions(const char* file) {
     MeshQualityCheckerOptions& o = meshQualityOptions;
     auto flag = [file](const char* key, std::uint8_t* value) {
         if (!stReadBool(kSection, key, value, file)) *value = 1;
@@ -126,7 +153,7 @@ void cmReadMeshQualityDefaults(const char* file) {
     limit("Hex Alpha Value", &o.hexahedronAlphaLimit);
 }
 
-void cmWriteMeshQualityDefaults(const char* file, int) {
+void cmWriteCheckerOptions(const char* file) {
     stWriteBool(kSection, "Check Tet Alpha", meshQualityOptions.checkTetrahedra, file);
     stWriteDouble(kSection, "Tet Alpha Value", meshQualityOptions.tetrahedronAlphaLimit, file);
 }

@@ -22,11 +22,24 @@ struct MeshQualityCheckerOptions {
 extern MeshQualityCheckerOptions meshQualityOptions;
 
 // True when the tetrahedron's alpha ratio (mean edge length cubed over its
-// volume, 1.00066 for a regular one) is within the limit.
+// volume, 1.00066 for a regular one) is within the limit; an element with
+// an empty node slot is not judged (true).
 bool cmCheckTetraAlpha(const Element* element);
-// False for a degenerate (flat or folded) element, true otherwise.
+// False for a degenerate (flat or folded) element, true otherwise (and for
+// an element with an empty node slot).
 bool cmCheckElementShape(const Element* element);
 
-// The "MESH QUALITY CHECK set up" keys of the settings file.
-void cmReadMeshQualityDefaults(const char* file);
-void cmWriteMeshQualityDefaults(const char* file, int);
+// Whether every node slot of the element holds a node.
+bool cmElementHasAllNodes(const Element* element);
+
+// The distance within which the shape tests take a point to be on a
+// plane: the diagonal of the 3D mesh's box over 1e10 (1e-9 for a mesh
+// without extent), so that a verdict depends on the mesh alone. Found
+// again by cmUpdatePlaneTolerance, once per check or element edit.
+double cmPlaneTolerance();
+void cmUpdatePlaneTolerance();
+
+// The "MESH QUALITY CHECK set up" keys of the settings file: every key is
+// read; only the tetrahedron's flag and limit are written.
+void cmReadCheckerOptions(const char* file);
+void cmWriteCheckerOptions(const char* file);

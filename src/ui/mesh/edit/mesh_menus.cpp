@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kBuildItems[] = {0, 1, 2, 4, 5, 6, 8, 9};
 constexpr int kModifyItems[] = {1, 3, 6, 8, 9, 10, 11, 12, 13, 15};
-constexpr int k3DItems[] = {0, 1, 3, 4, 5, 7, 8, 9, 11};
+constexpr int k3DItems[] = {0, 1, 3, 4, 5, 7, 8, 9, 11, 13};
 
 bool meiHasData(const Mesh& mesh) { return mesh.nodes.count > 0 || mesh.elements.count > 0; }
 
@@ -81,6 +81,7 @@ int mei3DMeshMenuWishes(MeshMenuWish* rows) {
     for (int item : {1, 3, 4, 5, 7, 9, 11}) meiSet(rows, n, item, true);
     meiSet(rows, n, 8, meiSomeFacesSelected());
     meiSet(rows, n, 0, solidList != nullptr);
+    meiSet(rows, n, 13, me3DMesh.elements.count > 0);
     return n;
 }
 

@@ -6,7 +6,7 @@
 #include "toolkit/toolkit.h"
 
 bool gnRunCheckerOptionsDialog(int window, int modeGroup, int maximumEdit, std::int32_t* mode,
-                               std::int32_t* maximum) {
+                               std::int32_t* maximum, int maximumLabel) {
     tkBindSelection(window, modeGroup, mode);
     tkBindLong(window, maximumEdit, maximum);
     tkSetLongLimits(window, maximumEdit, 1, 1000);
@@ -14,6 +14,7 @@ bool gnRunCheckerOptionsDialog(int window, int modeGroup, int maximumEdit, std::
         std::int32_t choice = 0;
         tkGetSelection(window, modeGroup, &choice);
         tkSetControlEnabled(window, maximumEdit, choice == 1);
+        if (maximumLabel != 0) tkSetControlEnabled(window, maximumLabel, choice == 1);
     };
     enable();
     const bool ok = tkRunDialog(window, [&](int) { enable(); });

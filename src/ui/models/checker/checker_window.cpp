@@ -17,17 +17,25 @@
 #include "toolkit/toolkit.h"
 #include "ui/common/module_state.h"
 #include "ui/common/shared_menu_hooks.h"
+#include "ui/models/check/mesh_quality_ui.h"
+#include "ui/models/femwater/dialogs/check_options_dialog.h"
+#include "ui/models/femwater/femwater_check_goto.h"
 #include "ui/models/femwater/femwater_menu.h"
 #include "ui/models/modflow/check/modflow_check_goto.h"
 #include "ui/models/modflow/dialogs/check_options_dialog.h"
 #include "ui/models/modflow/ui/menu_state.h"
+#include "ui/models/modpath/dialogs/check_options_dialog.h"
+#include "ui/models/modpath/modpath_check_goto.h"
 #include "ui/models/modpath/modpath_menu.h"
 #include "ui/models/mt3d/dialogs/check_options_dialog.h"
 #include "ui/models/mt3d/mt3d_check_goto.h"
 #include "ui/models/mt3d/mt3d_menu.h"
 #include "ui/models/seep2d/seep2d.h"
 #include "ui/models/seep2d/seep2d_check.h"
+#include "work/models/check/mesh_quality_check.h"
+#include "work/models/femwater/check/femwater_check.h"
 #include "work/models/modflow/check/modflow_check.h"
+#include "work/models/modpath/check/modpath_check.h"
 #include "work/models/mt3d/check/mt3d_check.h"
 #include "ui/select/selection/selection_lists.h"
 
@@ -324,22 +332,16 @@ bool gnWriteCheckerReport(const std::string& path, const std::vector<std::string
 void gnConnectModelChecker() {
     gsSharedMenuHooks.openModelChecker = gniOpenKind;
     gsSharedMenuHooks.closeModelChecker = gniCloseAnyKind;
-    CheckerCallbacks& modflow = gnCheckerHooks.kinds[mckModflow];
-    modflow.run = mfRunModflowCheck;
-    modflow.build = mfBuildModflowCheck;
-    modflow.fixText = gnGetModflowFixText;
-    modflow.goTo = gnGoToModflowError;
-    modflow.options = mfModflowCheckOptionsDialog;
-    CheckerCallbacks& mt3d = gnCheckerHooks.kinds[mckMt3d];
-    mt3d.run = mtRunMt3dCheck;
-    mt3d.build = mtBuildMt3dCheck;
-    mt3d.fixText = gnGetMt3dFixText;
-    mt3d.goTo = gnGoToMt3dError;
-    mt3d.options = mtMt3dCheckOptionsDialog;
-    CheckerCallbacks& seep2d = gnCheckerHooks.kinds[mckSeep2D];
-    seep2d.run = spRunSeep2DCheck;
-    seep2d.build = spBuildSeep2DCheck;
-    seep2d.fixText = gnGetSeep2dFixText;
-    seep2d.goTo = gnGoToSeep2dError;
-    seep2d.options = spCheckOptionsDialog;
+    CheckerCallbacks* kinds = gnCheckerHooks.kinds;
+    kinds[mckModflow] = {mfRunModflowCheck, mfBuildModflowCheck, gnGetModflowFixText, gnGoToModflowError,
+                         mfModflowCheckOptionsDialog};
+    kinds[mckFemwater] = {fwRunFemwaterCheck, fwBuildFemwaterCheck, gnGetFemwaterFixText, gnGoToFemwaterError,
+                          fwCheckOptionsDialog};
+    kinds[mckModpath] = {mpRunModpathCheck, mpBuildModpathCheck, gnGetModpathFixText, gnGoToModpathError,
+                         mpCheckerOptionsDialog};
+    kinds[mckMt3d] = {mtRunMt3dCheck, mtBuildMt3dCheck, gnGetMt3dFixText, gnGoToMt3dError, mtMt3dCheckOptionsDialog};
+    kinds[mckMeshQuality] = {cmRunMeshQualityCheck, cmBuildMeshQualityCheck, gnGetMeshQualityFixText,
+                             gnGoToMeshQualityError, cmCheckerOptionsDialog};
+    kinds[mckSeep2D] = {spRunSeep2DCheck, spBuildSeep2DCheck, gnGetSeep2dFixText, gnGoToSeep2dError,
+                        spCheckOptionsDialog};
 }

@@ -64,9 +64,10 @@ bool anyConditionHolderSelected() {
 }  // namespace
 
 void gsiDoFemwaterMenu(int item) {
-    // The run and the checker are not part of this build yet: their items
-    // say so.
-    if (item == kReadSimulation) {
+    // The run is not part of this build yet: its item says so.
+    if (item == kCheckSimulation) {
+        gnCheckSimulation(mckFemwater);
+    } else if (item == kReadSimulation) {
         if (fwOpenFemwaterFile() == 0) {
             gnCloseModelCheckerOf({mckFemwater});
             vwFrameImage();

@@ -76,7 +76,8 @@ void mpiMenuWishes(bool on[kMpMenuItemCount]) {
     for (int item = 0; item < kMpMenuItemCount; ++item) on[item] = false;
     on[5] = true;
     if (modflowPresent && mpModelDefined) {
-        for (int item : {0, 1, 2, 3, 4, 7, 10, 11, 12, 17}) on[item] = true;
+        for (int item : {0, 1, 2, 3, 7, 10, 11, 12, 17}) on[item] = true;
+        on[4] = modelCheckerKind == mckNone;
         GridCell** cells = nullptr;
         GridNode** nodes = nullptr;
         const int count = seGetSelectedGridCells(&cells, &nodes);
@@ -132,6 +133,7 @@ void gsiDoModpathMenu(int item) {
             gsRedrawGraphicsWindow(0);
             break;
         case 2: mpWriteModel(); break;
+        case 4: gnCheckSimulation(mckModpath); break;
         case 3:
             if (!confirmDelete("Delete all current MODPATH data?", false)) return;
             gnCloseModelCheckerOf({mckModpath});

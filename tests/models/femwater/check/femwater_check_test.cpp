@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <cmath>
 #include <random>
@@ -15,6 +16,13 @@
 #include "../canals/canal_world.h"
 #include "foundation/geom2d.h"
 #include "work/models/femwater/check/femwater_check.h"
+#include "ui/models/femwater/femwater_check_goto.h"
+#include "ui/common/module_state.h"
+#include "app/shell.h"
+#include "ui/select/selection/boundary_selection.h"
+#include "ui/select/selection/element_selection.h"
+#include "ui/select/selection/mesh_node_selection.h"
+#include "data/common/module_codes.h"
 #include "ui/models/femwater/conditions/assign.h"
 #include "ui/models/femwater/dialogs/check_options_dialog.h"
 #include "data/models/femwater/conditions/assign.h"
@@ -564,6 +572,150 @@ TEST_F(FemwaterCheck, MessageTextsWithTheirIds) {
         {{83, -1, -1}, " Error: Unsupported error id in FEMWATER model checker."},
     };
     for (const auto& c : cases) EXPECT_EQ(gnGetFemwaterErrorText(c.record), c.text) << c.record.code;
+}
+
+TEST_F(FemwaterCheck, FixesOfEachKind) {
+    const std::string node = "1. Select the Assign Node/Face BC command in the FEMWATER menu.";
+    const std::string point = "1. Select the Point Source/Sink BC command in the FEMWATER menu.";
+    const std::string materials = "1. Select the Material Properties command in the FEMWATER menu.";
+    const std::string concentration = "2. In the Concentration section, select the Define series button.";
+    const struct {
+        int code;  // below -100: no record
+        std::vector<std::string> lines;
+    } cases[] = {
+        {-1000, {" "}},
+        {-3, {" "}},
+        {5, {"1. Select the Run Options command from the FEMWATER menu.", "2. Select the Transient option."}},
+        {9,
+         {"1. Select the Initial Conditions command in the FEMWATER menu.",
+          "2. Select the Data button beneath the Read concentrations from data set file option.",
+          "3. Select a data set."}},
+        {14,
+         {"1. Select the Time Control command in the FEMWATER menu.", "2. Select the Variable times button.",
+          "3. Enter appropriate time step values."}},
+        {21,
+         {"1. Select the Output Control command in the FEMWATER menu.", "2. Select the Save times button.",
+          "3. Enter appropriate values for times."}},
+        {26,
+         {materials, "2. Select the appropriate material(s).", "3. Edit values for hydraulic conductivity.", "or:",
+          "Using the Select Elements tool, reassign the materials assigned to the elements in the",
+          "specified region."}},
+        {33,
+         {materials, "2. Select the appropriate material(s).",
+          "3. Select the Rel Conductivity button and edit the XY series."}},
+        {34,
+         {materials, "2. Select the appropriate material(s).",
+          "3. Select the Water Capacity button and define an XY series."}},
+        {37, {node, "2. In the Head section, select the Define series button.", "3. Enter a curve describing head vs. time."}},
+        {41, {node, concentration, "3. Enter a curve describing concentration vs. time."}},
+        {44,
+         {node, concentration,
+          "3. Correct the final time to be greater than or equal to the maximum simulation time."}},
+        {45, {node, "2. In the Flux section, select the Define series button.", "3. Enter a curve describing flux vs. time."}},
+        {49, {node, concentration, "3. Enter a curve describing concentration vs. time."}},
+        {53,
+         {point, "2. In the Flow Rate section, select the Define series button.",
+          "3. Enter a curve describing flow rate vs. time."}},
+        {57, {point, concentration, "3. Enter a curve describing concentration vs. time."}},
+        {58, {point, concentration, "3. Ensure that at least two points are defined in the series."}},
+        {59, {point, concentration, "3. Correct the initial time to be greater than or equal to zero."}},
+        {68,
+         {"1. Select the Canal Reach Attributes command from the FEMWATER menu.", "2. Change the control structure type."}},
+        {77,
+         {"1. Select the Canal Reach Node Attributes command from the FEMWATER menu.",
+          "2. Edit the \"Reach/Node ID\" edit field under pumping stations."}},
+        {80, {"1. Select the Assign Node/Face BC command from the FEMWATER menu.", "2. Change the flux to a non-zero value."}},
+        {81,
+         {"1. Select the Assign Node/Face BC command from the FEMWATER menu.",
+          "2. Change the concentration to a non-zero value."}},
+        {83, {" Error: Unsupported error id in FEMWATER model checker."}},
+    };
+    for (const auto& c : cases) {
+        const CheckerError r{c.code, 4, 2};
+        std::vector<std::string> lines{"left over"};
+        EXPECT_EQ(gnGetFemwaterFixText(lines, c.code < -100 ? nullptr : &r), static_cast<int>(c.lines.size()))
+            << c.code;
+        EXPECT_EQ(lines, c.lines) << c.code;
+    }
+    // The long ones: eight lines (the faces of a hexahedron), seven.
+    std::vector<std::string> lines;
+    const CheckerError nonplanar{1, 3, 2}, canalBottom{70, 3, -1};
+    EXPECT_EQ(gnGetFemwaterFixText(lines, &nonplanar), 8);
+    EXPECT_EQ(lines[6], "   of the quadrilateral faces attached to the node has become nonplanar.  You can rectify");
+    EXPECT_EQ(gnGetFemwaterFixText(lines, &canalBottom), 7);
+}
+
+TEST_F(FemwaterCheck, GoToSelectsTheObjectOfEachFinding) {
+    box(2, 1, 1);
+    FemwaterModel.maxSimulationTime = 10.0;
+    // Reach a carries the number of the node where b starts: a finding at
+    // that node must not be taken for reach a.
+    CanalReach* a = reach({{0, 0, 1}, {1, 0, 1}}, at(1, 0, 1)->id);
+    CanalReach* b = reach({{1, 0, 1}, {2, 0, 1}});
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->id, at(1, 0, 1)->id);
+    std::vector<BoundaryNode*> nodes = boundaryNodes();
+    std::vector<BoundaryFace*> faces = boundaryFaces();
+    ASSERT_GE(faces.size(), 2u);
+    BoundaryFace* face = faces[1];
+    const Element* element = me3DMesh.elements.first;
+    const MeshNode* meshNode = me3DMesh.nodes.first->next;
+    const int sharedNode = a->endNode->id;
+    auto clear = [] {
+        seClearSelected3DMeshElements();
+        seClearNodeSelectionList(&seSelected3DNodes);
+        seClearSelectedBoundaryNodes();
+        seClearSelectedBoundaryFaces();
+        seClearSelectedCanalReaches();
+    };
+    auto selectedFaces = [] {
+        std::vector<const BoundaryFace*> out;
+        for (const BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next)
+            if (f->selected) out.push_back(f);
+        return out;
+    };
+    auto selectedReaches = [] {
+        std::vector<const CanalReach*> out;
+        for (const CanalReach* r = fwReaches; r; r = r->next)
+            if (r->selected) out.push_back(r);
+        return out;
+    };
+    const struct {
+        const char* what;
+        CheckerError record;
+        int result, tool;
+        std::function<bool()> selected;
+    } cases[] = {
+        {"a face finding: the face of that element", {80, face->element->id, face->face}, 1, 36,
+         [&] { return selectedFaces() == std::vector<const BoundaryFace*>{face}; }},
+        {"a face of no such element", {80, 999, face->face}, 0, 36, [&] { return selectedFaces().empty(); }},
+        {"an element", {82, element->id, -1}, 1, 38, [&] { return seCountSelected3DMeshElements() == 1; }},
+        {"a node", {4, meshNode->id, -1}, 1, 39,
+         [&] { return seSelected3DNodes.first && seSelected3DNodes.first->item == meshNode; }},
+        {"a node condition", {78, nodes[0]->node->id, -1}, 1, 35, [&] { return nodes[0]->selected != 0; }},
+        {"a reach", {72, b->id, -1}, 1, 60, [&] { return selectedReaches() == std::vector<const CanalReach*>{b}; }},
+        {"a deleted reach", {72, 999, -1}, 0, 60, [&] { return selectedReaches().empty(); }},
+        {"the reaches leaving a node, not the reach of that number", {66, sharedNode, -1}, 1, 60,
+         [&] { return selectedReaches() == std::vector<const CanalReach*>{b}; }},
+        {"the run options name nothing", {5, -1, -1}, 0, -1, [&] { return selectedFaces().empty(); }},
+        {"a heading", {-9, -1, -1}, 0, -1, [] { return true; }},
+    };
+    zuvtest::runWithFrame([&] {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            clear();
+            gsSwitchModule(MODULE_3DGRID);
+            EXPECT_EQ(gnGoToFemwaterError(&c.record), c.result);
+            EXPECT_TRUE(c.selected());
+            if (c.tool >= 0) {
+                EXPECT_EQ(currentModule, MODULE_3DMESH);
+                EXPECT_EQ(currentTool, c.tool);
+            } else {
+                EXPECT_EQ(currentModule, MODULE_3DGRID);
+            }
+        }
+    });
+    EXPECT_EQ(gnGoToFemwaterError(nullptr), 0);
 }
 
 TEST_F(FemwaterCheck, OptionsAreWrittenInOrderAndReadBack) {

@@ -23,6 +23,7 @@
 #include "ui/select/selection/grid_selection.h"
 #include "work/models/modpath/files/loc_tim_files.h"
 #include "support/test_data.h"
+#include "work/models/modpath/check/modpath_check.h"
 
 namespace response_file_test {
 namespace {
@@ -690,6 +691,69 @@ TEST_F(Samples, OptionsOfTheSamples) {
     ASSERT_TRUE(readSample("path-s3.rsp"));
     EXPECT_STREQ(mpFileData->locationsFile, "../data/demo-s3.loc");
     EXPECT_EQ(mpParticleOptions->useEndpointFile, 0);
+}
+
+// The checker on the first sample finds what its main data file holds: it
+// is a rectangular grid (IGRID 1), so each layer whose confining thickness
+// (item 8) is exactly 0 is an error and all of them zero one error; its
+// porosities (the "constant" arrays) are all positive and its options pass.
+TEST_F(Samples, CheckerFindsTheZeroThicknessesOfTheFirstSample) {
+    ASSERT_TRUE(readSample("path-s1.rsp"));
+    std::ifstream in(data_ + "demo-s.mp");
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    ASSERT_GT(lines.size(), 4u);
+    std::istringstream item1(lines[0]);
+    int ncol = 0, nrow = 0, nk = 0, numcbl = 0, igrid = 0;
+    item1 >> ncol >> nrow >> nk >> numcbl >> igrid;
+    ASSERT_EQ(igrid, 1);
+    // The real lists after each "internal" line: DELR, DELC, the aquifer
+    // thicknesses, then the confining ones.
+    std::vector<std::vector<double>> lists;
+    std::vector<double> porosities;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        if (lines[n].rfind("internal", 0) == 0) {
+            lists.emplace_back();
+            for (std::size_t m = n + 1; m < lines.size() && lines[m].find_first_of("abcdefghijklmnopqrstuvwxyz") ==
+                                                                 std::string::npos;
+                 ++m) {
+                std::istringstream values(lines[m]);
+                for (double v; values >> v;) lists.back().push_back(v);
+            }
+        }
+        // The constants after the zone (IBOUND) arrays are the porosities.
+        if (lines[n].rfind("constant", 0) == 0 && lines[n].find('.') != std::string::npos)
+            porosities.push_back(std::stod(lines[n].substr(8)));
+    }
+    ASSERT_GE(lists.size(), 4u);
+    const std::vector<double>& aquifer = lists[2];
+    std::vector<double> confining = lists[3];
+    confining.resize(lists[2].size());
+    ASSERT_EQ(static_cast<int>(aquifer.size()), nk);
+    for (double p : porosities) ASSERT_GT(p, 0.0);
+
+    std::vector<std::pair<int, int>> want{{-3, -1}};
+    auto thickness = [&](const std::vector<double>& t, int layerCode, int allCode) {
+        const auto zero = static_cast<int>(std::count(t.begin(), t.end(), 0.0));
+        if (zero == nk) {
+            want.push_back({allCode, -1});
+            return;
+        }
+        for (int k = 1; k <= nk; ++k)
+            if (t[static_cast<std::size_t>(k - 1)] == 0.0) want.push_back({layerCode, k});
+    };
+    thickness(aquifer, 8, 9);
+    if (nk != 1) thickness(confining, 10, 11);
+    want.push_back({-1, -1});
+    if (want.size() == 2) want.push_back({-2, -1});
+
+    std::vector<CheckerError> records;
+    const int count = mpRunModpathCheck(records);
+    ASSERT_EQ(count, static_cast<int>(records.size()));
+    std::vector<std::pair<int, int>> got;
+    for (const CheckerError& e : records) got.push_back({e.code, e.firstId});
+    EXPECT_EQ(got, want);
+    EXPECT_GT(want.size(), 3u) << "the sample has layers without a confining bed";
 }
 
 // What a read-save-read must keep.

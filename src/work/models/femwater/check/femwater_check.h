@@ -43,6 +43,9 @@ int fwBuildFemwaterCheck(const std::vector<CheckerError>& records, int count, st
                          std::vector<const CheckerError*>& recordPointers);
 // The message of a record, its ids filled in.
 std::string gnGetFemwaterErrorText(const CheckerError& record);
+// The suggested solution of a record, a line each (a single blank for none
+// or a heading); the line count.
+int gnGetFemwaterFixText(std::vector<std::string>& lines, const CheckerError* record);
 
 // Whether a ground-water node lies below the canal node at elevation zb:
 // down element edges, within 0.001 of the canal node in x and y.

@@ -202,3 +202,220 @@ void fwSaveCheckOptions(const char* file) {
     stWriteInt(kSection, "DISPLAYRGROUP", o.repeatedMessages, file);
     stWriteInt(kSection, "MAXDISPLAY", o.maximumRepeated, file);
 }
+
+namespace {
+
+// The third step of a boundary-condition series finding: 0 not defined
+// (a curve of the section's quantity), 1 too few points, 2 a negative
+// first time, 3 a last time before the end of the simulation.
+std::string fwiSeriesStep(int kind, const char* quantity) {
+    switch (kind) {
+        case 0: return std::string("3. Enter a curve describing ") + quantity + " vs. time.";
+        case 1: return "3. Ensure that at least two points are defined in the series.";
+        case 2: return "3. Correct the initial time to be greater than or equal to zero.";
+        default: return "3. Correct the final time to be greater than or equal to the maximum simulation time.";
+    }
+}
+
+}  // namespace
+
+int gnGetFemwaterFixText(std::vector<std::string>& lines, const CheckerError* record) {
+    lines.clear();
+    const int code = record ? record->code : -1;
+    constexpr const char* kNodeFace = "1. Select the Assign Node/Face BC command in the FEMWATER menu.";
+    constexpr const char* kPoint = "1. Select the Point Source/Sink BC command in the FEMWATER menu.";
+    constexpr const char* kMaterials = "1. Select the Material Properties command in the FEMWATER menu.";
+    constexpr const char* kWhichMaterials = "2. Select the appropriate material(s).";
+    constexpr const char* kReachAttributes = "1. Select the Canal Reach Attributes command from the FEMWATER menu.";
+    constexpr const char* kReachNodeAttributes =
+        "1. Select the Canal Reach Node Attributes command from the FEMWATER menu.";
+    constexpr const char* kStructure = "2. Change the control structure type.";
+    const auto series = [&](const char* first, const char* second, const char* quantity, int from) {
+        lines = {first, second, fwiSeriesStep(code - from, quantity)};
+    };
+    if (code < 0) {
+        lines = {" "};
+        return 1;
+    }
+    switch (code) {
+        case 1:
+            lines = {"This situation typically occurs:",
+                     "1. when quadrilateral elements in the 2D mesh are extruded in to Hexahedral elements",
+                     "   using layer surfaces which are not planar.  Try using all triangular elements in the 2D",
+                     "   mesh.  You can convert the quadrilateral elements to triangles using the Split",
+                     "   Quadrilaterals command in the Modify Mesh menu in the 2D Mesh Module.",
+                     "2. when the coordinates of a node in the 3D mesh have been altered in such a way that one",
+                     "   of the quadrilateral faces attached to the node has become nonplanar.  You can rectify",
+                     "   the problem by repositioning the node to its original location or by recreating the mesh."};
+            break;
+        case 2:
+        case 3: lines = {"1. Select the Renumber command in the Mesh menu."}; break;
+        case 4: lines = {"1. Select the Delete command from the Edit menu."}; break;
+        case 5:
+            lines = {"1. Select the Run Options command from the FEMWATER menu.", "2. Select the Transient option."};
+            break;
+        case 6:
+            lines = {"1. Select the Assign Node/Face BC command from the FEMWATER menu.",
+                     "2. Assign a value for both head and concentration."};
+            break;
+        case 7:
+            lines = {"1. Select the Point Source/Sink BC command from the FEMWATER menu.",
+                     "2. Assign a value for both flow rate and concentration."};
+            break;
+        case 8:
+        case 9:
+        case 10:
+        case 11: {
+            static constexpr const char* kData[] = {
+                "2. Select the Data button beneath the Read pressure heads from data set file option.",
+                "2. Select the Data button beneath the Read concentrations from data set file option.",
+                "2. Select the Data button in the Moisture content Section.",
+                "2. Select the Data button in the Velocity section."};
+            lines = {"1. Select the Initial Conditions command in the FEMWATER menu.", kData[code - 8],
+                     "3. Select a data set."};
+            break;
+        }
+        case 12:
+            lines = {"1. Select the Time Control command in the FEMWATER menu.",
+                     "2. Enter a positive value for the time step."};
+            break;
+        case 13:
+        case 14:
+        case 15:
+        case 16:
+            lines = {"1. Select the Time Control command in the FEMWATER menu.", "2. Select the Variable times button.",
+                     code == 14 ? "3. Enter appropriate time step values." : "3. Enter appropriate values for times."};
+            break;
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21:
+        case 22:
+            lines = {"1. Select the Output Control command in the FEMWATER menu.",
+                     code <= 19 ? "2. Select the Print times button." : "2. Select the Save times button.",
+                     "3. Enter appropriate values for times."};
+            break;
+        case 23:
+            lines = {kMaterials, "2. Select the appropriate material.", "3. Edit values for hydraulic conductivity."};
+            break;
+        case 24:
+        case 25:
+        case 26:
+        case 27:
+        case 28:
+        case 29:
+            lines = {kMaterials,
+                     kWhichMaterials,
+                     "3. Edit values for hydraulic conductivity.",
+                     "or:",
+                     "Using the Select Elements tool, reassign the materials assigned to the elements in the",
+                     "specified region."};
+            break;
+        case 30:
+        case 31:
+        case 32:
+        case 33:
+        case 34:
+        case 35: {
+            static constexpr const char* kButtons[] = {"Moisture Content", "Rel Conductivity", "Water Capacity"};
+            const bool define = (code - 30) % 2 == 0;
+            lines = {kMaterials, kWhichMaterials,
+                     std::string("3. Select the ") + kButtons[(code - 30) / 2] +
+                         (define ? " button and define an XY series." : " button and edit the XY series.")};
+            break;
+        }
+        case 36: lines = {kMaterials, kWhichMaterials, "3. Edit the value in the Bulk density field."}; break;
+        case 37:
+        case 38:
+        case 39:
+        case 40: series(kNodeFace, "2. In the Head section, select the Define series button.", "head", 37); break;
+        case 41:
+        case 42:
+        case 43:
+        case 44:
+            series(kNodeFace, "2. In the Concentration section, select the Define series button.", "concentration",
+                   41);
+            break;
+        case 45:
+        case 46:
+        case 47:
+        case 48: series(kNodeFace, "2. In the Flux section, select the Define series button.", "flux", 45); break;
+        case 49:
+        case 50:
+        case 51:
+        case 52:
+            series(kNodeFace, "2. In the Concentration section, select the Define series button.", "concentration",
+                   49);
+            break;
+        case 53:
+        case 54:
+        case 55:
+        case 56:
+            series(kPoint, "2. In the Flow Rate section, select the Define series button.", "flow rate", 53);
+            break;
+        case 57:
+        case 58:
+        case 59:
+        case 60:
+            series(kPoint, "2. In the Concentration section, select the Define series button.", "concentration", 57);
+            break;
+        case 61:
+        case 62: lines = {kPoint, "2. Enter a nonzero value for the flow rate."}; break;
+        case 63: lines = {kPoint, "2. Enter a negative value for the flow rate."}; break;
+        case 64:
+            lines = {kPoint, "2. Select the framed variable series.", "3. Enter some nonzero values for the flow rate."};
+            break;
+        case 65:
+            lines = {kPoint, "2. Select the framed variable series.",
+                     "3. Change the positive flow rates to zero or negative values."};
+            break;
+        case 66:
+            lines = {"1. Determine which reach to reverse.", "2. Select it using the select reach tool in the toolbox.",
+                     "3. Select the Reverse Reach Direction command from the FEMWATER menu."};
+            break;
+        case 67:
+            lines = {"1. Select the Canal Reach Attributes command from the FEMWATER menu.", kStructure};
+            break;
+        case 68:
+        case 69: lines = {kReachAttributes, kStructure}; break;
+        case 70:
+            lines = {"1. Select the elements on one side of the canal.",
+                     "2. Select the Hide command from the Display menu.",
+                     "3. Select the Oblique View command from the View menu.",
+                     "4. Adjust the view if necessary using the Rotate tool in the Tool Palette.",
+                     "5. Choose the Select Node tool.",
+                     "6. Select the appropriate nodes in the groundwater mesh beneath the canal nodes/vertices.",
+                     "7. Type the canal bottom elevation in the z field in the Edit Window."};
+            break;
+        case 71:
+            lines = {"1. Select the Canal Reach Attributes command in the FEMWATER menu.",
+                     "2. Edit the initial water elevation."};
+            break;
+        case 72: lines = {kReachAttributes, "2. Edit the top or bottom elevation."}; break;
+        case 73: lines = {kReachAttributes, "2. Enter the xy series."}; break;
+        case 74: lines = {kReachNodeAttributes, "2. Enter the xy series."}; break;
+        case 75: lines = {kReachNodeAttributes, "2. Edit the appropriate input field."}; break;
+        case 76: lines = {kReachAttributes, "2. Edit the appropriate input field."}; break;
+        case 77:
+            lines = {kReachNodeAttributes, "2. Edit the \"Reach/Node ID\" edit field under pumping stations."};
+            break;
+        case 78:
+        case 79:
+        case 80:
+        case 81: {
+            static constexpr const char* kChange[] = {"2. Change the head to a non-zero value.",
+                                                      "2. Change the concentration to a non-zero value.",
+                                                      "2. Change the flux to a non-zero value.",
+                                                      "2. Change the concentration to a non-zero value."};
+            lines = {"1. Select the Assign Node/Face BC command from the FEMWATER menu.", kChange[code - 78]};
+            break;
+        }
+        case 82:
+            lines = {"1. Select the Attributes command in the Edit menu.", "2. Select the Material button.",
+                     "3. Pick a material other than the dummy material (0)."};
+            break;
+        default: lines = {" Error: Unsupported error id in FEMWATER model checker."}; break;
+    }
+    return static_cast<int>(lines.size());
+}

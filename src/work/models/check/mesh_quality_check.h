@@ -1,0 +1,18 @@
+// The 3D mesh quality checker: the run over the 3D mesh's elements and the
+// message and fix lines the checker window lists.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "work/models/checker/checker.h"
+
+// The heading, then a flat tetrahedron (1), a tetrahedron over the alpha
+// limit (2, when its check is on) or a flat pyramid (3) for each element in
+// list order, " No errors detected." when none; the record count.
+int cmRunMeshQualityCheck(std::vector<CheckerError>& records);
+int cmBuildMeshQualityCheck(const std::vector<CheckerError>& records, int count, std::vector<std::string>& lines,
+                            std::vector<const CheckerError*>& recordPointers);
+std::string gnGetMeshQualityErrorText(const CheckerError& record);
+// Always one line.
+int gnGetMeshQualityFixText(std::vector<std::string>& lines, const CheckerError* record);

@@ -1,0 +1,347 @@
+// The 3D mesh quality checker: the findings of each element kind, the
+// alpha ratio against an independent computation over random tetrahedra,
+// the plane tolerance taken from the mesh, the lines, the go-to and the
+// options dialog.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/shell.h"
+#include "data/common/module_codes.h"
+#include "data/mesh/element_topology.h"
+#include "data/mesh/mesh.h"
+#include "data/mesh/meshgen_options.h"
+#include "data/models/check/mesh_quality.h"
+#include "support/dialog_driver.h"
+#include "support/frame_runner.h"
+#include "support/headless.h"
+#include "support/scratch.h"
+#include "support/tool_run.h"
+#include "ui/common/module_state.h"
+#include "ui/models/check/mesh_quality_ui.h"
+#include "ui/select/selection/element_selection.h"
+#include "work/models/check/mesh_quality_check.h"
+
+namespace mesh_quality_check_test {
+namespace {
+
+using Records = std::vector<CheckerError>;
+
+// Elements built in the 3D mesh, freed with the fixture.
+class MeshQuality : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = meshQualityOptions;
+        meshQualityOptions = MeshQualityCheckerOptions();
+    }
+    void TearDown() override {
+        noClearNodeElementLinks(&me3DMesh.nodes);
+        elFreeElementList(&me3DMesh.elements);
+        noFreeNodeList(&me3DMesh.nodes);
+        noInitNodeList(&me3DMesh.nodes);
+        elInitElementList(&me3DMesh.elements);
+        meshQualityOptions = saved_;
+    }
+    static MeshNode* node(double x, double y, double z) {
+        MeshNode* n = nullptr;
+        noNewNode(&me3DMesh.nodes, &n);
+        n->x = x, n->y = y, n->z = z;
+        return n;
+    }
+    static Element* element(const std::vector<MeshNode*>& slots) {
+        Element* e = nullptr;
+        elNewElement(&me3DMesh.elements, &e, nullptr, static_cast<int>(slots.size()));
+        for (std::size_t i = 0; i < slots.size(); ++i) e->nodes[i] = slots[i];
+        noLinkElementToNodes(e);
+        return e;
+    }
+    static Element* tet(std::vector<std::array<double, 3>> p) {
+        std::vector<MeshNode*> n;
+        for (const auto& q : p) n.push_back(node(q[0], q[1], q[2]));
+        return element(n);
+    }
+    static Element* regularTet(double x0 = 0.0) {
+        const double h = std::sqrt(2.0 / 3.0), r = 1 / std::sqrt(3.0);
+        return tet({{x0, 0, 0}, {x0 + 1, 0, 0}, {x0 + 0.5, std::sqrt(3.0) / 2, 0}, {x0 + 0.5, r / 2, h}});
+    }
+    static Element* hexahedron(double x0, double topZ) {
+        return element({node(x0, 0, 0), node(x0 + 1, 0, 0), node(x0 + 1, 1, 0), node(x0, 1, 0), node(x0, 0, topZ),
+                        node(x0 + 1, 0, topZ), node(x0 + 1, 1, topZ), node(x0, 1, topZ)});
+    }
+    static Element* pyramid(double x0, double apexZ) {
+        return element({node(x0, 0, 0), node(x0 + 1, 0, 0), node(x0 + 1, 1, 0), node(x0, 1, 0),
+                        node(x0 + 0.5, 0.5, apexZ)});
+    }
+    static Records run() {
+        Records r;
+        const int n = cmRunMeshQualityCheck(r);
+        EXPECT_EQ(n, static_cast<int>(r.size()));
+        return r;
+    }
+    static std::vector<std::pair<int, int>> pairs(const Records& r) {
+        std::vector<std::pair<int, int>> out;
+        for (const CheckerError& e : r) out.push_back({e.code, e.firstId});
+        return out;
+    }
+
+private:
+    MeshQualityCheckerOptions saved_;
+};
+
+TEST_F(MeshQuality, FindingsOfEachElementKind) {
+    const struct Case {
+        const char* what;
+        std::function<std::vector<std::pair<int, int>>()> build;  // the findings expected
+        bool checkTetrahedra;
+    } cases[] = {
+        {"no elements", [] { return std::vector<std::pair<int, int>>{}; }, true},
+        {"hexahedra only, flat ones too",
+         [] {
+             hexahedron(0, 1);
+             hexahedron(2, 0);
+             return std::vector<std::pair<int, int>>{};
+         },
+         true},
+        {"a flat tetrahedron is 1, not 2; a needle is 2; a flat pyramid is 3",
+         [] {
+             regularTet();
+             const Element* flat = tet({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.3, 0.3, 0}});
+             const Element* needle = tet({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.2, 0.2, 0.01}});
+             pyramid(3, 1);
+             const Element* flatPyramid = pyramid(5, 0);
+             return std::vector<std::pair<int, int>>{{1, flat->id}, {2, needle->id}, {3, flatPyramid->id}};
+         },
+         true},
+        {"the alpha test off: only the flat ones",
+         [] {
+             const Element* flat = tet({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.3, 0.3, 0}});
+             tet({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.2, 0.2, 0.01}});
+             const Element* flatPyramid = pyramid(5, 0);
+             return std::vector<std::pair<int, int>>{{1, flat->id}, {3, flatPyramid->id}};
+         },
+         false},
+        {"an element with an empty node slot is passed over",
+         [] {
+             Element* e = tet({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.3, 0.3, 0}});
+             e->nodes[3] = nullptr;
+             return std::vector<std::pair<int, int>>{};
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        meshQualityOptions.checkTetrahedra = c.checkTetrahedra;
+        // Findings come in the mesh's list order.
+        const std::vector<std::pair<int, int>> found = c.build();
+        std::vector<std::pair<int, int>> want{{-2, -1}};
+        for (const Element* e = me3DMesh.elements.first; e; e = e->next)
+            for (const auto& f : found)
+                if (f.second == e->id) want.push_back(f);
+        ASSERT_EQ(want.size(), found.size() + 1);
+        if (want.size() == 1) want.push_back({-1, -1});
+        EXPECT_EQ(pairs(run()), want);
+    }
+}
+
+// The shape tests measure against the mesh's own size: a small but sound
+// tetrahedron is not flat, and the tolerance another tool left behind
+// changes nothing.
+TEST_F(MeshQuality, ThePlaneToleranceFollowsTheMesh) {
+    const double s = 1e-5;
+    tet({{0, 0, 0}, {s, 0, 0}, {0, s, 0}, {s / 3, s / 3, 1e-12}});
+    for (double leftOver : {1e-9, 1e-3, 1e-20}) {
+        ttTolerances[0] = leftOver;
+        meshQualityOptions.checkTetrahedra = 0;
+        EXPECT_EQ(pairs(run()), (std::vector<std::pair<int, int>>{{-2, -1}, {-1, -1}})) << leftOver;
+    }
+    EXPECT_NEAR(cmPlaneTolerance(), std::sqrt(2.0) * s / 1e10, 1e-25);
+    // Node 4 within a ten-billionth of the mesh's diagonal: flat.
+    Element* flat = tet({{0, 0, 0}, {s, 0, 0}, {0, s, 0}, {s / 3, s / 3, 1e-17}});
+    EXPECT_EQ(pairs(run()), (std::vector<std::pair<int, int>>{{-2, -1}, {1, flat->id}}));
+    ttTolerances[0] = 1e-9;
+}
+
+TEST_F(MeshQuality, RegularTetrahedronAgainstItsLimits) {
+    const Element* regular = regularTet();
+    for (const auto& [limit, found] : {std::pair{4.0, false}, {1.001, false}, {1.0, true}}) {
+        meshQualityOptions.tetrahedronAlphaLimit = limit;
+        const Records r = run();
+        EXPECT_EQ(pairs(r), found ? (std::vector<std::pair<int, int>>{{-2, -1}, {2, regular->id}})
+                                  : (std::vector<std::pair<int, int>>{{-2, -1}, {-1, -1}}))
+            << limit;
+    }
+}
+
+// Ten thousand random tetrahedra, flat ones and slivers among them: those
+// over the limit are those an independent computation puts there.
+TEST_F(MeshQuality, AlphaOfRandomTetrahedraAgreesWithAnIndependentComputation) {
+    if (!zuvtest::requirePythonModule("numpy", "python3-numpy")) return;
+    std::mt19937 random(20261217);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const zuvtest::ScratchDir folder;
+    const std::string path = folder.file("tets.txt");
+    std::ofstream out(path);
+    std::vector<const Element*> elements;
+    for (int n = 0; n < 10000; ++n) {
+        std::array<std::array<double, 3>, 4> p{};
+        for (int c = 0; c < 3; ++c)
+            for (auto& q : p) q[static_cast<std::size_t>(c)] = unit(random) * 10.0;
+        const int kind = n % 10;
+        if (kind == 0 || kind == 1) {
+            // Flat: node 4 in the plane of the other three.
+            const double a = unit(random), b = unit(random);
+            for (int c = 0; c < 3; ++c)
+                p[3][c] = p[0][c] + a * (p[1][c] - p[0][c]) + b * (p[2][c] - p[0][c]);
+        } else if (kind == 2 || kind == 3) {
+            // A sliver: node 4 just off that plane.
+            const double a = unit(random), b = unit(random), lift = unit(random) * 0.05;
+            for (int c = 0; c < 3; ++c)
+                p[3][c] = p[0][c] + a * (p[1][c] - p[0][c]) + b * (p[2][c] - p[0][c]);
+            p[3][2] += lift;
+        }
+        char line[512];
+        std::snprintf(line, sizeof line, "%.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g\n",
+                      p[0][0], p[0][1], p[0][2], p[1][0], p[1][1], p[1][2], p[2][0], p[2][1], p[2][2], p[3][0],
+                      p[3][1], p[3][2]);
+        out << line;
+        elements.push_back(tet({p[0], p[1], p[2], p[3]}));
+    }
+    out.close();
+    const zuvtest::ToolRun oracle =
+        zuvtest::runToolArgv({zuvtest::kPython, std::string(ZUV_TEST_SOURCE_DIR) + "/tet_alpha.py", path, "4.0"}, "");
+    ASSERT_EQ(oracle.status, 0) << oracle.errors;
+    std::vector<std::string> verdicts;
+    std::istringstream lines(oracle.output);
+    for (std::string v; lines >> v;) verdicts.push_back(v);
+    ASSERT_EQ(verdicts.size(), elements.size());
+
+    meshQualityOptions.tetrahedronAlphaLimit = 4.0;
+    std::set<int> flat, over;
+    for (const CheckerError& r : run()) {
+        if (r.code == 1) flat.insert(r.firstId);
+        if (r.code == 2) over.insert(r.firstId);
+    }
+    int near = 0, above = 0;
+    for (std::size_t n = 0; n < elements.size(); ++n) {
+        const int id = elements[n]->id;
+        if (verdicts[n] == "near") {
+            ++near;
+            continue;
+        }
+        if (flat.count(id)) {
+            // A flat one is over any limit, but reported as flat only.
+            EXPECT_EQ(verdicts[n], "above") << "element " << id;
+            continue;
+        }
+        above += verdicts[n] == "above";
+        EXPECT_EQ(over.count(id) == 1, verdicts[n] == "above") << "element " << id;
+    }
+    EXPECT_GE(flat.size(), 2000u) << "the flat ones are found flat";
+    EXPECT_GT(above, 1000);
+    EXPECT_LT(near, 5);
+}
+
+TEST_F(MeshQuality, LinesFixesAndGoTo) {
+    const Records records = {{-2, -1, -1}, {1, 4, -1}, {1, 5, -1}, {1, 6, -1}, {2, 7, -1}};
+    meshQualityOptions.displayMode = 1;
+    meshQualityOptions.maximum = 2;
+    std::vector<std::string> lines;
+    std::vector<const CheckerError*> pointers;
+    cmBuildMeshQualityCheck(records, static_cast<int>(records.size()), lines, pointers);
+    EXPECT_EQ(lines, (std::vector<std::string>{"MESH QUALITY CHECK:",
+                                               " Error Element 4:  Invalid tetrahedron. 4 coplanar points.",
+                                               " Error Element 5:  Invalid tetrahedron. 4 coplanar points.",
+                                               "Maximum messages of same type exceeded...",
+                                               " Error Element 7:  Tetrahedron alpha value exceeded."}));
+    EXPECT_EQ(gnGetMeshQualityErrorText({3, 9, -1}), " Error Element 9:  Invalid pyramid.");
+    EXPECT_EQ(gnGetMeshQualityErrorText({-1, -1, -1}), " No errors detected.");
+    EXPECT_EQ(gnGetMeshQualityErrorText({4, 1, -1}), " Error:  Unsupported error id in Mesh Quality checker.");
+    const struct {
+        int code;
+        const char* fix;
+    } fixes[] = {{-2, " "}, {1, "Correct the coplanar problem."}, {2, "Correct the alpha problem."},
+                 {3, "Correct the pyramid problem."}, {4, " Error: Unsupported error id in Mesh Quality checker."}};
+    for (const auto& f : fixes) {
+        const CheckerError r{f.code, 1, -1};
+        std::vector<std::string> fix;
+        EXPECT_EQ(gnGetMeshQualityFixText(fix, &r), 1);
+        EXPECT_EQ(fix, std::vector<std::string>{f.fix});
+    }
+
+    Element* e = regularTet();
+    zuvtest::runWithFrame([&] {
+        gsSwitchModule(MODULE_3DGRID);
+        const CheckerError found{2, e->id, -1}, gone{2, e->id + 100, -1}, heading{-2, -1, -1};
+        EXPECT_EQ(gnGoToMeshQualityError(&heading), 0);
+        EXPECT_EQ(currentModule, MODULE_3DGRID);
+        EXPECT_EQ(gnGoToMeshQualityError(&found), 1);
+        EXPECT_EQ(currentModule, MODULE_3DMESH);
+        EXPECT_EQ(currentTool, 38);
+        EXPECT_EQ(e->selected, 1);
+        seClearSelected3DMeshElements();
+        EXPECT_EQ(gnGoToMeshQualityError(&gone), 0);
+        EXPECT_EQ(seCountSelected3DMeshElements(), 0);
+    });
+}
+
+TEST_F(MeshQuality, OptionsDialogEnablesEachLimitByItsBox) {
+    constexpr int kOptions = 192;
+    MeshQualityCheckerOptions& o = meshQualityOptions;
+    o.checkPyramids = 0;
+    zuvtest::runWithFrame([&] {
+        std::vector<int> enabledAtOpen;
+        bool maximumAtOpen = true, pyramidAfterClick = false, maximumAfterRadio = false;
+        zuvtest::IdleScript cancel({zuvtest::whenShown(kOptions,
+                                                       [&] {
+                                                           zuvtest::savePng(GetParent(zuvtest::dialogItem(kOptions, 1)),
+                                                                            "mesh_quality_options");
+                                                           for (int id : {30, 31, 32, 33})
+                                                               if (IsWindowEnabled(zuvtest::dialogItem(kOptions, id)))
+                                                                   enabledAtOpen.push_back(id);
+                                                           maximumAtOpen = IsWindowEnabled(zuvtest::dialogItem(kOptions, 24));
+                                                           zuvtest::toggleCheck(kOptions, 4);
+                                                       }),
+                                    [&] {
+                                        pyramidAfterClick = IsWindowEnabled(zuvtest::dialogItem(kOptions, 31));
+                                        zuvtest::chooseRadio(kOptions, 22, 23, 23);
+                                        return true;
+                                    },
+                                    [&] {
+                                        maximumAfterRadio = IsWindowEnabled(zuvtest::dialogItem(kOptions, 24));
+                                        zuvtest::clickItem(kOptions, 2);
+                                        return true;
+                                    }});
+        cmCheckerOptionsDialog();
+        EXPECT_TRUE(cancel.finished());
+        EXPECT_EQ(enabledAtOpen, (std::vector<int>{30, 32, 33}));
+        EXPECT_FALSE(maximumAtOpen);
+        EXPECT_TRUE(pyramidAfterClick);
+        EXPECT_TRUE(maximumAfterRadio);
+        EXPECT_EQ(o.checkPyramids, 0) << "Cancel stores nothing";
+
+        zuvtest::IdleScript ok({zuvtest::whenShown(kOptions, [&] {
+            zuvtest::toggleCheck(kOptions, 3);
+            zuvtest::typeInto(kOptions, 30, "2.5");
+            zuvtest::clickItem(kOptions, 1);
+        })});
+        cmCheckerOptionsDialog();
+        EXPECT_TRUE(ok.finished());
+    });
+    EXPECT_EQ(o.checkTetrahedra, 0);
+    EXPECT_EQ(o.tetrahedronAlphaLimit, 2.5);
+    EXPECT_EQ(o.checkPyramids, 0);
+}
+
+}  // namespace
+}  // namespace mesh_quality_check_test
