@@ -4,8 +4,7 @@ tools/run-benches: per benchmark the median of its repetitions, the spread
 (largest less smallest, as a share of the median), the target, the anchor
 ratio (the counter vs_cgal, vs_gdal, vs_libtiff or vs_mesa, ours over the
 independent library on the same input) and the verdict. A target line may
-give the largest ratio allowed in a fourth column; without one it is 1 (1.5
-for the list-order benches, 1.3 for the TIFF read into texels)."""
+give the largest ratio allowed in a fourth column; without one it is 1."""
 import glob
 import json
 import os
@@ -62,7 +61,7 @@ for name in sorted(glob.glob(os.path.join(results, '*.json'))):
         ratio = f'{statistics.median(ratios):.2f}' if ratios else ''
         target = next(((s, n, r) for p, s, n, r in targets if p.search(key)), None)
         if target:
-            limit = target[2] if target[2] is not None else (1.5 if 'ListOrder' in key else 1.3 if 'IntoTexels' in key else 1.0)
+            limit = target[2] if target[2] is not None else 1.0
             met = median <= target[0] and (not ratios or statistics.median(ratios) <= limit)
             verdict = 'met' if met else 'missed'
             shown = f'{target[0]:g}'
