@@ -171,7 +171,8 @@ TEST_F(ImportTest, TabularTypesAreLowerCasedAndDuplicatesRefused) {
 
     zuvtest::MessageLog missing;
     EXPECT_EQ(obImportTabularFile((dir.path() / "none.txt").c_str()), 0);
-    EXPECT_EQ(missing.texts(), std::vector<std::string>{"Cannot open file none.txt, check permissions"});
+    // The system says why; nothing guesses at permissions.
+    EXPECT_EQ(missing.texts(), std::vector<std::string>{"Cannot open file none.txt (No such file or directory)"});
 }
 
 TEST_F(ImportTest, TabularIdsStayUniqueOverTheMap) {

@@ -641,7 +641,7 @@ BYTE obImportTabularFile(const char* path) {
     daExtractFileName(name);
     DaFile file(path ? std::fopen(path, "r") : nullptr);
     if (!file) {
-        gnMessage(mkStop, gnFormatText("Cannot open file %s, check permissions", name.c_str()).c_str());
+        gnMessage(mkStop, gnCannotOpenText(name).c_str());
         return 0;
     }
     DaLine line("obImportTabularFile");
