@@ -9,6 +9,7 @@
 #include "foundation/geom3d.h"
 #include "foundation/hash_within.h"
 #include "foundation/heap.h"
+#include "foundation/large_pages.h"
 #include "foundation/messages.h"
 #include "foundation/transform.h"
 #include "foundation/trilist.h"
@@ -111,6 +112,8 @@ bool vxiReserveTriangles(int count, const char* name) {
         gnOutOfMemory(name);
         return false;
     }
+    // Written once front to back: large pages spare most first touches.
+    utAdviseLargePages(grown, sizeof(RtTriangle) * static_cast<std::size_t>(capacity));
     s.triangles = grown;
     s.triangleCapacity = static_cast<int>(capacity);
     return true;

@@ -10,6 +10,7 @@
 
 #include "foundation/hash.h"
 #include "foundation/heap.h"
+#include "foundation/large_pages.h"
 #include "foundation/messages.h"
 #include "foundation/parallel.h"
 #include "foundation/transform.h"
@@ -174,6 +175,7 @@ bool vxiAllocateOffsets(int requested) {
         if (cells > 0x7FFFFFF0LL / static_cast<long long>(sizeof(std::int64_t))) continue;
         void* block = utCalloc(static_cast<std::size_t>(cells + 2), sizeof(std::int64_t));
         if (!block) continue;
+        utAdviseLargePages(block, static_cast<std::size_t>(cells + 2) * sizeof(std::int64_t));
         s.offsets = static_cast<std::int64_t*>(block);
         s.resolution = static_cast<int>(n);
         s.resolution2 = n * n;
@@ -222,6 +224,7 @@ int vxReinitSpace(int count) {
         s.prims = nullptr;
         return 1;
     }
+    utAdviseLargePages(s.prims, sizeof(RtPrim) * static_cast<std::size_t>(count));
     s.primCount = 0;
     s.primCapacity = count;
     for (int a = 0; a < 3; ++a) {
@@ -314,6 +317,7 @@ int vxiStorePrim(int type, int geometry, int node) {
             gnOutOfMemory("vxiStorePrim");
             return 1;
         }
+        utAdviseLargePages(grown, sizeof(RtPrim) * static_cast<std::size_t>(s.primCapacity + 1000));
         s.prims = grown;
         s.primCapacity += 1000;
     }
@@ -393,6 +397,7 @@ int vxGenerateVoxel() {
     if (total > 0x7FFFFFF0LL / static_cast<long long>(sizeof(std::int32_t))) return vxiFailGeneration();
     s.items = static_cast<std::int32_t*>(utMalloc(sizeof(std::int32_t) * static_cast<std::size_t>(total > 0 ? total : 1)));
     if (!s.items) return vxiFailGeneration();
+    utAdviseLargePages(s.items, sizeof(std::int32_t) * static_cast<std::size_t>(total > 0 ? total : 1));
 
     // Fill: each item slot is claimed by the cursor of its cell, which
     // advances offsets[c + 1] from the start of c to its end.
