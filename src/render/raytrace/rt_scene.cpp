@@ -164,6 +164,12 @@ void rtiFetchSceneArrays() {
     rtiScene.volumeGrids = grids;
     rtiScene.nodeCount = vxGetNodes(&nodes);
     rtiScene.nodes = nodes;
+    Mpoint3* vertices = nullptr;
+    Mpoint3* normals = nullptr;
+    vxGetVertices(&vertices);
+    vxGetNormals(&normals);
+    rtiScene.vertices = vertices;
+    rtiScene.normals = normals;
 }
 
 void rtiForgetSceneArrays() {

@@ -206,6 +206,8 @@ struct RtSceneArrays {
     RtVolumeGrid* volumeGrids = nullptr;
     const RtNode* nodes = nullptr;
     int nodeCount = 0;
+    const Mpoint3* vertices = nullptr;  // what the triangles index
+    const Mpoint3* normals = nullptr;
     bool gridStale = true;  // the grid parameters must be fetched again
 };
 

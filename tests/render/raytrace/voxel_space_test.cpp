@@ -435,6 +435,53 @@ TEST_F(VoxelSpace, ListTrianglesTakeNormalsThroughTheFrame) {
     EXPECT_EQ(t[3].vnormal[0], t[3].fnormal);
 }
 
+TEST_F(VoxelSpace, ListChainsSkipWhatCannotBeTraced) {
+    const double lo[3] = {-10, -10, -10}, hi[3] = {10, 10, 10};
+    open(lo, hi);
+    const int n = node();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    TriList* first = triList({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {2, 2, 0}}, {{0, 1, 2}, {1, 3, 2}}, {0, 0, 1});
+    // The second list: a normal that is not a number, a zero normal, a
+    // vertex index out of range, then a good triangle.
+    TriList* second =
+        triList({{0, 0, 5}, {1, 0, 5}, {0, 1, 5}}, {{0, 1, 2}, {0, 1, 2}, {0, 1, 7}, {0, 1, 2}}, {0, 0, 1});
+    second->nnormals = 3;
+    second->normals = static_cast<Mpoint3*>(std::realloc(second->normals, 3 * sizeof(Mpoint3)));
+    second->normals[1] = {nan, 0, 1};
+    second->normals[2] = {0, 0, 0};
+    for (int k = 0; k < 3; ++k) {
+        second->tris[0].vnormal[k] = 1;
+        second->tris[1].vnormal[k] = 2;
+    }
+    first->next = second;
+    ASSERT_EQ(vxConvertTriangles(first, n, identity), 0);
+    first->next = nullptr;
+    soFreeTriList(&first);
+    soFreeTriList(&second);
+    RtTriangle* t = nullptr;
+    Mpoint3* v = nullptr;
+    ASSERT_EQ(vxGetTriangles(&t), 3);
+    vxGetVertices(&v);
+    EXPECT_EQ(v[t[2].vertex[0]].z, 5.0) << "the good triangle of the second list";
+    RtPrim* prims = nullptr;
+    EXPECT_EQ(vxGetPrims(&prims), 3);
+}
+
+TEST(RtRayContext, StampsPerRayAndWrap) {
+    RtRayContext ray;
+    ray.reset(3);
+    EXPECT_EQ(ray.nextRay(), 1);
+    EXPECT_FALSE(ray.testedBefore(2));
+    EXPECT_TRUE(ray.testedBefore(2));
+    EXPECT_FALSE(ray.testedBefore(0));
+    EXPECT_EQ(ray.nextRay(), 2);
+    EXPECT_FALSE(ray.testedBefore(2)) << "a new ray tests it again";
+    ray.rayNumber = std::numeric_limits<std::int32_t>::max();
+    ray.stamps[1] = 1;
+    EXPECT_EQ(ray.nextRay(), 1) << "the counter wraps with every stamp cleared";
+    EXPECT_FALSE(ray.testedBefore(1));
+}
+
 TEST_F(VoxelSpace, VolumeGridNormalisesAndTakesOver) {
     const double lo[3] = {0, 0, 0}, hi[3] = {1, 1, 1};
     struct Case {
