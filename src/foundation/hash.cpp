@@ -326,9 +326,13 @@ int utFindOrAddMpoint3Within(HashTable* table, Mpoint3** values, double x, doubl
                              double rangeY, double rangeZ, double originX, double originY, double originZ,
                              int* found) {
     const double t = table->tolerance;
+    // A value is looked for on one side of its cell only, so a cell must
+    // be wider than two tolerances: near both of its boundaries at once, a
+    // match on the other side would be missed.
+    const double narrowest = 4.0 * t * 1023.0;
     double ranges[3] = {rangeX, rangeY, rangeZ};
     for (double& r : ranges)
-        if (!(std::fabs(r) >= t * 1023.0)) r = t * 1023.0;
+        if (!(std::fabs(r) >= narrowest)) r = narrowest;
     const double coordinates[3] = {x, y, z}, origins[3] = {originX, originY, originZ};
     utiAxisCell axes[3];
     for (int a = 0; a < 3; ++a)

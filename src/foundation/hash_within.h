@@ -8,7 +8,8 @@
 
 // 3D points within the table's tolerance as it stands (0.0001 for a
 // fresh table, kept whatever the ranges): the hashing cells are never narrower
-// than the tolerance, so a match is always found in a neighbouring cell.
+// than four tolerances, so a match is always in the value's own cell or
+// the one neighbour it lies near.
 int utFindOrAddMpoint3Within(HashTable* table, Mpoint3** values, double x, double y, double z, double rangeX,
                              double rangeY, double rangeZ, double originX, double originY, double originZ,
                              int* found);
