@@ -242,6 +242,51 @@ TEST_F(VoxelSpace, BoxesOnBoundariesOutsideAndAlwaysTested) {
     EXPECT_EQ(cell(125), std::vector<std::int32_t>{2}) << "only the always-tested one is in the extra list";
 }
 
+TEST_F(VoxelSpace, BoxesOfEveryKindOfGeometry) {
+    const double lo[3] = {0, 0, 0}, hi[3] = {10, 10, 10};
+    open(lo, hi);
+    rtGetRayTraceOptions()->sampling.voxelResolution = 10;  // cells 1.02 wide from -0.1
+    auto* q = static_cast<RtParallelogram*>(std::calloc(1, sizeof(RtParallelogram)));
+    *q = RtParallelogram{{2, 2, 2}, {3.3, 0, 0}, {0, -1.5, 4}, {}, {}, 0, {}};
+    vxSetParallelograms(q, 1);
+    auto* sp = static_cast<RtSphere*>(std::calloc(1, sizeof(RtSphere)));
+    *sp = RtSphere{{5, 5, 5}, 1.5, 1 / 1.5, 2.25};
+    vxSetSpheres(sp, 1);
+    auto* cy = static_cast<RtCylinder*>(std::calloc(1, sizeof(RtCylinder)));
+    *cy = RtCylinder{1, 0, {1, 1, 1}, {1, 1, 8}, 0, 0, 0.5, {0, 0, 7}, {1, 0, 0}, 0, {0, 1, 0}, 0};
+    vxSetCylinders(cy, 1);
+    auto* set = static_cast<RtSegmentSet*>(std::calloc(1, sizeof(RtSegmentSet)));
+    set->countA = set->countB = 1;
+    set->records = static_cast<RtSegmentRecord*>(std::calloc(4, sizeof(RtSegmentRecord)));
+    const double points[4][3] = {{7, 7, 7}, {8, 7, 7}, {7, 9, 7}, {7, 7, 9.5}};
+    for (int i = 0; i < 4; ++i)
+        for (int a = 0; a < 3; ++a) set->records[i].point[a] = points[i][a];
+    vxSetSegmentSets(set, 1);
+    struct Case {
+        int type;
+        std::int32_t cells[6];  // low x, y, z, high x, y, z
+    };
+    const Case cases[] = {
+        {1, {2, 0, 2, 5, 2, 5}},  // corner plus the positive and negative parts of the edges
+        {2, {3, 3, 3, 6, 6, 6}},  // centre and radius
+        {3, {0, 0, 1, 1, 1, 7}},  // both ends out to the radius across
+        {11, {6, 6, 6, 7, 8, 9}},  // every point of the grid
+    };
+    for (const Case& c : cases) {
+        const int n = node("shape", c.type);
+        ASSERT_EQ(vxiStorePrim(c.type, 0, n), 0);
+    }
+    ASSERT_EQ(vxGenerateVoxel(), 0);
+    RtPrim* prims = nullptr;
+    ASSERT_EQ(vxGetPrims(&prims), 4);
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 6; ++k) EXPECT_EQ(prims[i].cells[k], cases[i].cells[k]) << "type " << cases[i].type;
+    // The cells list them, latest first where the sphere meets the segments.
+    EXPECT_EQ(cell(3 * 100 + 3 * 10 + 3), std::vector<std::int32_t>{1});
+    EXPECT_EQ(cell(6 * 100 + 6 * 10 + 6), (std::vector<std::int32_t>{3, 1}));
+    EXPECT_EQ(cell(1 * 100 + 1 * 10 + 7), std::vector<std::int32_t>{2});
+}
+
 // Random triangle soups: every cell lists exactly the primitives whose box
 // reaches it by the low/high rule, latest first, on one thread and on eight.
 TEST_F(VoxelSpace, RandomSoupsListEveryPrimitiveWhereItsBoxReaches) {
