@@ -451,6 +451,13 @@ int vxGenerateVoxel() {
 void vxEnterGrid(const double origin[3], const double direction[3], int cell[3], int* miss) {
     const VxSpace& s = vxSpace;
     *miss = 0;
+    // No grid, or a ray that is not made of numbers, enters nowhere.
+    bool usable = s.generated != 0;
+    for (int a = 0; a < 3; ++a) usable = usable && std::isfinite(origin[a]) && std::isfinite(direction[a]);
+    if (!usable) {
+        *miss = 1;
+        return;
+    }
     double tEnter = -DBL_MAX, tExit = DBL_MAX;
     for (int a = 0; a < 3; ++a) {
         const double m = s.gridMinimum[a], M = s.gridMaximum[a], o = origin[a], d = direction[a];

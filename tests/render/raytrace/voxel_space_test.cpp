@@ -358,6 +358,12 @@ TEST_F(VoxelSpace, RandomSoupsListEveryPrimitiveWhereItsBoxReaches) {
 TEST_F(VoxelSpace, WhereARayEntersTheGrid) {
     const double lo[3] = {0, 0, 0}, hi[3] = {10, 10, 10};
     open(lo, hi);
+    {
+        const double o[3] = {5, 5, 5}, d[3] = {1, 0, 0};
+        int cell[3], miss = 0;
+        vxEnterGrid(o, d, cell, &miss);
+        EXPECT_EQ(miss, 1) << "no grid yet";
+    }
     rtGetRayTraceOptions()->sampling.voxelResolution = 10;
     ASSERT_EQ(vxGenerateVoxel(), 0);  // grid -0.1 .. 10.1, cells 1.02 wide
     struct Case {
@@ -374,6 +380,7 @@ TEST_F(VoxelSpace, WhereARayEntersTheGrid) {
         {"pointing away", {-5, 5, 5}, {-1, 0, 0}, 1, {0, 0, 0}},
         {"entry less than 0.001 before the exit", {-5, 5.1995, 5}, {1, 1, 0}, 1, {0, 0, 0}},
         {"diagonal", {-1.1, -1.1, -1.1}, {1, 1, 1}, 0, {0, 0, 0}},
+        {"a direction that is not a number", {5, 5, 5}, {std::nan(""), 0, 1}, 1, {0, 0, 0}},
     };
     for (const Case& c : cases) {
         int cell[3] = {-1, -1, -1}, miss = -1;
