@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <cstdint>
+#include <vector>
 
 #include "foundation/geom3d.h"
 #include "foundation/hash_within.h"
@@ -49,12 +51,49 @@ bool vxiFinite(const double* v, int n) {
     return true;
 }
 
+// The vertex entries of points met lately, by their exact coordinates.
+// Neighbouring triangles share corners: most corners of a surface are
+// answered here without a walk through the table's far-flung memory. A
+// point met again has an entry already, so the answer is one the table
+// itself accepts for it.
+class VxiRecentPoints {
+public:
+    VxiRecentPoints() : slots_(kSlots) {}
+    int find(const double* p) const {
+        const Slot& s = slots_[slot(p)];
+        return (s.index >= 0 && s.p[0] == p[0] && s.p[1] == p[1] && s.p[2] == p[2]) ? s.index : -1;
+    }
+    void keep(const double* p, int index) {
+        Slot& s = slots_[slot(p)];
+        s.p[0] = p[0];
+        s.p[1] = p[1];
+        s.p[2] = p[2];
+        s.index = index;
+    }
+
+private:
+    static constexpr std::size_t kSlots = 4096;
+    struct Slot {
+        double p[3];
+        int index = -1;
+    };
+    static std::size_t slot(const double* p) {
+        std::uint64_t b[3];
+        std::memcpy(b, p, sizeof b);
+        const std::uint64_t h =
+            b[0] * 0x9E3779B97F4A7C15ull ^ b[1] * 0xC2B2AE3D27D4EB4Full ^ b[2] * 0x165667B19E3779F9ull;
+        return static_cast<std::size_t>((h ^ (h >> 29)) >> 52);
+    }
+    std::vector<Slot> slots_;
+};
+
 // What one converter call keeps for all its triangles.
 struct VxiFrame {
     const Mtx4x4* transform;
     bool identity;
     double cofactors[3][3];
     double range[3], origin[3];  // the frame points are hashed in
+    mutable VxiRecentPoints recent;
 };
 
 VxiFrame vxiMakeFrame(const Mtx4x4 transform) {
@@ -145,11 +184,14 @@ VxiStored vxiStoreTriangle(const VxiFrame& f, const double* p, const Mpoint3* no
     for (int k = 0; k < 3; ++k) {
         double q[3] = {p[3 * k], p[3 * k + 1], p[3 * k + 2]};
         if (!f.identity) utMtxTransformPoint(q, *f.transform);
-        int found = 0;
-        const int index = utFindOrAddMpoint3Within(s.vertexTable, &s.vertices, q[0], q[1], q[2], f.range[0],
-                                                   f.range[1], f.range[2], f.origin[0], f.origin[1], f.origin[2],
-                                                   &found);
-        if (index < 0) return VxiStored::failed;
+        int index = f.recent.find(q);
+        if (index < 0) {
+            int found = 0;
+            index = utFindOrAddMpoint3Within(s.vertexTable, &s.vertices, q[0], q[1], q[2], f.range[0], f.range[1],
+                                             f.range[2], f.origin[0], f.origin[1], f.origin[2], &found);
+            if (index < 0) return VxiStored::failed;
+            f.recent.keep(q, index);
+        }
         t.vertex[k] = index;
     }
     if (normals) {
