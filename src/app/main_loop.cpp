@@ -31,6 +31,7 @@
 #include "ui/media/dxf_export.h"
 #include "render/scene/legends.h"
 #include "render/axes/plot_axes.h"
+#include "render/raytrace/rt_options.h"
 #include "render/axes/plot_axes_dialog.h"
 #include "render/render_hooks.h"
 #include "render/scene/scene.h"
@@ -130,6 +131,7 @@ void gsiRedrawGraphicsWindow(int window) {
 
 void gsFreeAllData() {
     vwFreeViewMatrices();
+    rtFreeRayTraceScene(900);
     drShutdown();
 }
 
@@ -178,6 +180,7 @@ bool gsiStartUp(int argc, char** argv) {
     tkResetWindowTable();
     zuvConnectSubsystems();
     fwInitializeModel();
+    rtInitRayTraceOptions();
     gsInitializeGlobalVariables(nullptr);
     // Material defaults come from the settings just read.
     mlMaterialList = mlInitializeMaterialList();

@@ -1,4 +1,5 @@
 #include "foundation/hash.h"
+#include "foundation/hash_within.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -318,6 +319,25 @@ int utFindOrAddMpoint3(HashTable* table, Mpoint3** values, double x, double y, d
     for (int a = 0; a < 3; ++a)
         axes[a] = utiQuantisedAxis(coordinates[a], t,
                                    [&](double c) { return (c - origins[a]) / ranges[a] * 1023.0; });
+    return utiFindOrAddPoint3(table, values, {x, y, z}, t, axes, found);
+}
+
+int utFindOrAddMpoint3Within(HashTable* table, Mpoint3** values, double x, double y, double z, double rangeX,
+                             double rangeY, double rangeZ, double originX, double originY, double originZ,
+                             int* found) {
+    const double t = table->tolerance;
+    // A value is looked for on one side of its cell only, so a cell must
+    // be wider than two tolerances: near both of its boundaries at once, a
+    // match on the other side would be missed.
+    const double narrowest = 4.0 * t * 1023.0;
+    double ranges[3] = {rangeX, rangeY, rangeZ};
+    for (double& r : ranges)
+        if (!(std::fabs(r) >= narrowest)) r = narrowest;
+    const double coordinates[3] = {x, y, z}, origins[3] = {originX, originY, originZ};
+    utiAxisCell axes[3];
+    for (int a = 0; a < 3; ++a)
+        axes[a] = utiQuantisedAxis(coordinates[a], t,
+                                   [&](double c) { return (c - origins[a]) / std::fabs(ranges[a]) * 1023.0; });
     return utiFindOrAddPoint3(table, values, {x, y, z}, t, axes, found);
 }
 

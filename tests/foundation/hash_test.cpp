@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/hash.h"
+#include "foundation/hash_within.h"
 #include "recorder.h"
 
 namespace {
@@ -116,6 +117,36 @@ TEST(HashTable, PointsAcrossACellBoundaryMergeAndPointsOneToleranceApartDoNot) {
     EXPECT_EQ(found, 0);
     EXPECT_EQ(add(2.25, 1.3125, 1.25, &found), 2);
     EXPECT_EQ(found, 1);
+}
+
+// A fixed tolerance whatever the data's ranges: a fresh table keeps 0.0001,
+// and points that close are one point in scenes far smaller and far larger
+// than the hashing cells of the ranged lookup.
+TEST(HashTable, PointsWithinAFixedToleranceWhateverTheRanges) {
+    const struct {
+        double range, base;
+    } cases[] = {{0.001, 0.0}, {0.01, 3.0}, {1.0, -2.0}, {1e6, 5e5}};
+    for (const auto& c : cases) {
+        Table<Mpoint3> t(50);
+        auto add = [&](double x, double y, double z, int* found) {
+            return utFindOrAddMpoint3Within(t.table, &t.values, x, y, z, c.range, c.range, c.range, c.base, c.base,
+                                            c.base, found);
+        };
+        int found = -1;
+        const double p = c.base + c.range * 0.37;
+        EXPECT_EQ(add(p, p, p, &found), 0);
+        EXPECT_EQ(t.table->tolerance, 0.0001) << c.range;
+        // Within the tolerance on every axis, from either side: the same point.
+        const double near[][3] = {{0.00009, -0.00009, 0.00005}, {-0.00009, 0.00009, -0.00009}, {0.00003, 0, 0}};
+        for (const auto& d : near) {
+            EXPECT_EQ(add(p + d[0], p + d[1], p + d[2], &found), 0) << c.range;
+            EXPECT_EQ(found, 1) << c.range;
+        }
+        // Twice the tolerance apart on one axis: another point.
+        EXPECT_EQ(add(p + 0.0002, p, p, &found), 1) << c.range;
+        EXPECT_EQ(found, 0);
+        EXPECT_EQ(add(p, p, p - 0.0002, &found), 2) << c.range;
+    }
 }
 
 TEST(HashTable, GrowsTheValueArrayWithTheTable) {

@@ -120,7 +120,7 @@ const StBlock& stRayTracingBlock() {
     static const StBlock block = [] {
         StBlock bl;
         StBuilder b(bl, "Ray Tracing Options");
-        RayTraceOptions& r = rayTraceOptions;
+        RtSettings& r = rtSettings;
         b.b("Do Volume Ray Trace", &r.doVolumeRayTrace, 0);
         b.b("Do Surface Ray Trace", &r.doSurfaceRayTrace, 1);
         b.b("Compute Shadows", &r.computeShadows, 1);

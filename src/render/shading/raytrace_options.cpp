@@ -1,3 +1,3 @@
 #include "render/shading/raytrace_options.h"
 
-RayTraceOptions rayTraceOptions;
+RtSettings rtSettings;

@@ -5,7 +5,7 @@
 
 #include "platform/types.h"
 
-struct RayTraceOptions {
+struct RtSettings {
     BYTE doVolumeRayTrace = 0;
     BYTE doSurfaceRayTrace = 1;
     BYTE computeShadows = 1;
@@ -13,4 +13,4 @@ struct RayTraceOptions {
     double cloudDensity = 3.0;
 };
 
-extern RayTraceOptions rayTraceOptions;
+extern RtSettings rtSettings;

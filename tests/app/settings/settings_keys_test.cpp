@@ -234,8 +234,8 @@ TEST_F(SettingsKeys, SingleKeysTakeTheirRangeAndFallback) {
          [] { return mfDefaults.stressPeriodLength; }},
         {"Stress Periods Init.", "Number Of Stress Periods", "0", 10, [] { return mfDefaults.numberOfStressPeriods; }},
         {"File Formats", "Import Scalar File Type", "2", 0, [] { return importScalarFileType; }},
-        {"Ray Tracing Options", "Cloud Density", "-1", 3.0, [] { return rayTraceOptions.cloudDensity; }},
-        {"Ray Tracing Options", "Volume Ray Trace Method", "2", 0, [] { return rayTraceOptions.volumeRayTraceMethod; }},
+        {"Ray Tracing Options", "Cloud Density", "-1", 3.0, [] { return rtSettings.cloudDensity; }},
+        {"Ray Tracing Options", "Volume Ray Trace Method", "2", 0, [] { return rtSettings.volumeRayTraceMethod; }},
         {"Observation Tools", "ObTarget Scale", "1e-4", 1.0, [] { return obDisplayOptions.targetScale; }},
     };
     std::string file = projectFile("edge.ini");

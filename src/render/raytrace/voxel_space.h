@@ -1,0 +1,93 @@
+// The voxel space: the ray-traced scene between its conversion and the end
+// of the picture, sorted into a uniform grid of n x n x n cells so that a
+// ray tests only the primitives of the cells it passes.
+//
+// It owns the nodes, the primitives, the geometry arrays, the vertices and
+// normals that the triangles share, the scene's bounds and the cell lists.
+// The cell lists are one flat array: cell c lists the primitive indices
+// items[offsets[c]] .. items[offsets[c + 1] - 1], latest primitive first;
+// cell (i, j, k) is c = i n n + j n + k, and cell n n n is the extra list
+// of the primitives whose node is always tested.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "foundation/types.h"
+#include "render/raytrace/rt_scene.h"
+
+// What vxStoreNode reads of an object's material.
+struct RtNodeAttributes {
+    const char* name = "";
+    int colorIndex = 0;  // palette entry
+    double opacity = 1.0;
+    const TexMap* textureMaps = nullptr;  // the object's map list, referred to when the texture flag is set
+};
+
+struct RtCellLists {
+    const std::int64_t* offsets = nullptr;  // n n n + 2 entries
+    const std::int32_t* items = nullptr;
+};
+
+// Starts an empty space for about count primitives: 0, or 1 after the
+// out-of-memory report.
+int vxReinitSpace(int count);
+void vxSetSpaceBounds(const double minimum[3], const double maximum[3]);
+// The index of the new node, or -1 after the out-of-memory report. color
+// null takes the palette colour of the attributes; a set texture flag makes
+// the node refer to the attributes' map list.
+int vxStoreNode(const char* name, int type, const RtNodeAttributes* attributes, const double* color,
+                const Mtx4x4 transform, int textureFlag);
+// 0 when the primitive was appended; 1 for a type that is not stored (with
+// the Stop message for an unknown one) or after the out-of-memory report.
+int vxiStorePrim(int type, int geometry, int node);
+// Sorts the primitives into the cells, on every core: 0, or 1 after the
+// out-of-memory report (no cells then).
+int vxGenerateVoxel();
+// The cell where the ray enters the grid (its own when it starts inside),
+// or miss 1.
+void vxEnterGrid(const double origin[3], const double direction[3], int cell[3], int* miss);
+int vxFreeSpace();
+
+int vxGetNodes(RtNode** nodes);
+int vxGetPrims(RtPrim** prims);
+int vxGetTriangles(RtTriangle** triangles);
+int vxGetParallelograms(RtParallelogram** parallelograms);
+int vxGetCylinders(RtCylinder** cylinders);
+int vxGetSpheres(RtSphere** spheres);
+int vxGetSegmentSets(RtSegmentSet** sets);
+int vxGetVolumeGrids(RtVolumeGrid** grids);
+// The vertices and normals the triangles index.
+int vxGetVertices(Mpoint3** vertices);
+int vxGetNormals(Mpoint3** normals);
+// Replace an array and its count; the space owns the new array (std::malloc).
+void vxSetNodes(RtNode* nodes, int count);
+void vxSetPrims(RtPrim* prims, int count);
+void vxSetTriangles(RtTriangle* triangles, int count);
+// Parallelograms, cylinders and spheres appended by callers that build
+// them (std::malloc'd arrays, owned by the space).
+void vxSetParallelograms(RtParallelogram* parallelograms, int count);
+void vxSetCylinders(RtCylinder* cylinders, int count);
+void vxSetSpheres(RtSphere* spheres, int count);
+void vxSetSegmentSets(RtSegmentSet* sets, int count);
+void vxGetGridParams(double cellSize[3], double minimum[3], double maximum[3], int* resolution);
+const RtCellLists* vxGetCells();
+int vxIsGenerated();
+// The bounds as stored (before vxGenerateVoxel pads them).
+void vxGetSpaceBounds(double minimum[3], double maximum[3]);
+
+// ---- Geometry ------------------------------------------------------------------------------
+
+// The next triangle of a TIN: its three corners (x, y, z each, z not yet
+// magnified) into corners; false at the end of the list.
+using RtTinCorners = std::function<bool(double corners[9])>;
+
+// count triangles of a TIN, as the scene's magnified, transformed
+// triangles of node: 0, or 1 on failure (after its report).
+int vxConvertTinTriangle(int count, const RtTinCorners& next, int node, const Mtx4x4 transform);
+struct TriList;
+// Every list of the chain.
+int vxConvertTriangles(const TriList* first, int node, const Mtx4x4 transform);
+// The 3D grid as one volume primitive of node; the space takes the
+// description over. 0, or 1 on failure.
+int vxStoreVolumeGrid(RtVolumeDescription* description, int node, const Mtx4x4 transform);
