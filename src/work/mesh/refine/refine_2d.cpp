@@ -58,7 +58,10 @@ int mriiApply2DTemplate(const mrt::TemplateSpec& t, Element* parent, const std::
         }
         at[0] = x / s.count, at[1] = y / s.count, at[2] = z / s.count;
     }
-    std::vector<std::int32_t> created;
+    // The point indices of the nodes this template made, kept from call to
+    // call so that a template allocates nothing of its own.
+    static std::vector<std::int32_t> created;
+    created.clear();
     MeshNode* point[kMaxPoints] = {};
     if (mriiHashPoints(pointCount, xyz, point, &created)) {
         mriiForgetCreatedNodes(created);
