@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "data/common/pool.h"
 #include "data/mesh/element_topology.h"
 #include "foundation/messages.h"
+#include "foundation/progress.h"
 #include "render/view/view.h"
 #include "support/mesh_conformity.h"
 #include "support/message_log.h"
@@ -226,6 +228,53 @@ TEST_F(Refine2D, AMarkOtherThanZeroOrOneStopsThePassAtThatElement) {
     // and leaves both triangles as they were.
     EXPECT_EQ(log_.all()[0].second, "Un-treated case for triangles: 1, 2, 0.");
     EXPECT_EQ(me2DMesh.elements.count, 2);
+}
+
+// The bars: shown for more than 20 selected (transition) elements only,
+// and never asked whether Escape was pressed in a way that stops the work.
+std::vector<std::pair<std::string, int>>& bars() {
+    static std::vector<std::pair<std::string, int>> seen;
+    return seen;
+}
+
+TEST_F(Refine2D, TheProgressBarsShowAboveTwentyElements) {
+    const auto saved = gnWorkHooks.progress;
+    // Escape "pressed" on every update: the refinement goes on all the same.
+    gnWorkHooks.progress = [](double, const char* title, int mode) -> unsigned char {
+        bars().emplace_back(title, mode);
+        return mode == 1 ? 0 : 1;
+    };
+    for (int selected : {20, 21}) {
+        SCOPED_TRACE(selected);
+        clear2DMesh();
+        bars().clear();
+        // A strip of 30 quadrilaterals: the first `selected` refined, the
+        // next one a transition element (two quadrilaterals and three
+        // triangles).
+        std::vector<MeshNode*> bottom, top;
+        for (int i = 0; i <= 30; ++i) bottom.push_back(addNode(i, 0)), top.push_back(addNode(i, 1));
+        std::vector<Element*> strip;
+        for (int i = 0; i < 30; ++i)
+            strip.push_back(addElement({bottom[static_cast<std::size_t>(i)], bottom[static_cast<std::size_t>(i + 1)],
+                                        top[static_cast<std::size_t>(i + 1)], top[static_cast<std::size_t>(i)]},
+                                       false));
+        for (int i = 0; i < selected; ++i) strip[static_cast<std::size_t>(i)]->selected = 1;
+        const zuvtest::MeshBefore before = zuvtest::meshBefore(me2DMesh.nodes, me2DMesh.elements);
+        ASSERT_EQ(mrRefine2DM(), 0);
+        int started = 0, ended = 0, transitions = 0;
+        for (const auto& [title, mode] : bars()) {
+            if (title == kRefineProgressText && mode == 0) ++started;
+            if (title == kRefineProgressText && mode == 2) ++ended;
+            if (title == kTransitionProgressText) ++transitions;
+        }
+        EXPECT_EQ(started, selected > 20 ? 1 : 0);
+        EXPECT_EQ(ended, started);
+        EXPECT_EQ(transitions, 0);  // one transition element
+        EXPECT_EQ(me2DMesh.elements.count, 4 * selected + 5 + (30 - selected - 1));
+        const auto report = zuvtest::checkConformity(me2DMesh.nodes, me2DMesh.elements, before);
+        EXPECT_TRUE(report.ok()) << report.text();
+    }
+    gnWorkHooks.progress = saved;
 }
 
 // Fill the pool of the kind so that exactly `left` records remain, then
