@@ -57,7 +57,6 @@ struct ConformityReport {
 
 namespace conformity {
 
-inline bool is2D(const Element* e) { return e->nodeCount == 3 || e->nodeCount == 6 || e->nodeCount == 4 || e->nodeCount == 8; }
 inline int corners2D(const Element* e) { return e->nodeCount == 3 || e->nodeCount == 6 ? 3 : 4; }
 inline int stride2D(const Element* e) { return e->nodeCount >= 6 ? 2 : 1; }
 inline const MeshNode* corner2D(const Element* e, int k) { return e->nodes[stride2D(e) * k]; }
@@ -153,8 +152,8 @@ inline bool onSegment(const LPoint& p, const LPoint& a, const LPoint& b, long do
 }  // namespace conformity
 
 // The outline, area and ids of a 2D mesh, or the surface, volume and ids of
-// a 3D one, before an operation.
-inline MeshBefore meshBefore(const NodeList& nodes, const ElementList& elements) {
+// a 3D one (solid: its elements are 3D ones), before an operation.
+inline MeshBefore meshBefore(const NodeList& nodes, const ElementList& elements, bool solid = false) {
     using namespace conformity;
     MeshBefore b;
     b.maxNodeId = nodes.maxId;
@@ -164,7 +163,7 @@ inline MeshBefore meshBefore(const NodeList& nodes, const ElementList& elements)
     std::map<std::vector<const MeshNode*>, std::pair<int, LPoint>> faces;
     for (const Element* e = elements.first; e; e = e->next) {
         b.elementIds[e] = e->id;
-        if (is2D(e)) {
+        if (!solid) {
             b.measure += signedArea2D(e);
             const int c = corners2D(e);
             for (int k = 0; k < c; ++k) ++edges[{corner2D(e, k), corner2D(e, (k + 1) % c)}];
@@ -188,6 +187,7 @@ inline MeshBefore meshBefore(const NodeList& nodes, const ElementList& elements)
 }
 
 struct ConformityOptions {
+    bool solid = false;           // the elements are 3D ones (4, 5, 6 or 8 node solids)
     bool keepMeasure = true;      // area (volume) unchanged: plane-faced meshes
     bool straightEdges = true;    // midside nodes at their edge's midpoint
 };
@@ -268,7 +268,7 @@ inline ConformityReport checkConformity(const NodeList& nodes, const ElementList
     std::map<std::vector<const MeshNode*>, LPoint> faceArea;
     std::set<const MeshNode*> cornerNodes, midsideNodes;
     for (const Element* e = elements.first; e; e = e->next) {
-        if (is2D(e)) {
+        if (!options.solid) {
             const long double a = signedArea2D(e);
             measure += a;
             if (a <= 0) fault("element " + std::to_string(e->id) + " of area " + std::to_string(static_cast<double>(a)));

@@ -36,6 +36,26 @@ extern RefineElementArray TransArray;
 // Odd-slot nodes of the quadratic parents replaced so far.
 extern std::vector<MeshNode*> mriParentMidsideNodes;
 
+namespace mrt {
+struct TemplateSpec;
+}
+
+// The closing order of a 3D template family: the whole-element and
+// type-retaining templates delete the parent before the centroids, the
+// column, tetrahedron and wedge and pyramid transition templates after.
+enum class RefineClosing { deleteThenCentroids, centroidsThenDelete };
+// The common corner tail of the hexahedron transitions: splits the octant of
+// the parent's stored corner into six tetrahedra, written to made[0..5]; 0
+// on success, 1 after the report (what it made then stays in made).
+using RefineHexCornerTail = int (*)(Element* parent, std::int32_t corner, Element** made);
+
+// Replaces a 3D parent by the template's sub-elements on canonical corners
+// (p null: the stored slots), in the 3D mesh, closing in the family's
+// order; with a tail, the tail's corners after the own sub-elements. On
+// failure everything made is gone again and the parent stays: 1.
+int mriiApply3DTemplate(const mrt::TemplateSpec& t, Element* parent, const std::int32_t* p,
+                        unsigned char deleteParent, RefineClosing closing, RefineHexCornerTail tail = nullptr);
+
 // Looks up the points as mriHashNewPoints does, appending to created the
 // point index of each node it made (so that a template can give them back).
 unsigned char mriiHashPoints(int count, const double* xyz, MeshNode** result, std::vector<std::int32_t>* created);

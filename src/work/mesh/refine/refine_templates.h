@@ -54,7 +54,14 @@ struct TemplateSpec {
     Kind parent;
     std::span<const PointSpec> points;  // in hashing order
     std::span<const SubSpec> subs;      // in creation order
+    // Hexahedron transitions: the canonical corners whose octant the common
+    // corner tail splits into six tetrahedra after the own sub-elements.
+    std::span<const std::uint8_t> tail = {};
 };
+
+// The most points and sub-elements (tail tetrahedra included) of any template.
+inline constexpr int kMaxTemplatePoints = 32;
+inline constexpr int kMaxTemplateElements = 64;
 
 constexpr PointSpec M(int a, int b) {
     return {2, {static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b)}};
@@ -65,9 +72,28 @@ constexpr PointSpec F(int a, int b, int c, int d) {
 }
 inline constexpr PointSpec C{0, {}};
 
+constexpr PointSpec T(int a, int b, int c) {
+    return {3, {static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(c)}};
+}
+
 constexpr SubSpec tri(std::uint8_t a, std::uint8_t b, std::uint8_t c) { return {Kind::Triangle, {a, b, c}}; }
 constexpr SubSpec quad(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d) {
     return {Kind::Quadrilateral, {a, b, c, d}};
+}
+
+constexpr SubSpec tet(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d) {
+    return {Kind::Tetrahedron, {a, b, c, d}};
+}
+constexpr SubSpec pyr(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d, std::uint8_t e) {
+    return {Kind::Pyramid, {a, b, c, d, e}};
+}
+constexpr SubSpec wedge(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d, std::uint8_t e,
+                        std::uint8_t f) {
+    return {Kind::Wedge, {a, b, c, d, e, f}};
+}
+constexpr SubSpec hex(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d, std::uint8_t e, std::uint8_t f,
+                      std::uint8_t g, std::uint8_t h) {
+    return {Kind::Hexahedron, {a, b, c, d, e, f, g, h}};
 }
 
 // ---- 2D templates ---------------------------------------------------------------------
