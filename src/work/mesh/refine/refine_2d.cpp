@@ -2,6 +2,7 @@
 // triangles and quadrilaterals, linear and quadratic, the collection of the
 // elements around refined corners, and the transition pass over them.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -141,8 +142,9 @@ int mriPutElemsAdjToNodeInTransArray(MeshNode* node) {
         if (e->mark || e->selected) continue;
         if (a.count == a.capacity) {
             const std::int32_t capacity = a.capacity + 20;
-            auto* grown =
-                static_cast<Element**>(std::realloc(a.items, static_cast<std::size_t>(capacity) * sizeof(Element*)));
+            auto* grown = a.capacity > INT32_MAX - 20 ? nullptr
+                                                       : static_cast<Element**>(std::realloc(
+                                                             a.items, static_cast<std::size_t>(capacity) * sizeof(Element*)));
             if (!grown) {
                 gnOutOfMemory("mriPutElemsAdjToNodeInTransArray");
                 return 1;
