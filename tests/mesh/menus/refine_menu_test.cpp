@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "support/mesh_conformity.h"
 #include "ui/common/module_state.h"
 #include "ui/select/selection/selection_lists.h"
+#include "../refine/mesh_2d.h"
 
 namespace {
 
@@ -148,6 +150,42 @@ TEST(RefineMenu, NothingVisibleToRefineChangesNothing) {
         EXPECT_EQ(me2DMesh.elements.count, 4);
         EXPECT_EQ(me2DMesh.nodes.scalarDataSets.first, first);
         emptyRefineMesh();
+    });
+}
+
+// The entire mesh of jittered triangles and quadrilaterals, some hidden,
+// linear and quadratic: the visible elements refined whole, the hidden
+// ones beside them as transitions, and the mesh conforming.
+TEST(RefineMenu, TheEntireMeshWithHiddenElementsStaysConforming) {
+    zuvtest::runWithFrame([] {
+        currentMenuIndex = 3;
+        currentModule = MODULE_2DMESH;
+        ModuleCode = MODULE_2DMESH;
+        for (bool quadratic : {false, true}) {
+            SCOPED_TRACE(quadratic ? "quadratic" : "linear");
+            noInitNodeList(&me2DMesh.nodes);
+            elInitElementList(&me2DMesh.elements);
+            refinetest::buildMixedGrid(8, 6, quadratic, 21);
+            std::mt19937 rng(4);
+            int hidden = 0, visible = 0;
+            for (Element* e = me2DMesh.elements.first; e; e = e->next) {
+                e->visible = rng() % 6 != 0;
+                ++(e->visible ? visible : hidden);
+            }
+            const zuvtest::MeshBefore before = zuvtest::meshBefore(me2DMesh.nodes, me2DMesh.elements);
+            std::vector<std::string> asked;
+            zuvtest::IdleScript script(answers({true}, &asked));
+            BYTE quit = 0;
+            gsiDo2DMeshMenu(&quit, 6, 12);
+            EXPECT_EQ(asked, std::vector<std::string>{kEntire});
+            int hiddenAfter = 0;
+            for (const Element* e = me2DMesh.elements.first; e; e = e->next) hiddenAfter += !e->visible;
+            EXPECT_GE(me2DMesh.elements.count - hiddenAfter, 4 * visible);
+            EXPECT_GT(hiddenAfter, hidden);
+            const auto report = zuvtest::checkConformity(me2DMesh.nodes, me2DMesh.elements, before);
+            EXPECT_TRUE(report.ok()) << report.text();
+            emptyRefineMesh();
+        }
     });
 }
 
