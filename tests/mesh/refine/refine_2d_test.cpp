@@ -351,4 +351,31 @@ TEST_F(Refine2D, AFailingTransitionTemplateLeavesTheMeshAsItWas) {
             }
 }
 
+// The command whose first whole refinement fails, at each element and each
+// node it would create: the message names what ran out, nothing of the
+// template stays, and the links are rebuilt whole.
+TEST_F(Refine2D, TheCommandStoppedByAFailureLeavesTheMeshWholeAndLinked) {
+    for (int kind : {static_cast<int>(prElement), static_cast<int>(prMeshNode)})
+        for (int left = 0; left < (kind == prElement ? 4 : 5); ++left) {
+            SCOPED_TRACE(std::string(kind == prElement ? "element " : "node ") + std::to_string(left));
+            clear2DMesh();
+            log_.clear();
+            buildMixedGrid(3, 3, false, 8, 1.0);
+            me2DMesh.elements.first->selected = 1;
+            const zuvtest::MeshBefore before = zuvtest::meshBefore(me2DMesh.nodes, me2DMesh.elements);
+            int result = 0;
+            {
+                PoolFill fill(kind, left);
+                result = mrRefine2DM();
+            }
+            EXPECT_EQ(result, 1);
+            ASSERT_FALSE(log_.empty());
+            const std::string said = log_.texts().back();
+            EXPECT_TRUE(said.find(kind == prElement ? "mesh elements" : "mriHashNewPoints") != std::string::npos) << said;
+            EXPECT_EQ(me2DMesh.elements.count, 9);
+            const auto report = zuvtest::checkConformity(me2DMesh.nodes, me2DMesh.elements, before);
+            EXPECT_TRUE(report.ok()) << report.text();
+        }
+}
+
 }  // namespace
