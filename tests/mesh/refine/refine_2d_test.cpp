@@ -228,6 +228,19 @@ TEST_F(Refine2D, AMarkOtherThanZeroOrOneStopsThePassAtThatElement) {
     // and leaves both triangles as they were.
     EXPECT_EQ(log_.all()[0].second, "Un-treated case for triangles: 1, 2, 0.");
     EXPECT_EQ(me2DMesh.elements.count, 2);
+
+    // A quadrilateral whose marks add up to a treated sum is stopped too.
+    clear2DMesh();
+    log_.clear();
+    MeshNode* q[4] = {addNode(0, 0), addNode(1, 0), addNode(1, 1), addNode(0, 1)};
+    addElement({q[0], q[1], q[2], q[3]}, true);
+    q[0]->mark = 1;
+    q[3]->mark = -1;
+    q[2]->mark = 2;
+    EXPECT_EQ(runTransitionPass(), 1);
+    ASSERT_EQ(log_.all().size(), 1u);
+    EXPECT_EQ(log_.all()[0].second, "Un-treated case for Quad-faces: 1, 0, 2, -1.");
+    EXPECT_EQ(me2DMesh.elements.count, 1);
 }
 
 // The bars: shown for more than 20 selected (transition) elements only,
