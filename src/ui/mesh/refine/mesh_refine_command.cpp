@@ -12,6 +12,7 @@
 #include "foundation/progress.h"
 #include "render/view/view.h"
 #include "ui/select/selection/element_selection.h"
+#include "ui/select/selection/selection_lists.h"
 #include "work/mesh/refine/mesh_refine.h"
 
 namespace {
@@ -24,7 +25,8 @@ void mriRebuild2DMesh() {
     ElementList& elements = me2DMesh.elements;
     noClearNodeElementLinks(&nodes);
     for (Element* e = elements.first; e; e = e->next) noLinkElementToNodes(e);
-    mriDeleteUnusedParentMidsideNodes(&nodes);
+    // A selection may still name a node that goes here.
+    if (mriDeleteUnusedParentMidsideNodes(&nodes) > 0) seClearAllSelections(0);
     mriFreeWorldNodesHashing();
     noUpdateMaxNodeId(&nodes);
     elUpdateMaxElementId(&elements);

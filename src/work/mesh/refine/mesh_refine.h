@@ -77,5 +77,5 @@ int mriRefine2DTransitionElements();
 
 // After the links are rebuilt: deletes the midside nodes of refined
 // quadratic parents that no element uses any more (the parent's curved
-// edge was split), and forgets the candidates.
-void mriDeleteUnusedParentMidsideNodes(NodeList* list);
+// edge was split), and forgets the candidates; the number deleted.
+int mriDeleteUnusedParentMidsideNodes(NodeList* list);

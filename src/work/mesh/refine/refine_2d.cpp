@@ -255,13 +255,18 @@ int mriRefine2DTransitionElements() {
     return 0;
 }
 
-void mriDeleteUnusedParentMidsideNodes(NodeList* list) {
+int mriDeleteUnusedParentMidsideNodes(NodeList* list) {
     // Two parents that shared an edge both name its node.
     std::sort(mriParentMidsideNodes.begin(), mriParentMidsideNodes.end());
     mriParentMidsideNodes.erase(std::unique(mriParentMidsideNodes.begin(), mriParentMidsideNodes.end()),
                                 mriParentMidsideNodes.end());
+    int deleted = 0;
     for (MeshNode* node : mriParentMidsideNodes)
-        if (node && node->midside && !node->elementLinks) noDeleteNode(list, &node);
+        if (node && node->midside && !node->elementLinks) {
+            noDeleteNode(list, &node);
+            ++deleted;
+        }
     mriParentMidsideNodes.clear();
     mriParentMidsideNodes.shrink_to_fit();
+    return deleted;
 }
