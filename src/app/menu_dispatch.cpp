@@ -32,6 +32,7 @@
 #include "data/mesh/element_checks.h"
 #include "work/mesh/triangulate/mesh_triangulate.h"
 #include "ui/mesh/polymesh/mesh_generation_ui.h"
+#include "ui/mesh/refine/mesh_refine_command.h"
 #include "data/datasets/values.h"
 #include "ui/models/femwater/femwater_menu.h"
 #include "data/models/femwater/femwater_model.h"
@@ -401,6 +402,12 @@ void gsiDoModifyMeshMenu(int item) {
                 return true;
             });
             break;
+        case 12:
+            gsiMeshResetSequence(nodes, 6, "Refining elements will delete all data sets.", [] {
+                mrRefine2DM();
+                return true;
+            });
+            break;
         case 13: mdRelaxDialog(true); break;
         case 15:
             gsiMeshResetSequence(nodes, 6, "Renumbering nodes and elements will delete all data sets.", [] {
@@ -713,10 +720,9 @@ bool gsiCommandBuilt(int menuIndex, int menu, int item) {
         // Modify TIN: every item; Interpolation of
         // the scatter modules; Modify Mesh: Interp Nodes, Lock All Nodes, Add
         // Breaklines, Merge Triangles, Split Quadrilaterals, Convert
-        // Elements, Relax, Renumber and the two node option dialogs.
+        // Elements, Refine Elements, Relax, Renumber and the two node option dialogs.
         case 6:
-            return (menuIndex == 3 && (item <= 3 || item == 5 || item == 6 || item == 8 || item == 9 || item == 10 ||
-                                       item == 11 || item == 13 || item == 15)) ||
+            return (menuIndex == 3 && (item <= 3 || item == 5 || item == 6 || (item >= 8 && item <= 13) || item == 15)) ||
                    (menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4 || (item >= 6 && item <= 8) ||
                                        item == 10 || item == 11 || item == 13)) ||
                    ((menuIndex == 5 || menuIndex == 8) && (item == 0 || item == 2 || (item >= 4 && item <= 8) || item == 10)) ||

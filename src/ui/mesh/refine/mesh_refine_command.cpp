@@ -1,0 +1,104 @@
+#include "ui/mesh/refine/mesh_refine_command.h"
+
+#include <vector>
+
+#include "data/common/module_codes.h"
+#include "data/datasets/material.h"
+#include "data/mesh/display/mesh_display.h"
+#include "data/mesh/edit/mesh_edit.h"
+#include "data/mesh/element_topology.h"
+#include "data/mesh/mesh.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
+#include "render/view/view.h"
+#include "ui/select/selection/element_selection.h"
+#include "ui/select/selection/selection_lists.h"
+#include "work/mesh/refine/mesh_refine.h"
+
+namespace {
+
+// Everything that depends on the elements and nodes of the 2D mesh, after
+// a refinement that changed anything, also one that stopped on a failure:
+// unlinked elements would mislead every later edit.
+void mriRebuild2DMesh() {
+    NodeList& nodes = me2DMesh.nodes;
+    ElementList& elements = me2DMesh.elements;
+    noClearNodeElementLinks(&nodes);
+    for (Element* e = elements.first; e; e = e->next) noLinkElementToNodes(e);
+    // A selection may still name a node that goes here.
+    if (mriDeleteUnusedParentMidsideNodes(&nodes) > 0) seClearAllSelections(0);
+    mriFreeWorldNodesHashing();
+    noUpdateMaxNodeId(&nodes);
+    elUpdateMaxElementId(&elements);
+    gnBusyCursor(1);
+    mdiMeshListsChanged(&elements);
+    meiDelete2DContourLabels();
+    mlComputeMaterialzoneCentroids(&elements, &me2DMesh.materialZones, &me2DMesh.zoneCount);
+    vwProjectScreenPositions();
+    nodes.elevationStale = 0;
+    gnBusyCursor(0);
+    tkRequestRedraw(0);
+    mriEmptyTransArray();
+}
+
+}  // namespace
+
+int mrRefine2DM() {
+    if (!seGetFirstSelected2DMeshElement()) {
+        unsigned char ok = 0;
+        gnInquiry(mkInquiry, "No elements are selected.  Do you want to refine the entire mesh?", &ok);
+        if (!ok) return 1;
+        seSelectAllMeshElements();
+    }
+    // The selected elements once, in list order: the order in which taking
+    // the first selected from the head again and again would meet them
+    // (their sub-elements go to the head, unselected).
+    std::vector<Element*> selected;
+    for (Element* e = me2DMesh.elements.first; e; e = e->next)
+        if (e->selected) selected.push_back(e);
+    if (selected.empty()) return 1;
+
+    gnBusyCursor(1);
+    const std::size_t n = selected.size();
+    showRefineProgress = n > 20;
+    if (showRefineProgress) gnProgress(0.0, kRefineProgressText, 0);
+    auto endBar = [] {
+        if (showRefineProgress) gnProgress(1.0, kRefineProgressText, 2);
+    };
+    mriEmptyTransArray();
+    if (mriSetUpWorldNodesHashing(MODULE_2DMESH)) {
+        gnBusyCursor(0);
+        return 1;
+    }
+    for (MeshNode* node = me2DMesh.nodes.first; node; node = node->next) {
+        node->mark = 0;
+        if (mriEnterNodeIntoHashing(node)) {
+            mriFreeWorldNodesHashing();
+            endBar();
+            gnBusyCursor(0);
+            gnOutOfMemory("mrRefine2DM");
+            return 1;
+        }
+    }
+    for (Element* e = me2DMesh.elements.first; e; e = e->next) e->mark = 0;
+
+    bool failed = false;
+    for (std::size_t done = 0; done < n && !failed; ++done) {
+        Element* e = selected[done];
+        const int corners = elGetCornerCount(e);
+        const int stride = elIsLinearElement(e) ? 1 : 2;
+        for (int k = 0; k < corners && !failed; ++k) {
+            MeshNode* node = e->nodes[stride * k];
+            node->mark = 1;
+            failed = mriPutElemsAdjToNodeInTransArray(node) != 0;
+        }
+        if (!failed) failed = (corners == 3 ? mriRefineTriangle(e, 1) : mriRefineQuadrilateral(e, 1)) != 0;
+        if (!failed && showRefineProgress)
+            gnProgress(static_cast<double>(done + 1) / static_cast<double>(n), kRefineProgressText, 1);
+    }
+    endBar();
+    // After a failure memory is short: the transition pass would fail too.
+    if (!failed) mriRefine2DTransitionElements();
+    mriRebuild2DMesh();
+    return failed ? 1 : 0;
+}

@@ -1,0 +1,10 @@
+// Modify Mesh > Refine Elements of the 2D mesh.
+#pragma once
+
+// Refines the selected elements of the 2D mesh (after asking, every visible
+// element when none is selected) into four each, and the elements around
+// them by transition patterns, so that no node hangs. 0 when the
+// refinement ran to its end; 1 when the user declined, there was nothing
+// to refine or memory ran out (after the report). The caller owns the
+// data sets: their deletion before and the elevation data set after.
+int mrRefine2DM();

@@ -1,0 +1,81 @@
+// Mesh refinement: the sharing of new points between neighbouring
+// refined elements, and the refinement of 2D elements with the transition
+// patterns that keep the mesh conforming around them.
+//
+// A refinement command sets up the point sharing, seeds it with the
+// existing nodes, refines its elements whole (collecting the elements
+// around their corners), runs the transition pass, rebuilds the links
+// between nodes and elements and frees the sharing again. No template
+// links a new element to its nodes: during a command the links reach only
+// the elements that existed when it began, less the parents already gone.
+#pragma once
+
+#include <cstdint>
+
+struct Element;
+struct MeshNode;
+struct NodeList;
+
+// The options of the 3D refinement dialog, kept between commands; the 2D
+// command reads the scope too (for the size of its point sharing).
+extern std::int32_t refineScope;      // 0 all elements, 1 selected elements
+extern std::int32_t refineMethod;     // 0 vertical columns, 1 to tetrahedra, 2 retain kinds
+extern std::int32_t refineFineness;   // 0 coarse, 1 fine
+
+// Set while the running command, mode or pass shows its progress bar.
+extern unsigned char showRefineProgress;
+
+// The bar's text of the refinement of selected elements.
+inline constexpr const char* kRefineProgressText = "Mesh Refinement in Progress...";
+inline constexpr const char* kTransitionProgressText = "Refining Transition Elements...";
+
+// ---- New-point sharing ----------------------------------------------------------------
+
+// Creates the point sharing for the mesh of the module (MODULE_3DMESH: the
+// 3D mesh, else the 2D mesh), sized by refineScope, with the box of that
+// mesh's nodes. 1 after the out-of-memory report.
+unsigned char mriSetUpWorldNodesHashing(int module);
+// Enters an existing node: the first node entered at a place is the one
+// every later point there gets. 1 when the sharing could not grow
+// (nothing reported: the caller names itself).
+unsigned char mriEnterNodeIntoHashing(MeshNode* node);
+// count points, (x, y, z) each, to their nodes in result, in order: an
+// existing node within the tolerance, or a new node at the head of the
+// mesh's node list (so the order of the points fixes the new ids). 1 after
+// the out-of-memory report; the points before the failing one keep theirs.
+unsigned char mriHashNewPoints(int count, const double* xyz, MeshNode** result);
+// Frees the sharing; nothing when there is none.
+void mriFreeWorldNodesHashing();
+// Whether a sharing is set up.
+bool mriWorldNodesHashingExists();
+
+// ---- 2D element refinement ------------------------------------------------------------
+
+// Collects the unselected, not yet collected elements linked to the node
+// for the transition pass. 1 after the out-of-memory report.
+int mriPutElemsAdjToNodeInTransArray(MeshNode* node);
+// Empties the collection (count and capacity 0).
+void mriEmptyTransArray();
+int mriTransArrayCount();
+Element* mriTransArrayElement(int i);
+
+// The whole-element templates: four triangles or four quadrilaterals
+// (linear or quadratic). 0 on success; 1 after the report, the parent and
+// the mesh then as before the call.
+int mriRefineTriangle(Element* element, unsigned char deleteParent);
+int mriRefineQuadrilateral(Element* element, unsigned char deleteParent);
+// The transition templates on canonical corners, canonical corner k being
+// the parent's corner p[k]: a triangle with corner 0 flagged, a
+// quadrilateral with corner 0, and one with corners 0 and 1 flagged.
+int mriRefineTriangleTransition(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineQuadTransitionAtCorner(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineQuadTransitionAtEdge(Element* element, const std::int32_t* p, unsigned char deleteParent);
+// The 2D transition pass over the collected elements, by the marks of
+// their corners: 0 when every element was visited, 1 when it stopped (a
+// failing template, or a mark other than 0 and 1).
+int mriRefine2DTransitionElements();
+
+// After the links are rebuilt: deletes the midside nodes of refined
+// quadratic parents that no element uses any more (the parent's curved
+// edge was split), and forgets the candidates; the number deleted.
+int mriDeleteUnusedParentMidsideNodes(NodeList* list);

@@ -1,0 +1,64 @@
+// The state of the running refinement command, shared by its files: the
+// point sharing, the elements collected for the transition pass, and the
+// midside nodes of refined quadratic parents that may be left unused.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "foundation/hash.h"
+#include "foundation/types.h"
+
+struct Element;
+struct MeshNode;
+struct NodeList;
+
+// The point sharing of the running command.
+struct RefinePointHash {
+    HashTable* table = nullptr;
+    Mpoint3* points = nullptr;      // the table's value array (std::malloc'd)
+    MeshNode** nodes = nullptr;     // node of each point index; null after a template gave its node back
+    std::int32_t nodeSlots = 0;     // slots of nodes
+    double boxMin[3] = {0.0, 0.0, 0.0};
+    double boxExtent[3] = {0.0, 0.0, 0.0};
+    NodeList* nodeList = nullptr;   // where new nodes go
+};
+extern RefinePointHash WorldNodeHash;
+
+// The elements collected for the transition pass; grows 20 slots at a time.
+struct RefineElementArray {
+    Element** items = nullptr;
+    std::int32_t count = 0;
+    std::int32_t capacity = 0;
+};
+extern RefineElementArray TransArray;
+
+// Odd-slot nodes of the quadratic parents replaced so far.
+extern std::vector<MeshNode*> mriParentMidsideNodes;
+
+namespace mrt {
+struct TemplateSpec;
+}
+
+// The closing order of a 3D template family: the whole-element and
+// type-retaining templates delete the parent before the centroids, the
+// column, tetrahedron and wedge and pyramid transition templates after.
+enum class RefineClosing { deleteThenCentroids, centroidsThenDelete };
+// The common corner tail of the hexahedron transitions: splits the octant of
+// the parent's stored corner into six tetrahedra, written to made[0..5]; 0
+// on success, 1 after the report (what it made then stays in made).
+using RefineHexCornerTail = int (*)(Element* parent, std::int32_t corner, Element** made);
+
+// Replaces a 3D parent by the template's sub-elements on canonical corners
+// (p null: the stored slots), in the 3D mesh, closing in the family's
+// order; with a tail, the tail's corners after the own sub-elements. On
+// failure everything made is gone again and the parent stays: 1.
+int mriiApply3DTemplate(const mrt::TemplateSpec& t, Element* parent, const std::int32_t* p,
+                        unsigned char deleteParent, RefineClosing closing, RefineHexCornerTail tail = nullptr);
+
+// Looks up the points as mriHashNewPoints does, appending to created the
+// point index of each node it made (so that a template can give them back).
+unsigned char mriiHashPoints(int count, const double* xyz, MeshNode** result, std::vector<std::int32_t>* created);
+// Deletes the nodes made for those point indices, newest first, and frees
+// their slots: a later point there gets a node anew.
+void mriiForgetCreatedNodes(const std::vector<std::int32_t>& created);

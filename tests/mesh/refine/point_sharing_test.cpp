@@ -1,0 +1,95 @@
+// New-point sharing: coincident nodes, points on existing nodes, a flat
+// mesh, and a table that grows from one slot.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "ui/common/module_state.h"
+#include "work/mesh/refine/mesh_refine.h"
+#include "mesh_2d.h"
+
+using namespace refinetest;
+
+namespace {
+
+class PointSharing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        currentModule = MODULE_2DMESH;
+        refineScope = 0;
+        clear2DMesh();
+    }
+    void TearDown() override {
+        mriFreeWorldNodesHashing();
+        refineScope = 0;
+        clear2DMesh();
+    }
+    void seed() {
+        ASSERT_EQ(mriSetUpWorldNodesHashing(MODULE_2DMESH), 0);
+        // In list order, as the command enters them.
+        for (MeshNode* n = me2DMesh.nodes.first; n; n = n->next) ASSERT_EQ(mriEnterNodeIntoHashing(n), 0);
+    }
+};
+
+TEST_F(PointSharing, CoincidentNodesMergeToTheFirstEnteredAndMidsideNodesAreFound) {
+    MeshNode* a = addNode(0, 0);
+    MeshNode* b = addNode(4, 0);
+    MeshNode* c = addNode(0, 4);
+    Element* e = addElement({a, b, c}, true);
+    MeshNode* twinLater = addNode(4, 0);  // at the head: entered first
+    seed();
+    const int count = me2DMesh.nodes.count;
+    const double xyz[] = {4, 0, 0,  2, 0, 0,  2, 2, 0,  1, 1, 0,  2 + 1e-12, 2, 0,  1, 1, 0};
+    MeshNode* got[6] = {};
+    ASSERT_EQ(mriHashNewPoints(6, xyz, got), 0);
+    EXPECT_EQ(got[0], twinLater);
+    EXPECT_EQ(got[1], e->nodes[1]);  // the midside node of edge a-b
+    EXPECT_EQ(got[2], e->nodes[3]);
+    EXPECT_EQ(got[4], e->nodes[3]);  // within the tolerance
+    EXPECT_EQ(got[3], got[5]);       // one new node, hashed twice
+    EXPECT_EQ(me2DMesh.nodes.count, count + 1);
+    EXPECT_EQ(got[3], me2DMesh.nodes.first);
+    EXPECT_EQ(got[3]->id, me2DMesh.nodes.maxId);
+    EXPECT_EQ(got[3]->midside, 0);
+}
+
+TEST_F(PointSharing, AFlatMeshMergesOnlyWithinTheTolerance) {
+    MeshNode* a = addNode(0, 0, 5);
+    MeshNode* b = addNode(1000, 0, 5);
+    MeshNode* c = addNode(0, 1000, 5);
+    addElement({a, b, c}, false);
+    seed();
+    // The tolerance is 1000 x 1e-4 / 1023, about 1e-4: z extent 0 counts
+    // as 1 for the buckets but not for the tolerance.
+    const double xyz[] = {500, 500, 5,  500, 500, 5.00001,  500, 500, 5.001,  500.001, 500, 5};
+    MeshNode* got[4] = {};
+    ASSERT_EQ(mriHashNewPoints(4, xyz, got), 0);
+    EXPECT_EQ(got[0], got[1]);
+    EXPECT_NE(got[0], got[2]);
+    EXPECT_NE(got[0], got[3]);
+}
+
+TEST_F(PointSharing, ATableOfOneSlotGrowsAndKeepsEveryNode) {
+    MeshNode* a = addNode(0, 0);
+    MeshNode* b = addNode(1, 0);
+    MeshNode* c = addNode(0, 1);
+    addElement({a, b, c}, false);
+    refineScope = 1;  // sized by the selection: none, so one slot
+    seed();
+    std::vector<double> xyz;
+    for (int i = 0; i < 500; ++i) xyz.insert(xyz.end(), {0.001 * i + 0.0005, 0.5, 0.0});
+    std::vector<MeshNode*> got(500), again(500);
+    ASSERT_EQ(mriHashNewPoints(500, xyz.data(), got.data()), 0);
+    ASSERT_EQ(mriHashNewPoints(500, xyz.data(), again.data()), 0);
+    EXPECT_EQ(got, again);
+    EXPECT_EQ(std::set<MeshNode*>(got.begin(), got.end()).size(), 500u);
+    EXPECT_EQ(me2DMesh.nodes.count, 503);
+    // The seeded nodes are still found.
+    const double corner[] = {1, 0, 0};
+    MeshNode* found = nullptr;
+    ASSERT_EQ(mriHashNewPoints(1, corner, &found), 0);
+    EXPECT_EQ(found, b);
+}
+
+}  // namespace
