@@ -87,7 +87,7 @@ TEST(ShadedPicture, CrossingTinsShowTheNearerAtEveryProbe) {
             const char* what;
             int mode;
         };
-        const Case cases[] = {{"flat, scan line", 2}, {"flat, polygon fill", 1}, {"smooth", 4}};
+        const Case cases[] = {{"flat, scan line", 2}, {"flat, polygon fill", 1}, {"flat, z-buffer", 3}, {"smooth", 4}};
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
             shadingAlgorithm = c.mode;
@@ -187,9 +187,9 @@ TEST(ShadedPicture, EachModeGivesItsPictureOrTheClearedWindow) {
             int mode;
             bool picture;  // false: the cleared window
         };
-        // 0 and 3 draw their pictures once the hidden-line and z-buffer
-        // passes exist; until then the window is cleared and the result 0.
-        const Case cases[] = {{0, false}, {1, true}, {2, true}, {3, false}, {4, true}};
+        // 0 draws its picture once the hidden-line pass exists; until then
+        // the window is cleared and the result 0.
+        const Case cases[] = {{0, false}, {1, true}, {2, true}, {3, true}, {4, true}};
         for (const Case& c : cases) {
             shadingAlgorithm = c.mode;
             EXPECT_EQ(sdiRenderInMode(), 0) << "mode " << c.mode;
@@ -198,6 +198,11 @@ TEST(ShadedPicture, EachModeGivesItsPictureOrTheClearedWindow) {
                 EXPECT_GT(ink, width * height / 20) << "mode " << c.mode;
                 if (c.mode == 1) {
                     EXPECT_TRUE(keepScenePicture("shade-polygon-fill"));
+                }
+                if (c.mode == 3) {
+                    // As Display > Shade draws it, legends and overlays included.
+                    EXPECT_EQ(sdRenderScene(), 0);
+                    EXPECT_TRUE(keepScenePicture("shade-z-buffer"));
                 }
             } else {
                 EXPECT_EQ(ink, 0) << "mode " << c.mode;
