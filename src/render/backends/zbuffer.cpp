@@ -77,10 +77,23 @@ int zbiValueCount(const ZbItem& it) {
     return it.colourKind == ZB_RGB ? 4 : it.colourKind == ZB_RAMP ? 2 : 1;
 }
 
-void zbiRelease() {
-    const int style = zbStyle;
-    zb = ZbState{};
-    zbStyle = style;
+// Gives every table back.
+void zbiRelease() { zb = ZbState{}; }
+
+// Ends a picture but keeps the tables' room for the next one: filling a
+// hundred megabytes of fresh pages again, each zeroed by the kernel first,
+// would cost more than the rasterising. zbReleaseBuffer gives it back.
+void zbiFinish() {
+    zb.held = false;
+    zb.failed = false;
+    zb.width = zb.height = 0;
+    zb.stride = 0;
+    zb.depth.clear();
+    zb.colour.clear();
+    zb.items.clear();
+    zb.vertices.clear();
+    zb.values.clear();
+    zb.anyTextured = false;
 }
 
 void zbiCanvasSize(int* width, int* height) {
@@ -595,7 +608,7 @@ void zbReleaseBuffer() { zbiRelease(); }
 int zbInitBuffer() {
     // Rows of a picture given up before its flush go without being drawn:
     // every picture starts from cleared rows.
-    zbiRelease();
+    zbiFinish();
     int w = 0, h = 0;
     zbiCanvasSize(&w, &h);
     if (w <= 0 || h <= 0) return 0;
@@ -724,7 +737,7 @@ void zbDrawLine(const ShadeVertex* ends, const ShadeColor* colors) {
 int zbFlushBuffer() {
     if (!zb.held) {
         const bool failed = zb.failed;
-        zbiRelease();
+        zbiFinish();
         return failed ? 1 : 0;
     }
     const int rows = zb.height + 1;
@@ -790,6 +803,6 @@ int zbFlushBuffer() {
         return 1;
     }
     zbiDrawRows();
-    zbiRelease();
+    zbiFinish();
     return 0;
 }

@@ -16,7 +16,10 @@
 //
 // One picture at a time: zbInitBuffer, zbSetFillStyle, any number of
 // zbFillPolygon and zbDrawLine, then zbFlushBuffer, which draws the rows and
-// releases them; zbReleaseBuffer gives up a picture without drawing it.
+// ends the picture; zbReleaseBuffer gives up a picture without drawing it.
+// A picture that ends keeps the tables' room for the next one (a million
+// polygons take a hundred megabytes); zbReleaseBuffer and a failure give
+// every table back.
 // The fill and the segments are recorded in call order and rasterised by
 // zbFlushBuffer in row bands of fixed height on every core, each band
 // walking every recorded polygon and segment over its own rows in that
@@ -68,7 +71,7 @@ void zbDrawLine(const ShadeVertex* ends, const ShadeColor* colors);
 // is then drawn).
 int zbFlushBuffer();
 // Gives up the picture: the rows and the recorded polygons are released
-// without drawing.
+// without drawing, and every table's room given back.
 void zbReleaseBuffer();
 
 // Where the rows go: the current canvas (null, the default), or, for tests
