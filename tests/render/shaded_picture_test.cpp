@@ -14,6 +14,7 @@
 #include "data/datasets/material.h"
 #include "data/tin/tin_options.h"
 #include "render/backends/scanline.h"
+#include "render/backends/zbuffer.h"
 #include "render/mesa_compare.h"
 #include "render/scene_window.h"
 #include "render/shading/lighting_options.h"
@@ -289,6 +290,113 @@ TEST(ShadedPicture, TheSmoothPicturesPolygonsMatchLlvmpipe) {
         const zuvtest::PictureComparison r = zuvtest::comparePictures(mine, gl.readColours());
         EXPECT_EQ(r.far, 0) << "first: " << r.firstFar;
         EXPECT_LE(r.edgeShare(), 0.005) << r.edgeOff << " pixels an edge apart";
+        level.tin()->material = slope.tin()->material = nullptr;
+    });
+}
+
+namespace {
+
+zuvtest::RgbPicture* gZbPicture = nullptr;
+void zbCaptureRow(int y, const std::uint32_t* codes) {
+    zuvtest::RgbPicture& p = *gZbPicture;
+    if (y >= p.height) return;
+    for (int x = 0; x < p.width; ++x) {
+        std::uint8_t* o = &p.rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 3];
+        o[0] = static_cast<std::uint8_t>(codes[x] >> 16);
+        o[1] = static_cast<std::uint8_t>(codes[x] >> 8);
+        o[2] = static_cast<std::uint8_t>(codes[x]);
+    }
+}
+
+}  // namespace
+
+// The flat pass's polygons of two TINs that pass through each other, given
+// to the z-buffer without edges, to the scan-line back end and to llvmpipe
+// (flat): every pixel alike or an edge a pixel apart, those at most half a
+// percent of the picture.
+TEST(ShadedPicture, TheFlatPicturesPolygonsAgreeInEveryBackEnd) {
+    runSceneWindow([](int width, int height) {
+        SavedSettings saved;
+        connectTins();
+        TestTin level("level", 20, 20, 100.0, [](double x, double y) { return 5.0 * std::sin(x / 9.0) * std::cos(y / 11.0); });
+        TestTin slope("slope", 20, 20, 100.0, [](double x, double y) { return 0.8 * x - 40.0 + 0.2 * y; });
+        Material red = colourOf(5), blue = colourOf(9);
+        level.tin()->material = &red;
+        slope.tin()->material = &blue;
+        ASSERT_TRUE(frameSceneView(25.0, 35.0, 2.0));
+        shadingAlgorithm = 2;
+        sdShadingMethod = 1;
+        Collected polygons;
+        gCollected = &polygons;
+        const HsOutput collect{width, height, dropRow, collectPolygon};
+        hsSetOutput(&collect);
+        ASSERT_EQ(sdiRenderInMode(), 0);
+        hsSetOutput(nullptr);
+        gCollected = nullptr;
+        ASSERT_GT(polygons.counts.size(), 1000u);
+        // The palette codes as their colours, for all three.
+        for (ShadeColor& c : polygons.colours) {
+            ASSERT_LT(c.red, 0.0);
+            const int entry = static_cast<int>(-(c.red + 100.0));
+            drGetPaletteColor(entry, &c.red, &c.green, &c.blue);
+        }
+        double tint[3] = {0, 0, 0};
+        drSetRenderPalette(2, tint, 0, 0);
+
+        zuvtest::RgbPicture scan;
+        scan.reset(width, height);
+        std::fill(scan.rgb.begin(), scan.rgb.end(), 255);
+        zuvtest::capturedPicture() = &scan;
+        const HsOutput capture{width, height, zuvtest::captureRow};
+        hsSetOutput(&capture);
+        ASSERT_EQ(hsInitHiddenSurface(static_cast<long long>(polygons.counts.size())), 0);
+        std::size_t at = 0;
+        for (int n : polygons.counts) {
+            ASSERT_TRUE(hsStorePolygon(n, &polygons.vertices[at], nullptr, &polygons.colours[at], nullptr, nullptr));
+            at += static_cast<std::size_t>(n);
+        }
+        ASSERT_EQ(hsProcessHiddenSurfaces(), 0);
+        hsSetOutput(nullptr);
+        zuvtest::capturedPicture() = nullptr;
+
+        zuvtest::RgbPicture zbuf;
+        zbuf.reset(width, height);
+        gZbPicture = &zbuf;
+        const ZbOutput zbOut{width, height, zbCaptureRow};
+        zbSetOutput(&zbOut);
+        ASSERT_EQ(zbInitBuffer(), 0);
+        ASSERT_EQ(zbSetFillStyle(0), 0);
+        at = 0;
+        for (int n : polygons.counts) {
+            zbFillPolygon(n, &polygons.vertices[at], &polygons.colours[at], nullptr, nullptr, nullptr, nullptr, nullptr);
+            at += static_cast<std::size_t>(n);
+        }
+        ASSERT_EQ(zbFlushBuffer(), 0);
+        zbSetOutput(nullptr);
+        zbSetFillStyle(2);
+        gZbPicture = nullptr;
+        // Cleared rows are the canvas's background: white here as in the
+        // other pictures.
+        ASSERT_EQ(zbuf.at(0, 0)[0], 255);
+
+        const zuvtest::PictureComparison r = zuvtest::comparePictures(zbuf, scan.rgb);
+        EXPECT_LE(r.far, r.pixels / 5000) << "first: " << r.firstFar;
+        EXPECT_LE(r.edgeShare(), 0.005) << r.edgeOff << " pixels an edge apart";
+        zuvtest::MesaReference gl(width, height);
+        if (gl.unavailable().empty()) {
+            std::vector<zuvtest::MesaVertex> mesa;
+            for (std::size_t i = 0; i < polygons.vertices.size(); ++i) {
+                const ShadeVertex& v = polygons.vertices[i];
+                const ShadeColor& c = polygons.colours[i];
+                mesa.push_back({v.x * width, v.y * height, v.z, c.red, c.green, c.blue});
+            }
+            gl.clear(1, 1, 1);
+            gl.drawPolygons(mesa, polygons.counts, true);
+            gl.finish();
+            const zuvtest::PictureComparison m = zuvtest::comparePictures(zbuf, gl.readColours());
+            EXPECT_LE(m.far, m.pixels / 5000) << "first: " << m.firstFar;
+            EXPECT_LE(m.edgeShare(), 0.005) << m.edgeOff << " pixels an edge apart";
+        }
         level.tin()->material = slope.tin()->material = nullptr;
     });
 }
