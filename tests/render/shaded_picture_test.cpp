@@ -401,4 +401,53 @@ TEST(ShadedPicture, TheFlatPicturesPolygonsAgreeInEveryBackEnd) {
     });
 }
 
+// Two TINs at distinct depths, one partly over the other, drawn by the
+// painter's polygon fill (outlined), the scan line and the z-buffer: two
+// pixels or more from any edge either picture draws, all three agree.
+TEST(ShadedPicture, PaintersScanLineAndZBufferAgreeAwayFromEdges) {
+    runSceneWindow([](int width, int height) {
+        SavedSettings saved;
+        connectTins();
+        TestTin low("low", 6, 6, 100.0);
+        TestTin high("high", 6, 6, 100.0, [](double, double) { return 30.0; });
+        for (TinVertex* v = high.tin()->vertices.first; v; v = v->next) {
+            v->x += 40.0;
+            v->y += 40.0;
+        }
+        Material red = colourOf(5), blue = colourOf(9);
+        low.tin()->material = &red;
+        high.tin()->material = &blue;
+        ASSERT_TRUE(frameSceneView(30.0, 50.0, 1.0));
+        sdShadingMethod = 1;
+        std::vector<std::uint32_t> pictures[3];
+        const int modes[3] = {1, 2, 3};
+        for (int k = 0; k < 3; ++k) {
+            shadingAlgorithm = modes[k];
+            ASSERT_EQ(sdiRenderInMode(), 0);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) pictures[k].push_back(scenePixel(x, y));
+        }
+        auto uniform = [&](const std::vector<std::uint32_t>& p, int x, int y) {
+            const std::uint32_t c = p[static_cast<std::size_t>(y) * width + x];
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx)
+                    if (p[static_cast<std::size_t>(y + dy) * width + x + dx] != c) return false;
+            return true;
+        };
+        long compared = 0, differ = 0, inked = 0;
+        for (int y = 2; y < height - 2; ++y)
+            for (int x = 2; x < width - 2; ++x) {
+                if (!uniform(pictures[0], x, y) || !uniform(pictures[2], x, y)) continue;
+                const std::size_t i = static_cast<std::size_t>(y) * width + x;
+                ++compared;
+                differ += pictures[0][i] != pictures[2][i] || pictures[1][i] != pictures[2][i];
+                inked += pictures[2][i] != pictures[2][0];
+            }
+        EXPECT_EQ(differ, 0);
+        EXPECT_GT(inked, static_cast<long>(width) * height / 10) << "the faces are compared, not only the background";
+        EXPECT_GT(compared, static_cast<long>(width) * height / 2);
+        low.tin()->material = high.tin()->material = nullptr;
+    });
+}
+
 }  // namespace shaded_picture_test
