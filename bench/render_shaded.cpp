@@ -227,6 +227,10 @@ void runShaded(benchmark::State& state, int mode) {
     if (!why.empty()) std::fprintf(stderr, "render_shaded: no Mesa anchor: %s\n", why.c_str());
     shadingAlgorithm = mode;
     sdShadingMethod = mode == 4 ? 2 : 1;
+    // The z-buffer keeps its tables' room from one picture to the next, as
+    // the scan line does (whose tables the anchor's run has made): one
+    // picture first, untimed.
+    if (mode == 3) sdiRenderInMode();
     double total = 0.0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
