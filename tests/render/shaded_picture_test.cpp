@@ -22,6 +22,8 @@
 #include "render/shading/shade_pass.h"
 #include "render/shading/shaded_render.h"
 #include "render/tin_builder.h"
+#include "foundation/heap.h"
+#include "support/message_log.h"
 #include "support/mesa_reference.h"
 #include "toolkit/drawing/draw.h"
 #include "ui/tin/tin_shade.h"
@@ -447,6 +449,34 @@ TEST(ShadedPicture, PaintersScanLineAndZBufferAgreeAwayFromEdges) {
         EXPECT_GT(inked, static_cast<long>(width) * height / 10) << "the faces are compared, not only the background";
         EXPECT_GT(compared, static_cast<long>(width) * height / 2);
         low.tin()->material = high.tin()->material = nullptr;
+    });
+}
+
+// Rows that cannot be had end the z-buffered picture with 1 after one
+// report naming the call that wanted them; the next picture is whole.
+TEST(ShadedPicture, AZBufferWithoutRowsEndsThePass) {
+    runSceneWindow([](int width, int height) {
+        SavedSettings saved;
+        connectTins();
+        TestTin tin("tin", 8, 8, 100.0);
+        Material green = colourOf(6);
+        tin.tin()->material = &green;
+        ASSERT_TRUE(frameSceneView(30.0, 50.0, 1.0));
+        sdShadingMethod = 1;
+        shadingAlgorithm = 3;
+        {
+            zuvtest::MessageLog log;
+            utFailAllocationAfter(0);
+            const int result = sdiRenderInMode();
+            utFailAllocationAfter(-1);
+            EXPECT_EQ(result, 1);
+            ASSERT_EQ(log.all().size(), 1u);
+            EXPECT_NE(log.all()[0].second.find("zbInitBuffer"), std::string::npos) << log.all()[0].second;
+            EXPECT_EQ(sceneInkIn(width / 4, height / 4, 3 * width / 4, 3 * height / 4), 0);
+        }
+        EXPECT_EQ(sdiRenderInMode(), 0);
+        EXPECT_GT(sceneInkIn(width / 4, height / 4, 3 * width / 4, 3 * height / 4), width * height / 20);
+        tin.tin()->material = nullptr;
     });
 }
 
