@@ -17,6 +17,7 @@
 #include "foundation/heap.h"
 #include "foundation/parallel.h"
 #include "render/backends/zbuffer.h"
+#include "render/shading/shaded_render.h"
 #include "support/message_log.h"
 #include "toolkit/drawing/draw.h"
 
@@ -70,6 +71,7 @@ public:
         zbSetFillStyle(2);
         gnSetThreadCount(0);
         gCodes = nullptr;
+        sdHooks = ShadedRenderHooks{};
     }
     // A polygon given in pixels (y up from the bottom) at one depth and
     // colour, every edge flagged or none.
@@ -376,6 +378,44 @@ TEST_F(ZBuffer, OneThreadAndEightDrawTheSamePicture) {
             EXPECT_EQ(codes_.at(60, y), kBlack) << "row " << y;
         }
     }
+}
+
+// An image draped on a polygon: where u and v lie in 0..1 a pixel takes
+// the image's colour times the factors plus the offsets, elsewhere the
+// polygon's own; under the hue ramp (palette type 0) never the image's.
+TEST_F(ZBuffer, TexturedPixelsTakeTheImagesColourWithFactorsAndOffsets) {
+    sdHooks.textureColor = [](const void*, double u, double v, double, double, double* rgb) {
+        rgb[0] = u;
+        rgb[1] = v;
+        rgb[2] = 1.0;
+    };
+    static const int image = 0;
+    const ZbMaterial material{1, &image};
+    // A square from u = -0.5 on the left to 1 on the right, v 0 to 1 up.
+    const ShadeVertex v[4] = {{0.0, 0.0, 0.5, 1}, {1.0, 0.0, 0.5, 1}, {1.0, 1.0, 0.5, 1}, {0.0, 1.0, 0.5, 1}};
+    const ShadeColor c[4] = {cRed, cRed, cRed, cRed};
+    const Mpoint2 t[4] = {{-0.5, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {-0.5, 1.0}};
+    const Mpoint3 f[4] = {{0.5, 0.5, 0.5}, {0.5, 0.5, 0.5}, {0.5, 0.5, 0.5}, {0.5, 0.5, 0.5}};
+    const Mpoint3 o[4] = {{0.25, 0.25, 0.0}, {0.25, 0.25, 0.0}, {0.25, 0.25, 0.0}, {0.25, 0.25, 0.0}};
+    open(60, 40, 0);
+    zbFillPolygon(4, v, c, nullptr, t, f, o, &material);
+    ASSERT_EQ(zbFlushBuffer(), 0);
+    // Column 45 is at u = -0.5 + 1.5 * 45.5 / 60, row 20 at v = 20.5 / 40.
+    const double u = -0.5 + 1.5 * 45.5 / 60, w = 20.5 / 40;
+    const double expected[3] = {u * 0.5 + 0.25, w * 0.5 + 0.25, 0.5};
+    const std::uint32_t code = codes_.at(45, 20);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(((code >> (16 - 8 * k)) & 255) / 255.0, expected[k], 3.0 / 255) << "channel " << k;
+    EXPECT_EQ(codes_.at(5, 20), kRed) << "u below 0: the polygon's own colour";
+    // Under the hue ramp the image is not shown: the colour is a place on
+    // the ramp.
+    double tint[3] = {0, 0, 0};
+    drSetRenderPalette(0, tint, 0, 240);
+    ASSERT_EQ(zbInitBuffer(), 0);
+    zbFillPolygon(4, v, c, nullptr, t, f, o, &material);
+    ASSERT_EQ(zbFlushBuffer(), 0);
+    EXPECT_EQ(codes_.at(45, 20), drGetRampColorCode(cRed.red));
+    drSetRenderPalette(2, tint, 0, 0);
 }
 
 }  // namespace zbuffer_test
