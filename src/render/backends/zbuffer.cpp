@@ -48,6 +48,9 @@ struct ZbItem {
     std::uint32_t edgeCode;     // the colour of edges and outlines
     std::int32_t rowLow, rowHigh;
     const void* image;
+    // The fill style it was given under: edges and outlines drawn, faces in
+    // the background colour.
+    bool edges, inBackground;
 };
 
 // The buffer: its rows with the guard row and column, the fill style, and
@@ -67,7 +70,8 @@ struct ZbState {
 };
 
 ZbState zb;
-int zbStyle = 2;
+// The fill style (2 at start) as its two flags, kept from picture to
+// picture; each polygon records the flags it was filled under.
 bool zbFacesInBackground = false;
 bool zbEdgesDrawn = true;
 const ZbOutput* zbOutput = nullptr;
@@ -427,10 +431,10 @@ void zbiWalkerPixel(const ZbBand& b, const ZbWalker& w) {
     if (!zbiTest(b, px, py, zbiDepth(w.v[0]))) return;
     if (!zbiOwned(b, py)) return;
     std::uint32_t code;
-    if (zbEdgesDrawn && w.flagged)
+    if (w.item->edges && w.flagged)
         code = w.item->edgeCode;
     else
-        code = zbiFaceCode(*w.item, w.v, w.hasX ? w.dux : w.duy, w.hasX ? w.dvxTex : w.dvyTex, zbFacesInBackground);
+        code = zbiFaceCode(*w.item, w.v, w.hasX ? w.dux : w.duy, w.hasX ? w.dvxTex : w.dvyTex, w.item->inBackground);
     zbiSetColour(px, py, code);
 }
 
@@ -455,8 +459,8 @@ void zbiSpan(const ZbBand& b, const ZbItem& it, int m, int r, const ZbTrack& lef
         v[k] = left.v[k] + (c0 + 0.5 - left.x) * dv[k];
     }
     const bool owned = zbiOwned(b, r);
-    const bool marks = zbEdgesDrawn && r - 1 >= b.lo && r - 1 <= b.hi;
-    const bool outlines = zbEdgesDrawn;
+    const bool marks = it.edges && r - 1 >= b.lo && r - 1 <= b.hi;
+    const bool outlines = it.edges;
     // 0 nothing yet, 1 the last pixel passed, 2 it was hidden.
     int last = 0;
     const double du = m == 12 ? dv[4] : 0.0, dvv = m == 12 ? dv[5] : 0.0;
@@ -468,7 +472,7 @@ void zbiSpan(const ZbBand& b, const ZbItem& it, int m, int r, const ZbTrack& lef
                 // goes on the row below, the span's own pixel keeps its colour.
                 if (marks) zbiSetColour(c, r - 1, it.edgeCode);
             } else if (owned) {
-                zbiSetColour(c, r, zbiFaceCode(it, v, du, dvv, zbFacesInBackground));
+                zbiSetColour(c, r, zbiFaceCode(it, v, du, dvv, it.inBackground));
             }
             last = 1;
         } else {
@@ -508,8 +512,8 @@ void zbiFillItem(const ZbBand& b, const ZbItem& it) {
         ZbValues v;
         a.vertexValues(top, v);
         if (py >= 0 && zbiTest(b, px, py, zbiDepth(v[0])) && zbiOwned(b, py)) {
-            const bool edge = zbEdgesDrawn && (vtx[top].flag != 0 || vtx[(top - 1 + n) % n].flag != 0);
-            zbiSetColour(px, py, edge ? it.edgeCode : zbiFaceCode(it, v, 0.0, 0.0, zbFacesInBackground));
+            const bool edge = it.edges && (vtx[top].flag != 0 || vtx[(top - 1 + n) % n].flag != 0);
+            zbiSetColour(px, py, edge ? it.edgeCode : zbiFaceCode(it, v, 0.0, 0.0, it.inBackground));
         }
     }
     bool finished = left.done || right.done;
@@ -639,7 +643,6 @@ int zbInitBuffer() {
 
 int zbSetFillStyle(int style) {
     if (style < 0 || style > 2) return 1;
-    zbStyle = style;
     zbFacesInBackground = style == 1;
     zbEdgesDrawn = style == 1 || style == 2;
     return 0;
@@ -664,6 +667,8 @@ void zbFillPolygon(int n, const ShadeVertex* vertices, const ShadeColor* colors,
     it.rowLow = rowLow;
     it.rowHigh = rowHigh;
     it.image = material ? material->image : nullptr;
+    it.edges = zbEdgesDrawn;
+    it.inBackground = zbFacesInBackground;
     it.textured = it.image && texture && sdHooks.textureColor && drGetRenderPaletteType() != 0 ? 1 : 0;
     double smallChannels[8][3];
     ZbVector<double> bigChannels;
