@@ -466,6 +466,8 @@ TEST(ShadedPicture, AZBufferWithoutRowsEndsThePass) {
         shadingAlgorithm = 3;
         {
             zuvtest::MessageLog log;
+            // The room a finished picture keeps is given back first.
+            zbReleaseBuffer();
             utFailAllocationAfter(0);
             const int result = sdiRenderInMode();
             utFailAllocationAfter(-1);

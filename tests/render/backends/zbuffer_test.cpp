@@ -250,6 +250,7 @@ TEST_F(ZBuffer, RowsThatCannotBeHadLeaveNothingHeldAndOneReport) {
     zbSetOutput(&output_);
     for (long fail : {0L, 1L}) {
         log.clear();
+        zbReleaseBuffer();
         utFailAllocationAfter(fail);
         const int result = zbInitBuffer();
         utFailAllocationAfter(-1);
