@@ -43,8 +43,8 @@ struct ZbMaterial {
     const void* image = nullptr;
 };
 
-// Makes the rows for the current canvas and clears them; rows of a picture
-// given up before its flush are released first, without being drawn. When
+// Makes the rows for the current canvas and clears them; a picture given up
+// before its flush is dropped first, its rows never drawn. When
 // the rows cannot be had, nothing is held (the out-of-memory report names
 // "zbInitBuffer"), the fill and the segments are ignored, and 1 is
 // returned; else 0.
