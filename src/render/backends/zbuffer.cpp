@@ -298,7 +298,7 @@ struct ZbWalker {
         for (int k = 1; k < m; ++k) out[k] = vals[static_cast<std::size_t>(i) * (m - 1) + (k - 1)];
     }
 
-    void startEdge(int from) {
+    void zbiInitEdge(int from) {
         at = from;
         to = (from + dir + n) % n;
         flagged = (vtx[dir > 0 ? at : to].flag != 0);
@@ -361,7 +361,7 @@ struct ZbWalker {
         dir = d;
         bottom = bottomVertex;
         done = false;
-        startEdge(top);
+        zbiInitEdge(top);
         if (at == bottom) done = true;
     }
 
@@ -391,7 +391,7 @@ struct ZbWalker {
     }
 
     // Takes the step; at the bottom vertex the walker is done.
-    void step(int kind) {
+    void zbiStepEdge(int kind) {
         if (kind == 1) {
             x = xc;
             y = yAtXc;
@@ -418,7 +418,7 @@ struct ZbWalker {
                 vertexValues(end, v);
                 done = true;
             } else {
-                startEdge(end);
+                zbiInitEdge(end);
             }
         }
     }
@@ -530,7 +530,7 @@ void zbiFillItem(const ZbBand& b, const ZbItem& it) {
                 const int kind = w->next(&landing);
                 // Off this row: the next step belongs to a lower one.
                 if (std::floor(landing) < r) break;
-                w->step(kind);
+                w->zbiStepEdge(kind);
                 if (relevant) zbiWalkerPixel(b, *w);
                 const int col = zbiCell(w->x);
                 const bool better = w == &left ? col > track.column : col < track.column;
