@@ -1,14 +1,23 @@
 // The rendered picture of one TIN of about a million triangles (707 x 707
 // unit squares) with hills, fringed by elevation, in an oblique view on a
 // 1920 x 1080 canvas: the smooth picture (mode 4) and the flat scan-line
-// picture (mode 2), each a whole shading pass, sweep and rows drawn.
+// picture (mode 2), each a whole shading pass, sweep and rows drawn; the
+// flat z-buffered picture (mode 3) on every core; and the finished rows of
+// a 1920 x 1080 z-buffer drawn to the canvas.
 //
-// The anchor is Mesa's llvmpipe on one thread (LP_NUM_THREADS=1) drawing
+// The anchor of modes 2 and 4 is Mesa's llvmpipe on one thread
+// (LP_NUM_THREADS=1) drawing
 // the same triangles with the same colours and view, depth-tested, Gouraud
 // (flat for mode 2), and reading the picture back: the "vs_mesa" counter is
 // our time over Mesa's, both measured in the same run. Without llvmpipe the
-// counter is left out and the bench says why.
+// counter is left out and the bench says why. Mode 3 runs on every core and
+// is held against llvmpipe with its own default threads, flat, on the same
+// triangles: llvmpipe reads its thread count once a process, so that anchor
+// is drawn in a child process started before this one first draws with it.
 #include <benchmark/benchmark.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -22,6 +31,7 @@
 #include "data/tin/tin.h"
 #include "data/tin/tin_options.h"
 #include "render/backends/scanline.h"
+#include "render/backends/zbuffer.h"
 #include "render/scene/scene_extents.h"
 #include "render/shading/lighting_options.h"
 #include "render/shading/shade_groups.h"
@@ -150,13 +160,77 @@ double mesaSeconds(int mode, std::string* why) {
     return times[times.size() / 2];
 }
 
+// The triangles of the flat pass, as the scan-line mode stores them (the
+// z-buffer's clipped polygons are the same), drawn flat by llvmpipe with
+// its default threads in a child process: the median of a few draws.
+double mesaDefaultThreadsSeconds(std::string* why) {
+    Stored stored;
+    gStored = &stored;
+    const HsOutput collect{kWidth, kHeight, noRow, keep};
+    hsSetOutput(&collect);
+    shadingAlgorithm = 2;
+    sdiRenderInMode();
+    hsSetOutput(nullptr);
+    gStored = nullptr;
+    float zMin = 1e30f, zMax = -1e30f;
+    for (std::size_t i = 2; i < stored.xyz.size(); i += 3) {
+        zMin = std::min(zMin, stored.xyz[i]);
+        zMax = std::max(zMax, stored.xyz[i]);
+    }
+    for (std::size_t i = 2; i < stored.xyz.size(); i += 3)
+        stored.xyz[i] = 0.05f + 0.9f * (stored.xyz[i] - zMin) / std::max(zMax - zMin, 1e-12f);
+    int fds[2];
+    if (pipe(fds) != 0) {
+        *why = "no pipe to the anchor's process";
+        return 0.0;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        unsetenv("LP_NUM_THREADS");
+        double result = -1.0;
+        {
+            zuvtest::MesaReference gl(kWidth, kHeight);
+            if (gl.unavailable().empty()) {
+                std::vector<double> times;
+                for (int run = 0; run < 5; ++run) {
+                    const auto start = std::chrono::steady_clock::now();
+                    gl.clear(1, 1, 1);
+                    gl.drawTriangleArrays(stored.xyz, stored.rgb, true);
+                    gl.finish();
+                    benchmark::DoNotOptimize(gl.readColours());
+                    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+                }
+                std::sort(times.begin(), times.end());
+                result = times[times.size() / 2];
+            }
+        }
+        const ssize_t written = write(fds[1], &result, sizeof result);
+        _exit(written == sizeof result ? 0 : 1);
+    }
+    close(fds[1]);
+    double result = -1.0;
+    const bool got = child > 0 && read(fds[0], &result, sizeof result) == sizeof result;
+    close(fds[0]);
+    if (child > 0) waitpid(child, nullptr, 0);
+    if (!got || result <= 0.0) {
+        *why = "no llvmpipe in the anchor's process";
+        return 0.0;
+    }
+    return result;
+}
+
 void runShaded(benchmark::State& state, int mode) {
     scene();
     std::string why;
-    const double mesa = mesaSeconds(mode, &why);
+    const double mesa = mode == 3 ? mesaDefaultThreadsSeconds(&why) : mesaSeconds(mode, &why);
     if (!why.empty()) std::fprintf(stderr, "render_shaded: no Mesa anchor: %s\n", why.c_str());
     shadingAlgorithm = mode;
     sdShadingMethod = mode == 4 ? 2 : 1;
+    // The z-buffer keeps its tables' room from one picture to the next, as
+    // the scan line does (whose tables the anchor's run has made): one
+    // picture first, untimed.
+    if (mode == 3) sdiRenderInMode();
     double total = 0.0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -172,10 +246,29 @@ void runShaded(benchmark::State& state, int mode) {
     if (mesa > 0.0 && state.iterations() > 0) state.counters["vs_mesa"] = total / state.iterations() / mesa;
 }
 
+void BM_ShadedFlatZBuffer_1M_1080(benchmark::State& state) { runShaded(state, 3); }
 void BM_ShadedSmooth_1M_1080(benchmark::State& state) { runShaded(state, 4); }
+
+// The rows of a finished 1920 x 1080 z-buffer drawn to the canvas.
+void BM_ZBufferRowsToCanvas_1080(benchmark::State& state) {
+    scene();
+    for (auto _ : state) {
+        if (zbInitBuffer() != 0) {
+            state.SkipWithError("no rows");
+            break;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        zbFlushBuffer();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
 void BM_ShadedFlatScanLine_1M_1080(benchmark::State& state) { runShaded(state, 2); }
 
 }  // namespace
 
+// The z-buffered picture first: its anchor's process is started before
+// this one draws with llvmpipe.
+BENCHMARK(BM_ShadedFlatZBuffer_1M_1080)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_ZBufferRowsToCanvas_1080)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(BM_ShadedSmooth_1M_1080)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_ShadedFlatScanLine_1M_1080)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);

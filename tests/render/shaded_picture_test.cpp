@@ -14,6 +14,7 @@
 #include "data/datasets/material.h"
 #include "data/tin/tin_options.h"
 #include "render/backends/scanline.h"
+#include "render/backends/zbuffer.h"
 #include "render/mesa_compare.h"
 #include "render/scene_window.h"
 #include "render/shading/lighting_options.h"
@@ -21,6 +22,8 @@
 #include "render/shading/shade_pass.h"
 #include "render/shading/shaded_render.h"
 #include "render/tin_builder.h"
+#include "foundation/heap.h"
+#include "support/message_log.h"
 #include "support/mesa_reference.h"
 #include "toolkit/drawing/draw.h"
 #include "ui/tin/tin_shade.h"
@@ -87,7 +90,7 @@ TEST(ShadedPicture, CrossingTinsShowTheNearerAtEveryProbe) {
             const char* what;
             int mode;
         };
-        const Case cases[] = {{"flat, scan line", 2}, {"flat, polygon fill", 1}, {"smooth", 4}};
+        const Case cases[] = {{"flat, scan line", 2}, {"flat, polygon fill", 1}, {"flat, z-buffer", 3}, {"smooth", 4}};
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
             shadingAlgorithm = c.mode;
@@ -187,9 +190,9 @@ TEST(ShadedPicture, EachModeGivesItsPictureOrTheClearedWindow) {
             int mode;
             bool picture;  // false: the cleared window
         };
-        // 0 and 3 draw their pictures once the hidden-line and z-buffer
-        // passes exist; until then the window is cleared and the result 0.
-        const Case cases[] = {{0, false}, {1, true}, {2, true}, {3, false}, {4, true}};
+        // 0 draws its picture once the hidden-line pass exists; until then
+        // the window is cleared and the result 0.
+        const Case cases[] = {{0, false}, {1, true}, {2, true}, {3, true}, {4, true}};
         for (const Case& c : cases) {
             shadingAlgorithm = c.mode;
             EXPECT_EQ(sdiRenderInMode(), 0) << "mode " << c.mode;
@@ -198,6 +201,11 @@ TEST(ShadedPicture, EachModeGivesItsPictureOrTheClearedWindow) {
                 EXPECT_GT(ink, width * height / 20) << "mode " << c.mode;
                 if (c.mode == 1) {
                     EXPECT_TRUE(keepScenePicture("shade-polygon-fill"));
+                }
+                if (c.mode == 3) {
+                    // As Display > Shade draws it, legends and overlays included.
+                    EXPECT_EQ(sdRenderScene(), 0);
+                    EXPECT_TRUE(keepScenePicture("shade-z-buffer"));
                 }
             } else {
                 EXPECT_EQ(ink, 0) << "mode " << c.mode;
@@ -285,6 +293,192 @@ TEST(ShadedPicture, TheSmoothPicturesPolygonsMatchLlvmpipe) {
         EXPECT_EQ(r.far, 0) << "first: " << r.firstFar;
         EXPECT_LE(r.edgeShare(), 0.005) << r.edgeOff << " pixels an edge apart";
         level.tin()->material = slope.tin()->material = nullptr;
+    });
+}
+
+namespace {
+
+zuvtest::RgbPicture* gZbPicture = nullptr;
+void zbCaptureRow(int y, const std::uint32_t* codes) {
+    zuvtest::RgbPicture& p = *gZbPicture;
+    if (y >= p.height) return;
+    for (int x = 0; x < p.width; ++x) {
+        std::uint8_t* o = &p.rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 3];
+        o[0] = static_cast<std::uint8_t>(codes[x] >> 16);
+        o[1] = static_cast<std::uint8_t>(codes[x] >> 8);
+        o[2] = static_cast<std::uint8_t>(codes[x]);
+    }
+}
+
+}  // namespace
+
+// The flat pass's polygons of two TINs that pass through each other, given
+// to the z-buffer without edges, to the scan-line back end and to llvmpipe
+// (flat): every pixel alike or an edge a pixel apart, those at most half a
+// percent of the picture.
+TEST(ShadedPicture, TheFlatPicturesPolygonsAgreeInEveryBackEnd) {
+    runSceneWindow([](int width, int height) {
+        SavedSettings saved;
+        connectTins();
+        TestTin level("level", 20, 20, 100.0, [](double x, double y) { return 5.0 * std::sin(x / 9.0) * std::cos(y / 11.0); });
+        TestTin slope("slope", 20, 20, 100.0, [](double x, double y) { return 0.8 * x - 40.0 + 0.2 * y; });
+        Material red = colourOf(5), blue = colourOf(9);
+        level.tin()->material = &red;
+        slope.tin()->material = &blue;
+        ASSERT_TRUE(frameSceneView(25.0, 35.0, 2.0));
+        shadingAlgorithm = 2;
+        sdShadingMethod = 1;
+        Collected polygons;
+        gCollected = &polygons;
+        const HsOutput collect{width, height, dropRow, collectPolygon};
+        hsSetOutput(&collect);
+        ASSERT_EQ(sdiRenderInMode(), 0);
+        hsSetOutput(nullptr);
+        gCollected = nullptr;
+        ASSERT_GT(polygons.counts.size(), 1000u);
+        // The palette codes as their colours, for all three.
+        for (ShadeColor& c : polygons.colours) {
+            ASSERT_LT(c.red, 0.0);
+            const int entry = static_cast<int>(-(c.red + 100.0));
+            drGetPaletteColor(entry, &c.red, &c.green, &c.blue);
+        }
+        double tint[3] = {0, 0, 0};
+        drSetRenderPalette(2, tint, 0, 0);
+
+        zuvtest::RgbPicture scan;
+        scan.reset(width, height);
+        std::fill(scan.rgb.begin(), scan.rgb.end(), 255);
+        zuvtest::capturedPicture() = &scan;
+        const HsOutput capture{width, height, zuvtest::captureRow};
+        hsSetOutput(&capture);
+        ASSERT_EQ(hsInitHiddenSurface(static_cast<long long>(polygons.counts.size())), 0);
+        std::size_t at = 0;
+        for (int n : polygons.counts) {
+            ASSERT_TRUE(hsStorePolygon(n, &polygons.vertices[at], nullptr, &polygons.colours[at], nullptr, nullptr));
+            at += static_cast<std::size_t>(n);
+        }
+        ASSERT_EQ(hsProcessHiddenSurfaces(), 0);
+        hsSetOutput(nullptr);
+        zuvtest::capturedPicture() = nullptr;
+
+        zuvtest::RgbPicture zbuf;
+        zbuf.reset(width, height);
+        gZbPicture = &zbuf;
+        const ZbOutput zbOut{width, height, zbCaptureRow};
+        zbSetOutput(&zbOut);
+        ASSERT_EQ(zbInitBuffer(), 0);
+        ASSERT_EQ(zbSetFillStyle(0), 0);
+        at = 0;
+        for (int n : polygons.counts) {
+            zbFillPolygon(n, &polygons.vertices[at], &polygons.colours[at], nullptr, nullptr, nullptr, nullptr, nullptr);
+            at += static_cast<std::size_t>(n);
+        }
+        ASSERT_EQ(zbFlushBuffer(), 0);
+        zbSetOutput(nullptr);
+        zbSetFillStyle(2);
+        gZbPicture = nullptr;
+        // Cleared rows are the canvas's background: white here as in the
+        // other pictures.
+        ASSERT_EQ(zbuf.at(0, 0)[0], 255);
+
+        const zuvtest::PictureComparison r = zuvtest::comparePictures(zbuf, scan.rgb);
+        EXPECT_LE(r.far, r.pixels / 5000) << "first: " << r.firstFar;
+        EXPECT_LE(r.edgeShare(), 0.005) << r.edgeOff << " pixels an edge apart";
+        zuvtest::MesaReference gl(width, height);
+        if (gl.unavailable().empty()) {
+            std::vector<zuvtest::MesaVertex> mesa;
+            for (std::size_t i = 0; i < polygons.vertices.size(); ++i) {
+                const ShadeVertex& v = polygons.vertices[i];
+                const ShadeColor& c = polygons.colours[i];
+                mesa.push_back({v.x * width, v.y * height, v.z, c.red, c.green, c.blue});
+            }
+            gl.clear(1, 1, 1);
+            gl.drawPolygons(mesa, polygons.counts, true);
+            gl.finish();
+            const zuvtest::PictureComparison m = zuvtest::comparePictures(zbuf, gl.readColours());
+            EXPECT_LE(m.far, m.pixels / 5000) << "first: " << m.firstFar;
+            EXPECT_LE(m.edgeShare(), 0.005) << m.edgeOff << " pixels an edge apart";
+        }
+        level.tin()->material = slope.tin()->material = nullptr;
+    });
+}
+
+// Two TINs at distinct depths, one partly over the other, drawn by the
+// painter's polygon fill (outlined), the scan line and the z-buffer: two
+// pixels or more from any edge either picture draws, all three agree.
+TEST(ShadedPicture, PaintersScanLineAndZBufferAgreeAwayFromEdges) {
+    runSceneWindow([](int width, int height) {
+        SavedSettings saved;
+        connectTins();
+        TestTin low("low", 6, 6, 100.0);
+        TestTin high("high", 6, 6, 100.0, [](double, double) { return 30.0; });
+        for (TinVertex* v = high.tin()->vertices.first; v; v = v->next) {
+            v->x += 40.0;
+            v->y += 40.0;
+        }
+        Material red = colourOf(5), blue = colourOf(9);
+        low.tin()->material = &red;
+        high.tin()->material = &blue;
+        ASSERT_TRUE(frameSceneView(30.0, 50.0, 1.0));
+        sdShadingMethod = 1;
+        std::vector<std::uint32_t> pictures[3];
+        const int modes[3] = {1, 2, 3};
+        for (int k = 0; k < 3; ++k) {
+            shadingAlgorithm = modes[k];
+            ASSERT_EQ(sdiRenderInMode(), 0);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) pictures[k].push_back(scenePixel(x, y));
+        }
+        auto uniform = [&](const std::vector<std::uint32_t>& p, int x, int y) {
+            const std::uint32_t c = p[static_cast<std::size_t>(y) * width + x];
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx)
+                    if (p[static_cast<std::size_t>(y + dy) * width + x + dx] != c) return false;
+            return true;
+        };
+        long compared = 0, differ = 0, inked = 0;
+        for (int y = 2; y < height - 2; ++y)
+            for (int x = 2; x < width - 2; ++x) {
+                if (!uniform(pictures[0], x, y) || !uniform(pictures[2], x, y)) continue;
+                const std::size_t i = static_cast<std::size_t>(y) * width + x;
+                ++compared;
+                differ += pictures[0][i] != pictures[2][i] || pictures[1][i] != pictures[2][i];
+                inked += pictures[2][i] != pictures[2][0];
+            }
+        EXPECT_EQ(differ, 0);
+        EXPECT_GT(inked, static_cast<long>(width) * height / 10) << "the faces are compared, not only the background";
+        EXPECT_GT(compared, static_cast<long>(width) * height / 2);
+        low.tin()->material = high.tin()->material = nullptr;
+    });
+}
+
+// Rows that cannot be had end the z-buffered picture with 1 after one
+// report naming the call that wanted them; the next picture is whole.
+TEST(ShadedPicture, AZBufferWithoutRowsEndsThePass) {
+    runSceneWindow([](int width, int height) {
+        SavedSettings saved;
+        connectTins();
+        TestTin tin("tin", 8, 8, 100.0);
+        Material green = colourOf(6);
+        tin.tin()->material = &green;
+        ASSERT_TRUE(frameSceneView(30.0, 50.0, 1.0));
+        sdShadingMethod = 1;
+        shadingAlgorithm = 3;
+        {
+            zuvtest::MessageLog log;
+            // The room a finished picture keeps is given back first.
+            zbReleaseBuffer();
+            utFailAllocationAfter(0);
+            const int result = sdiRenderInMode();
+            utFailAllocationAfter(-1);
+            EXPECT_EQ(result, 1);
+            ASSERT_EQ(log.all().size(), 1u);
+            EXPECT_NE(log.all()[0].second.find("zbInitBuffer"), std::string::npos) << log.all()[0].second;
+            EXPECT_EQ(sceneInkIn(width / 4, height / 4, 3 * width / 4, 3 * height / 4), 0);
+        }
+        EXPECT_EQ(sdiRenderInMode(), 0);
+        EXPECT_GT(sceneInkIn(width / 4, height / 4, 3 * width / 4, 3 * height / 4), width * height / 20);
+        tin.tin()->material = nullptr;
     });
 }
 

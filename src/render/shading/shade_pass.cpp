@@ -9,6 +9,8 @@
 #include "foundation/trilist.h"
 #include "render/geometry/clip.h"
 #include "render/geometry/polygon_sort.h"
+#include "render/geometry/trilist_draw.h"
+#include "render/backends/zbuffer.h"
 #include "render/render_hooks.h"
 #include "render/shading/lighting_options.h"
 #include "render/shading/shade_groups.h"
@@ -90,7 +92,7 @@ ShadeColor sdiIndexColor(double cosine, int index) {
 }
 
 bool sdiStoreTriangle(SdShadePass& pass, const ShadeVertex* screen, const ShadeColor* colours,
-                      const double* intensities, const Mpoint2* texture, const void* image, int kind) {
+                      const double* intensities, const Mpoint2* texture, const void* image, int kind, int edgeBits) {
     for (int k = 0; k < 3; ++k)
         if (!sdiFinite(screen[k])) return true;
     const double w = pass.width, h = pass.height;
@@ -107,7 +109,9 @@ bool sdiStoreTriangle(SdShadePass& pass, const ShadeVertex* screen, const ShadeC
     Mpoint2 t[cpMaxTriangleClip];
     int flags[cpMaxTriangleClip] = {};
     int outcodes[cpMaxTriangleClip] = {};
-    int edges[cpMaxTriangleClip] = {1, 1, 1};
+    // The real edges of a triangle of kind k are its first 3 - k.
+    if (edgeBits < 0) edgeBits = kind <= 0 ? 7 : kind == 1 ? 3 : kind == 2 ? 1 : 0;
+    int edges[cpMaxTriangleClip] = {edgeBits & 1, (edgeBits >> 1) & 1, (edgeBits >> 2) & 1};
     double boundary[cpMaxTriangleClip][6];
     const bool textured = image && texture;
     for (int k = 0; k < 3; ++k) {
@@ -125,12 +129,22 @@ bool sdiStoreTriangle(SdShadePass& pass, const ShadeVertex* screen, const ShadeC
         col[k] = ShadeColor{c[k].x, c[k].y, c[k].z};
         in[k] = v[k].w;
     }
+    if (pass.mode == 3) {
+        const ZbMaterial material{1, textured ? image : nullptr};
+        zbFillPolygon(n, v, col, edges, textured ? t : nullptr, nullptr, nullptr, &material);
+        return true;
+    }
     return hsStorePolygon(n, v, textured ? t : nullptr, col, textured ? image : nullptr, in);
 }
 
 bool sdiShadeTriList(SdShadePass& pass, TriList* list, int colorIndex, bool useVectorRange, int colorKind,
-                     const void* image, [[maybe_unused]] double featureAngle, bool meanOfValues) {
+                     const void* image, double featureAngle, bool meanOfValues) {
     if (!list || list->ntris <= 0 || !list->tris || !list->verts) return true;
+    // The z-buffer's edges: with a feature angle, those between nearly
+    // coplanar faces are left out and silhouettes drawn.
+    const bool useAngle = pass.mode == 3 && featureAngle > 1e-6;
+    const double cosLimit = useAngle ? std::cos(featureAngle * 3.141592654 / 180.0) : 1.0;
+    if (useAngle) dpMarkBackFacingTriangles(list);
     const bool smooth = sdSmoothLighting;
     if (smooth && colorIndex == 1) colorIndex = 4;
     const bool byValue = colorKind == 1 && list->vertScalars;
@@ -185,7 +199,12 @@ bool sdiShadeTriList(SdShadePass& pass, TriList* list, int colorIndex, bool useV
                                  : sdiIndexColor(q, colorIndex);
             if (image && list->texCoords) texture[k] = list->texCoords[tri.vertex[k]];
         }
-        if (!sdiStoreTriangle(pass, screen, colours, intensities, texture, image, tri.kind)) return false;
+        int edgeBits = -1;
+        if (pass.mode == 3) {
+            edgeBits = dpiTriListEdges(list, i, 1.0, false);
+            if (useAngle) edgeBits &= dpiTriListEdges(list, i, cosLimit, true);
+        }
+        if (!sdiStoreTriangle(pass, screen, colours, intensities, texture, image, tri.kind, edgeBits)) return false;
     }
     return true;
 }
@@ -214,6 +233,13 @@ bool sdiShadeTriListSegments(SdShadePass& pass, TriList* list, int colorIndex, S
                              : sdiIndexColor(c, colorIndex);
         }
         if (!sdiFinite(ends[0]) || !sdiFinite(ends[1])) continue;
+        if (pass.mode == 3) {
+            ShadeVertex unit[2];
+            for (int k = 0; k < 2; ++k)
+                unit[k] = ShadeVertex{ends[k].x / pass.width, 1.0 - ends[k].y / pass.height, ends[k].z, 1.0};
+            zbDrawLine(unit, colours);
+            continue;
+        }
         if (pass.mode == 1) {
             const double mean[3] = {(colours[0].red + colours[1].red) / 2.0, (colours[0].green + colours[1].green) / 2.0,
                                     (colours[0].blue + colours[1].blue) / 2.0};
@@ -247,6 +273,10 @@ int sdiShadeSurfaces() {
                 gnMessage(mkStop, "Error: not enough memory to shade this image.");
                 return 1;
             }
+        } else if (mode == 3) {
+            // Rows that cannot be had end the picture after their report.
+            if (zbInitBuffer() != 0) return 1;
+            zbSetFillStyle(2);
         } else if (mode == 1) {
             // An empty scene still finishes the (empty) list; a list that
             // cannot be made ends the picture after its report.
@@ -259,6 +289,7 @@ int sdiShadeSurfaces() {
                 // whatever else the pass holds goes with them.
                 hsFreeHiddenSurface();
                 pfFreePolygons();
+                zbReleaseBuffer();
                 return 1;
             }
         }
@@ -272,6 +303,8 @@ int sdiShadeSurfaces() {
             }
         } else if (mode == 1) {
             pfDrawPolygons();
+        } else if (mode == 3) {
+            if (zbFlushBuffer() != 0) pass.stopped = true;
         }
         stopped = pass.stopped;
     }

@@ -1,9 +1,9 @@
-// The shading pass of the flat and smooth pictures (modes 1, 2 and 4): it
+// The shading pass of the flat and smooth pictures (modes 1 to 4): it
 // walks the registered groups in their order, and each group turns its
 // triangles and segments into screen vertices with colours, light
 // intensities and texture coordinates through the calls below, which hand
-// them to the back end of the mode: the depth-sorted polygon fill (1) or
-// the scan-line back end (2 and 4).
+// them to the back end of the mode: the depth-sorted polygon fill (1),
+// the scan-line back end (2 and 4) or the z-buffer (3).
 #pragma once
 
 #include "foundation/types.h"
@@ -47,12 +47,14 @@ ShadeColor sdiIndexColor(double cosine, int index);
 
 // One triangle given in canvas pixels: normalised and clipped to the
 // canvas for the scan-line back end (texture pairs and intensities used
-// when image is not null), or for the polygon fill in the colour of its
-// first vertex with `kind` edges left unoutlined. False only when the
+// when image is not null) or the z-buffer (edge e drawn when bit e of
+// edgeBits is set; -1 draws the real edges of its kind), or for the polygon
+// fill in the colour of its first vertex with `kind` edges left unoutlined. False only when the
 // scan-line store failed (the pass is then over). A triangle with a point
 // that is not a finite number is left out.
 bool sdiStoreTriangle(SdShadePass& pass, const ShadeVertex* screen, const ShadeColor* colours,
-                      const double* intensities, const Mpoint2* texture, const void* image, int kind);
+                      const double* intensities, const Mpoint2* texture, const void* image, int kind,
+                      int edgeBits = -1);
 
 // Every triangle of the list (kinds 0 to 3 and facets; segments and
 // ignored kinds are skipped). Colour kind 0: the palette entry colorIndex

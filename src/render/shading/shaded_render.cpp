@@ -93,10 +93,10 @@ bool sdiShadePlotAxes(SdShadePass* pass) {
     return true;
 }
 
-// A mode whose picture is not built says so once and leaves the cleared
-// window.
-int sdiModeNotBuilt(int mode) {
-    rdNoteEmptyHook(mode == 0 ? "the hidden-line picture" : "the z-buffer picture");
+// The hidden-line picture is not built: it says so once and leaves the
+// cleared window.
+int sdiHiddenLinesNotBuilt() {
+    rdNoteEmptyHook("the hidden-line picture");
     return 0;
 }
 
@@ -123,9 +123,10 @@ int sdiRenderInMode() {
     rdSetLineStyle(0, 1);
     const int mode = shadingAlgorithm;
     switch (mode) {
-        case 0: return sdiModeNotBuilt(0);
+        case 0: return sdiHiddenLinesNotBuilt();
         case 1:
-        case 2: {
+        case 2:
+        case 3: {
             dpSelectColorRamp(1);
             uiSetRowDithering(0);
             sdSmoothLighting = false;
@@ -134,7 +135,6 @@ int sdiRenderInMode() {
             uiSetRowDithering(1);
             return result;
         }
-        case 3: return sdiModeNotBuilt(3);
         case 4:
             dpSelectColorRamp(1);
             return sdiShadeSurfaces();

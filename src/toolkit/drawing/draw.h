@@ -140,6 +140,14 @@ COLORREF drRgbToColorref(double red, double green, double blue);
 // replaced (in the caller's array) by the colour of the entry it names.
 std::uint16_t drGetNearestColorIndex(double* rgb);
 std::uint16_t drGetRampColorIndex(double value);
+// The same choice for back ends that hold a whole picture before drawing
+// it: the nearest palette index on a palette display, else the colour as
+// 0x00RRGGBB exactly as drDrawPixelRow would put it on the canvas (a 5-6-5
+// colour would shift each channel by up to 7/255). A red below zero names a
+// palette entry. On a true-colour display these only read the palette and
+// the ramp, so worker threads may call them while neither changes.
+std::uint32_t drGetNearestColorCode(const double* rgb);
+std::uint32_t drGetRampColorCode(double value);
 int drGetDeviceColorComponents(std::uint32_t deviceColor, double* red, double* green, double* blue);
 
 // ---- Line style, fill and draw mode --------------------------------------------------------------
@@ -204,6 +212,11 @@ int drDrawPixelBlock(int x, int y, int width, int height, const ShadeColor* pixe
 // Rows of palette indexes, rows[0] at the bottom of the canvas, each as wide
 // as the canvas, drawn inside the viewport.
 int drDrawPaletteIndexRows(int count, const std::uint8_t* const* rows);
+// One such row of colour codes (drGetNearestColorCode), as wide as the
+// canvas, at row y counted from the canvas's bottom edge (0 the bottom row),
+// drawn inside the viewport. 0 drawn; 1 when there is nothing to draw into
+// or the row lies outside the viewport.
+int drDrawPaletteIndexRow(int y, const std::uint32_t* row);
 // A packed DIB in a movable global memory block, or null.
 HGLOBAL drBitmapToDib(HBITMAP bitmap, int bitsPerPixel, HDC dc, int topDown);
 // The pixels of a window's or control's canvas area for the TIFF writer:

@@ -271,6 +271,44 @@ int drDrawPaletteIndexRows(int count, const std::uint8_t* const* rows) {
     return 1;
 }
 
+// ---- Colour codes and rows of them -----------------------------------------------------------
+
+std::uint32_t drGetNearestColorCode(const double* rgb) {
+    if (!rgb) return 0;
+    if (drIsPaletteDisplay()) {
+        double c[3] = {rgb[0], rgb[1], rgb[2]};
+        return drGetNearestColorIndex(c);
+    }
+    return pixelRgb(ShadeColor{rgb[0], rgb[1], rgb[2]});
+}
+
+std::uint32_t drGetRampColorCode(double value) {
+    double rgb[3];
+    drGetRampColor(value, &rgb[0], &rgb[1], &rgb[2]);
+    return drGetNearestColorCode(rgb);
+}
+
+int drDrawPaletteIndexRow(int y, const std::uint32_t* row) {
+    Canvas* own = driOwn();
+    if (!own || !drScanDC || !row) return 1;
+    const int w = drCanvasWidth, h = drCanvasHeight;
+    if (w <= 0 || h <= 0 || y < 0 || y >= h || !driEnsureScanWidth(w)) return 1;
+    const int i = h - 1 - y;
+    const int first = std::max(0, drPixel((1 - drViewport[3]) * h));
+    const int last = drPixel((1 - drViewport[2]) * h);
+    if (i < first || i >= last) return 1;
+    const int xa = drPixel(w * drViewport[0]);
+    const int span = drPixel(w * drViewport[1]) - xa;
+    if (drIsPaletteDisplay()) {
+        for (int j = w - 1; j >= 0; --j) SetPixelV(drScanDC, j, 0, PALETTEINDEX(row[j] & 0xFF));
+    } else {
+        driWriteLine(drScanDC, drScanBitmap, 0, w, [row](int j) { return row[j]; });
+    }
+    BitBlt(own->dc, xa, i, span, 1, drScanDC, xa, 0, SRCCOPY);
+    if (drCurrentBacking && drCurrentBacking->dc) BitBlt(drCurrentBacking->dc, xa, i, span, 1, drScanDC, xa, 0, SRCCOPY);
+    return 0;
+}
+
 // ---- Packed DIBs ------------------------------------------------------------------------------------
 
 HGLOBAL drBitmapToDib(HBITMAP bitmap, int bits, HDC dc, int topDown) {

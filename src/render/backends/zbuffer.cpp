@@ -1,0 +1,813 @@
+#include "render/backends/zbuffer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <new>
+#include <stdexcept>
+
+#include "foundation/messages.h"
+#include "foundation/parallel.h"
+#include "foundation/trial_vector.h"
+#include "render/shading/shaded_render.h"
+#include "toolkit/drawing/draw.h"
+
+namespace {
+
+template <class T>
+using ZbVector = UtLargeTrialVector<T>;
+
+// A recorded vertex in pixels (x right, y up, z the scaled depth) with the
+// flag of the edge that starts at it.
+struct ZbVertex {
+    double x, y, z;
+    std::int32_t flag;
+};
+
+// What the fill interpolates besides the position: depth first, then the
+// colour (one ramp position or three channels), then, when textured, u, v
+// and the colour factors and offsets.
+constexpr int kMaxValues = 12;
+using ZbValues = double[kMaxValues];
+
+enum ZbColourKind : std::uint8_t {
+    ZB_CONSTANT,  // one code for the whole polygon
+    ZB_RAMP,      // a ramp position, one channel
+    ZB_RGB,       // three channels, the nearest colour
+};
+
+// One recorded polygon (n >= 3) or segment (n == 0, two vertices).
+struct ZbItem {
+    std::uint32_t first;        // its first vertex
+    std::uint32_t values;       // its first vertex's values beyond depth; ~0 for none
+    std::uint16_t n;
+    std::uint8_t colourKind;
+    std::uint8_t textured;
+    std::uint32_t code;         // ZB_CONSTANT: the polygon's colour
+    std::uint32_t edgeCode;     // the colour of edges and outlines
+    std::int32_t rowLow, rowHigh;
+    const void* image;
+    // The fill style it was given under: edges and outlines drawn, faces in
+    // the background colour.
+    bool edges, inBackground;
+};
+
+// The buffer: its rows with the guard row and column, the fill style, and
+// what the picture has recorded so far.
+struct ZbState {
+    bool held = false;
+    bool failed = false;  // memory ran out while recording
+    int width = 0, height = 0;
+    std::size_t stride = 0;  // width + 1
+    ZbVector<std::int16_t> depth;
+    ZbVector<std::uint32_t> colour;
+    std::uint32_t background = 0;
+    ZbVector<ZbItem> items;
+    ZbVector<ZbVertex> vertices;
+    ZbVector<double> values;  // per vertex, valueCount(item) - 1 doubles
+    bool anyTextured = false;
+};
+
+ZbState zb;
+// The fill style (2 at start) as its two flags, kept from picture to
+// picture; each polygon records the flags it was filled under.
+bool zbFacesInBackground = false;
+bool zbEdgesDrawn = true;
+const ZbOutput* zbOutput = nullptr;
+
+int zbiValueCount(const ZbItem& it) {
+    if (it.textured) return 12;
+    return it.colourKind == ZB_RGB ? 4 : it.colourKind == ZB_RAMP ? 2 : 1;
+}
+
+// Gives every table back.
+void zbiRelease() { zb = ZbState{}; }
+
+// Ends a picture but keeps the tables' room for the next one: filling a
+// hundred megabytes of fresh pages again, each zeroed by the kernel first,
+// would cost more than the rasterising. zbReleaseBuffer gives it back.
+void zbiFinish() {
+    zb.held = false;
+    zb.failed = false;
+    zb.width = zb.height = 0;
+    zb.stride = 0;
+    zb.depth.clear();
+    zb.colour.clear();
+    zb.items.clear();
+    zb.vertices.clear();
+    zb.values.clear();
+    zb.anyTextured = false;
+}
+
+void zbiCanvasSize(int* width, int* height) {
+    if (zbOutput) {
+        *width = zbOutput->width;
+        *height = zbOutput->height;
+        return;
+    }
+    drGetCanvasSize(width, height);
+}
+
+// A depth as the buffer holds it; depths far outside 0..1 are held to the
+// 16-bit range instead of wrapping round.
+std::int16_t zbiDepth(double z) {
+    if (!(z > -32768.0)) return -32768;
+    if (z >= 32767.0) return 32767;
+    return static_cast<std::int16_t>(static_cast<int>(z));
+}
+
+// The integer part of a pixel coordinate, or -1 for one left of or below
+// the canvas (truncation would put -0.5 into pixel 0).
+int zbiCell(double v) { return v >= 0.0 ? (v < 2147483647.0 ? static_cast<int>(v) : 2147483647) : -1; }
+
+std::uint32_t zbiPaletteCode(double code) {
+    const double rgb[3] = {code, 0.0, 0.0};
+    return drGetNearestColorCode(rgb);
+}
+
+std::uint32_t zbiRgbCode(double r, double g, double b) {
+    const double rgb[3] = {r, g, b};
+    return drGetNearestColorCode(rgb);
+}
+
+// ---- Recording ------------------------------------------------------------------------------
+
+// The colours of the vertices as the fill interpolates them, into the
+// item's kind and, unless constant, one or three channels per vertex.
+void zbiColourKind(ZbItem& it, int n, const ShadeColor* colors, double (*channels)[3]) {
+    const bool coded = colors[0].red < 0.0;
+    const bool rgb = coded || drGetRenderPaletteType() == 2;
+    for (int i = 0; i < n; ++i) {
+        double c[3] = {colors[i].red, colors[i].green, colors[i].blue};
+        if (coded) {
+            // The codes are taken as the colours of their entries for this
+            // polygon, whatever the render palette.
+            const double code = -(c[0] + 100.0);
+            const int entry = code >= 0.0 && code < 256.0 ? static_cast<int>(code) : (code >= 256.0 ? 255 : 0);
+            drGetPaletteColor(entry, &c[0], &c[1], &c[2]);
+        }
+        channels[i][0] = c[0];
+        channels[i][1] = c[1];
+        channels[i][2] = c[2];
+    }
+    bool same = true;
+    for (int i = 1; i < n && same; ++i)
+        same = rgb ? channels[i][0] == channels[0][0] && channels[i][1] == channels[0][1] &&
+                         channels[i][2] == channels[0][2]
+                   : channels[i][0] == channels[0][0];
+    if (same) {
+        it.colourKind = ZB_CONSTANT;
+        it.code = rgb ? drGetNearestColorCode(channels[0]) : drGetRampColorCode(channels[0][0]);
+    } else {
+        it.colourKind = rgb ? ZB_RGB : ZB_RAMP;
+    }
+}
+
+// The colour of edges and outlines for a polygon of these colours.
+std::uint32_t zbiEdgeCode(const ShadeColor* colors, const ZbMaterial* material) {
+    if (!zbEdgesDrawn) return 0;
+    if (zbFacesInBackground) return zbiPaletteCode(-((material ? material->color : 1) + 100.0));
+    if (colors[0].red < 0.0) {
+        double c[3] = {colors[0].red, 0.0, 0.0};
+        const double code = -(c[0] + 100.0);
+        const int entry = code >= 0.0 && code < 256.0 ? static_cast<int>(code) : (code >= 256.0 ? 255 : 0);
+        drGetPaletteColor(entry, &c[0], &c[1], &c[2]);
+        const bool black = c[0] < 0.001 && c[1] < 0.001 && c[2] < 0.001;
+        return black ? zbiRgbCode(1.0, 1.0, 1.0) : zbiRgbCode(0.0, 0.0, 0.0);
+    }
+    return zbiRgbCode(0.0, 0.0, 0.0);
+}
+
+// Grows the records by one item with n vertices and m values per vertex;
+// false after the out-of-memory report (the picture is then given up).
+bool zbiMakeRoom(int n, int m) {
+    try {
+        if (zb.items.size() == zb.items.capacity()) zb.items.reserve(std::max<std::size_t>(4096, 2 * zb.items.size()));
+        if (zb.vertices.size() + n > zb.vertices.capacity())
+            zb.vertices.reserve(std::max<std::size_t>(16384, 2 * (zb.vertices.size() + n)));
+        const std::size_t more = static_cast<std::size_t>(n) * static_cast<std::size_t>(m);
+        if (zb.values.size() + more > zb.values.capacity())
+            zb.values.reserve(std::max<std::size_t>(16384, 2 * (zb.values.size() + more)));
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("zbFillPolygon");
+        zbiRelease();
+        zb.failed = true;
+        return false;
+    } catch (const std::length_error&) {
+        gnOutOfMemory("zbFillPolygon");
+        zbiRelease();
+        zb.failed = true;
+        return false;
+    }
+    return true;
+}
+
+// A polygon reaching further than this many canvases off is left out: its
+// edges would be walked pixel by pixel over that distance.
+constexpr double kReach = 16.0;
+
+bool zbiWithinReach(double x, double y) {
+    return std::isfinite(x) && std::isfinite(y) && std::fabs(x) <= kReach && std::fabs(y) <= kReach;
+}
+
+// ---- Rasterising a band ------------------------------------------------------------------------
+
+// One band's view of the buffer: the rows it owns, and a private depth row
+// for the row above it, which it walks so as to make the outline marks that
+// row puts on its own top row.
+struct ZbBand {
+    int lo, hi;
+    int above;  // hi + 1, or -1 for the top band
+    std::int16_t* aboveDepth;
+};
+
+// A pixel by the depth rule: true when written (the depth is then stored and,
+// in an owned row, the colour too unless keepColour).
+inline bool zbiTest(const ZbBand& b, int x, int y, std::int16_t d) {
+    if (x < 0 || x > zb.width) return false;
+    if (y >= b.lo && y <= b.hi) {
+        std::int16_t& held = zb.depth[static_cast<std::size_t>(y) * zb.stride + static_cast<std::size_t>(x)];
+        if (d >= held) return false;
+        held = d;
+        return true;
+    }
+    if (y == b.above) {
+        std::int16_t& held = b.aboveDepth[x];
+        if (d >= held) return false;
+        held = d;
+        return true;
+    }
+    return false;
+}
+
+inline bool zbiOwned(const ZbBand& b, int y) { return y >= b.lo && y <= b.hi; }
+
+inline void zbiSetColour(int x, int y, std::uint32_t code) {
+    zb.colour[static_cast<std::size_t>(y) * zb.stride + static_cast<std::size_t>(x)] = code;
+}
+
+// The colour of an interior pixel with these values.
+std::uint32_t zbiFaceCode(const ZbItem& it, const double* v, double du, double dv, bool inBackground) {
+    if (inBackground) return zb.background;
+    if (it.textured && sdHooks.textureColor) {
+        const double u = v[4], w = v[5];
+        if (u >= 0.0 && u <= 1.0 && w >= 0.0 && w <= 1.0) {
+            double rgb[3] = {0.0, 0.0, 0.0};
+            sdHooks.textureColor(it.image, u, w, du, dv, rgb);
+            for (int k = 0; k < 3; ++k) rgb[k] = rgb[k] * v[6 + k] + v[9 + k];
+            // An image's colour is a colour under every palette: the nearest one.
+            return drGetNearestColorCode(rgb);
+        }
+    }
+    switch (it.colourKind) {
+        case ZB_CONSTANT: return it.code;
+        case ZB_RAMP: return drGetRampColorCode(v[1]);
+        default: return drGetNearestColorCode(v + 1);
+    }
+}
+
+// An edge walker: it steps along one edge from its upper to its lower
+// vertex through every crossing of a pixel-centre line, and on to the next
+// edge in its direction, until it reaches the bottom vertex.
+struct ZbWalker {
+    const ZbItem* item;
+    const ZbVertex* vtx;
+    const double* vals;  // the item's values, m - 1 a vertex
+    int n, m;
+    int dir;             // +1 towards the next vertex, -1 the previous
+    int at, to;          // the edge's start and end vertices
+    int bottom;
+    bool done;
+    bool flagged;
+    // Where it stands.
+    double x, y;
+    ZbValues v;
+    // The edge.
+    double x1, y1;
+    bool hasX, hasY;
+    double sx;                       // +1 or -1, the direction of x
+    double xc, yAtXc, xStepY;        // next x-crossing, y there, y per step
+    double yc, xAtYc, yStepX;        // next y-crossing, x there, x per step (down)
+    ZbValues vx, dvx;                // values at the x-crossing and per step
+    ZbValues vy, dvy;                // values at the y-crossing and per step
+    double dux, duy, dvxTex, dvyTex; // u and v per pixel, for the image's footprint
+
+    void vertexValues(int i, double* out) const {
+        out[0] = vtx[i].z;
+        for (int k = 1; k < m; ++k) out[k] = vals[static_cast<std::size_t>(i) * (m - 1) + (k - 1)];
+    }
+
+    void zbiInitEdge(int from) {
+        at = from;
+        to = (from + dir + n) % n;
+        flagged = (vtx[dir > 0 ? at : to].flag != 0);
+        const ZbVertex& a = vtx[at];
+        const ZbVertex& e = vtx[to];
+        x = a.x;
+        y = a.y;
+        vertexValues(at, v);
+        x1 = e.x;
+        y1 = e.y;
+        ZbValues ve;
+        vertexValues(to, ve);
+        const double dx = e.x - a.x, dy = e.y - a.y;
+        hasX = std::fabs(dx) > 1e-7;
+        hasY = std::fabs(dy) > 1e-7;
+        sx = dx >= 0.0 ? 1.0 : -1.0;
+        dux = duy = dvxTex = dvyTex = 0.0;
+        if (hasX) {
+            const double inv = 1.0 / dx;
+            xc = std::trunc(a.x) + 0.5;
+            if (sx > 0.0 ? xc <= a.x : xc >= a.x) xc += sx;
+            const double dydx = dy * inv;
+            yAtXc = a.y + (xc - a.x) * dydx;
+            xStepY = dydx * sx;
+            for (int k = 0; k < m; ++k) {
+                const double slope = (ve[k] - v[k]) * inv;
+                vx[k] = v[k] + (xc - a.x) * slope;
+                dvx[k] = slope * sx;
+            }
+            if (m == 12) {
+                dux = (ve[4] - v[4]) * inv;
+                dvxTex = (ve[5] - v[5]) * inv;
+            }
+        }
+        if (hasY) {
+            const double inv = 1.0 / dy;
+            yc = std::trunc(a.y) + 0.5;
+            if (yc >= a.y) yc -= 1.0;
+            const double dxdy = dx * inv;
+            xAtYc = a.x + (yc - a.y) * dxdy;
+            yStepX = dxdy;
+            for (int k = 0; k < m; ++k) {
+                const double slope = (ve[k] - v[k]) * inv;
+                vy[k] = v[k] + (yc - a.y) * slope;
+                dvy[k] = slope;
+            }
+            if (m == 12) {
+                duy = (ve[4] - v[4]) * inv;
+                dvyTex = (ve[5] - v[5]) * inv;
+            }
+        }
+    }
+
+    void init(const ZbItem& it, const ZbVertex* vertices, const double* values, int top, int bottomVertex, int d) {
+        item = &it;
+        vtx = vertices;
+        vals = values;
+        n = it.n;
+        m = zbiValueCount(it);
+        dir = d;
+        bottom = bottomVertex;
+        done = false;
+        zbiInitEdge(top);
+        if (at == bottom) done = true;
+    }
+
+    // The kind of the next step: 0 the end vertex, 1 the x-crossing, 2 the
+    // y-crossing; and the y it lands on.
+    int next(double* landing) const {
+        const bool xOk = hasX && !(sx > 0.0 ? xc > x1 + 1e-7 : xc < x1 - 1e-7);
+        const bool yOk = hasY && !(yc < y1 - 1e-7);
+        int kind;
+        if (!xOk && !yOk) {
+            kind = 0;
+        } else if (!yOk) {
+            kind = 1;
+        } else if (!xOk) {
+            kind = 2;
+        } else if (yAtXc > yc + 1e-7) {
+            kind = 1;
+        } else if (yc > yAtXc + 1e-7) {
+            kind = 2;
+        } else {
+            // The crossings meet at a pixel corner: the end vertex still
+            // beyond the x-crossing takes the x step first.
+            kind = (sx > 0.0 ? x1 > xc : x1 < xc) ? 1 : 2;
+        }
+        *landing = kind == 0 ? y1 : kind == 1 ? yAtXc : yc;
+        return kind;
+    }
+
+    // Takes the step; at the bottom vertex the walker is done.
+    void zbiStepEdge(int kind) {
+        if (kind == 1) {
+            x = xc;
+            y = yAtXc;
+            for (int k = 0; k < m; ++k) {
+                v[k] = vx[k];
+                vx[k] += dvx[k];
+            }
+            xc += sx;
+            yAtXc += xStepY;
+        } else if (kind == 2) {
+            x = xAtYc;
+            y = yc;
+            for (int k = 0; k < m; ++k) {
+                v[k] = vy[k];
+                vy[k] -= dvy[k];
+            }
+            yc -= 1.0;
+            xAtYc -= yStepX;
+        } else {
+            const int end = to;
+            if (end == bottom) {
+                x = x1;
+                y = y1;
+                vertexValues(end, v);
+                done = true;
+            } else {
+                zbiInitEdge(end);
+            }
+        }
+    }
+};
+
+// The walker's pixel where it stands.
+void zbiWalkerPixel(const ZbBand& b, const ZbWalker& w) {
+    const int px = zbiCell(w.x), py = zbiCell(w.y);
+    if (py < 0) return;
+    if (!zbiTest(b, px, py, zbiDepth(w.v[0]))) return;
+    if (!zbiOwned(b, py)) return;
+    std::uint32_t code;
+    if (w.item->edges && w.flagged)
+        code = w.item->edgeCode;
+    else
+        code = zbiFaceCode(*w.item, w.v, w.hasX ? w.dux : w.duy, w.hasX ? w.dvxTex : w.dvyTex, w.item->inBackground);
+    zbiSetColour(px, py, code);
+}
+
+// Where a walker stood on a row at the column it tracks, with its values.
+struct ZbTrack {
+    int column;
+    double x;
+    ZbValues v;
+};
+
+// The span of row r between the walkers' tracked pixels, with the outline
+// marks on the row below.
+void zbiSpan(const ZbBand& b, const ZbItem& it, int m, int r, const ZbTrack& left, const ZbTrack& right) {
+    const int c0 = zbiCell(left.column + 1.5);
+    const double end = right.column - 0.25;
+    if (!(c0 < end)) return;
+    ZbValues v, dv;
+    const double width = right.x - left.x;
+    const double inv = width > 1e-12 ? 1.0 / width : 0.0;
+    for (int k = 0; k < m; ++k) {
+        dv[k] = (right.v[k] - left.v[k]) * inv;
+        v[k] = left.v[k] + (c0 + 0.5 - left.x) * dv[k];
+    }
+    const bool owned = zbiOwned(b, r);
+    const bool marks = it.edges && r - 1 >= b.lo && r - 1 <= b.hi;
+    const bool outlines = it.edges;
+    // 0 nothing yet, 1 the last pixel passed, 2 it was hidden.
+    int last = 0;
+    const double du = m == 12 ? dv[4] : 0.0, dvv = m == 12 ? dv[5] : 0.0;
+    for (int c = c0; c < end; ++c) {
+        const bool passed = zbiTest(b, c, r, zbiDepth(v[0]));
+        if (passed) {
+            if (outlines && last == 2) {
+                // Coming out of the shadow of a nearer polygon: the outline
+                // goes on the row below, the span's own pixel keeps its colour.
+                if (marks) zbiSetColour(c, r - 1, it.edgeCode);
+            } else if (owned) {
+                zbiSetColour(c, r, zbiFaceCode(it, v, du, dvv, it.inBackground));
+            }
+            last = 1;
+        } else {
+            if (outlines && last == 1 && marks && c >= 0 && c <= zb.width) zbiSetColour(c, r - 1, it.edgeCode);
+            last = 2;
+        }
+        for (int k = 0; k < m; ++k) v[k] += dv[k];
+    }
+}
+
+void zbiFillItem(const ZbBand& b, const ZbItem& it) {
+    const ZbVertex* vtx = &zb.vertices[it.first];
+    const double* vals = it.values == ~0u ? nullptr : &zb.values[it.values];
+    const int n = it.n;
+    int top = 0, bottom = 0;
+    for (int i = 1; i < n; ++i) {
+        if (vtx[i].y > vtx[top].y) top = i;
+        if (vtx[i].y < vtx[bottom].y) bottom = i;
+    }
+    const int highest = b.above >= 0 ? b.above : b.hi;
+    const int rowTop = zbiCell(vtx[top].y);
+    const int rowBottom = zbiCell(vtx[bottom].y);
+    ZbWalker a, c;
+    a.init(it, vtx, vals, top, bottom, -1);
+    c.init(it, vtx, vals, top, bottom, +1);
+    const int m = a.m;
+    // Which walker runs on the left: the turn at the top vertex.
+    const ZbVertex& t = vtx[top];
+    const ZbVertex& p = vtx[(top - 1 + n) % n];
+    const ZbVertex& q = vtx[(top + 1) % n];
+    const double cross = (p.x - t.x) * (q.y - t.y) - (p.y - t.y) * (q.x - t.x);
+    ZbWalker& left = cross > 0.0 ? a : c;
+    ZbWalker& right = cross > 0.0 ? c : a;
+    // The top pixel.
+    {
+        const int px = zbiCell(t.x), py = rowTop;
+        ZbValues v;
+        a.vertexValues(top, v);
+        if (py >= 0 && zbiTest(b, px, py, zbiDepth(v[0])) && zbiOwned(b, py)) {
+            const bool edge = it.edges && (vtx[top].flag != 0 || vtx[(top - 1 + n) % n].flag != 0);
+            zbiSetColour(px, py, edge ? it.edgeCode : zbiFaceCode(it, v, 0.0, 0.0, it.inBackground));
+        }
+    }
+    bool finished = left.done || right.done;
+    for (int r = rowTop; !finished; --r) {
+        if (r < b.lo) break;
+        const bool relevant = r <= highest;
+        ZbTrack tl, tr;
+        tl.column = std::numeric_limits<int>::min();
+        tr.column = std::numeric_limits<int>::max();
+        for (ZbWalker* w : {&left, &right}) {
+            ZbTrack& track = w == &left ? tl : tr;
+            while (!w->done) {
+                double landing;
+                const int kind = w->next(&landing);
+                // Off this row: the next step belongs to a lower one.
+                if (std::floor(landing) < r) break;
+                w->zbiStepEdge(kind);
+                if (relevant) zbiWalkerPixel(b, *w);
+                const int col = zbiCell(w->x);
+                const bool better = w == &left ? col > track.column : col < track.column;
+                if (better) {
+                    track.column = col;
+                    track.x = w->x;
+                    for (int k = 0; k < m; ++k) track.v[k] = w->v[k];
+                }
+            }
+            if (w->done) finished = true;
+        }
+        if (relevant && r < rowTop && r > rowBottom && tl.column != std::numeric_limits<int>::min() &&
+            tr.column != std::numeric_limits<int>::max())
+            zbiSpan(b, it, m, r, tl, tr);
+        if (r <= rowBottom) break;
+    }
+}
+
+void zbiDrawItemLine(const ZbBand& b, const ZbItem& it) {
+    const ZbVertex& e0 = zb.vertices[it.first];
+    const ZbVertex& e1 = zb.vertices[it.first + 1];
+    const int m = zbiValueCount(it);
+    ZbValues v0, v1;
+    v0[0] = e0.z;
+    v1[0] = e1.z;
+    const double* vals = it.values == ~0u ? nullptr : &zb.values[it.values];
+    for (int k = 1; k < m; ++k) {
+        v0[k] = vals[k - 1];
+        v1[k] = vals[(m - 1) + (k - 1)];
+    }
+    const double dx = e1.x - e0.x, dy = e1.y - e0.y;
+    const double steps = std::max(std::fabs(dx), std::fabs(dy));
+    const long long n = static_cast<long long>(steps);
+    const double inv = n > 0 ? 1.0 / static_cast<double>(n) : 0.0;
+    // Only the points that can land in the band's rows are visited.
+    const double lowRow = b.lo, highRow = (b.above >= 0 ? b.above : b.hi) + 1.0;
+    long long i0 = 0, i1 = n;
+    if (n > 0 && std::fabs(dy) > 0.0) {
+        const double sy = dy * inv;
+        double ta = (lowRow - e0.y) / sy, tb = (highRow - e0.y) / sy;
+        if (ta > tb) std::swap(ta, tb);
+        i0 = std::max<long long>(0, static_cast<long long>(std::floor(ta)) - 1);
+        i1 = std::min<long long>(n, static_cast<long long>(std::ceil(tb)) + 1);
+    }
+    ZbValues v;
+    for (long long i = i0; i <= i1; ++i) {
+        const double f = static_cast<double>(i) * inv;
+        const double x = e0.x + dx * f, y = e0.y + dy * f;
+        const int px = zbiCell(x), py = zbiCell(y);
+        if (py < 0 || px < 0 || px > zb.width) continue;
+        for (int k = 0; k < m; ++k) v[k] = v0[k] + (v1[k] - v0[k]) * f;
+        if (!zbiTest(b, px, py, zbiDepth(v[0])) || !zbiOwned(b, py)) continue;
+        zbiSetColour(px, py, zbiFaceCode(it, v, 0.0, 0.0, false));
+    }
+}
+
+void zbiDrawRows() {
+    const int rows = zb.height;
+    for (int y = 0; y <= rows; ++y) {
+        const std::uint32_t* row = &zb.colour[static_cast<std::size_t>(y) * zb.stride];
+        if (zbOutput) {
+            if (zbOutput->row) zbOutput->row(y, row);
+        } else if (y < rows) {
+            drDrawPaletteIndexRow(y, row);
+        }
+    }
+}
+
+}  // namespace
+
+void zbSetOutput(const ZbOutput* output) { zbOutput = output; }
+
+bool zbBufferHeld() { return zb.held; }
+
+int zbRecordedCount() { return static_cast<int>(zb.items.size()); }
+
+void zbReleaseBuffer() { zbiRelease(); }
+
+int zbInitBuffer() {
+    // Rows of a picture given up before its flush go without being drawn:
+    // every picture starts from cleared rows.
+    zbiFinish();
+    int w = 0, h = 0;
+    zbiCanvasSize(&w, &h);
+    if (w <= 0 || h <= 0) return 0;
+    zb.width = w;
+    zb.height = h;
+    zb.stride = static_cast<std::size_t>(w) + 1;
+    double bg[3] = {1.0, 1.0, 1.0};
+    drGetBackgroundColor(&bg[0], &bg[1], &bg[2]);
+    zb.background = drGetNearestColorCode(bg);
+    try {
+        // Rows for the canvas's own height, the guard row and column
+        // included, all of them or none.
+        const std::size_t cells = zb.stride * (static_cast<std::size_t>(h) + 1);
+        zb.depth.assign(cells, zbEmptyDepth);
+        zb.colour.assign(cells, zb.background);
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("zbInitBuffer");
+        zbiRelease();
+        return 1;
+    } catch (const std::length_error&) {
+        gnOutOfMemory("zbInitBuffer");
+        zbiRelease();
+        return 1;
+    }
+    zb.held = true;
+    return 0;
+}
+
+int zbSetFillStyle(int style) {
+    if (style < 0 || style > 2) return 1;
+    zbFacesInBackground = style == 1;
+    zbEdgesDrawn = style == 1 || style == 2;
+    return 0;
+}
+
+void zbFillPolygon(int n, const ShadeVertex* vertices, const ShadeColor* colors, const int* edgeFlags,
+                   const Mpoint2* texture, const Mpoint3* factors, const Mpoint3* offsets, const ZbMaterial* material) {
+    if (!zb.held || n < 3 || n > 65535 || !vertices || !colors) return;
+    for (int i = 0; i < n; ++i)
+        if (!zbiWithinReach(vertices[i].x, vertices[i].y) || !std::isfinite(vertices[i].z)) return;
+    const double W = zb.width, H = zb.height;
+    double low = vertices[0].y, high = vertices[0].y;
+    for (int i = 1; i < n; ++i) {
+        low = std::min(low, vertices[i].y);
+        high = std::max(high, vertices[i].y);
+    }
+    const int rowLow = std::max(0, zbiCell(low * H));
+    const int rowHigh = std::min(zb.height, high * H < 0.0 ? -1 : zbiCell(high * H));
+    if (high * H < 0.0 || rowLow > zb.height || rowHigh < rowLow) return;
+    ZbItem it{};
+    it.n = static_cast<std::uint16_t>(n);
+    it.rowLow = rowLow;
+    it.rowHigh = rowHigh;
+    it.image = material ? material->image : nullptr;
+    it.edges = zbEdgesDrawn;
+    it.inBackground = zbFacesInBackground;
+    it.textured = it.image && texture && sdHooks.textureColor && drGetRenderPaletteType() != 0 ? 1 : 0;
+    double smallChannels[8][3];
+    ZbVector<double> bigChannels;
+    double(*channels)[3] = smallChannels;
+    if (n > 8) {
+        try {
+            bigChannels.resize(static_cast<std::size_t>(n) * 3);
+        } catch (const std::bad_alloc&) {
+            gnOutOfMemory("zbFillPolygon");
+            return;
+        }
+        channels = reinterpret_cast<double(*)[3]>(bigChannels.data());
+    }
+    zbiColourKind(it, n, colors, channels);
+    it.edgeCode = zbiEdgeCode(colors, material);
+    const int m = zbiValueCount(it);
+    if (!zbiMakeRoom(n, m - 1)) return;
+    it.first = static_cast<std::uint32_t>(zb.vertices.size());
+    it.values = m > 1 ? static_cast<std::uint32_t>(zb.values.size()) : ~0u;
+    for (int i = 0; i < n; ++i) {
+        zb.vertices.push_back(ZbVertex{vertices[i].x * W, vertices[i].y * H, vertices[i].z * zbDepthScale,
+                                       edgeFlags ? edgeFlags[i] : 0});
+        if (m == 1) continue;
+        if (it.colourKind == ZB_RAMP) {
+            zb.values.push_back(channels[i][0]);
+        } else {
+            const double* c = it.colourKind == ZB_CONSTANT ? channels[0] : channels[i];
+            zb.values.insert(zb.values.end(), {c[0], c[1], c[2]});
+        }
+        if (it.colourKind == ZB_RAMP && m == 12) zb.values.insert(zb.values.end(), {0.0, 0.0});
+        if (m == 12) {
+            const Mpoint3 f = factors ? factors[i] : Mpoint3{1.0, 1.0, 1.0};
+            const Mpoint3 o = offsets ? offsets[i] : Mpoint3{0.0, 0.0, 0.0};
+            zb.values.insert(zb.values.end(), {texture[i].x, texture[i].y, f.x, f.y, f.z, o.x, o.y, o.z});
+        }
+    }
+    if (it.textured) zb.anyTextured = true;
+    zb.items.push_back(it);
+}
+
+void zbDrawLine(const ShadeVertex* ends, const ShadeColor* colors) {
+    if (!zb.held || !ends || !colors) return;
+    for (int i = 0; i < 2; ++i)
+        if (!zbiWithinReach(ends[i].x, ends[i].y) || !std::isfinite(ends[i].z)) return;
+    const double W = zb.width, H = zb.height;
+    ZbVertex e[2];
+    for (int i = 0; i < 2; ++i)
+        e[i] = ZbVertex{std::floor(ends[i].x * W + 0.5), std::floor(ends[i].y * H + 0.5),
+                        std::floor(ends[i].z * zbDepthScale + 0.5), 0};
+    const int rowLow = static_cast<int>(std::max(0.0, std::min(e[0].y, e[1].y)));
+    const int rowHigh = static_cast<int>(std::min<double>(zb.height, std::max(e[0].y, e[1].y)));
+    if (std::max(e[0].y, e[1].y) < 0.0 || rowLow > zb.height || rowHigh < rowLow) return;
+    ZbItem it{};
+    it.n = 0;
+    it.rowLow = rowLow;
+    it.rowHigh = rowHigh;
+    double channels[2][3];
+    zbiColourKind(it, 2, colors, channels);
+    const int m = zbiValueCount(it);
+    if (!zbiMakeRoom(2, m - 1)) return;
+    it.first = static_cast<std::uint32_t>(zb.vertices.size());
+    it.values = m > 1 ? static_cast<std::uint32_t>(zb.values.size()) : ~0u;
+    for (int i = 0; i < 2; ++i) {
+        zb.vertices.push_back(e[i]);
+        if (it.colourKind == ZB_RAMP) zb.values.push_back(channels[i][0]);
+        if (it.colourKind == ZB_RGB) zb.values.insert(zb.values.end(), {channels[i][0], channels[i][1], channels[i][2]});
+    }
+    zb.items.push_back(it);
+}
+
+int zbFlushBuffer() {
+    if (!zb.held) {
+        const bool failed = zb.failed;
+        zbiFinish();
+        return failed ? 1 : 0;
+    }
+    const int rows = zb.height + 1;
+    const int bands = (rows + zbBandRows - 1) / zbBandRows;
+    // The recorded items of each band, in the order they were recorded.
+    ZbVector<std::uint32_t> start, order;
+    try {
+        start.assign(static_cast<std::size_t>(bands) + 1, 0);
+        for (const ZbItem& it : zb.items) {
+            const int first = it.rowLow > 0 ? (it.rowLow - 1) / zbBandRows : 0;
+            const int last = std::min(bands - 1, it.rowHigh / zbBandRows);
+            for (int k = first; k <= last; ++k) ++start[static_cast<std::size_t>(k) + 1];
+        }
+        for (int k = 0; k < bands; ++k) start[static_cast<std::size_t>(k) + 1] += start[static_cast<std::size_t>(k)];
+        order.resize(start[static_cast<std::size_t>(bands)]);
+        ZbVector<std::uint32_t> fill(start.begin(), start.end() - 1);
+        for (std::size_t i = 0; i < zb.items.size(); ++i) {
+            const ZbItem& it = zb.items[i];
+            const int first = it.rowLow > 0 ? (it.rowLow - 1) / zbBandRows : 0;
+            const int last = std::min(bands - 1, it.rowHigh / zbBandRows);
+            for (int k = first; k <= last; ++k) order[fill[static_cast<std::size_t>(k)]++] = static_cast<std::uint32_t>(i);
+        }
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("zbFlushBuffer");
+        zbiRelease();
+        return 1;
+    }
+    // The image's colours come through a hook that may not be safe on
+    // several threads, and a palette display's nearest colour asks the
+    // system: such pictures are rasterised on this thread.
+    const int workers = zb.anyTextured || drIsPaletteDisplay() ? 1 : std::max(1, gnThreadCount());
+    const std::size_t stride = zb.stride;
+    const GnParallelResult result = gnRunParallel(
+        bands, 1, workers,
+        [&](int, int begin, int end) {
+            std::vector<std::int16_t> above;
+            try {
+                above.resize(stride);
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+            for (int k = begin; k < end; ++k) {
+                ZbBand b;
+                b.lo = k * zbBandRows;
+                b.hi = std::min(zb.height, b.lo + zbBandRows - 1);
+                b.above = b.hi < zb.height ? b.hi + 1 : -1;
+                std::fill(above.begin(), above.end(), zbEmptyDepth);
+                b.aboveDepth = above.data();
+                for (std::uint32_t i = start[static_cast<std::size_t>(k)]; i < start[static_cast<std::size_t>(k) + 1]; ++i) {
+                    const ZbItem& it = zb.items[order[i]];
+                    if (it.n == 0)
+                        zbiDrawItemLine(b, it);
+                    else
+                        zbiFillItem(b, it);
+                }
+            }
+            return true;
+        },
+        [](double) { return true; });
+    if (result != GnParallelResult::done) {
+        gnOutOfMemory("zbFlushBuffer");
+        zbiRelease();
+        return 1;
+    }
+    zbiDrawRows();
+    zbiFinish();
+    return 0;
+}
