@@ -530,3 +530,5 @@ void mfETPackageDialog() {
 
 bool mfiSetUpRechargePackageDialog(AreaPackageWork* work) { return AreaPackageDialog(kRecharge, work).setUp(); }
 bool mfiSetUpETPackageDialog(AreaPackageWork* work) { return AreaPackageDialog(kET, work).setUp(); }
+void mfiFreeETDialog(AreaPackageWork* work) { freeWork(work); }
+void mfiStoreETArrays(const AreaPackageWork& work) { storeArrays(kET, work); }

@@ -39,3 +39,9 @@ void mfETPackageDialog();
 // nothing left allocated, when a copy could not be made whole.
 bool mfiSetUpRechargePackageDialog(AreaPackageWork* work);
 bool mfiSetUpETPackageDialog(AreaPackageWork* work);
+// Frees every copy and flag vector (the page benches set up and tear down
+// the dialog's working state without showing it).
+void mfiFreeETDialog(AreaPackageWork* work);
+// The working state into the first N stress periods: use-previous bytes,
+// print codes, multipliers and every value; the records' other fields stay.
+void mfiStoreETArrays(const AreaPackageWork& work);
