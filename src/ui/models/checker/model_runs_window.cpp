@@ -169,9 +169,11 @@ void showRuns() {
     if (shownLogRun != selectedRun || shownLogLines != run->lineCount) {
         fillList(gnRunsLog, std::vector<std::string>(run->lines.begin(), run->lines.end()));
         const int count = static_cast<int>(run->lines.size());
-        if (count > 0) {
-            HWND list = GetDlgItem(tkGetWindowHandle(gnModelRunsWindow), gnRunsLog);
-            if (list) SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(count - 1), 0);
+        // The newest lines in view, none of them marked.
+        HWND list = GetDlgItem(tkGetWindowHandle(gnModelRunsWindow), gnRunsLog);
+        if (list) {
+            SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+            if (count > 0) SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(count - 1), 0);
         }
         shownLogRun = selectedRun;
         shownLogLines = run->lineCount;
@@ -370,7 +372,11 @@ void gnRunModelProgram(int model) {
 
 void gnShowModelRunsWindow(int select) {
     const bool wasShown = tkIsWindowShown(gnModelRunsWindow);
-    if (!tkFindWindow(gnModelRunsWindow, 1, 1)) {
+    WindowRecord* record = tkFindWindow(gnModelRunsWindow, 1, 1);
+    // Shown here, not by a wait of its own: the shell waits on it from its
+    // next pass, and a run that ends inside another dialog's wait opens it
+    // from the timer.
+    if (!record || !tkShowWindow(record)) {
         gnMessage(mkStop, "The Model Runs window could not be made.");
         return;
     }
