@@ -259,10 +259,13 @@ DWORD startProcess(const std::vector<std::string>& argv, const std::string& work
     }
 
     // The output file is made here, not in the new process, so that a
-    // file that cannot be made is reported as such before anything runs.
+    // file that cannot be made is reported as such before anything runs. A
+    // symbolic link in its place is refused: in a shared folder such as the
+    // temporary one it could point the truncation at someone else's file.
     Descriptor output;
     if (how && !how->outputPath.empty()) {
-        output.fd = ::open(how->outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
+        output.fd = ::open(how->outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW,
+                           0644);
         if (output.fd < 0) return errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : codeForErrno(errno);
     }
 

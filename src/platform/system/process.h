@@ -52,7 +52,8 @@ std::string platformFindProgram(const std::string& name, DWORD* code = nullptr);
 // its arguments: standard input read from inputPath (empty: inherited),
 // standard output and error both written to outputPath, created or
 // truncated (empty: inherited), and the program put in a process group of
-// its own, so that it and whatever it starts can be ended together.
+// its own, so that it and whatever it starts can be ended together. The
+// output file is never reached through a symbolic link (the start fails).
 struct PlatformProcessSetup {
     std::string inputPath;
     std::string outputPath;

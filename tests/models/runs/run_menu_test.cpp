@@ -324,6 +324,58 @@ TEST_F(ModelRunMenus, CancelRunFromTheWindow) {
     EXPECT_LT(took.count(), 1500);
 }
 
+// A run that writes 200,000 lines and ends while the window is closed and a
+// modal dialog (a second chooser) stays open three seconds: the timer still
+// ticks, the run is collected, the window opens again on its own and lists
+// the last 500 lines; the log holds every line.
+TEST_F(ModelRunMenus, RunEndsWhileAModalDialogIsOpen) {
+    const std::string super = writeFile(dir_ + "/busy.mfs", "MODSUP\n");
+    setScript("lines\t200000\nsleep\t1500\n");
+    bool closedWhileRunning = false, shownAgain = false, endedInModal = false;
+    std::vector<std::string> rows, logRows;
+    std::chrono::steady_clock::time_point opened;
+    UINT_PTR waitTimer = 0;
+    const Steps script =
+        begin(MODULE_3DGRID,
+              [&] {
+                  modflowSuperFileName = super;
+                  gnModelProgramPaths[gmpModflow] = runstest::standIn();
+              }) +
+        menu({"MODFLOW", "Run MODFLOW"}) + press(gnSuperFileChooser, 1) +
+        Steps{zuvtest::whenShown(gnModelRunsWindow, [] {})} + press(gnModelRunsWindow, gnRunsClose) +
+        Steps{step([&] { closedWhileRunning = !tkIsWindowShown(gnModelRunsWindow) && gnAnyModelRunRunning(); })} +
+        menu({"MODFLOW", "Run MODFLOW"}) +
+        Steps{zuvtest::whenShown(gnSuperFileChooser,
+                                 [&] {
+                                     opened = std::chrono::steady_clock::now();
+                                     // The test's own clock: the program's stops with the run.
+                                     waitTimer = SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR, DWORD) {});
+                                 }),
+              [&] { return std::chrono::steady_clock::now() - opened >= std::chrono::seconds(3); },
+              step([&] {
+                  KillTimer(nullptr, waitTimer);
+                  endedInModal = tkIsWindowShown(gnSuperFileChooser) && !gnModelRuns.empty() &&
+                                 gnModelRuns[0].state == grsFinished;
+                  shownAgain = tkIsWindowShown(gnModelRunsWindow);
+                  rows = zuvtest::listRows(gnModelRunsWindow, gnRunsList);
+                  logRows = zuvtest::listRows(gnModelRunsWindow, gnRunsLog);
+              })} +
+        press(gnSuperFileChooser, 2) + press(gnModelRunsWindow, gnRunsClose);
+    ASSERT_TRUE(run(script));
+    EXPECT_TRUE(closedWhileRunning);
+    EXPECT_TRUE(endedInModal);
+    EXPECT_TRUE(shownAgain);
+    EXPECT_EQ(rows, std::vector<std::string>{"MODFLOW  busy.mfs  finished, exit status 0"});
+    ASSERT_EQ(logRows.size(), kGnRunLogLines);
+    EXPECT_EQ(logRows.front(), "line 199501");
+    EXPECT_EQ(logRows.back(), "line 200000");
+    ASSERT_EQ(gnModelRuns.size(), 1u);
+    std::ifstream log(gnModelRuns[0].logPath);
+    std::size_t lines = 0;
+    for (std::string line; std::getline(log, line);) ++lines;
+    EXPECT_EQ(lines, 200000u);
+}
+
 TEST_F(ModelRunMenus, ChooserRefusalsAndTexts) {
     // A FEMWATER name that is a geometry file, RT3D's texts, SEEP2D's
     // default name, a missing super file, a program that cannot be found.

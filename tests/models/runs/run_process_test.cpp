@@ -211,6 +211,21 @@ TEST_F(ModelRunProcess, LogGoesToTheTemporaryFolderWhenTheSuperFilesIsReadOnly) 
     });
 }
 
+TEST_F(ModelRunProcess, ALogThatIsASymbolicLinkIsRefused) {
+    const std::string victim = writeFile(dir_ + "victim.txt", "keep me\n");
+    const std::string super = writeFile(dir_ + "twri.mfs", "MODSUP\n");
+    std::filesystem::create_symlink(victim, dir_ + "twri.modflow.log");
+    std::uint32_t code = 0;
+    EXPECT_EQ(gnStartModelRun(gmpModflow, runstest::standIn(), super, &code), -1);
+    EXPECT_NE(code, 0u);
+    EXPECT_TRUE(gnModelRuns.empty());
+    std::ifstream in(victim);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "keep me");
+    EXPECT_FALSE(std::filesystem::exists(record_));
+}
+
 TEST_F(ModelRunProcess, ProgramLookup) {
     // The key set: that file, executable or not.
     gnModelProgramPaths[gmpModflow] = runstest::standIn();

@@ -202,7 +202,13 @@ void gnWriteModelProgramSettings(const char* file) {
 
 std::string gnModelProgramPath(int program, std::uint32_t* code) {
     DWORD why = 0;
-    const std::string& chosen = gnModelProgramPaths[program >= 0 && program < gmpCount ? program : 0];
+    std::string chosen = gnModelProgramPaths[program >= 0 && program < gmpCount ? program : 0];
+    // A relative name (a settings file edited by hand) is taken from the
+    // current directory, and started by that path, never looked up.
+    if (!chosen.empty() && chosen[0] != '/') {
+        std::vector<char> cwd(4096);
+        if (::getcwd(cwd.data(), cwd.size())) chosen = std::string(cwd.data()) + "/" + chosen;
+    }
     std::string found;
     if (!chosen.empty()) {
         // A chosen program is that file and no other: no lookup on PATH.

@@ -757,7 +757,7 @@ struct WishRow {
 }  // namespace
 
 TEST_F(FemwaterMenuWishes, FollowTheMeshTheRunAndTheSelection) {
-    const std::vector<int> common = {0, 1, 2, 3, 6, 7, 8, 9, 12, 13, 14, 16, 17, 18, 19, 20, 26};
+    const std::vector<int> common = {0, 1, 2, 3, 4, 6, 7, 8, 9, 12, 13, 14, 16, 17, 18, 19, 20, 26};
     auto with = [&](std::vector<int> extra, std::vector<int> without = {}) {
         std::vector<int> out;
         for (int i : common)
@@ -767,7 +767,7 @@ TEST_F(FemwaterMenuWishes, FollowTheMeshTheRunAndTheSelection) {
         return out;
     };
     const std::vector<WishRow> rows = {
-        {"no mesh", false, 2, 1, true, true, false, false, {0}},
+        {"no mesh", false, 2, 1, true, true, false, false, {0, 4}},
         {"mesh, coupled transient", true, 2, 1, false, false, false, false, with({10, 11})},
         {"flow only", true, 0, 1, false, false, false, false, with({11})},
         {"steady", true, 1, 0, false, false, false, false, with({10})},
