@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -224,6 +225,45 @@ TEST_F(ModelRunProcess, ALogThatIsASymbolicLinkIsRefused) {
     std::getline(in, text);
     EXPECT_EQ(text, "keep me");
     EXPECT_FALSE(std::filesystem::exists(record_));
+}
+
+TEST_F(ModelRunProcess, ResultFilesNamedBySuperFiles) {
+    const std::string folder = dir_ + "results/";
+    std::filesystem::create_directory(folder);
+    GnModelRun run;
+    run.startedWallClock = static_cast<std::int64_t>(::time(nullptr));
+    // Written before the run: not the run's.
+    writeFile(folder + "old.phd", "old\n");
+    const timespec past[2] = {{run.startedWallClock - 100, 0}, {run.startedWallClock - 100, 0}};
+    ::utimensat(AT_FDCWD, (folder + "old.phd").c_str(), past, 0);
+    writeFile(folder + "new head.hed", "h\n");
+    writeFile(folder + "flow40.ccf", "c\n");
+    struct Case {
+        int program;
+        const char* file;
+        const char* text;
+        std::vector<std::string> kinds, names;
+        std::vector<bool> written;
+    };
+    const Case cases[] = {
+        {gmpModflow, "m.mfs", "MODSUP\nLIST  -6 \"m.out\"\nHEAD  -30 \"new head.hed\"\nDRAW  -31 \"m.ddn\"\nCCF   -40 \"flow40.ccf\"\n",
+         {"HEAD", "DRAW", "CCF"}, {"new head.hed", "m.ddn", "flow40.ccf"}, {true, false, true}},
+        {gmpFemwater, "f.3sp", "FEMSUP\nGEOM f.3dm\nPSOL old.phd\nVSOL \"f.vel\"\nCSOL flow40.ccf\n",
+         {"PSOL", "VSOL", "CSOL"}, {"old.phd", "f.vel", "flow40.ccf"}, {false, false, true}},
+        {gmpMt3d, "t.mts", "MT3DSUP\n", {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        run.program = c.program;
+        run.superFile = writeFile(folder + c.file, c.text);
+        const std::vector<GnResultFile> files = gnModelRunResultFiles(run);
+        ASSERT_EQ(files.size(), c.kinds.size());
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            EXPECT_EQ(files[i].kind, c.kinds[i]);
+            EXPECT_EQ(files[i].path, folder + c.names[i]);
+            EXPECT_EQ(files[i].written, c.written[i]) << files[i].path;
+        }
+    }
 }
 
 TEST_F(ModelRunProcess, ProgramLookup) {
