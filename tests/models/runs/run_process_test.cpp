@@ -69,6 +69,8 @@ TEST_F(ModelRunProcess, StraceSubject) {
 
 TEST_F(ModelRunProcess, StartsNoShell) {
     if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+    // A container may forbid tracing altogether.
+    if (std::system("strace -f -qq -e trace=none true >/dev/null 2>&1") != 0) GTEST_SKIP() << "tracing is not permitted";
     char self[PATH_MAX] = {};
     const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
     ASSERT_GT(n, 0);
