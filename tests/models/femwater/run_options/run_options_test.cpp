@@ -709,13 +709,14 @@ TEST_F(RunOptionDialogs, MenuOffersTheDialogsOnceAMeshIsOpen) {
                               [] { return true; }, grab(flowOnly), step([this] { forgetProject(); })};
     ASSERT_TRUE(run(steps));
     EXPECT_TRUE(before[0]);
-    // Separators have no state and the run's item is not the menu's to set.
+    // A run reads its super file from disk: offered with or without a mesh.
+    EXPECT_TRUE(before[4]);
+    // Separators have no state.
     for (int i = 1; i < FW_MENU_ITEM_COUNT; ++i) {
         if (i == 4 || i == 5 || i == 15 || i == 21) continue;
         EXPECT_FALSE(before[i]) << "no mesh: item " << i;
     }
-    for (int i : {0, 1, 2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 18, 19, 20, 26}) EXPECT_TRUE(withMesh[i]) << i;
-    EXPECT_FALSE(withMesh[4]) << "the run is not part of this build";
+    for (int i : {0, 1, 2, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 18, 19, 20, 26}) EXPECT_TRUE(withMesh[i]) << i;
     EXPECT_FALSE(flowOnly[10]) << "no particle tracking in a flow-only run";
     EXPECT_FALSE(flowOnly[11]) << "no time control in a steady run";
     EXPECT_TRUE(flowOnly[0]);
