@@ -194,9 +194,9 @@ void showRuns() {
 
 void CALLBACK refreshTick(HWND, UINT, UINT_PTR, DWORD) { gnRefreshModelRuns(); }
 
-void startRefreshing() {
-    if (!refreshTimer) refreshTimer = SetTimer(nullptr, 0, kRefreshMs, refreshTick);
-}
+// Setting the timer again is harmless, and makes one anew when the window
+// manager was reset under it (a second program start in one process).
+void startRefreshing() { refreshTimer = SetTimer(nullptr, refreshTimer, kRefreshMs, refreshTick); }
 
 void stopRefreshing() {
     if (refreshTimer) KillTimer(nullptr, refreshTimer);
