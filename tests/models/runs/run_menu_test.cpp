@@ -21,6 +21,7 @@
 #include "data/models/modpath/particles/particle_set.h"
 #include "data/models/mt3d/mt3d_data.h"
 #include "platform/resource/resource.h"
+#include "platform/system/process.h"
 #include "runs_fixture.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
@@ -376,11 +377,42 @@ TEST_F(ModelRunMenus, RunEndsWhileAModalDialogIsOpen) {
     EXPECT_EQ(lines, 200000u);
 }
 
+// The transport run in RT3D mode: its own key, its own log name, and no
+// results to read (no reader of concentration files).
+TEST_F(ModelRunMenus, Rt3dRunUsesItsKeyAndOffersNoResults) {
+    const std::string super = writeFile(dir_ + "/plume.rts", "RT3DSUP\n");
+    bool readEnabled = true;
+    std::vector<std::string> rows;
+    const Steps script = begin(MODULE_3DGRID,
+                               [&] {
+                                   mtModelKind = 1;
+                                   mtSuperFileName = super;
+                                   gnModelProgramPaths[gmpMt3d] = dir_ + "/not-this-one";
+                                   gnModelProgramPaths[gmpRt3d] = runstest::standIn();
+                               }) +
+                         menu({"MT3D/RT3D", "Run RT3D..."}) + press(gnSuperFileChooser, 1) +
+                         Steps{zuvtest::whenShown(gnModelRunsWindow, [] {}), runEnded(0), step([&] {
+                                   gnRefreshModelRuns();
+                                   rows = zuvtest::listRows(gnModelRunsWindow, gnRunsList);
+                                   readEnabled = zuvtest::enabled(zuvtest::dialogItem(gnModelRunsWindow, gnRunsReadResults));
+                                   mtModelKind = 0;
+                               })} +
+                         press(gnModelRunsWindow, gnRunsClose);
+    ASSERT_TRUE(run(script));
+    EXPECT_EQ(rows, std::vector<std::string>{"RT3D  plume.rts  finished, exit status 0"});
+    EXPECT_FALSE(readEnabled);
+    const auto records = runstest::readRecords(record_);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].argv, (std::vector<std::string>{runstest::standIn(), super}));
+    EXPECT_TRUE(fs::exists(dir_ + "/plume.rt3d.log"));
+}
+
 TEST_F(ModelRunMenus, ChooserRefusalsAndTexts) {
     // A FEMWATER name that is a geometry file, RT3D's texts, SEEP2D's
     // default name, a missing super file, a program that cannot be found.
     const std::string geometry = writeFile(dir_ + "/mesh.3dm", "MESH3D\n");
     const std::string missingProgram = dir_ + "/gone/femwater";
+    const std::string programDir = dir_ + "/programs";
     std::string femwaterFile, rt3dFile, seepFile, seepProgram, rt3dItem;
     std::vector<std::string> texts;
     const Steps script =
@@ -408,7 +440,10 @@ TEST_F(ModelRunMenus, ChooserRefusalsAndTexts) {
         Steps{step([&] {
             mtModelKind = 0;
             gsSwitchModule(MODULE_2DMESH);
-            gnModelProgramPaths[gmpSeep2d] = runstest::standIn();
+            // No key: the program folder (the -r option's) holds "seep2d".
+            fs::create_directory(programDir);
+            fs::copy_file(runstest::standIn(), programDir + "/seep2d");
+            platformSetProgramDirectory(programDir.c_str());
             tkRequestRedraw(0);
         }),
               step([] {})} +
@@ -419,11 +454,15 @@ TEST_F(ModelRunMenus, ChooserRefusalsAndTexts) {
                                      seepProgram = staticText(gnSuperFileChooser, gnChooserProgram);
                                  })} +
         press(gnSuperFileChooser, 1) + Steps{messageCount(3)} + press(gnSuperFileChooser, 2) +
-        Steps{step([&] { texts = messages(); })};
+        Steps{step([&] {
+            texts = messages();
+            platformSetProgramDirectory(nullptr);
+        })};
     ASSERT_TRUE(run(script));
     EXPECT_EQ(femwaterFile, "NOT DEFINED");
     EXPECT_EQ(rt3dFile, "NOT DEFINED");
     EXPECT_NE(seepFile.find("seep2d.sps"), std::string::npos) << seepFile;
+    EXPECT_NE(seepProgram.find("seep2d"), std::string::npos) << seepProgram;
     EXPECT_NE(seepProgram, "NOT FOUND");
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0],
