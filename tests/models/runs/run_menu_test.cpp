@@ -210,7 +210,7 @@ TEST_F(ModelRunMenus, ModflowRunFromChooserToResults) {
 
     EXPECT_EQ(rows, std::vector<std::string>{"MODFLOW  twri.mfs  finished, exit status 0"});
     EXPECT_EQ(logRows, (std::vector<std::string>{"MODFLOW stand-in", "done"}));
-    EXPECT_EQ(logPath, "Log: " + runDir + "/twri.modflow.log");
+    EXPECT_EQ(logPath, runDir + "/twri.modflow.log");
     EXPECT_TRUE(readEnabled);
     EXPECT_FALSE(cancelEnabled);
     EXPECT_FALSE(shownAfterClose);

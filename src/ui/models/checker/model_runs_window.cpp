@@ -178,7 +178,7 @@ void showRuns() {
         shownLogRun = selectedRun;
         shownLogLines = run->lineCount;
     }
-    tkSetText(gnModelRunsWindow, gnRunsLogPath, ("Log: " + run->logPath).c_str());
+    tkSetText(gnModelRunsWindow, gnRunsLogPath, run->logPath.c_str());
     if (run->state == grsRunning && !run->cancelRequested)
         tkEnableControl(gnModelRunsWindow, gnRunsCancel);
     else
