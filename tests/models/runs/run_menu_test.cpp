@@ -407,6 +407,27 @@ TEST_F(ModelRunMenus, Rt3dRunUsesItsKeyAndOffersNoResults) {
     EXPECT_TRUE(fs::exists(dir_ + "/plume.rt3d.log"));
 }
 
+// A SEEP2D run's results come through its own Read Solution dialog.
+TEST_F(ModelRunMenus, Seep2dResultsOpenItsReadSolutionDialog) {
+    const std::string super = writeFile(dir_ + "/dam.sps", "SEEPSUPER\n");
+    bool dialogShown = false;
+    const Steps script = begin(MODULE_2DMESH,
+                               [&] {
+                                   std::snprintf(seep2dModel.superFilePath, SP_NAME_SIZE, "%s", super.c_str());
+                                   gnModelProgramPaths[gmpSeep2d] = runstest::standIn();
+                               }) +
+                         menu({"SEEP2D", "Run SEEP2D..."}) + press(gnSuperFileChooser, 1) +
+                         Steps{zuvtest::whenShown(gnModelRunsWindow, [] {}), runEnded(0),
+                               step([] { gnRefreshModelRuns(); })} +
+                         press(gnModelRunsWindow, gnRunsReadResults) +
+                         Steps{zuvtest::whenShown(275, [&] { dialogShown = true; })} + press(275, 2) +
+                         press(gnModelRunsWindow, gnRunsClose);
+    ASSERT_TRUE(run(script));
+    EXPECT_TRUE(dialogShown);
+    ASSERT_EQ(gnModelRuns.size(), 1u);
+    EXPECT_EQ(gnModelRunText(gnModelRuns[0]), "SEEP 2D  dam.sps  finished, exit status 0");
+}
+
 TEST_F(ModelRunMenus, ChooserRefusalsAndTexts) {
     // A FEMWATER name that is a geometry file, RT3D's texts, SEEP2D's
     // default name, a missing super file, a program that cannot be found.
