@@ -5,6 +5,7 @@
 #include "data/datasets/material.h"
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "app/delete_selection.h"
 #include "app/settings/settings.h"
@@ -281,6 +282,13 @@ void gsiGraphicsEvent(LoopState& s, int code, const int modifiers[6], int x, int
     }
 }
 
+const GsModelessWindow* modelessWindowOf(int dialog) {
+    if (dialog < 0) return nullptr;
+    for (const GsModelessWindow& w : gsModelessWindows())
+        if (w.window == dialog) return &w;
+    return nullptr;
+}
+
 void gsiDispatchEvent(LoopState& s, int code, int dialog, int window, const int modifiers[6], int x, int y) {
     if (code == EV_MENU) {
         int menu = -1, item = -1;
@@ -310,6 +318,8 @@ void gsiDispatchEvent(LoopState& s, int code, int dialog, int window, const int 
         }
     } else if (dialog == gsModelChecker) {
         gnDispatchModelCheckerEvent(code, modifiers[0]);
+    } else if (const GsModelessWindow* modeless = modelessWindowOf(dialog)) {
+        modeless->handleEvent(code, modifiers[0]);
     } else if (window == gsPlotWindow && code == EV_CLOSE) {
         tkCloseWindow(gsPlotWindow);
         drSelectCanvas(gsGraphicsWindow, -1);
@@ -330,12 +340,13 @@ void gsiRunEventLoop() {
         const int windowCount = tkIsWindowShown(gsPlotWindow) ? 2 : 1;
         // The modeless windows are waited on while they are shown: the
         // list is made again every pass, as they open and close.
-        int dialogs[3] = {gsToolPalette, gsEditStrip};
-        int dialogCount = 2;
-        if (tkIsWindowShown(gsModelChecker)) dialogs[dialogCount++] = gsModelChecker;
+        std::vector<int> dialogs = {gsToolPalette, gsEditStrip};
+        if (tkIsWindowShown(gsModelChecker)) dialogs.push_back(gsModelChecker);
+        for (const GsModelessWindow& w : gsModelessWindows())
+            if (tkIsWindowShown(w.window)) dialogs.push_back(w.window);
         int x = 0, y = 0, dialog = -1, window = -1, modifiers[6] = {};
-        const int code =
-            tkWaitEvent(1, dialogs, dialogCount, windows, windowCount, &x, &y, &dialog, &window, modifiers);
+        const int code = tkWaitEvent(1, dialogs.data(), static_cast<int>(dialogs.size()), windows, windowCount, &x, &y,
+                                     &dialog, &window, modifiers);
         platformReapChildren();
 
         if (firstPass) gsiFirstPass();

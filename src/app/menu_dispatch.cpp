@@ -726,36 +726,36 @@ bool gsiCommandBuilt(int menuIndex, int menu, int item) {
                    (menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4 || (item >= 6 && item <= 8) ||
                                        item == 10 || item == 11 || item == 13)) ||
                    ((menuIndex == 5 || menuIndex == 8) && (item == 0 || item == 2 || (item >= 4 && item <= 8) || item == 10)) ||
-                   // MODFLOW: Read, Save, Delete and Check Simulation, Display Opts,
+                   // MODFLOW: Read, Save, Delete, Check and Run Simulation, Display Opts,
                    // Point and Areal Sources/Sinks, Cell Attributes, Material
                    // Properties, Basic Package, Output Control, BCF Package,
                    // ET and Recharge Package and the three solvers; the list
                    // packages' dialogs (Well, Drain, River, General Head, Time
                    // Var. Head), Toggle Barrier and the HFB and stream packages.
-                   (menuIndex == 7 && (item <= 3 || (item >= 6 && item <= 11) || (item >= 13 && item <= 27))) ||
-                   // FEMWATER: Read, Save, Delete and Check Simulation; Assign Node/Face
+                   (menuIndex == 7 && (item <= 4 || (item >= 6 && item <= 11) || (item >= 13 && item <= 27))) ||
+                   // FEMWATER: Read, Save, Delete, Check and Run Simulation; Assign Node/Face
                    // BC, Point Source/Sink BC, Delete BC; the run option
                    // dialogs, Material Properties, Variable BC Opts and Reverse
                    // Reach Direction; BC Display Opts and the canal commands.
-                   (menuIndex == 6 && (item <= 3 || (item >= 18 && item <= 20) || (item >= 6 && item <= 14) ||
+                   (menuIndex == 6 && (item <= 4 || (item >= 18 && item <= 20) || (item >= 6 && item <= 14) ||
                                        item == 16 || item == 17 || (item >= 22 && item <= 26)));
-        // SEEP2D: the simulation's files, Check Simulation, Read Solution,
+        // SEEP2D: the simulation's files, Check Simulation, Run SEEP2D, Read Solution,
         // the analysis and display options, Material Properties and the
         // conditions; MODPATH:
-        // New, Read, Save, Delete and Check Simulation, Cell Attributes, General
+        // New, Read, Save, Delete, Check and Run Simulation, Cell Attributes, General
         // Options, Layer Data, Output Options, IFACE, ITOP, Particle Options, Generate Particles,
         // Release Times and Display Options.
         case 7:
-            return (menuIndex == 3 && (item == 0 || item == 1 || item == 2 || item == 3 || item == 5 || item == 7 || item == 8 ||
+            return (menuIndex == 3 && (item == 0 || item == 1 || item == 2 || item == 3 || item == 4 || item == 5 || item == 7 || item == 8 ||
                                        item == 10 || item == 11 || item == 12 || item == 13)) ||
-                   (menuIndex == 7 && ((item >= 0 && item <= 4) || item == 7 || item == 8 || item == 10 || item == 11 ||
+                   (menuIndex == 7 && ((item >= 0 && item <= 5) || item == 7 || item == 8 || item == 10 || item == 11 ||
                                        item == 12 || item == 14 || item == 15 || item == 17 || item == 18 || item == 19));
-        // MT3D/RT3D: Read, Save, Delete and Check Simulation; Display Opts;
+        // MT3D/RT3D: Read, Save, Delete, Check and Run Simulation; Display Opts;
         // Point and Areal Sources/Sinks; Cell Attributes; Material
         // Properties; Basic Transport Package; Advection, Dispersion,
         // Source/Sink Mixing and Chemical Reaction Package.
         case 8:
-            return menuIndex == 7 && ((item >= 0 && item <= 3) || (item >= 6 && item <= 10) ||
+            return menuIndex == 7 && ((item >= 0 && item <= 4) || (item >= 6 && item <= 10) ||
                                       (item >= 12 && item <= 16));
         default: return false;
     }

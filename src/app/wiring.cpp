@@ -1,3 +1,4 @@
+#include "ui/models/checker/model_runs_window.h"
 #include "app/wiring.h"
 
 #include "app/delete_selection.h"
@@ -88,6 +89,7 @@ void zuvConnectSubsystems() {
     mtConnectDisplay();
     obConnectObservations();
     gnConnectModelChecker();
+    gnConnectModelRuns();
     zuvConnectScene();
     zuvConnectShading();
 }

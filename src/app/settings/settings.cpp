@@ -1,6 +1,7 @@
 // The two passes over the settings file: read every setting (its default,
 // then the file over it) and write every setting, section by section in
 // the order of the file.
+#include "work/models/runs/model_runs.h"
 #include "app/settings/settings.h"
 
 #include <cstdio>
@@ -218,6 +219,8 @@ void readAll(const char* file, StMode mode) {
     spReadBCDisplayOptions(file);
     if (fresh) spTakeTitleFromSettings();
     axReadPlotAxesOptions(file);
+    // Where the model programs are belongs to the machine, not a project.
+    if (fresh) gnReadModelProgramSettings(file);
     if (fresh) activityFlagOption = 0;
 }
 
@@ -313,6 +316,7 @@ const WriteStep kWritePlan[] = {
     {stMapDrawToolsBlock, nullptr},
     {nullptr, axWritePlotAxesOptions},
     {spDisplayDefaultsBlock, nullptr},
+    {nullptr, gnWriteModelProgramSettings},
 };
 
 #undef ST_HOOK_WRITER

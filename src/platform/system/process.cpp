@@ -10,6 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <set>
 
 #include "platform/system/files.h"
 #include "platform/system/text.h"
@@ -23,6 +26,11 @@ namespace {
 std::string programDirectoryOverride;
 // Started programs not yet collected.
 std::vector<pid_t> children;
+// The watched programs: their ends once collected, and those that lead a
+// process group of their own (kept while the group may have members).
+std::set<pid_t> watched;
+std::map<pid_t, PlatformProcessEnd> ends;
+std::set<pid_t> groups;
 
 std::string executablePath() {
     std::string buf(256, '\0');
@@ -205,14 +213,39 @@ void platformReapChildren() {
         int status = 0;
         const pid_t r = ::waitpid(children[i], &status, WNOHANG);
         // ECHILD: someone else's wait collected it already.
-        if (r == children[i] || (r < 0 && errno == ECHILD))
+        if (r == children[i] || (r < 0 && errno == ECHILD)) {
+            if (watched.count(children[i])) {
+                PlatformProcessEnd end;
+                if (r == children[i] && WIFSIGNALED(status)) {
+                    end.signalled = true;
+                    end.status = WTERMSIG(status);
+                } else if (r == children[i]) {
+                    end.status = WEXITSTATUS(status);
+                } else {
+                    // Collected by another wait: its end cannot be known.
+                    end.status = -1;
+                }
+                ends[children[i]] = end;
+            }
             children.erase(children.begin() + static_cast<std::ptrdiff_t>(i));
+        }
     }
 }
 
 std::size_t platformChildCount() { return children.size(); }
 
-DWORD platformStartProcess(const std::vector<std::string>& argv, const std::string& workingDir) {
+namespace {
+
+// An open descriptor closed on every path out.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+DWORD startProcess(const std::vector<std::string>& argv, const std::string& workingDir,
+                   const PlatformProcessSetup* how, pid_t* started) {
     platformReapChildren();
     if (argv.empty() || argv[0].empty()) return ERROR_FILE_NOT_FOUND;
     DWORD code = 0;
@@ -225,15 +258,31 @@ DWORD platformStartProcess(const std::vector<std::string>& argv, const std::stri
         if (dir.empty() || !isDirectory(dir)) return ERROR_PATH_NOT_FOUND;
     }
 
+    // The output file is made here, not in the new process, so that a
+    // file that cannot be made is reported as such before anything runs. A
+    // symbolic link in its place is refused: in a shared folder such as the
+    // temporary one it could point the truncation at someone else's file.
+    Descriptor output;
+    if (how && !how->outputPath.empty()) {
+        output.fd = ::open(how->outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW,
+                           0644);
+        if (output.fd < 0) return errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : codeForErrno(errno);
+    }
+
     SpawnSetup setup;
     if (posix_spawn_file_actions_init(&setup.actions) != 0) return ERROR_NOT_ENOUGH_MEMORY;
     setup.haveActions = true;
     if (posix_spawnattr_init(&setup.attr) != 0) return ERROR_NOT_ENOUGH_MEMORY;
     setup.haveAttr = true;
 
+    int rc = 0;
+    if (how && !how->inputPath.empty())
+        rc = posix_spawn_file_actions_addopen(&setup.actions, 0, how->inputPath.c_str(), O_RDONLY, 0);
+    if (rc == 0 && output.fd >= 0) rc = posix_spawn_file_actions_adddup2(&setup.actions, output.fd, 1);
+    if (rc == 0 && output.fd >= 0) rc = posix_spawn_file_actions_adddup2(&setup.actions, output.fd, 2);
     // Only standard input, output and error pass to the program, whatever
     // this process has open without close-on-exec.
-    int rc = posix_spawn_file_actions_addclosefrom_np(&setup.actions, 3);
+    if (rc == 0) rc = posix_spawn_file_actions_addclosefrom_np(&setup.actions, 3);
     if (rc == 0 && !dir.empty()) rc = posix_spawn_file_actions_addchdir_np(&setup.actions, dir.c_str());
     // Signals blocked or ignored here must not stay so in the program.
     sigset_t none, all;
@@ -241,9 +290,14 @@ DWORD platformStartProcess(const std::vector<std::string>& argv, const std::stri
     sigfillset(&all);
     sigdelset(&all, SIGKILL);
     sigdelset(&all, SIGSTOP);
+    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+    if (how && how->ownGroup) {
+        flags |= POSIX_SPAWN_SETPGROUP;
+        if (rc == 0) rc = posix_spawnattr_setpgroup(&setup.attr, 0);
+    }
     if (rc == 0) rc = posix_spawnattr_setsigmask(&setup.attr, &none);
     if (rc == 0) rc = posix_spawnattr_setsigdefault(&setup.attr, &all);
-    if (rc == 0) rc = posix_spawnattr_setflags(&setup.attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    if (rc == 0) rc = posix_spawnattr_setflags(&setup.attr, flags);
     if (rc != 0) return codeForErrno(rc);
 
     std::vector<char*> args;
@@ -255,7 +309,47 @@ DWORD platformStartProcess(const std::vector<std::string>& argv, const std::stri
     rc = posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attr, args.data(), environ);
     if (rc != 0) return codeForErrno(rc);
     children.push_back(pid);
+    if (started) *started = pid;
     return 0;
+}
+
+}  // namespace
+
+DWORD platformStartProcess(const std::vector<std::string>& argv, const std::string& workingDir) {
+    return startProcess(argv, workingDir, nullptr, nullptr);
+}
+
+DWORD platformStartWatchedProcess(const std::vector<std::string>& argv, const std::string& workingDir,
+                                  const PlatformProcessSetup& setup, long long* pid) {
+    pid_t started = 0;
+    const DWORD code = startProcess(argv, workingDir, &setup, &started);
+    if (code != 0) return code;
+    watched.insert(started);
+    if (setup.ownGroup) groups.insert(started);
+    if (pid) *pid = started;
+    return 0;
+}
+
+bool platformProcessEnd(long long pid, PlatformProcessEnd* end) {
+    const auto it = ends.find(static_cast<pid_t>(pid));
+    if (it == ends.end()) return false;
+    if (end) *end = it->second;
+    return true;
+}
+
+bool platformProcessGroupAlive(long long pid) {
+    const pid_t group = static_cast<pid_t>(pid);
+    if (!groups.count(group)) return false;
+    if (::kill(-group, 0) == 0 || errno == EPERM) return true;
+    // Gone for good once its leader is collected: the number may be given
+    // to an unrelated group later.
+    if (ends.count(group)) groups.erase(group);
+    return false;
+}
+
+bool platformSignalProcessGroup(long long pid, int signal) {
+    if (!platformProcessGroupAlive(pid)) return false;
+    return ::kill(-static_cast<pid_t>(pid), signal) == 0;
 }
 
 DWORD platformStartCommandLine(const char* commandLine, const char* workingDir) {

@@ -48,6 +48,42 @@ DWORD platformStartCommandLine(const char* commandLine, const char* workingDir =
 // above).
 std::string platformFindProgram(const std::string& name, DWORD* code = nullptr);
 
+// How a program started with platformStartWatchedProcess is set up beyond
+// its arguments: standard input read from inputPath (empty: inherited),
+// standard output and error both written to outputPath, created or
+// truncated (empty: inherited), and the program put in a process group of
+// its own, so that it and whatever it starts can be ended together. The
+// output file is never reached through a symbolic link (the start fails).
+struct PlatformProcessSetup {
+    std::string inputPath;
+    std::string outputPath;
+    bool ownGroup = false;
+};
+
+// Starts argv[0] as platformStartProcess does, set up as asked, and keeps
+// its end: the collections below record its exit status or signal for
+// platformProcessEnd. Returns the codes of platformStartProcess (an output
+// file that cannot be made gives its reason: 3 or 5); pid receives the
+// process id on success.
+DWORD platformStartWatchedProcess(const std::vector<std::string>& argv, const std::string& workingDir,
+                                  const PlatformProcessSetup& setup, long long* pid);
+
+// How a watched program ended, once it has been collected: exited with
+// status, or ended by signal. False while it runs (or for an id that was
+// never a watched program).
+struct PlatformProcessEnd {
+    bool signalled = false;
+    int status = 0;  // the exit status, or the signal's number
+};
+bool platformProcessEnd(long long pid, PlatformProcessEnd* end);
+// Whether the program's group still has members: a watched program in a
+// group of its own may leave programs it started behind.
+bool platformProcessGroupAlive(long long pid);
+// Sends the signal to the group of a watched program started in a group of
+// its own; any other id is refused (false), so no stray number can reach
+// another program.
+bool platformSignalProcessGroup(long long pid, int signal);
+
 // Collects every started program that has ended.
 void platformReapChildren();
 // How many started programs have not been collected yet. While there are

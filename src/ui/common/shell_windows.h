@@ -2,6 +2,8 @@
 // event loop knows, by name. A window's resource is its number + 1000.
 #pragma once
 
+#include <vector>
+
 #include "toolkit/controls/controls.h"
 
 enum : int {
@@ -18,3 +20,13 @@ enum : int {
     gsZoomTool = 53,
     gsRotateTool = 54,
 };
+
+// The modeless windows of subsystems beside the shell's own: while one is
+// shown the shell waits on it too and hands it its events (code, and the
+// Shift key at the event). Each registers when its subsystem connects.
+struct GsModelessWindow {
+    int window;
+    void (*handleEvent)(int code, int shift);
+};
+void gsRegisterModelessWindow(int window, void (*handleEvent)(int code, int shift));
+const std::vector<GsModelessWindow>& gsModelessWindows();

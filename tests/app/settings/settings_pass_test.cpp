@@ -92,7 +92,7 @@ TEST_F(SettingsPass, AFreshFileHoldsTheSectionsInTheWritersOrder) {
         "SEEP2D CHECK set up", "Run Option Parameters", "Iteration Parameters",
         "Particle Tracking Parameters", "Time Control", "Output Control", "Initialize time steps", "Fluid Properties",
         "Fluid Coefficients", "Rainfall/evaporation RS3", "XY Growth/Decay", "XY Simple Harmonic", "Feature Stuff", "Observation Tools",
-        "Map Draw Tools", "Plot Axes Options", "Seep2D BC Display Options",
+        "Map Draw Tools", "Plot Axes Options", "Seep2D BC Display Options", "Model Programs",
     };
     EXPECT_EQ(sectionsOf(readText(file)), expected);
 }

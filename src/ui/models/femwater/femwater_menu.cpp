@@ -1,3 +1,4 @@
+#include "ui/models/checker/model_runs_window.h"
 #include "ui/models/femwater/femwater_menu.h"
 
 #include "ui/common/delete_hooks.h"
@@ -64,8 +65,9 @@ bool anyConditionHolderSelected() {
 }  // namespace
 
 void gsiDoFemwaterMenu(int item) {
-    // The run is not part of this build yet: its item says so.
-    if (item == kCheckSimulation) {
+    if (item == kRunFemwater) {
+        gnRunModelProgram(3);
+    } else if (item == kCheckSimulation) {
         gnCheckSimulation(mckFemwater);
     } else if (item == kReadSimulation) {
         if (fwOpenFemwaterFile() == 0) {
@@ -144,6 +146,8 @@ void fwConnectFemwater() {
 void fwiMenuWishes(bool on[FW_MENU_ITEM_COUNT]) {
     for (int item = 0; item < FW_MENU_ITEM_COUNT; ++item) on[item] = false;
     on[kReadSimulation] = true;
+    // A run reads its super file from disk: nothing in memory is needed.
+    on[kRunFemwater] = true;
     const bool hasMesh = me3DMesh.nodes.first || me3DMesh.elements.first;
     if (!hasMesh) return;
     const FemwaterModelRecord& m = FemwaterModel;
@@ -166,8 +170,8 @@ void fwUpdateMenu() {
     bool on[FW_MENU_ITEM_COUNT];
     fwiMenuWishes(on);
     for (int item = 0; item < FW_MENU_ITEM_COUNT; ++item) {
-        // Separators have no state; the run's item follows the run.
-        if (item == 5 || item == 15 || item == 21 || item == kRunFemwater) continue;
+        // Separators have no state.
+        if (item == 5 || item == 15 || item == 21) continue;
         const bool enable = on[item] && gsCommandBuilt(kMeshMenuIndex3D, kFemwaterPopup, item);
         if (enable != gsMenuItemEnabled(kFemwaterPopup, item)) gsEnableMenuItem(kFemwaterPopup, item, enable);
     }

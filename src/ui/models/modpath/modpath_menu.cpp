@@ -1,3 +1,4 @@
+#include "ui/models/checker/model_runs_window.h"
 #include "ui/models/modpath/modpath_menu.h"
 
 #include <cstdlib>
@@ -134,6 +135,7 @@ void gsiDoModpathMenu(int item) {
             break;
         case 2: mpWriteModel(); break;
         case 4: gnCheckSimulation(mckModpath); break;
+        case 5: gnRunModelProgram(1); break;
         case 3:
             if (!confirmDelete("Delete all current MODPATH data?", false)) return;
             gnCloseModelCheckerOf({mckModpath});

@@ -1,3 +1,4 @@
+#include "ui/models/checker/model_runs_window.h"
 #include "ui/models/mt3d/mt3d_menu.h"
 
 #include "ui/common/shell_services.h"
@@ -113,6 +114,7 @@ void gsiDoMt3dMenu(int item) {
             break;
         }
         case 3: gnCheckSimulation(mckMt3d); break;
+        case 4: gnRunModelProgram(2); break;
         case 6: mtMt3dDisplayOptionsDialog(); break;
         case 7: mtCellPointSourceSinkDialog(); break;
         case 8: mtiSetUpArealBCDialog(); break;

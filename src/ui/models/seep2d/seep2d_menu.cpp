@@ -1,4 +1,5 @@
 // The SEEP2D menu of the 2D mesh module and its enabling.
+#include "ui/models/checker/model_runs_window.h"
 #include "ui/common/shell_services.h"
 #include "platform/types.h"
 #include "ui/common/shared_menu_hooks.h"
@@ -50,6 +51,7 @@ void gsiDoSeep2DMenu(int item) {
             break;
         }
         case 3: gnCheckSimulation(mckSeep2D); break;
+        case 4: gnRunModelProgram(4); break;
         case 5:
             spReadSeep2DSolution();
             vwFrameImage();
@@ -75,7 +77,7 @@ void spUpdateMenu() {
     const bool hasMesh = me2DMesh.nodes.first || me2DMesh.elements.first;
     for (int item : {0, 1, 2, 3, 4, 5, 7, 8, 10, 11, 12, 13}) {
         // One checker window at a time, whatever its model.
-        const bool wanted = item == 3 ? hasMesh && modelCheckerKind == mckNone : item == 0 || item == 5 || hasMesh;
+        const bool wanted = item == 3 ? hasMesh && modelCheckerKind == mckNone : item == 0 || item == 4 || item == 5 || hasMesh;
         const bool enable = wanted && gsCommandBuilt(k2DMeshMenuIndex, kSeep2DPopup, item);
         if (enable != gsMenuItemEnabled(kSeep2DPopup, item)) gsEnableMenuItem(kSeep2DPopup, item, enable);
     }

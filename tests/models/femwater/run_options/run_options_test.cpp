@@ -709,13 +709,14 @@ TEST_F(RunOptionDialogs, MenuOffersTheDialogsOnceAMeshIsOpen) {
                               [] { return true; }, grab(flowOnly), step([this] { forgetProject(); })};
     ASSERT_TRUE(run(steps));
     EXPECT_TRUE(before[0]);
-    // Separators have no state and the run's item is not the menu's to set.
+    // A run reads its super file from disk: offered with or without a mesh.
+    EXPECT_TRUE(before[4]);
+    // Separators have no state.
     for (int i = 1; i < FW_MENU_ITEM_COUNT; ++i) {
         if (i == 4 || i == 5 || i == 15 || i == 21) continue;
         EXPECT_FALSE(before[i]) << "no mesh: item " << i;
     }
-    for (int i : {0, 1, 2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 18, 19, 20, 26}) EXPECT_TRUE(withMesh[i]) << i;
-    EXPECT_FALSE(withMesh[4]) << "the run is not part of this build";
+    for (int i : {0, 1, 2, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 18, 19, 20, 26}) EXPECT_TRUE(withMesh[i]) << i;
     EXPECT_FALSE(flowOnly[10]) << "no particle tracking in a flow-only run";
     EXPECT_FALSE(flowOnly[11]) << "no time control in a steady run";
     EXPECT_TRUE(flowOnly[0]);
@@ -757,7 +758,7 @@ struct WishRow {
 }  // namespace
 
 TEST_F(FemwaterMenuWishes, FollowTheMeshTheRunAndTheSelection) {
-    const std::vector<int> common = {0, 1, 2, 3, 6, 7, 8, 9, 12, 13, 14, 16, 17, 18, 19, 20, 26};
+    const std::vector<int> common = {0, 1, 2, 3, 4, 6, 7, 8, 9, 12, 13, 14, 16, 17, 18, 19, 20, 26};
     auto with = [&](std::vector<int> extra, std::vector<int> without = {}) {
         std::vector<int> out;
         for (int i : common)
@@ -767,7 +768,7 @@ TEST_F(FemwaterMenuWishes, FollowTheMeshTheRunAndTheSelection) {
         return out;
     };
     const std::vector<WishRow> rows = {
-        {"no mesh", false, 2, 1, true, true, false, false, {0}},
+        {"no mesh", false, 2, 1, true, true, false, false, {0, 4}},
         {"mesh, coupled transient", true, 2, 1, false, false, false, false, with({10, 11})},
         {"flow only", true, 0, 1, false, false, false, false, with({11})},
         {"steady", true, 1, 0, false, false, false, false, with({10})},

@@ -219,7 +219,7 @@ TEST_F(SaveDialog, PopupReadsDeletesAndSaves) {
     });
     for (int item = 0; item < 28; ++item)
         EXPECT_EQ(gsCommandBuilt(7, 6, item),
-                  item <= 3 || (item >= 6 && item <= 8) || item == 10 || item == 11 || (item >= 13 && item <= 15) ||
+                  item <= 4 || (item >= 6 && item <= 8) || item == 10 || item == 11 || (item >= 13 && item <= 15) ||
                       (item >= 16 && item <= 27) || item == 9)
             << item;
 }

@@ -126,8 +126,7 @@ TEST_F(ModpathMenuTest, TheMenuGreysWhatIsNotBuilt) {
     inProgram([&] {
         flowModel();
         mpUpdateMenu();
-        for (int item : {0, 1, 2, 3, 4, 7, 10, 11, 12, 17}) EXPECT_TRUE(gsMenuItemEnabled(kMpMenuPopup, item)) << item;
-        EXPECT_FALSE(gsMenuItemEnabled(kMpMenuPopup, 5));
+        for (int item : {0, 1, 2, 3, 4, 5, 7, 10, 11, 12, 17}) EXPECT_TRUE(gsMenuItemEnabled(kMpMenuPopup, item)) << item;
         // Check Simulation is greyed while any checker is open.
         modelCheckerKind = mckMt3d;
         mpUpdateMenu();

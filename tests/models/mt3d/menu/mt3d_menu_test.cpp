@@ -109,10 +109,9 @@ TEST_F(Mt3dMenuTest, TheMenuNamesTheRunItemAndGreysWhatIsNotBuilt) {
         EXPECT_EQ(gsMenuItemText(kMtMenu, 4), "R&un RT3D...");
         EXPECT_TRUE(gsMenuItemEnabled(kMtMenu, 1));
         EXPECT_TRUE(gsMenuItemEnabled(kMtMenu, 2));
-        // Check Simulation opens the checker window; Run has no command in
-        // this build yet.
+        // Check Simulation opens the checker window; Run starts the program.
         EXPECT_TRUE(gsMenuItemEnabled(kMtMenu, 3));
-        EXPECT_FALSE(gsMenuItemEnabled(kMtMenu, 4));
+        EXPECT_TRUE(gsMenuItemEnabled(kMtMenu, 4));
     });
 }
 

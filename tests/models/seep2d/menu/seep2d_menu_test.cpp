@@ -57,14 +57,14 @@ std::vector<int> enabledItems() {
 TEST(Seep2DMenu, EnablesTheReadsOnAnEmptyMeshAndTheRestWithAMesh) {
     inMenuProgram([](seeptest::Seep2D& f) {
         spUpdateMenu();
-        EXPECT_EQ(enabledItems(), (std::vector<int>{0, 5}));
+        EXPECT_EQ(enabledItems(), (std::vector<int>{0, 4, 5}));
         f.node(1, 0, 0);
         spUpdateMenu();
-        EXPECT_EQ(enabledItems(), (std::vector<int>{0, 1, 2, 3, 5, 7, 8, 10, 11, 12, 13}));
+        EXPECT_EQ(enabledItems(), (std::vector<int>{0, 1, 2, 3, 4, 5, 7, 8, 10, 11, 12, 13}));
         // One checker window at a time: Check Simulation waits while any is open.
         modelCheckerKind = mckMt3d;
         spUpdateMenu();
-        EXPECT_EQ(enabledItems(), (std::vector<int>{0, 1, 2, 5, 7, 8, 10, 11, 12, 13}));
+        EXPECT_EQ(enabledItems(), (std::vector<int>{0, 1, 2, 4, 5, 7, 8, 10, 11, 12, 13}));
         modelCheckerKind = mckNone;
     });
 }

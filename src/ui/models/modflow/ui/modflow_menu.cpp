@@ -4,6 +4,7 @@
 // item first brings the grid's elevation data set up to date when the
 // elevations were edited, since the flow model's dialogs and files show and
 // write them.
+#include "ui/models/checker/model_runs_window.h"
 #include "ui/models/modflow/ui/modflow_menu.h"
 
 #include "ui/models/checker/checker_window.h"
@@ -112,6 +113,7 @@ void gsiDoModflowMenu(int item) {
         case 1: mfWriteModel(); break;
         case 2: deleteSimulation(); break;
         case 3: gnCheckSimulation(mckModflow); break;
+        case 4: gnRunModelProgram(0); break;
         case 6: mfDisplayOptionsDialog(); break;
         case 7:
             // A simulation that runs one stress period edits it alone.
