@@ -57,8 +57,8 @@ void orDrawSliceIcon(int axis, int slice);
 void oriDrawSliceIconCube();
 // Ortho mode switched on: the view turned down the slice axis.
 void orEnterOrthoMode();
-// Forgets the slice numbers remembered per axis and the previous axis: the
-// 3D grid they belonged to is gone.
+// Forgets the slice numbers remembered per axis, the previous axis and the
+// axis the palette last named: the 3D grid they belonged to is gone.
 void orForgetSliceNumbers();
 // The slice must be built again at the next drawing.
 void orInvalidateOrthoSlice();

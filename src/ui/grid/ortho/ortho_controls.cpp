@@ -65,6 +65,9 @@ void redrawControls(std::initializer_list<int> ids) {
 void orForgetSliceNumbers() {
     std::fill(std::begin(rememberedSlice), std::end(rememberedSlice), 0);
     previousAxis = 1;
+    // The palette's label no longer names the axis of the last reset: the
+    // next update in ortho mode writes it again.
+    resetAxis = 0;
 }
 
 int orButtonOfAxis(int axis) { return axis == 2 ? 42 : axis == 3 ? 41 : 38; }
