@@ -40,6 +40,8 @@
 #include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
 #include "data/tin/vertex_geometry.h"
+#include "data/common/module_codes.h"
+#include "ui/common/module_state.h"
 
 namespace {
 
@@ -661,8 +663,16 @@ protected:
         feInitFeatureData();
         savedBackground = backgroundColor;
         savedTinDisplay = tinDisplay;
+        // The Boreholes menu is the borehole module's, whatever module an
+        // earlier test left current.
+        savedModule = currentModule;
+        savedMenuIndex = currentMenuIndex;
+        currentModule = MODULE_BOREHOLE;
+        currentMenuIndex = MODULE_BOREHOLE - 3;
     }
     void TearDown() override {
+        currentModule = savedModule;
+        currentMenuIndex = savedMenuIndex;
         feFreeAllCoverages();
         feFreeFeatureData();
         backgroundColor = savedBackground;
@@ -689,6 +699,8 @@ protected:
     }
     int savedBackground = 0;
     TinDisplayOptions savedTinDisplay{};
+    int savedModule = 0;
+    int savedMenuIndex = 0;
 };
 
 TEST_F(ExtrapolationCommand, ContactsToTinWithAnOutlineTrimsAndDrawsThePieces) {
