@@ -16,6 +16,7 @@
 #include "platform/system/process.h"
 #include "toolkit/drawing/canvas.h"
 #include "toolkit/sheet/spreadsheet.h"
+#include "toolkit/styling/control_styling.h"
 #include "toolkit/services/file_dialogs.h"
 #include "toolkit/services/status.h"
 #include "toolkit/toolkit_internal.h"
@@ -222,6 +223,10 @@ void tkShutdownToolkit() {
     }
     tkShutdownRecords();
     tkFreePools();
+    // The styled controls' font and glyphs end with the program, whatever
+    // windows were still open: a program started again in the same process
+    // counts its users from none.
+    tkDeleteStyleResources();
     // The strip is gone: nothing may draw status texts into it until the
     // next start installs its callback again.
     tkStatusCallback = nullptr;
