@@ -5,11 +5,13 @@
 #include "foundation/progress.h"
 #include "render/render_hooks.h"
 #include "render/scene/scene.h"
+#include "render/scene/scene_hooks.h"
 #include "render/shading/shade_groups.h"
 #include "render/shading/shaded_render.h"
 #include "toolkit/clipboard/clipboard.h"
 
 void renderConnect() {
+    dpForgetEmptyDrawerNotes();
     rdHooks.gnCheckAbort = gnCheckAbort;
     rdHooks.tkRequestRedraw = tkRequestRedraw;
     cbHooks.drawScene = [] { dpDrawScene(); };

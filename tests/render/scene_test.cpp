@@ -241,6 +241,8 @@ TEST_F(SceneDrawing, ASlotWithSomethingToDrawButNoDrawerIsNamedOnceAndAnEmptySlo
     dpSceneDrawers[DP_SLOT_PLOTS] = DpSceneDrawer{[] { return true; }, nullptr, nullptr};
     dpSceneDrawers[DP_SLOT_IMAGE_VIEWPORT] = DpSceneDrawer();
     dpSymbolLegends[DP_LEGEND_MT3D] = DpSymbolLegend{[] { return true; }, nullptr, nullptr, nullptr};
+    // As at a program's start: nothing named yet in this run.
+    dpForgetEmptyDrawerNotes();
     testing::internal::CaptureStderr();
     EXPECT_EQ(dpDrawScene(), 0);
     EXPECT_EQ(dpDrawScene(), 0);

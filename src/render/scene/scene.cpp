@@ -17,10 +17,16 @@
 DpSceneDrawer dpSceneDrawers[DP_SLOT_COUNT];
 DpSceneHooks dpHooks;
 
+namespace {
+std::set<std::string> emptyDrawersSaid;
+}  // namespace
+
 void dpNoteEmptyDrawer(const char* name) {
-    static std::set<std::string> said;
-    if (said.insert(name).second) std::fprintf(stderr, "scene: %s is not connected yet; the scene is drawn without it\n", name);
+    if (emptyDrawersSaid.insert(name).second)
+        std::fprintf(stderr, "scene: %s is not connected yet; the scene is drawn without it\n", name);
 }
+
+void dpForgetEmptyDrawerNotes() { emptyDrawersSaid.clear(); }
 
 const char* dpSceneSlotName(int slot) {
     static const char* const names[DP_SLOT_COUNT] = {

@@ -88,6 +88,8 @@ extern DpSceneHooks dpHooks;
 
 // Names an empty drawer on stderr, once per run.
 void dpNoteEmptyDrawer(const char* name);
+// A new run names them again (the program's start calls it).
+void dpForgetEmptyDrawerNotes();
 
 // ---- What the drawers share ---------------------------------------------------------------
 // The layer names an item is drawn on (and, during a DXF export, written
