@@ -95,7 +95,9 @@ void cvWriteNextFrame2() { writeNext(writeType2); }
 void cvPumpFrames() {
     while (!conversionDone) {
         int x = 0, y = 0, dialog = -1, window = -1, modifiers[6] = {};
-        const int code = tkWaitEvent(1, nullptr, 0, nullptr, 0, &x, &y, &dialog, &window, modifiers);
+        // The graphics window, shown by the wait, is where the frames play.
+        const int graphics = 0;
+        const int code = tkWaitEvent(1, nullptr, 0, &graphics, 1, &x, &y, &dialog, &window, modifiers);
         if (code == EV_ESCAPE) {
             // The frames written so far stay in the file.
             tkSetTimerCallback(nullptr);
@@ -301,7 +303,8 @@ int cvMain(int, char**) {
     tkResetWindowTable();
     for (;;) {
         int x = 0, y = 0, dialog = -1, window = -1, modifiers[6] = {};
-        const int code = tkWaitEvent(1, nullptr, 0, nullptr, 0, &x, &y, &dialog, &window, modifiers);
+        const int graphics = 0;
+        const int code = tkWaitEvent(1, nullptr, 0, &graphics, 1, &x, &y, &dialog, &window, modifiers);
         if (code != EV_MENU) continue;
         int menu = 0, item = 0;
         if (tkGetMenuPick(&menu, &item) != 0) continue;
