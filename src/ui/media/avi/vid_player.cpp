@@ -98,6 +98,7 @@ bool Player::open(const char* file) {
     close();
     name = file ? file : "";
     if (!file || !*file) return false;
+    av_log_set_level(AV_LOG_ERROR);
     if (avformat_open_input(&format, file, nullptr, nullptr) < 0) return false;
     if (avformat_find_stream_info(format, nullptr) < 0) return false;
     stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
