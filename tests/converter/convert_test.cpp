@@ -205,6 +205,7 @@ TEST(ReelwrightConvert, FilmLoopsOfEveryKindBecomeTheirPictures) {
         films.push_back(type2("type 2 reversed", true, false, false, 3));
         films.push_back(type2("type 2 without a first palette", false, true, false, 2));
         films.push_back(type2("type 2 32-bit field at offset 0", true, false, true, 2));
+        films.push_back(type1("type 1 of the window's size", 0xA0000000u, 24, 1, 480, 360));
         for (Film& film : films) {
             const std::string source = folder() + "film.alp";
             const std::string target = folder() + "out.avi";
@@ -229,6 +230,8 @@ TEST(ReelwrightConvert, FilmLoopsOfEveryKindBecomeTheirPictures) {
                     }
             }
             expectFilm(film, target);
+            // The window after a conversion, for the documentation.
+            if (film.width == 480) zuvtest::savePng(tkFrame, "reelwright");
         }
     });
 }
