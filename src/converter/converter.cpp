@@ -15,10 +15,12 @@
 #include "foundation/progress.h"
 #include "platform/resource/resource.h"
 #include "platform/system/files.h"
+#include "platform/window/window.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/drawing/filmloop.h"
 #include "toolkit/services/file_dialogs.h"
+#include "toolkit/services/help_texts.h"
 #include "toolkit/sheet/spreadsheet.h"
 #include "toolkit/toolkit.h"
 #include "ui/media/avi/avi.h"
@@ -56,6 +58,12 @@ void finishFrames() {
 }
 
 void writeNext(int (*write)(int n)) {
+    // Escape, pressed whichever window has the keyboard, ends the frames here:
+    // those written so far stay in the file.
+    if (tkCheckEscape() != 0) {
+        finishFrames();
+        return;
+    }
     if (frameNumber < frameTotal) {
         const int result = write(frameNumber);
         if (result == 0) {
@@ -150,6 +158,9 @@ int cvConvertFilmLoop(const char* source, const char* aviPath) {
         if (createStream(file, &raw, &header) == 0 && makeCompressed(&compressed, raw, &options, nullptr) == 0) {
             drSelectCanvas(0, -1);
             drClearCanvas();
+            // The keyboard goes to the window the frames play in, so that
+            // Escape reaches the pump whatever had it before.
+            if (HWND graphics = tkGetWindowHandle(0)) SetFocus(graphics);
             frameNumber = 0;
             frameTotal = count;
             conversionDone = 0;
@@ -299,6 +310,7 @@ int cvDibColorTableSize(const void* header) {
 int cvMain(int, char**) {
     aviQuality = 10000;
     tkSetStatusCallback([](int show, const char* text) { cvStatusCallback(show, text); });
+    tkSetHelpTextLoader(cvLoadHelpText);
     drInitialize();
     tkResetWindowTable();
     for (;;) {
@@ -310,5 +322,6 @@ int cvMain(int, char**) {
         if (tkGetMenuPick(&menu, &item) != 0) continue;
         if (cvHandleMenuPick(menu, item)) break;
     }
+    tkSetHelpTextLoader(nullptr);
     return 0;
 }

@@ -22,6 +22,8 @@
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "toolkit/drawing/draw.h"
+#include "platform/resource/resource.h"
+#include "platform/window/input.h"
 #include "toolkit/toolkit.h"
 
 namespace convertertest {
@@ -316,6 +318,59 @@ TEST(ReelwrightConvert, QualityDialogSetsHundredths) {
             zuvtest::clickItem(3, 2);
         })}));
     EXPECT_EQ(aviQuality, 3700) << "Cancel keeps it";
+}
+
+TEST(ReelwrightMain, MenusReachTheQualityDialogAndQuitEnds) {
+    run([] {
+        std::vector<std::function<bool()>> steps = zuvtest::menuPickSteps([] { return tkFrame; }, {"Options", "Quality"});
+        std::string help;
+        steps.push_back(zuvtest::whenShown(3, [&help] {
+            ControlRecord* c = tkFindWindowControl(3, 4, 0);
+            if (c) help = c->helpText;
+            zuvtest::typeInto(3, 4, "25");
+            zuvtest::clickItem(3, 1);
+        }));
+        for (auto& step : zuvtest::menuPickSteps([] { return tkFrame; }, {"File", "Quit"})) steps.push_back(step);
+        zuvtest::IdleScript script(steps);
+        EXPECT_EQ(cvMain(0, nullptr), 0);
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(aviQuality, 2500);
+        char expected[256] = {};
+        LoadStringA(tkInstance, 3, expected, sizeof expected);
+        EXPECT_EQ(help, expected) << "the dialog's help texts are the converter's";
+        EXPECT_FALSE(help.empty());
+    });
+}
+
+TEST(ReelwrightConvert, EscapeKeepsTheFramesWritten) {
+    run([] {
+        const Film film = type1("long", 0x30000000u, 24, 300, 32, 24);
+        const std::string source = folder() + "long.alp";
+        const std::string target = folder() + "escaped.avi";
+        writeFile(source, film.bytes);
+        std::remove(target.c_str());
+        int stoppedAt = 0;
+        zuvtest::IdleScript script({filestest::answerFileDialog(source),
+                                    [&stoppedAt] {
+                                        if (frameNumber < 20) return false;
+                                        stoppedAt = frameNumber;
+                                        // The user's Escape, in the window the film plays in.
+                                        SetFocus(tkGetWindowHandle(0));
+                                        platform::wmInputKey(VK_ESCAPE, true);
+                                        platform::wmInputKey(VK_ESCAPE, false);
+                                        return true;
+                                    },
+                                    filestest::answerFileDialog(target)});
+        cvConvert();
+        EXPECT_TRUE(script.finished());
+        ASSERT_TRUE(std::filesystem::exists(target));
+        const std::string info = shell("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                                       "stream=nb_read_frames -of default=nw=1:nk=1 '" + target + "'");
+        const int frames = std::atoi(info.c_str());
+        EXPECT_GE(frames, stoppedAt);
+        EXPECT_LT(frames, 300) << "stopped at " << stoppedAt;
+        EXPECT_TRUE(gTold.empty());
+    });
 }
 
 TEST(ReelwrightConvert, DibColourCounts) {
