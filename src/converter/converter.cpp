@@ -184,10 +184,8 @@ bool cvReplaceFile(const std::string& from, const std::string& to) {
     if (std::rename(from.c_str(), to.c_str()) == 0) return true;
     if (errno != EXDEV) return false;
     // Across file systems: a copy beside the target, renamed over it once whole.
-    const std::filesystem::path target(to);
-    std::string folder = target.parent_path().string();
-    if (folder.empty()) folder = ".";
-    folder += '/';
+    const std::filesystem::path parent = std::filesystem::path(to).parent_path();
+    const std::string folder = (parent.empty() ? std::filesystem::path(".") : parent).string() + "/";
     std::string temp;
     int fd = -1;
     if (!platformCreateTempFile(folder, ".reelwright", temp, &fd)) return false;

@@ -373,6 +373,23 @@ TEST(ReelwrightConvert, EscapeKeepsTheFramesWritten) {
     });
 }
 
+TEST(ReelwrightConvert, ReplacingAcrossFileSystemsKeepsTheTargetWhole) {
+    // /dev/shm is a memory file system wherever it exists; elsewhere the
+    // rename path alone runs.
+    const std::string from = std::filesystem::exists("/dev/shm") ? "/dev/shm/zuv-reelwright-" + std::to_string(getpid())
+                                                                  : folder() + "from.avi";
+    const std::string to = folder() + "replaced.avi";
+    writeFile(from, {1, 2, 3, 4});
+    writeFile(to, {9});
+    ASSERT_TRUE(cvReplaceFile(from, to));
+    EXPECT_FALSE(std::filesystem::exists(from));
+    EXPECT_EQ(std::filesystem::file_size(to), 4u);
+    for (const auto& entry : std::filesystem::directory_iterator(folder()))
+        EXPECT_EQ(entry.path().filename().string().rfind(".reelwright", 0), std::string::npos) << "no copy left over";
+    EXPECT_FALSE(cvReplaceFile(folder() + "missing.avi", to));
+    EXPECT_EQ(std::filesystem::file_size(to), 4u);
+}
+
 TEST(ReelwrightConvert, DibColourCounts) {
     std::uint8_t core[12] = {12, 0, 0, 0, 0, 0, 0, 0, 1, 0, 4, 0};
     EXPECT_EQ(cvDibColorCount(core), 16);
