@@ -13,8 +13,11 @@
 #include "platform/window/window.h"
 #include "support/headless.h"
 #include "toolkit/drawing/draw.h"
+#include "toolkit/drawing/filmloop.h"
 #include "toolkit/toolkit.h"
 #include "ui/media/avi/avi.h"
+#include "ui/media/filmloop/alp.h"
+#include "../filmloop/alp_builder.h"
 
 namespace {
 
@@ -194,6 +197,70 @@ TEST(AviPlayback, FilmsOfOtherCodecsPlay) {
             avCloseAll();
             avFreeLibrary();
         }
+    });
+}
+
+TEST(AviWrite, RgbFramesAreShownAndAppended) {
+    runOnDisplay(32, [] {
+        drawWireFrame(kWidth, kHeight, 0);
+        avLoadLibrary();
+        const std::string path = tempFile("rgb.avi");
+        ASSERT_EQ(avCreateFile(path.c_str(), 0, 2, 10000), 0);
+        std::vector<std::uint8_t> rgb(static_cast<std::size_t>(kWidth) * kHeight * 3);
+        for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<std::uint8_t>((i / 3 % kWidth) * 255 / kWidth);
+        EXPECT_EQ(avWriteRgbFrame(rgb.data(), 0, 0), 0) << "the frame count is left as it was";
+        EXPECT_EQ(avWriteRgbFrame(rgb.data(), 0, 1), 0);
+        EXPECT_EQ(canvasRgb(), rgb) << "shown on the canvas";
+        EXPECT_EQ(avWriteRgbFrame(nullptr, 0, 2), -1);
+        avCloseAll();
+        const std::vector<std::uint8_t> decoded = decodeRgb(path);
+        ASSERT_EQ(decoded.size(), rgb.size() * 2);
+        EXPECT_GE(psnr(rgb.data(), decoded.data() + rgb.size(), rgb.size()), 36);
+        avFreeLibrary();
+    });
+}
+
+TEST(AviWrite, WideTypeTwoFramesAreCountedAndAppended) {
+    runOnDisplay(32, [] {
+        drawWireFrame(kWidth, kHeight, 0);
+        alptest::Bytes b;
+        std::vector<std::vector<std::uint32_t>> pictures;
+        for (int i = 0; i < 3; ++i) {
+            alptest::Frame2 f;
+            f.width = 64;
+            f.height = 48;
+            for (int c = 0; c < 64; ++c) f.colours.push_back(static_cast<std::uint32_t>(c * 4 << 16 | (255 - c * 4) << 8 | i * 60));
+            std::vector<std::uint32_t> picture;
+            for (int y = 0; y < 48; ++y)
+                for (int x = 0; x < 64; ++x) {
+                    f.indexes.push_back(static_cast<std::uint32_t>(x));
+                    picture.push_back(f.colours[static_cast<std::size_t>(x)]);
+                }
+            alptest::frame2(b, f, true);
+            pictures.push_back(picture);
+        }
+        const std::string alp = tempFile("wide.alp");
+        std::FILE* out = std::fopen(alp.c_str(), "wb");
+        std::fwrite(b.data.data(), 1, b.data.size(), out);
+        std::fclose(out);
+        avLoadLibrary();
+        ASSERT_EQ(avCountAlpFrames2(alp.c_str(), 3), 3);
+        const std::string path = tempFile("wide.avi");
+        ASSERT_EQ(avCreateFile(path.c_str(), 0, 3, 10000), 0);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(avWriteAlpFrame2Wide(i, 0, avState.compressedStream), 1) << i;
+        EXPECT_EQ(avWriteAlpFrame2Wide(3, 0, avState.compressedStream), -1) << "no marker left: the wide reader fails";
+        avCloseAll();
+        drCloseFrameStream();
+        const std::vector<std::uint8_t> decoded = decodeRgb(path);
+        const std::size_t frameBytes = 64u * 48 * 3;
+        ASSERT_EQ(decoded.size(), frameBytes * 3);
+        for (int i = 0; i < 3; ++i) {
+            std::vector<std::uint8_t> want;
+            for (std::uint32_t c : pictures[static_cast<std::size_t>(i)])
+                for (int s : {16, 8, 0}) want.push_back(static_cast<std::uint8_t>(c >> s));
+            EXPECT_GE(psnr(want.data(), decoded.data() + frameBytes * i, frameBytes), 36) << i;
+        }
+        avFreeLibrary();
     });
 }
 
