@@ -189,6 +189,8 @@ void expectFilm(const Film& film, const std::string& avi) {
 void run(const std::function<void()>& body) {
     zuvtest::runInToolkit([&] {
         gTold.clear();
+        // The quality another test left set would change the pictures.
+        aviQuality = 10000;
         GnMessagePresenter previous = gnSetMessagePresenter(tell);
         body();
         gnSetMessagePresenter(previous);
