@@ -78,13 +78,13 @@ double psnr(const std::vector<std::uint32_t>& want, const std::uint8_t* got) {
 }
 
 // A smooth picture with blocks of colour: what a shaded film loop shows.
-std::vector<std::uint32_t> picture(int w, int h, int frame) {
+std::vector<std::uint32_t> picture(int w, int h, int frame, bool blocks = true) {
     std::vector<std::uint32_t> p(static_cast<std::size_t>(w) * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             std::uint32_t r = static_cast<std::uint32_t>(255 * x / (w - 1)), g = static_cast<std::uint32_t>(255 * y / (h - 1)),
                           b = static_cast<std::uint32_t>((frame * 40) % 256);
-            if ((x / 16 + y / 16 + frame) % 5 == 0) r = 250, g = 250, b = 250;
+            if (blocks && (x / 16 + y / 16 + frame) % 5 == 0) r = 250, g = 250, b = 250;
             p[static_cast<std::size_t>(y) * w + x] = r << 16 | g << 8 | b;
         }
     return p;
@@ -110,7 +110,7 @@ struct Film {
     std::vector<std::uint32_t> indexes;  // 8-bit frames: the palette indexes
 };
 
-Film type1(const char* name, std::uint32_t tag, int bpp, int frames, int w = 64, int h = 48) {
+Film type1(const char* name, std::uint32_t tag, int bpp, int frames, int w = 64, int h = 48, bool blocks = true) {
     Film f{name, {}, w, h, frames, {}, {}};
     Bytes b;
     alptest::Palette p;
@@ -118,7 +118,7 @@ Film type1(const char* name, std::uint32_t tag, int bpp, int frames, int w = 64,
     p.first = 0;
     p.second = 300;
     for (int i = 0; i < frames; ++i) {
-        std::vector<std::uint32_t> pic = picture(w, h, i);
+        std::vector<std::uint32_t> pic = picture(w, h, i, blocks);
         if (bpp == 8) {
             // Fixed colours 0 to 19 in blocks, the render palette's 20 to 255
             // as a ramp.
@@ -205,6 +205,9 @@ TEST(ReelwrightConvert, FilmLoopsOfEveryKindBecomeTheirPictures) {
         films.push_back(type1("type 1 palette 8", 0x08000000u, 8, 2));
         films.push_back(type1("type 1 palette 32", 0x08000000u, 32, 2));
         films.push_back(type1("type 1 of 300 records", 0x30000000u, 16, 300, 32, 24));
+        // Colour up to the right edge of an odd width: its last chroma
+        // sample is its own.
+        films.push_back(type1("type 1 of odd sizes", 0xA0000000u, 24, 2, 63, 47, false));
         films.push_back(type2("type 2 native", false, false, false, 3));
         films.push_back(type2("type 2 reversed", true, false, false, 3));
         films.push_back(type2("type 2 without a first palette", false, true, false, 2));

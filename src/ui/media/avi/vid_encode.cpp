@@ -1,7 +1,7 @@
 // AVI files written through the codec library: Motion JPEG (full-range
 // 4:2:2, every frame a key frame) at the stream header's rate. A frame
 // arrives as a device-independent bitmap of 8, 16, 24 or 32 bits and is
-// converted to the codec's layout as it is encoded.
+// converted to the codec's layout (full-range 4:2:2) as it is encoded.
 #include <cstring>
 #include <memory>
 #include <string>
@@ -26,18 +26,55 @@ struct VidStream {
     AviCompressOptions options{};
     AVStream* stream = nullptr;
     AVCodecContext* encoder = nullptr;
-    SwsContext* convert = nullptr;
     AVFrame* frame = nullptr;
     AVPacket* packet = nullptr;
-    AVPixelFormat source = AV_PIX_FMT_NONE;
+    int bits = 0;
     int width = 0;
     int height = 0;
     bool topDown = false;
     std::size_t rowBytes = 0;
     std::uint32_t palette[256] = {};
-    // 16-bit rows: 0 none, 555 or 565; widened to 24 bits before conversion.
+    // 16-bit rows: 555 or 565.
     int sixteen = 0;
-    std::vector<std::uint8_t> widened;
+    // The picture as red, green, blue rows of an even width: an odd row
+    // repeats its last pixel, so that the last chroma sample is that pixel's
+    // own colour rather than a blend with what lies past the edge.
+    int evenWidth = 0;
+    std::vector<std::uint8_t> rgb;
+    SwsContext* convert = nullptr;
+
+    // One row of the DIB as red, green, blue. Five or six bits of a channel
+    // become eight by repeating their top bits, so that white stays white.
+    void rowRgb(const std::uint8_t* in, std::uint8_t* row) {
+        std::uint8_t* o = row;
+        for (int x = 0; x < width; ++x, o += 3) {
+            switch (bits) {
+            case 8: {
+                const std::uint32_t c = palette[in[x]];
+                o[0] = static_cast<std::uint8_t>(c >> 16), o[1] = static_cast<std::uint8_t>(c >> 8),
+                o[2] = static_cast<std::uint8_t>(c);
+                break;
+            }
+            case 16: {
+                const unsigned v = in[2 * x] | in[2 * x + 1] << 8;
+                unsigned r, g, b;
+                if (sixteen == 565) {
+                    r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
+                    g = g << 2 | g >> 4;
+                } else {
+                    r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
+                    g = g << 3 | g >> 2;
+                }
+                o[0] = static_cast<std::uint8_t>(r << 3 | r >> 2), o[1] = static_cast<std::uint8_t>(g),
+                o[2] = static_cast<std::uint8_t>(b << 3 | b >> 2);
+                break;
+            }
+            case 24: o[0] = in[3 * x + 2], o[1] = in[3 * x + 1], o[2] = in[3 * x]; break;
+            default: o[0] = in[4 * x + 2], o[1] = in[4 * x + 1], o[2] = in[4 * x]; break;
+            }
+        }
+        if (evenWidth > width) o[0] = o[-3], o[1] = o[-2], o[2] = o[-1];
+    }
 };
 
 struct VidFile {
@@ -162,10 +199,12 @@ long vidiStreamSetFormat(VidStream* s, long position, const void* format, long s
             const std::uint8_t* q = b + headerSize + 4 * i;
             s->palette[i] = 0xFF000000u | std::uint32_t(q[2]) << 16 | std::uint32_t(q[1]) << 8 | q[0];
         }
-        s->source = AV_PIX_FMT_PAL8;
+        s->bits = 8;
     } else if (bits == 16 && compression == 0) {
+        s->bits = 16;
         s->sixteen = 555;
     } else if (bits == 16 && compression == 3) {
+        s->bits = 16;
         if (static_cast<std::uint64_t>(headerSize) + 12 > static_cast<std::uint64_t>(size)) return kFailed;
         const std::uint32_t red = u32(b + headerSize), green = u32(b + headerSize + 4), blue = u32(b + headerSize + 8);
         if (red == 0xF800 && green == 0x07E0 && blue == 0x1F)
@@ -175,19 +214,15 @@ long vidiStreamSetFormat(VidStream* s, long position, const void* format, long s
         else
             return kFailed;
     } else if (bits == 24 && compression == 0) {
-        s->source = AV_PIX_FMT_BGR24;
+        s->bits = 24;
     } else if (bits == 32 && compression == 0) {
-        s->source = AV_PIX_FMT_BGR0;
+        s->bits = 32;
     } else {
         return kFailed;
     }
     s->rowBytes = ((static_cast<std::size_t>(width) * bits + 31) / 32) * 4;
-    if (s->sixteen) {
-        // Five bits of a channel become eight by repeating their top bits,
-        // so that white stays white.
-        s->source = AV_PIX_FMT_BGR24;
-        s->widened.resize(static_cast<std::size_t>(width) * 3 * static_cast<std::size_t>(s->height));
-    }
+    s->evenWidth = width + (width & 1);
+    s->rgb.resize(static_cast<std::size_t>(s->evenWidth) * 3 * static_cast<std::size_t>(s->height));
 
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
     if (!codec) return kFailed;
@@ -212,15 +247,16 @@ long vidiStreamSetFormat(VidStream* s, long position, const void* format, long s
     if (avcodec_open2(c, codec, nullptr) < 0) return kFailed;
     if (avcodec_parameters_from_context(s->stream->codecpar, c) < 0) return kFailed;
     s->stream->codecpar->codec_tag = MKTAG('M', 'J', 'P', 'G');
-    s->frame->format = AV_PIX_FMT_YUV422P;
+    s->frame->format = AV_PIX_FMT_YUVJ422P;
     s->frame->width = c->width;
     s->frame->height = c->height;
     s->frame->color_range = AVCOL_RANGE_JPEG;
-    if (av_frame_get_buffer(s->frame, 0) < 0) return kFailed;
-    // Full-range output: the planes are those of the JPEG layout.
-    s->convert = sws_getContext(s->width, s->height, s->source, s->width, s->height, AV_PIX_FMT_YUV422P,
+    // Rows aligned to 32 bytes leave room for the repeated pixel of an odd width.
+    if (av_frame_get_buffer(s->frame, 32) < 0 || s->frame->linesize[0] < s->evenWidth) return kFailed;
+    s->convert = sws_getContext(s->evenWidth, s->height, AV_PIX_FMT_RGB24, s->evenWidth, s->height, AV_PIX_FMT_YUV422P,
                                 SWS_BICUBIC, nullptr, nullptr, nullptr);
     if (!s->convert) return kFailed;
+    // Full range in and out: the planes are those of the JPEG layout.
     const int* table = sws_getCoefficients(SWS_CS_ITU601);
     sws_setColorspaceDetails(s->convert, table, 1, table, 1, 0, 1 << 16, 1 << 16);
     if (!f.headerWritten) {
@@ -241,41 +277,15 @@ long vidiStreamWrite(VidStream* s, long start, long samples, const void* bits, l
     const std::size_t need = s->rowBytes * static_cast<std::size_t>(s->height);
     if (bytes < 0 || static_cast<std::size_t>(bytes) < need) return kFailed;
     const auto* base = static_cast<const std::uint8_t*>(bits);
-    const std::uint8_t* planes[4] = {nullptr, nullptr, nullptr, nullptr};
-    int strides[4] = {0, 0, 0, 0};
-    // Rows stored from the bottom are read with a negative stride.
-    if (s->topDown) {
-        planes[0] = base;
-        strides[0] = static_cast<int>(s->rowBytes);
-    } else {
-        planes[0] = base + s->rowBytes * static_cast<std::size_t>(s->height - 1);
-        strides[0] = -static_cast<int>(s->rowBytes);
-    }
-    if (s->source == AV_PIX_FMT_PAL8) planes[1] = reinterpret_cast<const std::uint8_t*>(s->palette);
-    if (s->sixteen) {
-        const std::size_t out = static_cast<std::size_t>(s->width) * 3;
-        for (int y = 0; y < s->height; ++y) {
-            const std::uint8_t* in = planes[0] + static_cast<std::ptrdiff_t>(y) * strides[0];
-            std::uint8_t* o = s->widened.data() + out * static_cast<std::size_t>(y);
-            for (int x = 0; x < s->width; ++x) {
-                const unsigned v = in[2 * x] | in[2 * x + 1] << 8;
-                unsigned r, g, b;
-                if (s->sixteen == 565) {
-                    r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
-                    g = g << 2 | g >> 4;
-                } else {
-                    r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
-                    g = g << 3 | g >> 2;
-                }
-                o[3 * x] = static_cast<std::uint8_t>(b << 3 | b >> 2);
-                o[3 * x + 1] = static_cast<std::uint8_t>(g);
-                o[3 * x + 2] = static_cast<std::uint8_t>(r << 3 | r >> 2);
-            }
-        }
-        planes[0] = s->widened.data();
-        strides[0] = static_cast<int>(out);
-    }
     if (av_frame_make_writable(s->frame) < 0) return kFailed;
+    const std::size_t stride = static_cast<std::size_t>(s->evenWidth) * 3;
+    for (int y = 0; y < s->height; ++y) {
+        // Rows stored from the bottom come last first.
+        const std::uint8_t* in = base + s->rowBytes * static_cast<std::size_t>(s->topDown ? y : s->height - 1 - y);
+        s->rowRgb(in, s->rgb.data() + stride * static_cast<std::size_t>(y));
+    }
+    const std::uint8_t* planes[4] = {s->rgb.data(), nullptr, nullptr, nullptr};
+    const int strides[4] = {static_cast<int>(stride), 0, 0, 0};
     sws_scale(s->convert, planes, strides, 0, s->height, s->frame->data, s->frame->linesize);
     s->frame->pts = start;
     s->frame->quality = s->encoder->global_quality;
