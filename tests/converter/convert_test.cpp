@@ -347,6 +347,19 @@ TEST(ReelwrightMain, MenusReachTheQualityDialogAndQuitEnds) {
     });
 }
 
+// The user's Escape once twenty frames are written, in the window the film
+// plays in: a timer of the test's own, since the frame timer may keep the
+// program from ever being idle while the frames are written.
+int gEscapedAt = 0;
+void escapeAfterTwentyFrames(HWND, UINT, UINT_PTR id, DWORD) {
+    if (frameNumber < 20 || gEscapedAt) return;
+    gEscapedAt = frameNumber;
+    KillTimer(nullptr, id);
+    SetFocus(tkGetWindowHandle(0));
+    platform::wmInputKey(VK_ESCAPE, true);
+    platform::wmInputKey(VK_ESCAPE, false);
+}
+
 TEST(ReelwrightConvert, EscapeKeepsTheFramesWritten) {
     run([] {
         const Film film = type1("long", 0x30000000u, 24, 300, 32, 24);
@@ -354,26 +367,20 @@ TEST(ReelwrightConvert, EscapeKeepsTheFramesWritten) {
         const std::string target = folder() + "escaped.avi";
         writeFile(source, film.bytes);
         std::remove(target.c_str());
-        int stoppedAt = 0;
-        zuvtest::IdleScript script({filestest::answerFileDialog(source),
-                                    [&stoppedAt] {
-                                        if (frameNumber < 20) return false;
-                                        stoppedAt = frameNumber;
-                                        // The user's Escape, in the window the film plays in.
-                                        SetFocus(tkGetWindowHandle(0));
-                                        platform::wmInputKey(VK_ESCAPE, true);
-                                        platform::wmInputKey(VK_ESCAPE, false);
-                                        return true;
-                                    },
-                                    filestest::answerFileDialog(target)});
+        gEscapedAt = 0;
+        frameNumber = 0;  // a conversion before this one left its count
+        const UINT_PTR timer = SetTimer(nullptr, 0, 2, escapeAfterTwentyFrames);
+        ASSERT_NE(timer, 0u);
+        zuvtest::IdleScript script({filestest::answerFileDialog(source), filestest::answerFileDialog(target)});
         cvConvert();
+        KillTimer(nullptr, timer);
         EXPECT_TRUE(script.finished());
         ASSERT_TRUE(std::filesystem::exists(target));
         const std::string info = shell("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
                                        "stream=nb_read_frames -of default=nw=1:nk=1 '" + target + "'");
         const int frames = std::atoi(info.c_str());
-        EXPECT_GE(frames, stoppedAt);
-        EXPECT_LT(frames, 300) << "stopped at " << stoppedAt;
+        EXPECT_GE(frames, gEscapedAt);
+        EXPECT_LT(frames, 300) << "stopped at " << gEscapedAt;
         EXPECT_TRUE(gTold.empty());
     });
 }
