@@ -1,5 +1,6 @@
-// libFuzzer target of the film-loop reader: any bytes as a stream file,
-// indexed and every frame read back. Built with clang's -fsanitize=fuzzer from
+// libFuzzer target of the film-loop readers: any bytes as a stream file,
+// indexed and every frame read back, and the same bytes read as type-2 frames
+// in 32-bit and 64-bit units. Built with clang's -fsanitize=fuzzer from
 // the reader's own sources only (tools/fuzz-filmloop, which CI runs for a short
 // while; tests/fuzz/CMakeLists.txt in a clang build); the deterministic
 // counterpart in the test suite is FilmLoop.TheReaderSurvivesRandomAndMutatedBytes.
@@ -11,6 +12,7 @@
 
 #include "platform/system/files.h"
 #include "toolkit/drawing/filmloop.h"
+#include "ui/media/filmloop/alp.h"
 
 namespace {
 
@@ -44,5 +46,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
     }
     drCloseFrameStream();
+    for (bool wide : {false, true}) {
+        std::FILE* in = std::fopen(path.c_str(), "rb");
+        if (!in) std::abort();
+        AlpFrame2 frame;
+        for (int n = 0; n < 64; ++n) {
+            const int read = aviReadAlpFrame2(in, wide, frame);
+            if (read <= 0) break;
+            if (frame.pixels.size() != static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height))
+                __builtin_trap();
+        }
+        std::fclose(in);
+    }
     return 0;
 }

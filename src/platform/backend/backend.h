@@ -71,6 +71,10 @@ public:
     virtual void raiseNative(HWND top) { (void)top; }
     // The audible alarm (MessageBeep, Beep).
     virtual void bell() = 0;
+    // Another running copy of this program on the same display is asked to
+    // the front (restored and made the active window); false when none was
+    // found or the backend has no desktop to ask.
+    virtual bool activateOtherInstance() { return false; }
 
     // Show the composed image of a top-level window (its whole window area,
     // non-client parts included); dirty is in that image's coordinates.

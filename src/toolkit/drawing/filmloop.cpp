@@ -76,8 +76,10 @@ HBITMAP frameBitmap(HDC dc, const DrFrame& f, int n) {
     return nullptr;
 }
 
+}  // namespace
+
 // Reloads the render palette from a frame's palette record when it differs.
-void applyPalette(const DrFramePalette& p) {
+void drLoadFramePalette(const DrFramePalette& p) {
     bool reload = p.colorClass != drRender.type || p.low != drRender.low || p.range != drRender.range;
     for (int c = 0; c < 3 && !reload; ++c) {
         if (c == 0 && p.colorClass != 1) continue;
@@ -87,6 +89,8 @@ void applyPalette(const DrFramePalette& p) {
     double tint[3] = {p.tint[0], p.tint[1], p.tint[2]};
     drSetRenderPalette(p.colorClass, tint, p.low, p.low + p.range);
 }
+
+namespace {
 
 // What showing and drawing a frame share: the window's handle, its client
 // rectangle and device context, a memory context holding the frame's bitmap.
@@ -120,7 +124,7 @@ int prepare(int n, int window, int control, int missing, Shown& s) {
     if (!s.memory) return -1;
     driRealizePalette(s.memory);
     if (!driReadFrame(n, s.frame)) return -1;
-    if (s.frame.tag == DR_FRAME_PALETTE) applyPalette(s.frame.palette);
+    if (s.frame.tag == DR_FRAME_PALETTE) drLoadFramePalette(s.frame.palette);
     s.bitmap = frameBitmap(s.windowDC, s.frame, n);
     if (!s.bitmap) return 1;
     s.previous = SelectObject(s.memory, s.bitmap);
@@ -139,7 +143,7 @@ int drSetFrameStretch(int flag) {
 
 void drReadFramePalette() {
     DrFramePalette p;
-    if (driReadFramePaletteRecord(p)) applyPalette(p);
+    if (driReadFramePaletteRecord(p)) drLoadFramePalette(p);
 }
 
 // ---- Writing ------------------------------------------------------------------------------

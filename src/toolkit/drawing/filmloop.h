@@ -99,3 +99,6 @@ int driAppendFrameRecord(std::uint32_t tag, const DrFramePalette& palette, const
 // Reads a palette record at the stream's position; false at its end or
 // without a stream.
 bool driReadFramePaletteRecord(DrFramePalette& palette);
+// Loads a frame's palette record as the render palette unless it is the one
+// loaded already.
+void drLoadFramePalette(const DrFramePalette& palette);

@@ -258,6 +258,21 @@ bool driReadFrame(int n, DrFrame& f) {
         return false;
     }
     f.bitsPerPixel = driFrameBitsPerPixel(f.header.width, f.header.bytesPerRow, preferredDepth(f));
+    // A frame is never larger than what the rest of the file could fill,
+    // runs of 255 bytes from each pair at best: a header of a huge frame in
+    // a short file is refused before anything is allocated for it.
+    const off_t data = ftello(gStream);
+    off_t end = -1;
+    if (data >= 0 && fseeko(gStream, 0, SEEK_END) == 0) end = ftello(gStream);
+    if (data < 0 || end < data || fseeko(gStream, data, SEEK_SET) != 0) {
+        damaged(n);
+        return false;
+    }
+    const long long size = static_cast<long long>(f.header.bytesPerRow) * f.header.height;
+    if (size > static_cast<long long>(end - data) * 128 + 65536) {
+        damaged(n);
+        return false;
+    }
     try {
         f.bits.assign(static_cast<std::size_t>(f.header.bytesPerRow) * static_cast<std::size_t>(f.header.height), 0);
     } catch (const std::bad_alloc&) {

@@ -110,14 +110,14 @@ bool ouGetOpenFileName(const char* prompt, std::string& directory, std::string& 
     return chosen;
 }
 
-bool ouGetSaveFileName(const char*, std::string& directory, std::string& name, int fileType) {
+bool ouGetSaveFileName(const char*, std::string& directory, std::string& name, int fileType, const char* title) {
     errno = 0;  // so that ouCheckDiskFull sees only the errors of the write that follows
     const std::string filter = filterBuilder(fileType);
     std::vector<char> file(256, '\0');
     std::snprintf(file.data(), file.size(), "%s", name.c_str());
     const std::string initial = directory;
     const bool chosen =
-        runFileDialog(true, filter, file, initial.c_str(), "Save Data", OFN_OVERWRITEPROMPT | OFN_SHOWHELP);
+        runFileDialog(true, filter, file, initial.c_str(), title ? title : "Save Data", OFN_OVERWRITEPROMPT | OFN_SHOWHELP);
     splitPath(chosen ? file.data() : "", chosen, directory, name);
     errno = 0;
     return chosen;

@@ -21,8 +21,9 @@ void ouSetFilterBuilder(OuFilterBuilder builder);
 bool ouGetOpenFileName(const char* prompt, std::string& directory, std::string& name, int fileType,
                        const char* initialName = nullptr);
 // `directory` is where the dialog starts and `name` the proposed name; true
-// when a name was chosen.
-bool ouGetSaveFileName(const char* prompt, std::string& directory, std::string& name, int fileType);
+// when a name was chosen. The dialog's title is "Save Data" unless given.
+bool ouGetSaveFileName(const char* prompt, std::string& directory, std::string& name, int fileType,
+                       const char* title = nullptr);
 // Names separated by tabs. 1 to go ahead (none exists, or Replace), 0 to stop.
 int ouCheckFile(const char* directory, const char* names, int count);
 // The replace question (dialog 11): 1 Replace, 0 Cancel.

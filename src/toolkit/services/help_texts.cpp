@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/resource/resource.h"
+#include "toolkit/services/help_texts.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -97,8 +98,18 @@ int helpStringId(unsigned window, int control) {
 
 }  // namespace
 
+namespace {
+TkHelpTextLoader gLoader = nullptr;
+}  // namespace
+
+void tkSetHelpTextLoader(TkHelpTextLoader loader) { gLoader = loader; }
+
 void tkLoadHelpText(unsigned window, ControlRecord* record) {
     if (!record) return;
+    if (gLoader) {
+        gLoader(static_cast<int>(window), record);
+        return;
+    }
     record->helpText[0] = '\0';
     const int id = helpStringId(window, record->id);
     if (id == 0) return;

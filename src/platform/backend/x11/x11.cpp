@@ -228,6 +228,7 @@ public:
     void maximizeNative(HWND top, bool maximized) override;
     void ownerChangedNative(HWND top) override;
     void raiseNative(HWND top) override;
+    bool activateOtherInstance() override;
     void bell() override;
     void present(HWND top, const Surface& image, const RECT& dirty) override;
     bool pumpNative(int timeoutMs) override;
@@ -602,6 +603,49 @@ void X11Backend::ownerChangedNative(HWND top) {
         XDeleteProperty(dpy_, n->xid, XA_WM_TRANSIENT_FOR);
     if (o && n->wantMapped) XRaiseWindow(dpy_, n->xid);
     XFlush(dpy_);
+}
+
+bool X11Backend::activateOtherInstance() {
+    // The desktop's list of managed windows; a top-level window of the same
+    // class that is none of ours belongs to the other copy.
+    const Atom clientList = XInternAtom(dpy_, "_NET_CLIENT_LIST", False);
+    const Atom active = XInternAtom(dpy_, "_NET_ACTIVE_WINDOW", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(dpy_, root_, clientList, 0, 4096, False, XA_WINDOW, &type, &format, &count, &after, &data) !=
+            Success ||
+        !data)
+        return false;
+    const std::string program = program_invocation_short_name;
+    XWindow found = 0;
+    const auto* windows = reinterpret_cast<const XWindow*>(data);
+    for (unsigned long i = 0; i < count && !found; ++i) {
+        bool ours = false;
+        for (const auto& entry : windows_)
+            if (entry.second.xid == windows[i]) ours = true;
+        if (ours) continue;
+        XClassHint cls{};
+        if (XGetClassHint(dpy_, windows[i], &cls)) {
+            if (cls.res_class && program == cls.res_class) found = windows[i];
+            if (cls.res_name) XFree(cls.res_name);
+            if (cls.res_class) XFree(cls.res_class);
+        }
+    }
+    XFree(data);
+    if (!found) return false;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = found;
+    e.xclient.message_type = active;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 2;  // asked for by the user (a new start of the program)
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(dpy_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XMapRaised(dpy_, found);
+    XFlush(dpy_);
+    return true;
 }
 
 void X11Backend::raiseNative(HWND top) {

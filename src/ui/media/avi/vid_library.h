@@ -1,0 +1,103 @@
+// The video library behind the AVI layer: AVI files with one compressed
+// video stream written, and a playback window that shows any AVI file the
+// codec library can decode. Callers find each entry point by name at the
+// moment they use it (vidLookup), so that an operation whose entry points
+// are missing fails on its own while the others still work.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/types.h"
+
+struct VidFile;
+struct VidStream;
+
+// The AVI stream header, as the AVI file format lays it out (140 bytes).
+struct AviStreamHeader {
+    char type[4];
+    char handler[4];
+    std::uint32_t flags;
+    std::uint32_t capabilities;
+    std::uint16_t priority;
+    std::uint16_t language;
+    std::uint32_t scale;
+    std::uint32_t rate;
+    std::uint32_t start;
+    std::uint32_t length;
+    std::uint32_t initialFrames;
+    std::uint32_t suggestedBufferSize;
+    std::uint32_t quality;
+    std::uint32_t sampleSize;
+    std::int32_t left, top, right, bottom;
+    std::uint32_t editCount;
+    std::uint32_t formatChangeCount;
+    char name[64];
+};
+static_assert(sizeof(AviStreamHeader) == 140);
+
+// What a compressing stream is made with.
+struct AviCompressOptions {
+    char type[4];
+    char handler[4];
+    std::uint32_t keyFrameEvery;
+    std::uint32_t quality;
+    std::uint32_t bytesPerSecond;
+    std::uint32_t flags;
+    void* format;
+    std::uint32_t formatSize;
+    void* parameters;
+    std::uint32_t parametersSize;
+    std::uint32_t interleaveEvery;
+};
+
+// Mode of VIDFileOpen that creates (or empties) the file for writing.
+constexpr unsigned VID_OPEN_CREATE_WRITE = 4097;
+// Playback window style: visible, no error dialogs, no menu, no play bar.
+constexpr DWORD VID_WINDOW_STYLE = 0x1000400A;
+// The playback window's messages.
+constexpr UINT VIDM_GETEND = 0x469;
+constexpr UINT VIDM_SETTIMEFORMAT = 0x477;
+constexpr UINT VIDM_GETERROR = 0x480;
+constexpr UINT VIDM_OPEN = 0x499;
+constexpr UINT VIDM_SEEK = 0x807;
+
+// The entry points' types, by name.
+using VIDClearLibFn = void (*)();
+using VIDFileInitFn = void (*)();
+using VIDFileExitFn = void (*)();
+using VIDFileOpenFn = long (*)(VidFile** file, const char* name, unsigned mode, void* handler);
+using VIDFileCreateStreamFn = long (*)(VidFile* file, VidStream** stream, const AviStreamHeader* header);
+using VIDMakeCompressedStreamFn = long (*)(VidStream** compressed, VidStream* raw, const AviCompressOptions* options,
+                                           void* handler);
+// The format is a BITMAPINFOHEADER of 8 (with its colour table), 16 (5-5-5,
+// or bit fields), 24 or 32 bits, rows bottom-up or (negative height) top-down.
+using VIDStreamSetFormatFn = long (*)(VidStream* stream, long position, const void* format, long size);
+using VIDStreamWriteFn = long (*)(VidStream* stream, long start, long samples, const void* bits, long bytes,
+                                  unsigned flags, long* samplesWritten, long* bytesWritten);
+using VIDStreamReleaseFn = unsigned long (*)(VidStream* stream);
+// Finishes the file: the last frames, the index and the headers' counts.
+using VIDFileReleaseFn = unsigned long (*)(VidFile* file);
+using VIDWndCreateFn = HWND (*)(HWND parent, HINSTANCE instance, DWORD style, const char* file);
+using VIDWndOpenFn = LRESULT (*)(HWND window, const char* file);
+using VIDWndGetErrorFn = LRESULT (*)(HWND window, char* text, int length);
+using VIDWndUseFramesFn = LRESULT (*)(HWND window);
+using VIDWndGetEndFn = LRESULT (*)(HWND window);
+using VIDWndDestroyFn = LRESULT (*)(HWND window);
+
+// The library's handle when the name is one it answers to, else null.
+void* vidOpenLibrary(const char* name);
+// 1 when the handle was the library's.
+int vidCloseLibrary(void* library);
+// The entry point of that name, or null.
+void* vidLookup(void* library, const char* name);
+
+template <class Fn>
+Fn vidFind(void* library, const char* name) {
+    return reinterpret_cast<Fn>(vidLookup(library, name));
+}
+
+// Tests hide entry points to run the paths of an older library: a null
+// name shows them all again.
+void vidHideEntryPoint(const char* name);
+// The quantiser of Motion JPEG for a quality of 0 to 10000.
+int vidQuantiserForQuality(long quality);
