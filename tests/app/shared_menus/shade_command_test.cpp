@@ -1,17 +1,30 @@
 // Display > Shade in the real program, headless: two TINs that pass through
 // each other show the nearer at every probe, flat and smooth; the Escape
 // key held through a large TIN's picture ends it early and asks for a
-// redraw.
+// redraw. File > Print of the shaded picture in every display mode built,
+// rasterised by ghostscript, shows the window's colours at the probes.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "data/datasets/material.h"
 #include "data/tin/tin.h"
 #include "data/tin/tin_options.h"
+#include "platform/gdi/png.h"
+#include "platform/gdi/surface.h"
+#include "platform/print/print.h"
+#include "platform/print/printer.h"
+#include "platform/system/profile.h"
+#include "toolkit/print/print.h"
+#include "ui/common/shell_options.h"
 #include "foundation/progress.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/window.h"
@@ -189,6 +202,114 @@ TEST_F(ShadeCommand, EscapeEndsALargePictureEarlyAndAsksForARedraw) {
     ASSERT_TRUE(run(steps));
     EXPECT_EQ(result, 1);
     EXPECT_TRUE(redrawAsked);
+}
+
+namespace printed {
+
+std::string gPrintedFile;
+
+// The page of the printed PDF rasterised at the printer's resolution, so
+// that a printer pixel of the layout is a pixel of the image.
+bool rasterise(const std::string& pdf, int resolution, platform::Surface& page) {
+    const std::string png = pdf + ".png";
+    const std::string command = "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=png16m -r" + std::to_string(resolution) +
+                                " -sOutputFile='" + png + "' '" + pdf + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return false;
+    std::ifstream in(png, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return platform::readPng(bytes.data(), bytes.size(), page);
+}
+
+}  // namespace printed
+
+// The two crossing TINs printed in each mode the renderer draws: every
+// probe of the page has the colour the window shows there after Shade.
+TEST_F(ShadeCommand, APrintedShadedPictureShowsTheWindowsColoursInEveryMode) {
+    if (std::system("gs --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "ghostscript is missing (tools/install-deps)";
+    const double probes[][2] = {{23, 36}, {44, 75}, {57, 32}, {86, 73}};
+    auto zOf = [](double x) { return x < 50.0 ? 0.0 : x - 50.0; };
+    struct Mode {
+        int mode, method;
+    };
+    // Hidden lines (0) are drawn by a pass of their own, not built here.
+    const Mode modes[] = {{1, 1}, {2, 1}, {3, 1}, {4, 2}};
+    struct Seen {
+        std::vector<std::uint32_t> window, page;
+        bool printed = false;
+    };
+    std::vector<Seen> seen(std::size(modes));
+    printed::gPrintedFile = (scratch_.path() / "shaded.pdf").string();
+    Steps steps = Steps{step([&] {
+                      tinDisplay.triangles.display = 1;
+                      tinDisplay.displayVertices = 0;
+                      tinDisplay.boundary.display = 0;
+                      Tin* level = makeTin(10, 100.0, [](double, double) { return 0.0; });
+                      Tin* slope = makeTin(10, 100.0, [](double x, double) { return x - 50.0; });
+                      static Material yellow{}, red{};
+                      yellow.color = 5;
+                      red.color = 9;
+                      level->material = &yellow;
+                      slope->material = &red;
+                      frameView(0.0, 90.0);
+                      pnResetPrinting();
+                      PlatformPrinter filePrinter;
+                      ASSERT_TRUE(platformFindPrinter(PLATFORM_FILE_PRINTER, filePrinter));
+                      WriteProfileStringA("windows", "device", platformPrinterEntry(filePrinter).c_str());
+                      platformSetPrintFileChooser([](const std::string&, std::string& path) {
+                          path = printed::gPrintedFile;
+                          return true;
+                      });
+                      printImageOption = 0;
+                  })} +
+                  Steps{[] { return zuvtest::injectMove(tkGetWindowHandle(0), 5, 5); },
+                        step([] { zuvtest::pumpUntilIdle(); })};
+    for (std::size_t m = 0; m < std::size(modes); ++m) {
+        Seen* s = &seen[m];
+        const Mode mode = modes[m];
+        steps = steps + Steps{step([mode] {
+                    shadingAlgorithm = mode.mode;
+                    sdShadingMethod = mode.method;
+                    std::filesystem::remove(printed::gPrintedFile);
+                })} +
+                menu({"Display", "Shade"}) + Steps{step([&, s] {
+                    for (const auto& p : probes) s->window.push_back(pixelAt(p[0], p[1], zOf(p[0])));
+                })} +
+                menu({"File", "Print..."}) +
+                Steps{zuvtest::whenShown(19, [] { zuvtest::clickItem(19, 1); }),
+                      [] { return !tkIsWindowShown(19); },
+                      step([&, s] {
+                          const PrintLayout& l = pnCurrentLayout;
+                          platform::Surface page;
+                          s->printed = std::filesystem::exists(printed::gPrintedFile) &&
+                                       printed::rasterise(printed::gPrintedFile, l.resolution, page);
+                          if (!s->printed) return;
+                          // Where each probe's window pixel lands on the page.
+                          int width = 0, height = 0;
+                          drGetWindowCanvasSize(&width, &height, 0, -1);
+                          SdShadePass pass;
+                          sdiSetUpPass(&pass, 4, width, height);
+                          for (const auto& p : probes) {
+                              const ShadeVertex v = sdiScreenPoint(pass, p[0], p[1], zOf(p[0]));
+                              const int x = static_cast<int>(l.xOffset + (static_cast<int>(v.x) + 0.5) * l.xScale);
+                              const int y = static_cast<int>(l.yOffset + (static_cast<int>(v.y) + 0.5) * l.yScale);
+                              s->page.push_back(x >= 0 && y >= 0 && x < page.width && y < page.height
+                                                    ? page.at(x, y) & 0xFFFFFFu
+                                                    : 0xFFFFFFFFu);
+                          }
+                      })};
+    }
+    ASSERT_TRUE(run(steps));
+    for (std::size_t m = 0; m < std::size(modes); ++m) {
+        SCOPED_TRACE("mode " + std::to_string(modes[m].mode));
+        ASSERT_TRUE(seen[m].printed) << "no page was printed";
+        ASSERT_EQ(seen[m].page.size(), std::size(probes));
+        for (std::size_t i = 0; i < std::size(probes); ++i) {
+            const std::uint32_t w = seen[m].window[i], p = seen[m].page[i];
+            for (int shift : {16, 8, 0})
+                EXPECT_NEAR(int((w >> shift) & 0xFF), int((p >> shift) & 0xFF), 3)
+                    << "probe " << probes[i][0] << ", " << probes[i][1] << std::hex << " window " << w << " page " << p;
+        }
+    }
 }
 
 }  // namespace shade_command_test
