@@ -17,6 +17,7 @@
 #include "../render/scene_window.h"
 #include "app/shell.h"
 #include "data/datasets/material.h"
+#include "data/map/dxf/dxf.h"
 #include "data/tin/tin.h"
 #include "data/tin/tin_options.h"
 #include "file_dialog_step.h"
@@ -86,6 +87,7 @@ TEST(DxfSceneExport, TheExportedTinReadsBackAsItsEntitiesPerLayer) {
     std::ofstream(dir / "site.sup", std::ios::binary) << "SUPER\nTIN \"hill.tin\"\n";
     const std::string path = (dir / "hill.dxf").string();
     std::string proposedAgain;
+    std::map<std::pair<std::string, std::string>, int> readBack;
     runSceneWindow([&](int, int) {
         std::vector<std::pair<int, std::string>> told;
         static auto* sink = &told;
@@ -121,6 +123,17 @@ TEST(DxfSceneExport, TheExportedTinReadsBackAsItsEntitiesPerLayer) {
             EXPECT_TRUE(script.finished());
         }
         EXPECT_FALSE(dxExportOpen());
+
+        // The program's own DXF reader (File > Open in the map module) finds
+        // the faces and points on their layers.
+        ASSERT_TRUE(dxReadDXFFile(path.c_str()));
+        ASSERT_NE(dxfDrawing, nullptr);
+        auto layerName = [](int layer) {
+            return layer >= 0 && layer < dxfLayerCount ? std::string(dxfLayers[layer].name) : std::string("?");
+        };
+        for (const Dxf3DFace* f = dxfDrawing->faces; f; f = f->next) ++readBack[{"3DFACE", layerName(f->layer)}];
+        for (const DxfPoint* q = dxfDrawing->points; q; q = q->next) ++readBack[{"POINT", layerName(q->layer)}];
+        dxFreeDXFData();
         EXPECT_TRUE(told.empty()) << told.front().second;
         daNewProject();
         gnSetMessagePresenter([](int, const char*) {});
@@ -132,6 +145,7 @@ TEST(DxfSceneExport, TheExportedTinReadsBackAsItsEntitiesPerLayer) {
     const std::map<std::pair<std::string, std::string>, int> implied = {
         {{"3DFACE", "zuv_tin_hill_triangles"}, 4}, {{"POINT", "zuv_tin_hill_nodes"}, 5}};
     EXPECT_EQ(counts, implied);
+    EXPECT_EQ(readBack, implied);
     std::map<std::string, int> perLayer;
     for (const auto& [key, n] : counts) perLayer[key.second] += n;
     std::map<std::string, int> ogr;
