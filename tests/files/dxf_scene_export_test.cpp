@@ -1,7 +1,8 @@
 // File > Export > "DXF file" of a small scene, the save dialog answered:
 // the entities the scene's TIN implies, per type and layer, which another
 // DXF reader (GDAL's ogrinfo) finds too, and the next export offering the
-// same folder and name.
+// same folder and name; an export stopped by Escape still ends its file so
+// that another reader takes it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -87,6 +88,9 @@ TEST(DxfSceneExport, TheExportedTinReadsBackAsItsEntitiesPerLayer) {
     std::ofstream(dir / "site.sup", std::ios::binary) << "SUPER\nTIN \"hill.tin\"\n";
     const std::string path = (dir / "hill.dxf").string();
     std::string proposedAgain;
+    const std::string stoppedPath = (dir / "stopped.dxf").string();
+    int stoppedResult = -1;
+    std::vector<std::pair<int, std::string>> stoppedTold;
     std::map<std::pair<std::string, std::string>, int> readBack;
     runSceneWindow([&](int, int) {
         std::vector<std::pair<int, std::string>> told;
@@ -135,6 +139,22 @@ TEST(DxfSceneExport, TheExportedTinReadsBackAsItsEntitiesPerLayer) {
         for (const DxfPoint* q = dxfDrawing->points; q; q = q->next) ++readBack[{"POINT", layerName(q->layer)}];
         dxFreeDXFData();
         EXPECT_TRUE(told.empty()) << told.front().second;
+
+        // An export stopped by Escape: the file is ended all the same, and
+        // the user told it holds only part of the scene.
+        {
+            zuvtest::IdleScript script({zuvtest::whenShown(kExportDialog, [] { zuvtest::clickItem(kExportDialog, 1); }),
+                                        filestest::answerFileDialog(stoppedPath)});
+            ASSERT_TRUE(daExportFile());
+            EXPECT_TRUE(script.finished());
+        }
+        zuvtest::keyDown(VK_ESCAPE);
+        stoppedResult = dpDrawScene();
+        zuvtest::keyUp(VK_ESCAPE);
+        EXPECT_FALSE(dxExportOpen());
+        EXPECT_EQ(dxExporting, 0);
+        stoppedTold = told;
+        told.clear();
         daNewProject();
         gnSetMessagePresenter([](int, const char*) {});
     });
@@ -152,6 +172,12 @@ TEST(DxfSceneExport, TheExportedTinReadsBackAsItsEntitiesPerLayer) {
     ASSERT_TRUE(ogrCounts(path, ogr));
     EXPECT_EQ(ogr, perLayer);
     EXPECT_NE(proposedAgain.find("hill.dxf"), std::string::npos) << proposedAgain;
+    EXPECT_NE(stoppedResult, 0) << "Escape stops the drawing";
+    ASSERT_EQ(stoppedTold.size(), 1u);
+    EXPECT_NE(stoppedTold[0].second.find("cancelled"), std::string::npos) << stoppedTold[0].second;
+    EXPECT_NE(stoppedTold[0].second.find(stoppedPath), std::string::npos) << stoppedTold[0].second;
+    std::map<std::string, int> ogrStopped;
+    EXPECT_TRUE(ogrCounts(stoppedPath, ogrStopped)) << "another reader takes the stopped file";
 }
 
 }  // namespace dxf_scene_export_test
