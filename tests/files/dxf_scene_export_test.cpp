@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -44,7 +45,8 @@ const char* const kTin =
 
 // The entities of the ENTITIES section by type and layer; the vertices of
 // a polyline belong to it.
-std::map<std::pair<std::string, std::string>, int> entitiesOf(const std::string& path) {
+std::map<std::pair<std::string, std::string>, int> entitiesOf(const std::string& path,
+                                                              std::map<std::string, std::set<int>>* colours = nullptr) {
     std::ifstream in(path);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -57,8 +59,10 @@ std::map<std::pair<std::string, std::string>, int> entitiesOf(const std::string&
             value == "EOF")
             continue;
         std::string layer;
-        for (std::size_t j = i + 2; j + 1 < lines.size() && lines[j] != "  0"; j += 2)
+        for (std::size_t j = i + 2; j + 1 < lines.size() && lines[j] != "  0"; j += 2) {
             if (lines[j] == "  8") layer = lines[j + 1];
+            if (lines[j] == " 62" && colours) (*colours)[value].insert(std::stoi(lines[j + 1]));
+        }
         ++counts[{value, layer}];
     }
     return counts;
@@ -100,6 +104,12 @@ TEST(DxfSceneExport, TheExportedTinReadsBackAsItsEntitiesPerLayer) {
         startupFiles = {(dir / "site.sup").string()};
         gsOpenStartupFiles();
         ASSERT_NE(tnFirstTin, nullptr);
+        // Drawing colours of their own: the faces in the TIN's material
+        // colour, palette red; the vertices in palette blue.
+        static Material red{};
+        red.color = 9;
+        tnFirstTin->material = &red;
+        tinDisplay.unlockedVertices.color = tinDisplay.lockedVertices.color = 15;
         tinDisplay.triangles.display = 1;
         dpSetDisplayStyle(&tinDisplay.triangles, dsLine, 5, 0, 1, 0);
         tinDisplay.boundary.display = 0;
@@ -159,13 +169,18 @@ TEST(DxfSceneExport, TheExportedTinReadsBackAsItsEntitiesPerLayer) {
         gnSetMessagePresenter([](int, const char*) {});
     });
     ASSERT_TRUE(std::filesystem::exists(path));
-    const auto counts = entitiesOf(path);
+    std::map<std::string, std::set<int>> colours;
+    const auto counts = entitiesOf(path, &colours);
     // The TIN's four triangles as faces and its five vertices as points,
     // each on a layer named after the TIN and what it draws.
     const std::map<std::pair<std::string, std::string>, int> implied = {
         {{"3DFACE", "zuv_tin_hill_triangles"}, 4}, {{"POINT", "zuv_tin_hill_nodes"}, 5}};
     EXPECT_EQ(counts, implied);
     EXPECT_EQ(readBack, implied);
+    // Each entity's colour number is that of its drawing colour's hue
+    // sector: red (hue 0) 10, blue (hue 240) 170.
+    EXPECT_EQ(colours["3DFACE"], std::set<int>{10});
+    EXPECT_EQ(colours["POINT"], std::set<int>{170});
     std::map<std::string, int> perLayer;
     for (const auto& [key, n] : counts) perLayer[key.second] += n;
     std::map<std::string, int> ogr;
