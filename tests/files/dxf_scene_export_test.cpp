@@ -2,7 +2,7 @@
 // the entities the scene's TIN implies, per type and layer, which another
 // DXF reader (GDAL's ogrinfo) finds too, and the next export offering the
 // same folder and name; an export stopped by Escape still ends its file so
-// that another reader takes it.
+// that another reader takes it; one to a folder that is not there says so.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -94,7 +94,8 @@ TEST(DxfSceneExport, TheExportedTinReadsBackAsItsEntitiesPerLayer) {
     std::string proposedAgain;
     const std::string stoppedPath = (dir / "stopped.dxf").string();
     int stoppedResult = -1;
-    std::vector<std::pair<int, std::string>> stoppedTold;
+    std::vector<std::pair<int, std::string>> stoppedTold, unwritableTold;
+    const std::string unwritablePath = (dir / "missing" / "hill.dxf").string();
     std::map<std::pair<std::string, std::string>, int> readBack;
     runSceneWindow([&](int, int) {
         std::vector<std::pair<int, std::string>> told;
@@ -165,6 +166,19 @@ TEST(DxfSceneExport, TheExportedTinReadsBackAsItsEntitiesPerLayer) {
         EXPECT_EQ(dxExporting, 0);
         stoppedTold = told;
         told.clear();
+
+        // A folder that cannot be written: a Stop naming the file, the
+        // command reports failure and nothing is left open or on disk.
+        {
+            zuvtest::IdleScript script({zuvtest::whenShown(kExportDialog, [] { zuvtest::clickItem(kExportDialog, 1); }),
+                                        filestest::answerFileDialog(unwritablePath)});
+            EXPECT_FALSE(daExportFile());
+            EXPECT_TRUE(script.finished());
+        }
+        EXPECT_FALSE(dxExportOpen());
+        EXPECT_EQ(dxExporting, 0);
+        unwritableTold = told;
+        told.clear();
         daNewProject();
         gnSetMessagePresenter([](int, const char*) {});
     });
@@ -191,6 +205,10 @@ TEST(DxfSceneExport, TheExportedTinReadsBackAsItsEntitiesPerLayer) {
     ASSERT_EQ(stoppedTold.size(), 1u);
     EXPECT_NE(stoppedTold[0].second.find("cancelled"), std::string::npos) << stoppedTold[0].second;
     EXPECT_NE(stoppedTold[0].second.find(stoppedPath), std::string::npos) << stoppedTold[0].second;
+    ASSERT_EQ(unwritableTold.size(), 1u);
+    EXPECT_EQ(unwritableTold[0].first, mkStop);
+    EXPECT_NE(unwritableTold[0].second.find(unwritablePath), std::string::npos) << unwritableTold[0].second;
+    EXPECT_FALSE(std::filesystem::exists(unwritablePath));
     std::map<std::string, int> ogrStopped;
     EXPECT_TRUE(ogrCounts(stoppedPath, ogrStopped)) << "another reader takes the stopped file";
 }
