@@ -20,6 +20,7 @@
 #include "render/view/view.h"
 #include "render/view/view_tools.h"
 #include "ui/select/marks/hide_show.h"
+#include "ui/display/shading/shading_options.h"
 #include "toolkit/drawing/draw.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
@@ -132,6 +133,8 @@ void gsiDoDisplayMenu(int item) {
         case 4: seShowObjects(); break;
         case 5: seIsolateSelectedObjects(); break;
         case 7: dpLightingOptionsDialog(); break;
+        // The new mode shows at the next Shade: the dialog draws nothing.
+        case 8: sdShadingOptionsDialog(); break;
         case 9: gsiShade(); break;
         case 11: vwDrawingGridDialog(); break;
         case 13:
@@ -228,6 +231,7 @@ bool gsSharedCommandBuilt(int menuIndex, int menu, int item) {
                 case 4:
                 case 5:
                 case 7:
+                case 8:
                 case 11:
                 case 13: return true;
                 default: return false;

@@ -11,6 +11,7 @@
 #include "foundation/trilist.h"
 #include "../render/text_file.h"
 #include "../render/view_fixture.h"
+#include "support/message_log.h"
 #include "support/scratch.h"
 
 namespace {
@@ -142,11 +143,27 @@ TEST_F(DxfExport, TextIsFlatInPlanViewAndHasNoHeightInARotatedView) {
     dpSetDisplayStyle(&style, dsText, -1, 2, 0, 0);
     dxWriteText("7.25", 1, 2, 3, &style);
     std::string e = entities();
-    EXPECT_NE(e.find(" 40\n0.875000\n  1\n7.25\n"), std::string::npos) << e;  // 7 pixels of 8 a unit
+    EXPECT_NE(e.find(" 40\n0.875000\n 1\n7.25\n"), std::string::npos) << e;  // 7 pixels of 8 a unit
     EXPECT_NE(e.find("210\n0.000000\n220\n0.000000\n230\n1.000000\n"), std::string::npos) << e;
     view.set(30, 40, 1);
     EXPECT_EQ(dxiOpenExport(path.c_str()), 1);
     dxWriteText("x", 1, 2, 3, &style);
     e = entities();
     EXPECT_NE(e.find(" 40\n0.000000\n"), std::string::npos) << e;
+}
+
+// A file that cannot be created is said so with a Stop naming it and why;
+// the export stays closed and no file is left.
+TEST(DxfExportOpening, AFileThatCannotBeCreatedIsReportedAndLeavesNothing) {
+    RenderView view(0.0, 90.0, 1.0, ViewWindow{0.0, 100.0, 0.0, 75.0});
+    zuvtest::ScratchDir scratch;
+    const std::string path = (scratch.path() / "no such folder" / "export.dxf").string();
+    zuvtest::MessageLog log;
+    EXPECT_EQ(dxiOpenExport(path.c_str()), 0);
+    EXPECT_FALSE(dxExportOpen());
+    EXPECT_FALSE(std::filesystem::exists(path));
+    ASSERT_EQ(log.all().size(), 1u);
+    EXPECT_EQ(log.all()[0].first, mkStop);
+    EXPECT_NE(log.all()[0].second.find(path), std::string::npos) << log.all()[0].second;
+    EXPECT_NE(log.all()[0].second.find("No such file or directory"), std::string::npos) << log.all()[0].second;
 }

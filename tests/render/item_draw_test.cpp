@@ -133,8 +133,8 @@ TEST_F(Items, ScatterValuesArePrintedWithFourSignificantDigits) {
     openExport();
     dpDrawScatterPointValues(*points.vertices(), &scatter3DDisplay.scalarValues);
     const std::string dxf = closeExport();
-    EXPECT_NE(dxf.find("  1\n3.142\n"), std::string::npos);
-    EXPECT_NE(dxf.find("  1\n1.235e+05\n"), std::string::npos);
+    EXPECT_NE(dxf.find(" 1\n3.142\n"), std::string::npos);
+    EXPECT_NE(dxf.find(" 1\n1.235e+05\n"), std::string::npos);
 }
 
 TEST_F(Items, ScatterSetsAreDrawnThreeDFirstOnTheirOwnLayers) {

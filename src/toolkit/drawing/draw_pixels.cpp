@@ -172,6 +172,44 @@ void drResetDither() { gColorCarry.start = true; }
 
 // ---- Rows ---------------------------------------------------------------------------------------
 
+namespace {
+
+// The scan row's pixels sx.. (n of them) put at (x, r) of the canvas, its
+// backing, and the mirror (the printed page) where the mirror mode repeats
+// drawing there; a metafile being recorded gets the row as a stretched
+// copy, which is what it can hold. colorOf(i) is pixel i's colour, for a
+// mirror that cannot stretch a copy.
+template <typename ColorOf>
+void driPutScanRow(Canvas* own, int x, int r, int n, int sx, ColorOf colorOf) {
+    if (drMetafileLock)
+        StretchBlt(own->dc, x, r, n, 1, drScanDC, sx, 0, n, 1, SRCCOPY);
+    else
+        BitBlt(own->dc, x, r, n, 1, drScanDC, sx, 0, SRCCOPY);
+    // The backing canvas gets every row, whatever the mirror mode, so that
+    // it can repaint the window; once is enough.
+    if (drCurrentBacking && drCurrentBacking->dc) BitBlt(drCurrentBacking->dc, x, r, n, 1, drScanDC, sx, 0, SRCCOPY);
+    if (drMetafileLock) return;
+
+    const int mode = driMirrorMode();
+    if (mode == 2 || mode == 3) driInvalidateBacking();
+    Canvas* mirror = (mode == 1 || mode == 3 || mode == 5) && drCurrentMirror && drCurrentMirror->dc ? drCurrentMirror : nullptr;
+    if (!mirror) return;
+    if (GetDeviceCaps(mirror->dc, RASTERCAPS) & RC_STRETCHBLT) {
+        StretchBlt(mirror->dc, driMirrorX(x), driMirrorY(r), drPixel(n * drMirrorXScale), drPixel(drMirrorYScale),
+                   drScanDC, sx, 0, n, 1, SRCCOPY);
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        const RECT cell{driMirrorX(x + i), driMirrorY(r), drPixel((x + i + 1) * drMirrorXScale + drMirrorXOffset - 1),
+                        drPixel((r + 1) * drMirrorYScale + drMirrorYOffset - 1)};
+        HBRUSH brush = CreateSolidBrush(colorOf(i));
+        FillRect(mirror->dc, &cell, brush);
+        DeleteObject(brush);
+    }
+}
+
+}  // namespace
+
 int drDrawPixelRow(int y, int x0, int x1, ShadeColor* pixels) {
     Canvas* own = driOwn();
     if (!own || !drScanDC || !pixels || x1 < x0 || x0 < 0) return 1;
@@ -189,32 +227,7 @@ int drDrawPixelRow(int y, int x0, int x1, ShadeColor* pixels) {
         driWriteLine(drScanDC, drScanBitmap, 0, n, [row](int i) { return pixelRgb(row[i]); });
     }
 
-    if (drMetafileLock)
-        StretchBlt(own->dc, x0 + own->originX, r, n, 1, drScanDC, 0, 0, n, 1, SRCCOPY);
-    else
-        BitBlt(own->dc, x0 + own->originX, r, n, 1, drScanDC, 0, 0, SRCCOPY);
-    // The backing canvas gets every row, whatever the mirror mode, so that
-    // it can repaint the window; once is enough.
-    if (drCurrentBacking && drCurrentBacking->dc)
-        BitBlt(drCurrentBacking->dc, x0 + drCurrentBacking->originX, r, n, 1, drScanDC, 0, 0, SRCCOPY);
-    if (drMetafileLock) return 1;
-
-    const int mode = driMirrorMode();
-    if (mode == 2 || mode == 3) driInvalidateBacking();
-    Canvas* mirror = (mode == 1 || mode == 3 || mode == 5) && drCurrentMirror && drCurrentMirror->dc ? drCurrentMirror : nullptr;
-    if (!mirror) return 1;
-    if (GetDeviceCaps(mirror->dc, RASTERCAPS) & RC_STRETCHBLT) {
-        StretchBlt(mirror->dc, driMirrorX(x0), driMirrorY(r), drPixel(n * drMirrorXScale), drPixel(drMirrorYScale),
-                   drScanDC, 0, 0, n, 1, SRCCOPY);
-        return 1;
-    }
-    for (int i = 0; i < n; ++i) {
-        const RECT cell{driMirrorX(x0 + i), driMirrorY(r), drPixel((x0 + i + 1) * drMirrorXScale + drMirrorXOffset - 1),
-                        drPixel((r + 1) * drMirrorYScale + drMirrorYOffset - 1)};
-        HBRUSH brush = CreateSolidBrush(driRgbColor(pixelRgb(row[i])));
-        FillRect(mirror->dc, &cell, brush);
-        DeleteObject(brush);
-    }
+    driPutScanRow(own, x0 + own->originX, r, n, 0, [row](int i) { return driRgbColor(pixelRgb(row[i])); });
     return 1;
 }
 
@@ -304,8 +317,13 @@ int drDrawPaletteIndexRow(int y, const std::uint32_t* row) {
     } else {
         driWriteLine(drScanDC, drScanBitmap, 0, w, [row](int j) { return row[j]; });
     }
-    BitBlt(own->dc, xa, i, span, 1, drScanDC, xa, 0, SRCCOPY);
-    if (drCurrentBacking && drCurrentBacking->dc) BitBlt(drCurrentBacking->dc, xa, i, span, 1, drScanDC, xa, 0, SRCCOPY);
+    // A printed page and a metafile take the rows of a z-buffered picture
+    // as they take any other rendered rows.
+    const bool palette = drIsPaletteDisplay();
+    driPutScanRow(own, xa, i, span, xa, [row, xa, palette](int k) {
+        const std::uint32_t c = row[xa + k];
+        return palette ? PALETTEINDEX(c & 0xFF) : driRgbColor(c);
+    });
     return 0;
 }
 

@@ -38,7 +38,11 @@ int dxiColorNumber(double red, double green, double blue) {
     }
     const int s = saturation < 0.66 ? 1 : 0;
     const int v = value >= 0.88 ? 0 : value >= 0.7 ? 2 : value >= 0.5 ? 4 : value >= 0.3 ? 6 : 8;
-    return 10 * (static_cast<int>((hue + 7.5) / 15) + 1) + s + v;
+    // The 24 hue sectors of 15 degrees are centred on multiples of 15: the
+    // one round 0 takes the hues from 352.5 up as well, which would
+    // otherwise run past 240 into the greys.
+    const int sector = static_cast<int>((hue + 7.5) / 15) % 24;
+    return 10 * (sector + 1) + s + v;
 }
 
 int dxSetColorFromRGB(double red, double green, double blue) {

@@ -107,7 +107,11 @@ int dxBeginExport() {
 int dxiOpenExport(const char* path) {
     if (out) dxEndExport();
     setUpAxes();
-    if (!exportFile.open(path ? path : "")) return 0;
+    if (!exportFile.open(path ? path : "")) {
+        // Said aloud: a silent failure would look like an export done.
+        gnMessage(mkStop, exportFile.failureText().c_str());
+        return 0;
+    }
     out = exportFile.file();
     lastPath = path;
     double minimum[3] = {0, 0, 0}, maximum[3] = {0, 0, 0};
@@ -245,7 +249,7 @@ void dxWriteText(const char* text, double x, double y, double z, const DisplaySt
     colour();
     xyz(210, extrusion[0], extrusion[1], extrusion[2]);
     xyz(10, o[0], o[1], o[2]);
-    std::fprintf(out, " 40\n%.6lf\n  1\n%s\n", height, text);
+    std::fprintf(out, " 40\n%.6lf\n 1\n%s\n", height, text);
 }
 
 void dxWritePolylineHeader(int closed) {

@@ -1,17 +1,31 @@
 // Display > Shade in the real program, headless: two TINs that pass through
 // each other show the nearer at every probe, flat and smooth; the Escape
 // key held through a large TIN's picture ends it early and asks for a
-// redraw.
+// redraw. File > Print of the shaded picture in every display mode built,
+// rasterised by ghostscript, shows the window's colours at the probes.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "data/datasets/material.h"
 #include "data/tin/tin.h"
 #include "data/tin/tin_options.h"
+#include "platform/clipboard/clipboard.h"
+#include "platform/gdi/png.h"
+#include "platform/gdi/surface.h"
+#include "platform/print/print.h"
+#include "platform/print/printer.h"
+#include "platform/system/profile.h"
+#include "toolkit/print/print.h"
+#include "ui/common/shell_options.h"
 #include "foundation/progress.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/window.h"
@@ -189,6 +203,194 @@ TEST_F(ShadeCommand, EscapeEndsALargePictureEarlyAndAsksForARedraw) {
     ASSERT_TRUE(run(steps));
     EXPECT_EQ(result, 1);
     EXPECT_TRUE(redrawAsked);
+}
+
+// The level TIN in yellow and the one rising through it in red, seen from
+// above.
+void crossingTins() {
+    tinDisplay.triangles.display = 1;
+    tinDisplay.displayVertices = 0;
+    tinDisplay.boundary.display = 0;
+    Tin* level = makeTin(10, 100.0, [](double, double) { return 0.0; });
+    Tin* slope = makeTin(10, 100.0, [](double x, double) { return x - 50.0; });
+    static Material yellow{}, red{};
+    yellow.color = 5;
+    red.color = 9;
+    level->material = &yellow;
+    slope->material = &red;
+    frameView(0.0, 90.0);
+}
+
+// The display modes the renderer draws, with the method the dialog gives
+// each; hidden lines (0) are drawn by a pass of their own, not built here.
+struct ShadedMode {
+    int mode, method;
+};
+constexpr ShadedMode kShadedModes[] = {{1, 1}, {2, 1}, {3, 1}, {4, 2}};
+const double kCrossingProbes[][2] = {{23, 36}, {44, 75}, {57, 32}, {86, 73}};
+double crossingZ(double x) { return x < 50.0 ? 0.0 : x - 50.0; }
+
+// Each channel of a picture's pixel within 3 of the window's.
+void expectSameColours(const std::vector<std::uint32_t>& window, const std::vector<std::uint32_t>& other) {
+    ASSERT_EQ(other.size(), window.size());
+    for (std::size_t i = 0; i < window.size(); ++i)
+        for (int shift : {16, 8, 0})
+            EXPECT_NEAR(int((window[i] >> shift) & 0xFF), int((other[i] >> shift) & 0xFF), 3)
+                << "probe " << kCrossingProbes[i][0] << ", " << kCrossingProbes[i][1] << std::hex << " window "
+                << window[i] << " other " << other[i];
+}
+
+// The canvas pixel of a world point of the crossing TINs.
+POINT crossingPixel(const double* probe) {
+    int width = 0, height = 0;
+    drGetWindowCanvasSize(&width, &height, 0, -1);
+    SdShadePass pass;
+    sdiSetUpPass(&pass, 4, width, height);
+    const ShadeVertex v = sdiScreenPoint(pass, probe[0], probe[1], crossingZ(probe[0]));
+    return {static_cast<LONG>(v.x), static_cast<LONG>(v.y)};
+}
+
+namespace printed {
+
+std::string gPrintedFile;
+
+// The page of the printed PDF rasterised at the printer's resolution, so
+// that a printer pixel of the layout is a pixel of the image.
+bool rasterise(const std::string& pdf, int resolution, platform::Surface& page) {
+    const std::string png = pdf + ".png";
+    const std::string command = "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=png16m -r" + std::to_string(resolution) +
+                                " -sOutputFile='" + png + "' '" + pdf + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return false;
+    std::ifstream in(png, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return platform::readPng(bytes.data(), bytes.size(), page);
+}
+
+}  // namespace printed
+
+// The two crossing TINs printed in each mode the renderer draws: every
+// probe of the page has the colour the window shows there after Shade.
+TEST_F(ShadeCommand, APrintedShadedPictureShowsTheWindowsColoursInEveryMode) {
+    if (std::system("gs --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "ghostscript is missing (tools/install-deps)";
+    struct Seen {
+        std::vector<std::uint32_t> window, page;
+        bool printed = false;
+    };
+    std::vector<Seen> seen(std::size(kShadedModes));
+    printed::gPrintedFile = (scratch_.path() / "shaded.pdf").string();
+    Steps steps = Steps{step([&] {
+                      crossingTins();
+                      pnResetPrinting();
+                      PlatformPrinter filePrinter;
+                      ASSERT_TRUE(platformFindPrinter(PLATFORM_FILE_PRINTER, filePrinter));
+                      WriteProfileStringA("windows", "device", platformPrinterEntry(filePrinter).c_str());
+                      platformSetPrintFileChooser([](const std::string&, std::string& path) {
+                          path = printed::gPrintedFile;
+                          return true;
+                      });
+                      printImageOption = 0;
+                  })} +
+                  Steps{[] { return zuvtest::injectMove(tkGetWindowHandle(0), 5, 5); },
+                        step([] { zuvtest::pumpUntilIdle(); })};
+    for (std::size_t m = 0; m < std::size(kShadedModes); ++m) {
+        Seen* s = &seen[m];
+        const ShadedMode mode = kShadedModes[m];
+        steps = steps + Steps{step([mode] {
+                    shadingAlgorithm = mode.mode;
+                    sdShadingMethod = mode.method;
+                    std::filesystem::remove(printed::gPrintedFile);
+                })} +
+                menu({"Display", "Shade"}) + Steps{step([&, s] {
+                    for (const auto& p : kCrossingProbes) s->window.push_back(pixelAt(p[0], p[1], crossingZ(p[0])));
+                })} +
+                menu({"File", "Print..."}) +
+                Steps{zuvtest::whenShown(19, [] { zuvtest::clickItem(19, 1); }),
+                      [] { return !tkIsWindowShown(19); },
+                      step([&, s] {
+                          const PrintLayout& l = pnCurrentLayout;
+                          platform::Surface page;
+                          s->printed = std::filesystem::exists(printed::gPrintedFile) &&
+                                       printed::rasterise(printed::gPrintedFile, l.resolution, page);
+                          if (!s->printed) return;
+                          // Where each probe's window pixel lands on the page.
+                          for (const auto& p : kCrossingProbes) {
+                              const POINT at = crossingPixel(p);
+                              const int x = static_cast<int>(l.xOffset + (at.x + 0.5) * l.xScale);
+                              const int y = static_cast<int>(l.yOffset + (at.y + 0.5) * l.yScale);
+                              s->page.push_back(x >= 0 && y >= 0 && x < page.width && y < page.height
+                                                    ? page.at(x, y) & 0xFFFFFFu
+                                                    : 0xFFFFFFFFu);
+                          }
+                      })};
+    }
+    ASSERT_TRUE(run(steps));
+    for (std::size_t m = 0; m < std::size(kShadedModes); ++m) {
+        SCOPED_TRACE("mode " + std::to_string(kShadedModes[m].mode));
+        ASSERT_TRUE(seen[m].printed) << "no page was printed";
+        expectSameColours(seen[m].window, seen[m].page);
+    }
+}
+
+// Edit > Copy To Clipboard, "Shaded", as a bitmap and as an object (an
+// enhanced metafile), in each mode: the picture other programs are handed
+// (the PNG a paste gets) has the window's colours at every probe.
+TEST_F(ShadeCommand, ACopiedShadedPictureShowsTheWindowsColoursInEveryMode) {
+    struct Seen {
+        std::vector<std::uint32_t> window, pasted;
+        int width = 0, height = 0, pastedWidth = 0, pastedHeight = 0;
+    };
+    const int outputs[] = {1, 0};  // bitmap, object
+    std::vector<Seen> seen(std::size(kShadedModes) * std::size(outputs));
+    Steps steps = Steps{step([] { crossingTins(); }),
+                        [] { return zuvtest::injectMove(tkGetWindowHandle(0), 5, 5); },
+                        step([] { zuvtest::pumpUntilIdle(); })};
+    for (std::size_t m = 0; m < std::size(kShadedModes); ++m)
+        for (std::size_t o = 0; o < std::size(outputs); ++o) {
+            Seen* s = &seen[m * std::size(outputs) + o];
+            const ShadedMode mode = kShadedModes[m];
+            const int output = outputs[o];
+            steps = steps + Steps{step([mode] {
+                        shadingAlgorithm = mode.mode;
+                        sdShadingMethod = mode.method;
+                    })} +
+                    menu({"Display", "Shade"}) + Steps{step([s] {
+                        for (const auto& p : kCrossingProbes)
+                            s->window.push_back(pixelAt(p[0], p[1], crossingZ(p[0])));
+                        drGetWindowCanvasSize(&s->width, &s->height, 0, -1);
+                    })} +
+                    menu({"Edit", "Copy To Clipboard"}) +
+                    Steps{zuvtest::whenShown(279, [] { zuvtest::clickItem(279, 10); }),
+                          step([output] { zuvtest::clickItem(279, output == 1 ? 13 : 12); }),
+                          step([] { zuvtest::clickItem(279, 1); }),
+                          [] { return !tkIsWindowShown(279); },
+                          step([s] {
+                              std::vector<unsigned char> png;
+                              platform::Surface pasted;
+                              if (!platform::clipboardHasExportImage() || !platform::clipboardExportPng(png) ||
+                                  !platform::readPng(png.data(), png.size(), pasted))
+                                  return;
+                              s->pastedWidth = pasted.width;
+                              s->pastedHeight = pasted.height;
+                              for (const auto& p : kCrossingProbes) {
+                                  const POINT at = crossingPixel(p);
+                                  s->pasted.push_back(at.x >= 0 && at.y >= 0 && at.x < pasted.width &&
+                                                              at.y < pasted.height
+                                                          ? pasted.at(at.x, at.y) & 0xFFFFFFu
+                                                          : 0xFFFFFFFFu);
+                              }
+                          })};
+        }
+    ASSERT_TRUE(run(steps));
+    for (std::size_t m = 0; m < std::size(kShadedModes); ++m)
+        for (std::size_t o = 0; o < std::size(outputs); ++o) {
+            const Seen& s = seen[m * std::size(outputs) + o];
+            SCOPED_TRACE("mode " + std::to_string(kShadedModes[m].mode) + (outputs[o] == 1 ? ", bitmap" : ", metafile"));
+            ASSERT_FALSE(s.pasted.empty()) << "nothing to paste";
+            // A metafile's frame is whole hundredths of a millimetre: a hair off.
+            EXPECT_NEAR(s.pastedWidth, s.width, 1);
+            EXPECT_NEAR(s.pastedHeight, s.height, 1);
+            expectSameColours(s.window, s.pasted);
+        }
 }
 
 }  // namespace shade_command_test

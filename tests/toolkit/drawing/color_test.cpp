@@ -279,6 +279,12 @@ TEST(Color, DxfColourNumbersDuringAnExport) {
             int number;
         } numbers[] = {
             {1, 0, 0, 10}, {0, 0, 0.4, 176}, {1, 1, 1, 255}, {0, 0, 0, 250}, {0.5, 0.5, 0.5, 252}, {0, 1, 0, 90},
+            // The last sector before red, and the hues from 352.5 that wrap to red.
+            {1, 0, 0.25, 240}, {1, 0, 0.125, 10}, {1, 0, 1.0 / 60, 10},
+            // Each grey level's boundary and the value just under it.
+            {0.245, 0.245, 0.245, 251}, {0.244, 0.244, 0.244, 250}, {0.415, 0.415, 0.415, 252},
+            {0.414, 0.414, 0.414, 251}, {0.585, 0.585, 0.585, 253}, {0.584, 0.584, 0.584, 252},
+            {0.755, 0.755, 0.755, 254}, {0.754, 0.754, 0.754, 253}, {0.92, 0.92, 0.92, 255}, {0.919, 0.919, 0.919, 254},
         };
         for (const auto& c : numbers) EXPECT_EQ(dxiColorNumber(c.r, c.g, c.b), c.number) << c.r << c.g << c.b;
     });
