@@ -78,7 +78,10 @@ TEST_F(ModelRunProcess, StartsNoShell) {
     ASSERT_TRUE(std::filesystem::create_directory(folder));
     const std::string trace = dir_ + "trace.txt";
     zuvtest::ScopedEnv folderEnv("ZUV_RUNS_STRACE_FOLDER", folder);
-    const std::string command = "strace -f -qq -e trace=execve -o '" + trace + "' '" + self +
+    // The leak checker cannot run under a tracer: a sanitized build checks
+    // leaks everywhere but in this traced copy.
+    const std::string command = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+                                "strace -f -qq -e trace=execve -o '" + trace + "' '" + self +
                                 "' --gtest_filter=*ModelRunProcess.StraceSubject > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::ifstream in(trace);
