@@ -79,3 +79,29 @@ int mriRefine2DTransitionElements();
 // quadratic parents that no element uses any more (the parent's curved
 // edge was split), and forgets the candidates; the number deleted.
 int mriDeleteUnusedParentMidsideNodes(NodeList* list);
+
+// ---- 3D element templates -------------------------------------------------------------
+// Each replaces one element of the 3D mesh (the caller chooses by node
+// count) and returns 0; on failure 1, everything it made gone again and the
+// parent as it was. deleteParent 0 leaves the parent beside its
+// sub-elements. New points go through the point sharing of the command.
+
+// Whole, into tetrahedra: 8, 16, 24 and 48 (the hexahedron about its stored
+// centroid).
+int mriRefineTetToTets(Element* element, unsigned char deleteParent);
+int mriRefinePyramidToTets(Element* element, unsigned char deleteParent);
+int mriRefineWedgeToTets(Element* element, unsigned char deleteParent);
+int mriRefineHexToTets(Element* element, unsigned char deleteParent);
+// Whole, keeping the kind: 8 hexahedra, 8 wedges, 6 pyramids and 4 tetrahedra.
+int mriRefineHexRetainType(Element* element, unsigned char deleteParent);
+int mriRefineWedgeRetainType(Element* element, unsigned char deleteParent);
+int mriRefinePyramidRetainType(Element* element, unsigned char deleteParent);
+// In plan only, on canonical corners p (canonical 0 1 2 3 and 4 5 6 7, a
+// wedge's triangles, horizontal): the whole hexahedron, the one beside a
+// refined vertical edge 2-6 or face 1-2-6-5; the whole wedge on its stored
+// slots, the one beside a refined vertical edge 0-3.
+int mriRefineHexColumn(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineHexColumnAtEdge(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineHexColumnAtFace(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineWedgeColumn(Element* element, unsigned char deleteParent);
+int mriRefineWedgeColumnAtEdge(Element* element, const std::int32_t* p, unsigned char deleteParent);
