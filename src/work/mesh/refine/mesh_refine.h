@@ -105,3 +105,22 @@ int mriRefineHexColumnAtEdge(Element* element, const std::int32_t* p, unsigned c
 int mriRefineHexColumnAtFace(Element* element, const std::int32_t* p, unsigned char deleteParent);
 int mriRefineWedgeColumn(Element* element, unsigned char deleteParent);
 int mriRefineWedgeColumnAtEdge(Element* element, const std::int32_t* p, unsigned char deleteParent);
+
+// ---- Coarse conversion into tetrahedra ------------------------------------------------
+
+// The diagonal to cut the quadrilateral a b c d along (cyclic, either
+// sense): choice 1 a-c, 2 b-d. The shorter by squared length; lengths
+// within a hundredth of their mean count as equal and the diagonal through
+// the smallest node id wins. 1 after the Stop message when no diagonal can
+// be chosen (a degenerate quadrilateral); choice then unwritten.
+int mriChooseBetweenQuadDiagonals(MeshNode* a, MeshNode* b, MeshNode* c, MeshNode* d, int* choice);
+// A pyramid into two tetrahedra along its base's diagonal: the record
+// becomes the second, a new one at the head of the list the first.
+int mriConvertPyramidsToTets(Element* pyramid);
+// A hexahedron into five or six tetrahedra where its face diagonals allow,
+// else twelve about its stored centroid; the hexahedron is deleted.
+int mriConvertHexahedraToTets(Element* hexahedron);
+// A wedge into three tetrahedra along its face diagonals, or, where they
+// wind round it, eight about its stored centroid; the record is one of them.
+int mriConvertWedgesToTets(Element* wedge);
+// Each returns 0, or 1 after the report with the element as it was.
