@@ -14,6 +14,7 @@
 #include "ui/files/new_project.h"
 #include "ui/files/save_dialog.h"
 #include "data/files/temp_directory.h"
+#include "platform/resource/resource.h"
 #include "platform/system/profile.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"

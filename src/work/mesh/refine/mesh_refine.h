@@ -124,3 +124,14 @@ int mriConvertHexahedraToTets(Element* hexahedron);
 // wind round it, eight about its stored centroid; the record is one of them.
 int mriConvertWedgesToTets(Element* wedge);
 // Each returns 0, or 1 after the report with the element as it was.
+
+// ---- Refinement of every 3D element ---------------------------------------------------
+// Each element of the 3D mesh in list order: into tetrahedra (fine), into
+// smaller elements of its kind, or (coarse) every element that is not a
+// tetrahedron into a few tetrahedra along its face diagonals. 0 on
+// success (also the coarse mode's warning on a mesh of tetrahedra only);
+// 1 after the report when an element failed or has another node count, the
+// elements before it refined. The links are rebuilt on every exit.
+int mriRefineAll3DElementsFine();
+int mriRefineAll3DElementsFineAndRetainTypes();
+int mriRefineAll3DElementsCoarse();
