@@ -16,62 +16,8 @@ namespace {
 
 using refine3dtest::Xyz;
 
-// The outward faces of a hexahedron in the mesh's numbering.
-constexpr int kHexFacesOut[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
-
 class ModesAll : public refine3dtest::Refine3DFixture {
 protected:
-    // A 3 x 3 x 2 block of cells. The nodes are the meets of jittered
-    // vertical planes x = x_i + a_i y and y = y_j + b_j x and tilted planes
-    // z = z_k + c_k x + d_k y, so every face (and every vertical diagonal
-    // plane of a cell) is plane. Column (1, 1) is wedges, column (0, 2)
-    // holds a cell of six pyramids about its centre whose outer pyramids
-    // are split into tetrahedra, the rest hexahedra.
-    void buildMixedMesh(unsigned seed) {
-        std::mt19937 rng(seed);
-        std::uniform_real_distribution<double> j(-0.12, 0.12);
-        double x0[4], a[4], y0[4], b[4], z0[3], c[3], d[3];
-        for (int i = 0; i < 4; ++i) x0[i] = i + j(rng), a[i] = j(rng) / 2, y0[i] = i + j(rng), b[i] = j(rng) / 2;
-        for (int k = 0; k < 3; ++k) z0[k] = k + j(rng), c[k] = j(rng) / 2, d[k] = j(rng) / 2;
-        MeshNode* grid[4][4][3];
-        for (int i = 0; i < 4; ++i)
-            for (int jj = 0; jj < 4; ++jj) {
-                // x = x0 + a y, y = y0 + b x.
-                const double x = (x0[i] + a[i] * y0[jj]) / (1 - a[i] * b[jj]);
-                const double y = y0[jj] + b[jj] * x;
-                for (int k = 0; k < 3; ++k) grid[i][jj][k] = node(x, y, z0[k] + c[k] * x + d[k] * y);
-            }
-        for (int i = 0; i < 3; ++i)
-            for (int jj = 0; jj < 3; ++jj)
-                for (int k = 0; k < 2; ++k) {
-                    MeshNode* h[8] = {grid[i][jj][k],     grid[i + 1][jj][k],     grid[i + 1][jj + 1][k],     grid[i][jj + 1][k],
-                                      grid[i][jj][k + 1], grid[i + 1][jj][k + 1], grid[i + 1][jj + 1][k + 1], grid[i][jj + 1][k + 1]};
-                    if (i == 1 && jj == 1) {
-                        element({h[0], h[1], h[2], h[4], h[5], h[6]});
-                        element({h[0], h[2], h[3], h[4], h[6], h[7]});
-                    } else if (i == 0 && jj == 2 && k == 1) {
-                        double cx = 0, cy = 0, cz = 0;
-                        for (const MeshNode* n : h) cx += n->x / 8, cy += n->y / 8, cz += n->z / 8;
-                        MeshNode* centre = node(cx, cy, cz);
-                        for (int f = 0; f < 6; ++f) {
-                            // The base runs inward, toward the apex.
-                            MeshNode* base[4] = {h[kHexFacesOut[f][3]], h[kHexFacesOut[f][2]], h[kHexFacesOut[f][1]],
-                                                 h[kHexFacesOut[f][0]]};
-                            const bool outer = f == 1 || f == 4 || f == 5;  // top, y high, x low
-                            if (outer) {
-                                element({base[0], base[1], base[2], centre});
-                                element({base[0], base[2], base[3], centre});
-                            } else {
-                                element({base[0], base[1], base[2], base[3], centre});
-                            }
-                        }
-                    } else {
-                        element({h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7]});
-                    }
-                }
-        for (const Element* e = me3DMesh.elements.first; e; e = e->next)
-            ASSERT_GT(zuvtest::conformity::smallestCornerVolume(e), 0) << e->nodeCount << " nodes, id " << e->id;
-    }
     static bool linksEqualSlots() {
         long long slots = 0, items = 0;
         for (Element* e = me3DMesh.elements.first; e; e = e->next)
