@@ -141,6 +141,39 @@ TEST_F(ModesAll, AnIllFormedElementStopsTheModeWithTheLinksWhole) {
     }
 }
 
+// Out of element records part way: the mode stops and reports, the
+// elements it reached first stay refined, the failing one whole, and the
+// links equal the slots.
+TEST_F(ModesAll, RunningOutOfRecordsStopsTheModeWithTheLinksWhole) {
+    for (const Mode& mode : kModes) {
+        SCOPED_TRACE(mode.name);
+        clear();
+        log_.clear();
+        buildMixedMesh(5);
+        const long double volume = bilinearVolumeSum();
+        const int before = me3DMesh.elements.count;
+        int blocks = 0, free = 0, capacity = 0;
+        gmiGetPoolCounts(prElement, &blocks, &free, &capacity);
+        ElementList scratch{};
+        elInitElementList(&scratch);
+        for (int i = 0; i < free - 60; ++i) {
+            Element* e = nullptr;
+            elNewElement(&scratch, &e, nullptr, 4);
+        }
+        gmiSetAllocationGate([](int k, std::size_t) { return k != prElement; });
+        const int result = mode.run();
+        gmiSetAllocationGate(nullptr);
+        elFreeElementList(&scratch);
+        EXPECT_EQ(result, 1);
+        EXPECT_FALSE(log_.empty());
+        EXPECT_GT(me3DMesh.elements.count, before);  // some were refined
+        EXPECT_FALSE(mriWorldNodesHashingExists());
+        EXPECT_EQ(showRefineProgress, 0);
+        EXPECT_TRUE(linksEqualSlots());
+        EXPECT_NEAR(static_cast<double>(bilinearVolumeSum()), static_cast<double>(volume), 1e-9);
+    }
+}
+
 TEST_F(ModesAll, CoarseOnTetrahedraOnlyWarnsAndChangesNothing) {
     MeshNode* a = node(0, 0, 0);
     MeshNode* b = node(1, 0, 0);
