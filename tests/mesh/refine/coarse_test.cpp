@@ -321,6 +321,37 @@ TEST_F(Coarse, FailuresLeaveTheElementAsItWas) {
     EXPECT_EQ(me3DMesh.elements.count, 1);
     EXPECT_EQ(me3DMesh.elements.first, hex);
 
+    // No node for the centroid: the records made for the twelve split and
+    // for the wedge's centre split are freed again.
+    for (int nodeCount : {8, 6}) {
+        SCOPED_TRACE(std::to_string(nodeCount) + " nodes, no node for the centroid");
+        clear();
+        log_.clear();
+        const std::vector<Xyz>& ref = refine3dtest::referenceCorners(nodeCount);
+        std::vector<MeshNode*> made;
+        Element* parent = parentOn(ref, ref, &made);
+        const auto moved = nodeCount == 8 ? steered(ref, kHexFaces, {1, 1, 1, 1, 2, 1}) : steered(ref, kWedgeFaces, {1, 1, 1});
+        for (std::size_t k = 0; k < made.size(); ++k) made[k]->x = moved[k][0], made[k]->y = moved[k][1], made[k]->z = moved[k][2];
+        seed();
+        int blocks = 0, free = 0, capacity = 0;
+        gmiGetPoolCounts(prMeshNode, &blocks, &free, &capacity);
+        NodeList scratch{};
+        noInitNodeList(&scratch);
+        for (int i = 0; i < free; ++i) {
+            MeshNode* m = nullptr;
+            noNewNode(&scratch, &m);
+        }
+        gmiSetAllocationGate([](int k, std::size_t) { return k != prMeshNode; });
+        const int result = nodeCount == 8 ? mriConvertHexahedraToTets(parent) : mriConvertWedgesToTets(parent);
+        gmiSetAllocationGate(nullptr);
+        noFreeNodeList(&scratch);
+        EXPECT_EQ(result, 1);
+        EXPECT_FALSE(log_.empty());
+        EXPECT_EQ(me3DMesh.elements.count, 1);
+        EXPECT_EQ(parent->nodeCount, nodeCount);
+        EXPECT_EQ(me3DMesh.nodes.count, nodeCount);
+    }
+
     // Out of element records at each creation of the twelve split, of the
     // wedge's centre split, and of the pyramid.
     struct Case {
