@@ -2,7 +2,7 @@
 """Writes the bench table of docs/benchmarks.md from the JSON files of
 tools/run-benches: per benchmark the median of its repetitions, the spread
 (largest less smallest, as a share of the median), the target, the anchor
-ratio (the counter vs_cgal, vs_gdal, vs_libtiff or vs_mesa, ours over the
+ratio (the counter vs_cgal, vs_gdal, vs_libtiff, vs_mesa or vs_gmsh, ours over the
 independent library on the same input) and the verdict. A target line may
 give the largest ratio allowed in a fourth column; without one it is 1."""
 import glob
@@ -52,7 +52,7 @@ for name in sorted(glob.glob(os.path.join(results, '*.json'))):
             continue
         key = b.get('run_name', b['name'])
         unit = scale.get(b.get('time_unit', 'ns'), 1e-9)
-        runs.setdefault(key, []).append((b['real_time'] * unit, b.get('vs_cgal', b.get('vs_gdal', b.get('vs_libtiff', b.get('vs_mesa'))))))
+        runs.setdefault(key, []).append((b['real_time'] * unit, b.get('vs_cgal', b.get('vs_gdal', b.get('vs_libtiff', b.get('vs_mesa', b.get('vs_gmsh')))))))
     for key in sorted(runs):
         times = [t for t, _ in runs[key]]
         median = statistics.median(times)

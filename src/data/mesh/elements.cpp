@@ -108,6 +108,17 @@ void elNewElement(ElementList* list, Element** element, Material* material, int 
 
 int elResizeElement(Element* element, int newCount) {
     if (newCount == element->nodeCount) return 0;
+    if (newCount < element->nodeCount && newCount > 0) {
+        // A shrink cannot fail: when the smaller block is not to be had, the
+        // larger one holds the smaller count as well.
+        const std::size_t slots = static_cast<std::size_t>(newCount);
+        if (auto* nodes = static_cast<MeshNode**>(std::realloc(element->nodes, slots * sizeof(MeshNode*))))
+            element->nodes = nodes;
+        if (auto* links = static_cast<ElementLink*>(std::realloc(element->links, slots * sizeof(ElementLink))))
+            element->links = links;
+        element->nodeCount = newCount;
+        return 0;
+    }
     const std::size_t slots = newCount > 0 ? static_cast<std::size_t>(newCount) : 1;
     auto* nodes = static_cast<MeshNode**>(std::realloc(element->nodes, slots * sizeof(MeshNode*)));
     if (nodes) element->nodes = nodes;

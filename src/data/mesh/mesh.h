@@ -161,6 +161,9 @@ void elFreeElementList(ElementList* list);
 void elUpdateMaxElementId(ElementList* list);
 void elAppendElementList(ElementList* dest, ElementList* src);
 void elNewElement(ElementList* list, Element** element, Material* material, int nodeCount);
+// Changes the number of node slots (new ones empty). A shrink always
+// succeeds, keeping the larger arrays if it must; a failed growth reports,
+// leaves the element without arrays and returns 1.
 int elResizeElement(Element* element, int newCount);
 void elFreeElement(ElementList* list, Element** element);
 void elDeleteElement(NodeList* nodes, ElementList* list, Element** element);

@@ -79,3 +79,59 @@ int mriRefine2DTransitionElements();
 // quadratic parents that no element uses any more (the parent's curved
 // edge was split), and forgets the candidates; the number deleted.
 int mriDeleteUnusedParentMidsideNodes(NodeList* list);
+
+// ---- 3D element templates -------------------------------------------------------------
+// Each replaces one element of the 3D mesh (the caller chooses by node
+// count) and returns 0; on failure 1, everything it made gone again and the
+// parent as it was. deleteParent 0 leaves the parent beside its
+// sub-elements. New points go through the point sharing of the command.
+
+// Whole, into tetrahedra: 8, 16, 24 and 48 (the hexahedron about its stored
+// centroid).
+int mriRefineTetToTets(Element* element, unsigned char deleteParent);
+int mriRefinePyramidToTets(Element* element, unsigned char deleteParent);
+int mriRefineWedgeToTets(Element* element, unsigned char deleteParent);
+int mriRefineHexToTets(Element* element, unsigned char deleteParent);
+// Whole, keeping the kind: 8 hexahedra, 8 wedges, 6 pyramids and 4 tetrahedra.
+int mriRefineHexRetainType(Element* element, unsigned char deleteParent);
+int mriRefineWedgeRetainType(Element* element, unsigned char deleteParent);
+int mriRefinePyramidRetainType(Element* element, unsigned char deleteParent);
+// In plan only, on canonical corners p (canonical 0 1 2 3 and 4 5 6 7, a
+// wedge's triangles, horizontal): the whole hexahedron, the one beside a
+// refined vertical edge 2-6 or face 1-2-6-5; the whole wedge on its stored
+// slots, the one beside a refined vertical edge 0-3.
+int mriRefineHexColumn(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineHexColumnAtEdge(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineHexColumnAtFace(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineWedgeColumn(Element* element, unsigned char deleteParent);
+int mriRefineWedgeColumnAtEdge(Element* element, const std::int32_t* p, unsigned char deleteParent);
+
+// ---- Coarse conversion into tetrahedra ------------------------------------------------
+
+// The diagonal to cut the quadrilateral a b c d along (cyclic, either
+// sense): choice 1 a-c, 2 b-d. The shorter by squared length; lengths
+// within a hundredth of their mean count as equal and the diagonal through
+// the smallest node id wins. 1 after the Stop message when no diagonal can
+// be chosen (a degenerate quadrilateral); choice then unwritten.
+int mriChooseBetweenQuadDiagonals(MeshNode* a, MeshNode* b, MeshNode* c, MeshNode* d, int* choice);
+// A pyramid into two tetrahedra along its base's diagonal: the record
+// becomes the second, a new one at the head of the list the first.
+int mriConvertPyramidsToTets(Element* pyramid);
+// A hexahedron into five or six tetrahedra where its face diagonals allow,
+// else twelve about its stored centroid; the hexahedron is deleted.
+int mriConvertHexahedraToTets(Element* hexahedron);
+// A wedge into three tetrahedra along its face diagonals, or, where they
+// wind round it, eight about its stored centroid; the record is one of them.
+int mriConvertWedgesToTets(Element* wedge);
+// Each returns 0, or 1 after the report with the element as it was.
+
+// ---- Refinement of every 3D element ---------------------------------------------------
+// Each element of the 3D mesh in list order: into tetrahedra (fine), into
+// smaller elements of its kind, or (coarse) every element that is not a
+// tetrahedron into a few tetrahedra along its face diagonals. 0 on
+// success (also the coarse mode's warning on a mesh of tetrahedra only);
+// 1 after the report when an element failed or has another node count, the
+// elements before it refined. The links are rebuilt on every exit.
+int mriRefineAll3DElementsFine();
+int mriRefineAll3DElementsFineAndRetainTypes();
+int mriRefineAll3DElementsCoarse();

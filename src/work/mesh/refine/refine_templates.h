@@ -129,6 +129,233 @@ inline constexpr TemplateSpec kQuadCase1{"quadrilateral case 1", Kind::Quadrilat
 inline constexpr TemplateSpec kQuadCase2{"quadrilateral case 2", Kind::Quadrilateral, kQuadCase2Points,
                                          kQuadCase2Subs};
 
+// ---- 3D whole-element, type-retaining and column templates -------------------------
+
+// A tetrahedron into eight: the corner tetrahedra of corners 1, 2, 0 and 3, and the
+// inner octahedron cut along its diagonal from M02 to M13.
+inline constexpr PointSpec kTetToTetsPoints[] = {M(0, 1), M(1, 2), M(0, 2), M(0, 3), M(1, 3), M(2, 3)};
+inline constexpr SubSpec kTetToTetsSubs[] = {
+    tet(1, pt(1), pt(0), pt(4)),
+    tet(2, pt(2), pt(1), pt(5)),
+    tet(0, pt(0), pt(2), pt(3)),
+    tet(pt(0), pt(1), pt(2), pt(4)),
+    tet(pt(1), pt(2), pt(4), pt(5)),
+    tet(pt(0), pt(4), pt(2), pt(3)),
+    tet(pt(2), pt(4), pt(5), pt(3)),
+    tet(pt(3), pt(4), pt(5), 3),
+};
+inline constexpr TemplateSpec kTetToTets{"tetrahedron to eight tetrahedra", Kind::Tetrahedron, kTetToTetsPoints, kTetToTetsSubs};
+
+// A pyramid into sixteen: the pieces of the type-retaining pyramid template, each
+// pyramid cut in two (base corners along corner to base centre, the inner and
+// apex pyramids along M14 to M34).
+inline constexpr PointSpec kPyramidToTetsPoints[] = {F(0, 1, 2, 3), M(0, 1), M(1, 2), M(2, 3), M(0, 3), M(0, 4), M(1, 4), M(2, 4), M(3, 4)};
+inline constexpr SubSpec kPyramidToTetsSubs[] = {
+    tet(0, pt(1), pt(0), pt(5)),
+    tet(0, pt(0), pt(4), pt(5)),
+    tet(1, pt(2), pt(0), pt(6)),
+    tet(1, pt(0), pt(1), pt(6)),
+    tet(2, pt(3), pt(0), pt(7)),
+    tet(2, pt(0), pt(2), pt(7)),
+    tet(3, pt(4), pt(0), pt(8)),
+    tet(3, pt(0), pt(3), pt(8)),
+    tet(pt(0), pt(1), pt(6), pt(5)),
+    tet(pt(0), pt(2), pt(7), pt(6)),
+    tet(pt(0), pt(3), pt(8), pt(7)),
+    tet(pt(0), pt(4), pt(5), pt(8)),
+    tet(pt(6), pt(8), pt(7), pt(0)),
+    tet(pt(8), pt(6), pt(5), pt(0)),
+    tet(pt(5), pt(6), pt(8), 4),
+    tet(pt(6), pt(7), pt(8), 4),
+};
+inline constexpr TemplateSpec kPyramidToTets{"pyramid to sixteen tetrahedra", Kind::Pyramid, kPyramidToTetsPoints, kPyramidToTetsSubs};
+
+// A wedge into twenty-four: three for each of the eight wedges of the
+// type-retaining wedge template.
+inline constexpr PointSpec kWedgeToTetsPoints[] = {M(0, 1), M(1, 2), M(0, 2), M(0, 3), F(0, 1, 3, 4), M(1, 4), F(1, 2, 4, 5), M(2, 5), F(0, 2, 3, 5), M(3, 4), M(4, 5), M(3, 5)};
+inline constexpr SubSpec kWedgeToTetsSubs[] = {
+    tet(0, pt(0), pt(2), pt(4)),
+    tet(0, pt(4), pt(2), pt(8)),
+    tet(0, pt(4), pt(8), pt(3)),
+    tet(pt(0), pt(1), pt(2), pt(4)),
+    tet(pt(1), pt(2), pt(4), pt(6)),
+    tet(pt(2), pt(4), pt(6), pt(8)),
+    tet(pt(0), 1, pt(1), pt(4)),
+    tet(1, pt(1), pt(4), pt(6)),
+    tet(1, pt(6), pt(4), pt(5)),
+    tet(pt(1), 2, pt(2), pt(6)),
+    tet(2, pt(2), pt(6), pt(8)),
+    tet(2, pt(8), pt(6), pt(7)),
+    tet(pt(3), pt(4), pt(8), 3),
+    tet(pt(8), 3, pt(4), pt(11)),
+    tet(3, pt(4), pt(11), pt(9)),
+    tet(pt(4), pt(6), pt(8), pt(11)),
+    tet(pt(4), pt(6), pt(11), pt(10)),
+    tet(pt(4), pt(10), pt(11), pt(9)),
+    tet(pt(4), pt(5), pt(6), 4),
+    tet(pt(4), 4, pt(6), pt(10)),
+    tet(pt(4), 4, pt(10), pt(9)),
+    tet(pt(6), pt(7), pt(8), 5),
+    tet(pt(6), 5, pt(8), pt(11)),
+    tet(5, pt(11), pt(6), pt(10)),
+};
+inline constexpr TemplateSpec kWedgeToTets{"wedge to twenty-four tetrahedra", Kind::Wedge, kWedgeToTetsPoints, kWedgeToTetsSubs};
+
+// A hexahedron into forty-eight: six in each corner octant, corner by corner, all
+// about the diagonal from the corner to the stored centroid C.
+inline constexpr PointSpec kHexToTetsPoints[] = {F(0, 1, 2, 3), M(0, 1), M(1, 2), M(2, 3), M(0, 3), M(0, 4), F(0, 1, 4, 5), M(1, 5), F(1, 2, 5, 6), M(2, 6), F(2, 3, 6, 7), M(3, 7), F(0, 3, 4, 7), M(4, 5), M(5, 6), M(6, 7), M(4, 7), F(4, 5, 6, 7), C};
+inline constexpr SubSpec kHexToTetsSubs[] = {
+    tet(0, pt(1), pt(0), pt(18)),
+    tet(0, pt(0), pt(4), pt(18)),
+    tet(0, pt(1), pt(18), pt(6)),
+    tet(0, pt(18), pt(4), pt(12)),
+    tet(0, pt(6), pt(18), pt(5)),
+    tet(0, pt(18), pt(12), pt(5)),
+    tet(1, pt(2), pt(0), pt(18)),
+    tet(1, pt(0), pt(1), pt(18)),
+    tet(1, pt(2), pt(18), pt(8)),
+    tet(1, pt(18), pt(1), pt(6)),
+    tet(1, pt(8), pt(18), pt(7)),
+    tet(1, pt(18), pt(6), pt(7)),
+    tet(2, pt(3), pt(0), pt(18)),
+    tet(2, pt(0), pt(2), pt(18)),
+    tet(2, pt(3), pt(18), pt(10)),
+    tet(2, pt(18), pt(2), pt(8)),
+    tet(2, pt(10), pt(18), pt(9)),
+    tet(2, pt(18), pt(8), pt(9)),
+    tet(3, pt(4), pt(0), pt(18)),
+    tet(3, pt(0), pt(3), pt(18)),
+    tet(3, pt(4), pt(18), pt(12)),
+    tet(3, pt(18), pt(3), pt(10)),
+    tet(3, pt(12), pt(18), pt(11)),
+    tet(3, pt(18), pt(10), pt(11)),
+    tet(4, pt(17), pt(13), pt(18)),
+    tet(4, pt(16), pt(17), pt(18)),
+    tet(4, pt(18), pt(13), pt(6)),
+    tet(4, pt(16), pt(18), pt(12)),
+    tet(4, pt(18), pt(6), pt(5)),
+    tet(4, pt(12), pt(18), pt(5)),
+    tet(5, pt(17), pt(14), pt(18)),
+    tet(5, pt(13), pt(17), pt(18)),
+    tet(5, pt(18), pt(14), pt(8)),
+    tet(5, pt(13), pt(18), pt(6)),
+    tet(5, pt(18), pt(8), pt(7)),
+    tet(5, pt(6), pt(18), pt(7)),
+    tet(6, pt(17), pt(15), pt(18)),
+    tet(6, pt(14), pt(17), pt(18)),
+    tet(6, pt(18), pt(15), pt(10)),
+    tet(6, pt(14), pt(18), pt(8)),
+    tet(6, pt(18), pt(10), pt(9)),
+    tet(6, pt(8), pt(18), pt(9)),
+    tet(7, pt(17), pt(16), pt(18)),
+    tet(7, pt(15), pt(17), pt(18)),
+    tet(7, pt(18), pt(16), pt(12)),
+    tet(7, pt(15), pt(18), pt(10)),
+    tet(7, pt(18), pt(12), pt(11)),
+    tet(7, pt(10), pt(18), pt(11)),
+};
+inline constexpr TemplateSpec kHexToTets{"hexahedron to forty-eight tetrahedra", Kind::Hexahedron, kHexToTetsPoints, kHexToTetsSubs};
+
+// A hexahedron into its eight octants, corner by corner.
+inline constexpr PointSpec kHexRetainPoints[] = {M(0, 1), M(1, 2), M(2, 3), M(0, 3), F(0, 1, 2, 3), M(0, 4), F(0, 1, 4, 5), M(1, 5), F(1, 2, 5, 6), M(2, 6), F(2, 3, 6, 7), M(3, 7), F(0, 3, 4, 7), C, M(4, 5), M(5, 6), M(6, 7), M(4, 7), F(4, 5, 6, 7)};
+inline constexpr SubSpec kHexRetainSubs[] = {
+    hex(pt(0), pt(4), pt(3), 0, pt(6), pt(13), pt(12), pt(5)),
+    hex(pt(1), pt(4), pt(0), 1, pt(8), pt(13), pt(6), pt(7)),
+    hex(pt(2), pt(4), pt(1), 2, pt(10), pt(13), pt(8), pt(9)),
+    hex(pt(3), pt(4), pt(2), 3, pt(12), pt(13), pt(10), pt(11)),
+    hex(pt(5), pt(6), pt(13), pt(12), 4, pt(14), pt(18), pt(17)),
+    hex(pt(6), pt(7), pt(8), pt(13), pt(14), 5, pt(15), pt(18)),
+    hex(pt(8), pt(9), pt(10), pt(13), pt(15), 6, pt(16), pt(18)),
+    hex(pt(10), pt(11), pt(12), pt(13), pt(16), 7, pt(17), pt(18)),
+};
+inline constexpr TemplateSpec kHexRetain{"hexahedron to eight hexahedra", Kind::Hexahedron, kHexRetainPoints, kHexRetainSubs};
+
+// A wedge into eight: each half between a triangle and the middle layer cut like
+// its triangle into four.
+inline constexpr PointSpec kWedgeRetainPoints[] = {M(0, 1), M(1, 2), M(0, 2), M(0, 3), F(0, 1, 3, 4), M(1, 4), F(1, 2, 4, 5), M(2, 5), F(0, 2, 3, 5), M(3, 4), M(4, 5), M(3, 5)};
+inline constexpr SubSpec kWedgeRetainSubs[] = {
+    wedge(pt(0), pt(2), 0, pt(4), pt(8), pt(3)),
+    wedge(pt(4), pt(8), pt(3), pt(9), pt(11), 3),
+    wedge(pt(1), pt(0), 1, pt(6), pt(4), pt(5)),
+    wedge(pt(6), pt(4), pt(5), pt(10), pt(9), 4),
+    wedge(pt(2), pt(1), 2, pt(8), pt(6), pt(7)),
+    wedge(pt(8), pt(6), pt(7), pt(11), pt(10), 5),
+    wedge(pt(0), pt(1), pt(2), pt(4), pt(6), pt(8)),
+    wedge(pt(4), pt(6), pt(8), pt(9), pt(10), pt(11)),
+};
+inline constexpr TemplateSpec kWedgeRetain{"wedge to eight wedges", Kind::Wedge, kWedgeRetainPoints, kWedgeRetainSubs};
+
+// A pyramid into the four base-corner pyramids, the apex pyramid, the inverted
+// pyramid on the same quadrilateral and four tetrahedra between them.
+inline constexpr PointSpec kPyramidRetainPoints[] = {M(0, 1), M(1, 2), M(2, 3), M(0, 3), F(0, 1, 2, 3), M(0, 4), M(1, 4), M(2, 4), M(3, 4)};
+inline constexpr SubSpec kPyramidRetainSubs[] = {
+    pyr(pt(0), pt(4), pt(3), 0, pt(5)),
+    pyr(pt(1), pt(4), pt(0), 1, pt(6)),
+    pyr(pt(2), pt(4), pt(1), 2, pt(7)),
+    pyr(pt(3), pt(4), pt(2), 3, pt(8)),
+    pyr(pt(5), pt(6), pt(7), pt(8), 4),
+    pyr(pt(8), pt(7), pt(6), pt(5), pt(4)),
+    tet(pt(6), pt(5), pt(4), pt(0)),
+    tet(pt(7), pt(6), pt(4), pt(1)),
+    tet(pt(8), pt(7), pt(4), pt(2)),
+    tet(pt(5), pt(8), pt(4), pt(3)),
+};
+inline constexpr TemplateSpec kPyramidRetain{"pyramid to six pyramids and four tetrahedra", Kind::Pyramid, kPyramidRetainPoints, kPyramidRetainSubs};
+
+// Columns: canonical 0 1 2 3 and 4 5 6 7 (a wedge's triangles) are the horizontal
+// faces; only horizontal edges and faces are split.
+// The hexahedron in plan into its four quarter columns.
+inline constexpr PointSpec kHexColumnPoints[] = {M(0, 1), M(1, 2), M(2, 3), M(0, 3), M(4, 5), M(5, 6), M(6, 7), M(4, 7), F(0, 1, 2, 3), F(4, 5, 6, 7)};
+inline constexpr SubSpec kHexColumnSubs[] = {
+    hex(pt(0), 1, pt(1), pt(8), pt(4), 5, pt(5), pt(9)),
+    hex(pt(1), 2, pt(2), pt(8), pt(5), 6, pt(6), pt(9)),
+    hex(pt(2), 3, pt(3), pt(8), pt(6), 7, pt(7), pt(9)),
+    hex(pt(3), 0, pt(0), pt(8), pt(7), 4, pt(4), pt(9)),
+};
+inline constexpr TemplateSpec kHexColumn{"hexahedron column", Kind::Hexahedron, kHexColumnPoints, kHexColumnSubs};
+
+// Vertical edge 2-6 flagged: the quarter column at corner 2 and four wedges about
+// the centre line; the faces away from the edge stay whole.
+inline constexpr PointSpec kHexColumnAtEdgePoints[] = {M(1, 2), M(2, 3), F(0, 1, 2, 3), M(5, 6), M(6, 7), F(4, 5, 6, 7)};
+inline constexpr SubSpec kHexColumnAtEdgeSubs[] = {
+    wedge(pt(2), pt(1), 3, pt(5), pt(4), 7),
+    wedge(pt(2), 3, 0, pt(5), 7, 4),
+    wedge(pt(2), 0, 1, pt(5), 4, 5),
+    wedge(pt(0), pt(2), 1, pt(3), pt(5), 5),
+    hex(pt(1), pt(2), pt(0), 2, pt(4), pt(5), pt(3), 6),
+};
+inline constexpr TemplateSpec kHexColumnAtEdge{"hexahedron column at an edge", Kind::Hexahedron, kHexColumnAtEdgePoints, kHexColumnAtEdgeSubs};
+
+// Vertical face 1-2-6-5 flagged: the quarter columns at corners 1 and 2 and three
+// wedges; the face 3-0-4-7 stays whole.
+inline constexpr PointSpec kHexColumnAtFacePoints[] = {M(0, 1), M(1, 2), M(2, 3), F(0, 1, 2, 3), M(4, 5), M(5, 6), M(6, 7), F(4, 5, 6, 7)};
+inline constexpr SubSpec kHexColumnAtFaceSubs[] = {
+    wedge(pt(0), pt(3), 0, pt(4), pt(7), 4),
+    wedge(pt(3), 3, 0, pt(7), 7, 4),
+    wedge(pt(3), pt(2), 3, pt(7), pt(6), 7),
+    hex(pt(1), pt(3), pt(0), 1, pt(5), pt(7), pt(4), 5),
+    hex(pt(2), pt(3), pt(1), 2, pt(6), pt(7), pt(5), 6),
+};
+inline constexpr TemplateSpec kHexColumnAtFace{"hexahedron column at a face", Kind::Hexahedron, kHexColumnAtFacePoints, kHexColumnAtFaceSubs};
+
+// The wedge in plan into its three corner wedges and the middle one.
+inline constexpr PointSpec kWedgeColumnPoints[] = {M(0, 1), M(1, 2), M(0, 2), M(3, 4), M(4, 5), M(3, 5)};
+inline constexpr SubSpec kWedgeColumnSubs[] = {
+    wedge(0, pt(0), pt(2), 3, pt(3), pt(5)),
+    wedge(1, pt(1), pt(0), 4, pt(4), pt(3)),
+    wedge(2, pt(2), pt(1), 5, pt(5), pt(4)),
+    wedge(pt(0), pt(1), pt(2), pt(3), pt(4), pt(5)),
+};
+inline constexpr TemplateSpec kWedgeColumn{"wedge column", Kind::Wedge, kWedgeColumnPoints, kWedgeColumnSubs};
+
+// Vertical edge 0-3 flagged: the corner wedge and a hexahedron for the rest.
+inline constexpr PointSpec kWedgeColumnAtEdgePoints[] = {M(0, 1), M(0, 2), M(3, 4), M(3, 5)};
+inline constexpr SubSpec kWedgeColumnAtEdgeSubs[] = {
+    wedge(pt(0), pt(1), 0, pt(2), pt(3), 3),
+    hex(pt(1), pt(0), 1, 2, pt(3), pt(2), 4, 5),
+};
+inline constexpr TemplateSpec kWedgeColumnAtEdge{"wedge column at an edge", Kind::Wedge, kWedgeColumnAtEdgePoints, kWedgeColumnAtEdgeSubs};
+
 // ---- Rotations ------------------------------------------------------------------------
 
 template <std::size_t N>
