@@ -6,6 +6,7 @@
 
 #include "foundation/heap.h"
 #include "foundation/messages.h"
+#include "render/raytrace/ray_cast.h"
 #include "render/raytrace/rt_options.h"
 #include "render/raytrace/voxel_space.h"
 #include "render/shading/lighting_options.h"
@@ -175,6 +176,7 @@ void rtiFetchSceneArrays() {
 void rtiForgetSceneArrays() {
     rtiScene = RtSceneArrays{};
     rtiScene.gridStale = true;
+    rtSetVoxelGridStale(1);
 }
 
 RtSceneArrays& rtGetSceneArrays() { return rtiScene; }

@@ -1,0 +1,61 @@
+// What one ray sees: the walk through the voxel grid to the nearest hit,
+// and the colour a ray brings back (local lighting with shadow rays, then
+// reflected and refracted rays down to the depth limit).
+//
+// Primitives are addressed by their index in the voxel space's primitive
+// array (-1: none). A ray's depth is 0 for an occlusion (shadow) ray, 1 for
+// a primary ray and 2 and more for reflected and transmitted rays. A cell
+// of (-1, -1, -1) means the ray's cell is yet to be found; after a hit the
+// cast leaves the hit's cell there, so rays leaving the hit start in it.
+#pragma once
+
+#include <cstdint>
+
+#include "render/raytrace/rt_scene.h"
+
+struct TexMap;
+
+// 1: the next cast fetches the grid's cells and parameters again.
+void rtSetVoxelGridStale(int flag);
+
+// The nearest hit: 0 with *distance > 0, or *distance -1.0 when nothing is
+// hit (also for a ray that is not made of numbers or has no direction).
+int rtiCastRay(RtRayContext* ray, const double start[3], const double direction[3], int depth, int startPrim,
+               double* distance, int* hitPrim, double point[3], double normal[3], int cell[3]);
+
+// Tests the count primitives of one cell list for ray rayNumber, against
+// the running nearest distance; low and high bound the ray's segment in
+// the cell. 1 when the list held a hit nearer than *nearest (which then
+// holds its distance), else 0 with the outputs untouched.
+int rtiTestCellList(RtRayContext* ray, const double start[3], const double direction[3], int depth,
+                    const std::int32_t* list, std::int64_t count, std::int32_t rayNumber, double* nearest,
+                    const double low[3], const double high[3], int* hitPrim, double* distance, double point[3],
+                    double normal[3]);
+
+// Casts, then shades when the ray is not an occlusion ray. The colour is
+// the background's when nothing is hit.
+int rtiTraceRay(RtRayContext* ray, const double start[3], const double direction[3], int depth, int startPrim,
+                int cell[3], double* distance, double point[3], double color[3]);
+int rtiShade(RtRayContext* ray, const double start[3], const double direction[3], int hitPrim, const double point[3],
+             const double normal[3], int depth, int cell[3], double color[3]);
+// Adds nothing to color; writes the light's share of the surface's colour
+// into it and returns the light's kind.
+int rtiLightContribution(RtRayContext* ray, const double point[3], const double direction[3],
+                         const double reflected[3], const double normal[3], int hitPrim, int cell[3],
+                         const RtLight* light, double color[3], int opaque, const double surface[3]);
+// 0 with the texture's colour, 1 with the node's colour.
+int rtiSurfaceColor(RtRayContext* ray, int hitPrim, const double point[3], double color[3]);
+void rtiReflect(const double direction[3], const double normal[3], double reflected[3]);
+// 0 with the unit refracted direction, 1 for total internal reflection.
+int rtiRefract(const double direction[3], const double normal[3], double index, double refracted[3]);
+
+// The texture look-up the shading uses: 0 with the map list's colour at
+// (u, v), else 1. Registered by the application; none: surfaces keep their
+// node colour.
+using RtTextureLookup = int (*)(const TexMap* maps, double u, double v, double color[3]);
+void rtSetTextureLookup(RtTextureLookup lookup);
+
+// Shows "Unknown primitive type in rt_main" once when a ray of the context
+// met such a primitive, and clears the mark. Called by the thread that
+// owns the toolkit, after the picture.
+void rtiReportUnknownPrimitives(RtRayContext* ray);

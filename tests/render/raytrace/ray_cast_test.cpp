@@ -1,0 +1,470 @@
+// What one ray sees: the walk through the voxel grid against testing every
+// primitive, the cells in the order the ray meets them, the walk's edge
+// cases, refraction, and the blend of local, reflected and transmitted
+// colours.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "foundation/transform.h"
+#include "render/raytrace/intersect.h"
+#include "render/raytrace/ray_cast.h"
+#include "render/raytrace/rt_options.h"
+#include "render/raytrace/voxel_space.h"
+#include "render/view/view.h"
+#include "support/message_log.h"
+
+namespace {
+
+template <typename T>
+T* heapCopy(const std::vector<T>& items) {
+    auto* copy = static_cast<T*>(std::malloc(sizeof(T) * (items.empty() ? 1 : items.size())));
+    if (!items.empty()) std::memcpy(copy, items.data(), sizeof(T) * items.size());
+    return copy;
+}
+
+RtParallelogram makeParallelogram(const double corner[3], const double e1[3], const double e2[3]) {
+    RtParallelogram q{};
+    for (int a = 0; a < 3; ++a) {
+        q.corner[a] = corner[a];
+        q.edge1[a] = e1[a];
+        q.edge2[a] = e2[a];
+    }
+    double n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
+    const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    for (double& c : n) c /= len;
+    for (int a = 0; a < 3; ++a) q.normal[a] = n[a];
+    const double an[3] = {std::fabs(n[0]), std::fabs(n[1]), std::fabs(n[2])};
+    q.projection = (an[0] > an[1] && an[0] > an[2]) ? 0 : (an[1] > an[2] ? 1 : 2);
+    const int ka = (q.projection + 1) % 3, kc = (q.projection + 2) % 3;
+    const double det = e1[ka] * e2[kc] - e2[ka] * e1[kc];
+    q.map[0] = e2[kc] / det;
+    q.map[1] = -e2[ka] / det;
+    q.map[2] = -(q.map[0] * corner[ka] + q.map[1] * corner[kc]);
+    q.map[3] = -e1[kc] / det;
+    q.map[4] = e1[ka] / det;
+    q.map[5] = -(q.map[3] * corner[ka] + q.map[4] * corner[kc]);
+    return q;
+}
+
+RtSphere makeSphere(const double c[3], double r) {
+    RtSphere s{};
+    for (int a = 0; a < 3; ++a) s.center[a] = c[a];
+    s.radius = r;
+    s.inverseRadius = 1.0 / r;
+    s.radiusSquared = r * r;
+    return s;
+}
+
+RtCylinder makeCylinder(bool capped, const double base[3], const double top[3], double r) {
+    RtCylinder c{};
+    c.capped = capped ? 1 : 0;
+    double axis[3];
+    for (int a = 0; a < 3; ++a) {
+        c.base[a] = base[a];
+        c.top[a] = top[a];
+        axis[a] = top[a] - base[a];
+        c.axis[a] = axis[a];
+    }
+    c.planeOffset0 = -(axis[0] * base[0] + axis[1] * base[1] + axis[2] * base[2]);
+    c.planeOffset1 = -(axis[0] * top[0] + axis[1] * top[1] + axis[2] * top[2]);
+    c.radius = r;
+    const double len = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+    const double al[3] = {axis[0] / len, axis[1] / len, axis[2] / len};
+    const double h[3] = {std::fabs(al[0]) < 0.9 ? 1.0 : 0.0, std::fabs(al[0]) < 0.9 ? 0.0 : 1.0, 0.0};
+    double u[3] = {al[1] * h[2] - al[2] * h[1], al[2] * h[0] - al[0] * h[2], al[0] * h[1] - al[1] * h[0]};
+    const double ul = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+    for (double& x : u) x /= ul;
+    const double v[3] = {al[1] * u[2] - al[2] * u[1], al[2] * u[0] - al[0] * u[2], al[0] * u[1] - al[1] * u[0]};
+    for (int a = 0; a < 3; ++a) {
+        c.uAxis[a] = u[a];
+        c.vAxis[a] = v[a];
+    }
+    c.uOffset = -(u[0] * base[0] + u[1] * base[1] + u[2] * base[2]);
+    c.vOffset = -(v[0] * base[0] + v[1] * base[1] + v[2] * base[2]);
+    return c;
+}
+
+class RayCast : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedZ_ = vwView.zMagnification;
+        vwView.zMagnification = 1.0;
+        utMtxSetIdentity(identity);
+        saved_ = rtGetRayTraceOptions()->sampling;
+        rtGetRayTraceOptions()->sampling.voxelResolution = 8;
+        rtGetRayTraceOptions()->sampling.maxDepth = 5;
+        ray.reset(0);
+    }
+    void TearDown() override {
+        vxFreeSpace();
+        rtGetRayTraceOptions()->sampling = saved_;
+        vwView.zMagnification = savedZ_;
+    }
+    void open(double lo, double hi) {
+        const double l[3] = {lo, lo, lo}, h[3] = {hi, hi, hi};
+        ASSERT_EQ(vxReinitSpace(100), 0);
+        vxSetSpaceBounds(l, h);
+    }
+    int node(int type, double transparency = 0.0) {
+        const int n = vxStoreNode("object", type, nullptr, white, identity, 0);
+        RtNode* nodes = nullptr;
+        vxGetNodes(&nodes);
+        nodes[n].transparency = transparency;
+        return n;
+    }
+    void triangles(const std::vector<double>& corners, int n) {
+        std::size_t at = 0;
+        ASSERT_EQ(vxConvertTinTriangle(static_cast<int>(corners.size() / 9),
+                                       [&](double c[9]) {
+                                           if (at + 9 > corners.size()) return false;
+                                           std::memcpy(c, &corners[at], 9 * sizeof(double));
+                                           at += 9;
+                                           return true;
+                                       },
+                                       n, identity),
+                  0);
+    }
+    // Stores the spheres, parallelograms and cylinders collected below, one node each.
+    void storeShapes() {
+        vxSetParallelograms(heapCopy(quads), static_cast<int>(quads.size()));
+        vxSetSpheres(heapCopy(spheres), static_cast<int>(spheres.size()));
+        vxSetCylinders(heapCopy(cylinders), static_cast<int>(cylinders.size()));
+        for (std::size_t i = 0; i < quads.size(); ++i) ASSERT_EQ(vxiStorePrim(1, static_cast<int>(i), node(1)), 0);
+        for (std::size_t i = 0; i < spheres.size(); ++i) ASSERT_EQ(vxiStorePrim(2, static_cast<int>(i), node(2)), 0);
+        for (std::size_t i = 0; i < cylinders.size(); ++i)
+            ASSERT_EQ(vxiStorePrim(3, static_cast<int>(i), node(3)), 0);
+    }
+    // The nearest hit of testing every primitive but skip.
+    static void bruteForce(const double o[3], const double d[3], int depth, int skip, int* prim, double* t) {
+        RtRayContext scratch;
+        RtPrim* prims = nullptr;
+        RtNode* nodes = nullptr;
+        RtTriangle* tris = nullptr;
+        RtParallelogram* qs = nullptr;
+        RtSphere* ss = nullptr;
+        RtCylinder* cs = nullptr;
+        Mpoint3 *vertices = nullptr, *normals = nullptr;
+        const int count = vxGetPrims(&prims);
+        vxGetNodes(&nodes);
+        vxGetTriangles(&tris);
+        vxGetParallelograms(&qs);
+        vxGetSpheres(&ss);
+        vxGetCylinders(&cs);
+        vxGetVertices(&vertices);
+        vxGetNormals(&normals);
+        double nearest = DBL_MAX;
+        *prim = -1;
+        for (int p = 0; p < count; ++p) {
+            if (p == skip) continue;
+            const RtNode& nd = nodes[prims[p].node];
+            if (depth == 0 && nd.transparency > 0.0) continue;
+            int hit = 0;
+            double n[3], at[3];
+            const int g = prims[p].geometry;
+            switch (nd.type) {
+            case 0: rtiIntersectTriangle(&scratch, &tris[g], vertices, normals, o, d, 0, &nearest, &hit, n, at); break;
+            case 1: rtiIntersectParallelogram(&scratch, &qs[g], o, d, 0, &nearest, &hit, n, at); break;
+            case 2: rtiIntersectSphere(&scratch, &ss[g], o, d, 0, &nearest, &hit, n, at); break;
+            case 3: rtiIntersectCylinder(&scratch, &cs[g], o, d, 0, &nearest, &hit, n, at); break;
+            default: break;
+            }
+            if (hit) *prim = p;
+        }
+        *t = *prim >= 0 ? nearest : -1.0;
+    }
+    static std::vector<std::int32_t> listOf(int c) {
+        const RtCellLists* cells = vxGetCells();
+        return std::vector<std::int32_t>(cells->items + cells->offsets[c], cells->items + cells->offsets[c + 1]);
+    }
+    static void gridParams(double size[3], double lo[3], int* n) {
+        double hi[3];
+        vxGetGridParams(size, lo, hi, n);
+    }
+
+    RtRayContext ray;
+    Mtx4x4 identity;
+    const double white[3] = {1, 1, 1};
+    std::vector<RtParallelogram> quads;
+    std::vector<RtSphere> spheres;
+    std::vector<RtCylinder> cylinders;
+    RtSampling saved_;
+    double savedZ_ = 1.0;
+};
+
+void randomUnit(std::mt19937_64& rng, double d[3]) {
+    std::normal_distribution<double> g;
+    double len = 0.0;
+    do {
+        for (int a = 0; a < 3; ++a) d[a] = g(rng);
+        len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    } while (len < 1e-3);
+    for (int a = 0; a < 3; ++a) d[a] /= len;
+}
+
+// Random scenes of every kind of primitive: the walk finds the primitive
+// and distance that testing every primitive finds, for primary rays from
+// outside, secondary rays leaving their hits and occlusion rays.
+TEST_F(RayCast, CastMatchesTestingEveryPrimitive) {
+    for (int scene = 0; scene < 4; ++scene) {
+        std::mt19937_64 rng(1000 + scene);
+        std::uniform_real_distribution<double> where(0.0, 10.0), size(0.3, 2.5);
+        open(0.0, 10.0);
+        rtGetRayTraceOptions()->sampling.voxelResolution = 3 + 3 * scene;
+        std::vector<double> corners;
+        for (int t = 0; t < 120; ++t) {
+            double c[3] = {where(rng), where(rng), where(rng)};
+            for (int k = 0; k < 3; ++k)
+                for (int a = 0; a < 3; ++a) corners.push_back(std::fmin(10.0, std::fmax(0.0, c[a] + size(rng) - 1.2)));
+        }
+        triangles(corners, node(0));
+        quads.clear();
+        spheres.clear();
+        cylinders.clear();
+        for (int i = 0; i < 10; ++i) {
+            // Inside the space's bounds, as the scene's bounds always are.
+            std::uniform_real_distribution<double> middle(3.5, 6.5);
+            const double c[3] = {middle(rng), middle(rng), middle(rng)};
+            double e1[3], e2[3];
+            randomUnit(rng, e1);
+            randomUnit(rng, e2);
+            for (int a = 0; a < 3; ++a) {
+                e1[a] *= 2.0;
+                e2[a] *= 1.5;
+            }
+            quads.push_back(makeParallelogram(c, e1, e2));
+            spheres.push_back(makeSphere(c, size(rng) * 0.5));
+            double axis[3];
+            randomUnit(rng, axis);
+            const double top[3] = {c[0] + 2 * axis[0], c[1] + 2 * axis[1], c[2] + 2 * axis[2]};
+            cylinders.push_back(makeCylinder(i % 2 == 0, c, top, size(rng) * 0.3));
+        }
+        storeShapes();
+        ASSERT_EQ(vxGenerateVoxel(), 0);
+
+        int checked = 0, hits = 0;
+        for (int r = 0; r < 2500; ++r) {
+            // A primary ray from outside towards a point inside.
+            double target[3] = {where(rng), where(rng), where(rng)}, o[3], d[3];
+            randomUnit(rng, d);
+            for (int a = 0; a < 3; ++a) o[a] = target[a] - 20.0 * d[a];
+            struct Leg {
+                int depth;
+                int startPrim;
+                int cell[3];
+            };
+            double t = -1, p[3], n[3];
+            int prim = -1, cell[3] = {-1, -1, -1};
+            rtiCastRay(&ray, o, d, 1, -1, &t, &prim, p, n, cell);
+            int expectPrim = -1;
+            double expectT = -1;
+            bruteForce(o, d, 1, -1, &expectPrim, &expectT);
+            ASSERT_NEAR(t, expectT, 1e-9) << "scene " << scene << " primary ray " << r << " expected primitive "
+                                           << expectPrim << " o " << o[0] << " " << o[1] << " " << o[2] << " d " << d[0]
+                                           << " " << d[1] << " " << d[2];
+            if (expectT > 0 && std::fabs(t - expectT) > 0) continue;
+            if (expectPrim != prim) continue;  // an exact tie
+            ++checked;
+            if (prim < 0) continue;
+            ++hits;
+            // From the hit: a secondary ray and an occlusion ray in random directions.
+            for (int depth : {2, 0}) {
+                double d2[3], t2 = -1, p2[3], n2[3];
+                randomUnit(rng, d2);
+                int prim2 = -1, cell2[3] = {cell[0], cell[1], cell[2]};
+                rtiCastRay(&ray, p, d2, depth, prim, &t2, &prim2, p2, n2, cell2);
+                int ep = -1;
+                double et = -1;
+                bruteForce(p, d2, depth, prim, &ep, &et);
+                ASSERT_NEAR(t2, et, 1e-9) << "scene " << scene << " ray " << r << " depth " << depth;
+                if (t2 == et && ep != prim2) ADD_FAILURE() << "different primitive at the same distance? " << r;
+            }
+        }
+        EXPECT_GT(checked, 2400);
+        EXPECT_GT(hits, 500);
+        vxFreeSpace();
+    }
+}
+
+// The cells the walk enters are the cells a fine sampling of the ray meets,
+// in the same order, up to the grid's far side.
+TEST_F(RayCast, CellsInTheOrderTheRayMeetsThem) {
+    open(0.0, 10.0);
+    rtGetRayTraceOptions()->sampling.voxelResolution = 7;
+    const double c[3] = {-50, -50, -50};
+    spheres.push_back(makeSphere(c, 0.5));  // far outside: every cell is empty
+    storeShapes();
+    ASSERT_EQ(vxGenerateVoxel(), 0);
+    double size[3], lo[3];
+    int n = 0;
+    gridParams(size, lo, &n);
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> where(0.0, 10.0);
+    std::vector<std::int32_t> visited;
+    ray.visitedCells = &visited;
+    for (int r = 0; r < 300; ++r) {
+        double o[3] = {where(rng), where(rng), where(rng)}, d[3];
+        randomUnit(rng, d);
+        if (r % 10 == 0) d[r % 3] = 0.0;  // some parallel to a face
+        visited.clear();
+        double t, p[3], nn[3];
+        int prim, cell[3] = {-1, -1, -1};
+        rtiCastRay(&ray, o, d, 1, -1, &t, &prim, p, nn, cell);
+        EXPECT_EQ(t, -1.0);
+        std::vector<std::int32_t> sampled;
+        for (double s = 0.0; s < 40.0; s += 1e-4) {
+            int idx[3];
+            bool in = true;
+            for (int a = 0; a < 3; ++a) {
+                const double x = o[a] + s * d[a];
+                idx[a] = static_cast<int>(std::floor((x - lo[a]) / size[a]));
+                in = in && idx[a] >= 0 && idx[a] < n;
+            }
+            if (!in) break;
+            const std::int32_t cellIndex = idx[0] * n * n + idx[1] * n + idx[2];
+            if (sampled.empty() || sampled.back() != cellIndex) sampled.push_back(cellIndex);
+        }
+        // The sampling can miss a corner the ray only grazes; every sampled
+        // cell must be visited, in order.
+        std::size_t at = 0;
+        for (std::int32_t cellIndex : sampled) {
+            while (at < visited.size() && visited[at] != cellIndex) ++at;
+            ASSERT_LT(at, visited.size()) << "ray " << r << " never entered cell " << cellIndex;
+        }
+        EXPECT_LE(visited.size(), sampled.size() + 3) << "ray " << r;
+    }
+    ray.visitedCells = nullptr;
+}
+
+// The walk's edge cases.
+TEST_F(RayCast, WalkEdgeCases) {
+    open(0.0, 10.0);
+    rtGetRayTraceOptions()->sampling.voxelResolution = 5;
+    // A large triangle across many cells, a sphere and a far-off sphere.
+    triangles({0.5, 0.5, 6.0, 9.5, 0.5, 6.0, 0.5, 9.5, 6.0}, node(0));
+    const double c0[3] = {7.5, 7.5, 2.5}, c1[3] = {-40, -40, -40};
+    spheres.push_back(makeSphere(c0, 1.0));
+    spheres.push_back(makeSphere(c1, 0.5));
+    storeShapes();
+    ASSERT_EQ(vxGenerateVoxel(), 0);  // grid -0.1 .. 10.1, cells 2.04 wide
+    double size[3], lo[3];
+    int n = 0;
+    gridParams(size, lo, &n);
+    ASSERT_EQ(n, 5);
+    std::vector<std::int32_t> visited;
+    ray.visitedCells = &visited;
+    double t, p[3], nn[3];
+    int prim;
+
+    // On a cell's lower face going -x: the walk starts in the cell below.
+    {
+        const double o[3] = {lo[0] + 2 * size[0], 3.0, 1.0}, d[3] = {-1, 0, 0};
+        int cell[3] = {2, 1, 0};
+        visited.clear();
+        rtiCastRay(&ray, o, d, 2, -1, &t, &prim, p, nn, cell);
+        ASSERT_FALSE(visited.empty());
+        EXPECT_EQ(visited.front(), 1 * 25 + 1 * 5 + 0);
+        EXPECT_EQ(visited.size(), 2u) << "cells 1 and 0 along x";
+    }
+    // Parallel to y and z: only x changes.
+    {
+        const double o[3] = {-3.0, 3.0, 1.0}, d[3] = {1, 0, 0};
+        int cell[3] = {-1, -1, -1};
+        visited.clear();
+        rtiCastRay(&ray, o, d, 1, -1, &t, &prim, p, nn, cell);
+        EXPECT_EQ(visited, (std::vector<std::int32_t>{0 * 25 + 5, 1 * 25 + 5, 2 * 25 + 5, 3 * 25 + 5, 4 * 25 + 5}));
+        EXPECT_EQ(t, -1.0);
+        EXPECT_EQ(cell[0], -1);
+    }
+    // A ray skimming the triangle's plane through cells that all list it
+    // tests it once, and a ray that hits it returns in the cell holding the hit.
+    {
+        const double o[3] = {-1.0, 9.3, 6.005}, d[3] = {1, 0, 0};
+        int cell[3] = {-1, -1, -1};
+        visited.clear();
+        const std::int64_t before = ray.intersectionTests;
+        rtiCastRay(&ray, o, d, 1, -1, &t, &prim, p, nn, cell);
+        int listing = 0;
+        for (std::int32_t v : visited)
+            for (std::int32_t q : listOf(v)) listing += q == 0;
+        EXPECT_GE(listing, 4);
+        EXPECT_EQ(ray.intersectionTests - before, 1);
+        EXPECT_EQ(t, -1.0);
+
+        const double o2[3] = {3.0, 3.0, 9.0}, d2[3] = {0, 0, -1};
+        int cell2[3] = {-1, -1, -1};
+        rtiCastRay(&ray, o2, d2, 1, -1, &t, &prim, p, nn, cell2);
+        EXPECT_EQ(prim, 0);
+        EXPECT_NEAR(t, 3.0, 1e-12);
+        EXPECT_EQ(cell2[0], 1);
+        EXPECT_EQ(cell2[1], 1);
+        EXPECT_EQ(cell2[2], 2);
+    }
+    // A secondary ray never hits the primitive it leaves.
+    {
+        const double o[3] = {3.0, 3.0, 9.0}, d[3] = {0, 0, -1};
+        int cell[3] = {-1, -1, -1};
+        rtiCastRay(&ray, o, d, 2, 0, &t, &prim, p, nn, cell);
+        EXPECT_EQ(t, -1.0);
+        cell[0] = cell[1] = cell[2] = -1;
+        rtiCastRay(&ray, o, d, 2, -1, &t, &prim, p, nn, cell);
+        EXPECT_EQ(prim, 0) << "without a start primitive it is hit";
+        EXPECT_NEAR(t, 3.0, 1e-12);
+    }
+    // Rays that are not made of numbers, or have no direction, hit nothing.
+    {
+        const double cases[][6] = {{std::nan(""), 1, 1, 0, 0, 1}, {1, 1, 1, 0, INFINITY, 1}, {3, 3, 9, 0, 0, 0}};
+        for (const auto& k : cases) {
+            int cell[3] = {1, 1, 1};
+            prim = 5;
+            rtiCastRay(&ray, k, k + 3, 1, -1, &t, &prim, p, nn, cell);
+            EXPECT_EQ(t, -1.0);
+            EXPECT_EQ(prim, -1);
+            EXPECT_EQ(cell[0], -1);
+        }
+    }
+    ray.visitedCells = nullptr;
+}
+
+// Snell's law: refraction into and out of a surface, and total internal reflection.
+TEST(Refraction, SnellsLawAndTotalInternalReflection) {
+    const double normal[3] = {0, 0, 1};
+    struct Case {
+        double angle;  // degrees from the normal
+        bool entering;
+        double index;
+        bool internal;
+    };
+    const Case cases[] = {
+        {0, true, 1.5, false},  {30, true, 1.5, false}, {80, true, 1.33, false}, {30, false, 1.5, false},
+        {41, false, 1.5, false}, {42, false, 1.5, true}, {60, false, 1.5, true},  {30, true, 0.00005, true},
+        {20, true, 0.8, false},  {60, true, 0.8, true},
+    };
+    for (const Case& c : cases) {
+        const double a = c.angle * M_PI / 180.0;
+        // Entering travels against the normal, leaving along it.
+        const double I[3] = {std::sin(a), 0.0, c.entering ? -std::cos(a) : std::cos(a)};
+        double T[3];
+        const int r = rtiRefract(I, normal, c.index, T);
+        EXPECT_EQ(r, c.internal ? 1 : 0) << c.angle << " " << c.index;
+        if (r) continue;
+        // Entering: sin t = sin i / index; leaving: sin t = index sin i.
+        const double ratio = c.entering ? 1.0 / c.index : c.index;
+        EXPECT_NEAR(T[0], ratio * std::sin(a), 1e-12) << c.angle;
+        EXPECT_NEAR(T[1], 0.0, 1e-15);
+        EXPECT_NEAR(T[0] * T[0] + T[1] * T[1] + T[2] * T[2], 1.0, 1e-12);
+        EXPECT_EQ(T[2] < 0.0, I[2] < 0.0) << "the ray goes on through";
+    }
+    double R[3];
+    const double I[3] = {0.6, 0.0, -0.8};
+    rtiReflect(I, normal, R);
+    EXPECT_DOUBLE_EQ(R[0], 0.6);
+    EXPECT_DOUBLE_EQ(R[2], 0.8);
+}
+
+}  // namespace
