@@ -16,6 +16,7 @@
 #include "render/raytrace/ray_cast.h"
 #include "render/raytrace/rt_options.h"
 #include "render/raytrace/voxel_space.h"
+#include "render/shading/lighting_options.h"
 #include "render/view/view.h"
 #include "support/message_log.h"
 
@@ -465,6 +466,144 @@ TEST(Refraction, SnellsLawAndTotalInternalReflection) {
     rtiReflect(I, normal, R);
     EXPECT_DOUBLE_EQ(R[0], 0.6);
     EXPECT_DOUBLE_EQ(R[2], 0.8);
+}
+
+// Shading: shadows through transparent surfaces, the blend when the
+// refracted or reflected ray finds nothing, total internal reflection with
+// reflections off, and the depth limit.
+class RayShade : public RayCast {
+protected:
+    void SetUp() override {
+        RayCast::SetUp();
+        savedAmbient_ = ambientLight;
+        ambientLight = 0.25;
+        rtiFreeLights();
+    }
+    void TearDown() override {
+        ambientLight = savedAmbient_;
+        RayCast::TearDown();
+    }
+    // A square of side 10 at height z facing up, with its own node.
+    int square(double z, double x0 = 0.0) {
+        const double corner[3] = {x0, 0, z}, e1[3] = {10, 0, 0}, e2[3] = {0, 10, 0};
+        quads.push_back(makeParallelogram(corner, e1, e2));
+        return static_cast<int>(quads.size()) - 1;
+    }
+    static RtNode& nodeOfPrim(int p) {
+        RtPrim* prims = nullptr;
+        RtNode* nodes = nullptr;
+        vxGetPrims(&prims);
+        vxGetNodes(&nodes);
+        return nodes[prims[p].node];
+    }
+    void pointLight(const double at[3], double intensity) {
+        RtSceneLight light{};
+        light.kind = 3;
+        light.intensity = intensity;
+        for (int a = 0; a < 3; ++a) {
+            light.position[a] = at[a];
+            light.color[a] = 1.0;
+        }
+        ASSERT_EQ(rtiConvertLight(&light), 0);
+        rtiPrecomputePrimInfo();
+    }
+    double savedAmbient_ = 0.0;
+};
+
+TEST_F(RayShade, ShadowsPassTransparentSurfaces) {
+    open(0.0, 10.0);
+    square(0.0);
+    square(5.0, 2.0);  // the blocker over the lit point
+    storeShapes();
+    ASSERT_EQ(vxGenerateVoxel(), 0);
+    rtGetRayTraceOptions()->sampling.shadows = 1;
+    const double lamp[3] = {5, 5, 9};
+    pointLight(lamp, 0.8);
+    RtNode& floor = nodeOfPrim(0);
+    floor.color[0] = 0.5, floor.color[1] = 0.25, floor.color[2] = 1.0;
+    floor.ambient = 0.4, floor.diffuse = 0.6, floor.specular = 0.0;
+    const double o[3] = {1.0, 5.0, 1.0}, to[3] = {5.0, 5.0, 0.0};
+    double d[3] = {to[0] - o[0], to[1] - o[1], to[2] - o[2]};
+    const double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    for (double& x : d) x /= len;
+    for (double transparency : {0.0, 0.5}) {
+        nodeOfPrim(1).transparency = transparency;
+        int cell[3] = {-1, -1, -1};
+        double t, p[3], color[3];
+        rtiTraceRay(&ray, o, d, 1, -1, cell, &t, p, color);
+        ASSERT_NEAR(t, len, 1e-12);
+        for (int a = 0; a < 3; ++a) {
+            const double ambient = floor.color[a] * 0.25 * 0.4;
+            const double lit = transparency > 0 ? 0.8 * floor.color[a] * 0.6 : 0.0;  // light straight above: L.N = 1
+            EXPECT_NEAR(color[a], ambient + lit, 1e-12) << "transparency " << transparency;
+        }
+    }
+    // The occlusion ray itself: stopped by the opaque blocker only.
+    for (double transparency : {0.0, 0.5}) {
+        nodeOfPrim(1).transparency = transparency;
+        const double up[3] = {0, 0, 1};
+        int cell[3] = {-1, -1, -1}, prim = -1;
+        double t, p[3], n[3];
+        rtiCastRay(&ray, to, up, 0, 0, &t, &prim, p, n, cell);
+        EXPECT_EQ(t > 0, transparency == 0.0);
+    }
+}
+
+TEST_F(RayShade, BlendWhenARayFindsNothingAndTheDepthLimit) {
+    open(0.0, 10.0);
+    square(5.0);  // the glass
+    square(9.0);  // a ceiling the reflection meets
+    storeShapes();
+    ASSERT_EQ(vxGenerateVoxel(), 0);
+    rtiPrecomputePrimInfo();
+    RtSampling& options = rtGetRayTraceOptions()->sampling;
+    options.reflections = options.transparency = 1;
+    RtNode& glass = nodeOfPrim(0);
+    RtNode& ceiling = nodeOfPrim(1);
+    glass.color[0] = glass.color[1] = glass.color[2] = 0.8;
+    ceiling.color[0] = 0.2, ceiling.color[1] = 0.4, ceiling.color[2] = 0.6;
+    glass.ambient = ceiling.ambient = 1.0;
+    glass.reflectivity = 0.3;
+    glass.transparency = 0.5;
+    const double o[3] = {3.0, 5.0, 7.0}, d[3] = {std::sqrt(0.5), 0.0, -std::sqrt(0.5)};
+    struct Case {
+        const char* what;
+        double index;
+        int reflections;
+        double ceilingZ;  // the ceiling moved away: the reflection finds nothing
+        double expect[3];
+    };
+    const double l = 0.8 * 0.25;  // the glass's local colour
+    const Case cases[] = {
+        {"refracted ray finds nothing: local and reflected", 1.0, 1, 9.0,
+         {0.3 * 0.2 * 0.25 + 0.7 * l, 0.3 * 0.4 * 0.25 + 0.7 * l, 0.3 * 0.6 * 0.25 + 0.7 * l}},
+        {"neither finds anything: local", 1.0, 1, 30.0, {l, l, l}},
+        {"total internal reflection without reflections: local", 0.5, 0, 9.0, {l, l, l}},
+        {"total internal reflection with reflections", 0.5, 1, 9.0,
+         {0.6 * 0.2 * 0.25 + 0.4 * l, 0.6 * 0.4 * 0.25 + 0.4 * l, 0.6 * 0.6 * 0.25 + 0.4 * l}},
+    };
+    RtParallelogram* qs = nullptr;
+    vxGetParallelograms(&qs);
+    for (const Case& c : cases) {
+        glass.refractiveIndex = c.index;
+        options.reflections = c.reflections;
+        qs[1].corner[2] = c.ceilingZ;
+        int cell[3] = {-1, -1, -1};
+        double t, p[3], color[3];
+        rtiTraceRay(&ray, o, d, 1, -1, cell, &t, p, color);
+        for (int a = 0; a < 3; ++a) EXPECT_NEAR(color[a], c.expect[a], 1e-12) << c.what;
+    }
+    // Two mirrors facing each other: a primary ray and four generations.
+    qs[1].corner[2] = 9.0;
+    glass.transparency = 0.0;
+    glass.reflectivity = ceiling.reflectivity = 0.5;
+    options.reflections = 1;
+    const double down[3] = {0, 0, -1}, start[3] = {5, 5, 7};
+    const std::int32_t before = ray.rayNumber;
+    int cell[3] = {-1, -1, -1};
+    double t, p[3], color[3];
+    rtiTraceRay(&ray, start, down, 1, -1, cell, &t, p, color);
+    EXPECT_EQ(ray.rayNumber - before, 5);
 }
 
 }  // namespace
