@@ -25,3 +25,27 @@ void rtiLocateEntryCell(RtRayContext* ray, const RtVolumeGrid* grid, const doubl
 int rtiSearchCellX(const RtVolumeGrid* grid, int lo, int hi, double value);
 int rtiSearchCellY(const RtVolumeGrid* grid, int lo, int hi, double value);
 int rtiSearchCellZ(const RtVolumeGrid* grid, int lo, int hi, double value);
+
+struct RtSample;
+
+// Walks the sample's ray through the grid from the entry point (grid
+// frame) to the surface it hit or out of the grid, gathering colour and
+// opacity by the volume method; writes the sample's volumeColor and
+// opacity bytes. 0.
+int rtiMarchVolumeGrid(RtRayContext* ray, RtSample* sample, const RtVolumeGrid* grid, const Mtx4x4 inverse,
+                       const double entry[3]);
+// The transfer table's colour and opacity at a normalised value.
+void rtiTransferLookup(const RtVolumeGrid* grid, double value, double color[3], double* opacity);
+// What the volume gathers along the ray so far.
+struct RtVolumeGather {
+    double color[3] = {0, 0, 0};
+    double opacity = 0.0;
+    double largest = 0.0;  // maximum value method
+};
+// Adds the segment from p0 (value s) to p1 (value e) to the gather.
+void rtiIntegrateSegment(const RtVolumeGrid* grid, const double p0[3], double s, const double p1[3], double e,
+                         RtVolumeGather* gather);
+// Bilinear value on face (0..5 as the entry faces) of cell, and trilinear
+// value inside cell, at point (grid frame).
+double rtiFaceValue(const RtVolumeGrid* grid, const int cell[3], int face, const double point[3]);
+double rtiCellValue(const RtVolumeGrid* grid, const int cell[3], const double point[3]);
