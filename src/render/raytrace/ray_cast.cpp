@@ -493,6 +493,7 @@ int rtiTraceRay(RtRayContext* ray, const double start[3], const double direction
     rtiCastRay(ray, start, direction, depth, startPrim, distance, &hitPrim, point, normal, cell);
     if (depth <= 0) return 0;
     if (*distance > 0.0) return rtiShade(ray, start, direction, hitPrim, point, normal, depth, cell, color);
+    color[0] = color[1] = color[2] = 0.0;  // black without a canvas
     drGetBackgroundColor(&color[0], &color[1], &color[2]);
     return 0;
 }

@@ -3,12 +3,21 @@
 // and the march's bytes on degenerate grids.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <random>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "foundation/transform.h"
 #include "render/raytrace/rt_sample.h"
 #include "render/raytrace/volume_grid.h"
+#include "support/scratch.h"
+#include "support/test_source_dir.h"
+#include "support/tool_run.h"
+#include "toolkit/drawing/draw.h"
 
 namespace {
 
@@ -195,6 +204,112 @@ TEST_F(VolumeGrid, DegenerateGridsGiveFiniteBytes) {
             }
             EXPECT_GT(sample.volumeColor[0], 0) << c.what;
         }
+    }
+}
+
+// A random 7 x 5 x 4 grid with uneven spacing and inactive cells, marched
+// by both methods for rays from outside and inside, ending at a surface or
+// not, against an independent march (volume_march.py): bytes within 1.
+TEST_F(VolumeGrid, MarchAgreesWithAnIndependentMarch) {
+    std::mt19937_64 rng(172);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const int nx = 7, ny = 5, nz = 4;
+    std::vector<double> axes[3];
+    const int counts[3] = {nx, ny, nz};
+    for (int a = 0; a < 3; ++a) {
+        double at = 0.0;
+        for (int i = 0; i < counts[a]; ++i) {
+            axes[a].push_back(at);
+            at += 0.5 + unit(rng);
+        }
+    }
+    std::vector<double> values;
+    for (int i = 0; i < nx * ny * nz; ++i) values.push_back(unit(rng));
+    TestGrid g(nx, ny, nz, 1, 1, 1, values);
+    for (int k = 0; k < nz; ++k)
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i) {
+                const int n = i + nx * (j + ny * k);
+                g.points[static_cast<std::size_t>(n)] = {axes[0][i], axes[1][j], axes[2][k]};
+                if (i < nx - 1 && j < ny - 1 && k < nz - 1 && unit(rng) < 0.2) g.states[static_cast<std::size_t>(n)] = 0;
+            }
+    const Mpoint3& hi = g.points.back();
+    g.grid.diagonal = std::sqrt(hi.x * hi.x + hi.y * hi.y + hi.z * hi.z);
+    std::vector<double> tv = {0.0, 0.2, 0.45, 0.7, 1.0}, to, tc;
+    for (std::size_t i = 0; i < tv.size(); ++i) {
+        to.push_back(unit(rng));
+        for (int a = 0; a < 3; ++a) tc.push_back(unit(rng));
+    }
+    g.transfer(tv, to, tc);
+    double background[3] = {0.0, 0.0, 0.0};
+    drGetBackgroundColor(&background[0], &background[1], &background[2]);
+    const double center[3] = {hi.x / 2, hi.y / 2, hi.z / 2};
+
+    const zuvtest::ScratchDir folder;
+    for (int method : {0, 1}) {
+        rtSetVolumeMethod(method);
+        rtSetVolumeDensity(0.7);
+        std::ostringstream out;
+        out.precision(17);
+        out << nx << ' ' << ny << ' ' << nz << '\n';
+        for (const auto& axis : axes) {
+            for (double x : axis) out << x << ' ';
+            out << '\n';
+        }
+        for (double v : g.values) out << v << ' ';
+        out << '\n';
+        for (int s : g.states) out << s << ' ';
+        out << '\n' << tv.size() << '\n';
+        for (std::size_t i = 0; i < tv.size(); ++i)
+            out << tv[i] << ' ' << to[i] << ' ' << tc[3 * i] << ' ' << tc[3 * i + 1] << ' ' << tc[3 * i + 2] << '\n';
+        out << method + 1 << ' ' << 0.7 << ' ' << background[0] << ' ' << background[1] << ' ' << background[2] << '\n';
+        const int rays = 1000;
+        out << rays << '\n';
+        int entered = 0;
+        for (int r = 0; r < rays; ++r) {
+            double o[3], d[3];
+            const bool inside = r % 2 == 1;
+            double len = 0.0;
+            for (int a = 0; a < 3; ++a) {
+                d[a] = unit(rng) * 2 - 1;
+                len += d[a] * d[a];
+            }
+            len = std::sqrt(len);
+            for (double& x : d) x /= len;
+            if (r % 50 == 0) d[r % 3] = 0.0;
+            const double hiA[3] = {hi.x, hi.y, hi.z};
+            for (int a = 0; a < 3; ++a)
+                o[a] = inside ? unit(rng) * hiA[a] : center[a] - 12.0 * d[a] + (unit(rng) - 0.5) * hiA[a];
+            RtRayContext ray;
+            double distance = 0, entry[3];
+            int hit = 0;
+            rtiHitVolumeGrid(&ray, &g.grid, identity, o, d, &distance, &hit, entry);
+            RtSample sample;
+            for (int a = 0; a < 3; ++a) sample.direction[a] = d[a];
+            const bool surface = r % 4 >= 2;
+            if (surface) {
+                sample.hitPrim = 0;
+                sample.distance = distance + unit(rng) * 4.0;
+                for (int a = 0; a < 3; ++a) sample.hitPoint[a] = o[a] + sample.distance * d[a];
+            }
+            if (hit) {
+                ++entered;
+                rtiMarchVolumeGrid(&ray, &sample, &g.grid, identity, entry);
+            }
+            for (double x : o) out << x << ' ';
+            for (double x : d) out << x << ' ';
+            out << (surface ? 1 : 0) << ' ' << sample.distance << ' ';
+            for (double x : sample.hitPoint) out << x << ' ';
+            out << hit << ' ' << int(sample.volumeColor[0]) << ' ' << int(sample.volumeColor[1]) << ' '
+                << int(sample.volumeColor[2]) << ' ' << int(sample.opacity) << '\n';
+        }
+        EXPECT_GT(entered, 700);
+        const std::string path = folder.write("march.txt", out.str());
+        const zuvtest::ToolRun oracle = zuvtest::runToolArgv(
+            {zuvtest::kPython, std::string(ZUV_TEST_SOURCE_DIR) + "/volume_march.py", path}, "");
+        ASSERT_EQ(oracle.status, 0) << oracle.errors;
+        EXPECT_NE(oracle.output.find("rays 1000 differ 0"), std::string::npos) << "method " << method << "\n"
+                                                                                << oracle.output.substr(0, 3000);
     }
 }
 
