@@ -344,47 +344,41 @@ int rtiRefract(const double direction[3], const double normal[3], double index, 
     return 0;
 }
 
-int rtiSurfaceColor(RtRayContext* ray, int hitPrim, const double point[3], double color[3]) {
+int rtiHitTexCoords(RtRayContext* ray, int hitPrim, const double point[3], double* u, double* v) {
     const RtSceneArrays& scene = rtGetSceneArrays();
     const RtPrim& prim = rtiGrid.prims[hitPrim];
     const RtNode& node = scene.nodes[prim.node];
-    for (int a = 0; a < 3; ++a) color[a] = node.color[a];
-    double u = 0.0, v = 0.0;
-    int none = 1;
     switch (node.type) {
     case 1:
-        none = rtiGetParallelogramTexCoords(ray, &scene.parallelograms[prim.geometry], point, &u, &v);
-        break;
+        return rtiGetParallelogramTexCoords(ray, &scene.parallelograms[prim.geometry], point, u, v) == 0 ? 0 : 1;
     case 2:
-        none = rtiGetSphereTexCoords(&scene.spheres[prim.geometry], node.inverse, point, &u, &v);
-        break;
+        return rtiGetSphereTexCoords(&scene.spheres[prim.geometry], node.inverse, point, u, v) == 0 ? 0 : 1;
     case 3:
-        none = rtiGetCylinderTexCoords(ray, &scene.cylinders[prim.geometry], node.inverse, point, &u, &v);
-        break;
+        return rtiGetCylinderTexCoords(ray, &scene.cylinders[prim.geometry], node.inverse, point, u, v) == 0 ? 0
+                                                                                                              : 1;
     case 7: case 8: case 30: case rtVolumeGridType: case 33:
-        return 1;
+        return 2;
     default:
         if (rtiPrimGeometry(node.type) != 0 || rtiPrimStorage(node.type) != RtPrimStorage::stored) {
             ray->unknownTypeMet = true;
-            return 1;
+            return 2;
         }
-        none = rtiGetTriangleTexCoords(ray, &scene.triangles[prim.geometry], point, &u, &v);
-        break;
+        return rtiGetTriangleTexCoords(ray, &scene.triangles[prim.geometry], point, u, v) == 0 ? 0 : 1;
     }
-    if (none != 0 || !rtiTextureLookup || !node.texture) return 1;
+}
+
+int rtiSurfaceColor(RtRayContext* ray, int hitPrim, const double point[3], double color[3]) {
+    const RtNode& node = rtGetSceneArrays().nodes[rtiGrid.prims[hitPrim].node];
+    for (int a = 0; a < 3; ++a) color[a] = node.color[a];
+    double u = 0.0, v = 0.0;
+    if (rtiHitTexCoords(ray, hitPrim, point, &u, &v) != 0 || !rtiTextureLookup || !node.texture) return 1;
     double texture[3] = {color[0], color[1], color[2]};
     if (rtiTextureLookup(node.texture, u, v, texture) != 0) return 1;
     for (int a = 0; a < 3; ++a) color[a] = texture[a];
     return 0;
 }
 
-int rtiLightContribution(RtRayContext* ray, const double point[3], const double direction[3],
-                         const double reflected[3], const double normal[3], int hitPrim, int cell[3],
-                         const RtLight* light, double color[3], int opaque, const double surface[3]) {
-    color[0] = color[1] = color[2] = 0.0;
-    const RtNode& node = rtGetSceneArrays().nodes[rtiGrid.prims[hitPrim].node];
-    double L[3];
-    double lightDistance = DBL_MAX;
+double rtiLightVector(const RtLight* light, const double point[3], double L[3]) {
     for (int a = 0; a < 3; ++a) {
         if (light->kind == 0)
             L[a] = light->position[a] - point[a];
@@ -393,8 +387,53 @@ int rtiLightContribution(RtRayContext* ray, const double point[3], const double 
         else
             L[a] = light->direction[a];
     }
-    if (light->kind != 1) lightDistance = std::sqrt(rtiDot(L, L));
+    const double distance = light->kind != 1 ? std::sqrt(rtiDot(L, L)) : DBL_MAX;
     rtiUnit(L);
+    return distance;
+}
+
+int rtiLightTerms(const double point[3], const double direction[3], const double normal[3], int hitPrim,
+                  const double reflected[3], const RtLight* light, int opaque, double specular[3], double diffuse[3]) {
+    const RtNode& node = rtGetSceneArrays().nodes[rtiGrid.prims[hitPrim].node];
+    for (int a = 0; a < 3; ++a) specular[a] = diffuse[a] = 0.0;
+    double L[3];
+    rtiLightVector(light, point, L);
+    const double IN = rtiDot(direction, normal), LN = rtiDot(L, normal);
+    if (opaque && ((IN < 0.0 && LN < 0.0) || (IN > 0.0 && LN > 0.0))) return light->kind;
+    const double d = std::fabs(LN) * node.diffuse;
+    const double LR = rtiDot(L, reflected);
+    const double s = LR > 0.0 ? std::pow(LR, node.specularExponent) * node.specular : 0.0;
+    double spot = 1.0;
+    if (light->kind == 2) {
+        double away[3] = {-light->direction[0], -light->direction[1], -light->direction[2]};
+        rtiUnit(away);
+        const double f = rtiDot(L, away);
+        spot = f > 0.0 ? std::pow(f, light->spotExponent) : 0.0;
+    }
+    for (int a = 0; a < 3; ++a) {
+        specular[a] = light->color[a] * light->intensity * s * spot;
+        diffuse[a] = light->color[a] * light->intensity * d * spot;
+    }
+    return light->kind;
+}
+
+int rtiSampleShadowed(RtRayContext* ray, const double point[3], int hitPrim, const int cell[3], const RtLight* light) {
+    double L[3];
+    const double lightDistance = rtiLightVector(light, point, L);
+    int shadowCell[3] = {cell[0], cell[1], cell[2]};
+    double d = -1.0, p[3], n[3];
+    int blocker = -1;
+    rtiCastRay(ray, point, L, 0, hitPrim, &d, &blocker, p, n, shadowCell);
+    return d > 0.0 && d < lightDistance ? 1 : 0;
+}
+
+int rtiLightContribution(RtRayContext* ray, const double point[3], const double direction[3],
+                         const double reflected[3], const double normal[3], int hitPrim, int cell[3],
+                         const RtLight* light, double color[3], int opaque, const double surface[3]) {
+    color[0] = color[1] = color[2] = 0.0;
+    const RtNode& node = rtGetSceneArrays().nodes[rtiGrid.prims[hitPrim].node];
+    double L[3];
+    const double lightDistance = rtiLightVector(light, point, L);
     const double IN = rtiDot(direction, normal), LN = rtiDot(L, normal);
     if (opaque && ((IN < 0.0 && LN < 0.0) || (IN > 0.0 && LN > 0.0))) return light->kind;
     if (rtGetRayTraceOptions()->sampling.shadows) {

@@ -45,6 +45,18 @@ int rtiLightContribution(RtRayContext* ray, const double point[3], const double 
                          const RtLight* light, double color[3], int opaque, const double surface[3]);
 // 0 with the texture's colour, 1 with the node's colour.
 int rtiSurfaceColor(RtRayContext* ray, int hitPrim, const double point[3], double color[3]);
+// The texture coordinates of a hit: 0 found, 1 not found, 2 a type that
+// has none.
+int rtiHitTexCoords(RtRayContext* ray, int hitPrim, const double point[3], double* u, double* v);
+// The unit direction towards the light from point; returns the light's
+// distance (the largest double for a directional light).
+double rtiLightVector(const RtLight* light, const double point[3], double L[3]);
+// One light's specular and diffuse colours at a hit, without shadows and
+// without the surface colour.
+int rtiLightTerms(const double point[3], const double direction[3], const double normal[3], int hitPrim,
+                  const double reflected[3], const RtLight* light, int opaque, double specular[3], double diffuse[3]);
+// 1 when something opaque lies between point and the light.
+int rtiSampleShadowed(RtRayContext* ray, const double point[3], int hitPrim, const int cell[3], const RtLight* light);
 void rtiReflect(const double direction[3], const double normal[3], double reflected[3]);
 // 0 with the unit refracted direction, 1 for total internal reflection.
 int rtiRefract(const double direction[3], const double normal[3], double index, double refracted[3]);

@@ -30,3 +30,12 @@ struct RtSample {
     std::int16_t volume = 0;
     std::uint8_t opacity = 0;
 };
+
+struct RtRayContext;
+
+// Traces the sample's ray: its hit, the volume it passed, which lights
+// reach the hit and their summed terms as bytes, the texture coordinates,
+// and the transmitted and reflected children (those the tree holds) whose
+// share of the pixel, weight times the node's transparency or
+// reflectivity, is above the colour tolerance. 0.
+int rtiTraceSample(RtRayContext* ray, RtSample* sample, double weight);

@@ -14,6 +14,7 @@
 #include "foundation/transform.h"
 #include "render/raytrace/intersect.h"
 #include "render/raytrace/ray_cast.h"
+#include "render/raytrace/rt_sample.h"
 #include "render/raytrace/rt_options.h"
 #include "render/raytrace/voxel_space.h"
 #include "render/shading/lighting_options.h"
@@ -604,6 +605,67 @@ TEST_F(RayShade, BlendWhenARayFindsNothingAndTheDepthLimit) {
     double t, p[3], color[3];
     rtiTraceRay(&ray, start, down, 1, -1, cell, &t, p, color);
     EXPECT_EQ(ray.rayNumber - before, 5);
+}
+
+// A sample's bytes: the lights that reach the hit in the mask, diffuse and
+// specular as truncated bytes saturating at 255, and children only above
+// the colour tolerance.
+TEST_F(RayShade, SampleBytesMasksAndChildren) {
+    open(0.0, 16.0);
+    square(0.0);
+    square(5.0, 6.0);  // a blocker over x 6..16
+    storeShapes();
+    ASSERT_EQ(vxGenerateVoxel(), 0);
+    RtSampling& options = rtGetRayTraceOptions()->sampling;
+    options.shadows = 1;
+    options.colorTolerance = 0.1;
+    const double free[3] = {2, 5, 9}, blocked[3] = {10, 5, 9}, beside[3] = {5, 5, 1};
+    pointLight(free, 0.5);      // light 0: reaches the point
+    pointLight(blocked, 0.5);   // light 1: behind the blocker
+    pointLight(beside, 2.0);    // light 2: bright, low over the point
+    for (int i = 0; i < 7; ++i) pointLight(free, 0.01);  // lights 3..9: a second group
+    RtNode& floor = nodeOfPrim(0);
+    floor.diffuse = 0.8;
+    floor.specular = 0.0;
+    RtSample s;
+    s.start[0] = 3.0, s.start[1] = 5.0, s.start[2] = 4.0;
+    s.direction[2] = -1.0;
+    ASSERT_EQ(rtiTraceSample(&ray, &s, 1.0), 0);
+    EXPECT_EQ(s.traced, 1);
+    EXPECT_EQ(s.hitPrim, 0);
+    EXPECT_NEAR(s.distance, 4.0, 1e-12);
+    ASSERT_EQ(s.shadowMask.size(), 2u);
+    EXPECT_EQ(s.shadowMask[0], 0xFF & ~0x02) << "light 1 is shadowed";
+    EXPECT_EQ(s.shadowMask[1], 0x03);
+    // Diffuse per light: intensity * 0.8 * |L.N|, 255 times, truncated, summed, saturated.
+    auto lightDiffuse = [](const double at[3], double intensity) {
+        const double L[3] = {at[0] - 3.0, at[1] - 5.0, at[2]};
+        const double len = std::sqrt(L[0] * L[0] + L[1] * L[1] + L[2] * L[2]);
+        return std::trunc(255.0 * intensity * 0.8 * L[2] / len);
+    };
+    double expect = lightDiffuse(free, 0.5) + lightDiffuse(beside, 2.0) + 7 * lightDiffuse(free, 0.01);
+    EXPECT_EQ(s.diffuse[0], expect > 255 ? 255 : static_cast<int>(expect));
+    EXPECT_EQ(s.specular[0], 0);
+    // Without the bright light the sum stays below 255.
+    rtiFreeLights();
+    pointLight(free, 0.5);
+    RtSample s2 = s;
+    ASSERT_EQ(rtiTraceSample(&ray, &s2, 1.0), 0);
+    EXPECT_EQ(s2.diffuse[1], static_cast<int>(lightDiffuse(free, 0.5)));
+    EXPECT_EQ(s2.shadowMask[0], 0x01);
+
+    // Children: only a share above the tolerance is traced.
+    options.transparency = 1;
+    floor.transparency = 0.3;
+    RtSample transmitted, top;
+    top = s;
+    top.transmitted = &transmitted;
+    for (double weight : {1.0, 0.2}) {
+        transmitted = RtSample{};
+        rtiTraceSample(&ray, &top, weight);
+        EXPECT_EQ(top.hasTransmitted, weight == 1.0 ? 1 : 0) << weight;
+        EXPECT_EQ(transmitted.depth, weight == 1.0 ? 2 : 1) << weight;
+    }
 }
 
 }  // namespace
