@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "foundation/transform.h"
@@ -666,6 +667,38 @@ TEST_F(RayShade, SampleBytesMasksAndChildren) {
         EXPECT_EQ(top.hasTransmitted, weight == 1.0 ? 1 : 0) << weight;
         EXPECT_EQ(transmitted.depth, weight == 1.0 ? 2 : 1) << weight;
     }
+}
+
+// A primitive the tracer has no test for is passed over; the Stop message
+// comes once, from the caller, however many rays met it.
+TEST_F(RayCast, UnknownPrimitivesAreReportedOnce) {
+    zuvtest::MessageLog log;
+    open(0.0, 10.0);
+    rtGetRayTraceOptions()->sampling.voxelResolution = 2;
+    auto* set = static_cast<RtSegmentSet*>(std::calloc(1, sizeof(RtSegmentSet)));
+    set->countA = set->countB = 1;
+    set->records = static_cast<RtSegmentRecord*>(std::calloc(4, sizeof(RtSegmentRecord)));
+    const double points[4][3] = {{2, 2, 2}, {8, 2, 2}, {2, 8, 2}, {8, 8, 8}};
+    for (int i = 0; i < 4; ++i)
+        for (int a = 0; a < 3; ++a) set->records[i].point[a] = points[i][a];
+    vxSetSegmentSets(set, 1);
+    ASSERT_EQ(vxiStorePrim(11, 0, node(11)), 0);
+    const double c[3] = {5, 5, 1};
+    spheres.push_back(makeSphere(c, 0.5));
+    storeShapes();
+    ASSERT_EQ(vxGenerateVoxel(), 0);
+    for (int r = 0; r < 3; ++r) {
+        const double o[3] = {5, 5, 9}, d[3] = {0, 0, -1};
+        double t, p[3], n[3];
+        int prim, cell[3] = {-1, -1, -1};
+        rtiCastRay(&ray, o, d, 1, -1, &t, &prim, p, n, cell);
+        EXPECT_EQ(prim, 1) << "the sphere behind is still found";
+    }
+    EXPECT_TRUE(ray.unknownTypeMet);
+    EXPECT_TRUE(log.empty()) << "rays never show messages";
+    rtiReportUnknownPrimitives(&ray);
+    rtiReportUnknownPrimitives(&ray);
+    EXPECT_EQ(log.texts(), std::vector<std::string>{"Unknown primitive type in rt_main"});
 }
 
 }  // namespace
