@@ -284,13 +284,7 @@ int rtiCastRay(RtRayContext* ray, const double start[3], const double direction[
         }
         if (found >= 0 && nearest < tMax[0] && nearest < tMax[1] && nearest < tMax[2])
             return fromExtra ? give(-1, -1, -1) : give(c[0], c[1], c[2]);
-        int axis;
-        if (tMax[0] < tMax[1] && tMax[0] < tMax[2])
-            axis = 0;
-        else if (tMax[1] < tMax[2])
-            axis = 1;
-        else
-            axis = 2;
+        const int axis = rtiLeavingAxis(tMax);
         // Only a ray too slow along every moving axis to leave its cell gets here.
         if (step[axis] == 0) break;
         tMax[axis] += tDelta[axis];
@@ -433,30 +427,16 @@ int rtiLightContribution(RtRayContext* ray, const double point[3], const double 
     color[0] = color[1] = color[2] = 0.0;
     const RtNode& node = rtGetSceneArrays().nodes[rtiGrid.prims[hitPrim].node];
     double L[3];
-    const double lightDistance = rtiLightVector(light, point, L);
+    rtiLightVector(light, point, L);
     const double IN = rtiDot(direction, normal), LN = rtiDot(L, normal);
+    // Light and eye on different sides of an opaque surface: no shadow ray either.
     if (opaque && ((IN < 0.0 && LN < 0.0) || (IN > 0.0 && LN > 0.0))) return light->kind;
-    if (rtGetRayTraceOptions()->sampling.shadows) {
-        int shadowCell[3] = {cell[0], cell[1], cell[2]};
-        double d = -1.0, p[3], n[3];
-        int blocker = -1;
-        rtiCastRay(ray, point, L, 0, hitPrim, &d, &blocker, p, n, shadowCell);
-        if (d > 0.0 && d < lightDistance) return light->kind;
-    }
-    const double diffuse = std::fabs(LN) * node.diffuse;
-    const double LR = rtiDot(L, reflected);
-    const double specular = LR > 0.0 ? std::pow(LR, node.specularExponent) * node.specular : 0.0;
-    double spot = 1.0;
-    if (light->kind == 2) {
-        double away[3] = {-light->direction[0], -light->direction[1], -light->direction[2]};
-        rtiUnit(away);
-        const double s = rtiDot(L, away);
-        spot = s > 0.0 ? std::pow(s, light->spotExponent) : 0.0;
-    }
-    for (int a = 0; a < 3; ++a) {
-        const double shade = node.metallic ? surface[a] * (diffuse + specular) : surface[a] * diffuse + specular;
-        color[a] = light->intensity * light->color[a] * shade * spot;
-    }
+    if (rtGetRayTraceOptions()->sampling.shadows && rtiSampleShadowed(ray, point, hitPrim, cell, light))
+        return light->kind;
+    double specular[3], diffuse[3];
+    rtiLightTerms(point, direction, normal, hitPrim, reflected, light, 0, specular, diffuse);
+    for (int a = 0; a < 3; ++a)
+        color[a] = node.metallic ? surface[a] * (diffuse[a] + specular[a]) : surface[a] * diffuse[a] + specular[a];
     return light->kind;
 }
 

@@ -15,6 +15,13 @@
 
 struct TexMap;
 
+// The axis a walk through cells leaves its cell by: the one whose next
+// plane is nearest, ties going to z, then y.
+inline int rtiLeavingAxis(const double tMax[3]) {
+    if (tMax[0] < tMax[1] && tMax[0] < tMax[2]) return 0;
+    return tMax[1] < tMax[2] ? 1 : 2;
+}
+
 // 1: the next cast fetches the grid's cells and parameters again.
 void rtSetVoxelGridStale(int flag);
 

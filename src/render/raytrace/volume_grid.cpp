@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "foundation/transform.h"
+#include "render/raytrace/ray_cast.h"
 #include "render/raytrace/rt_sample.h"
 #include "toolkit/drawing/draw.h"
 
@@ -304,13 +305,7 @@ int rtiMarchVolumeGrid(RtRayContext* ray, RtSample* sample, const RtVolumeGrid* 
         bool staleStart = false;
         bool done = false;
         while (!done) {
-            int axis;
-            if (tMax[0] < tMax[1] && tMax[0] < tMax[2])
-                axis = 0;
-            else if (tMax[1] < tMax[2])
-                axis = 1;
-            else
-                axis = 2;
+            const int axis = rtiLeavingAxis(tMax);
             const double tSegment = tMax[axis];
             const int exitFace = 2 * axis + (step[axis] > 0 ? 1 : 0);
             const int leaving[3] = {cell[0], cell[1], cell[2]};

@@ -17,6 +17,7 @@
 #include "render/raytrace/ray_cast.h"
 #include "render/raytrace/rt_sample.h"
 #include "render/raytrace/rt_options.h"
+#include "rt_shapes.h"
 #include "render/raytrace/voxel_space.h"
 #include "render/shading/lighting_options.h"
 #include "render/view/view.h"
@@ -29,68 +30,6 @@ T* heapCopy(const std::vector<T>& items) {
     auto* copy = static_cast<T*>(std::malloc(sizeof(T) * (items.empty() ? 1 : items.size())));
     if (!items.empty()) std::memcpy(copy, items.data(), sizeof(T) * items.size());
     return copy;
-}
-
-RtParallelogram makeParallelogram(const double corner[3], const double e1[3], const double e2[3]) {
-    RtParallelogram q{};
-    for (int a = 0; a < 3; ++a) {
-        q.corner[a] = corner[a];
-        q.edge1[a] = e1[a];
-        q.edge2[a] = e2[a];
-    }
-    double n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
-    const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-    for (double& c : n) c /= len;
-    for (int a = 0; a < 3; ++a) q.normal[a] = n[a];
-    const double an[3] = {std::fabs(n[0]), std::fabs(n[1]), std::fabs(n[2])};
-    q.projection = (an[0] > an[1] && an[0] > an[2]) ? 0 : (an[1] > an[2] ? 1 : 2);
-    const int ka = (q.projection + 1) % 3, kc = (q.projection + 2) % 3;
-    const double det = e1[ka] * e2[kc] - e2[ka] * e1[kc];
-    q.map[0] = e2[kc] / det;
-    q.map[1] = -e2[ka] / det;
-    q.map[2] = -(q.map[0] * corner[ka] + q.map[1] * corner[kc]);
-    q.map[3] = -e1[kc] / det;
-    q.map[4] = e1[ka] / det;
-    q.map[5] = -(q.map[3] * corner[ka] + q.map[4] * corner[kc]);
-    return q;
-}
-
-RtSphere makeSphere(const double c[3], double r) {
-    RtSphere s{};
-    for (int a = 0; a < 3; ++a) s.center[a] = c[a];
-    s.radius = r;
-    s.inverseRadius = 1.0 / r;
-    s.radiusSquared = r * r;
-    return s;
-}
-
-RtCylinder makeCylinder(bool capped, const double base[3], const double top[3], double r) {
-    RtCylinder c{};
-    c.capped = capped ? 1 : 0;
-    double axis[3];
-    for (int a = 0; a < 3; ++a) {
-        c.base[a] = base[a];
-        c.top[a] = top[a];
-        axis[a] = top[a] - base[a];
-        c.axis[a] = axis[a];
-    }
-    c.planeOffset0 = -(axis[0] * base[0] + axis[1] * base[1] + axis[2] * base[2]);
-    c.planeOffset1 = -(axis[0] * top[0] + axis[1] * top[1] + axis[2] * top[2]);
-    c.radius = r;
-    const double len = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
-    const double al[3] = {axis[0] / len, axis[1] / len, axis[2] / len};
-    const double h[3] = {std::fabs(al[0]) < 0.9 ? 1.0 : 0.0, std::fabs(al[0]) < 0.9 ? 0.0 : 1.0, 0.0};
-    double u[3] = {al[1] * h[2] - al[2] * h[1], al[2] * h[0] - al[0] * h[2], al[0] * h[1] - al[1] * h[0]};
-    const double ul = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
-    for (double& x : u) x /= ul;
-    const double v[3] = {al[1] * u[2] - al[2] * u[1], al[2] * u[0] - al[0] * u[2], al[0] * u[1] - al[1] * u[0]};
-    for (int a = 0; a < 3; ++a) {
-        c.uAxis[a] = u[a];
-        c.vAxis[a] = v[a];
-    }
-    c.uOffset = -(u[0] * base[0] + u[1] * base[1] + u[2] * base[2]);
-    c.vOffset = -(v[0] * base[0] + v[1] * base[1] + v[2] * base[2]);
-    return c;
 }
 
 class RayCast : public ::testing::Test {
@@ -240,12 +179,12 @@ TEST_F(RayCast, CastMatchesTestingEveryPrimitive) {
                 e1[a] *= 2.0;
                 e2[a] *= 1.5;
             }
-            quads.push_back(makeParallelogram(c, e1, e2));
-            spheres.push_back(makeSphere(c, size(rng) * 0.5));
+            quads.push_back(rtshape::parallelogram(c, e1, e2));
+            spheres.push_back(rtshape::sphere(c, size(rng) * 0.5));
             double axis[3];
             randomUnit(rng, axis);
             const double top[3] = {c[0] + 2 * axis[0], c[1] + 2 * axis[1], c[2] + 2 * axis[2]};
-            cylinders.push_back(makeCylinder(i % 2 == 0, c, top, size(rng) * 0.3));
+            cylinders.push_back(rtshape::cylinder(i % 2 == 0, c, top, size(rng) * 0.3));
         }
         storeShapes();
         ASSERT_EQ(vxGenerateVoxel(), 0);
@@ -300,7 +239,7 @@ TEST_F(RayCast, CellsInTheOrderTheRayMeetsThem) {
     open(0.0, 10.0);
     rtGetRayTraceOptions()->sampling.voxelResolution = 7;
     const double c[3] = {-50, -50, -50};
-    spheres.push_back(makeSphere(c, 0.5));  // far outside: every cell is empty
+    spheres.push_back(rtshape::sphere(c, 0.5));  // far outside: every cell is empty
     storeShapes();
     ASSERT_EQ(vxGenerateVoxel(), 0);
     double size[3], lo[3];
@@ -351,8 +290,8 @@ TEST_F(RayCast, WalkEdgeCases) {
     // A large triangle across many cells, a sphere and a far-off sphere.
     triangles({0.5, 0.5, 6.0, 9.5, 0.5, 6.0, 0.5, 9.5, 6.0}, node(0));
     const double c0[3] = {7.5, 7.5, 2.5}, c1[3] = {-40, -40, -40};
-    spheres.push_back(makeSphere(c0, 1.0));
-    spheres.push_back(makeSphere(c1, 0.5));
+    spheres.push_back(rtshape::sphere(c0, 1.0));
+    spheres.push_back(rtshape::sphere(c1, 0.5));
     storeShapes();
     ASSERT_EQ(vxGenerateVoxel(), 0);  // grid -0.1 .. 10.1, cells 2.04 wide
     double size[3], lo[3];
@@ -488,7 +427,7 @@ protected:
     // A square of side 10 at height z facing up, with its own node.
     int square(double z, double x0 = 0.0) {
         const double corner[3] = {x0, 0, z}, e1[3] = {10, 0, 0}, e2[3] = {0, 10, 0};
-        quads.push_back(makeParallelogram(corner, e1, e2));
+        quads.push_back(rtshape::parallelogram(corner, e1, e2));
         return static_cast<int>(quads.size()) - 1;
     }
     static RtNode& nodeOfPrim(int p) {
@@ -684,7 +623,7 @@ TEST_F(RayCast, UnknownPrimitivesAreReportedOnce) {
     vxSetSegmentSets(set, 1);
     ASSERT_EQ(vxiStorePrim(11, 0, node(11)), 0);
     const double c[3] = {5, 5, 1};
-    spheres.push_back(makeSphere(c, 0.5));
+    spheres.push_back(rtshape::sphere(c, 0.5));
     storeShapes();
     ASSERT_EQ(vxGenerateVoxel(), 0);
     for (int r = 0; r < 3; ++r) {
