@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@
 #include "render/shading/lighting_options.h"
 #include "render/view/view.h"
 #include "support/message_log.h"
+#include "support/scratch.h"
+#include "support/test_source_dir.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -638,6 +642,107 @@ TEST_F(RayCast, UnknownPrimitivesAreReportedOnce) {
     rtiReportUnknownPrimitives(&ray);
     rtiReportUnknownPrimitives(&ray);
     EXPECT_EQ(log.texts(), std::vector<std::string>{"Unknown primitive type in rt_main"});
+}
+
+// A sphere over a floor under a transparent, refracting pane, two lights,
+// shadows, reflections and transparency: the colours of 1,000 primary rays
+// against an independent tracer (shade_oracle.py) that tests every
+// primitive and shades by the same rules.
+TEST_F(RayShade, ColoursAgreeWithAnIndependentTracer) {
+    open(0.0, 10.0);
+    triangles({0, 0, 0, 10, 0, 0, 10, 10, 0, 0, 0, 0, 10, 10, 0, 0, 10, 0}, node(0));
+    const double corner[3] = {1, 1, 5}, e1[3] = {4, 0, 0}, e2[3] = {0, 4, 0.5}, center[3] = {5, 5, 2};
+    quads.push_back(rtshape::parallelogram(corner, e1, e2));
+    spheres.push_back(rtshape::sphere(center, 1.5));
+    storeShapes();
+    ASSERT_EQ(vxGenerateVoxel(), 0);
+    RtSampling& options = rtGetRayTraceOptions()->sampling;
+    options.shadows = options.reflections = options.transparency = 1;
+    options.maxDepth = 5;
+    const double lampA[3] = {2, 8, 9}, lampB[3] = {9, 2, 7};
+    pointLight(lampA, 0.7);
+    pointLight(lampB, 0.5);
+    int lightCount = 0;
+    RtLight* const* lights = rtGetLights(&lightCount);
+    const double colorA[3] = {1, 0.9, 0.8}, colorB[3] = {0.6, 0.7, 1};
+    for (int a = 0; a < 3; ++a) {
+        lights[0]->color[a] = colorA[a];
+        lights[1]->color[a] = colorB[a];
+    }
+    struct Surface {
+        int prim;
+        double color[3];
+        double ambient, diffuse, specular;
+        int exponent;
+        double reflectivity, transparency, index;
+    };
+    const Surface surfaces[] = {
+        {0, {0.8, 0.7, 0.5}, 1.0, 0.7, 0.2, 4, 0.0, 0.0, 1.0},
+        {1, {0.8, 0.7, 0.5}, 1.0, 0.7, 0.2, 4, 0.0, 0.0, 1.0},
+        {2, {0.3, 0.6, 0.9}, 0.5, 0.4, 0.6, 12, 0.1, 0.4, 1.3},
+        {3, {0.9, 0.2, 0.2}, 0.8, 0.6, 0.5, 6, 0.3, 0.0, 1.0},
+    };
+    std::ostringstream out;
+    out.precision(17);
+    RtPrim* prims = nullptr;
+    RtTriangle* tris = nullptr;
+    Mpoint3* vertices = nullptr;
+    vxGetPrims(&prims);
+    vxGetTriangles(&tris);
+    vxGetVertices(&vertices);
+    for (const Surface& f : surfaces) {
+        RtNode& n = nodeOfPrim(f.prim);
+        for (int a = 0; a < 3; ++a) n.color[a] = f.color[a];
+        n.ambient = f.ambient;
+        n.diffuse = f.diffuse;
+        n.specular = f.specular;
+        n.specularExponent = static_cast<std::int16_t>(f.exponent);
+        n.reflectivity = f.reflectivity;
+        n.transparency = f.transparency;
+        n.refractiveIndex = f.index;
+        if (n.type == 0) {
+            out << "tri";
+            for (int k = 0; k < 3; ++k) {
+                const Mpoint3& v = vertices[tris[prims[f.prim].geometry].vertex[k]];
+                out << ' ' << v.x << ' ' << v.y << ' ' << v.z;
+            }
+        } else if (n.type == 1) {
+            out << "quad";
+            for (int a = 0; a < 3; ++a) out << ' ' << corner[a];
+            for (int a = 0; a < 3; ++a) out << ' ' << corner[a] + e1[a];
+            for (int a = 0; a < 3; ++a) out << ' ' << corner[a] + e2[a];
+        } else {
+            out << "sphere " << center[0] << ' ' << center[1] << ' ' << center[2] << ' ' << 1.5;
+        }
+        for (double c : f.color) out << ' ' << c;
+        out << ' ' << f.ambient << ' ' << f.diffuse << ' ' << f.specular << ' ' << f.exponent << ' '
+            << f.reflectivity << ' ' << f.transparency << ' ' << f.index << '\n';
+    }
+    out << "light " << lampA[0] << ' ' << lampA[1] << ' ' << lampA[2] << ' ' << colorA[0] << ' ' << colorA[1] << ' '
+        << colorA[2] << " 0.7\n";
+    out << "light " << lampB[0] << ' ' << lampB[1] << ' ' << lampB[2] << ' ' << colorB[0] << ' ' << colorB[1] << ' '
+        << colorB[2] << " 0.5\n";
+    out << "options " << rtGetAmbientColor()[0] << " 1 1 1 5 0 0 0\n";
+    std::mt19937_64 rng(14);
+    std::uniform_real_distribution<double> where(0.0, 10.0);
+    const double eye[3] = {5, -8, 12};
+    for (int r = 0; r < 1000; ++r) {
+        const double target[3] = {where(rng), where(rng), 0.0};
+        double d[3] = {target[0] - eye[0], target[1] - eye[1], target[2] - eye[2]};
+        const double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        for (double& x : d) x /= len;
+        int cell[3] = {-1, -1, -1};
+        double t, p[3], color[3];
+        rtiTraceRay(&ray, eye, d, 1, -1, cell, &t, p, color);
+        out << "ray " << eye[0] << ' ' << eye[1] << ' ' << eye[2] << ' ' << d[0] << ' ' << d[1] << ' ' << d[2] << ' '
+            << color[0] << ' ' << color[1] << ' ' << color[2] << '\n';
+    }
+    const zuvtest::ScratchDir folder;
+    const std::string path = folder.write("scene.txt", out.str());
+    const zuvtest::ToolRun oracle =
+        zuvtest::runToolArgv({zuvtest::kPython, std::string(ZUV_TEST_SOURCE_DIR) + "/shade_oracle.py", path}, "");
+    ASSERT_EQ(oracle.status, 0) << oracle.errors;
+    EXPECT_NE(oracle.output.find("rays 1000 differ 0"), std::string::npos) << oracle.output.substr(0, 3000);
 }
 
 }  // namespace
