@@ -62,6 +62,11 @@ const RtGrid& rtiCurrentGrid() {
     return rtiGrid;
 }
 
+// Inline comparisons that, like fmin and fmax, pass over a NaN (an
+// infinite step minus an infinite step) for the other value.
+inline double rtiMin(double a, double b) { return (b < a || a != a) ? b : a; }
+inline double rtiMax(double a, double b) { return (b > a || a != a) ? b : a; }
+
 inline double rtiDot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 // Unit length; a zero vector stays zero.
@@ -110,6 +115,16 @@ int rtiTestCellList(RtRayContext* ray, const double start[3], const double direc
         int hit = 0;
         double n[3], at[3];
         switch (node.type) {
+        case rtTriangle: {
+            const RtTriangle& t = scene.triangles[prim.geometry];
+            bool overlaps = true;
+            for (int a = 0; a < 3 && overlaps; ++a) overlaps = t.box[a] < high[a] && t.box[3 + a] > low[a];
+            if (!overlaps) break;
+            stamp = rayNumber;
+            ++ray->intersectionTests;
+            rtiIntersectTriangle(ray, &t, scene.vertices, scene.normals, start, direction, 1, nearest, &hit, n, at);
+            break;
+        }
         case 1:
             ++ray->intersectionTests;
             rtiIntersectParallelogram(ray, &scene.parallelograms[prim.geometry], start, direction, 1, nearest, &hit,
@@ -147,14 +162,8 @@ int rtiTestCellList(RtRayContext* ray, const double start[3], const double direc
                 ray->unknownTypeMet = true;
                 break;
             }
+            // The other triangle types: intersected in every cell that lists them.
             const RtTriangle& t = scene.triangles[prim.geometry];
-            if (node.type == rtTriangle) {
-                bool overlaps = true;
-                for (int a = 0; a < 3 && overlaps; ++a)
-                    overlaps = t.box[a] < high[a] && t.box[3 + a] > low[a];
-                if (!overlaps) break;
-                stamp = rayNumber;
-            }
             ++ray->intersectionTests;
             rtiIntersectTriangle(ray, &t, scene.vertices, scene.normals, start, direction, 1, nearest, &hit, n, at);
             break;
@@ -261,18 +270,17 @@ int rtiCastRay(RtRayContext* ray, const double start[3], const double direction[
         if (ray->visitedCells) ray->visitedCells->push_back(static_cast<std::int32_t>(index));
         if (to > from) {
             double entry[3], exit[3], low[3], high[3];
-            const double tExit = std::fmin(tMax[0], std::fmin(tMax[1], tMax[2]));
+            const double tExit = rtiMin(tMax[0], rtiMin(tMax[1], tMax[2]));
             if (previousEmpty) {
-                const double tEntry =
-                    std::fmax(tMax[0] - tDelta[0], std::fmax(tMax[1] - tDelta[1], tMax[2] - tDelta[2]));
+                const double tEntry = rtiMax(tMax[0] - tDelta[0], rtiMax(tMax[1] - tDelta[1], tMax[2] - tDelta[2]));
                 for (int a = 0; a < 3; ++a) entry[a] = start[a] + direction[a] * tEntry;
             } else {
                 for (int a = 0; a < 3; ++a) entry[a] = previousHigh[a];
             }
             for (int a = 0; a < 3; ++a) {
                 exit[a] = start[a] + direction[a] * tExit;
-                low[a] = std::fmin(entry[a], exit[a]);
-                high[a] = std::fmax(entry[a], exit[a]);
+                low[a] = rtiMin(entry[a], exit[a]);
+                high[a] = rtiMax(entry[a], exit[a]);
                 previousHigh[a] = high[a];
             }
             if (rtiTestCellList(ray, start, direction, depth, g.items + from, to - from, number, &nearest, low, high,
