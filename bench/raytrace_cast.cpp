@@ -57,7 +57,8 @@ CastScene& castScene() {
     utMtxSetIdentity(identity);
     vwView.zMagnification = 1.0;
     RtOptions* o = rtGetRayTraceOptions();
-    o->sampling.voxelResolution = 64;
+    // The resolution a traced picture of this scene gets: the cube root of the primitives.
+    o->sampling.voxelResolution = static_cast<int>(std::pow(static_cast<double>(scene.corners.size() / 9), 0.333333));
     vxReinitSpace(static_cast<int>(scene.corners.size() / 9));
     const double lo[3] = {0, 0, -40}, hi[3] = {200, 200, 20};
     vxSetSpaceBounds(lo, hi);
