@@ -76,6 +76,8 @@ void rtiPixelRay(double a, double b, double start[3], double direction[3]) {
 void rtiTracePixel(RtRayContext* ray, double a, double b, double color[3]) {
     double start[3], direction[3], point[3], distance = -1.0;
     rtiPixelRay(a, b, start, direction);
+    // Each pixel's ray meets its own volume.
+    ray->volumeMet = false;
     int cell[3] = {-1, -1, -1};
     rtiTraceRay(ray, start, direction, 1, -1, cell, &distance, point, color);
     for (int k = 0; k < 3; ++k) color[k] = std::fmin(1.0, std::fmax(0.0, color[k]));
