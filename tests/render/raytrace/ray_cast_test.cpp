@@ -745,4 +745,57 @@ TEST_F(RayShade, ColoursAgreeWithAnIndependentTracer) {
     EXPECT_NE(oracle.output.find("rays 1000 differ 0"), std::string::npos) << oracle.output.substr(0, 3000);
 }
 
+// A volume grid is entered, not hit: the ray records where it entered and
+// goes on to the first surface, keeping a nearer surface found in the same
+// list; occlusion rays pass it.
+TEST_F(RayCast, VolumeEntryIsNotAHit) {
+    open(0.0, 10.0);
+    rtGetRayTraceOptions()->sampling.voxelResolution = 1;  // one cell: one list for all
+    const double far[3] = {5, 5, 3}, near[3] = {5, 5, 8.5};
+    spheres.push_back(rtshape::sphere(far, 0.5));
+    spheres.push_back(rtshape::sphere(near, 0.4));
+    vxSetSpheres(heapCopy(spheres), 2);
+    ASSERT_EQ(vxiStorePrim(2, 0, node(2)), 0);  // the far sphere, tested last
+    RtOptions* o = rtGetRayTraceOptions();
+    double tv[2] = {0, 1}, tc[6] = {1, 0, 0, 0, 0, 1}, to[2] = {0.25, 0.75};
+    o->transferCount = 2;
+    o->transferValues = tv;
+    o->transferColors = tc;
+    o->transferOpacities = to;
+    auto* d = static_cast<RtVolumeDescription*>(std::calloc(1, sizeof(RtVolumeDescription)));
+    d->nodeCountX = d->nodeCountY = d->nodeCountZ = 2;
+    d->highI = d->highJ = d->highK = 1;
+    d->values = static_cast<double*>(std::malloc(8 * sizeof(double)));
+    d->points = static_cast<Mpoint3*>(std::malloc(8 * sizeof(Mpoint3)));
+    for (int i = 0; i < 8; ++i) {
+        d->values[i] = i;
+        d->points[i] = {2.0 + (i & 1) * 6, 2.0 + ((i >> 1) & 1) * 6, 2.0 + ((i >> 2) & 1) * 6};
+    }
+    const int volumeNode = vxStoreNode("Volume_grid", 32, nullptr, white, identity, 0);
+    ASSERT_EQ(vxStoreVolumeGrid(d, volumeNode, identity), 0);
+    o->transferCount = 0;
+    o->transferValues = o->transferColors = o->transferOpacities = nullptr;
+    ASSERT_EQ(vxiStorePrim(2, 1, node(2)), 0);  // the near sphere, tested first
+    ASSERT_EQ(vxGenerateVoxel(), 0);
+    RtPrim* prims = nullptr;
+    const int count = vxGetPrims(&prims);
+    ASSERT_EQ(count, 3);
+    const double start[3] = {5, 5, 9.5}, down[3] = {0, 0, -1};
+    double t, p[3], n[3];
+    int prim = -1, cell[3] = {-1, -1, -1};
+    ray.volumeMet = false;
+    rtiCastRay(&ray, start, down, 1, -1, &t, &prim, p, n, cell);
+    EXPECT_EQ(prim, 2) << "the near sphere stays the hit";
+    EXPECT_NEAR(t, 0.6, 1e-12);
+    EXPECT_TRUE(ray.volumeMet);
+    EXPECT_EQ(ray.volumeEntryFace, 5) << "through the top";
+    EXPECT_NEAR(ray.volumeEntry[2], 8.0, 1e-12);
+    // Once met, a volume is not entered again by the same sample's rays;
+    // occlusion rays never enter it.
+    ray.volumeMet = false;
+    rtiCastRay(&ray, start, down, 0, -1, &t, &prim, p, n, cell);
+    EXPECT_FALSE(ray.volumeMet);
+    EXPECT_EQ(prim, 2);
+}
+
 }  // namespace
