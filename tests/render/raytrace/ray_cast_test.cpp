@@ -762,15 +762,8 @@ TEST_F(RayCast, VolumeEntryIsNotAHit) {
     o->transferValues = tv;
     o->transferColors = tc;
     o->transferOpacities = to;
-    auto* d = static_cast<RtVolumeDescription*>(std::calloc(1, sizeof(RtVolumeDescription)));
-    d->nodeCountX = d->nodeCountY = d->nodeCountZ = 2;
-    d->highI = d->highJ = d->highK = 1;
-    d->values = static_cast<double*>(std::malloc(8 * sizeof(double)));
-    d->points = static_cast<Mpoint3*>(std::malloc(8 * sizeof(Mpoint3)));
-    for (int i = 0; i < 8; ++i) {
-        d->values[i] = i;
-        d->points[i] = {2.0 + (i & 1) * 6, 2.0 + ((i >> 1) & 1) * 6, 2.0 + ((i >> 2) & 1) * 6};
-    }
+    const double low[3] = {2, 2, 2}, size[3] = {6, 6, 6}, values[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+    RtVolumeDescription* d = rtshape::oneCellVolume(low, size, values);
     const int volumeNode = vxStoreNode("Volume_grid", 32, nullptr, white, identity, 0);
     ASSERT_EQ(vxStoreVolumeGrid(d, volumeNode, identity), 0);
     o->transferCount = 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdlib>
 
 #include "foundation/geom3d.h"
 #include "render/raytrace/rt_scene.h"
@@ -71,6 +72,23 @@ inline RtCylinder cylinder(bool capped, const double base[3], const double top[3
     c.uOffset = -(u.x * base[0] + u.y * base[1] + u.z * base[2]);
     c.vOffset = -(v.x * base[0] + v.y * base[1] + v.z * base[2]);
     return c;
+}
+
+// A volume of one cell (2 x 2 x 2 nodes) from low over size, node i at
+// low + ((i & 1), (i >> 1) & 1, (i >> 2) & 1) * size with values[i]; the
+// heap description vxStoreVolumeGrid takes over.
+inline RtVolumeDescription* oneCellVolume(const double low[3], const double size[3], const double values[8]) {
+    auto* d = static_cast<RtVolumeDescription*>(std::calloc(1, sizeof(RtVolumeDescription)));
+    d->nodeCountX = d->nodeCountY = d->nodeCountZ = 2;
+    d->highI = d->highJ = d->highK = 1;
+    d->values = static_cast<double*>(std::malloc(8 * sizeof(double)));
+    d->points = static_cast<Mpoint3*>(std::malloc(8 * sizeof(Mpoint3)));
+    for (int i = 0; i < 8; ++i) {
+        d->values[i] = values[i];
+        d->points[i] = {low[0] + (i & 1) * size[0], low[1] + ((i >> 1) & 1) * size[1],
+                        low[2] + ((i >> 2) & 1) * size[2]};
+    }
+    return d;
 }
 
 }  // namespace rtshape

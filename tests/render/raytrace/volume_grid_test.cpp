@@ -231,7 +231,8 @@ TEST_F(VolumeGrid, MarchAgreesWithAnIndependentMarch) {
             for (int i = 0; i < nx; ++i) {
                 const int n = i + nx * (j + ny * k);
                 g.points[static_cast<std::size_t>(n)] = {axes[0][i], axes[1][j], axes[2][k]};
-                if (i < nx - 1 && j < ny - 1 && k < nz - 1 && unit(rng) < 0.2) g.states[static_cast<std::size_t>(n)] = 0;
+                const bool cell = i < nx - 1 && j < ny - 1 && k < nz - 1;
+                if (cell && unit(rng) < 0.2) g.states[static_cast<std::size_t>(n)] = 0;
             }
     const Mpoint3& hi = g.points.back();
     g.grid.diagonal = std::sqrt(hi.x * hi.x + hi.y * hi.y + hi.z * hi.z);
