@@ -6,6 +6,8 @@
 
 #include "foundation/heap.h"
 #include "foundation/messages.h"
+#include "render/raytrace/ray_cast.h"
+#include "render/raytrace/rt_camera.h"
 #include "render/raytrace/rt_options.h"
 #include "render/raytrace/voxel_space.h"
 #include "render/shading/lighting_options.h"
@@ -112,6 +114,8 @@ int rtiConvertLight(const RtSceneLight* scene) {
 }
 
 int rtiConvertLights() {
+    // Lights at the eye take the camera's eye.
+    rtiSetUpCamera();
     rtiFreeLights();
     int count = 0;
     RtSceneLight** lights = rtGetSceneLights(&count);
@@ -175,6 +179,7 @@ void rtiFetchSceneArrays() {
 void rtiForgetSceneArrays() {
     rtiScene = RtSceneArrays{};
     rtiScene.gridStale = true;
+    rtSetVoxelGridStale(1);
 }
 
 RtSceneArrays& rtGetSceneArrays() { return rtiScene; }

@@ -162,6 +162,23 @@ struct RtRayContext {
     double hitParams[2] = {0.0, 0.0};  // triangle b0, b1 or parallelogram s, t of the last detailed hit
     std::int16_t lastPart = 0;         // 1, 2, 3: end plane 0, side, end plane 1 of the last cylinder hit
 
+    // The volume the current ray entered: the sample that traced the ray
+    // reads it and clears volumeMet.
+    bool volumeMet = false;
+    double volumeEntry[3] = {0.0, 0.0, 0.0};  // in the grid's frame
+    RtVolumeGrid* volumeGrid = nullptr;
+    int volumeNode = -1;
+    // Where the last ray entered the volume: -1 inside, 0..5 the low-x,
+    // high-x, low-y, high-y, low-z, high-z face; and the cell it entered.
+    std::int16_t volumeEntryFace = -1;
+    std::int32_t volumeCell[3] = {0, 0, 0};
+
+    std::int64_t intersectionTests = 0;  // every intersection routine called, for tests and benches
+    std::vector<std::int32_t>* visitedCells = nullptr;  // when set, the cells the walk enters, in order
+    // A primitive of a type the tracer cannot test was met; the caller
+    // reports it once, after the picture (workers never show messages).
+    bool unknownTypeMet = false;
+
     // Sized for the scene's primitives, every stamp clear.
     void reset(int primCount);
     // A fresh ray number (stamps are cleared when the counter would wrap).

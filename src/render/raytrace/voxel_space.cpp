@@ -14,6 +14,7 @@
 #include "foundation/messages.h"
 #include "foundation/parallel.h"
 #include "foundation/transform.h"
+#include "render/raytrace/ray_cast.h"
 #include "render/raytrace/rt_options.h"
 #include "render/raytrace/voxel_space_internal.h"
 #include "toolkit/drawing/draw.h"
@@ -195,6 +196,7 @@ int vxiFailGeneration() {
 }  // namespace
 
 int vxReinitSpace(int count) {
+    rtSetVoxelGridStale(1);
     VxSpace& s = vxSpace;
     vxiFreeTables();
     std::free(s.vertices);
@@ -330,6 +332,8 @@ int vxiStorePrim(int type, int geometry, int node) {
 }
 
 int vxGenerateVoxel() {
+    // Rays must not walk the cells of an earlier space.
+    rtSetVoxelGridStale(1);
     VxSpace& s = vxSpace;
     vxiFreeTables();
     vxiFreeCells();
@@ -493,6 +497,7 @@ void vxEnterGrid(const double origin[3], const double direction[3], int cell[3],
 }
 
 int vxFreeSpace() {
+    rtSetVoxelGridStale(1);
     VxSpace& s = vxSpace;
     rtiFreeLights();
     vxiFreeArray(s.prims, s.primCount, s.primCapacity);

@@ -2,13 +2,15 @@
 // export is being written and the edges of a display list into it (an
 // entry rather than a call, so the axes' tests can record what would be
 // written), to the rendered pictures the registered image behind the
-// scene, and to the materials the release of their texture maps.
+// scene, to the materials the release of their texture maps, and to the
+// ray tracer the colour of a texture at a hit.
 #include "data/datasets/material.h"
 #include "toolkit/drawing/dxf_color.h"
 #include "work/media/texture/texture.h"
 #include "ui/media/canvas_tiff.h"
 #include "ui/media/dxf_export.h"
 #include "render/axes/plot_axes.h"
+#include "render/raytrace/ray_cast.h"
 #include "render/scene/scene_hooks.h"
 #include "render/shading/shaded_render.h"
 
@@ -35,6 +37,10 @@ void mediaConnect() {
         auto* head = static_cast<TexMap*>(maps);
         txUnassignAllTextures(&head);
     };
+    rtSetTextureLookup([](const TexMap* maps, double u, double v, double color[3]) {
+        // The look-up reads the maps; the tracer's nodes only refer to them.
+        return txGetTextureColor(const_cast<TexMap*>(maps), u, v, 0.0, 0.0, color);
+    });
 }
 
 void dxConnectScene() {

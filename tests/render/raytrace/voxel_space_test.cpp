@@ -21,6 +21,7 @@
 #include "render/raytrace/rt_options.h"
 #include "render/raytrace/voxel_space.h"
 #include "render/view/view.h"
+#include "rt_shapes.h"
 #include "support/message_log.h"
 #include "toolkit/drawing/draw.h"
 
@@ -550,15 +551,8 @@ TEST_F(VoxelSpace, VolumeGridNormalisesAndTakesOver) {
         o->transferValues = tv;
         o->transferColors = tc;
         o->transferOpacities = to;
-        auto* d = static_cast<RtVolumeDescription*>(std::calloc(1, sizeof(RtVolumeDescription)));
-        d->nodeCountX = d->nodeCountY = d->nodeCountZ = 2;
-        d->highI = d->highJ = d->highK = 1;
-        d->values = static_cast<double*>(std::malloc(8 * sizeof(double)));
-        d->points = static_cast<Mpoint3*>(std::malloc(8 * sizeof(Mpoint3)));
-        for (int i = 0; i < 8; ++i) {
-            d->values[i] = c.values[static_cast<std::size_t>(i)];
-            d->points[i] = {double(i & 1) * 3, double((i >> 1) & 1) * 4, 10.0 + double((i >> 2) & 1) * 12};
-        }
+        const double low[3] = {0, 0, 10}, size[3] = {3, 4, 12};
+        RtVolumeDescription* d = rtshape::oneCellVolume(low, size, c.values.data());
         const int n = vxStoreNode("Volume_grid", 32, nullptr, white, identity, 0);
         ASSERT_EQ(vxStoreVolumeGrid(d, n, identity), 0);
         o->transferCount = 0;

@@ -1,0 +1,526 @@
+#include "render/raytrace/ray_cast.h"
+
+#include <atomic>
+#include <cfloat>
+#include <cmath>
+#include <mutex>
+
+#include "foundation/messages.h"
+#include "render/raytrace/intersect.h"
+#include "render/raytrace/rt_options.h"
+#include "render/raytrace/volume_grid.h"
+#include "render/raytrace/voxel_space.h"
+#include "toolkit/drawing/draw.h"
+
+namespace {
+
+// What the walk needs of the voxel space, fetched once per scene.
+struct RtGrid {
+    bool valid = false;
+    const std::int64_t* offsets = nullptr;
+    const std::int32_t* items = nullptr;
+    double size[3] = {0, 0, 0};
+    double minimum[3] = {0, 0, 0};
+    double maximum[3] = {0, 0, 0};
+    int n = 0;
+    std::int64_t nn = 0, nnn = 0;
+    const RtPrim* prims = nullptr;
+    int primCount = 0;
+    bool segmentSets = false;
+};
+
+std::atomic<bool> rtiGridStale{true};
+std::mutex rtiGridMutex;
+RtGrid rtiGrid;
+RtTextureLookup rtiTextureLookup = nullptr;
+
+// Workers of one picture share the fetch: the first to find the mark takes it.
+const RtGrid& rtiCurrentGrid() {
+    if (rtiGridStale.load(std::memory_order_acquire)) {
+        std::lock_guard<std::mutex> lock(rtiGridMutex);
+        if (rtiGridStale.load(std::memory_order_relaxed)) {
+            RtGrid g;
+            const RtCellLists* cells = vxGetCells();
+            vxGetGridParams(g.size, g.minimum, g.maximum, &g.n);
+            RtPrim* prims = nullptr;
+            g.primCount = vxGetPrims(&prims);
+            g.prims = prims;
+            RtSegmentSet* sets = nullptr;
+            g.segmentSets = vxGetSegmentSets(&sets) > 0;
+            g.nn = static_cast<std::int64_t>(g.n) * g.n;
+            g.nnn = g.nn * g.n;
+            g.valid = vxIsGenerated() && cells && cells->offsets && g.n > 0;
+            if (g.valid) {
+                g.offsets = cells->offsets;
+                g.items = cells->items;
+            }
+            rtiFetchSceneArrays();
+            rtiGrid = g;
+            rtiGridStale.store(false, std::memory_order_release);
+        }
+    }
+    return rtiGrid;
+}
+
+// Inline comparisons that, like fmin and fmax, pass over a NaN (an
+// infinite step minus an infinite step) for the other value.
+inline double rtiMin(double a, double b) { return (b < a || a != a) ? b : a; }
+inline double rtiMax(double a, double b) { return (b > a || a != a) ? b : a; }
+
+inline double rtiDot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// Unit length; a zero vector stays zero.
+inline void rtiUnit(double v[3]) {
+    const double length = std::sqrt(rtiDot(v, v));
+    if (length > 0.0)
+        for (int a = 0; a < 3; ++a) v[a] /= length;
+}
+
+bool rtiTestExtraList(RtRayContext* ray, const RtGrid& g, const double start[3], const double direction[3], int depth,
+                      double* nearest, int* hitPrim, double* distance, double point[3], double normal[3]) {
+    const std::int64_t from = g.offsets[g.nnn], to = g.offsets[g.nnn + 1];
+    if (to <= from) return false;
+    // The extra list is tested outside any cell: its box is the whole grid's.
+    return rtiTestCellList(ray, start, direction, depth, g.items + from, to - from, ray->rayNumber, nearest,
+                           g.minimum, g.maximum, hitPrim, distance, point, normal) != 0;
+}
+
+}  // namespace
+
+void rtSetVoxelGridStale(int flag) { rtiGridStale.store(flag != 0, std::memory_order_release); }
+
+void rtSetTextureLookup(RtTextureLookup lookup) { rtiTextureLookup = lookup; }
+
+void rtiReportUnknownPrimitives(RtRayContext* ray) {
+    if (!ray->unknownTypeMet) return;
+    ray->unknownTypeMet = false;
+    gnMessage(mkStop, "Unknown primitive type in rt_main");
+}
+
+int rtiTestCellList(RtRayContext* ray, const double start[3], const double direction[3], int depth,
+                    const std::int32_t* list, std::int64_t count, std::int32_t rayNumber, double* nearest,
+                    const double low[3], const double high[3], int* hitPrim, double* distance, double point[3],
+                    double normal[3]) {
+    const RtGrid& g = rtiGrid;
+    const RtSceneArrays& scene = rtGetSceneArrays();
+    int found = 0;
+    for (std::int64_t i = 0; i < count; ++i) {
+        const int p = list[i];
+        std::int32_t& stamp = ray->stamps[static_cast<std::size_t>(p)];
+        if (stamp == rayNumber) continue;
+        const RtPrim& prim = g.prims[p];
+        const RtNode& node = scene.nodes[prim.node];
+        // Transparent surfaces and volumes cast no shadows.
+        if (depth == 0 && (node.transparency > 0.0 || node.type == rtVolumeGridType)) continue;
+        int hit = 0;
+        double n[3], at[3];
+        switch (node.type) {
+        case rtTriangle: {
+            const RtTriangle& t = scene.triangles[prim.geometry];
+            bool overlaps = true;
+            for (int a = 0; a < 3 && overlaps; ++a) overlaps = t.box[a] < high[a] && t.box[3 + a] > low[a];
+            if (!overlaps) break;
+            stamp = rayNumber;
+            ++ray->intersectionTests;
+            rtiIntersectTriangle(ray, &t, scene.vertices, scene.normals, start, direction, 1, nearest, &hit, n, at);
+            break;
+        }
+        case 1:
+            ++ray->intersectionTests;
+            rtiIntersectParallelogram(ray, &scene.parallelograms[prim.geometry], start, direction, 1, nearest, &hit,
+                                      n, at);
+            break;
+        case 2:
+            ++ray->intersectionTests;
+            rtiIntersectSphere(ray, &scene.spheres[prim.geometry], start, direction, 1, nearest, &hit, n, at);
+            break;
+        case 3:
+            ++ray->intersectionTests;
+            rtiIntersectCylinder(ray, &scene.cylinders[prim.geometry], start, direction, 1, nearest, &hit, n, at);
+            break;
+        case 7: case 8: case 30: case 33:
+            break;
+        case rtVolumeGridType:
+            if (!ray->volumeMet) {
+                RtVolumeGrid* grid = &scene.volumeGrids[prim.geometry];
+                double entryDistance = 0.0;
+                int entered = 0;
+                rtiHitVolumeGrid(ray, grid, node.inverse, start, direction, &entryDistance, &entered, at);
+                if (entered) {
+                    for (int a = 0; a < 3; ++a) ray->volumeEntry[a] = at[a];
+                    ray->volumeGrid = grid;
+                    ray->volumeNode = prim.node;
+                    ray->volumeMet = true;
+                    // The entry is not a hit: the search for the first
+                    // surface goes on behind it, and keeps a nearer one.
+                    if (*nearest > 1e37) *nearest = 1e37;
+                }
+            }
+            break;
+        default:
+            if (rtiPrimGeometry(node.type) != 0 || rtiPrimStorage(node.type) != RtPrimStorage::stored) {
+                ray->unknownTypeMet = true;
+                break;
+            }
+            // The other triangle types: intersected in every cell that lists them.
+            const RtTriangle& t = scene.triangles[prim.geometry];
+            ++ray->intersectionTests;
+            rtiIntersectTriangle(ray, &t, scene.vertices, scene.normals, start, direction, 1, nearest, &hit, n, at);
+            break;
+        }
+        if (hit) {
+            *hitPrim = p;
+            *distance = *nearest;
+            for (int a = 0; a < 3; ++a) {
+                point[a] = at[a];
+                normal[a] = n[a];
+            }
+            found = 1;
+        }
+    }
+    return found;
+}
+
+int rtiCastRay(RtRayContext* ray, const double start[3], const double direction[3], int depth, int startPrim,
+               double* distance, int* hitPrim, double point[3], double normal[3], int cell[3]) {
+    const RtGrid& g = rtiCurrentGrid();
+    *distance = -1.0;
+    *hitPrim = -1;
+    bool usable = g.valid;
+    bool moves = false;
+    for (int a = 0; a < 3; ++a) {
+        usable = usable && std::isfinite(start[a]) && std::isfinite(direction[a]);
+        moves = moves || direction[a] != 0.0;
+    }
+    if (!usable || !moves) {
+        cell[0] = cell[1] = cell[2] = -1;
+        return 0;
+    }
+    if (ray->stamps.size() != static_cast<std::size_t>(g.primCount)) ray->reset(g.primCount);
+    const std::int32_t number = ray->nextRay();
+    const RtSceneArrays& scene = rtGetSceneArrays();
+    if (startPrim >= 0 && startPrim < g.primCount) {
+        const RtNode& node = scene.nodes[g.prims[startPrim].node];
+        const bool stamp = node.type != rtVolumeGridType &&
+                           (!g.segmentSets || rtGetRayTraceOptions()->sampling.stampStartPrim == 0);
+        if (stamp) ray->stamps[static_cast<std::size_t>(startPrim)] = number;
+    }
+
+    double nearest = DBL_MAX;
+    int found = -1;  // the hit primitive
+    bool fromExtra = false;
+    double hitDistance = -1.0, hitPoint[3] = {0, 0, 0}, hitNormal[3] = {0, 0, 0};
+    auto give = [&](int c0, int c1, int c2) {
+        *distance = hitDistance;
+        *hitPrim = found;
+        for (int a = 0; a < 3; ++a) {
+            point[a] = hitPoint[a];
+            normal[a] = hitNormal[a];
+        }
+        cell[0] = c0;
+        cell[1] = c1;
+        cell[2] = c2;
+        return 0;
+    };
+
+    int c[3] = {cell[0], cell[1], cell[2]};
+    if (c[0] == -1 && c[1] == -1 && c[2] == -1) {
+        if (depth == 1 &&
+            rtiTestExtraList(ray, g, start, direction, depth, &nearest, &found, &hitDistance, hitPoint, hitNormal))
+            fromExtra = true;
+        int miss = 0;
+        vxEnterGrid(start, direction, c, &miss);
+        if (miss) {
+            if (found >= 0) return give(-1, -1, -1);
+            cell[0] = cell[1] = cell[2] = -1;
+            return 0;
+        }
+    }
+
+    int step[3];
+    double tMax[3], tDelta[3];
+    for (int a = 0; a < 3; ++a) {
+        const double d = direction[a];
+        if (d > 0.0) {
+            step[a] = 1;
+            tMax[a] = ((c[a] + 1) * g.size[a] + g.minimum[a] - start[a]) / d;
+            tDelta[a] = g.size[a] / d;
+        } else if (d == 0.0) {
+            step[a] = 0;
+            tMax[a] = tDelta[a] = DBL_MAX;
+        } else {
+            step[a] = -1;
+            double bound = c[a] * g.size[a] + g.minimum[a];
+            // On the lower face going down: the ray is already in the cell below.
+            if (bound == start[a]) {
+                bound -= g.size[a];
+                c[a] -= 1;
+            }
+            tMax[a] = (bound - start[a]) / d;
+            tDelta[a] = -g.size[a] / d;
+        }
+    }
+
+    bool previousEmpty = true;
+    double previousHigh[3] = {0, 0, 0};
+    auto inside = [&](int a) { return c[a] >= 0 && c[a] < g.n; };
+    while (inside(0) && inside(1) && inside(2)) {
+        const std::int64_t index = c[0] * g.nn + static_cast<std::int64_t>(c[1]) * g.n + c[2];
+        const std::int64_t from = g.offsets[index], to = g.offsets[index + 1];
+        if (ray->visitedCells) ray->visitedCells->push_back(static_cast<std::int32_t>(index));
+        if (to > from) {
+            double entry[3], exit[3], low[3], high[3];
+            const double tExit = rtiMin(tMax[0], rtiMin(tMax[1], tMax[2]));
+            if (previousEmpty) {
+                const double tEntry = rtiMax(tMax[0] - tDelta[0], rtiMax(tMax[1] - tDelta[1], tMax[2] - tDelta[2]));
+                for (int a = 0; a < 3; ++a) entry[a] = start[a] + direction[a] * tEntry;
+            } else {
+                for (int a = 0; a < 3; ++a) entry[a] = previousHigh[a];
+            }
+            for (int a = 0; a < 3; ++a) {
+                exit[a] = start[a] + direction[a] * tExit;
+                low[a] = rtiMin(entry[a], exit[a]);
+                high[a] = rtiMax(entry[a], exit[a]);
+                previousHigh[a] = high[a];
+            }
+            if (rtiTestCellList(ray, start, direction, depth, g.items + from, to - from, number, &nearest, low, high,
+                                &found, &hitDistance, hitPoint, hitNormal))
+                fromExtra = false;
+            previousEmpty = false;
+        } else {
+            previousEmpty = true;
+        }
+        if (found >= 0 && nearest < tMax[0] && nearest < tMax[1] && nearest < tMax[2])
+            return fromExtra ? give(-1, -1, -1) : give(c[0], c[1], c[2]);
+        const int axis = rtiLeavingAxis(tMax);
+        // Only a ray too slow along every moving axis to leave its cell gets here.
+        if (step[axis] == 0) break;
+        tMax[axis] += tDelta[axis];
+        c[axis] += step[axis];
+    }
+
+    if (found >= 0) {
+        if (fromExtra) return give(-1, -1, -1);
+        const double back[3] = {-direction[0], -direction[1], -direction[2]};
+        int hitCell[3], miss = 0;
+        vxEnterGrid(hitPoint, back, hitCell, &miss);
+        if (miss) return give(-1, -1, -1);
+        return give(hitCell[0], hitCell[1], hitCell[2]);
+    }
+    if (depth >= 2) {
+        const bool leavesAlwaysTested = startPrim >= 0 && startPrim < g.primCount &&
+                                        scene.nodes[g.prims[startPrim].node].alwaysTest != 0;
+        if (!leavesAlwaysTested &&
+            rtiTestExtraList(ray, g, start, direction, depth, &nearest, &found, &hitDistance, hitPoint, hitNormal))
+            return give(-1, -1, -1);
+    }
+    cell[0] = cell[1] = cell[2] = -1;
+    return 0;
+}
+
+// ---- Shading ---------------------------------------------------------------------------------
+
+void rtiReflect(const double direction[3], const double normal[3], double reflected[3]) {
+    const double in = rtiDot(direction, normal);
+    for (int a = 0; a < 3; ++a) reflected[a] = direction[a] - 2.0 * in * normal[a];
+}
+
+int rtiRefract(const double direction[3], const double normal[3], double index, double refracted[3]) {
+    double c = rtiDot(direction, normal);
+    double eta;
+    // Snell's law wants the normal against the ray: a ray leaving turns it.
+    double side = 1.0;
+    if (c >= 0.0) {
+        eta = index;
+        side = -1.0;
+    } else {
+        if (std::fabs(index) < 0.0001) return 1;
+        eta = 1.0 / index;
+        c = -c;
+    }
+    const double k = 1.0 - eta * eta * (1.0 - c * c);
+    if (k < 0.0) return 1;
+    const double along = eta * c - std::sqrt(k);
+    for (int a = 0; a < 3; ++a) refracted[a] = eta * direction[a] + side * along * normal[a];
+    rtiUnit(refracted);
+    return 0;
+}
+
+int rtiHitTexCoords(RtRayContext* ray, int hitPrim, const double point[3], double* u, double* v) {
+    const RtSceneArrays& scene = rtGetSceneArrays();
+    const RtPrim& prim = rtiGrid.prims[hitPrim];
+    const RtNode& node = scene.nodes[prim.node];
+    switch (node.type) {
+    case 1:
+        return rtiGetParallelogramTexCoords(ray, &scene.parallelograms[prim.geometry], point, u, v) == 0 ? 0 : 1;
+    case 2:
+        return rtiGetSphereTexCoords(&scene.spheres[prim.geometry], node.inverse, point, u, v) == 0 ? 0 : 1;
+    case 3:
+        return rtiGetCylinderTexCoords(ray, &scene.cylinders[prim.geometry], node.inverse, point, u, v) == 0 ? 0
+                                                                                                              : 1;
+    case 7: case 8: case 30: case rtVolumeGridType: case 33:
+        return 2;
+    default:
+        if (rtiPrimGeometry(node.type) != 0 || rtiPrimStorage(node.type) != RtPrimStorage::stored) {
+            ray->unknownTypeMet = true;
+            return 2;
+        }
+        return rtiGetTriangleTexCoords(ray, &scene.triangles[prim.geometry], point, u, v) == 0 ? 0 : 1;
+    }
+}
+
+int rtiSurfaceColor(RtRayContext* ray, int hitPrim, const double point[3], double color[3]) {
+    const RtNode& node = rtGetSceneArrays().nodes[rtiGrid.prims[hitPrim].node];
+    for (int a = 0; a < 3; ++a) color[a] = node.color[a];
+    double u = 0.0, v = 0.0;
+    if (rtiHitTexCoords(ray, hitPrim, point, &u, &v) != 0 || !rtiTextureLookup || !node.texture) return 1;
+    double texture[3] = {color[0], color[1], color[2]};
+    if (rtiTextureLookup(node.texture, u, v, texture) != 0) return 1;
+    for (int a = 0; a < 3; ++a) color[a] = texture[a];
+    return 0;
+}
+
+double rtiLightVector(const RtLight* light, const double point[3], double L[3]) {
+    for (int a = 0; a < 3; ++a) {
+        if (light->kind == 0)
+            L[a] = light->position[a] - point[a];
+        else if (light->kind == 2)
+            L[a] = light->position[a] - light->direction[a] - point[a];
+        else
+            L[a] = light->direction[a];
+    }
+    const double distance = light->kind != 1 ? std::sqrt(rtiDot(L, L)) : DBL_MAX;
+    rtiUnit(L);
+    return distance;
+}
+
+int rtiLightTerms(const double point[3], const double direction[3], const double normal[3], int hitPrim,
+                  const double reflected[3], const RtLight* light, int opaque, double specular[3], double diffuse[3]) {
+    const RtNode& node = rtGetSceneArrays().nodes[rtiGrid.prims[hitPrim].node];
+    for (int a = 0; a < 3; ++a) specular[a] = diffuse[a] = 0.0;
+    double L[3];
+    rtiLightVector(light, point, L);
+    const double IN = rtiDot(direction, normal), LN = rtiDot(L, normal);
+    if (opaque && ((IN < 0.0 && LN < 0.0) || (IN > 0.0 && LN > 0.0))) return light->kind;
+    const double d = std::fabs(LN) * node.diffuse;
+    const double LR = rtiDot(L, reflected);
+    const double s = LR > 0.0 ? std::pow(LR, node.specularExponent) * node.specular : 0.0;
+    double spot = 1.0;
+    if (light->kind == 2) {
+        double away[3] = {-light->direction[0], -light->direction[1], -light->direction[2]};
+        rtiUnit(away);
+        const double f = rtiDot(L, away);
+        spot = f > 0.0 ? std::pow(f, light->spotExponent) : 0.0;
+    }
+    for (int a = 0; a < 3; ++a) {
+        specular[a] = light->color[a] * light->intensity * s * spot;
+        diffuse[a] = light->color[a] * light->intensity * d * spot;
+    }
+    return light->kind;
+}
+
+int rtiSampleShadowed(RtRayContext* ray, const double point[3], int hitPrim, const int cell[3], const RtLight* light) {
+    double L[3];
+    const double lightDistance = rtiLightVector(light, point, L);
+    int shadowCell[3] = {cell[0], cell[1], cell[2]};
+    double d = -1.0, p[3], n[3];
+    int blocker = -1;
+    rtiCastRay(ray, point, L, 0, hitPrim, &d, &blocker, p, n, shadowCell);
+    return d > 0.0 && d < lightDistance ? 1 : 0;
+}
+
+int rtiLightContribution(RtRayContext* ray, const double point[3], const double direction[3],
+                         const double reflected[3], const double normal[3], int hitPrim, int cell[3],
+                         const RtLight* light, double color[3], int opaque, const double surface[3]) {
+    color[0] = color[1] = color[2] = 0.0;
+    const RtNode& node = rtGetSceneArrays().nodes[rtiGrid.prims[hitPrim].node];
+    double L[3];
+    rtiLightVector(light, point, L);
+    const double IN = rtiDot(direction, normal), LN = rtiDot(L, normal);
+    // Light and eye on different sides of an opaque surface: no shadow ray either.
+    if (opaque && ((IN < 0.0 && LN < 0.0) || (IN > 0.0 && LN > 0.0))) return light->kind;
+    if (rtGetRayTraceOptions()->sampling.shadows && rtiSampleShadowed(ray, point, hitPrim, cell, light))
+        return light->kind;
+    double specular[3], diffuse[3];
+    rtiLightTerms(point, direction, normal, hitPrim, reflected, light, 0, specular, diffuse);
+    for (int a = 0; a < 3; ++a)
+        color[a] = node.metallic ? surface[a] * (diffuse[a] + specular[a]) : surface[a] * diffuse[a] + specular[a];
+    return light->kind;
+}
+
+int rtiShade(RtRayContext* ray, const double start[3], const double direction[3], int hitPrim, const double point[3],
+             const double normal[3], int depth, int cell[3], double color[3]) {
+    (void)start;
+    const RtNode& node = rtGetSceneArrays().nodes[rtiGrid.prims[hitPrim].node];
+    const RtOptions* options = rtGetRayTraceOptions();
+    double surface[3] = {node.color[0], node.color[1], node.color[2]};
+    if (node.texture) rtiSurfaceColor(ray, hitPrim, point, surface);
+    double R[3];
+    rtiReflect(direction, normal, R);
+    const int opaque = node.transparency < 0.001 ? 1 : 0;
+    double sum[3] = {0, 0, 0};
+    int lightCount = 0;
+    RtLight* const* lights = rtGetLights(&lightCount);
+    for (int i = 0; i < lightCount; ++i) {
+        double c[3];
+        rtiLightContribution(ray, point, direction, R, normal, hitPrim, cell, lights[i], c, opaque, surface);
+        for (int a = 0; a < 3; ++a) sum[a] += c[a];
+    }
+    const double* ambient = rtGetAmbientColor();
+    double local[3];
+    for (int a = 0; a < 3; ++a) local[a] = surface[a] * ambient[a] * node.ambient + sum[a];
+    bool reflect = options->sampling.reflections && node.reflectivity > 0.001;
+    bool transmit = options->sampling.transparency && node.transparency > 0.001;
+    auto result = [&](const double c[3]) {
+        for (int a = 0; a < 3; ++a) color[a] = c[a];
+        return 0;
+    };
+    if ((!reflect && !transmit) || depth >= options->sampling.maxDepth) return result(local);
+
+    bool internal = false;
+    double transmitted[3] = {0, 0, 0}, reflectedColor[3] = {0, 0, 0};
+    if (transmit) {
+        double T[3];
+        internal = rtiRefract(direction, normal, node.refractiveIndex, T) != 0;
+        if (!internal) {
+            int childCell[3] = {cell[0], cell[1], cell[2]};
+            double d = -1.0, p[3];
+            rtiTraceRay(ray, point, T, depth + 1, hitPrim, childCell, &d, p, transmitted);
+            if (d <= 0.0) transmit = false;
+        }
+    }
+    if (reflect) {
+        int childCell[3] = {cell[0], cell[1], cell[2]};
+        double d = -1.0, p[3];
+        rtiTraceRay(ray, point, R, depth + 1, hitPrim, childCell, &d, p, reflectedColor);
+        if (d <= 0.0) reflect = false;
+    }
+    const double r = node.reflectivity, t = node.transparency;
+    double out[3];
+    for (int a = 0; a < 3; ++a) {
+        if (internal)
+            // Nothing was transmitted: without a reflection the surface shows its own colour.
+            out[a] = reflect ? (1.0 - 2.0 * r) * local[a] + 2.0 * r * reflectedColor[a] : local[a];
+        else if (transmit && reflect)
+            out[a] = r * reflectedColor[a] + t * transmitted[a] + (1.0 - r - t) * local[a];
+        else if (transmit)
+            out[a] = t * transmitted[a] + (1.0 - t) * local[a];
+        else if (reflect)
+            out[a] = r * reflectedColor[a] + (1.0 - r) * local[a];
+        else
+            out[a] = local[a];
+    }
+    return result(out);
+}
+
+int rtiTraceRay(RtRayContext* ray, const double start[3], const double direction[3], int depth, int startPrim,
+                int cell[3], double* distance, double point[3], double color[3]) {
+    int hitPrim = -1;
+    double normal[3];
+    rtiCastRay(ray, start, direction, depth, startPrim, distance, &hitPrim, point, normal, cell);
+    if (depth <= 0) return 0;
+    if (*distance > 0.0) return rtiShade(ray, start, direction, hitPrim, point, normal, depth, cell, color);
+    color[0] = color[1] = color[2] = 0.0;  // black without a canvas
+    drGetBackgroundColor(&color[0], &color[1], &color[2]);
+    return 0;
+}
