@@ -45,20 +45,7 @@ int mriiApply2DTemplate(const mrt::TemplateSpec& t, Element* parent, const std::
 
     double xyz[3 * kMaxPoints];
     const int pointCount = static_cast<int>(t.points.size());
-    for (int i = 0; i < pointCount; ++i) {
-        const mrt::PointSpec& s = t.points[static_cast<std::size_t>(i)];
-        double* at = xyz + 3 * i;
-        if (s.count == 0) {
-            at[0] = parent->centroidX, at[1] = parent->centroidY, at[2] = parent->centroidZ;
-            continue;
-        }
-        double x = 0.0, y = 0.0, z = 0.0;
-        for (int c = 0; c < s.count; ++c) {
-            const MeshNode* n = corner[s.corners[static_cast<std::size_t>(c)]];
-            x += n->x, y += n->y, z += n->z;
-        }
-        at[0] = x / s.count, at[1] = y / s.count, at[2] = z / s.count;
-    }
+    mriiTemplatePoints(t, parent, corner, xyz);
     // The point indices of the nodes this template made, kept from call to
     // call so that a template allocates nothing of its own.
     static std::vector<std::int32_t> created;

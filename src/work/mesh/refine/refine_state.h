@@ -56,6 +56,11 @@ using RefineHexCornerTail = int (*)(Element* parent, std::int32_t corner, Elemen
 int mriiApply3DTemplate(const mrt::TemplateSpec& t, Element* parent, const std::int32_t* p,
                         unsigned char deleteParent, RefineClosing closing, RefineHexCornerTail tail = nullptr);
 
+// The coordinates of a template's points (x, y, z each) on the parent's
+// canonical corners: the mean of each point's corners, the parent's
+// centroid for a point of none.
+void mriiTemplatePoints(const mrt::TemplateSpec& t, const Element* parent, MeshNode* const* corner, double* xyz);
+
 // Looks up the points as mriHashNewPoints does, appending to created the
 // point index of each node it made (so that a template can give them back).
 unsigned char mriiHashPoints(int count, const double* xyz, MeshNode** result, std::vector<std::int32_t>* created);
