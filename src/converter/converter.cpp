@@ -117,14 +117,8 @@ void cvPumpFrames() {
 int cvConvertFilmLoop(const char* source, const char* aviPath) {
     void* lib = avState.library;
     if (!lib) return 0;
-    auto init = vidFind<VIDFileInitFn>(lib, "VIDFileInit");
-    auto open = vidFind<VIDFileOpenFn>(lib, "VIDFileOpen");
-    auto createStream = vidFind<VIDFileCreateStreamFn>(lib, "VIDFileCreateStream");
-    auto makeCompressed = vidFind<VIDMakeCompressedStreamFn>(lib, "VIDMakeCompressedStream");
-    auto streamRelease = vidFind<VIDStreamReleaseFn>(lib, "VIDStreamRelease");
-    auto fileRelease = vidFind<VIDFileReleaseFn>(lib, "VIDFileRelease");
-    auto exit = vidFind<VIDFileExitFn>(lib, "VIDFileExit");
-    if (!init || !open || !createStream || !makeCompressed || !streamRelease || !fileRelease || !exit) {
+    VidFileCalls calls;
+    if (!vidFindFileCalls(lib, &calls)) {
         gnMessage(2, "Didn't find AVI Init component.");
         return 0;
     }
@@ -133,13 +127,13 @@ int cvConvertFilmLoop(const char* source, const char* aviPath) {
         drCloseFrameStream();
         return 0;
     }
-    init();
+    calls.init();
     VidFile* file = nullptr;
     VidStream* raw = nullptr;
     VidStream* compressed = nullptr;
     bool finished = false;
     gFramesAppended = 0;
-    if (open(&file, aviPath, VID_OPEN_CREATE_WRITE, nullptr) == 0) {
+    if (calls.open(&file, aviPath, VID_OPEN_CREATE_WRITE, nullptr) == 0) {
         AviStreamHeader header{};
         std::memcpy(header.type, "vids", 4);
         std::memcpy(header.handler, "MJPG", 4);
@@ -155,7 +149,8 @@ int cvConvertFilmLoop(const char* source, const char* aviPath) {
         options.keyFrameEvery = 7;
         options.quality = static_cast<std::uint32_t>(aviQuality);
         options.flags = 8;
-        if (createStream(file, &raw, &header) == 0 && makeCompressed(&compressed, raw, &options, nullptr) == 0) {
+        if (calls.createStream(file, &raw, &header) == 0 &&
+            calls.makeCompressed(&compressed, raw, &options, nullptr) == 0) {
             drSelectCanvas(0, -1);
             drClearCanvas();
             // The keyboard goes to the window the frames play in, so that
@@ -168,13 +163,13 @@ int cvConvertFilmLoop(const char* source, const char* aviPath) {
             tkSetTimerCallback(filmType == 1 ? cvWriteNextFrame1 : cvWriteNextFrame2);
             cvPumpFrames();
             tkSetTimerCallback(nullptr);
-            streamRelease(compressed);
+            calls.streamRelease(compressed);
             frameStream = nullptr;
         }
-        if (raw) streamRelease(raw);
-        finished = fileRelease(file) == 0;
+        if (raw) calls.streamRelease(raw);
+        finished = calls.fileRelease(file) == 0;
     }
-    exit();
+    calls.exit();
     // The film-loop file is done with: the next conversion opens its own.
     drCloseFrameStream();
     return finished && gFramesAppended > 0 ? 1 : 0;

@@ -202,14 +202,8 @@ int avCreateFile(const char* fileName, int window, int frameTotal, int quality) 
         say("Unable to load the library");
         return 1;
     }
-    auto init = vidFind<VIDFileInitFn>(lib, "VIDFileInit");
-    auto open = vidFind<VIDFileOpenFn>(lib, "VIDFileOpen");
-    auto createStream = vidFind<VIDFileCreateStreamFn>(lib, "VIDFileCreateStream");
-    auto makeCompressed = vidFind<VIDMakeCompressedStreamFn>(lib, "VIDMakeCompressedStream");
-    auto streamRelease = vidFind<VIDStreamReleaseFn>(lib, "VIDStreamRelease");
-    auto fileRelease = vidFind<VIDFileReleaseFn>(lib, "VIDFileRelease");
-    auto exit = vidFind<VIDFileExitFn>(lib, "VIDFileExit");
-    if (!init || !open || !createStream || !makeCompressed || !streamRelease || !fileRelease || !exit) {
+    VidFileCalls calls;
+    if (!vidFindFileCalls(lib, &calls)) {
         say("Didn't find AVI Init component.");
         return 1;
     }
@@ -217,10 +211,10 @@ int avCreateFile(const char* fileName, int window, int frameTotal, int quality) 
     if (!r) return 1;
     const int width = r->ownCanvas->width, height = r->ownCanvas->height;
     const std::uint32_t buffer = screenBitmapBytes(r->window, width, height);
-    init();
-    const long opened = open(&avState.aviFile, fileName ? fileName : "", VID_OPEN_CREATE_WRITE, nullptr);
+    calls.init();
+    const long opened = calls.open(&avState.aviFile, fileName ? fileName : "", VID_OPEN_CREATE_WRITE, nullptr);
     if (opened != 0) {
-        exit();
+        calls.exit();
         avState.aviFile = nullptr;
         say("File didn't Open.(2)");
         say(gnFormatText("HR = %d, filename = %s", static_cast<int>(opened), fileName ? fileName : "").c_str());
@@ -229,8 +223,8 @@ int avCreateFile(const char* fileName, int window, int frameTotal, int quality) 
     if (quality == 0) quality = 10000;
     AviStreamHeader header;
     fillHeader(header, frameTotal, quality, buffer, width, height);
-    if (createStream(avState.aviFile, &avState.rawStream, &header) != 0) {
-        fileRelease(avState.aviFile);
+    if (calls.createStream(avState.aviFile, &avState.rawStream, &header) != 0) {
+        calls.fileRelease(avState.aviFile);
         avState.aviFile = nullptr;
         avState.rawStream = nullptr;
         say("Couldn't Create Stream");
@@ -238,10 +232,10 @@ int avCreateFile(const char* fileName, int window, int frameTotal, int quality) 
     }
     AviCompressOptions options;
     fillOptions(options, quality);
-    if (makeCompressed(&avState.compressedStream, avState.rawStream, &options, nullptr) != 0) {
-        if (avState.compressedStream) streamRelease(avState.compressedStream);
-        streamRelease(avState.rawStream);
-        fileRelease(avState.aviFile);
+    if (calls.makeCompressed(&avState.compressedStream, avState.rawStream, &options, nullptr) != 0) {
+        if (avState.compressedStream) calls.streamRelease(avState.compressedStream);
+        calls.streamRelease(avState.rawStream);
+        calls.fileRelease(avState.aviFile);
         avState.compressedStream = nullptr;
         avState.rawStream = nullptr;
         avState.aviFile = nullptr;

@@ -97,6 +97,18 @@ void* vidLookup(void* library, const char* name) {
     return nullptr;
 }
 
+bool vidFindFileCalls(void* library, VidFileCalls* calls) {
+    VidFileCalls& c = *calls;
+    c.init = vidFind<VIDFileInitFn>(library, "VIDFileInit");
+    c.open = vidFind<VIDFileOpenFn>(library, "VIDFileOpen");
+    c.createStream = vidFind<VIDFileCreateStreamFn>(library, "VIDFileCreateStream");
+    c.makeCompressed = vidFind<VIDMakeCompressedStreamFn>(library, "VIDMakeCompressedStream");
+    c.streamRelease = vidFind<VIDStreamReleaseFn>(library, "VIDStreamRelease");
+    c.fileRelease = vidFind<VIDFileReleaseFn>(library, "VIDFileRelease");
+    c.exit = vidFind<VIDFileExitFn>(library, "VIDFileExit");
+    return c.init && c.open && c.createStream && c.makeCompressed && c.streamRelease && c.fileRelease && c.exit;
+}
+
 void vidHideEntryPoint(const char* name) {
     if (name)
         gHidden.insert(name);

@@ -96,6 +96,19 @@ Fn vidFind(void* library, const char* name) {
     return reinterpret_cast<Fn>(vidLookup(library, name));
 }
 
+// The entry points that make, fill and finish an AVI file, found together:
+// false when any of them is missing.
+struct VidFileCalls {
+    VIDFileInitFn init = nullptr;
+    VIDFileOpenFn open = nullptr;
+    VIDFileCreateStreamFn createStream = nullptr;
+    VIDMakeCompressedStreamFn makeCompressed = nullptr;
+    VIDStreamReleaseFn streamRelease = nullptr;
+    VIDFileReleaseFn fileRelease = nullptr;
+    VIDFileExitFn exit = nullptr;
+};
+bool vidFindFileCalls(void* library, VidFileCalls* calls);
+
 // Tests hide entry points to run the paths of an older library: a null
 // name shows them all again.
 void vidHideEntryPoint(const char* name);
