@@ -153,6 +153,24 @@ TEST(SetOperations, TroubleInsideALoopIsKeptNotShown) {
     EXPECT_EQ(classes[0], 1);
     EXPECT_EQ(sgiLastNote(), first);  // the first trouble is the one kept
     sgiClearNotes();
+
+    // Two small triangles within the distance tolerance of each other's
+    // plane but turned apart: no segment, and the trouble is kept.
+    const double savedDistance = sgState.engineTolerance, savedAngle = sgState.angleTolerance;
+    sgState.engineTolerance = 1e-3;
+    sgState.angleTolerance = 1e-9;
+    const Mpoint3 flat[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    const Mpoint3 tilted[3] = {{0.1, 0.1, 0}, {0.9, 0.1, 0}, {0.1, 0.9, 0.0005}};
+    const Mpoint3 up{0, 0, 1};
+    const double n = std::sqrt(0.0004 * 0.0004 + 0.64 * 0.64);
+    const Mpoint3 turned{0, -0.0004 / n, 0.64 / n};  // (0.8, 0, 0) x (0, 0.8, 0.0005)
+    Mpoint3 out[2];
+    EXPECT_EQ(sgiIntersectTriangles(flat, up, tilted, turned, out), 0);
+    EXPECT_NE(sgiLastNote(), "");
+    sgState.engineTolerance = savedDistance;
+    sgState.angleTolerance = savedAngle;
+    sgiClearNotes();
+
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_TRUE(log.empty());
     for (TriList* l : {a, b}) soFreeTriList(&l);
