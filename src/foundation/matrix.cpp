@@ -256,11 +256,8 @@ namespace {
 template <int N>
 bool mxiLudcmpFixed(double (*a)[N], int* permutation, double* d) {
     double scale[N];
-    if (!lucrout::decompose(a, 0, N - 1, permutation, scale, d, false)) {
-        gnMessage(mkStop, "Singular Matrix in mxiLudcmp()");
-        return false;
-    }
-    return true;
+    // Called from inner loops: a singular matrix is the caller's to report.
+    return lucrout::decompose(a, 0, N - 1, permutation, scale, d, false);
 }
 
 template <int N>

@@ -114,8 +114,8 @@ bool mxiLuImprove(DoubleMatrix2D a, DoubleMatrix2D lu, int n, IntVector permutat
 // c = a b; c must be neither a nor b.
 void mxMultiplyMatrices(DoubleMatrix2D a, DoubleMatrix2D b, DoubleMatrix2D c, int rows, int inner, int cols);
 
-// Fixed-size LU: false with the Stop message "Singular Matrix in
-// mxiLudcmp()" for a matrix with an all-zero row, which is left unchanged.
+// Fixed-size LU: false, without a message, for a matrix with an all-zero
+// row, which is left unchanged; the caller reports it.
 bool mxiLudcmp4x4(double a[4][4], int permutation[4], double* d);
 bool mxiLudcmp3x3(double a[3][3], int permutation[3], double* d);
 void mxiLubksb4x4(double lu[4][4], const int permutation[4], double b[4]);

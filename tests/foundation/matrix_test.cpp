@@ -248,7 +248,9 @@ TEST(LinearSolvers, FixedSizeSolvesAndDeterminants) {
     }
 }
 
-TEST(LinearSolvers, FixedSizeSingularMatricesAreReported) {
+// The fixed sizes run inside per-element loops: a singular matrix is told
+// through the result and the caller's message, never a box of its own.
+TEST(LinearSolvers, FixedSizeSingularMatricesAreToldToTheCaller) {
     MessageRecorder recorder;
     double a3[3][3] = {{1, 2, 3}, {0, 0, 0}, {4, 5, 6}}, b3[3] = {1, 2, 3}, x3[3] = {7, 7, 7};
     EXPECT_FALSE(mxSolve3x3System(a3, x3, b3));
@@ -257,11 +259,7 @@ TEST(LinearSolvers, FixedSizeSingularMatricesAreReported) {
     double a4[4][4] = {{1, 2, 3, 4}, {5, 6, 7, 8}, {0, 0, 0, 0}, {1, 1, 1, 1}};
     EXPECT_EQ(mxDeterminant4x4(a4), 0.0);
     EXPECT_EQ(a4[0][3], 4);
-    ASSERT_EQ(recorder.messages().size(), 2u);
-    for (const RecordedMessage& m : recorder.messages()) {
-        EXPECT_EQ(m.kind, mkStop);
-        EXPECT_EQ(m.text, "Singular Matrix in mxiLudcmp()");
-    }
+    EXPECT_TRUE(recorder.messages().empty());
 }
 
 TEST(LinearSolvers, GeneralDecompositionSolvesThroughItsPermutation) {

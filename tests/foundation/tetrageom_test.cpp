@@ -127,15 +127,18 @@ TEST_F(TwoTetra, CircumsphereOfTheUnitTetrahedron) {
     EXPECT_TRUE(gmPointInCircumsphereTol(&t0_, tin_.vertex(1.01, 1, 1), 0.1));
 }
 
-TEST_F(TwoTetra, AFlatTetrahedronIsReportedAndStillComputed) {
+// Called from the tetrahedralisation's inner loops: a flat tetrahedron is
+// told through the result, never with a box of its own.
+TEST_F(TwoTetra, AFlatTetrahedronIsToldToTheCallerWithoutAMessage) {
     MessageRecorder recorder;
-    TinVertex* flat = tin_.vertex(0.5, 0.5, 0);
     double cx, cy, cz, r2;
-    gmComputeCircumsphere(v[0], v[1], v[2], flat, &cx, &cy, &cz, &r2);
-    EXPECT_TRUE(recorder.said(mkStop, "Badly formed tetrahedron in gmComputeCircumsphere"));
-    recorder.messages().clear();
-    gmComputeCircumsphereTol(v[0], v[1], v[2], tin_.vertex(0.5, 0.5, 0.01), &cx, &cy, &cz, &r2, 0.1);
-    EXPECT_TRUE(recorder.said(mkStop, "Badly formed tetrahedron in gmComputeCircumsphere"));
+    EXPECT_TRUE(gmComputeCircumsphere(v[0], v[1], v[2], v[3], &cx, &cy, &cz, &r2));
+    EXPECT_FALSE(gmComputeCircumsphere(v[0], v[1], v[2], tin_.vertex(0.5, 0.5, 0), &cx, &cy, &cz, &r2));
+    EXPECT_FALSE(
+        gmComputeCircumsphereTol(v[0], v[1], v[2], tin_.vertex(0.5, 0.5, 0.01), &cx, &cy, &cz, &r2, 0.1));
+    EXPECT_TRUE(
+        gmComputeCircumsphereTol(v[0], v[1], v[2], tin_.vertex(0.5, 0.5, 0.01), &cx, &cy, &cz, &r2, 0.001));
+    EXPECT_TRUE(recorder.silent());
 }
 
 TEST(TetraGeometry, NormalOfThreePoints) {
@@ -149,8 +152,7 @@ TEST(TetraGeometry, NormalOfThreePoints) {
     EXPECT_TRUE(recorder.silent());
     EXPECT_EQ(gmNormalFromThreePointsOnAPlane(&normal, &a, &b, &d), 0);
     EXPECT_EQ(normal.z, 0);
-    EXPECT_TRUE(recorder.said(mkStop, "Colinear points passed to gmNormalFromThreePointsOnAPlane.  Returning "
-                                      "prematurely to avoid divide by zero."));
+    EXPECT_TRUE(recorder.silent());
 }
 
 TEST_F(TwoTetra, PointsInTetrahedraAndTheirLocation) {
@@ -230,7 +232,7 @@ TEST_F(TwoTetra, BoundaryFacesTurnRoundAVertex) {
     // v1 lies on the shared face: four boundary faces meet there.
     Tetra* t = nullptr;
     int face = -1;
-    gmGetATetraFaceOnBoundary(v[1], &t, &face);
+    ASSERT_TRUE(gmGetATetraFaceOnBoundary(v[1], &t, &face));
     ASSERT_NE(t, nullptr);
     std::set<std::pair<Tetra*, int>> visited;
     const Tetra* start = t;
@@ -241,7 +243,7 @@ TEST_F(TwoTetra, BoundaryFacesTurnRoundAVertex) {
         visited.insert({t, face});
         Tetra* next = nullptr;
         int nextFace = -1;
-        gmGetNextCwTetraFaceOnBoundary(v[1], t, face, &next, &nextFace);
+        ASSERT_TRUE(gmGetNextCwTetraFaceOnBoundary(v[1], t, face, &next, &nextFace));
         ASSERT_NE(next, nullptr);
         t = next;
         face = nextFace;
@@ -251,12 +253,16 @@ TEST_F(TwoTetra, BoundaryFacesTurnRoundAVertex) {
     EXPECT_EQ(face, startFace);
     EXPECT_TRUE(recorder.silent());
 
-    gmGetATetraFaceOnBoundary(lonely, &t, &face);
-    EXPECT_TRUE(recorder.said(mkStop, "failure in gmGetATetraFaceOnBoundary()"));
+    // Failures are the caller's to report.
+    EXPECT_FALSE(gmGetATetraFaceOnBoundary(lonely, &t, &face));
+    EXPECT_EQ(t, nullptr);
+    EXPECT_EQ(face, -1);
     Tetra* next = nullptr;
     int nextFace = 0;
-    gmGetNextCwTetraFaceOnBoundary(v[1], nullptr, 0, &next, &nextFace);
-    EXPECT_TRUE(recorder.said(mkStop, "tetra is NULL in gmGetNextCwTetraFaceOnBoundary()"));
+    EXPECT_FALSE(gmGetNextCwTetraFaceOnBoundary(v[1], nullptr, 0, &next, &nextFace));
+    EXPECT_EQ(next, nullptr);
+    EXPECT_EQ(nextFace, -1);
+    EXPECT_TRUE(recorder.silent());
 }
 
 TEST_F(TwoTetra, HyperplanesReproduceLinearData) {

@@ -108,14 +108,15 @@ Tetra* taFindTetraWithFace(const TinVertex* a, const TinVertex* b, const TinVert
 
 // ---- Lookups on one tetrahedron ----------------------------------------
 
-// The face of the tetrahedron across which the neighbour lies; 4 after a
-// Warning.
+// The face of the tetrahedron across which the neighbour lies; 4, without a
+// message, when it is no neighbour.
 int taAdjacentTetraFace(const Tetra* neighbor, const Tetra* tetra);
-// The face whose orientation order is a rotation of (a, b, c); 4 after a
-// Warning when none is.
+// The face whose orientation order is a rotation of (a, b, c); 4, without a
+// message, when none is.
 int taGetFaceFromVertices(const Tetra* tetra, const TinVertex* a, const TinVertex* b, const TinVertex* c);
 // The next tetrahedron around the edge pq, in the turn the order of p and q
-// gives; null at the hull.
+// gives; null at the hull, and (without a message) when p or q is no
+// corner of the tetrahedron.
 Tetra* taGetNeighborAroundEdge(const Tetra* tetra, const TinVertex* p, const TinVertex* q);
 
 // The index 0..3 of the vertex in the tetrahedron; 4 after a Warning when

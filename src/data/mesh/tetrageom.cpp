@@ -7,7 +7,6 @@
 #include "foundation/predicates.h"
 #include "data/mesh/tetra.h"
 #include "data/tin/tin.h"
-#include "foundation/messages.h"
 
 namespace {
 
@@ -213,15 +212,14 @@ double gmComputeTetraVolumeFromPoints(const Mpoint3* p1, const Mpoint3* p2, cons
     return gmiDot(gmiCross(gmiSub(*p2, *p1), gmiSub(*p3, *p1)), gmiSub(*p4, *p1)) / 6.0;
 }
 
-void gmComputeCircumsphere(const TinVertex* p1, const TinVertex* p2, const TinVertex* p3, const TinVertex* p4,
+bool gmComputeCircumsphere(const TinVertex* p1, const TinVertex* p2, const TinVertex* p3, const TinVertex* p4,
                            double* cx, double* cy, double* cz, double* radiusSquared) {
-    gmComputeCircumsphereTol(p1, p2, p3, p4, cx, cy, cz, radiusSquared, gmTolerance);
+    return gmComputeCircumsphereTol(p1, p2, p3, p4, cx, cy, cz, radiusSquared, gmTolerance);
 }
 
-void gmComputeCircumsphereTol(const TinVertex* p1, const TinVertex* p2, const TinVertex* p3, const TinVertex* p4,
+bool gmComputeCircumsphereTol(const TinVertex* p1, const TinVertex* p2, const TinVertex* p3, const TinVertex* p4,
                               double* cx, double* cy, double* cz, double* radiusSquared, double tolerance) {
-    if (gmTetraIsFlatTol(p1, p2, p3, p4, tolerance))
-        gnMessage(mkStop, "Badly formed tetrahedron in gmComputeCircumsphere");
+    const bool formed = !gmTetraIsFlatTol(p1, p2, p3, p4, tolerance);
     const TinVertex* v[4] = {p1, p2, p3, p4};
     double a[4][4], b[4], s[4] = {0.0, 0.0, 0.0, 0.0};
     for (int i = 0; i < 4; ++i) {
@@ -231,12 +229,13 @@ void gmComputeCircumsphereTol(const TinVertex* p1, const TinVertex* p2, const Ti
         a[i][3] = 1.0;
         b[i] = v[i]->x * v[i]->x + v[i]->y * v[i]->y + v[i]->z * v[i]->z;
     }
-    // A flat tetrahedron has been reported; its sphere is not used.
+    // A flat tetrahedron is told to the caller; its sphere is not used.
     mxSolve4x4System(a, s, b);
     *cx = s[0] / 2.0;
     *cy = s[1] / 2.0;
     *cz = s[2] / 2.0;
     *radiusSquared = *cx * *cx + *cy * *cy + *cz * *cz + s[3];
+    return formed;
 }
 
 bool gmPointInCircumsphere(const Tetra* tetra, const TinVertex* p) {
@@ -253,8 +252,6 @@ int gmNormalFromThreePointsOnAPlane(Mpoint3* normal, const Mpoint3* p1, const Mp
     const double length = gmiLength(n);
     if (length == 0.0) {
         *normal = {0.0, 0.0, 0.0};
-        gnMessage(mkStop, "Colinear points passed to gmNormalFromThreePointsOnAPlane.  Returning prematurely to "
-                          "avoid divide by zero.");
         return 0;
     }
     *normal = {n.x / length, n.y / length, n.z / length};
@@ -342,28 +339,25 @@ TinVertex* gmFindBoundaryVertex(const VertexList* list) {
     return nullptr;
 }
 
-void gmGetATetraFaceOnBoundary(const TinVertex* vertex, Tetra** tetra, int* face) {
+bool gmGetATetraFaceOnBoundary(const TinVertex* vertex, Tetra** tetra, int* face) {
     for (const TetraVertexLink* link = vertex->tetrahedra; link; link = link->next) {
         const int f = gmiBoundaryFaceThrough(link->tetra, vertex);
         if (f >= 0) {
             *tetra = link->tetra;
             *face = f;
-            return;
+            return true;
         }
     }
     *tetra = nullptr;
     *face = -1;
-    gnMessage(mkStop, "failure in gmGetATetraFaceOnBoundary()");
+    return false;
 }
 
-void gmGetNextCwTetraFaceOnBoundary(const TinVertex* vertex, Tetra* tetra, int face, Tetra** nextTetra,
+bool gmGetNextCwTetraFaceOnBoundary(const TinVertex* vertex, Tetra* tetra, int face, Tetra** nextTetra,
                                     int* nextFace) {
     *nextTetra = nullptr;
     *nextFace = -1;
-    if (!tetra) {
-        gnMessage(mkStop, "tetra is NULL in gmGetNextCwTetraFaceOnBoundary()");
-        return;
-    }
+    if (!tetra) return false;
     const int index = gmiIndexQuiet(tetra, vertex);
     const TinVertex* w = index >= 0 ? tetra->vertices[taNextCcwIndex(face, index)] : nullptr;
     for (const TetraVertexLink* link = vertex->tetrahedra; w && link; link = link->next) {
@@ -375,11 +369,11 @@ void gmGetNextCwTetraFaceOnBoundary(const TinVertex* vertex, Tetra* tetra, int f
             if ((a == vertex && b == w) || (b == vertex && c == w) || (c == vertex && a == w)) {
                 *nextTetra = s;
                 *nextFace = f;
-                return;
+                return true;
             }
         }
     }
-    gnMessage(mkStop, "failure in gmGetNextCwTetraFaceOnBoundary()");
+    return false;
 }
 
 void gmComputeTetraHyperplane(const Tetra* tetra, double* a, double* b, double* c, double* w, double* e) {

@@ -57,16 +57,17 @@ double gmComputeTetraVolume(const TinVertex* p1, const TinVertex* p2, const TinV
 double gmComputeTetraVolumeFromPoints(const Mpoint3* p1, const Mpoint3* p2, const Mpoint3* p3, const Mpoint3* p4,
                                       std::uint8_t* error);
 
-// Centre and squared radius of the sphere through the four vertices; a flat
-// tetrahedron is reported with a Stop message, its outputs are not defined.
-void gmComputeCircumsphere(const TinVertex* p1, const TinVertex* p2, const TinVertex* p3, const TinVertex* p4,
+// Centre and squared radius of the sphere through the four vertices; false
+// for a flat tetrahedron (within the tolerance), whose outputs are not
+// defined. The caller decides what a flat one means and says so.
+bool gmComputeCircumsphere(const TinVertex* p1, const TinVertex* p2, const TinVertex* p3, const TinVertex* p4,
                            double* cx, double* cy, double* cz, double* radiusSquared);
-void gmComputeCircumsphereTol(const TinVertex* p1, const TinVertex* p2, const TinVertex* p3, const TinVertex* p4,
+bool gmComputeCircumsphereTol(const TinVertex* p1, const TinVertex* p2, const TinVertex* p3, const TinVertex* p4,
                               double* cx, double* cy, double* cz, double* radiusSquared, double tolerance);
 // The stored squared radius minus |P - centre|^2 is greater than -tolerance.
 bool gmPointInCircumsphere(const Tetra* tetra, const TinVertex* p);
 bool gmPointInCircumsphereTol(const Tetra* tetra, const TinVertex* p, double tolerance);
-// 1 and the unit normal of (p1 - p2) x (p3 - p2), or 0 after a Stop message
+// 1 and the unit normal of (p1 - p2) x (p3 - p2), or 0 and a zero normal
 // for collinear points.
 int gmNormalFromThreePointsOnAPlane(Mpoint3* normal, const Mpoint3* p1, const Mpoint3* p2, const Mpoint3* p3);
 
@@ -99,10 +100,13 @@ bool gmPointStrictlyInCircumsphere(const Tetra* tetra, const TinVertex* p);
 // A face through the vertex without neighbour in one of its tetrahedra.
 bool gmVertexOnTetraBoundary(const TinVertex* vertex);
 TinVertex* gmFindBoundaryVertex(const VertexList* list);
-void gmGetATetraFaceOnBoundary(const TinVertex* vertex, Tetra** tetra, int* face);
+// False, with a null tetrahedron and face -1, when no face through the
+// vertex lies on the boundary.
+bool gmGetATetraFaceOnBoundary(const TinVertex* vertex, Tetra** tetra, int* face);
 // The boundary face around V clockwise after (T, F): the one sharing the
-// edge from V to the vertex after V counter-clockwise on F.
-void gmGetNextCwTetraFaceOnBoundary(const TinVertex* vertex, Tetra* tetra, int face, Tetra** nextTetra,
+// edge from V to the vertex after V counter-clockwise on F. False, with a
+// null tetrahedron, for a null T or when there is none.
+bool gmGetNextCwTetraFaceOnBoundary(const TinVertex* vertex, Tetra* tetra, int face, Tetra** nextTetra,
                                     int* nextFace);
 
 // The unit hyperplane through the tetrahedron's vertices in (x, y, z, value).

@@ -15,6 +15,7 @@
 #include "work/geology/solids/solid.h"
 #include "foundation/trilist.h"
 #include "solid_fixture.h"
+#include "support/message_log.h"
 
 namespace setops_test {
 namespace {
@@ -127,6 +128,52 @@ TEST(SetOperations, DisjointUnionKeepsBothAndBadInputFails) {
     TriList* result = soInitTriList();
     EXPECT_EQ(sgPerformOperation(a, b, 7, result), 1);
     for (TriList* l : {a, b, empty, broken, open, result}) soFreeTriList(&l);
+}
+
+// What the engine meets inside its loops is kept for its entry point, never
+// printed nor shown: the run fails and the command says so once.
+TEST(SetOperations, TroubleInsideALoopIsKeptNotShown) {
+    zuvtest::MessageLog log;
+    TriList* a = box(0, 0, 0, 2, 2, 2);
+    TriList* b = box(1, 1, 1, 3, 3, 3);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(operate(a, b, sgUnion).answer, 0);
+    EXPECT_TRUE(sgiLastNote().empty());  // a sound run notes nothing
+
+    std::uint8_t classes[2] = {0, 0};
+    SgiOperand one{};
+    one.classes = classes;
+    one.count = 1;
+    sgiClearNotes();
+    sgiClassifyTriangle(one, 5, 1);  // no such triangle
+    const std::string first = sgiLastNote();
+    EXPECT_NE(first, "");
+    sgiClassifyTriangle(one, 0, 1);
+    sgiClassifyTriangle(one, 0, 2);  // a second class: it keeps its first
+    EXPECT_EQ(classes[0], 1);
+    EXPECT_EQ(sgiLastNote(), first);  // the first trouble is the one kept
+    sgiClearNotes();
+
+    // Two small triangles within the distance tolerance of each other's
+    // plane but turned apart: no segment, and the trouble is kept.
+    const double savedDistance = sgState.engineTolerance, savedAngle = sgState.angleTolerance;
+    sgState.engineTolerance = 1e-3;
+    sgState.angleTolerance = 1e-9;
+    const Mpoint3 flat[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    const Mpoint3 tilted[3] = {{0.1, 0.1, 0}, {0.9, 0.1, 0}, {0.1, 0.9, 0.0005}};
+    const Mpoint3 up{0, 0, 1};
+    const double n = std::sqrt(0.0004 * 0.0004 + 0.64 * 0.64);
+    const Mpoint3 turned{0, -0.0004 / n, 0.64 / n};  // (0.8, 0, 0) x (0, 0.8, 0.0005)
+    Mpoint3 out[2];
+    EXPECT_EQ(sgiIntersectTriangles(flat, up, tilted, turned, out), 0);
+    EXPECT_NE(sgiLastNote(), "");
+    sgState.engineTolerance = savedDistance;
+    sgState.angleTolerance = savedAngle;
+    sgiClearNotes();
+
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(log.empty());
+    for (TriList* l : {a, b}) soFreeTriList(&l);
 }
 
 // A point test on one box, stored alone.

@@ -319,6 +319,54 @@ TEST_F(NaturalNeighbor3D, EqualRawWeightsStayEqualAfterSmoothing) {
 
 // ---- Voronoi volumes -------------------------------------------------------
 
+// A ring of tetrahedra that does not close (a damaged structure) is told
+// through the result and the flag the caller reads, never with a box from
+// the loop over every point and edge.
+TEST_F(NaturalNeighbor3D, AnOpenRingIsToldToTheCallerWithoutAMessage) {
+    PointSet3 set;
+    fillUniform(set, 30, 7);
+    nbOptions.weightMode = 1;
+    nbOptions.nodalFunction = 0;
+    ASSERT_TRUE(prepare(set));
+    TinVertex* v = nullptr;
+    for (TinVertex* p : set.inOrder)
+        if (!v && p->tetrahedra && !nbiIsVertexOnTetraHull(p)) v = p;
+    ASSERT_NE(v, nullptr);
+    Tetra* t = v->tetrahedra->tetra;
+    const int k = static_cast<int>(v->tetrahedra - t->vertexLinks);
+    const int f = (k + 1) % 4;  // a face through v
+    TinVertex* w = t->vertices[(k + 2) % 4];
+    const double u[3] = {1, 0, 0};
+    MessageRecorder recorder;
+    double area = -1.0;
+    EXPECT_TRUE(nbiComputeInteriorSurfaceArea(t, v, w, u, &area));
+    EXPECT_GE(area, 0.0);
+    // Cut both ways, so that a walk in either direction meets the gap.
+    Tetra* const cut = t->neighbors[f];
+    ASSERT_NE(cut, nullptr);
+    int back = 0;
+    while (back < 4 && cut->neighbors[back] != t) ++back;
+    ASSERT_LT(back, 4);
+    t->neighbors[f] = nullptr;
+    cut->neighbors[back] = nullptr;
+    nbiVolumeRingOpen = false;
+    const double volume = nbiClosedVoronoiVolume(v);
+    EXPECT_TRUE(nbiVolumeRingOpen);
+    EXPECT_TRUE(std::isfinite(volume));
+    bool open = false;
+    for (TinVertex* other : t->vertices)
+        if (other != v && !nbiComputeInteriorSurfaceArea(t, v, other, u, &area)) {
+            open = true;
+            EXPECT_EQ(area, 0.0);
+        }
+    EXPECT_TRUE(open);
+    EXPECT_TRUE(recorder.silent());
+    t->neighbors[f] = cut;
+    cut->neighbors[back] = t;
+    nbiVolumeRingOpen = false;
+    finish(set);
+}
+
 TEST_F(NaturalNeighbor3D, VoronoiVolumesTileTheWindowAndMatchBruteForce) {
     // The offset copy: map coordinates give the same volumes.
     const double offsets[][3] = {{0, 0, 0}, {512000.0, 4100000.0, 250.0}};

@@ -448,8 +448,9 @@ TEST_F(OneTetra, FaceFromVerticesAcceptsRotationsOnly) {
         TinVertex *a, *b, *c;
     } faces[] = {{1, v2, v3, v0}, {2, v3, v1, v0}, {3, v0, v1, v2}};
     for (const auto& f : faces) EXPECT_EQ(taGetFaceFromVertices(t, f.a, f.b, f.c), f.face);
+    // Asked inside the insertion loops: a miss is the result alone.
     EXPECT_EQ(taGetFaceFromVertices(t, v1, v2, v3), 4);
-    EXPECT_TRUE(messages.said(mkWarning, "failure in taGetFaceFromVertices()"));
+    EXPECT_TRUE(messages.silent());
 }
 
 TEST_F(OneTetra, BadIndexPairsWarn) {
@@ -460,8 +461,12 @@ TEST_F(OneTetra, BadIndexPairsWarn) {
     EXPECT_TRUE(messages.said(mkWarning, "Bad combination of face and index in taNextCcwIndex"));
     EXPECT_EQ(taTetraIndex(t, v4), 4);
     EXPECT_TRUE(messages.said(mkWarning, "Error: vertex not found on tetra in taTetraIndex"));
+    messages.messages().clear();
+    // The walk around a hull edge asks for these in its loop: no message.
     EXPECT_EQ(faGetNextFaceAtEdge(t, v0, 0 + 0), 0x7FFFFFFF);
-    EXPECT_TRUE(messages.said(mkWarning, "failure in faGetNextFaceAtEdge()\n"));
+    EXPECT_EQ(faGetNextFaceAtEdge(t, v4, 1), 0x7FFFFFFF);
+    EXPECT_EQ(faGetNextFaceAtEdge(t, v0, 5), 0x7FFFFFFF);
+    EXPECT_TRUE(messages.silent());
 }
 
 TEST_F(OneTetra, NeighboursLinkBothWaysAndDeleteClearsThem) {
@@ -473,6 +478,12 @@ TEST_F(OneTetra, NeighboursLinkBothWaysAndDeleteClearsThem) {
     EXPECT_EQ(t->neighbors[0], u);
     EXPECT_EQ(u->neighbors[0], t);
     EXPECT_EQ(taAdjacentTetraFace(u, t), 0);
+    {
+        MessageRecorder messages;
+        EXPECT_EQ(taAdjacentTetraFace(t, t), 4);  // no neighbour of itself; said by the caller
+        EXPECT_EQ(taGetNeighborAroundEdge(t, v4, v1), nullptr);  // v4 is no corner of t
+        EXPECT_TRUE(messages.silent());
+    }
     // Around the edge v1 v2 one way lies u, the other way the hull.
     EXPECT_EQ(taGetNeighborAroundEdge(t, v2, v1), u);
     EXPECT_EQ(taGetNeighborAroundEdge(t, v1, v2), nullptr);

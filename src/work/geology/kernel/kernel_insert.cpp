@@ -335,7 +335,7 @@ int teFindVertexTriangle(int point, int start, int* triangle, const Mpoint3* poi
             return -answer;
         }
     }
-    teiNote("kernel: a corner was not reached by walking; searching every triangle");
+    // Not reached by walking: every triangle is searched, which settles it.
     for (int j = 0; j < count; ++j) {
         const int c = teiCorner(triangles, j, point);
         if (c >= 0) {

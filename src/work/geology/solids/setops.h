@@ -27,7 +27,8 @@ enum SolidSetOperation : int { sgUnion = 0, sgDifference = 1, sgIntersection = 2
 // result that would not be closed: no open surface is ever written.
 int sgPerformOperation(const TriList* a, const TriList* b, int operation, TriList* result);
 // The same telling the two failures apart: 0 written, 1 the engine failed
-// (memory, operands it cannot combine), 2 the result has no triangle.
+// (memory, operands it cannot combine, a cut it could not complete: no
+// message of its own, the command says it), 2 the result has no triangle.
 int sgPerformOperationStatus(const TriList* a, const TriList* b, int operation, TriList* result);
 // Whether a solid's list can be an operand, its points merged as the
 // engine merges them: sgClosed when every edge is walked as often each way

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "foundation/geom3d.h"
@@ -273,10 +274,18 @@ void sgiClassifyTriangle(SgiOperand& o, int t, std::uint8_t c) {
         sgiNote("set operations: a triangle already classified was given another class; it keeps its first");
 }
 
+namespace {
+// The first trouble of the running operation; the entry points read it.
+std::string sgiFirstNote;
+}  // namespace
+
 void sgiNote(const char* text) {
-    std::fputs(text, stdout);
-    std::fputc('\n', stdout);
+    if (sgiFirstNote.empty() && text) sgiFirstNote = text;
 }
+
+void sgiClearNotes() { sgiFirstNote.clear(); }
+
+const std::string& sgiLastNote() { return sgiFirstNote; }
 
 int sgiBuildAndClassifyNeighborhoods() {
     SgiState& s = sgState;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/types.h"
 #include "work/geology/solids/setops.h"
@@ -20,8 +21,12 @@ void sgiClassifyTriangle(SgiOperand& operand, int triangle, std::uint8_t triangl
 // indices (a result, whose points were merged when stored).
 int sgiOperandClosure(const SgiOperand& operand);
 int sgiListClosure(const TriList* list);
-// Developer diagnostics on standard output: they never stop a run.
+// What the engine met and could not handle inside its loops: kept (the
+// first of a run) rather than shown. The entry points clear it before a
+// run and fail one that noted anything; the command shows one message.
 void sgiNote(const char* text);
+void sgiClearNotes();
+const std::string& sgiLastNote();
 
 // Triangle against triangle: 0 none, 1 a segment into out, 2 coplanar
 // facing the same way, 3 coplanar facing opposite ways.

@@ -105,15 +105,29 @@ bool run(const TriList* a, const TriList* b, bool aIsSolid) {
     return sgiBuildAndClassifyNeighborhoods() == 0;
 }
 
+void dropResult(TriList* result) {
+    std::free(result->tris);
+    std::free(result->verts);
+    result->tris = nullptr;
+    result->verts = nullptr;
+    result->ntris = result->nverts = 0;
+}
+
 bool emptyList(const TriList* result) { return result && result->ntris == 0 && result->nverts == 0 && !result->tris && !result->verts; }
 
 }  // namespace
 
 int sgPerformOperationStatus(const TriList* a, const TriList* b, int operation, TriList* result) {
     if (!a || !b || !emptyList(result) || operation < sgUnion || operation > sgIntersection) return 1;
+    sgiClearNotes();
     int answer = 1;
     if (run(a, b, true)) answer = assemble(result, operation, true, "sgPerformOperation");
     sgiFreeAll();
+    // A cut that met what it could not handle is no answer, however closed.
+    if (answer == 0 && !sgiLastNote().empty()) {
+        dropResult(result);
+        answer = 1;
+    }
     if (answer == 0 && sgiListClosure(result) != sgClosed) {
         // What the cut could not close is no solid: nothing is given back.
         sgiNote("set operations: the result is not a closed surface and was dropped");
@@ -133,8 +147,13 @@ int sgPerformOperation(const TriList* a, const TriList* b, int operation, TriLis
 
 int sgPerformCrossSection(const TriList* section, const TriList* solid, TriList* result) {
     if (!section || !solid || !emptyList(result)) return 1;
+    sgiClearNotes();
     int answer = 1;
     if (run(section, solid, false)) answer = assemble(result, -1, false, "sgPerformCrossSection") == 0 ? 0 : 1;
     sgiFreeAll();
+    if (answer == 0 && !sgiLastNote().empty()) {
+        dropResult(result);
+        answer = 1;
+    }
     return answer;
 }

@@ -470,9 +470,16 @@ double nbiInterpolateInside3D(Tetra* t, double x, double y, double z, TetraList*
     for (TinVertex* v : t->vertices)
         if (gmPointsEqual3D(x, y, z, v->x, v->y, v->z)) return v->value;
     TinVertex* p = temporaryAt(x, y, z);
-    if (!findCavity(t, p)) return inOptions2D.defaultExtrapolationValue;
+    // Both fail only when memory runs out (already said): no value is made.
+    if (!findCavity(t, p)) {
+        S.failed = true;
+        return inOptions2D.defaultExtrapolationValue;
+    }
     if (!S.insertion) return nbiWatsonInterpolate3D(x, y, z);
-    if (!insertIntoCavity(p, tetras)) return inOptions2D.defaultExtrapolationValue;
+    if (!insertIntoCavity(p, tetras)) {
+        S.failed = true;
+        return inOptions2D.defaultExtrapolationValue;
+    }
     double result = inOptions2D.defaultExtrapolationValue;
     try {
         result = nbiInsertionWeights3D(p);
@@ -683,12 +690,14 @@ bool nbSetUp3DNaturalNeighborInterpolation(VertexList* points, TetraList* tetras
     int done = 0;
     const int step = std::max(count / 50, 1);
     nbiVolumeOutOfMemory = false;
+    nbiVolumeRingOpen = false;
     if (S.insertion) drawWindowEdges();
     if (S.insertion) {
         for (TinVertex* v = points->first; v; v = v->next) {
             inThiessenArea(v) = nbiComputeVoronoiVolume(v);
-            if (nbiVolumeOutOfMemory) {
+            if (nbiVolumeOutOfMemory || nbiVolumeRingOpen) {
                 gnEndProgress();
+                if (nbiVolumeRingOpen) gnMessage(mkStop, nbiOpenRingMessage);
                 return false;
             }
             if (++done % step == 0 && !gnProgress(share * done / count, kProgressTitle, 1)) return false;
@@ -727,6 +736,7 @@ double nbNaturalNeighbor3D(double x, double y, double z, VertexList* points, Tet
     const GmToleranceScope tolerance(S.tolerance);
     S.failed = false;
     nbiVolumeOutOfMemory = false;
+    nbiVolumeRingOpen = false;
     double value = inOptions2D.defaultExtrapolationValue;
     try {
         value = evaluate(x, y, z, points, tetras);
@@ -736,6 +746,11 @@ double nbNaturalNeighbor3D(double x, double y, double z, VertexList* points, Tet
         S.failed = true;
     }
     if (nbiVolumeOutOfMemory) S.failed = true;
+    // The run stops at the first failed evaluation, so this is said once.
+    if (nbiVolumeRingOpen) {
+        gnMessage(mkStop, nbiOpenRingMessage);
+        S.failed = true;
+    }
     return value;
 }
 

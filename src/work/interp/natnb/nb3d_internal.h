@@ -21,9 +21,14 @@ double nbiClosedVoronoiVolume(TinVertex* vertex);
 double nbBoundaryVoronoiVolume(TinVertex* vertex);
 // The area of the Voronoi face between V and its neighbour W, from the
 // circumcentres of the ring of tetrahedra around the edge VW that starts at
-// T; u is the unit vector from V to W. 0 after a Stop message when the ring
-// is open.
-double nbiComputeInteriorSurfaceArea(Tetra* tetra, TinVertex* v, TinVertex* w, const double u[3]);
+// T; u is the unit vector from V to W. False, with an area of 0 and no
+// message, when the ring is open (a damaged tetrahedralisation).
+bool nbiComputeInteriorSurfaceArea(Tetra* tetra, TinVertex* v, TinVertex* w, const double u[3], double* area);
+// Set by a volume that met an open ring (its face counted as 0); the set-up
+// and the evaluation clear it before and report it after, once.
+extern bool nbiVolumeRingOpen;
+// What the set-up and the evaluation say of an open ring.
+extern const char* const nbiOpenRingMessage;
 // Whether the vertex is a corner of a hull face.
 bool nbiIsVertexOnTetraHull(const TinVertex* vertex);
 

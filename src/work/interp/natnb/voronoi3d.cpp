@@ -193,7 +193,8 @@ bool nbiIsVertexOnTetraHull(const TinVertex* vertex) {
     return false;
 }
 
-double nbiComputeInteriorSurfaceArea(Tetra* tetra, TinVertex* v, TinVertex* w, const double u[3]) {
+bool nbiComputeInteriorSurfaceArea(Tetra* tetra, TinVertex* v, TinVertex* w, const double u[3], double* area) {
+    *area = 0.0;
     P3 sum{0, 0, 0};
     Tetra* t = tetra;
     P3 c = centreOf(t, v);
@@ -201,22 +202,24 @@ double nbiComputeInteriorSurfaceArea(Tetra* tetra, TinVertex* v, TinVertex* w, c
     // the bound only stops a damaged structure from looping.
     for (int step = 0; step < 100000; ++step) {
         Tetra* next = taGetNeighborAroundEdge(t, v, w);
-        if (!next) {
-            gnMessage(mkStop, step == 0 ? "failure in nbiComputeInteriorSurfaceArea()"
-                                        : "failure in nbiComputeInteriorSurfaceArea())");
-            return 0.0;
-        }
+        if (!next) return false;
         const P3 cn = centreOf(next, v);
         if (std::fabs(cn.x - c.x) >= gmTolerance || std::fabs(cn.y - c.y) >= gmTolerance ||
             std::fabs(cn.z - c.z) >= gmTolerance)
             sum = add(sum, cross(c, cn));
-        if (next == tetra) return 0.5 * std::fabs(dot(sum, P3{u[0], u[1], u[2]}));
+        if (next == tetra) {
+            *area = 0.5 * std::fabs(dot(sum, P3{u[0], u[1], u[2]}));
+            return true;
+        }
         t = next;
         c = cn;
     }
-    gnMessage(mkStop, "failure in nbiComputeInteriorSurfaceArea())");
-    return 0.0;
+    return false;
 }
+
+bool nbiVolumeRingOpen = false;
+const char* const nbiOpenRingMessage =
+    "The tetrahedra around a scatter point do not close: natural neighbor volumes cannot be computed.";
 
 double nbiClosedVoronoiVolume(TinVertex* v) {
     const int stamp = nbNextVertexFlag();
@@ -232,7 +235,9 @@ double nbiClosedVoronoiVolume(TinVertex* v) {
             if (!(length > 0.0)) continue;
             d = scale(d, 1.0 / length);
             const double u[3] = {d.x, d.y, d.z};
-            const double area = nbiComputeInteriorSurfaceArea(t, v, w, u);
+            double area = 0.0;
+            // An open ring adds nothing; the caller hears of it through the flag.
+            if (!nbiComputeInteriorSurfaceArea(t, v, w, u, &area)) nbiVolumeRingOpen = true;
             sum += dot(centreOf(t, v), d) * area;
         }
     }

@@ -62,13 +62,12 @@ void faFreeFacelist(Face** list) {
 }
 
 int faGetNextFaceAtEdge(const Tetra* tetra, const TinVertex* p, int face) {
-    const int k = taTetraIndex(tetra, p);
-    const int r = (k < 4) ? taNextCwIndexQuiet(k, face) : 0;
-    if (k >= 4 || face < 0 || face > 3 || face == k) {
-        gnMessage(mkWarning, "failure in faGetNextFaceAtEdge()\n");
-        return 0x7FFFFFFF;
-    }
-    return r;
+    // Walked for every corner of every hull face an insertion meets: a
+    // combination outside the table is told by the result alone.
+    int k = 0;
+    while (k < 4 && tetra->vertices[k] != p) ++k;
+    if (k >= 4 || face < 0 || face > 3 || face == k) return 0x7FFFFFFF;
+    return taNextCwIndexQuiet(k, face);
 }
 
 void faiFindAdjacentHullFace(Tetra* tetra, int face, const TinVertex* p, Tetra** hullTetra, int* hullFace) {

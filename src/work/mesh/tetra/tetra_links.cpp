@@ -339,22 +339,21 @@ void taUnlinkTetraNeighbors(Tetra* tetra) {
     }
 }
 
+// Both run inside the insertion loops; a miss is the caller's to handle.
 int taAdjacentTetraFace(const Tetra* neighbor, const Tetra* tetra) {
     for (int i = 0; i < 4; ++i)
         if (tetra->neighbors[i] == neighbor) return i;
-    gnMessage(mkWarning, "Error: taAdjacentTetraFace() failed");
     return 4;
 }
 
 int taGetFaceFromVertices(const Tetra* tetra, const TinVertex* a, const TinVertex* b, const TinVertex* c) {
-    const int f = taiFaceQuiet(tetra, a, b, c);
-    if (f == 4) gnMessage(mkWarning, "failure in taGetFaceFromVertices()");
-    return f;
+    return taiFaceQuiet(tetra, a, b, c);
 }
 
 Tetra* taGetNeighborAroundEdge(const Tetra* tetra, const TinVertex* p, const TinVertex* q) {
-    const int i = taTetraIndex(tetra, p);
-    const int j = taTetraIndex(tetra, q);
+    // Walked round every edge of every cell: a corner it lacks is a null answer.
+    const int i = taiIndexQuiet(tetra, p);
+    const int j = taiIndexQuiet(tetra, q);
     if (i == 4 || j == 4 || i == j) return nullptr;
     return tetra->neighbors[taNextCwIndexQuiet(i, j)];
 }

@@ -35,7 +35,7 @@ void faNewFace(Face** face);
 void faiRecycleFace(Face** face);
 void faFreeFacelist(Face** list);
 // The next face of the tetrahedron around its corner p after face f;
-// 0x7FFFFFFF after a Warning for a combination outside the table.
+// 0x7FFFFFFF, without a message, for a combination outside the table.
 int faGetNextFaceAtEdge(const Tetra* tetra, const TinVertex* p, int face);
 void faiFindAdjacentHullFace(Tetra* tetra, int face, const TinVertex* p, Tetra** hullTetra, int* hullFace);
 // Every hull face seen from the point and joined to face f of hullTetra
