@@ -60,27 +60,6 @@ std::vector<double> snapshot() {
 
 #ifdef ZUV_PACKAGE_READER
 // What the FORTRAN reader must print of each file, from the records.
-std::vector<double> expectedBasic() {
-    std::vector<double> out;
-    int ni = 0, nj = 0, nk = 0;
-    gdGet3DGridDimensions(&ni, &nj, &nk);
-    const BasicPackage& b = *mfBasic;
-    out.insert(out.end(), {double(nk), double(ni), double(nj), double(mfGetNumSP()), double(b.itmuni)});
-    for (int s = 1; s <= 24; ++s) out.push_back(b.iunit[s]);
-    out.insert(out.end(), {double(b.iapart), double(b.istrt)});
-    auto layers = [&](auto get) {
-        for (int k = 1; k <= nk; ++k)
-            for (int i = 1; i <= ni; ++i)
-                for (int j = 1; j <= nj; ++j) out.push_back(get(*gdGet3DGridCell(i, j, k)->modelData->modflowValues));
-    };
-    layers([](const ModflowCellValues& v) { return double(v.ibound); });
-    out.push_back(b.hnoflo);
-    layers([](const ModflowCellValues& v) { return v.startingHead; });
-    int n = 0;
-    for (StressPeriod* p = mfStressPeriods; p && n < mfGetNumSP(); p = p->next, ++n)
-        out.insert(out.end(), {p->perlen, double(mfBCF->iss ? 1 : p->nstp), p->tsmult});
-    return out;
-}
 
 std::vector<double> expectedOutput(int* steps) {
     std::vector<double> out;
