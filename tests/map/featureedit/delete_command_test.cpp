@@ -54,6 +54,11 @@ TEST_F(DeleteCommand, SelectedPointsGoFirstThenSelectedArcs) {
     check();
     EXPECT_EQ(cov()->arcs.count, 2);  // the two joined into one
     (void)second;
+    // One kind goes at a time and the delete ends by emptying every
+    // selection: the selected arc stays, no longer selected.
+    EXPECT_FALSE(other->selected);
+    EXPECT_EQ(gsDeletePriorityKind(), -1);
+    other->selected = 1;
     EXPECT_EQ(gsDeletePriorityKind(), GS_DELETE_ARCS);
     gsDeleteSelection();
     check();

@@ -17,6 +17,7 @@
 #include "ui/map/coverage/map_menus.h"
 #include "data/map/feature_display_options.h"
 #include "ui/select/selection/feature_pick.h"
+#include "ui/select/selection/selection_lists.h"
 #include "selection_fixture.h"
 #include "toolkit/input/interactive_input.h"
 #include "data/common/module_codes.h"
@@ -156,6 +157,45 @@ TEST_F(FeaturePicking, PointsNodesAndVertices) {
     EXPECT_FALSE(node->selected);
     seClearSelectedFeaturePoints();
     EXPECT_FALSE(plain->selected);
+}
+
+// Unselect All reaches the map's features: every flag of every coverage
+// goes, the current coverage's markers are flipped off (the same figures as
+// drew them) unless they are kept, and another coverage's flags draw nothing.
+TEST_F(FeaturePicking, ClearingAllSelectionsReachesEveryCoverage) {
+    using namespace featureworld;
+    for (int keep : {0, 1}) {
+        SCOPED_TRACE(keep);
+        Coverage* first = currentCoverage;
+        Coverage* other = nullptr;
+        feNewFeatureCoverage(&other);
+        currentCoverage = other;
+        FeaturePoint* elsewhere = point(600, 600, 'p');
+        FeatureArc* otherArc = arc(point(700, 700), point(800, 800), 1);
+        elsewhere->selected = 1;
+        otherArc->selected = 1;
+        currentCoverage = first;
+        FeaturePoint* plain = point(100, 100, 'p');
+        FeatureArc* side = squareArc(200, 200, 300, 300);
+        ensureUniversalPolygon();
+        FeaturePoly* inside = polygonOf(side, 0);
+        figures() = 0;
+        seInsertFeaturePointIntoSelected(plain, 0);
+        seInsertFeatureArcIntoSelected(side, 0);
+        seInsertFeaturePolyIntoSelected(inside, 0);
+        const int drawn = figures();
+        ASSERT_GT(drawn, 0);
+        figures() = 0;
+        seClearAllSelections(keep);
+        EXPECT_EQ(figures(), keep ? 0 : drawn);
+        for (Coverage* c : {first, other}) {
+            currentCoverage = c;
+            for (int flag : selectionFlags()) EXPECT_EQ(flag, 0);
+        }
+        currentCoverage = first;
+        feDeleteCoverage(&other);
+        currentCoverage = first;
+    }
 }
 
 // Memory running out anywhere in a chain selection, a polygon click (in a

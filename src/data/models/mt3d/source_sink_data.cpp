@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 #include <unordered_map>
+#include <vector>
 
 #include "data/grid/grid.h"
 #include "foundation/messages.h"
@@ -529,3 +530,38 @@ void mtResetArealSourceSinkArrays(int previousCount) {
 }
 
 int mtiArealArrayCount() { return arealCount; }
+
+bool mtResizePointSourceSinkCells(int held) {
+    const std::size_t from = static_cast<std::size_t>(std::max(1, held));
+    const std::size_t to = static_cast<std::size_t>(mtSpeciesArrayCount());
+    if (from == to) return true;
+    std::vector<PointSourceSinkCell*> records;
+    std::vector<double*> made;
+    bool ok = true;
+    try {
+        for (StressPeriod* p = mfStressPeriods; p; p = p->next)
+            for (PointSourceSinkCell* e = p->transportPoints; e; e = e->next) records.push_back(e);
+        made.reserve(records.size());
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    for (std::size_t r = 0; ok && r < records.size(); ++r) {
+        auto* values = static_cast<double*>(std::calloc(to, sizeof(double)));
+        if (!values) ok = false;
+        else made.push_back(values);
+    }
+    if (!ok) {
+        for (double* v : made) std::free(v);
+        gnOutOfMemory("mtResizePointSourceSinkCells");
+        mtFreeAllPointSourceSinkCells();
+        return false;
+    }
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        PointSourceSinkCell* e = records[r];
+        if (e->concentrations) std::memcpy(made[r], e->concentrations, std::min(from, to) * sizeof(double));
+        std::free(e->concentrations);
+        e->concentrations = made[r];
+    }
+    mtiInvalidatePointIndex();
+    return true;
+}

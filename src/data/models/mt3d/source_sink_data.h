@@ -57,3 +57,11 @@ void mtGetArealCellValues(double* result, int kind, int column, int row, int spe
 void mtResetArealSourceSinkArrays(int previousCount);
 // The count the last mtResetArealSourceSinkArrays made.
 int mtiArealArrayCount();
+// After the mobile-species count changed: every point source/sink record,
+// which holds `held` concentrations (the array count before the change),
+// gets one per mobile species now (at least one), keeping the values of
+// the leading species and zeros for new ones. All records change or none:
+// without memory the report names "mtResizePointSourceSinkCells", every
+// point record is dropped (none is left shorter than its readers expect)
+// and false is returned.
+bool mtResizePointSourceSinkCells(int held);

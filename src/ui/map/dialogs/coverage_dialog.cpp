@@ -19,8 +19,6 @@
 #include "data/series/observation/observation_upkeep.h"
 #include "ui/series/observation/observation_dialogs.h"
 #include "ui/series/observation/observation_plots.h"
-#include "ui/select/feature_selection.h"
-#include "ui/select/selection/feature_pick.h"
 #include "ui/select/selection/selection_lists.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
@@ -279,16 +277,8 @@ void apply(CoverageDialog& d) {
     }
     const Row& chosen = d.rows[static_cast<std::size_t>(d.selected)];
     Coverage* current = chosen.target ? chosen.target : chosen.work;
-    if (current != previous) {
-        // The feature objects' selections are the map's own: those of the
-        // coverage that stops being current go with the rest.
-        if (currentCoverage) {
-            seClearSelectedFeaturePoints();
-            seClearSelectedFeatureArcs();
-            seClearSelectedFeaturePolys();
-        }
-        seClearAllSelections(0);
-    }
+    // The selections of the coverage that stops being current go with the rest.
+    if (current != previous) seClearAllSelections(0);
     for (Row& r : d.rows) {
         if (r.target) {
             freeRow(r);

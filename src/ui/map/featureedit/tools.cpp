@@ -4,7 +4,6 @@
 // network sound.
 #include <cmath>
 #include <cstdlib>
-#include <initializer_list>
 #include <vector>
 
 #include "foundation/geom2d.h"
@@ -79,10 +78,6 @@ bool feCreatePointAtPoint(double x, double y) {
     p->x = x, p->y = y, p->z = z;
     dpDisplayFeaturePoint(p, 0);
     seClearAllSelections(0);
-    // The shared clearing does not reach the coverages' objects.
-    for (FeaturePointList* list : {&c->nodes, &c->points})
-        for (FeaturePoint* q = list->head; q; q = q->next) q->selected = 0;
-    for (FeatureArc* a = c->arcs.head; a; a = a->next) a->selected = 0;
     p->selected = 1;
     return true;
 }

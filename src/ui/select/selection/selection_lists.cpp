@@ -11,6 +11,7 @@
 #include "work/geology/solids/solid.h"
 #include "work/geology/sections/xsection.h"
 #include "data/interp/scatter/scatter.h"
+#include "data/map/coverage/coverage.h"
 #include "data/mesh/mesh.h"
 #include "ui/select/editwin/edit_fields.h"
 #include "ui/select/marks/icons.h"
@@ -474,6 +475,35 @@ void seSelectAllScatterSets(ScatterSetList* list) {
     for (ScatterSet* s = list ? list->first : nullptr; s; s = s->next) seInsertScatterSetIntoSelecteds(s, 0);
 }
 
+namespace {
+
+// The map's features carry their selection in their own flags. Only the
+// current coverage is drawn with markers, but a flag left on in another
+// coverage would come back selected when that coverage is made current.
+void clearFeatureSelections(int keepMarkers) {
+    for (Coverage* c = coverages; c; c = c->next) {
+        const bool erase = !keepMarkers && c == currentCoverage;
+        for (FeaturePoint* list : {c->nodes.head, c->points.head})
+            for (FeaturePoint* p = list; p; p = p->next)
+                if (p->selected) {
+                    p->selected = 0;
+                    if (erase) seToggleFeaturePointMarker(p);
+                }
+        for (FeatureArc* a = c->arcs.head; a; a = a->next)
+            if (a->selected) {
+                a->selected = 0;
+                if (erase) seToggleFeatureArcMarker(a);
+            }
+        for (FeaturePoly* p = c->polys.head; p; p = p->next)
+            if (p->selected) {
+                p->selected = 0;
+                if (erase && p->shown) seToggleFeaturePolyMarker(p);
+            }
+    }
+}
+
+}  // namespace
+
 void seClearAllSelections(int keepMarkers) {
     // The TIN kinds.
     seClearSelectedVertices(keepMarkers);
@@ -509,6 +539,7 @@ void seClearAllSelections(int keepMarkers) {
     seClearMeshModelSelections(keepMarkers);
     seClearAllGridSelections(keepMarkers);
     seClearAllDrawingObjectSelections(keepMarkers);
+    clearFeatureSelections(keepMarkers);
     ewBlankEditFields();
 }
 

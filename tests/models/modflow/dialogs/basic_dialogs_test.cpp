@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../files/package_reader_support.h"
 #include "ui/files/new_project.h"
 #include "data/grid/grid_create.h"
 #include "ui/grid/display/grid_display.h"
@@ -460,6 +461,32 @@ TEST_F(BasicDialogs, ExportWritesTheEditedFieldsAndCancelGivesTheRecordItsOwnBac
     EXPECT_EQ(mfBasic->heading1, "Old");
     EXPECT_EQ(mfBasic->hnoflo, -999.0f);
 }
+
+#ifdef ZUV_PACKAGE_READER
+// The dialog's Export read by a FORTRAN program with the flow model's
+// formats: dimensions, units, every IBOUND and starting head, the typed
+// HNOFLO and each stress period's length, steps and multiplier.
+TEST_F(BasicDialogs, ItsExportIsReadBackByAFortranProgram) {
+    zuvtest::ScratchDir dir;
+    build(3, 3, 1);
+    if (!mfBCF) {
+        ASSERT_EQ(mfInitializeBCF(), 1);
+    }
+    mfBasic->isDefault = 0;
+    ASSERT_NE(mfInsertSP(nullptr, 2.5, 4, 1.2, 0.0, 1000, 3), nullptr);
+    const std::string path = dir.file("exported.bas");
+    runBasic({whenShown(kBasic,
+                        [] {
+                            zuvtest::typeInto(kBasic, 12, "-55.5");
+                            clickItem(kBasic, 5);
+                        }),
+              chooseFile(path), whenShown(kBasic, [] { clickItem(kBasic, 2); })});
+    ASSERT_TRUE(std::filesystem::exists(path));
+    // The record as the dialog showed it when it wrote the file.
+    mfBasic->hnoflo = -55.5f;
+    expectNear(fortranRead("BAS", path, dir.file("printed.txt")), expectedBasic(), path);
+}
+#endif
 
 // ---- A simulation from nothing ----------------------------------------------------------------
 

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
 
 #include "../../../files/file_dialog_step.h"
 #include "bc_list_fixture.h"
@@ -307,6 +310,74 @@ TEST_F(BCListDialogs, ImportOfATruncatedFileLeavesANewEmptyPackage) {
     for (StressPeriod* p = mfStressPeriods; p; p = p->next) EXPECT_EQ(p->rivers, nullptr);
     EXPECT_TRUE(log_->contains(mkStop, "cut.riv"));
 }
+
+#ifdef ZUV_LIST_READER
+// What each package dialog's Export writes is read by a FORTRAN program
+// with the flow model's formats: every period's count and every cell with
+// its values, in the period where the model holds them.
+TEST_F(BCListDialogs, ItsExportIsReadBackByAFortranProgram) {
+    struct Case {
+        int kind;
+        int dialog;
+        void (*open)();
+        const char* reader;
+        int values;
+    };
+    const Case cases[] = {
+        {0, 120, mfRiverPackageDialog, "RIV", 3}, {3, 123, mfWellPackageDialog, "WEL", 1},
+        {1, 124, mfDrainPackageDialog, "DRN", 2}, {2, 126, mfGeneralHeadPackageDialog, "GHB", 2},
+        {5, 273, mfSpecHeadPackageDialog, "CHD", 2},
+    };
+    periods(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reader);
+        ASSERT_TRUE(create(c.kind));
+        addEntry(c.kind, 1, 1, 1, 1.5);
+        addEntry(c.kind, 3, 4, 2, -2.25);
+        mfbc::withKind(c.kind, [](auto k) {
+            for (StressPeriod* p = mfStressPeriods; p; p = p->next) decltype(k)::usePrevious(p) = 0;
+        });
+        const std::string file = dir.file(std::string("exported-") + c.reader), out = dir.file("printed.txt");
+        const int d = c.dialog;
+        run(c.open, {whenShown(d, [d] { clickItem(d, 6); }), filestest::answerFileDialog(file),
+                     whenShown(d, [d] { clickItem(d, 2); })});
+        const std::string command =
+            std::string("\"") + ZUV_LIST_READER + "\" " + c.reader + " 3 0 < \"" + file + "\" > \"" + out + "\"";
+        ASSERT_EQ(std::system(command.c_str()), 0) << readAll(file);
+        std::istringstream printed(readAll(out));
+        std::string word;
+        int mx = 0, icb = 0;
+        printed >> word >> mx;
+        ASSERT_EQ(word, "MAX");
+        EXPECT_EQ(mx, 2);
+        if (c.kind != 5) printed >> icb;
+        for (int period = 1; period <= 3; ++period) {
+            int p = 0, itmp = 0;
+            printed >> word >> p >> itmp;
+            ASSERT_EQ(word, "PERIOD");
+            EXPECT_EQ(p, period);
+            ASSERT_EQ(itmp, 2);
+            std::vector<std::vector<double>> read;
+            for (int n = 0; n < itmp; ++n) {
+                double v[7];
+                for (double& x : v) printed >> x;
+                ASSERT_TRUE(printed) << readAll(file);
+                std::vector<double> row{v[1], v[2], v[0]};
+                for (int m = 0; m < c.values; ++m) row.push_back(v[3 + m]);
+                read.push_back(row);
+            }
+            std::vector<std::vector<double>> held = stored(c.kind, period);
+            for (auto& r : held) r.resize(std::size_t(3 + c.values));
+            std::sort(read.begin(), read.end());
+            std::sort(held.begin(), held.end());
+            ASSERT_EQ(read.size(), held.size());
+            for (std::size_t r = 0; r < read.size(); ++r)
+                for (std::size_t m = 0; m < read[r].size(); ++m)
+                    EXPECT_NEAR(read[r][m], held[r][m], 1e-6 * std::max(1.0, std::abs(held[r][m])));
+        }
+    }
+}
+#endif
 
 TEST_F(BCListDialogs, EveryPackageRoundTripsThroughImportOKAndExport) {
     struct Case {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "bcf_dialog_fixture.h"
+#include "../files/package_reader_support.h"
 #include "work/models/modflow/files/basic_file.h"
 #include "work/models/modflow/files/bcf_file.h"
 #include "ui/models/modflow/ui/modflow_menu.h"
@@ -280,6 +281,35 @@ TEST_F(BCFDialog, ExportWritesTheShownTypesWithoutCommittingThem) {
     EXPECT_EQ(mfBCF->layers[0].laycon, 3);
     EXPECT_EQ(mfBCF->layers[1].laycon, 0);
 }
+
+#ifdef ZUV_PACKAGE_READER
+// What Export writes is read by a FORTRAN program with the flow model's
+// formats, for each form: the shown layer types and every array in place.
+TEST_F(BCFDialog, ItsExportIsReadBackByAFortranProgram) {
+    for (int form = 1; form <= 3; ++form) {
+        SCOPED_TRACE(form);
+        model(2, form);
+        int n = 0;
+        forEachFlow([&](ModflowCellValues* v) {
+            ++n;
+            v->tran = 10.0 + n, v->hy = 0.5 * n, v->bot = -n, v->vcont = 1e-3 * n, v->top = 100.0 + n;
+            v->sf1 = 1e-5 * n, v->sf2 = 0.1 + 1e-3 * n, v->wetdry = -2.0 - n;
+        });
+        const std::string path = (dir.path() / ("form" + std::to_string(form) + ".bcf")).string();
+        const BYTE cancelled = runBCF({whenShown(kDialog, [] { chooseRadio(kDialog, 37, 40, 40); }),
+                                       act([] { clickItem(kDialog, 5); }), filestest::answerFileDialog(path),
+                                       whenShown(kDialog, [] { clickItem(kDialog, 2); })});
+        EXPECT_EQ(cancelled, 1);
+        // The records as the dialog showed them when it wrote the file.
+        mfBCF->layers[0].laycon = 3;
+        const std::string out = (dir.path() / "printed.txt").string();
+        expectNear(fortranRead("BCF " + std::to_string(form) + " 2 " + std::to_string(dims(0)) + " " +
+                                   std::to_string(dims(1)),
+                               path, out),
+                   expectedBcf(form), path);
+    }
+}
+#endif
 
 TEST_F(BCFDialog, NewAsksOnceThePackageHoldsDataAndAFailedImportLeavesDefaults) {
     model(2, 3);

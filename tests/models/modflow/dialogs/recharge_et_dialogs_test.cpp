@@ -20,6 +20,7 @@
 #include "toolkit/sheet/spreadsheet.h"
 #include "toolkit/toolkit.h"
 #include "sp_arrays_fixture.h"
+#include "../files/package_reader_support.h"
 #include "data/common/module_codes.h"
 
 namespace recharge_et_dialogs_test {
@@ -344,6 +345,45 @@ TEST_F(RechargeETDialogs, ExportThenCancelKeepsTheExportedArrays) {
     EXPECT_EQ(storedAt(2, 4, 2, 2), 4.0);
     EXPECT_TRUE(std::filesystem::exists(out));
 }
+
+#ifdef ZUV_PACKAGE_READER
+// The recharge dialog's Export read by a FORTRAN program with the flow
+// model's formats: the option, the budget unit, each period's flags and
+// every array value it reads, a period using the previous one included.
+TEST_F(RechargeETDialogs, ItsExportIsReadBackByAFortranProgram) {
+    model(2, 3, 2, {10.0, 10.0});
+    mfRecharge->nrchop = 2;
+    mfRecharge->saveCbc = 0;
+    mfRecharge->cbcUnit = 41;
+    StressPeriod* p1 = mfGetStressPeriod(1);
+    StressPeriod* p2 = mfGetStressPeriod(2);
+    p1->rech.values[0][0] = 0.001;
+    p1->rech.values[2][1] = 1.5e-7;
+    p1->irch.values[2][1] = 2.0;
+    p2->inrech = 0;
+    p2->inirch = 1;
+    mfSetArrayValuesToConstant(&p2->rech, 0.25);
+    const std::string out = dir_.file("exported.rch");
+    menu(21, Steps{whenShown(kRch, [] { clickItem(kRch, 11); }), filestest::answerFileDialog(out),
+                   whenShown(kRch, [] { clickItem(kRch, 2); })});
+    ASSERT_TRUE(std::filesystem::exists(out));
+    std::vector<double> expected{2.0, -41.0};
+    for (StressPeriod* p : {p1, p2}) {
+        expected.push_back(p->inrech ? -1 : 1);
+        expected.push_back(p->inirch ? -1 : 1);
+        for (const auto& [used, array] : {std::pair{p->inrech, &p->rech}, std::pair{p->inirch, &p->irch}}) {
+            if (used) continue;
+            for (int i = 1; i <= 2; ++i)
+                for (int j = 1; j <= 3; ++j) {
+                    double v = -12345.0;
+                    EXPECT_TRUE(mfGetArrayValue(*array, i, j, &v));
+                    expected.push_back(v);
+                }
+        }
+    }
+    expectNear(fortranRead("RCH 2 3 2", out, dir_.file("printed.txt")), expected, out);
+}
+#endif
 
 TEST_F(RechargeETDialogs, ImportOKExportGivesTheWritersBytes) {
     model(2, 3, 2, {10.0, 10.0});

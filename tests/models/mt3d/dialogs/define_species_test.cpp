@@ -2,6 +2,9 @@
 // species applied on OK, the question on Cancel, and the starting and areal
 // concentrations that every OK starts again from zero.
 #include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <vector>
 
 #include "../../../files/file_dialog_step.h"
 #include "support/message_log.h"
@@ -114,6 +117,55 @@ TEST_F(DefineSpeciesTest, NewAndDeleteApplyOnOkAndConcentrationsStartAgain) {
     EXPECT_EQ(firstConcentration(), 0.0);
     for (const TransportBasicLayer& l : mtBasic->layers) EXPECT_EQ(l.sconc.size(), 2u);
     EXPECT_EQ(mtiArealArrayCount(), 1);
+}
+
+// The point sources hold one concentration per mobile species: three new
+// mobile species give every record of every period four, the first keeping
+// its value; deleting them again gives one.
+TEST_F(DefineSpeciesTest, PointRecordsFollowTheMobileCount) {
+    twoSpecies();
+    ASSERT_TRUE(mtiAddPointSourceSinkCell(gd3DGrid.cells[0], kPointWell));
+    for (StressPeriod* p = mfStressPeriods; p; p = p->next) p->transportPoints->concentrations[0] = 7.0;
+    const auto records = [] {
+        std::vector<PointSourceSinkCell*> out;
+        for (StressPeriod* p = mfStressPeriods; p; p = p->next)
+            for (PointSourceSinkCell* e = p->transportPoints; e; e = e->next) out.push_back(e);
+        return out;
+    };
+    ASSERT_FALSE(records().empty());
+    zuvtest::runInToolkit([&] {
+        zuvtest::IdleScript script({whenShown(kSpecies, [] { clickItem(kSpecies, kNew); }),
+                                    whenShown(kSpecies, [] { clickItem(kSpecies, kNew); }),
+                                    whenShown(kSpecies, [] { clickItem(kSpecies, kNew); }),
+                                    whenShown(kSpecies, [] { clickItem(kSpecies, 1); })});
+        EXPECT_TRUE(mtDefineSpeciesDialog());
+    });
+    ASSERT_EQ(mtCountMobileSpecies(), 4);
+    for (const PointSourceSinkCell* e : records()) {
+        ASSERT_GE(malloc_usable_size(e->concentrations), 4 * sizeof(double));
+        EXPECT_EQ(e->concentrations[0], 7.0);
+        for (int s = 1; s < 4; ++s) EXPECT_EQ(e->concentrations[s], 0.0);
+    }
+    // A copy reads as many as the records hold.
+    PointSourceSinkCell* copy = mtCopyPointSourceSinkCells(mfStressPeriods);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->concentrations[0], 7.0);
+    StressPeriod scratch{};
+    scratch.transportPoints = copy;
+    mtFreePointSourceSinkCells(&scratch);
+    // Every mobile species but the first deleted: the records shrink to one.
+    zuvtest::runInToolkit([&] {
+        zuvtest::IdleScript script({whenShown(kSpecies, [] { pickList(kSpecies, kList, 1); }),
+                                    whenShown(kSpecies, [] { clickItem(kSpecies, kDelete); }),
+                                    whenShown(kSpecies, [] { pickList(kSpecies, kList, 1); }),
+                                    whenShown(kSpecies, [] { clickItem(kSpecies, kDelete); }),
+                                    whenShown(kSpecies, [] { pickList(kSpecies, kList, 1); }),
+                                    whenShown(kSpecies, [] { clickItem(kSpecies, kDelete); }),
+                                    whenShown(kSpecies, [] { clickItem(kSpecies, 1); })});
+        EXPECT_TRUE(mtDefineSpeciesDialog());
+    });
+    EXPECT_EQ(mtCountMobileSpecies(), 1);
+    for (const PointSourceSinkCell* e : records()) EXPECT_EQ(e->concentrations[0], 7.0);
 }
 
 TEST_F(DefineSpeciesTest, OkWithoutChangesStillZeroesTheConcentrations) {

@@ -4,6 +4,13 @@
 // and Export.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "../../../files/file_dialog_step.h"
 #include "ui/models/mt3d/dialogs/dispersion_dialog.h"
 #include "work/models/mt3d/files/adv_dsp_files.h"
@@ -138,6 +145,52 @@ TEST_F(DispersionDialogTest, ExportWritesTheTypedValueAndCancelKeepsItInTheRecor
     ASSERT_TRUE(mtExportDispersion(direct.c_str()));
     EXPECT_EQ(zuvtest::readWholeFile(out), zuvtest::readWholeFile(direct));
 }
+
+#ifdef ZUV_BTN_READER
+// The dialog's Export read by a FORTRAN program with the transport model's
+// formats: every cell's dispersivity and each layer's ratios, the typed
+// vertical ratio included.
+TEST_F(DispersionDialogTest, ItsExportIsReadBackByAFortranProgram) {
+    dispersionModel(2);
+    for (int k = 1; k <= 2; ++k)
+        for (int i = 1; i <= 2; ++i)
+            for (int j = 1; j <= 2; ++j) cellValues(i, j, k)->longitudinalDispersivity = k * 100 + i * 10 + j + 0.25;
+    zuvtest::ScratchDir scratch;
+    const std::string file = scratch.file("exported.dsp"), out = scratch.file("read.txt");
+    run({whenShown(kDsp, [] { zuvtest::typeInto(kDsp, kTrpv, "0.75"); }),
+         whenShown(kDsp, [] { clickItem(kDsp, kExport); }), filestest::answerFileDialog(file),
+         whenShown(kDsp, [] { clickItem(kDsp, 2); })});
+    const std::string command = std::string("\"") + ZUV_BTN_READER + "\" dsp 2 2 2 1 " +
+                                std::to_string(mtSpecies->count) + " " + std::to_string(mtCountMobileSpecies()) +
+                                " < \"" + file + "\" > \"" + out + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    auto near = [](double read, double model) { return std::fabs(read - model) <= 5e-7 + 1e-6 * std::fabs(model); };
+    int cells = 0, ratios = 0;
+    std::ifstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string name;
+        words >> name;
+        std::vector<double> v;
+        for (double x = 0; words >> x;) v.push_back(x);
+        if (name == "al") {
+            ASSERT_GE(v.size(), 4u) << line;
+            const std::size_t n = v.size();
+            const auto at = [&](std::size_t back) { return static_cast<int>(v[n - back]); };
+            EXPECT_TRUE(near(v[n - 1], cellValues(at(3), at(2), at(4))->longitudinalDispersivity)) << line;
+            ++cells;
+        } else if (name == "trpt" || name == "trpv" || name == "dmcoef") {
+            ASSERT_EQ(v.size(), 3u) << line;
+            const DispersionLayer& l = mtDispersion->layers[static_cast<std::size_t>(v[1] - 1)];
+            EXPECT_TRUE(near(v[2], name == "trpt" ? l.trpt : name == "trpv" ? l.trpv : l.dmcoef)) << line;
+            ++ratios;
+        }
+    }
+    EXPECT_EQ(cells, 8);
+    EXPECT_EQ(ratios, 6);
+    EXPECT_DOUBLE_EQ(mtDispersion->layers[0].trpv, 0.75);
+}
+#endif
 
 TEST_F(DispersionDialogTest, NewAndImportAskOnlyAboutDataTheUserGave) {
     model(0, 2, 2, 2);

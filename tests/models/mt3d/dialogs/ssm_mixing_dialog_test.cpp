@@ -2,7 +2,10 @@
 // from the flow model, rows added and typed, the checks of OK, the point
 // sources/sinks from the flow model and what Cancel undoes, Import and
 // Export with the published example.
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -467,4 +470,81 @@ TEST_F(MixingDialog, TypedCellsStayInsideTheGrid) {
     ASSERT_NE(mfStressPeriods->transportPoints, nullptr);
     EXPECT_EQ(mfStressPeriods->transportPoints->cell, gdGet3DGridCell(2, 1, 1)) << "taken to the grid's edge";
 }
+
+#ifdef ZUV_BTN_READER
+// What the dialog's Export writes, read by a FORTRAN program with the
+// transport model's own edit formats: the flags, MXSS, both species'
+// recharge arrays and every point source/sink of every period with its
+// concentrations.
+TEST_F(MixingDialog, ItsExportIsReadBackByAFortranProgram) {
+    model(0, 2, 3, 2);
+    addSpecies(2, 0);
+    addPeriods(1);
+    mtResetArealSourceSinkArrays(0);
+    SourceSinkMixingPackage& pkg = *mtSourceSink;
+    pkg.fwel = pkg.frch = 1;
+    pkg.fevt = pkg.friv = pkg.fghb = pkg.fdrn = 0;
+    pkg.mxss = 12;
+    pkg.isDefault = 0;
+    mfStressPeriods->crchArrays[1].values[2][1] = 4.5;
+    mfStressPeriods->next->incrch = 1;
+    const double c1[] = {1.25, 2.5}, c2[] = {-3.0, 1e-7};
+    const double* rows[] = {c1, c2};
+    ASSERT_TRUE(mtSetPointSourceSinkCell(mfStressPeriods, 2, 3, 1, 2, &rows[0], kPointWell));
+    ASSERT_TRUE(mtSetPointSourceSinkCell(mfStressPeriods->next, 1, 1, 2, 2, &rows[1], kPointConstantHead));
+    zuvtest::ScratchDir dir;
+    const std::string file = dir.file("exported.ssm"), out = dir.file("read.txt");
+    EXPECT_EQ(run({whenShown(kSsm, [] { clickItem(kSsm, 34); }), filestest::answerFileDialog(file),
+                   whenShown(kSsm, [] { clickItem(kSsm, 2); })}),
+              1)
+        << "cancelled after the export";
+    ASSERT_FALSE(zuvtest::readWholeFile(file).empty());
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    const std::string command = std::string("\"") + ZUV_BTN_READER + "\" ssm " + std::to_string(nk) + " " +
+                                std::to_string(ni) + " " + std::to_string(nj) + " 2 " +
+                                std::to_string(mtSpecies->count) + " " + std::to_string(mtCountMobileSpecies()) +
+                                " < \"" + file + "\" > \"" + out + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::vector<std::vector<double>> points, crch;
+    std::string flags, mxss;
+    std::ifstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string name;
+        words >> name;
+        std::vector<double> v;
+        for (double x = 0; words >> x;) v.push_back(x);
+        if (name == "flags") flags = line;
+        else if (name == "mxss") mxss = line;
+        else if (name == "point") points.push_back(v);
+        else if (name == "crch") crch.push_back(v);
+    }
+    EXPECT_EQ(flags, "flags T F T F F F");
+    EXPECT_EQ(mxss, "mxss 12");
+    // Species, period, row, column and value: two species' arrays of the first period.
+    ASSERT_EQ(crch.size(), 12u);
+    for (const std::vector<double>& v : crch)
+        EXPECT_EQ(v[4], v[0] == 2 && v[2] == 2 && v[3] == 3 ? 4.5 : 0.0);
+    // Period, n, k, i, j, CSS, ITYPE, the species' values: the records as the model holds them.
+    std::vector<std::vector<double>> held;
+    int p = 1;
+    for (const StressPeriod* period = mfStressPeriods; period; period = period->next, ++p) {
+        int n = 1;
+        for (const PointSourceSinkCell* e = period->transportPoints; e; e = e->next, ++n) {
+            int i = 0, j = 0, k = 0;
+            for (int kk = 1; kk <= nk; ++kk)
+                for (int ii = 1; ii <= ni; ++ii)
+                    for (int jj = 1; jj <= nj; ++jj)
+                        if (gdGet3DGridCell(ii, jj, kk) == e->cell) i = ii, j = jj, k = kk;
+            const int itype = e->type == kPointWell ? 2 : 1;
+            held.push_back({double(p), double(n), double(k), double(i), double(j), e->concentrations[0], double(itype),
+                            e->concentrations[0], e->concentrations[1]});
+        }
+    }
+    ASSERT_EQ(points.size(), 4u) << "two records in each of the two periods";
+    EXPECT_EQ(points, held);
+}
+#endif
+
 }  // namespace ssm_mixing_dialog_test

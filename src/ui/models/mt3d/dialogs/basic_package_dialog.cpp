@@ -186,6 +186,7 @@ void reallocateSpeciesArrays(BasicWork& w) {
         for (TransportBasicLayer& l : mtBasic->layers) mtiFreeLayerStartingConcentrations(&l);
     mtAllocateSpeciesArrays();
     mtResetArealSourceSinkArrays(w.speciesCount);
+    mtResizePointSourceSinkCells(w.speciesCount);
     w.speciesCount = mtCountMobileSpecies();
 }
 

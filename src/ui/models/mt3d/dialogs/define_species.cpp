@@ -54,6 +54,7 @@ void importSpecies() {
     // The import replaces the current list at once; Cancel cannot bring the
     // old species back.
     const int previousCount = mtCountMobileSpecies();
+    const int held = mtSpeciesArrayCount();
     mtRenewSpeciesList();
     mtiFreeTempSpecies();
     mtiReadSpeciesFromSuper((directory + name).c_str());
@@ -63,6 +64,7 @@ void importSpecies() {
     mtiFreeSpeciesValues();
     mtAllocateSpeciesArrays();
     mtResetArealSourceSinkArrays(previousCount);
+    mtResizePointSourceSinkCells(held);
     mtiInitDefineSpeciesDialog();
     mtiShowCurrentSpecies();
 }
@@ -179,10 +181,13 @@ bool mtDefineSpeciesDialog() {
                                                       applyMobileRule};
     const bool ok = mttwin::run(editor);
     if (ok) {
+        // What the point records hold now, an import included.
+        const int held = mtSpeciesArrayCount();
         mtiApplySpeciesChanges();
         mtiFreeSpeciesValues();
         mtAllocateSpeciesArrays();
         mtResetArealSourceSinkArrays(startCount);
+        mtResizePointSourceSinkCells(held);
     } else {
         for (Species* s = mtSpecies ? mtSpecies->head : nullptr; s; s = s->next) s->twin = nullptr;
         mtiFreeTempSpecies();
