@@ -79,6 +79,52 @@ TEST(FlowTraceCurve, DarkOffImageOrBrokenCurvesTouchNothing) {
     }
 }
 
+TEST(FlowTraces, ATraceFadesWithItsAgeAndTheOldestPartFollowsTheCurrentFrame) {
+    // One particle over a cycle of 4 frames, from corner 0 (its first frame)
+    // to corner 1 and corner 2, none in frame 3; the corners lie on one row.
+    TriList list{};
+    TriListTriangle triangle{};
+    triangle.vertex[0] = 0, triangle.vertex[1] = 1, triangle.vertex[2] = 2;
+    Mpoint2 coords[3] = {{0.1, 0.55}, {0.5, 0.55}, {0.9, 0.55}};
+    list.ntris = 1, list.nverts = 3, list.tris = &triangle, list.texCoords = coords;
+    FlowParticleSet set;
+    set.frameCount = 4, set.particleCount = 1;
+    set.frames.resize(4);
+    const int weights[3][2] = {{255, 0}, {0, 255}, {0, 0}};
+    for (int f = 0; f < 4; ++f) {
+        set.frames[f].resize(1);
+        FlowParticle& p = set.frames[f][0];
+        if (f == 3) continue;
+        p.triangle = f == 0 ? -1 : 1;
+        p.w0 = static_cast<std::uint8_t>(weights[f][0]), p.w1 = static_cast<std::uint8_t>(weights[f][1]);
+        p.intensity = 255;
+    }
+    // A decay of a quarter: 63.75 grey levels a frame of age.
+    struct Case {
+        int frame;
+        int start, middle, end;  // columns 2, 10 and 18 of row 5
+    } cases[] = {
+        {2, 127, 191, 255},  // ages 2, 1, 0
+        {0, 0, 63, 127},     // ages 4, 3, 2
+        {1, 191, 255, 63},   // ages 1, 0, then the part ahead starts again at 4
+    };
+    for (const Case& k : cases) {
+        FlowTraceImage image = blank(20, 10);
+        fliDrawTraces(&list, set, k.frame, 0.25, nullptr, image);
+        EXPECT_EQ(px(image, 5, 2), k.start) << "frame " << k.frame;
+        EXPECT_EQ(px(image, 5, 10), k.middle) << "frame " << k.frame;
+        EXPECT_EQ(px(image, 5, 18), k.end) << "frame " << k.frame;
+        for (int c = 3; c < 10; ++c) EXPECT_GE(px(image, 5, c), px(image, 5, c - 1)) << "brighter towards the head";
+        EXPECT_EQ(px(image, 4, 10), 0);
+    }
+
+    // Without a first frame (no negative triangle) nothing is drawn.
+    set.frames[0][0].triangle = 1;
+    FlowTraceImage image = blank(20, 10);
+    fliDrawTraces(&list, set, 2, 0.25, nullptr, image);
+    for (std::uint8_t p : image.pixels) EXPECT_EQ(p, 0);
+}
+
 class FlowGenerate : public testing::Test {
 protected:
     void SetUp() override {
