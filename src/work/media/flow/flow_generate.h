@@ -53,7 +53,8 @@ int fliWriteTraceTexture(const FlowTraceImage& image, const std::string& fileNam
 // coordinates, particles in frame 0, the traces and a temporary texture on a
 // new material that takes the place of *material (kept to be put back).
 // A surface with no screen extent, no particles or no view keeps its
-// material.
+// material. The list's texture coordinates belong to this module until
+// flSetFlowFrame(-999), which the list must outlive.
 void flGenFlowData(TriList* list, Material** material);
 // Moves to another frame (the generated textures, their files and materials
 // go, the surfaces get their materials back) or, with -999, releases
