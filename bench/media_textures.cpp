@@ -1,6 +1,7 @@
 // Textures: 10 million colour look-ups with footprints through a map list
 // on a mipmapped 2,048 x 2,048 texture, as a renderer makes them, and the
-// pyramid of a 4,096 x 4,096 image built in place.
+// pyramid of a 4,096 x 4,096 image built in place; the flow trace of a
+// 20,000-triangle section in frame 0.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -10,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "data/datasets/material.h"
+#include "foundation/trilist.h"
+#include "work/media/flow/flow_generate.h"
+#include "work/media/flow/flow_particles.h"
 #include "work/media/texture/texture.h"
 #include "work/media/tiff/tiff.h"
 
@@ -73,5 +78,49 @@ void BM_MipMapPyramid4096(benchmark::State& state) {
     if (image.levels != 12) state.SkipWithError("not every level was built");
 }
 BENCHMARK(BM_MipMapPyramid4096)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A flat 100 x 100 sheet of 20,000 triangles in a swirl, seen from above at
+// five pixels a unit: a 1,000 x 1,000 trace image.
+void BM_FlowTrace20000Triangles(benchmark::State& state) {
+    constexpr int kCells = 100;
+    TriList* list = soInitTriList();
+    const int nverts = (kCells + 1) * (kCells + 1), ntris = 2 * kCells * kCells;
+    list->verts = static_cast<Mpoint3*>(std::malloc(sizeof(Mpoint3) * nverts));
+    list->vertVectors = static_cast<Mpoint3*>(std::malloc(sizeof(Mpoint3) * nverts));
+    list->tris = static_cast<TriListTriangle*>(std::calloc(ntris, sizeof(TriListTriangle)));
+    for (int j = 0, v = 0; j <= kCells; ++j)
+        for (int i = 0; i <= kCells; ++i, ++v) {
+            list->verts[v] = {double(i), double(j), 0};
+            list->vertVectors[v] = {-(j - kCells / 2.0) * 0.02, (i - kCells / 2.0) * 0.02, 0};
+        }
+    for (int j = 0, t = 0; j < kCells; ++j)
+        for (int i = 0; i < kCells; ++i) {
+            const int a = j * (kCells + 1) + i;
+            const int corners[2][3] = {{a, a + 1, a + kCells + 2}, {a, a + kCells + 2, a + kCells + 1}};
+            for (const auto& c : corners) {
+                TriListTriangle& tri = list->tris[t++];
+                for (int k = 0; k < 3; ++k) tri.vertex[k] = c[k];
+            }
+        }
+    list->nverts = nverts;
+    list->ntris = ntris;
+    mlMaterialList = mlInitializeMaterialList();
+    mlHooks.freeTexture = [](void* maps) {
+        auto* head = static_cast<TexMap*>(maps);
+        txUnassignAllTextures(&head);
+    };
+    flOptions = FlowOptions{};
+    flViewHooks.transform = [](double*, double*, double*) {};
+    flViewHooks.screenMapping = [](double* xs, double* xo, double* ys, double* yo) { *xs = 5, *xo = 0, *ys = -5, *yo = 600; };
+    for (auto _ : state) {
+        Material* surface = mlMaterialList->first;
+        flGenFlowData(list, &surface);
+        if (!surface->texture) state.SkipWithError("no trace texture was made");
+        flSetFlowFrame(-999);
+    }
+    soFreeTriList(&list);
+    mlDeleteMaterialList();
+}
+BENCHMARK(BM_FlowTrace20000Triangles)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -6,6 +6,7 @@
 // ray tracer the colour of a texture at a hit.
 #include "data/datasets/material.h"
 #include "toolkit/drawing/dxf_color.h"
+#include "work/media/flow/flow_generate.h"
 #include "work/media/texture/texture.h"
 #include "ui/media/canvas_tiff.h"
 #include "ui/media/dxf_export.h"
@@ -13,6 +14,7 @@
 #include "render/raytrace/ray_cast.h"
 #include "render/scene/scene_hooks.h"
 #include "render/shading/shaded_render.h"
+#include "render/view/view.h"
 
 namespace {
 
@@ -36,6 +38,11 @@ void mediaConnect() {
     mlHooks.freeTexture = [](void* maps) {
         auto* head = static_cast<TexMap*>(maps);
         txUnassignAllTextures(&head);
+    };
+    flViewHooks.transform = vwTransformXYZ;
+    flViewHooks.screenMapping = [](double* xScale, double* xOffset, double* yScale, double* yOffset) {
+        *xScale = vwView.xScale, *xOffset = vwView.xOffset;
+        *yScale = vwView.yScale, *yOffset = vwView.yOffset;
     };
     rtSetTextureLookup([](const TexMap* maps, double u, double v, double color[3]) {
         // The look-up reads the maps; the tracer's nodes only refer to them.

@@ -14,6 +14,7 @@
 #include "data/files/file_hooks.h"
 #include "ui/files/new_project.h"
 #include "work/map/togrid/map_to_grid.h"
+#include "work/media/flow/flow_generate.h"
 #include "work/mesh/polymesh/polymesh.h"
 #include "data/mesh/mesh.h"
 #include "render/axes/plot_axes.h"
@@ -53,6 +54,7 @@ static_assert(sizeof(FnRefreshHooks) == 2 * sizeof(void*), "list the new entries
 static_assert(sizeof(FnObjectHooks) == 2 * sizeof(void*), "list the new entries of fnObjectHooks below");
 static_assert(sizeof(GsDataMenuHooks) == 1 * sizeof(void*), "list the new entries of gsDataMenuHooks below");
 static_assert(sizeof(MlHooks) == 2 * sizeof(void*), "list the new entries of mlHooks below");
+static_assert(sizeof(FlowViewHooks) == 2 * sizeof(void*), "list the new entries of flViewHooks below");
 static_assert(sizeof(GsDeleteHooks) == sizeof(GsDeleteRow) * GS_DELETE_KIND_COUNT +
                   sizeof(GsExtraDeleteRow) * GS_DELETE_EXTRA_COUNT,
               "list the new entries of gsDeleteHooks below");
@@ -134,6 +136,8 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gsDataMenuHooks, flFilmLoopDialog),
         ENTRY(mlHooks, freeTexture),
         ENTRY(mlHooks, elDeleteElementWithNodes),
+        ENTRY(flViewHooks, transform),
+        ENTRY(flViewHooks, screenMapping),
         ENTRY(gsSharedMenuHooks, openModelChecker),
         ENTRY(gsSharedMenuHooks, closeModelChecker),
         ENTRY(gsSharedMenuHooks, invalidateShadedScene),

@@ -300,15 +300,32 @@ TEST_F(SolidDialogs, SectionOptionsCancelKeepsAndOkSetsTheFlowTraceMode) {
     EXPECT_EQ(o.flowTraceMode, 0);
     // The check keeps its state between openings (an earlier run of this
     // test may have left it on): switch it on whatever it shows.
+    // With the check on, its options button opens the Flow Trace Options.
+    bool optionsEnabled = false, optionsShown = false;
     zuvtest::runInToolkit([&] {
-        zuvtest::IdleScript script({zuvtest::whenShown(191, [&] {
-            if (SendMessageA(zuvtest::dialogItem(191, 17), BM_GETCHECK, 0, 0) != BST_CHECKED)
-                zuvtest::toggleCheck(191, 17);
-            zuvtest::toggleCheck(191, 10);
-            zuvtest::clickItem(191, 1);
-        })});
+        zuvtest::IdleScript script({zuvtest::whenShown(191,
+                                                       [&] {
+                                                           if (SendMessageA(zuvtest::dialogItem(191, 17), BM_GETCHECK, 0,
+                                                                            0) != BST_CHECKED)
+                                                               zuvtest::toggleCheck(191, 17);
+                                                           zuvtest::toggleCheck(191, 10);
+                                                       }),
+                                    zuvtest::whenShown(191,
+                                                       [&] {
+                                                           optionsEnabled = zuvtest::enabled(zuvtest::dialogItem(191, 18));
+                                                           zuvtest::clickItem(191, 18);
+                                                       }),
+                                    zuvtest::whenShown(154,
+                                                       [&] {
+                                                           optionsShown = true;
+                                                           zuvtest::clickItem(154, 2);
+                                                       }),
+                                    zuvtest::whenShown(191, [&] { zuvtest::clickItem(191, 1); })});
         xsXSectionOptionsDialog();
+        EXPECT_TRUE(script.finished());
     });
+    EXPECT_TRUE(optionsEnabled);
+    EXPECT_TRUE(optionsShown);
     EXPECT_EQ(o.flowTraceMode, 1);
     EXPECT_EQ(o.displayVectors, before.displayVectors ? 0 : 1);
     o = before;

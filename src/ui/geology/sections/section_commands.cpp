@@ -6,6 +6,7 @@
 #include "platform/types.h"
 #include "ui/common/delete_hooks.h"
 #include "ui/display/contour/contour_dialogs.h"
+#include "ui/media/flow_trace_dialog.h"
 #include "work/display/vector/arrows.h"
 #include "data/geology/cross_section_options.h"
 #include "work/geology/sections/xsection.h"
@@ -72,8 +73,6 @@ void xsXSectionOptionsDialog() {
             tkGetCheck(kDialog, p[0], &on);
             tkSetControlEnabled(kDialog, p[1], on != 0);
         }
-        // The flow trace options belong to a subsystem not built yet.
-        tkDisableControl(kDialog, 18);
         std::int32_t index = 0;
         tkGetSelection(kDialog, 19, &index);
         tkSetControlEnabled(kDialog, kOpacityBar, index == 1);
@@ -100,6 +99,8 @@ void xsXSectionOptionsDialog() {
             cnContourOptionsDialog(0);
         } else if (code == 13) {
             arVectorOptionsDialog(5);
+        } else if (code == 18) {
+            flFlowTraceOptionsDialog();
         } else if (code == kVectorSwatch) {
             int sx = 0, sy = 0;
             drGetWindowScreenPosition(&sx, &sy, kDialog, kVectorSwatch);
