@@ -13,8 +13,6 @@
 #include "data/grid/grid_internal.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
 
 using namespace gdi;
 

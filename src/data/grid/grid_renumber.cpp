@@ -6,7 +6,6 @@
 #include "data/grid/grid_display_options.h"
 #include "data/grid/grid_internal.h"
 #include "foundation/messages.h"
-#include "toolkit/services/messages.h"
 
 using namespace gdi;
 

@@ -8,7 +8,6 @@
 #include "data/mesh/mesh_options.h"
 #include "ui/select/selection/selection_lists.h"
 #include "foundation/messages.h"
-#include "toolkit/services/standard_dialogs.h"
 #include "foundation/progress.h"
 #include "data/common/module_codes.h"
 #include "ui/common/object_dialogs.h"

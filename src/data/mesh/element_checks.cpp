@@ -7,7 +7,7 @@
 
 #include "foundation/geom3d.h"
 #include "data/mesh/element_topology.h"
-#include "ui/mesh/mesh_locate.h"
+#include "data/mesh/mesh_locate.h"
 #include "data/mesh/mesh_options.h"
 #include "data/models/check/mesh_quality.h"
 #include "foundation/messages.h"

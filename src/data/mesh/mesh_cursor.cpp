@@ -1,6 +1,6 @@
 #include "data/mesh/mesh_cursor.h"
 
-#include "ui/mesh/mesh_locate.h"
+#include "data/mesh/mesh_locate.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_boundary.h"
-#include "ui/mesh/mesh_locate.h"
+#include "data/mesh/mesh_locate.h"
 #include "data/models/femwater/femwater_model.h"
 #include "work/models/femwater/files/geometry_file.h"
 #include "platform/system/atomic_file.h"

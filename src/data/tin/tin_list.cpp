@@ -8,7 +8,6 @@
 #include "data/datasets/values.h"
 #include "data/tin/tinlocate.h"
 #include "render/render_hooks.h"
-#include "render/scene/scene_hooks.h"
 #include "data/datasets/material.h"
 #include "foundation/trilist.h"
 #include "ui/select/marks/icons.h"

@@ -10,7 +10,6 @@
 #include "foundation/numeric.h"
 #include "foundation/predicates.h"
 #include "data/grid/grid.h"
-#include "render/view/view.h"
 #include "data/tin/tin.h"
 #include "data/tin/vertex_geometry.h"
 

@@ -44,7 +44,6 @@
 #include "data/tin/tin_check.h"
 #include "data/tin/tin_options.h"
 #include "data/tin/triangle_records.h"
-#include "toolkit/drawing/draw.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
 #include "data/common/module_codes.h"

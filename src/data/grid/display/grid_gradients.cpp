@@ -22,8 +22,6 @@
 #include "foundation/messages.h"
 #include "foundation/progress.h"
 #include "foundation/parallel.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/status.h"
 
 CellGradientBuffers gdCellGradients;
 LayerContourInfo gdLayerContourInfo;

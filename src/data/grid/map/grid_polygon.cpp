@@ -1,5 +1,4 @@
 // Activating the grid cells inside a map polygon.
-#include "ui/grid/map/grid_from_map.h"
 
 #include "foundation/geom2d.h"
 #include "data/grid/grid.h"

@@ -12,7 +12,6 @@
 #include "data/map/dxf/dxf.h"
 #include "data/map/dxf/dxf_geometry.h"
 #include "data/map/dxf/dxf_internal.h"
-#include "render/geometry/stroke_font.h"
 #include "foundation/trilist.h"
 #include "foundation/messages.h"
 

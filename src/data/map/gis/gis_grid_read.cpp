@@ -25,7 +25,6 @@
 #include "foundation/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "foundation/progress.h"
-#include "toolkit/controls/controls.h"
 #include "data/common/module_codes.h"
 
 int giLastGridKind = 0;

@@ -24,7 +24,6 @@
 #include "data/map/topology/build_polygons.h"
 #include "foundation/messages.h"
 #include "foundation/predicates.h"
-#include "toolkit/services/messages.h"
 #include "foundation/progress.h"
 
 namespace {

@@ -12,7 +12,6 @@
 #include "work/display/contour/contour.h"
 #include "data/display/contour_options.h"
 #include "data/mesh/mesh.h"
-#include "render/render_hooks.h"
 #include "foundation/trilist.h"
 #include "foundation/messages.h"
 

@@ -11,7 +11,6 @@
 #include "work/display/iso/iso_build.h"
 #include "work/display/iso/isosurface_data.h"
 #include "foundation/hash.h"
-#include "ui/grid/display/grid_display.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_local_frame.h"
 #include "data/datasets/material.h"

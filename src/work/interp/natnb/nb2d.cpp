@@ -23,9 +23,6 @@
 #include "foundation/messages.h"
 #include "foundation/progress.h"
 #include "work/interp/natnb/nb_fit_kernel.h"
-#include "toolkit/services/messages.h"
-#include "toolkit/services/standard_dialogs.h"
-#include "toolkit/services/status.h"
 #include "foundation/parallel.h"
 
 bool iniAllocateMatrix(int n);

@@ -8,7 +8,7 @@
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/edit/mesh_edit.h"
 #include "data/mesh/element_topology.h"
-#include "ui/mesh/mesh_locate.h"
+#include "data/mesh/mesh_locate.h"
 #include "work/mesh/triangulate/mesh_triangulate.h"
 #include "foundation/progress.h"
 

@@ -14,7 +14,7 @@
 #include "foundation/predicates.h"
 #include "data/mesh/edit/mesh_edit.h"
 #include "data/mesh/element_topology.h"
-#include "ui/mesh/mesh_locate.h"
+#include "data/mesh/mesh_locate.h"
 #include "work/mesh/triangulate/mesh_triangulate.h"
 #include "ui/select/selection/mesh_node_selection.h"
 #include "foundation/messages.h"

@@ -3,9 +3,7 @@
 
 #include "foundation/settings_file.h"
 #include "work/models/femwater/check/femwater_check.h"
-#include "toolkit/controls/controls.h"
 #include "foundation/messages.h"
-#include "toolkit/toolkit.h"
 
 FemwaterCheckOptions femwaterCheckOptions;
 

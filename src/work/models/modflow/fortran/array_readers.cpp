@@ -14,10 +14,8 @@
 #include "data/grid/grid.h"
 #include "data/models/modflow/cell_data.h"
 #include "work/models/modflow/fortran/fixed_fields.h"
-#include "toolkit/services/file_dialogs.h"
 #include "foundation/messages.h"
 #include "platform/system/files.h"
-#include "toolkit/services/messages.h"
 
 namespace {
 

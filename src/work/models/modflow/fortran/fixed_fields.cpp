@@ -11,7 +11,6 @@
 #include "data/grid/grid.h"
 #include "foundation/messages.h"
 #include "platform/system/process.h"
-#include "toolkit/services/messages.h"
 
 namespace {
 
