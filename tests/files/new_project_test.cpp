@@ -46,6 +46,7 @@ protected:
         ScratchTest::SetUp();
         calls.clear();
         ASSERT_TRUE(vwAllocViewMatrices());
+        savedHooks_ = daDeleteHooks;
         daDeleteHooks = DaDeleteHooks{};
         // Iso-surface records built on the 3D grid, one value set.
         isFreeIsoSurfaces();
@@ -57,7 +58,9 @@ protected:
     void TearDown() override {
         isFreeIsoSurfaces();
         isoSurfaceData.owner = ioNone;
-        daDeleteHooks = DaDeleteHooks{};
+        // The subsystems' deleters as they were: a later test's New Project
+        // must still empty the map.
+        daDeleteHooks = savedHooks_;
         xsDeleteAllXSections();
         vwFreeViewMatrices();
         ScratchTest::TearDown();
@@ -85,6 +88,7 @@ protected:
         makeDataSet(&gd3DGrid.scalarDataSets, "b", {{0.0, std::vector<float>(8, 1.0f), {}}});
         gd3DGrid.scalarDataSets.active = gd3DGrid.scalarDataSets.first;
     }
+    DaDeleteHooks savedHooks_{};
 };
 
 TEST_F(NewProject, EmptiesEverythingAndReturnsToPlanView) {

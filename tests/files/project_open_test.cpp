@@ -72,6 +72,10 @@ protected:
         previous_ = gnSetMessagePresenter(record);
         ASSERT_TRUE(vwAllocViewMatrices());
         if (!mlMaterialList) mlMaterialList = mlInitializeMaterialList();
+        // Whatever an earlier test left (a map, a mesh) is no part of the
+        // project these tests save.
+        daNewProject();
+        mlMaterialList = mlInitializeMaterialList();
         daResetFileNames();
     }
     void TearDown() override {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -294,6 +295,9 @@ TEST(FlowTraceTexture, HalfSizeBottomRowFirstAndBrightBlocksStayInAByte) {
     EXPECT_EQ(red(0, 1), 25);
     EXPECT_EQ(red(1, 0), 102) << "100 on the palette's nearest level";
     EXPECT_EQ(red(1, 1), 0);
+    // The texels the read made are the test's own.
+    std::free(texture.image.texels);
+    texture.image.texels = nullptr;
     txiReleaseTexImage(&texture, 3);
 
     EXPECT_NE(fliWriteTraceTexture(blank(1, 6), file), 0) << "no texel wide";

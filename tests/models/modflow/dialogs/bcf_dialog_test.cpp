@@ -307,6 +307,7 @@ TEST_F(BCFDialog, ItsExportIsReadBackByAFortranProgram) {
                                    std::to_string(dims(1)),
                                path, out),
                    expectedBcf(form), path);
+        resetModel();
     }
 }
 #endif
