@@ -25,6 +25,7 @@
 #include "ui/common/shell_services.h"
 #include "ui/display/shading/shading_options.h"
 #include "view_dialogs_fixture.h"
+#include "ui/files/new_project.h"
 
 namespace shading_options_test {
 namespace {
@@ -237,6 +238,9 @@ TEST(ShadingOptions, NoPictureGoesToTheRayTracerBeforeTheDialogRuns) {
         return 0;
     };
     runProgram([] {
+        // No object an earlier test left behind is drawn: its materials
+        // may be gone.
+        daNewProject();
         inModule(MODULE_TIN);
         sdShadingMethod = INT_MAX;
         sdFlatMethod = 1;
