@@ -101,6 +101,8 @@ TEST(DxfSceneExport, TheExportedTinReadsBackAsItsEntitiesPerLayer) {
         std::vector<std::pair<int, std::string>> told;
         static auto* sink = &told;
         gnSetMessagePresenter([](int kind, const char* text) { sink->emplace_back(kind, text ? text : ""); });
+        // Only what the startup file holds is in the scene.
+        daNewProject();
         if (!mlMaterialList) mlMaterialList = mlInitializeMaterialList();
         startupFiles = {(dir / "site.sup").string()};
         gsOpenStartupFiles();

@@ -61,6 +61,9 @@ protected:
         // The subsystems' deleters as they were: a later test's New Project
         // must still empty the map.
         daDeleteHooks = savedHooks_;
+        // The text SetUp put on the map goes too, when the test's own
+        // deleters left it.
+        if (mwTextList) mwFreeMapTexts();
         xsDeleteAllXSections();
         vwFreeViewMatrices();
         ScratchTest::TearDown();
