@@ -6,6 +6,7 @@
 #include "foundation/trilist.h"
 #include "render/geometry/primitives.h"
 #include "render/shading/shade_groups.h"
+#include "render/shading/hidden_line_pass.h"
 #include "render/shading/shade_pass.h"
 
 namespace {
@@ -53,6 +54,29 @@ bool bhiShade(SdShadePass* pass) {
     return ok;
 }
 
+// The cylinders of the shading pass, each in its pair's first contact's
+// colour; boreholes are never data coloured.
+void bhiLines(SdHiddenLinePass* pass) {
+    const BoreholeDisplayOptions& o = boreholeDisplay;
+    if (o.displayType != 0 || !o.fillSegments || !o.displayStratigraphy) return;
+    TriList* list = nullptr;
+    for (const Borehole* b = boreholeList; b && !pass->failed; b = b->next) {
+        if (!b->visible) continue;
+        const int pairs = bhiPairCount(b);
+        int index = 0;
+        for (const BoreholeContact* c = b->contacts; c && c->next && !pass->failed; c = c->next, ++index) {
+            if (bhiSamePosition(c, c->next)) continue;
+            CylinderPrimitive cylinder{};
+            bhStratigraphyCylinder(b, index, pairs, &cylinder);
+            dpSetUpPrimitiveFrame(&cylinder, prCylinder);
+            if (!prTesselatePrimitive(prCylinder, &cylinder, &list, 2, 1.0, 0.0, 0.0)) continue;
+            const int color = c->material ? c->material->color : 1;
+            sdiStoreHiddenLinePolygons(*pass, list, sdiHiddenLineColour(*pass, color, false), 0.0);
+        }
+    }
+    soFreeTriList(&list);
+}
+
 }  // namespace
 
 void bhStratigraphyCylinder(const Borehole* hole, int index, int pairs, CylinderPrimitive* out) {
@@ -76,4 +100,5 @@ void bhConnectShading() {
     SdSceneGroupEntry& e = sdSceneGroups[SD_GROUP_BOREHOLES];
     e.count = bhiCount;
     e.shade = bhiShade;
+    e.hiddenLines = bhiLines;
 }
