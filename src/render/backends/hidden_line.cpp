@@ -10,6 +10,7 @@
 
 #include "foundation/geom3d.h"
 #include "foundation/hash.h"
+#include "foundation/heap.h"
 #include "foundation/messages.h"
 #include "foundation/util.h"
 #include "render/style/draw_calls.h"
@@ -33,7 +34,9 @@ struct HlPass {
     int vectorCount = 0;
     std::vector<HlVect> vectors;
     std::vector<HlPoly> polys;
-    std::vector<std::int32_t> polyIds;  // every polygon's point ids, one after another
+    // Every polygon's point ids, one after another, grown by half.
+    std::int32_t* polyIds = nullptr;
+    std::size_t idCount = 0, idCapacity = 0;
     double xMin = 10000.0, yMin = 10000.0, xMax = 0.0, yMax = 0.0;
     double width = 0.0, height = 0.0;
     // The two bin grids: n x n cells, [column][row], with their scales.
@@ -55,6 +58,7 @@ struct HlPass {
 };
 
 HlPass hl;
+HlPieceOutput hlPieceOutput = nullptr;
 
 bool hliFinite(const ClipVertex& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
@@ -70,7 +74,7 @@ void hliFreeBins(std::vector<HlBin>& bins) {
 bool hliEnter(HlBin& bin, std::int32_t id) {
     if (bin.count == bin.capacity) {
         const int grown = bin.capacity < 5 ? 5 : bin.capacity + bin.capacity / 2;
-        auto* items = static_cast<std::int32_t*>(std::realloc(bin.items, sizeof(std::int32_t) * static_cast<std::size_t>(grown)));
+        auto* items = static_cast<std::int32_t*>(utRealloc(bin.items, sizeof(std::int32_t) * static_cast<std::size_t>(grown)));
         if (!items) return false;
         bin.items = items;
         bin.capacity = grown;
@@ -200,7 +204,7 @@ bool hliPrePoly() {
     }
     for (std::size_t i = 0; i < hl.polys.size(); ++i) {
         HlPoly& p = hl.polys[i];
-        const std::int32_t* ids = &hl.polyIds[static_cast<std::size_t>(p.first)];
+        const std::int32_t* ids = hl.polyIds + p.first;
         for (int k = 0; k < 3; ++k) {
             p.min[k] = HUGE_VAL;
             p.max[k] = -HUGE_VAL;
@@ -247,8 +251,8 @@ double hliPlaneValue(const double* plane, const Mpoint3& p) {
 }
 
 bool hliShareEdge(const HlPoly& p, const HlPoly& q) {
-    const std::int32_t* a = &hl.polyIds[static_cast<std::size_t>(p.first)];
-    const std::int32_t* b = &hl.polyIds[static_cast<std::size_t>(q.first)];
+    const std::int32_t* a = hl.polyIds + p.first;
+    const std::int32_t* b = hl.polyIds + q.first;
     const int m = p.count, n = q.count;
     for (int i = 0; i < m; ++i)
         for (int j = 0; j < n; ++j) {
@@ -265,7 +269,7 @@ double hliAxis(const Mpoint3& p, int k) { return k == 0 ? p.x : k == 1 ? p.y : p
 // The parameters where the polygon's outline crosses the plane, along the
 // line of axis k: false unless exactly two.
 bool hliCrossings(const HlPoly& poly, const double* plane, int k, double lk, double* t) {
-    const std::int32_t* ids = &hl.polyIds[static_cast<std::size_t>(poly.first)];
+    const std::int32_t* ids = hl.polyIds + poly.first;
     const int m = poly.count;
     int found = 0;
     for (int e = 0; e < m && found < 2; ++e) {
@@ -409,7 +413,7 @@ int hliIntersectVectors(int ei, int oi) {
 }
 
 bool hliOwnOutline(const HlPoly& p) {
-    const std::int32_t* ids = &hl.polyIds[static_cast<std::size_t>(p.first)];
+    const std::int32_t* ids = hl.polyIds + p.first;
     try {
         hl.outlineX.resize(static_cast<std::size_t>(p.count) + 1);
         hl.outlineY.resize(static_cast<std::size_t>(p.count) + 1);
@@ -467,7 +471,10 @@ int hliDrawVectors(int n) {
                         after = true;
                         continue;
                     }
-                    if (after && !(hl.vectors[static_cast<std::size_t>(oi)].min[2] < e.max[2])) break;
+                    // A vector that starts level with this one's far end
+                    // still counts: an intersection line meeting an edge at
+                    // its farthest point splits it there.
+                    if (after && hl.vectors[static_cast<std::size_t>(oi)].min[2] > e.max[2]) break;
                     std::int32_t& last = hl.lastVector[static_cast<std::size_t>(oi)];
                     if (last != ei && hliIntersectVectors(ei, oi) != 0) return 1;
                     last = ei;
@@ -496,13 +503,29 @@ int hliDrawVectors(int n) {
             const Mpoint3& p = hl.split[k - 1];
             const Mpoint3& q = hl.split[k];
             const Mpoint3 m{(p.x + q.x) / 2.0, (p.y + q.y) / 2.0, (p.z + q.z) / 2.0};
-            if (hliHidden(m, e))
+            const bool hidden = hliHidden(m, e);
+            if (hidden)
                 rdMoveTo(q.x, q.y);
             else
                 rdLineTo(q.x, q.y);
+            if (hlPieceOutput) {
+                const double from[3] = {p.x, p.y, p.z}, to[3] = {q.x, q.y, q.z};
+                hlPieceOutput(from, to, !hidden);
+            }
         }
     }
     return 0;
+}
+
+// Room for more ids in the one id array, grown by half.
+bool hliIdRoom(std::size_t more) {
+    if (hl.idCount + more <= hl.idCapacity) return true;
+    const std::size_t grown = std::max(hl.idCount + more, hl.idCapacity + hl.idCapacity / 2 + 16);
+    auto* ids = static_cast<std::int32_t*>(utRealloc(hl.polyIds, sizeof(std::int32_t) * grown));
+    if (!ids) return false;
+    hl.polyIds = ids;
+    hl.idCapacity = grown;
+    return true;
 }
 
 void hliFreeTables() {
@@ -517,6 +540,7 @@ void hliFreeHiddenLine() {
     hliFreeTables();
     std::free(hl.points);
     std::free(hl.ends);
+    std::free(hl.polyIds);
     hliFreeBins(hl.vectorBins);
     hliFreeBins(hl.polyBins);
     hl = HlPass{};
@@ -539,9 +563,9 @@ int hlInitHiddenLine(int colourCount, long long estimate) {
         ok = hl.pointTable && hl.vectorTable;
     }
     if (ok) {
-        hl.points = static_cast<Mpoint3*>(std::malloc(sizeof(Mpoint3) * static_cast<std::size_t>(hl.pointTable->capacity)));
-        hl.ends = static_cast<HashEdge*>(std::malloc(sizeof(HashEdge) * static_cast<std::size_t>(hl.vectorTable->capacity)));
-        ok = hl.points && hl.ends && hliVectorRoom();
+        hl.points = static_cast<Mpoint3*>(utMalloc(sizeof(Mpoint3) * static_cast<std::size_t>(hl.pointTable->capacity)));
+        hl.ends = static_cast<HashEdge*>(utMalloc(sizeof(HashEdge) * static_cast<std::size_t>(hl.vectorTable->capacity)));
+        ok = hl.points && hl.ends && hliVectorRoom() && hliIdRoom(3 * static_cast<std::size_t>(polygons));
     }
     if (!ok) {
         gnOutOfMemory("hlInitHiddenLine");
@@ -677,21 +701,18 @@ int hlStorePoly(int n, const ClipVertex* points, const int*, int, const void*, c
         undo();
         return 0;
     }
-    try {
-        const std::size_t first = hl.polyIds.size();
-        if (hl.polyIds.size() + kept.size() > hl.polyIds.capacity())
-            hl.polyIds.reserve(hl.polyIds.capacity() + hl.polyIds.capacity() / 2 + kept.size() + 16);
-        hl.polyIds.insert(hl.polyIds.end(), kept.begin(), kept.end());
-        HlPoly p{};
-        p.colour = colour;
-        p.count = m;
-        p.first = static_cast<std::int32_t>(first);
-        hl.polys.push_back(p);
-    } catch (const std::bad_alloc&) {
+    if (!hliIdRoom(kept.size()) || hl.idCount + kept.size() > static_cast<std::size_t>(INT_MAX)) {
         gnOutOfMemory("hlStorePoly");
         undo();
         return 1;
     }
+    HlPoly p{};
+    p.colour = colour;
+    p.count = m;
+    p.first = static_cast<std::int32_t>(hl.idCount);
+    std::copy(kept.begin(), kept.end(), hl.polyIds + hl.idCount);
+    hl.idCount += kept.size();
+    hl.polys.push_back(p);  // room was made above
     return 0;
 }
 
@@ -773,6 +794,8 @@ int hliClassifyPt2D(const double* xs, const double* ys, int n, double x, double 
     std::fflush(stdout);
     return 1;
 }
+
+void hlSetPieceOutput(HlPieceOutput output) { hlPieceOutput = output; }
 
 void hliPassCounts(int* polygons, int* vectors, int* points) {
     if (polygons) *polygons = static_cast<int>(hl.polys.size());

@@ -77,6 +77,13 @@ void hliFreeHiddenLine();
 // 0.001).
 int hliClassifyPt2D(const double* xs, const double* ys, int n, double x, double y);
 
+// Every piece the drawing decides on, its ends in canvas pixels with their
+// depth (0..4095) and whether it was drawn, also goes to this function
+// while one is set (null: none), for holding the choices against a depth
+// buffer.
+using HlPieceOutput = void (*)(const double* from, const double* to, bool drawn);
+void hlSetPieceOutput(HlPieceOutput output);
+
 // Counts of the pass now held, for tests: polygons kept, vectors, points.
 void hliPassCounts(int* polygons, int* vectors, int* points);
 // Vector i of the pass: its two point ids and the record; false when out of range.
