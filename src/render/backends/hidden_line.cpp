@@ -376,6 +376,7 @@ bool hliPreVect(int n) {
 int hliIntersectVectors(int ei, int oi) {
     const HlVect& e = hl.vectors[static_cast<std::size_t>(ei)];
     const HlVect& o = hl.vectors[static_cast<std::size_t>(oi)];
+    if (o.colour == 0) return 0;
     if (o.max[0] < e.min[0] || o.max[1] < e.min[1] || e.max[0] < o.min[0] || e.max[1] < o.min[1]) return 0;
     const HashEdge& ee = hl.ends[ei];
     const HashEdge& oe = hl.ends[oi];
@@ -450,6 +451,7 @@ int hliDrawVectors(int n) {
     int current = 0;
     for (int ei = 0; ei < n; ++ei) {
         HlVect& e = hl.vectors[static_cast<std::size_t>(ei)];
+        if (e.colour == 0) continue;  // dropped with a polygon that failed
         HashEdge& ends = hl.ends[ei];
         const bool xMajor = std::fabs(e.a) <= std::fabs(e.b);
         if ((xMajor && e.b > 0.0) || (!xMajor && e.a < 0.0)) {
@@ -612,7 +614,7 @@ int hlStoreVect(const ClipVertex* points, const int*, int poly0, int poly1, int 
     const int index = hliFindOrAddVector(p, q, &isNew, "hlStoreVect");
     if (index < 0) return 1;
     HlVect& v = hl.vectors[static_cast<std::size_t>(index)];
-    if (isNew) {
+    if (isNew || v.colour == 0) {
         v.poly0 = poly0;
         v.poly1 = poly1;
     }
@@ -667,15 +669,25 @@ int hlStorePoly(int n, const ClipVertex* points, const int*, int, const void*, c
     const int self = static_cast<int>(hl.polys.size());
     // The vectors this polygon touched, with what they held before, so that
     // a polygon not retained leaves no reference to its index behind.
-    auto undo = [&]() {
+    // A polygon that fails is lost whole: the edges it added are dropped
+    // (colour 0, never drawn); one that merged to fewer than three points
+    // leaves them as free vectors.
+    auto undo = [&](bool lose) {
         for (const HlPass::Touched& u : touched) {
             HlVect& v = hl.vectors[static_cast<std::size_t>(u.index)];
-            if (u.isNew)
+            if (u.isNew) {
                 v.poly0 = v.poly1 = -1;
-            else
+                if (lose) v.colour = 0;
+            } else {
                 v.poly1 = u.poly1;
+            }
         }
     };
+    // The room its ids need, before anything of it is stored.
+    if (m >= 3 && (!hliIdRoom(kept.size()) || hl.idCount + kept.size() > static_cast<std::size_t>(INT_MAX))) {
+        gnOutOfMemory("hlStorePoly");
+        return 1;
+    }
     for (int i = m - 1; i >= 0; --i) {
         if (!keptFlags[static_cast<std::size_t>(i)]) continue;
         const int a = kept[static_cast<std::size_t>(i)], b = kept[static_cast<std::size_t>((i + 1) % m)];
@@ -685,10 +697,12 @@ int hlStorePoly(int n, const ClipVertex* points, const int*, int, const void*, c
         bool isNew = false;
         const int index = hliFindOrAddVector(a, b, &isNew, "hlStorePoly");
         if (index < 0) {
-            undo();
+            undo(true);
             return 1;
         }
         HlVect& v = hl.vectors[static_cast<std::size_t>(index)];
+        // A vector dropped with a failed polygon starts again.
+        if (v.colour == 0) isNew = true;
         touched.push_back(HlPass::Touched{index, isNew, v.poly1});  // room for n was made
         if (isNew) {
             v.poly0 = v.poly1 = self;
@@ -698,13 +712,8 @@ int hlStorePoly(int n, const ClipVertex* points, const int*, int, const void*, c
         }
     }
     if (m < 3) {
-        undo();
+        undo(false);
         return 0;
-    }
-    if (!hliIdRoom(kept.size()) || hl.idCount + kept.size() > static_cast<std::size_t>(INT_MAX)) {
-        gnOutOfMemory("hlStorePoly");
-        undo();
-        return 1;
     }
     HlPoly p{};
     p.colour = colour;

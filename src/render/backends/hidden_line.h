@@ -39,7 +39,7 @@ struct HlVect {
     std::int32_t poly0, poly1;  // the polygons it is an edge of, -1 for a free vector
     double a, b, c;             // its screen line a x + b y + c = 0
     double min[3], max[3];
-    std::int32_t colour;
+    std::int32_t colour;  // 1-based colour index; 0 for one dropped with a polygon that failed
 };
 
 struct HlBin {
