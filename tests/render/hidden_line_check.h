@@ -10,8 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstddef>
 #include <sstream>
 #include <string>
@@ -103,9 +101,6 @@ inline DepthAgreement holdAgainstDepthBuffer(MesaReference& gl, int width, int h
             a.agreed += length;
             continue;
         }
-        if (std::getenv("HL_DIS") && length > 2)
-            std::printf("dis (%g %g %g)-(%g %g %g) drawn %d buf %g\n", p.from[0], p.from[1], p.from[2], p.to[0], p.to[1],
-                        p.to[2], p.drawn, at(i, j) * 4095);
         // A step: a neighbour answers the other way, or the piece lies
         // within the buffer's change over one pixel of its surface, where
         // the polygon offset (which grows with that change) decides.

@@ -29,7 +29,6 @@
 #include "render/shading/shaded_render.h"
 #include "render/tin_builder.h"
 #include "render/trilist_builder.h"
-#include "render/view/view.h"
 #include "render/view_fixture.h"
 #include "support/message_log.h"
 #include "ui/geology/sections/section_shade.h"
@@ -354,16 +353,14 @@ TEST(HiddenLinePicture, TheCrossingTinsAgreeWithMesasDepthBuffer) {
             const char* what;
             double theta, alpha;
         };
-        const Case cases[] = {{"from above", 0.0, 90.0}, {"oblique", 30.0, 35.0}};
+        // Oblique views: from straight above, each TIN's outline runs on
+        // the screen exactly along the other's, at another depth, and a
+        // depth test at pixel centres cannot tell which of two coincident
+        // lines a piece is.
+        const Case cases[] = {{"oblique", 30.0, 35.0}, {"low, from the other side", 200.0, 20.0}};
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
             ASSERT_TRUE(frameSceneView(c.theta, c.alpha, 1.0));
-            // Off the pixel centres by a fraction: from above, the TINs'
-            // outlines would run through a row of centres, where the
-            // reference's fill rule and our outline rule may each go
-            // either way.
-            vwView.xOffset += 0.3;
-            vwView.yOffset += 0.3;
             SdShadePass pass;
             sdiSetUpPass(&pass, 0, width, height);
             std::vector<zuvtest::DepthPolygon> polygons;
