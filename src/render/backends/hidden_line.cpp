@@ -107,7 +107,9 @@ bool hliVectorRoom() {
     const std::size_t want = static_cast<std::size_t>(std::max(hl.vectorTable->capacity, hl.vectorTable->count));
     if (hl.vectors.size() >= want) return true;
     try {
-        hl.vectors.resize(want);
+        // By half at least: the table grows by a fifth, and each growth of
+        // the records would otherwise copy them all again.
+        hl.vectors.resize(std::max(want, hl.vectors.size() + hl.vectors.size() / 2));
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -561,7 +563,9 @@ int hlInitHiddenLine(int colourCount, long long estimate) {
     }
     if (ok) {
         hl.pointTable = utHashTableInit(std::max(1, polygons / 2));
-        hl.vectorTable = utHashTableInit(polygons);
+        // A surface has about one and a half edges a triangle: room for
+        // them from the start spares the table many growths.
+        hl.vectorTable = utHashTableInitWithRoom(polygons, polygons + polygons / 2);
         ok = hl.pointTable && hl.vectorTable;
     }
     if (ok) {
