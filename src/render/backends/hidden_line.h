@@ -27,19 +27,21 @@ struct HlCol {
     double red, green, blue;
 };
 
+// The fields the tests of the drawing read first come first, so that they
+// share a cache line.
 struct HlPoly {
+    double min[3], max[3];
+    double plane[4];      // unit plane through its points, c >= 0: positive values lie behind
     std::int32_t colour;  // 1-based colour index
     std::int32_t count;   // points after merging
     std::int32_t first;   // where its point ids start in the pass's one id array
-    double plane[4];      // unit plane through its points, c >= 0: positive values lie behind
-    double min[3], max[3];
 };
 
 struct HlVect {
+    double min[3], max[3];
+    std::int32_t colour;        // 1-based colour index; 0 for one dropped with a polygon that failed
     std::int32_t poly0, poly1;  // the polygons it is an edge of, -1 for a free vector
     double a, b, c;             // its screen line a x + b y + c = 0
-    double min[3], max[3];
-    std::int32_t colour;  // 1-based colour index; 0 for one dropped with a polygon that failed
 };
 
 struct HlBin {

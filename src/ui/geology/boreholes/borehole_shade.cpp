@@ -31,7 +31,10 @@ void bhiCount(long long* count, bool*) {
     }
 }
 
-bool bhiShade(SdShadePass* pass) {
+// Each stratigraphy cylinder of the shown boreholes, tessellated, with its
+// pair's first contact's colour, until f returns false.
+template <class F>
+bool bhiEachCylinder(F f) {
     const BoreholeDisplayOptions& o = boreholeDisplay;
     if (o.displayType != 0 || !o.fillSegments || !o.displayStratigraphy) return true;
     TriList* list = nullptr;
@@ -46,35 +49,25 @@ bool bhiShade(SdShadePass* pass) {
             bhStratigraphyCylinder(b, index, pairs, &cylinder);
             dpSetUpPrimitiveFrame(&cylinder, prCylinder);
             if (!prTesselatePrimitive(prCylinder, &cylinder, &list, 2, 1.0, 0.0, 0.0)) continue;
-            const int color = c->material ? c->material->color : 1;
-            ok = sdiShadeTriList(*pass, list, color, false, 0, nullptr, 0.0, false);
+            ok = f(list, c->material ? c->material->color : 1);
         }
     }
     soFreeTriList(&list);
     return ok;
 }
 
-// The cylinders of the shading pass, each in its pair's first contact's
-// colour; boreholes are never data coloured.
+bool bhiShade(SdShadePass* pass) {
+    return bhiEachCylinder(
+        [&](TriList* list, int color) { return sdiShadeTriList(*pass, list, color, false, 0, nullptr, 0.0, false); });
+}
+
+// The same cylinders in the hidden-line picture; boreholes are never data
+// coloured.
 void bhiLines(SdHiddenLinePass* pass) {
-    const BoreholeDisplayOptions& o = boreholeDisplay;
-    if (o.displayType != 0 || !o.fillSegments || !o.displayStratigraphy) return;
-    TriList* list = nullptr;
-    for (const Borehole* b = boreholeList; b && !pass->failed; b = b->next) {
-        if (!b->visible) continue;
-        const int pairs = bhiPairCount(b);
-        int index = 0;
-        for (const BoreholeContact* c = b->contacts; c && c->next && !pass->failed; c = c->next, ++index) {
-            if (bhiSamePosition(c, c->next)) continue;
-            CylinderPrimitive cylinder{};
-            bhStratigraphyCylinder(b, index, pairs, &cylinder);
-            dpSetUpPrimitiveFrame(&cylinder, prCylinder);
-            if (!prTesselatePrimitive(prCylinder, &cylinder, &list, 2, 1.0, 0.0, 0.0)) continue;
-            const int color = c->material ? c->material->color : 1;
-            sdiStoreHiddenLinePolygons(*pass, list, sdiHiddenLineColour(*pass, color, false), 0.0);
-        }
-    }
-    soFreeTriList(&list);
+    bhiEachCylinder([&](TriList* list, int color) {
+        sdiStoreHiddenLinePolygons(*pass, list, sdiHiddenLineColour(*pass, color, false), 0.0);
+        return !pass->failed;
+    });
 }
 
 }  // namespace
