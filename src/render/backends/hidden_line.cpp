@@ -44,7 +44,9 @@ struct HlPass {
     std::vector<HlBin> vectorBins, polyBins;
     double vsx = 0.0, vsy = 0.0, psx = 0.0, psy = 0.0;
     std::vector<std::int32_t> lastPoly, lastVector;
-    std::vector<Mpoint3> split;
+    // The split points of the vector being drawn, grown by half.
+    Mpoint3* split = nullptr;
+    std::size_t splitCount = 0, splitCapacity = 0;
     std::vector<double> outlineX, outlineY;  // the polygon being classified against
     // The working lists of the polygon being stored, sized by its points.
     struct Touched {
@@ -59,6 +61,8 @@ struct HlPass {
 
 HlPass hl;
 HlPieceOutput hlPieceOutput = nullptr;
+
+bool hliSplitRoom(std::size_t more);
 
 bool hliFinite(const ClipVertex& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
@@ -405,13 +409,12 @@ int hliIntersectVectors(int ei, int oi) {
     const Mpoint3& e2 = hliPoint(ee.second);
     const double ze = e1.z + s * (e2.z - e1.z);
     if (o1.z + t * (o2.z - o1.z) - ze > 0.001) return 0;
-    try {
-        if (hl.split.capacity() - hl.split.size() <= 1) hl.split.reserve(hl.split.capacity() + hl.split.capacity() / 2 + 10);
-        hl.split.push_back(Mpoint3{x, y, ze});
-    } catch (const std::bad_alloc&) {
+    // The list keeps a free place for the vector's far end.
+    if (!hliSplitRoom(2)) {
         gnOutOfMemory("hliIntersectVectors");
         return 1;
     }
+    hl.split[hl.splitCount++] = Mpoint3{x, y, ze};
     return 0;
 }
 
@@ -462,8 +465,8 @@ int hliDrawVectors(int n) {
             e.b = -e.b;
             e.c = -e.c;
         }
-        hl.split.clear();
-        hl.split.push_back(hliPoint(ends.first));
+        hl.splitCount = 0;
+        hl.split[hl.splitCount++] = hliPoint(ends.first);  // room for two is kept
         const HlCells cells = hliCellsOf(e.min, e.max, hl.vectorGrid, hl.vsx, hl.vsy);
         for (int c = cells.c0; c <= cells.c1; ++c)
             for (int r = cells.r0; r <= cells.r1; ++r) {
@@ -484,17 +487,14 @@ int hliDrawVectors(int n) {
                     last = ei;
                 }
             }
-        try {
-            hl.split.push_back(hliPoint(ends.second));
-        } catch (const std::bad_alloc&) {
-            gnOutOfMemory("hliIntersectVectors");
-            return 1;
-        }
-        if (hl.split.size() > 2) {
+        hl.split[hl.splitCount++] = hliPoint(ends.second);
+        Mpoint3* const first = hl.split;
+        Mpoint3* const last = hl.split + hl.splitCount;
+        if (hl.splitCount > 2) {
             if (xMajor)
-                std::sort(hl.split.begin(), hl.split.end(), [](const Mpoint3& u, const Mpoint3& v) { return u.x < v.x; });
+                std::sort(first, last, [](const Mpoint3& u, const Mpoint3& v) { return u.x < v.x; });
             else
-                std::sort(hl.split.begin(), hl.split.end(), [](const Mpoint3& u, const Mpoint3& v) { return u.y < v.y; });
+                std::sort(first, last, [](const Mpoint3& u, const Mpoint3& v) { return u.y < v.y; });
         }
         rdMoveTo(hl.split[0].x, hl.split[0].y);
         if (e.colour != current && e.colour >= 1 && e.colour <= static_cast<int>(hl.colours.size())) {
@@ -503,7 +503,7 @@ int hliDrawVectors(int n) {
             rdSetColorRGB(rgb);
             current = e.colour;
         }
-        for (std::size_t k = 1; k < hl.split.size(); ++k) {
+        for (std::size_t k = 1; k < hl.splitCount; ++k) {
             const Mpoint3& p = hl.split[k - 1];
             const Mpoint3& q = hl.split[k];
             const Mpoint3 m{(p.x + q.x) / 2.0, (p.y + q.y) / 2.0, (p.z + q.z) / 2.0};
@@ -519,6 +519,17 @@ int hliDrawVectors(int n) {
         }
     }
     return 0;
+}
+
+// Room for `more` split points, grown by half.
+bool hliSplitRoom(std::size_t more) {
+    if (hl.splitCount + more <= hl.splitCapacity) return true;
+    const std::size_t grown = std::max(hl.splitCount + more, hl.splitCapacity + hl.splitCapacity / 2);
+    auto* points = static_cast<Mpoint3*>(utRealloc(hl.split, sizeof(Mpoint3) * grown));
+    if (!points) return false;
+    hl.split = points;
+    hl.splitCapacity = grown;
+    return true;
 }
 
 // Room for more ids in the one id array, grown by half.
@@ -545,6 +556,7 @@ void hliFreeHiddenLine() {
     std::free(hl.points);
     std::free(hl.ends);
     std::free(hl.polyIds);
+    std::free(hl.split);
     hliFreeBins(hl.vectorBins);
     hliFreeBins(hl.polyBins);
     hl = HlPass{};
@@ -752,11 +764,7 @@ void hlHidlin() {
         if (!failed) {
             hliSortVectBins();
             hliFreeTables();
-            try {
-                hl.split.reserve(10);
-            } catch (const std::bad_alloc&) {
-                failed = "hlHidlin";
-            }
+            if (!hliSplitRoom(10)) failed = "hlHidlin";
         }
         if (failed) {
             if (*failed) gnOutOfMemory(failed);

@@ -314,9 +314,9 @@ TEST_F(HiddenLine, InputThatIsNotSoundIsLeftOutOrRefused) {
     EXPECT_NEAR(inked(), kSize, 1e-9);
 }
 
-TEST_F(HiddenLine, MemoryThatRunsOutIsReportedOnceByName) {
+TEST_F(HiddenLine, MemoryThatRunsOutIsReportedByName) {
     zuvtest::MessageLog log;
-    bool completed = false;
+    bool completed = false, sawDrawingStop = false;
     for (long fail = 0; fail < 400 && !completed; ++fail) {
         hliFreeHiddenLine();
         rec_.clear();
@@ -335,14 +335,23 @@ TEST_F(HiddenLine, MemoryThatRunsOutIsReportedOnceByName) {
             completed = ok;
             continue;
         }
-        ASSERT_EQ(log.all().size(), 1u) << fail;
         const std::string& text = log.all()[0].second;
+        // Out of memory while drawing stops the drawing, and the warning
+        // that the picture is not whole follows the report.
+        if (text.find("hliIntersectVectors") != std::string::npos) {
+            sawDrawingStop = true;
+            ASSERT_EQ(log.all().size(), 2u) << fail;
+            EXPECT_NE(log.all()[1].second.find("Unknown error. (uiError)"), std::string::npos) << log.all()[1].second;
+            continue;
+        }
+        ASSERT_EQ(log.all().size(), 1u) << fail;
         bool named = false;
-        for (const char* name : {"hlInitHiddenLine", "hlStorePoly", "hliPrePoly", "hliPreVect"})
+        for (const char* name : {"hlInitHiddenLine", "hlStorePoly", "hliPrePoly", "hliPreVect", "hlHidlin"})
             named = named || text.find(name) != std::string::npos;
         EXPECT_TRUE(named) << text;
     }
     EXPECT_TRUE(completed);
+    EXPECT_TRUE(sawDrawingStop);
     hliFreeHiddenLine();
 }
 
