@@ -125,6 +125,9 @@ void sdiStoreHiddenLineSegments(SdHiddenLinePass& pass, TriList* list, int colou
 int sdiDrawHiddenLines(bool overShaded) {
     int window = 0, control = -1;
     rdGetCurrentCanvas(&window, &control);
+    // No window's canvas is current: there is nothing to draw on (asking
+    // for the size of window -1 would try to open it).
+    if (window < 0) return 0;
     int width = 0, height = 0;
     rdGetWindowCanvasSize(&width, &height, window, control);
     const long long count = sdiCountScenePolygons();

@@ -254,6 +254,9 @@ bool sdiShadeTriListSegments(SdShadePass& pass, TriList* list, int colorIndex, S
 int sdiShadeSurfaces() {
     int window = 0, control = -1;
     rdGetCurrentCanvas(&window, &control);
+    // No window's canvas is current: nothing to draw on, and window -1
+    // must not be opened to ask its size.
+    if (window < 0) return 0;
     int width = 0, height = 0;
     rdGetWindowCanvasSize(&width, &height, window, control);
     // A canvas without pixels has nothing to show and nothing failed.
