@@ -43,6 +43,9 @@ struct HlPass {
     int vectorGrid = 0, polyGrid = 0;
     std::vector<HlBin> vectorBins, polyBins;
     double vsx = 0.0, vsy = 0.0, psx = 0.0, psy = 0.0;
+    // The corner both grids start from, fixed when they are made: the
+    // intersection lines' points must not move it.
+    double gridX = 0.0, gridY = 0.0;
     std::vector<std::int32_t> lastPoly, lastVector;
     // The split points of the vector being drawn, grown by half.
     Mpoint3* split = nullptr;
@@ -100,8 +103,8 @@ int hliCell(double v, double origin, double scale, int n) {
 }
 
 HlCells hliCellsOf(const double* min, const double* max, int n, double sx, double sy) {
-    return HlCells{hliCell(min[0], hl.xMin, sx, n), hliCell(max[0], hl.xMin, sx, n), hliCell(min[1], hl.yMin, sy, n),
-                   hliCell(max[1], hl.yMin, sy, n)};
+    return HlCells{hliCell(min[0], hl.gridX, sx, n), hliCell(max[0], hl.gridX, sx, n), hliCell(min[1], hl.gridY, sy, n),
+                   hliCell(max[1], hl.gridY, sy, n)};
 }
 
 const Mpoint3& hliPoint(int id) { return hl.points[id]; }
@@ -189,6 +192,8 @@ bool hliMakeGrid(std::vector<HlBin>& bins, int n) {
 bool hliGridDensity(int vectors, int polygons) {
     hl.vectorGrid = hliTrunc(std::sqrt(0.2 * vectors) + 1.0);
     hl.polyGrid = hliTrunc(std::sqrt(0.25 * polygons) + 1.0);
+    hl.gridX = hl.xMin;
+    hl.gridY = hl.yMin;
     double ex = hl.xMax - hl.xMin, ey = hl.yMax - hl.yMin;
     if (!(ex > 0.0)) ex = 0.01;
     if (!(ey > 0.0)) ey = 0.01;
@@ -436,7 +441,7 @@ bool hliOwnOutline(const HlPoly& p) {
 
 bool hliHidden(const Mpoint3& m, const HlVect& e) {
     if (hl.polyBins.empty() || hl.polys.empty()) return false;
-    const HlBin& bin = hliPolyBin(hliCell(m.x, hl.xMin, hl.psx, hl.polyGrid), hliCell(m.y, hl.yMin, hl.psy, hl.polyGrid));
+    const HlBin& bin = hliPolyBin(hliCell(m.x, hl.gridX, hl.psx, hl.polyGrid), hliCell(m.y, hl.gridY, hl.psy, hl.polyGrid));
     for (int i = 0; i < bin.count; ++i) {
         const int pi = bin.items[i];
         const HlPoly& p = hl.polys[static_cast<std::size_t>(pi)];
