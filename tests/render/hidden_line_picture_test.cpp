@@ -28,6 +28,7 @@
 #include "render/shading/shade_groups.h"
 #include "render/shading/shaded_render.h"
 #include "render/tin_builder.h"
+#include "render/view/view.h"
 #include "render/trilist_builder.h"
 #include "render/view_fixture.h"
 #include "support/message_log.h"
@@ -190,6 +191,37 @@ TEST(HiddenLinePicture, EachModeColoursTheLinesByItsRules) {
         tin.tin()->material = nullptr;
         solidList = solid.next;
         soFreeTriList(&solid.trilist);
+    });
+}
+
+TEST(HiddenLinePicture, LinesGoOverTheScanLinePictureOnlyWhenItWasCompleted) {
+    runSceneWindow([](int width, int height) {
+        SavedGroups saved;
+        const std::int32_t mode = shadingAlgorithm;
+        tnConnectShading();
+        tinDisplay = TinDisplayOptions();
+        tinDisplay.triangles.display = 1;
+        TestTin tin("tin", 4, 4, 100.0, [](double x, double) { return 0.1 * x; });
+        ASSERT_TRUE(frameSceneView(20.0, 50.0, 1.0));
+        shadingAlgorithm = 2;
+        struct Case {
+            const char* what;
+            double xScaleFactor;
+            int result;
+            bool lines;
+        };
+        // Scales that differ stop the shading pass before it draws.
+        const Case cases[] = {{"completed", 1.0, 0, true}, {"stopped", 1.5, 1, false}};
+        const double xScale = vwView.xScale;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            DrawRecorder rec(width, height);
+            vwView.xScale = xScale * c.xScaleFactor;
+            EXPECT_EQ(sdiRenderInMode(), c.result);
+            EXPECT_EQ(rec.count("line") > 0, c.lines);
+        }
+        vwView.xScale = xScale;
+        shadingAlgorithm = mode;
     });
 }
 
