@@ -20,6 +20,7 @@
 #include "data/grid/grid_display_options.h"
 #include "data/tin/tin_options.h"
 #include "foundation/heap.h"
+#include "render/axes/plot_axes.h"
 #include "render/backends/hidden_line.h"
 #include "render/hidden_line_check.h"
 #include "render/scene_window.h"
@@ -127,6 +128,34 @@ TEST(HiddenLinePicture, GroupsComeInTheirOrderAndLineGroupsOnlyInTheHiddenLineMo
         EXPECT_EQ(rec.count("line"), static_cast<int>(c.expected.size()));
     }
     gAsked = nullptr;
+}
+
+TEST(HiddenLinePicture, ThePlotAxesAreDrawnInTheHiddenLineModeOnly) {
+    SavedGroups saved;
+    const PlotAxes axes = axPlotAxes;
+    RenderView view(0, 90, 1, {0, 400, 0, 300});
+    view.recorder.ownCanvas();
+    sdConnectPlotAxesGroup();
+    for (PlotAxis& a : axPlotAxes.axes) {
+        a.line.display = a.label.display = a.ticks.display = a.numbers.display = 0;
+        a.lineList = a.labelList = a.tickLists = a.numberLists = nullptr;
+    }
+    // One axis: a segment along x, in palette colour 12.
+    TriList* line = makeList({{20, 20, 0}, {300, 20, 0}}, {tri(0, 1, 0, 4)});
+    axPlotAxes.displayAxes = 1;
+    axPlotAxes.axes[0].line.display = 1;
+    axPlotAxes.axes[0].line.color = 12;
+    axPlotAxes.axes[0].lineList = line;
+    for (bool overShaded : {false, true}) {
+        view.recorder.clear();
+        EXPECT_EQ(sdiDrawHiddenLines(overShaded), 0);
+        EXPECT_EQ(view.recorder.count("line"), overShaded ? 0 : 1);
+        if (!overShaded) {
+            EXPECT_EQ(lineColours(view.recorder), std::set<int>{12});
+        }
+    }
+    soFreeTriList(&line);
+    axPlotAxes = axes;
 }
 
 TEST(HiddenLinePicture, AnEmptySceneDrawsNothing) {
