@@ -394,6 +394,10 @@ TEST(HiddenLinePicture, AfterAFailedStoreNothingMoreIsStoredAndWhatIsHeldIsDrawn
         // The triangles before the failing one are drawn, none after it.
         double right = 0.0;
         for (const DrawnSegment& s : rec.segments) right = std::max({right, s.x0, s.x1});
+        if (gStoredBeforeFailing == 0) {
+            EXPECT_EQ(rec.segments.size(), 0u);
+            continue;
+        }
         EXPECT_GT(rec.segments.size(), 0u);
         EXPECT_LE(right, 5.0 + 9.0 * (gStoredBeforeFailing - 1) + 8.0 + 1e-9);
     }

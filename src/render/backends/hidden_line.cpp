@@ -32,7 +32,13 @@ struct HlPass {
     HashTable* vectorTable = nullptr;
     HashEdge* ends = nullptr;  // the two point ids of each vector
     int vectorCount = 0;
-    std::vector<HlVect> vectors;
+    // The vector records, parallel to the vector table's array. A record is
+    // written whole when its vector is first stored, so the block is never
+    // cleared, and it grows by half through realloc, which moves a large
+    // block by remapping rather than copying.
+    HlVect* vectors = nullptr;
+    std::size_t vectorCapacity = 0;
+    bool vectorsShort = false;
     std::vector<HlPoly> polys;
     // Every polygon's point ids, one after another, grown by half.
     std::int32_t* polyIds = nullptr;
@@ -112,14 +118,13 @@ const Mpoint3& hliPoint(int id) { return hl.points[id]; }
 // Grows the vector records to the vector table's capacity.
 bool hliVectorRoom() {
     const std::size_t want = static_cast<std::size_t>(std::max(hl.vectorTable->capacity, hl.vectorTable->count));
-    if (hl.vectors.size() >= want) return true;
-    try {
-        // By half at least: the table grows by a fifth, and each growth of
-        // the records would otherwise copy them all again.
-        hl.vectors.resize(std::max(want, hl.vectors.size() + hl.vectors.size() / 2));
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    if (hl.vectorCapacity >= want) return true;
+    // By half at least: the table grows by a fifth.
+    const std::size_t grown = std::max(want, hl.vectorCapacity + hl.vectorCapacity / 2);
+    auto* records = static_cast<HlVect*>(utRealloc(hl.vectors, sizeof(HlVect) * grown));
+    if (!records) return false;
+    hl.vectors = records;
+    hl.vectorCapacity = grown;
     return true;
 }
 
@@ -141,15 +146,21 @@ int hliStorePoint(double x, double y, double z, int* found) {
 // The vector between two point ids (smaller first): its index, with
 // *isNew, or -1 when it could not be stored (after the report).
 int hliFindOrAddVector(int p, int q, bool* isNew, const char* caller) {
+    // A table that holds a vector without a record takes no more.
+    if (hl.vectorsShort) return -1;
     int found = 0;
     const int index = utFindOrAddEdge(hl.vectorTable, &hl.ends, std::min(p, q), std::max(p, q), &found);
     if (index < 0) return -1;
-    hl.vectorCount = hl.vectorTable->count;
     if (!hliVectorRoom()) {
+        // The table has the vector and the records have no room for it:
+        // the vectors drawn are those before it.
+        hl.vectorsShort = true;
         gnOutOfMemory(caller);
         return -1;
     }
+    hl.vectorCount = hl.vectorTable->count;
     *isNew = found == 0;
+    if (*isNew) hl.vectors[index] = HlVect{};
     return index;
 }
 
@@ -562,6 +573,7 @@ void hliFreeHiddenLine() {
     std::free(hl.ends);
     std::free(hl.polyIds);
     std::free(hl.split);
+    std::free(hl.vectors);
     hliFreeBins(hl.vectorBins);
     hliFreeBins(hl.polyBins);
     hl = HlPass{};
@@ -723,7 +735,7 @@ int hlStorePoly(int n, const ClipVertex* points, const int*, int, const void*, c
         }
         HlVect& v = hl.vectors[static_cast<std::size_t>(index)];
         // A vector dropped with a failed polygon starts again.
-        if (v.colour == 0) isNew = true;
+        if (!isNew && v.colour == 0) isNew = true;
         touched.push_back(HlPass::Touched{index, isNew, v.poly1});  // room for n was made
         if (isNew) {
             v.poly0 = v.poly1 = self;

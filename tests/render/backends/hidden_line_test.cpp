@@ -346,7 +346,8 @@ TEST_F(HiddenLine, MemoryThatRunsOutIsReportedByName) {
         }
         ASSERT_EQ(log.all().size(), 1u) << fail;
         bool named = false;
-        for (const char* name : {"hlInitHiddenLine", "hlStorePoly", "hliPrePoly", "hliPreVect", "hlHidlin"})
+        for (const char* name :
+             {"hlInitHiddenLine", "hlStorePoly", "hlStoreVect", "hliPrePoly", "hliPreVect", "hlHidlin"})
             named = named || text.find(name) != std::string::npos;
         EXPECT_TRUE(named) << text;
     }
