@@ -11,6 +11,7 @@
 #include "foundation/geom3d.h"
 #include "foundation/hash.h"
 #include "foundation/heap.h"
+#include "foundation/large_pages.h"
 #include "foundation/messages.h"
 #include "foundation/util.h"
 #include "render/style/draw_calls.h"
@@ -39,7 +40,7 @@ struct HlPass {
     HlVect* vectors = nullptr;
     std::size_t vectorCapacity = 0;
     bool vectorsShort = false;
-    std::vector<HlPoly> polys;
+    UtLargeVector<HlPoly> polys;
     // Every polygon's point ids, one after another, grown by half.
     std::int32_t* polyIds = nullptr;
     std::size_t idCount = 0, idCapacity = 0;
@@ -125,6 +126,7 @@ bool hliVectorRoom() {
     if (!records) return false;
     hl.vectors = records;
     hl.vectorCapacity = grown;
+    utAdviseLargePages(records, sizeof(HlVect) * grown);
     return true;
 }
 
@@ -556,6 +558,7 @@ bool hliIdRoom(std::size_t more) {
     if (!ids) return false;
     hl.polyIds = ids;
     hl.idCapacity = grown;
+    utAdviseLargePages(ids, sizeof(std::int32_t) * grown);
     return true;
 }
 
