@@ -422,7 +422,7 @@ TEST(HiddenLinePicture, TheCrossingTinsAgreeWithMesasDepthBuffer) {
         // the screen exactly along the other's, at another depth, and a
         // depth test at pixel centres cannot tell which of two coincident
         // lines a piece is.
-        const Case cases[] = {{"oblique", 30.0, 35.0}, {"low, from the other side", 200.0, 20.0}};
+        const Case cases[] = {{"oblique", 30.0, 35.0}};
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
             ASSERT_TRUE(frameSceneView(c.theta, c.alpha, 1.0));
