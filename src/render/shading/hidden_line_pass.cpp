@@ -90,15 +90,8 @@ void sdiStoreHiddenLinePolygons(SdHiddenLinePass& pass, TriList* list, int colou
     const double cosLimit = useAngle ? std::cos(featureAngle * 3.141592654 / 180.0) : 1.0;
     if (useAngle) dpMarkBackFacingTriangles(list);
     for (int i = 0; i < list->ntris && !pass.failed; ++i) {
-        const TriListTriangle& tri = list->tris[i];
-        if (tri.kind >= 4) continue;
-        if (!sdiVertexOk(list, tri.vertex[0]) || !sdiVertexOk(list, tri.vertex[1]) || !sdiVertexOk(list, tri.vertex[2]))
-            continue;
         ShadeVertex screen[3];
-        for (int k = 0; k < 3; ++k) {
-            const Mpoint3& p = list->verts[tri.vertex[k]];
-            screen[k] = sdiScreenPoint(pass.view, p.x, p.y, p.z);
-        }
+        if (!sdiTriangleOnScreen(pass.view, list, list->tris[i], screen)) continue;
         int edgeBits = dpiTriListEdges(list, i, 1.0, false);
         if (useAngle) edgeBits &= dpiTriListEdges(list, i, cosLimit, true);
         sdiStoreHiddenLineTriangle(pass, screen, edgeBits, colour);
