@@ -6,6 +6,7 @@
 #include "data/mesh/mesh_options.h"
 #include "foundation/trilist.h"
 #include "render/shading/shade_groups.h"
+#include "render/shading/hidden_line_pass.h"
 #include "render/shading/shade_pass.h"
 #include "render/shading/shaded_render.h"
 #include "work/display/iso/isosurface_data.h"
@@ -46,6 +47,15 @@ bool isiShade(SdShadePass* pass) {
     });
 }
 
+// Iso-surfaces and their caps are drawn black in both modes.
+void isiLines(SdHiddenLinePass* pass) {
+    const double angle = isShadeFeatureAngle();
+    isiEachList([&](TriList* list) {
+        sdiStoreHiddenLinePolygons(*pass, list, 1, angle);
+        return !pass->failed;
+    });
+}
+
 }  // namespace
 
 bool isIsoSurfacesShown() {
@@ -61,4 +71,5 @@ void isConnectShading() {
     SdSceneGroupEntry& e = sdSceneGroups[SD_GROUP_ISO_SURFACES];
     e.count = isiCount;
     e.shade = isiShade;
+    e.hiddenLines = isiLines;
 }

@@ -3,6 +3,7 @@
 #include "data/datasets/material.h"
 #include "foundation/trilist.h"
 #include "render/shading/shade_groups.h"
+#include "render/shading/hidden_line_pass.h"
 #include "render/shading/shade_pass.h"
 #include "work/geology/solids/solid.h"
 
@@ -22,10 +23,20 @@ bool soiShade(SdShadePass* pass) {
     return true;
 }
 
+// Solids are never data coloured.
+void soiLines(SdHiddenLinePass* pass) {
+    for (Solid* s = solidList; s; s = s->next) {
+        if (!s->visible || !s->trilist) continue;
+        const int color = s->material ? s->material->color : 1;
+        sdiStoreHiddenLinePolygons(*pass, s->trilist, sdiHiddenLineColour(*pass, color, false), 0.0);
+    }
+}
+
 }  // namespace
 
 void soConnectShading() {
     SdSceneGroupEntry& e = sdSceneGroups[SD_GROUP_SOLIDS];
     e.count = soiCount;
     e.shade = soiShade;
+    e.hiddenLines = soiLines;
 }
