@@ -106,6 +106,47 @@ int mriRefineHexColumnAtFace(Element* element, const std::int32_t* p, unsigned c
 int mriRefineWedgeColumn(Element* element, unsigned char deleteParent);
 int mriRefineWedgeColumnAtEdge(Element* element, const std::int32_t* p, unsigned char deleteParent);
 
+// ---- Hexahedron transitions ------------------------------------------------------------
+
+// The case of a hexahedron by its flagged corners (mark 1) under
+// refineMethod, and for the cases that take one, the rotation p (canonical
+// corner k is stored slot p[k]) that carries the case's canonical pattern
+// onto them; other cases leave p alone, and *caseValue stays as the caller
+// set it when none is given. Beside vertical columns (method 0) the element's
+// top face orients it, and a pattern that cannot arise there is refused
+// with the Stop message: 1, the bar ended.
+int mriClassifyHexahedron(Element* element, std::int32_t* caseValue, std::int32_t* p);
+// Six tetrahedra about the diagonal from the stored corner to the parent's
+// stored centroid fill the corner's octant, into out[0..5]; only the
+// points and the elements, nothing else (no centroid, no link). 1 when the
+// corner is no slot or something could not be made (what was made then
+// stays, the failing position null), the bar ended when shown.
+int mriSplitHexCornerIntoTets(Element* parent, std::int32_t corner, Element** out);
+// The transition templates by case on canonical corners p; the own
+// sub-elements first, then the corner octants, then the centroids, then the
+// parent goes (deleteParent). 0, or 1 with everything made gone again and
+// the parent as it was. Case 7 also serves 9; 12 serves 17 and 16 serves 20
+// into tetrahedra; 8Retain, 17, 19, 20 and 21 keep fully flagged faces as
+// four quadrilaterals.
+int mriRefineHexTransitionCase1(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineHexTransitionCase2(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineHexTransitionCase3(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineHexTransitionCase4(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineHexTransitionCase5(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineHexTransitionCase6(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineHexTransitionCase7(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineHexTransitionCase8(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineHexTransitionCase8Retain(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineHexTransitionCase10(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineHexTransitionCase11(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineHexTransitionCase12(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineHexTransitionCase14(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineHexTransitionCase16(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineHexTransitionCase17(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineHexTransitionCase19(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineHexTransitionCase20(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineHexTransitionCase21(Element* element, const std::int32_t* p, unsigned char deleteParent);
+
 // ---- Coarse conversion into tetrahedra ------------------------------------------------
 
 // The diagonal to cut the quadrilateral a b c d along (cyclic, either
