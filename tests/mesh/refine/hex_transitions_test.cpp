@@ -18,6 +18,7 @@
 
 #include "data/mesh/element_topology.h"
 #include "foundation/progress.h"
+#include "mesh/refine/outside_checks.h"
 #include "mesh/refine/refine_3d_fixture.h"
 #include "support/mesh_export.h"
 #include "support/scratch.h"
@@ -560,15 +561,8 @@ TEST_F(HexTransitions, AFailedCreationTakesBackTheWholeTemplate) {
             ASSERT_EQ(mriClassifyHexahedron(parent, &caseValue, p.data()), 0);
             const auto before = this->before();
             seed();
-            int blocks = 0, free = 0, capacity = 0;
-            gmiGetPoolCounts(prElement, &blocks, &free, &capacity);
             ElementList scratch{};
-            elInitElementList(&scratch);
-            for (int i = 0; i < free - left; ++i) {
-                Element* e = nullptr;
-                elNewElement(&scratch, &e, nullptr, 4);
-            }
-            gmiSetAllocationGate([](int kind, std::size_t) { return kind != prElement; });
+            failElementCreationAfter(left, &scratch);
             BarEnds bar;
             showRefineProgress = 1;
             const int result = replaceByCase(parent, caseValue, p, f.method);
@@ -661,28 +655,8 @@ TEST_F(HexTransitions, ABlockWithRandomFlagsStaysConforming) {
 
             const std::string afterVtk = (dir.path() / "after.vtk").string();
             ASSERT_TRUE(zuvtest::writeMeshVtk(afterVtk, me3DMesh.nodes, me3DMesh.elements, false));
-            const std::string script = std::string(zuvTestSourceDir) + "/tools/mesh-check/check_mesh.py";
-            const zuvtest::ToolRun vtk =
-                zuvtest::runToolArgv({zuvtest::kPython, script, beforeVtk, afterVtk, method == 1 ? "1e-9" : "1e-3"}, ".");
-            EXPECT_EQ(vtk.status, 0) << vtk.output << vtk.errors;
-            EXPECT_EQ(vtk.output.rfind("ok:", 0), 0u) << vtk.output;
-
-            ASSERT_TRUE(zuvtest::writeMeshGmsh((dir.path() / "after.msh").string(), me3DMesh.nodes, me3DMesh.elements, false));
-            {
-                std::ofstream geo(dir.path() / "quality.geo");
-                geo << "Merge \"after.msh\";\nPlugin(AnalyseMeshQuality).JacobianDeterminant = 1;\n"
-                       "Plugin(AnalyseMeshQuality).CreateView = 0;\nPlugin(AnalyseMeshQuality).Run;\n";
-            }
-            const zuvtest::ToolRun gmsh =
-                zuvtest::runToolArgv({"/usr/bin/gmsh", "quality.geo", "-0", "-nopopup"}, dir.path().string());
-            ASSERT_EQ(gmsh.status, 0) << gmsh.output << gmsh.errors;
-            const std::string text = gmsh.output + gmsh.errors;
-            EXPECT_EQ(text.find("nverted"), std::string::npos) << text;
-            const std::size_t found = text.find("minJ      =");
-            ASSERT_NE(found, std::string::npos) << text;
-            double minJ = 0;
-            ASSERT_EQ(std::sscanf(text.c_str() + found, "minJ      = %lf", &minJ), 1);
-            EXPECT_GT(minJ, 0);
+            refine3dtest::expectVtkCheckPasses(beforeVtk, afterVtk, method == 1 ? "1e-9" : "1e-3");
+            refine3dtest::expectGmshJacobiansPositive(dir.path());
         }
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "mesh/refine/outside_checks.h"
 #include "mesh/refine/refine_3d_fixture.h"
 #include "support/mesh_export.h"
 #include "support/scratch.h"
@@ -64,7 +65,6 @@ TEST_F(OutsideCheck3D, TheModesResultsPassVtkGmshAndTetgen) {
     if (!zuvtest::requirePythonModule("vtk", "python3-vtk9") || !zuvtest::requireTool("/usr/bin/gmsh", "gmsh") ||
         !zuvtest::requireTool("/usr/bin/tetgen", "tetgen"))
         return;
-    const std::string script = std::string(zuvTestSourceDir) + "/tools/mesh-check/check_mesh.py";
     struct Mode {
         const char* name;
         int (*run)();
@@ -85,31 +85,10 @@ TEST_F(OutsideCheck3D, TheModesResultsPassVtkGmshAndTetgen) {
         elUpdateMaxElementId(&me3DMesh.elements);
         ASSERT_TRUE(zuvtest::writeMeshVtk(after, me3DMesh.nodes, me3DMesh.elements, false));
 
-        // VTK: positive volumes adding up (the sub-hexahedra's warped faces
-        // give their volumes only to within their warp), surface faces on
-        // the surface, no open or non-manifold edge.
-        const zuvtest::ToolRun vtk =
-            zuvtest::runToolArgv({zuvtest::kPython, script, before, after, mode.tetrahedraOnly ? "1e-9" : "1e-3"}, ".");
-        EXPECT_EQ(vtk.status, 0) << vtk.output << vtk.errors;
-        EXPECT_EQ(vtk.output.rfind("ok:", 0), 0u) << vtk.output;
-
-        // Gmsh: the smallest Jacobian determinant of every element positive.
-        const std::string msh = (dir.path() / "after.msh").string();
-        ASSERT_TRUE(zuvtest::writeMeshGmsh(msh, me3DMesh.nodes, me3DMesh.elements, false));
-        {
-            std::ofstream geo(dir.path() / "quality.geo");
-            geo << "Merge \"after.msh\";\nPlugin(AnalyseMeshQuality).JacobianDeterminant = 1;\n"
-                   "Plugin(AnalyseMeshQuality).CreateView = 0;\nPlugin(AnalyseMeshQuality).Run;\n";
-        }
-        const zuvtest::ToolRun gmsh = zuvtest::runToolArgv({"/usr/bin/gmsh", "quality.geo", "-0", "-nopopup"}, dir.path().string());
-        ASSERT_EQ(gmsh.status, 0) << gmsh.output << gmsh.errors;
-        const std::string text = gmsh.output + gmsh.errors;
-        EXPECT_EQ(text.find("nverted"), std::string::npos) << text;
-        const std::size_t at = text.find("minJ      =");
-        ASSERT_NE(at, std::string::npos) << text;
-        double minJ = 0;
-        ASSERT_EQ(std::sscanf(text.c_str() + at, "minJ      = %lf", &minJ), 1) << text.substr(at, 80);
-        EXPECT_GT(minJ, 0) << text.substr(at, 80);
+        // VTK (the sub-hexahedra's warped faces give their volumes only to
+        // within their warp) and Gmsh.
+        refine3dtest::expectVtkCheckPasses(before, after, mode.tetrahedraOnly ? "1e-9" : "1e-3");
+        refine3dtest::expectGmshJacobiansPositive(dir.path());
 
         // TetGen rebuilds the mesh from its tetrahedra; it keeps faces that
         // do not match as facets and turns inverted tetrahedra round, so its

@@ -141,6 +141,19 @@ protected:
         noUpdateMaxNodeId(&me3DMesh.nodes);
         elUpdateMaxElementId(&me3DMesh.elements);
     }
+    // Uses up all free element records but left into scratch and closes
+    // the pools to new blocks: the element created after left more fails.
+    // The caller opens the gate again and frees scratch.
+    static void failElementCreationAfter(int left, ElementList* scratch) {
+        int blocks = 0, free = 0, capacity = 0;
+        gmiGetPoolCounts(prElement, &blocks, &free, &capacity);
+        elInitElementList(scratch);
+        for (int i = 0; i < free - left; ++i) {
+            Element* e = nullptr;
+            elNewElement(scratch, &e, nullptr, 4);
+        }
+        gmiSetAllocationGate([](int k, std::size_t) { return k != prElement; });
+    }
     static zuvtest::MeshBefore before() { return zuvtest::meshBefore(me3DMesh.nodes, me3DMesh.elements, true); }
     static zuvtest::ConformityOptions solid() {
         zuvtest::ConformityOptions o;
