@@ -220,3 +220,28 @@ int mriRefineHexTransitionCase20(Element* e, const std::int32_t* p, unsigned cha
 int mriRefineHexTransitionCase21(Element* e, const std::int32_t* p, unsigned char d) {
     return mriiHexTransition(mrt::kHexCase21, "hexahedron case 21", e, p, d);
 }
+
+RefineHexTransition mriiHexTransitionTemplate(int caseValue, int method) {
+    const bool retain = method == 2;
+    switch (caseValue) {
+        case 1: return mriRefineHexTransitionCase1;
+        case 2: return mriRefineHexTransitionCase2;
+        case 3: return mriRefineHexTransitionCase3;
+        case 4: return mriRefineHexTransitionCase4;
+        case 5: return mriRefineHexTransitionCase5;
+        case 6: return mriRefineHexTransitionCase6;
+        case 7:
+        case 9: return mriRefineHexTransitionCase7;
+        case 8: return retain ? mriRefineHexTransitionCase8Retain : mriRefineHexTransitionCase8;
+        case 10: return mriRefineHexTransitionCase10;
+        case 11: return mriRefineHexTransitionCase11;
+        case 12: return mriRefineHexTransitionCase12;
+        case 14: return mriRefineHexTransitionCase14;
+        case 16: return mriRefineHexTransitionCase16;
+        case 17: return retain ? mriRefineHexTransitionCase17 : mriRefineHexTransitionCase12;
+        case 19: return retain ? mriRefineHexTransitionCase19 : nullptr;
+        case 20: return retain ? mriRefineHexTransitionCase20 : mriRefineHexTransitionCase16;
+        case 21: return retain ? mriRefineHexTransitionCase21 : nullptr;
+        default: return nullptr;
+    }
+}

@@ -67,3 +67,10 @@ unsigned char mriiHashPoints(int count, const double* xyz, MeshNode** result, st
 // Deletes the nodes made for those point indices, newest first, and frees
 // their slots: a later point there gets a node anew.
 void mriiForgetCreatedNodes(const std::vector<std::int32_t>& created);
+
+// A hexahedron transition template: parent, rotation, deleteParent.
+using RefineHexTransition = int (*)(Element* parent, const std::int32_t* p, unsigned char deleteParent);
+// The transition template of a hexahedron case under refinement method 1
+// or 2; null for the cases no transition template takes (-2 and 0 refine
+// whole, -1 and the values never given leave the element).
+RefineHexTransition mriiHexTransitionTemplate(int caseValue, int method);
