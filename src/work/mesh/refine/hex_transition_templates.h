@@ -1,128 +1,14 @@
-// The hexahedron transition templates and the classifier's tables, written
-// in the refinement notation itself and turned into the executor's tables
-// when compiled: a point is M01 (mean of corners 0 and 1), F0123 (mean of
-// four) or C (the parent's stored centroid); a sub-element is tet[...] or
-// pyr[...] over canonical corner digits and point names. A name the point
-// list does not hold, or a count that does not match, fails the build.
+// The hexahedron transition templates and the classifier's tables, in the
+// refinement notation (transition_notation.h).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
-#include "work/mesh/refine/refine_templates.h"
+#include "work/mesh/refine/transition_notation.h"
 
 namespace mrt {
-
-namespace notation {
-
-consteval bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\t' || c == ',' || c == ';'; }
-
-// The next token of s from at on (a name, a bracket or a digit run).
-consteval std::string_view nextToken(std::string_view s, std::size_t& at) {
-    while (at < s.size() && isSpace(s[at])) ++at;
-    const std::size_t begin = at;
-    if (at < s.size() && (s[at] == '[' || s[at] == ']' || s[at] == '{' || s[at] == '}' || s[at] == ':')) {
-        ++at;
-        return s.substr(begin, 1);
-    }
-    while (at < s.size() && !isSpace(s[at]) && s[at] != '[' && s[at] != ']' && s[at] != '{' && s[at] != '}' &&
-           s[at] != ':')
-        ++at;
-    return s.substr(begin, at - begin);
-}
-
-consteval PointSpec parsePoint(std::string_view name) {
-    if (name == "C") return C;
-    PointSpec p{0, {}};
-    const std::size_t digits = name.size() - 1;
-    if ((name[0] != 'M' || digits != 2) && (name[0] != 'F' || digits != 4)) throw "not a point name";
-    p.count = static_cast<std::uint8_t>(digits);
-    for (std::size_t i = 0; i < digits; ++i) {
-        const char c = name[i + 1];
-        if (c < '0' || c > '7') throw "not a corner digit";
-        p.corners[i] = static_cast<std::uint8_t>(c - '0');
-    }
-    return p;
-}
-
-template <std::size_t P>
-consteval std::array<PointSpec, P> parsePoints(std::string_view s) {
-    std::array<PointSpec, P> out{};
-    std::size_t at = 0, n = 0;
-    for (std::string_view t = nextToken(s, at); !t.empty(); t = nextToken(s, at)) {
-        if (n == P) throw "more points than declared";
-        out[n++] = parsePoint(t);
-    }
-    if (n != P) throw "fewer points than declared";
-    return out;
-}
-
-consteval std::uint8_t parseRef(std::string_view token, std::string_view points) {
-    if (token.size() == 1 && token[0] >= '0' && token[0] <= '7') return static_cast<std::uint8_t>(token[0] - '0');
-    std::size_t at = 0;
-    int index = 0;
-    for (std::string_view t = nextToken(points, at); !t.empty(); t = nextToken(points, at), ++index)
-        if (t == token) return pt(index);
-    throw "a node that is neither a corner nor a listed point";
-}
-
-// The sub-elements of s and then of more.
-template <std::size_t S>
-consteval std::array<SubSpec, S> parseSubs(std::string_view s, std::string_view more, std::string_view points) {
-    std::array<SubSpec, S> out{};
-    std::size_t at = 0, n = 0;
-    for (std::string_view t = nextToken(s, at);; t = nextToken(s, at)) {
-        if (t.empty() && !more.empty()) {
-            s = more, more = {}, at = 0;
-            t = nextToken(s, at);
-        }
-        if (t.empty()) break;
-        if (n == S) throw "more sub-elements than declared";
-        SubSpec sub{};
-        int want = 0;
-        if (t == "tet") sub.kind = Kind::Tetrahedron, want = 4;
-        else if (t == "pyr") sub.kind = Kind::Pyramid, want = 5;
-        else throw "not a sub-element kind";
-        if (nextToken(s, at) != "[") throw "missing [";
-        for (int k = 0; k < want; ++k) sub.refs[static_cast<std::size_t>(k)] = parseRef(nextToken(s, at), points);
-        if (nextToken(s, at) != "]") throw "wrong node count";
-        out[n++] = sub;
-    }
-    if (n != S) throw "fewer sub-elements than declared";
-    return out;
-}
-
-template <std::size_t T>
-consteval std::array<std::uint8_t, T> parseCorners(std::string_view s) {
-    std::array<std::uint8_t, T> out{};
-    std::size_t at = 0, n = 0;
-    for (std::string_view t = nextToken(s, at); !t.empty(); t = nextToken(s, at)) {
-        if (n == T || t.size() != 1 || t[0] < '0' || t[0] > '7') throw "not a corner list";
-        out[n++] = static_cast<std::uint8_t>(t[0] - '0');
-    }
-    if (n != T) throw "wrong corner count";
-    return out;
-}
-
-}  // namespace notation
-
-// One hexahedron transition template: its points in hashing order, its own
-// sub-elements in creation order, and the corners of its tail calls.
-template <std::size_t P, std::size_t S, std::size_t T>
-struct HexTransition {
-    std::array<PointSpec, P> points;
-    std::array<SubSpec, S> subs;
-    std::array<std::uint8_t, T> tail;
-    consteval HexTransition(std::string_view p, std::string_view s, std::string_view t)
-        : HexTransition(p, s, {}, t) {}
-    // The sub-elements in two runs: those of s, then those of more.
-    consteval HexTransition(std::string_view p, std::string_view s, std::string_view more, std::string_view t)
-        : points(notation::parsePoints<P>(p)), subs(notation::parseSubs<S>(s, more, p)), tail(notation::parseCorners<T>(t)) {}
-    constexpr TemplateSpec spec(const char* name) const {
-        return TemplateSpec{name, Kind::Hexahedron, points, subs, tail};
-    }
-};
 
 // ---- The templates --------------------------------------------------------------------
 // Every face of the parent is cut by the fan from its centre over its corners
@@ -338,14 +224,6 @@ inline constexpr HexTransition<19, 30, 1> kHexCase21{
 
 // ---- The classifier's tables ----------------------------------------------------------
 
-// What the classifier gives for one set of flagged corners (bit k: stored
-// corner k): the case, and whether it hands over a rotation, and which.
-struct HexClass {
-    std::int8_t caseValue;
-    bool hasPermutation;
-    std::array<std::uint8_t, 8> p;
-};
-
 // For each case, its flagged sets (stored corners) with the rotation handed
 // over for each. Case 10's {0, 3, 5, 6} and {1, 2, 4, 7} are carried there
 // by a quarter turn as well, so that no entry of a case that rotates leaves
@@ -440,37 +318,6 @@ inline constexpr HexCaseList kHexCaseLists[] = {
          "{0, 2, 3, 4, 5, 6, 7}: 1 2 3 0 5 6 7 4; {1, 2, 3, 4, 5, 6, 7}: 0 1 2 3 4 5 6 7"},
 };
 
-// Enters each "{set}: p0 ... p7" of entries into table under the given
-// case (the rotation kept unless withPermutation is false), marking the set
-// in listed; a set named twice, or a row that is no permutation, fails the
-// build.
-consteval void enterHexSets(std::array<HexClass, 256>& table, std::array<bool, 256>& listed, int caseValue,
-                            bool withPermutation, std::string_view s) {
-    std::size_t at = 0;
-    for (std::string_view t = notation::nextToken(s, at); !t.empty(); t = notation::nextToken(s, at)) {
-        if (t != "{") throw "an entry begins with its set";
-        int mask = 0;
-        for (t = notation::nextToken(s, at); t != "}"; t = notation::nextToken(s, at)) {
-            if (t.size() != 1 || t[0] < '0' || t[0] > '7') throw "not a corner";
-            mask |= 1 << (t[0] - '0');
-        }
-        if (notation::nextToken(s, at) != ":") throw "missing :";
-        HexClass c{static_cast<std::int8_t>(caseValue), withPermutation, {}};
-        int seen = 0;
-        for (int k = 0; k < 8; ++k) {
-            t = notation::nextToken(s, at);
-            if (t.size() != 1 || t[0] < '0' || t[0] > '7') throw "not a slot";
-            c.p[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(t[0] - '0');
-            seen |= 1 << (t[0] - '0');
-        }
-        if (seen != 0xff) throw "not a permutation";
-        if (listed[static_cast<std::size_t>(mask)]) throw "a set listed twice";
-        listed[static_cast<std::size_t>(mask)] = true;
-        if (!withPermutation) c.p = {};
-        table[static_cast<std::size_t>(mask)] = c;
-    }
-}
-
 // The 256 sets under "All element types -> tets" (retain false) or "Retain
 // element types" (retain true). Sets no list names are the classes that
 // refine whole: the four corners pairwise diagonal on faces, all but the
@@ -481,9 +328,9 @@ consteval std::array<HexClass, 256> hexClassTable(bool retain) {
     for (const HexCaseList& list : kHexCaseLists) {
         const bool retainOnly = list.caseValue == 19 || list.caseValue == 21;
         if (retainOnly && !retain)
-            enterHexSets(table, listed, 0, false, list.entries);
+            enterSets<8>(table, listed, 0, false, list.entries);
         else
-            enterHexSets(table, listed, list.caseValue, true, list.entries);
+            enterSets<8>(table, listed, list.caseValue, true, list.entries);
     }
     for (int mask = 0; mask < 256; ++mask) {
         if (listed[static_cast<std::size_t>(mask)]) continue;
@@ -500,7 +347,7 @@ consteval std::array<HexClass, 256> hexClassTable(bool retain) {
 consteval std::array<HexClass, 256> hexColumnTable(int group) {
     std::array<HexClass, 256> table{};
     std::array<bool, 256> listed{};
-    enterHexSets(table, listed, 1, true,
+    enterSets<8>(table, listed, 1, true,
                  "{0, 1}: 7 4 0 3 6 5 1 2; {0, 3}: 6 7 3 2 5 4 0 1; {0, 4}: 2 3 0 1 6 7 4 5; {1, 2}: 4 5 1 0 7 6 2 3;"
                  "{1, 5}: 3 0 1 2 7 4 5 6; {2, 3}: 5 6 2 1 4 7 3 0; {2, 6}: 0 1 2 3 4 5 6 7; {3, 7}: 1 2 3 0 5 6 7 4;"
                  "{4, 5}: 3 7 4 0 2 6 5 1; {4, 7}: 2 6 7 3 1 5 4 0; {5, 6}: 3 2 6 7 0 1 5 4; {6, 7}: 0 3 7 4 1 2 6 5");
@@ -511,7 +358,7 @@ consteval std::array<HexClass, 256> hexColumnTable(int group) {
         "{2, 3, 6, 7}: 5 6 2 1 4 7 3 0; {1, 2, 5, 6}: 4 5 1 0 7 6 2 3; {0, 3, 4, 7}: 6 7 3 2 5 4 0 1",
         "{0, 1, 2, 3}: 4 0 3 7 5 1 2 6; {4, 5, 6, 7}: 3 7 4 0 2 6 5 1; {0, 1, 4, 5}: 7 4 0 3 6 5 1 2;"
         "{2, 3, 6, 7}: 5 6 2 1 4 7 3 0; {1, 2, 5, 6}: 4 5 1 0 7 6 2 3; {0, 3, 4, 7}: 6 7 3 2 5 4 0 1"};
-    enterHexSets(table, listed, 2, true, kFaces[group]);
+    enterSets<8>(table, listed, 2, true, kFaces[group]);
     for (int mask = 0; mask < 256; ++mask)
         if (!listed[static_cast<std::size_t>(mask)]) table[static_cast<std::size_t>(mask)] = HexClass{-1, false, {}};
     return table;
