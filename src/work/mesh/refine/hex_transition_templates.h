@@ -228,11 +228,7 @@ inline constexpr HexTransition<19, 30, 1> kHexCase21{
 // over for each. Case 10's {0, 3, 5, 6} and {1, 2, 4, 7} are carried there
 // by a quarter turn as well, so that no entry of a case that rotates leaves
 // a stale rotation from the element before.
-struct HexCaseList {
-    int caseValue;
-    std::string_view entries;
-};
-inline constexpr HexCaseList kHexCaseLists[] = {
+inline constexpr CaseList kHexCaseLists[] = {
     {1, "{0}: 0 1 2 3 4 5 6 7; {1}: 1 2 3 0 5 6 7 4; {2}: 2 3 0 1 6 7 4 5; {3}: 3 0 1 2 7 4 5 6; {4}: 4 7 6 5 0 3 2 1;"
         "{5}: 5 4 7 6 1 0 3 2; {6}: 6 5 4 7 2 1 0 3; {7}: 7 6 5 4 3 2 1 0"},
     {2, "{0, 1}: 1 2 3 0 5 6 7 4; {0, 3}: 0 1 2 3 4 5 6 7; {0, 4}: 0 3 7 4 1 2 6 5; {1, 2}: 2 3 0 1 6 7 4 5;"
@@ -325,7 +321,7 @@ inline constexpr HexCaseList kHexCaseLists[] = {
 consteval std::array<HexClass, 256> hexClassTable(bool retain) {
     std::array<HexClass, 256> table{};
     std::array<bool, 256> listed{};
-    for (const HexCaseList& list : kHexCaseLists) {
+    for (const CaseList& list : kHexCaseLists) {
         const bool retainOnly = list.caseValue == 19 || list.caseValue == 21;
         if (retainOnly && !retain)
             enterSets<8>(table, listed, 0, false, list.entries);

@@ -138,6 +138,12 @@ struct CornerClass {
 
 using HexClass = CornerClass;
 
+// A case's flagged sets, each with the rotation handed over for it.
+struct CaseList {
+    int caseValue;
+    std::string_view entries;
+};
+
 // Enters each "{set}: p0 p1 ..." of entries into table under the given
 // case (the rotation kept unless withPermutation is false), marking the set
 // in listed; a set named twice, or a row that is no permutation, fails the
