@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "data/mesh/mesh.h"
 #include "support/mesh_export.h"
@@ -43,6 +48,67 @@ inline void expectGmshJacobiansPositive(const std::filesystem::path& dir) {
     double minJ = 0;
     ASSERT_EQ(std::sscanf(text.c_str() + at, "minJ      = %lf", &minJ), 1) << text.substr(at, 80);
     EXPECT_GT(minJ, 0) << text.substr(at, 80);
+}
+
+using Triple = std::array<int, 3>;
+
+// The faces used by one tetrahedron only, as sorted node ids.
+inline std::set<Triple> onceUsedFaces() {
+    std::map<Triple, int> uses;
+    static constexpr int kFaces[4][3] = {{1, 2, 3}, {0, 2, 3}, {0, 1, 3}, {0, 1, 2}};
+    for (const Element* e = me3DMesh.elements.first; e; e = e->next)
+        for (const auto& f : kFaces) {
+            Triple t{e->nodes[f[0]]->id, e->nodes[f[1]]->id, e->nodes[f[2]]->id};
+            std::sort(t.begin(), t.end());
+            ++uses[t];
+        }
+    std::set<Triple> out;
+    for (const auto& [t, n] : uses)
+        if (n == 1) out.insert(t);
+    return out;
+}
+
+inline bool writeTetgen(const std::string& stem) {
+    std::ofstream node(stem + ".node"), ele(stem + ".ele");
+    node.precision(17);
+    // TetGen wants the points in index order and the tetrahedra numbered
+    // from 1 without gaps.
+    std::vector<const MeshNode*> byId;
+    for (const MeshNode* n = me3DMesh.nodes.first; n; n = n->next) byId.push_back(n);
+    std::sort(byId.begin(), byId.end(), [](const MeshNode* a, const MeshNode* b) { return a->id < b->id; });
+    node << byId.size() << " 3 0 0\n";
+    for (const MeshNode* n : byId) node << n->id << ' ' << n->x << ' ' << n->y << ' ' << n->z << '\n';
+    ele << me3DMesh.elements.count << " 4 0\n";
+    int index = 0;
+    for (const Element* e = me3DMesh.elements.first; e; e = e->next)
+        ele << ++index << ' ' << e->nodes[0]->id << ' ' << e->nodes[1]->id << ' ' << e->nodes[2]->id << ' ' << e->nodes[3]->id
+            << '\n';
+    return static_cast<bool>(node) && static_cast<bool>(ele);
+}
+
+// TetGen rebuilds the mesh (of tetrahedra only) from its tetrahedra; it
+// keeps faces that do not match as facets and turns inverted tetrahedra
+// round, so its own verdict proves nothing: every face it lists as boundary
+// must be one of ours, and all of ours are on the surface (the checker).
+inline void expectTetgenFindsOurBoundary(const std::filesystem::path& dir) {
+    const std::string stem = (dir / "after").string();
+    ASSERT_TRUE(writeTetgen(stem));
+    const zuvtest::ToolRun tetgen = zuvtest::runToolArgv({"/usr/bin/tetgen", "-rCQ", stem}, dir.string());
+    ASSERT_EQ(tetgen.status, 0) << tetgen.output << tetgen.errors;
+    std::ifstream faces(stem + ".1.face");
+    ASSERT_TRUE(faces) << "no .1.face";
+    int count = 0, marker = 0;
+    faces >> count >> marker;
+    const std::set<Triple> ours = onceUsedFaces();
+    EXPECT_EQ(static_cast<std::size_t>(count), ours.size());
+    for (int i = 0; i < count; ++i) {
+        int index = 0;
+        Triple t{};
+        faces >> index >> t[0] >> t[1] >> t[2];
+        if (marker) faces >> index;
+        std::sort(t.begin(), t.end());
+        EXPECT_TRUE(ours.count(t)) << "face " << t[0] << ' ' << t[1] << ' ' << t[2];
+    }
 }
 
 }  // namespace refine3dtest

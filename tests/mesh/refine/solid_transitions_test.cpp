@@ -384,6 +384,38 @@ TEST_F(SolidTransitions, ThePassOverAMixedMeshWithRandomFlagsStaysConforming) {
         }
 }
 
+// A mesh of tetrahedra only (a block cut coarsely) with random flags stays
+// tetrahedra only through the pass, and conforming; TetGen finds our surface.
+TEST_F(SolidTransitions, ThePassOverTetrahedraOnlyLeavesTetrahedraOnly) {
+    const bool outside = zuvtest::requireTool("/usr/bin/tetgen", "tetgen");
+    for (int method : {1, 2})
+        for (double chance : {0.2, 0.5}) {
+            SCOPED_TRACE("method " + std::to_string(method) + ", chance " + std::to_string(chance));
+            clear();
+            buildMixedMesh(6);
+            ASSERT_EQ(mriRefineAll3DElementsCoarse(), 0);
+            noUpdateMaxNodeId(&me3DMesh.nodes);
+            elUpdateMaxElementId(&me3DMesh.elements);
+            ASSERT_EQ(countWithNodes(4), me3DMesh.elements.count);
+            refineMethod = method;
+            tetOnlyMesh = 1;
+            std::mt19937 rng(static_cast<unsigned>(chance * 10) + 3u * method);
+            std::bernoulli_distribution flagged(chance);
+            for (MeshNode* n = me3DMesh.nodes.first; n; n = n->next) n->mark = flagged(rng);
+            const auto before = this->before();
+            seed();
+            collectFlagged();
+            ASSERT_EQ(mriRefineTransitionElements(), 0);
+            relink();
+            EXPECT_EQ(countWithNodes(4), me3DMesh.elements.count);
+            const auto report = zuvtest::checkConformity(me3DMesh.nodes, me3DMesh.elements, before, solid());
+            EXPECT_TRUE(report.ok()) << report.text();
+            if (!outside || chance != 0.5) continue;
+            zuvtest::ScratchDir dir;
+            refine3dtest::expectTetgenFindsOurBoundary(dir.path());
+        }
+}
+
 // Under vertical columns a pyramid in the pass stops it with the Stop, the
 // elements before it replaced.
 TEST_F(SolidTransitions, APyramidStopsThePassBesideColumns) {
