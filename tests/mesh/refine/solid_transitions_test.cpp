@@ -105,6 +105,30 @@ int expectedCase(const KindInfo& kind, int mask, int method) {
     return keep && method == 2 && kind.corners != 4 ? -2 : 0;
 }
 
+// Counts the starts of the refinement's bar and the ends of any bar while it
+// lives.
+class BarStartsAndEnds {
+public:
+    BarStartsAndEnds() : saved_(gnWorkHooks.progress) {
+        counts() = {0, 0};
+        gnWorkHooks.progress = [](double, const char* text, int mode) -> unsigned char {
+            counts()[0] += mode == 0 && std::string(text) == "Mesh Refinement in Progress...";
+            counts()[1] += mode == 2;
+            return 1;
+        };
+    }
+    ~BarStartsAndEnds() { gnWorkHooks.progress = saved_; }
+    int starts() const { return counts()[0]; }
+    int ends() const { return counts()[1]; }
+
+private:
+    static std::array<int, 2>& counts() {
+        static std::array<int, 2> n{};
+        return n;
+    }
+    unsigned char (*saved_)(double, const char*, int);
+};
+
 class SolidTransitions : public refine3dtest::Refine3DFixture {
 protected:
     void TearDown() override {
@@ -362,6 +386,52 @@ TEST_F(SolidTransitions, OnlyTetrahedraStayTetrahedra) {
     }
 }
 
+// A conversion that runs out of records takes back the whole template: the
+// parent stays and nothing of it is left; its own report ends the bar.
+TEST_F(SolidTransitions, AFailedConversionTakesBackTheWholeTetrahedronTemplate) {
+    struct Row {
+        int mask;
+        int own;  // the template's own pieces before the conversions
+    };
+    for (const Row& r : {Row{maskOf({0}), 2}, Row{maskOf({0, 2}), 4}}) {
+        int failures = 0;
+        for (int left = r.own; left < r.own + 10; ++left) {
+            SCOPED_TRACE("set " + std::to_string(r.mask) + ", creation " + std::to_string(left));
+            clear();
+            refineMethod = 2;
+            tetOnlyMesh = 1;
+            Element* parent = parentOf(4, false);
+            for (int k = 0; k < 4; ++k) parent->nodes[k]->mark = (r.mask >> k) & 1;
+            const auto before = this->before();
+            seed();
+            std::int32_t caseValue = -1, p[8] = {0, 1, 2, 3};
+            ASSERT_EQ(mriClassifyTetrahedron(parent, &caseValue, p), 0);
+            ElementList scratch{};
+            failElementCreationAfter(left, &scratch);
+            showRefineProgress = 1;
+            int result = 0;
+            {
+                BarStartsAndEnds bar;
+                result = caseValue == 1 ? mriRefineTetAtCorner(parent, p, 1) : mriRefineTetAtTwoCorners(parent, p, 1);
+                if (result) {
+                    EXPECT_EQ(bar.ends(), 1);
+                }
+            }
+            showRefineProgress = 0;
+            gmiSetAllocationGate(nullptr);
+            elFreeElementList(&scratch);
+            relink();
+            if (result == 0) continue;
+            ++failures;
+            EXPECT_EQ(me3DMesh.elements.count, 1);
+            EXPECT_EQ(me3DMesh.elements.first, parent);
+            const auto report = zuvtest::checkConformity(me3DMesh.nodes, me3DMesh.elements, before, solid());
+            EXPECT_TRUE(report.ok()) << report.text();
+        }
+        EXPECT_GT(failures, 0);
+    }
+}
+
 // ---- The pass over a mixed mesh -------------------------------------------------------
 
 TEST_F(SolidTransitions, ThePassOverAMixedMeshWithRandomFlagsStaysConforming) {
@@ -474,27 +544,6 @@ TEST_F(SolidTransitions, SelectedElementsOfAMixedMeshAreRefinedWithTransitions) 
         }
 }
 
-// Counts the starts of the progress bar while it lives.
-class BarStarts {
-public:
-    BarStarts() : saved_(gnWorkHooks.progress) {
-        count() = 0;
-        gnWorkHooks.progress = [](double, const char* text, int mode) -> unsigned char {
-            count() += mode == 0 && std::string(text) == "Mesh Refinement in Progress...";
-            return 1;
-        };
-    }
-    ~BarStarts() { gnWorkHooks.progress = saved_; }
-    int starts() const { return count(); }
-
-private:
-    static int& count() {
-        static int n = 0;
-        return n;
-    }
-    unsigned char (*saved_)(double, const char*, int);
-};
-
 TEST_F(SolidTransitions, TheSelectedModeShowsItsBarAboveTwentyAndStopsAtAnIllFormedElement) {
     for (int selectedCount : {20, 21}) {
         clear();
@@ -502,7 +551,7 @@ TEST_F(SolidTransitions, TheSelectedModeShowsItsBarAboveTwentyAndStopsAtAnIllFor
         buildMixedMesh(9);
         int n = 0;
         for (Element* e = me3DMesh.elements.first; e; e = e->next) e->selected = n++ < selectedCount;
-        BarStarts bar;
+        BarStartsAndEnds bar;
         ASSERT_EQ(mriRefineSelected3DElementsFineAndRetainTypes(), 0);
         EXPECT_EQ(bar.starts(), selectedCount > 20 ? 1 : 0);
     }
