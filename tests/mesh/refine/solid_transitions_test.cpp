@@ -544,6 +544,29 @@ TEST_F(SolidTransitions, SelectedElementsOfAMixedMeshAreRefinedWithTransitions) 
         }
 }
 
+// On a mesh of tetrahedra only the mode leaves tetrahedra only.
+TEST_F(SolidTransitions, SelectedElementsOfTetrahedraOnlyStayTetrahedra) {
+    for (int method : {1, 2}) {
+        clear();
+        buildMixedMesh(8);
+        ASSERT_EQ(mriRefineAll3DElementsCoarse(), 0);
+        noUpdateMaxNodeId(&me3DMesh.nodes);
+        elUpdateMaxElementId(&me3DMesh.elements);
+        refineMethod = method;
+        std::mt19937 rng(static_cast<unsigned>(method));
+        std::bernoulli_distribution chosen(0.2);
+        for (Element* e = me3DMesh.elements.first; e; e = e->next) e->selected = chosen(rng);
+        const auto before = this->before();
+        ASSERT_EQ(mriRefineSelected3DElementsFineAndRetainTypes(), 0);
+        EXPECT_EQ(tetOnlyMesh, 1);
+        noUpdateMaxNodeId(&me3DMesh.nodes);
+        elUpdateMaxElementId(&me3DMesh.elements);
+        EXPECT_EQ(countWithNodes(4), me3DMesh.elements.count);
+        const auto report = zuvtest::checkConformity(me3DMesh.nodes, me3DMesh.elements, before, solid());
+        EXPECT_TRUE(report.ok()) << report.text();
+    }
+}
+
 TEST_F(SolidTransitions, TheSelectedModeShowsItsBarAboveTwentyAndStopsAtAnIllFormedElement) {
     for (int selectedCount : {20, 21}) {
         clear();
