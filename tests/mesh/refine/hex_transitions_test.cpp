@@ -402,17 +402,8 @@ TEST_F(HexTransitions, EveryTemplateTilesItsParentAndCutsEachFaceByItsOwnFlags) 
                 EXPECT_EQ(me3DMesh.nodes.count, 8 + static_cast<int>(t.spec.points.size()));
 
                 // Each parent face cut by its own four flags alone.
-                std::map<std::vector<const MeshNode*>, int> faces;
-                for (const Element* e = me3DMesh.elements.first; e; e = e->next)
-                    for (const auto& f : zuvtest::conformity::faces3D(e->nodeCount)) {
-                        std::vector<const MeshNode*> key;
-                        for (int s : f) key.push_back(e->nodes[s]);
-                        std::sort(key.begin(), key.end());
-                        ++faces[key];
-                    }
-                std::set<std::vector<const MeshNode*>> outer, expected;
-                for (const auto& [key, n] : faces)
-                    if (n == 1) outer.insert(key);
+                const std::set<std::vector<const MeshNode*>> outer = outerFaces();
+                std::set<std::vector<const MeshNode*>> expected;
                 for (const auto& f : refine3dtest::kHexFacesOut) {
                     const MeshNode* c[4] = {stored[f[0]], stored[f[1]], stored[f[2]], stored[f[3]]};
                     bool flagged[4], split[4];

@@ -211,20 +211,6 @@ protected:
         }
         return out;
     }
-    static std::set<std::vector<const MeshNode*>> outerFaces() {
-        std::map<std::vector<const MeshNode*>, int> faces;
-        for (const Element* e = me3DMesh.elements.first; e; e = e->next)
-            for (const auto& f : zuvtest::conformity::faces3D(e->nodeCount)) {
-                std::vector<const MeshNode*> key;
-                for (int s : f) key.push_back(e->nodes[s]);
-                std::sort(key.begin(), key.end());
-                ++faces[key];
-            }
-        std::set<std::vector<const MeshNode*>> out;
-        for (const auto& [key, n] : faces)
-            if (n == 1) out.insert(key);
-        return out;
-    }
     // Collects every element with a flagged corner for the pass, as the
     // selected-elements mode does.
     static void collectFlagged() {
@@ -379,10 +365,8 @@ TEST_F(SolidTransitions, OnlyTetrahedraStayTetrahedra) {
         seed();
         collectFlagged();
         ASSERT_EQ(mriRefineTransitionElements(), 0);
-        relink();
         EXPECT_EQ(countWithNodes(4), me3DMesh.elements.count);
-        const auto report = zuvtest::checkConformity(me3DMesh.nodes, me3DMesh.elements, before, solid());
-        EXPECT_TRUE(report.ok()) << report.text();
+        expectConformingAfter(before);
     }
 }
 
@@ -476,10 +460,8 @@ TEST_F(SolidTransitions, ThePassOverTetrahedraOnlyLeavesTetrahedraOnly) {
             seed();
             collectFlagged();
             ASSERT_EQ(mriRefineTransitionElements(), 0);
-            relink();
             EXPECT_EQ(countWithNodes(4), me3DMesh.elements.count);
-            const auto report = zuvtest::checkConformity(me3DMesh.nodes, me3DMesh.elements, before, solid());
-            EXPECT_TRUE(report.ok()) << report.text();
+            expectConformingAfter(before);
             if (!outside || chance != 0.5) continue;
             zuvtest::ScratchDir dir;
             refine3dtest::expectTetgenFindsOurBoundary(dir.path());
