@@ -432,9 +432,7 @@ TEST_F(SolidTransitions, ThePassOverAMixedMeshWithRandomFlagsStaysConforming) {
             seed();
             collectFlagged();
             ASSERT_EQ(mriRefineTransitionElements(), 0);
-            relink();
-            const auto report = zuvtest::checkConformity(me3DMesh.nodes, me3DMesh.elements, before, solid());
-            EXPECT_TRUE(report.ok()) << report.text();
+            expectConformingAfter(before);
         }
 }
 
