@@ -559,6 +559,19 @@ TEST_F(SolidTransitions, TheSelectedModeShowsItsBarAboveTwentyAndStopsAtAnIllFor
         EXPECT_EQ(bar.starts(), selectedCount > 20 ? 1 : 0);
     }
 
+    // Everything selected: nothing is left to the pass.
+    clear();
+    refineMethod = 2;
+    buildMixedMesh(10);
+    for (Element* e = me3DMesh.elements.first; e; e = e->next) e->selected = 1;
+    const auto before = this->before();
+    ASSERT_EQ(mriRefineSelected3DElementsFineAndRetainTypes(), 0);
+    EXPECT_EQ(TransArray.count, 0);
+    noUpdateMaxNodeId(&me3DMesh.nodes);
+    elUpdateMaxElementId(&me3DMesh.elements);
+    const auto report = zuvtest::checkConformity(me3DMesh.nodes, me3DMesh.elements, before, solid());
+    EXPECT_TRUE(report.ok()) << report.text();
+
     // A seven-node element among the selected: the warning, the elements
     // before it refined, the links whole.
     clear();
