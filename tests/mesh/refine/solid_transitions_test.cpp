@@ -329,6 +329,55 @@ TEST_F(SolidTransitions, EveryTemplateTilesItsParentAndCutsEachFaceByItsOwnFlags
                 }
 }
 
+// Each template under every rotation of its kind (also those that carry its
+// pattern onto itself), called directly.
+TEST_F(SolidTransitions, EveryTemplateWorksUnderEveryRotation) {
+    using Template = int (*)(Element*, const std::int32_t*, unsigned char);
+    struct Row {
+        int corners, caseValue, method;
+        Template run;
+    };
+    const Row rows[] = {
+        {6, 1, 2, mriRefineWedgeTransitionCase1},   {6, 2, 2, mriRefineWedgeTransitionCase2},
+        {6, 3, 2, mriRefineWedgeTransitionCase3},   {6, 4, 2, mriRefineWedgeTransitionCase4},
+        {6, 5, 2, mriRefineWedgeTransitionCase5},   {6, 6, 2, mriRefineWedgeTransitionCase6},
+        {6, 7, 2, mriRefineWedgeTransitionCase7},   {6, 8, 2, mriRefineWedgeTransitionCase8},
+        {6, 9, 2, mriRefineWedgeTransitionCase9},   {6, 10, 2, mriRefineWedgeTransitionCase10},
+        {6, 11, 1, mriRefineWedgeTransitionCase11}, {6, 11, 2, mriRefineWedgeTransitionCase11Retain},
+        {6, 14, 2, mriRefineWedgeTransitionCase14}, {5, 1, 2, mriRefinePyramidTransitionCase1},
+        {5, 2, 2, mriRefinePyramidTransitionCase2}, {5, 3, 2, mriRefinePyramidTransitionCase3},
+        {5, 4, 2, mriRefinePyramidTransitionCase4}, {5, 5, 2, mriRefinePyramidTransitionCase5},
+        {5, 6, 2, mriRefinePyramidTransitionCase6}, {5, 7, 2, mriRefinePyramidTransitionCase7},
+        {4, 1, 2, mriRefineTetAtCorner},            {4, 2, 2, mriRefineTetAtTwoCorners},
+    };
+    for (const Row& row : rows) {
+        const KindInfo& kind = *std::find_if(kinds().begin(), kinds().end(),
+                                             [&](const KindInfo& k) { return k.corners == row.corners; });
+        const CaseRow& c = *std::find_if(kind.cases.begin(), kind.cases.end(),
+                                         [&](const CaseRow& x) { return x.caseValue == row.caseValue; });
+        for (const auto& r : kind.rotations) {
+            SCOPED_TRACE(std::to_string(row.corners) + " corners, case " + std::to_string(row.caseValue));
+            clear();
+            refineMethod = row.method;
+            Element* parent = parentOf(row.corners, true);
+            const std::vector<MeshNode*> stored(parent->nodes, parent->nodes + row.corners);
+            int mask = 0;
+            for (int k = 0; k < row.corners; ++k)
+                if (c.pattern & (1 << k)) mask |= 1 << r[static_cast<std::size_t>(k)];
+            // The apex alone looks the same under every turn and is cut on
+            // the stored slots.
+            std::int32_t p[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+            for (int k = 0; k < row.corners; ++k) p[k] = r[static_cast<std::size_t>(k)];
+            const auto before = this->before();
+            seed();
+            ASSERT_EQ(row.run(parent, p, 1), 0);
+            EXPECT_EQ(me3DMesh.elements.count, row.method == 1 ? c.tets : c.retain);
+            EXPECT_EQ(outerFaces(), expectedFaces(stored, mask, row.method));
+            expectConformingAfter(before);
+        }
+    }
+}
+
 // The volumes the pieces take of the reference pyramid and tetrahedron.
 TEST_F(SolidTransitions, TheApexCutAndTheTwoCornerTetrahedronHaveTheirVolumes) {
     struct Row {
