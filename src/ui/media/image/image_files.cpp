@@ -105,7 +105,7 @@ int daiLookupRegisterPointCard(DaLine& line) {
 
 int daReadRegisterPointFile(std::FILE* file, int pixels[6], double world[6], int* lineNumber, int* pointsRead,
                             std::string* problem) {
-    int localLine = 0, taken = 0;
+    int localLine = 0, taken = 0, met = 0;
     int* counter = lineNumber ? lineNumber : &localLine;
     DaLine line("daReadRegisterPointFile");
     while (taken < 3 && daReadLine(line, file)) {
@@ -121,15 +121,18 @@ int daReadRegisterPointFile(std::FILE* file, int pixels[6], double world[6], int
         if (ok) field = "x", ok = daTakeCheckedDouble(line, &x, &fault);
         if (ok) field = "y", ok = daTakeCheckedDouble(line, &y, &fault);
         if (!ok) {
-            if (pointsRead) *pointsRead = taken;
+            if (pointsRead) *pointsRead = (met & 1) + (met >> 1 & 1) + (met >> 2 & 1);
             if (problem) *problem = daNumberFaultText(fault, field);
             return 2;
         }
         pixels[2 * k] = u, pixels[2 * k + 1] = v;
         world[2 * k] = x, world[2 * k + 1] = y;
         ++taken;
+        met |= 1 << k;
     }
-    if (pointsRead) *pointsRead = taken;
+    // A repeated point stands in for a missing one: only the points met
+    // count.
+    if (pointsRead) *pointsRead = (met & 1) + (met >> 1 & 1) + (met >> 2 & 1);
     return line.outOfMemory ? 1 : 0;
 }
 
@@ -273,7 +276,6 @@ void daReadImageRegistrationFile(const char* path) {
             }
             ViewWindow& vw = vwView.viewWindow;
             vw.xMin = xmin, vw.xMax = xmax, vw.yMin = ymin, vw.yMax = ymax;
-            vwSetUpViewMapping();
         }
     }
 }

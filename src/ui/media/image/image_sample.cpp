@@ -20,9 +20,11 @@
 
 namespace {
 
+// Rounded, not truncated: a texel's byte comes back through c = byte / 255
+// as itself, not one below.
 std::uint8_t tmiByte(double c) {
-    const int b = static_cast<int>(255.0 * c);
-    return static_cast<std::uint8_t>(std::clamp(b, 0, 255));
+    const long b = std::lround(255.0 * c);
+    return static_cast<std::uint8_t>(std::clamp(b, 0L, 255L));
 }
 
 // The extreme corner by a coordinate: the largest (or smallest) value,
@@ -178,7 +180,8 @@ void tmComputeImageViewport() {
         m.viewportWindow[2] = vw.yMin, m.viewportWindow[3] = vw.yMax;
         int wc = 0, hc = 0;
         rdGetWindowCanvasSize(&wc, &hc, 0, -1);
-        const double ix = 1.0 / (vw.xMax - vw.xMin), iy = 1.0 / (vw.yMax - vw.yMin);
+        // Canvas positions divide by the window's size rather than multiply
+        // by its inverse: a position that falls on a whole pixel stays there.
         const double cols = m.sampledColumns, rows = m.sampledRows;
         int* s = m.viewportSource;
         int* d = m.viewportDest;
@@ -191,17 +194,17 @@ void tmComputeImageViewport() {
                 d[2] = wc;
             } else {
                 s[2] = trunc((x0 + w - vw.xMin) * cols / w);
-                d[2] = trunc((x0 + w - vw.xMin) * wc * ix);
+                d[2] = trunc((x0 + w - vw.xMin) * wc / (vw.xMax - vw.xMin));
             }
         } else {
             s[0] = 0;
-            d[0] = trunc((x0 - vw.xMin) * wc * ix);
+            d[0] = trunc((x0 - vw.xMin) * wc / (vw.xMax - vw.xMin));
             if (x0 + w > vw.xMax) {
                 s[2] = trunc((vw.xMax - x0) * cols / w);
-                d[2] = trunc((vw.xMax - x0) * wc * ix);
+                d[2] = trunc((vw.xMax - x0) * wc / (vw.xMax - vw.xMin));
             } else {
                 s[2] = static_cast<int>(cols);
-                d[2] = trunc(wc * ix * w);
+                d[2] = trunc(wc * w / (vw.xMax - vw.xMin));
             }
         }
         if (y0 + h > vw.yMax) {
@@ -212,17 +215,17 @@ void tmComputeImageViewport() {
                 d[3] = hc;
             } else {
                 s[3] = trunc((vw.yMax - y0) * rows / h);
-                d[3] = trunc((vw.yMax - y0) * hc * iy);
+                d[3] = trunc((vw.yMax - y0) * hc / (vw.yMax - vw.yMin));
             }
         } else {
             s[1] = 0;
-            d[1] = trunc((vw.yMax - y0 - h) * hc * iy);
+            d[1] = trunc((vw.yMax - y0 - h) * hc / (vw.yMax - vw.yMin));
             if (vw.yMin > y0) {
                 s[3] = trunc((y0 + h - vw.yMin) * rows / h);
-                d[3] = trunc((y0 + h - vw.yMin) * hc * iy);
+                d[3] = trunc((y0 + h - vw.yMin) * hc / (vw.yMax - vw.yMin));
             } else {
                 s[3] = static_cast<int>(rows);
-                d[3] = trunc(hc * iy * h);
+                d[3] = trunc(hc * h / (vw.yMax - vw.yMin));
             }
         }
     }

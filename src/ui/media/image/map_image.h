@@ -180,7 +180,8 @@ int daWriteImageRegistrationFile(std::FILE* file, const char* tiffName);
 // into world[2k], world[2k + 1]; points not met keep their values. 0 after
 // reading, 2 at a PT line with missing or non-numeric fields (lineNumber
 // then names it, problem says what was wrong), 1 when the line could not
-// be held. pointsRead (may be null) counts the PT lines taken.
+// be held. pointsRead (may be null) counts the points met (a repeated PT
+// line counts once, though it ends the reading as the third line).
 int daReadRegisterPointFile(std::FILE* file, int pixels[6], double world[6], int* lineNumber = nullptr,
                             int* pointsRead = nullptr, std::string* problem = nullptr);
 // 0, 1, 2 for PT1, PT2, PT3 in any case (the word removed from the line),
