@@ -88,4 +88,4 @@ int zuvMain(int, char**) {
     return 0;
 }
 
-BENCHMARK(Sample1920x1080From8000x6000)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Sample1920x1080From8000x6000)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -23,8 +23,9 @@ namespace {
 // Rounded, not truncated: a texel's byte comes back through c = byte / 255
 // as itself, not one below.
 std::uint8_t tmiByte(double c) {
-    const long b = std::lround(255.0 * c);
-    return static_cast<std::uint8_t>(std::clamp(b, 0L, 255L));
+    if (!(c > 0.0)) return 0;
+    if (c >= 1.0) return 255;
+    return static_cast<std::uint8_t>(255.0 * c + 0.5);
 }
 
 // The extreme corner by a coordinate: the largest (or smallest) value,
@@ -134,18 +135,24 @@ int tmSampleImage() {
         }
         std::uint8_t* out = pixels.data() + static_cast<std::size_t>(rowTop - y) * cols * 3;
         const double ry = y - py[0];
-        for (int x = colLeft; x <= colRight; ++x, out += 3) {
-            if (!crossed || x < xL || x >= xR) {
-                out[0] = back[0], out[1] = back[1], out[2] = back[2];
-                continue;
-            }
-            const double rx = x - px[0];
+        // The image position of the row's first covered pixel, then one
+        // step a column.
+        const double du = e3y / det, dv = -e1y / det;
+        int x = colLeft;
+        int first = colRight + 1;
+        if (crossed && xL <= colLeft)
+            first = colLeft;
+        else if (crossed && xL <= colRight)
+            first = static_cast<int>(std::ceil(xL));
+        for (; x < first && x <= colRight; ++x, out += 3) out[0] = back[0], out[1] = back[1], out[2] = back[2];
+        double u = ((x - px[0]) * e3y - ry * e3x) / det, v = (e1x * ry - e1y * (x - px[0])) / det;
+        for (; x <= colRight && x < xR; ++x, out += 3, u += du, v += dv) {
             double colour[3] = {bg[0], bg[1], bg[2]};
-            const double u = (rx * e3y - ry * e3x) / det, v = (e1x * ry - e1y * rx) / det;
             txGetTextureColor(m.image, u, v, 0.0, 0.0, colour);
             drDitherColor(&colour[0], &colour[1], &colour[2]);
             out[0] = tmiByte(colour[0]), out[1] = tmiByte(colour[1]), out[2] = tmiByte(colour[2]);
         }
+        for (; x <= colRight; ++x, out += 3) out[0] = back[0], out[1] = back[1], out[2] = back[2];
         // The bar reports an Escape that the poll above did not see.
         if ((done + 1) % every == 0 && !gnProgress(static_cast<double>(done + 1) / rows, "Resampling image ...", 1)) {
             if (m.importing) m.bitmapId = -1;
