@@ -1,7 +1,7 @@
 // The map image's state: the default registration and the corners it
 // gives, points that define no map, the image's share of the scene
 // extents, draping only where it is asked for, and deleting the image
-// (with the capture file, never the user's file).
+// (never the user's file).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -238,15 +238,16 @@ void MapImageState::drapeOnView() {
     soFreeTriList(&list);
 }
 
-TEST_F(MapImageState, DeletingRemovesTheCaptureFileButNeverTheUsersFile) {
+TEST_F(MapImageState, DeletingNeverRemovesTheUsersFile) {
     const std::filesystem::path home = std::filesystem::current_path();
     std::filesystem::current_path(scratch.path());
-    for (const char* name : {kTmCaptureFile, "user.tif", "nixo_cap.TMP"}) {
+    // A file of the user's that happens to bear the capture's name too.
+    for (const char* name : {"user.tif", kTmCaptureFile}) {
         imagetest::plainTiff(scratch.file(name), 8, 8);
         ASSERT_EQ(tmReadTiffImageFile(name), 1);
         tmDeleteImage();
         EXPECT_EQ(tmGetCurrentImage(), nullptr);
-        EXPECT_EQ(std::filesystem::exists(scratch.file(name)), std::string(name) != kTmCaptureFile) << name;
+        EXPECT_TRUE(std::filesystem::exists(scratch.file(name))) << name;
     }
     std::filesystem::current_path(home);
     // Without an image a delete only resets the sampled state.

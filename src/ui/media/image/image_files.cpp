@@ -237,8 +237,23 @@ bool tmWriteRegistrationFile(const char* path) {
         gnMessage(mkStop, "Image Registration file could not be opened for writing.");
         return false;
     }
+    std::string tiff = m.fileName;
+    if (!m.captureFile.empty()) {
+        // A capture lives in a scratch file that goes with the program: the
+        // registration names a copy of it beside itself, "<name>.tif".
+        namespace fs = std::filesystem;
+        tiff = fs::path(path).replace_extension(".tif").string();
+        std::error_code ec;
+        fs::copy_file(m.captureFile, tiff, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            std::fclose(file);
+            std::remove(path);
+            gnMessage(mkStop, "Error Writing Tiff image file. File will not be created.");
+            return false;
+        }
+    }
     errno = 0;
-    daWriteImageRegistrationFile(file, tmiTiffNameFor(m.fileName, path).c_str());
+    daWriteImageRegistrationFile(file, tmiTiffNameFor(tiff, path).c_str());
     bool ok = std::ferror(file) == 0;
     ok = std::fclose(file) == 0 && ok;
     if (!ok) ouCheckDiskFull();

@@ -1,6 +1,7 @@
 #include "ui/media/image/map_image.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <map>
 #include <new>
@@ -20,6 +21,8 @@
 #include "toolkit/drawing/filmloop.h"
 #include "work/media/image_options.h"
 #include "work/media/texture/texture.h"
+#include "ui/media/canvas_tiff.h"
+#include "data/files/temp_directory.h"
 #include "work/media/tiff/tiff.h"
 
 MapImage tmMapImage;
@@ -109,8 +112,10 @@ void tmDeleteImage() {
     if (m.image) {
         Texture* texture = m.image->texture;
         // The capture file is the program's own: it goes with its image.
-        // Any other file is the user's and stays.
-        if (texture && texture->sourceFile == kTmCaptureFile) std::remove(kTmCaptureFile);
+        // Any other file is the user's and stays, whatever its name.
+        if (texture && !m.captureFile.empty() && texture->sourceFile == m.captureFile)
+            std::remove(m.captureFile.c_str());
+        m.captureFile.clear();
         tmiFreeImageRecords(m.image);
         m.image = nullptr;
         m.previewStale = 1;
@@ -159,6 +164,82 @@ int tmReadTiffImageFile(const char* path) {
             m.registerXY[k][c] = xy[k][c];
         }
     tmComputeImageCorners();
+    return 1;
+}
+
+namespace {
+
+// The program's end takes a capture's scratch file with it.
+void tmiRemoveCaptureAtExit() {
+    if (!tmMapImage.captureFile.empty()) std::remove(tmMapImage.captureFile.c_str());
+}
+
+}  // namespace
+
+int tmScreenCapture() {
+    MapImage& m = tmMapImage;
+    if (m.image) {
+        unsigned char yes = 0;
+        gnInquiryYesNo(mkWarning, "Doing a screen capture will delete the current image data.  Continue?", &yes);
+        if (!yes) return 0;
+    }
+    int W = 0, H = 0;
+    rdGetWindowCanvasSize(&W, &H, 0, -1);
+    const double uv[3][2] = {{0.1, 0.9}, {0.1, 0.1}, {0.9, 0.1}};
+    double xy[3][2];
+    for (int k = 0; k < 3; ++k) {
+        const int c = static_cast<int>(uv[k][0] * W), r = static_cast<int>(uv[k][1] * H);
+        xy[k][0] = vwPixelToWorldX(c);
+        xy[k][1] = vwPixelToWorldY(H - r);
+    }
+    if (m.image) tmDeleteImage();
+    gnBusyCursor(1);
+    drSelectCanvas(0, -1);
+    std::string path;
+    if (!daMakeTempFilePath(kTmCaptureFile, path)) {
+        gnBusyCursor(0);
+        return 0;
+    }
+    if (tfWriteCanvasToTiff(path.c_str())) {
+        std::remove(path.c_str());
+        gnBusyCursor(0);
+        return 0;
+    }
+    TexMap* map = new (std::nothrow) TexMap;
+    Texture* texture = new (std::nothrow) Texture;
+    if (!map || !texture) {
+        gnOutOfMemory("tmScreenCapture");
+        delete map;
+        delete texture;
+        std::remove(path.c_str());
+        gnBusyCursor(0);
+        return 0;
+    }
+    txInitTexMap(map, 2);
+    txInitDefaultTexture(texture, 2);
+    texture->name = "zuv_texture";
+    texture->sourceFile = path;
+    texture->mode = 0;
+    if (tfReadTiffTexture(path.c_str(), texture)) {
+        delete map;
+        delete texture;
+        std::remove(path.c_str());
+        gnBusyCursor(0);
+        return 0;
+    }
+    texture->image.levels = 0;
+    texture->cacheWidth = W;
+    texture->cacheHeight = H;
+    map->texture = texture;
+    m.image = map;
+    m.captureFile = path;
+    static const bool exitHook = std::atexit(tmiRemoveCaptureAtExit) == 0;
+    (void)exitHook;
+    m.previewWindow[0] = 0.0, m.previewWindow[1] = 1.0, m.previewWindow[2] = 0.0, m.previewWindow[3] = 1.0;
+    for (int k = 0; k < 3; ++k)
+        for (int i = 0; i < 2; ++i) m.registerUV[k][i] = uv[k][i], m.registerXY[k][i] = xy[k][i];
+    tmComputeImageCorners();
+    gnBusyCursor(0);
     return 1;
 }
 

@@ -21,8 +21,8 @@ struct MaterialZone;
 struct VwExtentsWalk;
 struct DaLine;
 
-// The name of the screen capture file; deleting an image read from it
-// removes the file.
+// The name the screen capture's scratch file ends with; the file itself
+// is made unique in the temporary folder and goes with its image.
 inline constexpr const char* kTmCaptureFile = "nixo_cap.tmp";
 
 struct MapImage {
@@ -30,6 +30,9 @@ struct MapImage {
     TexMap* image = nullptr;
     // The path last given to tmReadTiffImageFile, whole.
     std::string fileName;
+    // The scratch file of a screen capture while the image is one, else
+    // empty: removed with the image (and at the program's end).
+    std::string captureFile;
 
     // Register points: image fractions (u from the left, v from the
     // bottom) and the world x, y each stands for.
@@ -95,6 +98,11 @@ void tmDeleteImage();
 TexMap* tmGetCurrentImage();
 // The image's pixel size (0 without an image).
 void tmImageSize(int* width, int* height);
+
+// The graphics canvas written to a scratch TIFF and read back as the
+// image, registered to lie exactly under the view it shows; asks first
+// when an image exists. 1 when the capture became the image.
+int tmScreenCapture();
 
 // ---- Registration -----------------------------------------------------------------------------
 
