@@ -204,6 +204,21 @@ void tmOpenRegistrationFile(const char* path);
 // renderers, the deleters and the file layer (from mediaConnect).
 void tmConnect();
 
+// ---- Export Region ----------------------------------------------------------------------------
+
+// Writes what the export choices ask for: the region of the last sampling
+// as a TIFF (resolution 0 the canvas of that sampling, 1 the image's own),
+// and an image registration file for it. Samples first when the image
+// moved since; refuses a region that is not in the view. 0 on success, 1
+// on failure or Escape.
+int tmExportTiffSubImage(const char* tiffPath, const char* registrationPath, int resolution);
+// Moves the image's file to the path (a copy and a removal across file
+// systems); the image is read from there afterwards. 0, or 1 after the
+// message.
+int tmMoveImageFile(const char* path);
+// Images > Export Region (dialog 246); 0.
+int tmExportRegionDialog();
+
 // ---- Commands ---------------------------------------------------------------------------------
 
 // Images > Display Opts (dialog 206); 1 after OK.
