@@ -2,7 +2,7 @@
 // (letter case, range, short and malformed cards, points on one line), the
 // image registration file written, read into an empty program and written
 // again, the TIFF found beside a moved file, and the world file as GDAL
-// reads it.
+// reads it and as Import World File takes it back.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -216,6 +216,38 @@ TEST_F(RegistrationFiles, WorldFileHoldsTheTopLeftPixelsCentreAsGdalReadsIt) {
     messages.clear();
     EXPECT_EQ(tmWriteWorldFile(scratch.file("no/such/folder/x.tfw").c_str()), 1);
     EXPECT_EQ(messages.texts(), std::vector<std::string>{"World file could not be opened for writing."});
+}
+
+
+TEST_F(RegistrationFiles, AWorldFileGivesThreePointsOrIsRefused) {
+    readImage(1000, 500, "north.tif");
+    struct Case {
+        const char* name;
+        const char* text;
+        bool read;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"as written here", "2.000000\n0.000000\n0.000000\n-2.000000\n1.000000\n999.000000\n", true, ""},
+        {"five lines", "2\n0\n0\n-2\n1\n", false, "Error reading file"},
+        {"text for a number", "2\n0\nzero\n-2\n1\n999\n", false, "Error reading file"},
+        {"no step down", "2\n0\n0\n0\n1\n999\n", false, "The three register points lie on one line. The registration was not changed."},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        int pixels[6] = {};
+        double world[6] = {};
+        const int result = tmReadWorldFilePoints(scratch.write("w.tfw", c.text).c_str(), pixels, world);
+        EXPECT_EQ(result == 0, c.read) << c.name;
+        if (!c.read) {
+            EXPECT_EQ(messages.texts(), std::vector<std::string>{c.message}) << c.name;
+            continue;
+        }
+        const double expected[6] = {200, 900, 200, 100, 1800, 100};
+        for (int i = 0; i < 6; ++i) EXPECT_NEAR(world[i], expected[i], 1e-9) << c.name << " " << i;
+        const int uv[6] = {100, 450, 100, 50, 900, 50};
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(pixels[i], uv[i]) << c.name << " " << i;
+    }
 }
 
 }  // namespace

@@ -329,3 +329,43 @@ int tmWriteWorldFile(const char* path) {
     if (!ok) ouCheckDiskFull();
     return ok ? 0 : 1;
 }
+
+int tmReadWorldFilePoints(const char* path, int pixels[6], double world[6]) {
+    int width = 0, height = 0;
+    tmImageSize(&width, &height);
+    if (!tmMapImage.image || width <= 0 || height <= 0) return 1;
+    DaFile file(std::fopen(path ? path : "", "r"));
+    if (!file) {
+        const std::string text = "Unable to open file: " + std::string(path ? path : "");
+        gnMessage(mkStop, text.c_str());
+        return 1;
+    }
+    DaLine line("tmRegisterImage");
+    double v[6];
+    for (double& value : v) {
+        DaNumberFault fault;
+        if (!daReadLine(line, file.get()) || !daTakeCheckedDouble(line, &value, &fault)) {
+            gnMessage(mkStop, "Error reading file");
+            return 1;
+        }
+    }
+    const double A = v[0], D = v[1], B = v[2], E = v[3], C = v[4], F = v[5];
+    // Columns and rows from the image's top-left corner; the file's C and
+    // F lie half a pixel inside it.
+    const double at[3][2] = {{0.1 * width, 0.1 * height}, {0.1 * width, 0.9 * height}, {0.9 * width, 0.9 * height}};
+    double uv[3][2];
+    for (int k = 0; k < 3; ++k) {
+        const double c = at[k][0], r = at[k][1];
+        world[2 * k] = A * (c - 0.5) + B * (r - 0.5) + C;
+        world[2 * k + 1] = D * (c - 0.5) + E * (r - 0.5) + F;
+        pixels[2 * k] = static_cast<int>(c);
+        pixels[2 * k + 1] = static_cast<int>(height - r);
+        uv[k][0] = world[2 * k], uv[k][1] = world[2 * k + 1];
+    }
+    // Steps that put every point on one line give no registration.
+    if (tmiPointsCollinear(uv)) {
+        gnMessage(mkWarning, "The three register points lie on one line. The registration was not changed.");
+        return 1;
+    }
+    return 0;
+}

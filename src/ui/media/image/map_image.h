@@ -179,6 +179,16 @@ bool tmWriteRegistrationFile(const char* path);
 // row and the centre of the top-left pixel. 0 when written.
 int tmWriteWorldFile(const char* path);
 
+// Import World File: three register points of the current image from a
+// six-line world file (A, D, B, E, C, F; C and F the centre of the top-left
+// pixel, as tmWriteWorldFile writes them): columns 0.1, 0.1, 0.9 and rows
+// 0.1, 0.9, 0.9 of the image from its top-left corner. Point k's U and V
+// (V from the bottom) into pixels[2k], pixels[2k + 1], its x and y into
+// world[2k], world[2k + 1]. 0; 1 after "Error reading file" (fewer than
+// six numbers, or text in place of one), the message that the points lie
+// on one line, or without an image.
+int tmReadWorldFilePoints(const char* path, int pixels[6], double world[6]);
+
 // Image registration files and register point lines, as the file layer
 // reads and writes them.
 void daReadImageRegistrationFile(const char* path);
