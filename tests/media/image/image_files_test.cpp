@@ -182,6 +182,7 @@ TEST_F(RegistrationFiles, CardWordsAreReadInCapitalsOnly) {
         {"small card word", "IMAGE \nTIFF \"img.tif\"\nimregpts\n" + points, true, 200, 0},
         {"window first", "IMAGE \nCLIPPOINT\n-5 50\n-6 60\nTIFF \"img.tif\"\nIMREGPTS\n" + points, true, 300, -5},
         {"empty window refused", "IMAGE \nCLIPPOINT\n5 5\n-6 60\nTIFF \"img.tif\"\n", true, 200, 0},
+        {"text in the window refused", "IMAGE \nCLIPPOINT\n-5 fifty\n-6 60\nTIFF \"img.tif\"\n", true, 200, 0},
     };
     for (const Case& c : cases) {
         reset();
