@@ -106,10 +106,12 @@ int tmExportTiffSubImage(const char* tiffPath, const char* registrationPath, int
     }
     const double gxMin = std::min({C[0][0], C[1][0], C[2][0], C[3][0]}), gxMax = std::max({C[0][0], C[1][0], C[2][0], C[3][0]});
     const double gyMin = std::min({C[0][1], C[1][1], C[2][1], C[3][1]}), gyMax = std::max({C[0][1], C[1][1], C[2][1], C[3][1]});
-    const int rowTop = static_cast<int>(std::min<double>(outH - 1, std::trunc((gyMax - ymin) * ky)));
-    const int rowBot = static_cast<int>(std::max(0.0, std::trunc((gyMin - ymin) * ky)));
-    const int colLeft = static_cast<int>(std::max(0.0, std::trunc((gxMin - xmin) * kx)));
-    const int colRight = static_cast<int>(std::min<double>(outW - 1, std::trunc((gxMax - xmin) * kx)));
+    // Clamped to the grid (and one beyond) before they become ints.
+    auto grid = [](double value, int size) { return static_cast<int>(std::clamp(std::trunc(value), -1.0, double(size))); };
+    const int rowTop = std::min(outH - 1, grid((gyMax - ymin) * ky, outH));
+    const int rowBot = std::max(0, grid((gyMin - ymin) * ky, outH));
+    const int colLeft = std::max(0, grid((gxMin - xmin) * kx, outW));
+    const int colRight = std::min(outW - 1, grid((gxMax - xmin) * kx, outW));
     const int rows = rowTop - rowBot + 1, cols = colRight - colLeft + 1;
     if (rows < 1 || cols < 1) {
         gnMessage(mkWarning, "The image is not in the view: there is no region to export.");

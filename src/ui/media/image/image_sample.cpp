@@ -192,7 +192,9 @@ void tmComputeImageViewport() {
         const double cols = m.sampledColumns, rows = m.sampledRows;
         int* s = m.viewportSource;
         int* d = m.viewportDest;
-        auto trunc = [](double value) { return static_cast<int>(value); };
+        // A view zoomed far into the bitmap stretches it far beyond the
+        // canvas: the rectangles stay within what an int holds.
+        auto trunc = [](double value) { return static_cast<int>(std::clamp(value, -2e9, 2e9)); };
         if (vw.xMin > x0) {
             s[0] = trunc((vw.xMin - x0) * cols / w);
             d[0] = 0;
