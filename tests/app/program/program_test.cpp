@@ -53,30 +53,17 @@ namespace {
 // built yet. The list only shrinks: a subsystem that lands connects its
 // entries and takes them off here.
 const char* const kNotYetBuilt[] = {
-    // rdHooks
-    "rdHooks.tmSceneExtentsMatchImage",
-    // The scene's slots: the registered image and the observation plots
-    "dpSceneDrawers[image viewport]",
+    // The scene's slots: the observation plots
     "dpSceneDrawers[plots]",
-    "vwExtentsSteps[image]",
     // gsSettingsHooks
     "gsSettingsHooks.flReadFilmLoopDefaults",
     "gsSettingsHooks.flWriteFilmLoopDefaults",
-    // sdHooks: ray tracing, TIFF files and the map image
+    // sdHooks: ray tracing
     "sdHooks.rayTrace",
-    "sdHooks.drapedImage",
-    "sdHooks.textureCoordinates",
-    "sdHooks.currentMapImage",
-    "sdHooks.textureColor",
     // obHooks
     "obHooks.displayAllPlots",
     // daDeleteHooks
     "daDeleteHooks.gdFreeGridDisplayLists",
-    "daDeleteHooks.tmImageRegistered",
-    "daDeleteHooks.tmDeleteImage",
-    // daFileHooks
-    "daFileHooks.daReadImageRegistrationFile",
-    "daFileHooks.tmWriteImageRegistrationFile",
     // fnHooks
     // fnRefreshHooks
     // fnObjectHooks
