@@ -136,7 +136,7 @@ TEST_F(MapPopups, ItemsGreyedAsTheBuildCarriesThemOut) {
     } menus[] = {
         {4, {0, 1, 2, 4, 5, 6, 8, 9, 10, 11, 12, 13, 15, 16, 17, 19, 20, 21}, 21},
         {5, {0, 1, 2, 4, 6, 7, 8, 9}, 9},
-        {6, {}, 7},
+        {6, {0, 2, 5, 6, 7, 8}, 8},
         {7, {0, 1, 2, 4, 5}, 5},
     };
     for (const auto& m : menus)
