@@ -133,10 +133,15 @@ bool bmiCopyVectors(NodeList* nodes, DataSetList* src, int valueCount, int cellC
     return false;
 }
 
-// The mesh's own elevation data set when a copy left it without one.
+// The mesh's own elevation data set when a copy left it without one; the
+// data set that was active stays so.
 void bmiEnsureElevation(NodeList* nodes, int module) {
-    if (nodes->scalarDataSets.mapped && nodes->scalarDataSets.mapped->timeSteps) return;
+    DataSetList& list = nodes->scalarDataSets;
+    if (list.mapped && list.mapped->timeSteps) return;
+    DataSet* active = list.active;
+    const bool keep = active && active != list.mapped;
     noBuildNodeElevationFunction(nodes, module);
+    if (keep) list.active = active;
 }
 
 // True when the vertex ids are 1..n, each once: the TIN's data sets then
@@ -436,12 +441,15 @@ bool bmiScatterToNodes(ScatterSetList* list, Mesh* mesh, int srcKind, int dstKin
         mesh->nodes.elevationStale = 1;
         mesh->nodes.dataSetsCurrent = 1;
         fnRefreshActiveFunction(false, module);
+        // Nodes without elements are passed over by the refresh.
+        noLoadNodeScalarValues(&mesh->nodes, &mesh->elements);
     }
     if (set->vertices.vectorDataSets.first) {
         bmiCopyVectors(&mesh->nodes, &set->vertices.vectorDataSets, count, count, srcKind, dstKind, warnings.vector);
         mesh->nodes.elevationStale = 1;
         mesh->nodes.dataSetsCurrent = 1;
         fnRefreshActiveFunction(true, module);
+        noLoadNodeVectorValues(&mesh->nodes, &mesh->elements);
     }
     return true;
 }
