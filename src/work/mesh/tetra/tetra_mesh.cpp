@@ -20,9 +20,26 @@ bool ttAddTetralistToMesh(TetraList* tetras, VertexList* vertices, Material* mat
     (void)maxNodeId;
     Mesh& mesh = me3DMesh;
     const int base = mesh.elements.maxId;
-    int made = 0;
     bool ok = true;
-    for (Tetra* t = tetras->first; t; t = t->next) {
+    // The lookup from vertex id to node is sized by the largest id of every
+    // node, midside nodes included: they are entered too.
+    int largest = 0;
+    for (const MeshNode* n = mesh.nodes.first; n; n = n->next) largest = std::max(largest, n->id);
+    std::vector<MeshNode*> nodeOf;
+    if (tetras->first) {
+        try {
+            nodeOf.assign(static_cast<std::size_t>(largest) + 1, nullptr);
+        } catch (const std::bad_alloc&) {
+            gnOutOfMemory("ttAddTetralistToMesh");
+            ok = false;
+        }
+        for (MeshNode* n = mesh.nodes.first; ok && n; n = n->next)
+            if (n->id >= 0) nodeOf[static_cast<std::size_t>(n->id)] = n;
+        std::uint8_t created = 0;
+        if (ok) mlNewMaterialzone(&mesh.materialZones, &mesh.zoneCount, material, &created);
+    }
+    int made = 0;
+    for (const Tetra* t = tetras->first; ok && t; t = t->next) {
         Element* e = nullptr;
         elNewElement(&mesh.elements, &e, material, 4);
         if (!e) {
@@ -32,61 +49,22 @@ bool ttAddTetralistToMesh(TetraList* tetras, VertexList* vertices, Material* mat
         ++made;
         e->id = base + made;
         e->material = material;
-        std::uint8_t created = 0;
-        mlNewMaterialzone(&mesh.materialZones, &mesh.zoneCount, material, &created);
-    }
-    // The lookup is sized by the largest id of every node, midside nodes
-    // included: they are entered too.
-    int largest = 0;
-    for (const MeshNode* n = mesh.nodes.first; n; n = n->next) largest = std::max(largest, n->id);
-    std::vector<MeshNode*> nodeOf;
-    if (made > 0) {
-        try {
-            nodeOf.assign(static_cast<std::size_t>(largest) + 1, nullptr);
-        } catch (const std::bad_alloc&) {
-            gnOutOfMemory("ttAddTetralistToMesh");
-            ok = false;
-        }
-    }
-    if (!nodeOf.empty()) {
-        for (MeshNode* n = mesh.nodes.first; n; n = n->next)
-            if (n->id >= 0) nodeOf[static_cast<std::size_t>(n->id)] = n;
-    }
-    // The new elements are the first `made` of the element list, the one
-    // of the last tetrahedron first.
-    Element* e = mesh.elements.first;
-    std::vector<Tetra*> order;
-    try {
-        order.reserve(static_cast<std::size_t>(made));
-    } catch (const std::bad_alloc&) {
-        gnOutOfMemory("ttAddTetralistToMesh");
-        ok = false;
-    }
-    for (Tetra* u = tetras->first; ok && u && static_cast<int>(order.size()) < made; u = u->next) order.push_back(u);
-    if (!ok) e = nullptr;
-    // Element k from the head was made for tetrahedron made - 1 - k.
-    for (int k = 0; k < made && e; ++k, e = e->next) {
-        const Tetra* from = order[static_cast<std::size_t>(made - 1 - k)];
-        bool whole = !nodeOf.empty();
         for (int c = 0; c < 4; ++c) {
-            const int id = from->vertices[c] ? from->vertices[c]->id : -1;
-            MeshNode* node = whole && id >= 0 && id <= largest ? nodeOf[static_cast<std::size_t>(id)] : nullptr;
+            const int id = t->vertices[c] ? t->vertices[c]->id : -1;
+            MeshNode* node = id >= 0 && id <= largest ? nodeOf[static_cast<std::size_t>(id)] : nullptr;
             e->nodes[c] = node;
-            if (!node) whole = false;
-        }
-        if (!whole) {
-            ok = false;
-            break;
+            if (!node) ok = false;
         }
     }
     if (!ok) {
-        // Nothing half made stays: the run's elements go again.
+        // Nothing half made stays: the run's elements (the first `made` of
+        // the list) go again before any is linked.
         for (int k = 0; k < made; ++k) {
             Element* first = mesh.elements.first;
             elFreeElement(&mesh.elements, &first);
         }
     } else {
-        e = mesh.elements.first;
+        Element* e = mesh.elements.first;
         for (int k = 0; k < made && e; ++k, e = e->next) {
             elComputeCentroid(e);
             noLinkElementToNodes(e);
