@@ -13,6 +13,7 @@
 #include "build_fixture.h"
 #include "data/common/module_codes.h"
 #include "data/mesh/mesh.h"
+#include "data/mesh/mesh_options.h"
 #include "data/tin/tin.h"
 #include "render/scene/scene_extents.h"
 #include "render/view/view.h"
@@ -33,7 +34,13 @@ using zuvtest::operator+;
 
 constexpr int kLayerDialog = 52;
 
-class BuildCommands : public zuvtest::ProgramRunTest {};
+class BuildCommands : public zuvtest::ProgramRunTest {
+protected:
+    void TearDown() override {
+        mesh3DOptions.numberOf3DMeshLayers = 2;
+        zuvtest::ProgramRunTest::TearDown();
+    }
+};
 
 // True once a message box or dialog of that title is up, answered with
 // Return.
@@ -68,23 +75,64 @@ TEST_F(BuildCommands, TinToMeshOverAnExistingMeshAsksThenTakesTheTin) {
     EXPECT_TRUE(tinGone);
 }
 
-TEST_F(BuildCommands, GridToMeshOnACellCentredGridOffersTheTwoWays) {
-    bool offered = false;
-    int quads = 0;
+TEST_F(BuildCommands, GridToMeshOverNodesAloneAsksThenOffersTheTwoWays) {
+    bool askedMesh = false, offered = false;
+    int quads = 0, nodes = 0;
     const Steps steps = Steps{step([] {
+                                  // A 2D mesh of nodes alone, whose ids the grid's
+                                  // would repeat.
+                                  for (int k = 0; k < 2; ++k) {
+                                      MeshNode* n = nullptr;
+                                      noNewNode(&me2DMesh.nodes, &n);
+                                      n->x = 50 + k;
+                                  }
                                   buildtest::grid2D(3, 3, 1);
                                   gsSwitchModule(MODULE_2DGRID);
                               }),
                               step([] { zuvtest::pumpUntilIdle(); })} +
                         menu({"Grids", "Grid -> 2D Mesh"}) +
-                        Steps{whenTitled("Mesh Creation", &offered), answer("Inquiry"),
-                              step([] { zuvtest::pumpUntilIdle(); }), step([&] {
+                        Steps{whenTitled("Inquiry", &askedMesh), whenTitled("Mesh Creation", &offered),
+                              answer("Inquiry"), step([] { zuvtest::pumpUntilIdle(); }), step([&] {
                                   for (const Element* e = me2DMesh.elements.first; e; e = e->next)
                                       if (e->nodeCount == 4) ++quads;
+                                  nodes = me2DMesh.nodes.count;
                               })};
     ASSERT_TRUE(run(steps));
+    EXPECT_TRUE(askedMesh);
     EXPECT_TRUE(offered);
     EXPECT_EQ(quads, 4);  // between the nine cell centres
+    EXPECT_EQ(nodes, 9);
+}
+
+TEST_F(BuildCommands, TheLayerDialogRefusesNoLayersAndStaysOpen) {
+    bool warned = false;
+    int elements = 0;
+    const Steps steps =
+        Steps{step([] {
+            buildtest::squareMesh(2, 0.0, 10.0, false);
+            Tin* top = buildtest::latticeTin(2, 0.0, 10.0, [](double, double) { return 10.0; }, false);
+            Tin* bottom = buildtest::latticeTin(2, 0.0, 10.0, [](double, double) { return 0.0; }, false);
+            gsSwitchModule(MODULE_TIN);
+            seInsertTinIntoSelectedTins(top, 0);
+            seInsertTinIntoSelectedTins(bottom, 0);
+            tnUpdateBuildTinMenu();
+        }),
+              step([] { zuvtest::pumpUntilIdle(); })} +
+        menu({"Build TIN", "Fill Between TINs -> 3D Mesh"}) +
+        Steps{zuvtest::whenShown(kLayerDialog,
+                                 [] {
+                                     zuvtest::typeInto(kLayerDialog, 6, "0");
+                                     zuvtest::clickItem(kLayerDialog, 1);
+                                 }),
+              whenTitled("Warning", &warned), zuvtest::whenShown(kLayerDialog,
+                                                                 [] {
+                                                                     zuvtest::typeInto(kLayerDialog, 6, "2");
+                                                                     zuvtest::clickItem(kLayerDialog, 1);
+                                                                 }),
+              step([] { zuvtest::pumpUntilIdle(); }), step([&] { elements = me3DMesh.elements.count; })};
+    ASSERT_TRUE(run(steps));
+    EXPECT_TRUE(warned);
+    EXPECT_EQ(elements, 8 * 2);
 }
 
 TEST_F(BuildCommands, FillBetweenTinsAsksForTheLayersAndFramesTheMesh) {

@@ -3,6 +3,7 @@
 // run leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -107,7 +108,7 @@ TEST_F(LayeredMesh, QuadraticElementsStandOnTheirCornersOnly) {
     }
 }
 
-TEST_F(LayeredMesh, SurfacesThatTouchOrCrossAreRefusedAsThePartsSay) {
+TEST_F(LayeredMesh, SurfacesThatCrossOrTouchUnderSeveralLayersAreRefused) {
     // The top TIN dips below the bottom one at x = 0 (crossing) or just
     // reaches it (touching).
     struct Case {
@@ -174,6 +175,44 @@ TEST_F(LayeredMesh, ASecondRunOnTheSharedSurfaceSharesItsNodes) {
     EXPECT_EQ(me3DMesh.nodes.count, 16 * 4);
     for (const auto& [xy, zs] : columns()) EXPECT_EQ(zs.size(), 4u);
     EXPECT_EQ(me3DMesh.elements.count, 9 * 3);
+}
+
+// Borehole regions give surfaces of scattered points whose values are the
+// contact elevations; the nodes take natural neighbour values of them.
+TEST_F(LayeredMesh, ScatteredSurfacesAreInterpolatedByNaturalNeighbours) {
+    buildtest::squareMesh(3, 0.0, 30.0, true);
+    VertexList tops{}, bottoms{};
+    TriangleList topTriangles{}, bottomTriangles{};
+    vrInitVertexListWithElevation(&tops);
+    vrInitVertexListWithElevation(&bottoms);
+    const double xy[5][2] = {{-5, -5}, {35, -5}, {35, 35}, {-5, 35}, {12, 17}};
+    for (const auto& p : xy) {
+        for (VertexList* list : {&tops, &bottoms}) {
+            TinVertex* v = nullptr;
+            vrNewVertex(list, &v);
+            v->x = p[0], v->y = p[1];
+            v->z = list == &tops ? 40.0 : 10.0;
+            v->value = static_cast<float>(v->z);
+            v->locked = 1;
+        }
+    }
+    tnTriangulate(&tops, &topTriangles);
+    tnTriangulate(&bottoms, &bottomTriangles);
+    ASSERT_TRUE(bmiGenerate3DMesh(&tops, &topTriangles, &bottoms, &bottomTriangles, 3, 0));
+    EXPECT_EQ(me3DMesh.elements.count, 9 * 3);
+    for (const auto& [xy2, zs] : columns()) {
+        ASSERT_EQ(zs.size(), 4u);
+        std::vector<double> sorted = zs;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_NEAR(sorted.front(), 10.0, 1e-6);
+        EXPECT_NEAR(sorted[1], 20.0, 1e-6);
+        EXPECT_NEAR(sorted.back(), 40.0, 1e-6);
+    }
+    for (TriangleList* t : {&topTriangles, &bottomTriangles}) trFreeTriangleList(t);
+    vrClearTriangleLinks(&tops);
+    vrClearTriangleLinks(&bottoms);
+    vrFreeVertexList(&tops);
+    vrFreeVertexList(&bottoms);
 }
 
 }  // namespace
