@@ -2,7 +2,9 @@
 // elements, checked against the Delaunay property by brute force.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <map>
 #include <cmath>
 #include <random>
 #include <set>
@@ -11,6 +13,7 @@
 
 #include "data/datasets/material.h"
 #include "data/mesh/mesh.h"
+#include "delaunay3/delaunay3.h"
 #include "support/message_log.h"
 #include "ui/files/new_project.h"
 #include "work/mesh/tetra/tetra_mesh.h"
@@ -109,6 +112,33 @@ TEST_F(TesselateMeshNodes, NodesInGeneralPositionGiveTheDelaunayTetrahedraOfThei
     EXPECT_EQ(links, 4 * count);
     EXPECT_EQ(me3DMesh.elements.maxId, count);
     EXPECT_NE(me3DMesh.boundaryFaces, nullptr);
+}
+
+TEST_F(TesselateMeshNodes, TheElementsAreTheCellsOfAnIndependentDelaunayTetrahedralisation) {
+    if (!zuvHaveDelaunay3()) GTEST_SKIP() << "no outside Delaunay library installed";
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        reset();
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<double> u(-50.0, 50.0);
+        std::vector<std::array<double, 3>> points;
+        std::map<const MeshNode*, int> index;
+        for (int k = 0; k < 150; ++k) {
+            MeshNode* n = node(u(rng), u(rng), 0.1 * u(rng));
+            index[n] = static_cast<int>(points.size());
+            points.push_back({n->x, n->y, n->z});
+        }
+        ASSERT_TRUE(ttTesselateMeshNodes());
+        std::vector<std::array<int, 4>> ours;
+        for (const Element* e = me3DMesh.elements.first; e; e = e->next) {
+            std::array<int, 4> cell{};
+            for (int c = 0; c < 4; ++c) cell[static_cast<std::size_t>(c)] = index.at(e->nodes[c]);
+            std::sort(cell.begin(), cell.end());
+            ours.push_back(cell);
+        }
+        std::sort(ours.begin(), ours.end());
+        EXPECT_EQ(ours, zuvDelaunayCells(points));
+    }
 }
 
 TEST_F(TesselateMeshNodes, MidsideNodesOfLargerIdsStayOutOfTheElements) {
