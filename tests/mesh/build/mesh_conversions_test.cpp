@@ -135,6 +135,30 @@ TEST_F(MeshConversions, CellCentredGridGivesQuadrilateralsBetweenTheCentres) {
     }
 }
 
+TEST_F(MeshConversions, CellValuesGoToTheirCentresAndAnElementIsActiveWhereItsFourCellsAre) {
+    buildtest::grid2D(3, 4, 1);
+    const int cells = 12;
+    std::vector<float> values;
+    std::vector<std::uint8_t> flags(cells, 1);
+    for (int c = 1; c <= cells; ++c) values.push_back(1.5f * c);
+    flags[static_cast<std::size_t>(gdGet2DGridCellId(1, 1, 1, 2) - 1)] = 0;
+    fnNewFunctionToScalarList(&gd2DGrid.scalarDataSets, MODULE_2DGRID, "head", values.data(), cells, cells, 1.5f,
+                              18.0f, flags.data());
+    ASSERT_TRUE(bmBuild2DMeshFromCellCenters());
+    const DataSet* head = me2DMesh.nodes.scalarDataSets.active;
+    ASSERT_NE(head, nullptr);
+    ASSERT_EQ(head->name, "head");
+    ASSERT_NE(head->activeTimeStep, nullptr);
+    std::vector<float> read;
+    std::vector<std::uint8_t> readFlags;
+    ASSERT_TRUE(fnGetScalarDataFromBinaryFile(head->fileName.c_str(), head->activeTimeStep->fileOffset, cells, 6,
+                                              read, readFlags));
+    EXPECT_EQ(read, values);
+    // Elements run i outer, j inner: the first stands on cell (1, 1).
+    EXPECT_EQ(readFlags, (std::vector<std::uint8_t>{0, 1, 1, 1, 1, 1}));
+    for (const MeshNode* n = me2DMesh.nodes.first; n; n = n->next) EXPECT_FLOAT_EQ(n->value, 1.5f * n->id);
+}
+
 TEST_F(MeshConversions, GridHandednessFollowsTheAxisCodes) {
     struct Case {
         int codeI, codeJ;

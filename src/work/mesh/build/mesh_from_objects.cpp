@@ -7,6 +7,7 @@
 #include "data/common/module_codes.h"
 #include "data/datasets/dataset.h"
 #include "data/datasets/material.h"
+#include "data/datasets/open_file.h"
 #include "data/datasets/values.h"
 #include "data/grid/grid.h"
 #include "data/interp/scatter/scatter.h"
@@ -142,6 +143,74 @@ void bmiEnsureElevation(NodeList* nodes, int module) {
     const bool keep = active && active != list.mapped;
     noBuildNodeElevationFunction(nodes, module);
     if (keep) list.active = active;
+}
+
+// The cell-centred 2D grid's data sets onto the mesh of its cell centres:
+// the values go over one to one (node id = cell id); a step's cell flags
+// become element flags, an element active where its four cells are.
+bool bmiCopyCellCentredList(DataSetList* dst, DataSetList* src, int ni, int nj, bool vector) {
+    const int cells = ni * nj, elements = (ni - 1) * (nj - 1);
+    const int codeI = gd2DGrid.codeI, codeJ = gd2DGrid.codeJ;
+    auto fail = [dst] {
+        fnDeleteAllFunctions(dst);
+        return false;
+    };
+    try {
+        std::vector<float> values;
+        std::vector<std::uint8_t> flags, elementFlags;
+        for (DataSet* d = src->first; d; d = d->next) {
+            DataSet* c = fnNewFunction(dst);
+            if (!c) return fail();
+            FnOpenFile file;
+            file.f = fnInitializeBinaryFile(3000, dok2DMesh, c->fileName.c_str());
+            if (!file.f) return fail();
+            const std::int64_t info =
+                vector ? fnWriteVectorInfoToBinaryFile(cells, elements, 0, d->vecType, d->name.c_str(), file.f)
+                       : fnWriteScalarInfoToBinaryFile(cells, elements, 0, d->name.c_str(), file.f);
+            if (info == 0) return fail();
+            c->min = d->min;
+            c->max = d->max;
+            c->name = d->name;
+            if (vector) c->vecType = d->vecType;
+            c->deleteFile = 1;
+            if (src->active == d) dst->active = c;
+            if (src->mapped == d) dst->mapped = c;
+            for (DataSetTimeStep* s = d->timeSteps; s; s = s->next) {
+                const bool read = vector ? fnGetVectorDataFromBinaryFile(d->fileName.c_str(), s->fileOffset, cells,
+                                                                         cells, values, flags)
+                                         : fnGetScalarDataFromBinaryFile(d->fileName.c_str(), s->fileOffset, cells,
+                                                                         cells, values, flags);
+                if (!read) return fail();
+                elementFlags.clear();
+                if (!flags.empty()) {
+                    elementFlags.reserve(static_cast<std::size_t>(elements));
+                    auto on = [&](int i, int j) {
+                        const int at = gdGet2DGridCellId(i, j, codeI, codeJ) - 1;
+                        return at >= 0 && at < static_cast<int>(flags.size()) && flags[static_cast<std::size_t>(at)];
+                    };
+                    for (int i = 1; i < ni; ++i)
+                        for (int j = 1; j < nj; ++j)
+                            elementFlags.push_back(on(i, j) && on(i + 1, j) && on(i + 1, j + 1) && on(i, j + 1) ? 1 : 0);
+                }
+                DataSetTimeStep* t = fniNewFunctionTimeStep(c);
+                if (!t) return fail();
+                if (s == d->activeTimeStep) c->activeTimeStep = t;
+                t->time = s->time;
+                t->max = s->max;
+                t->min = s->min;
+                const std::uint8_t* f = elementFlags.empty() ? nullptr : elementFlags.data();
+                const int flagCount = elementFlags.empty() ? 0 : elements;
+                t->fileOffset = vector ? fnWriteVectorTimeStepToBinaryFile(cells, flagCount, f, values.data(), s->time, file.f)
+                                       : fnWriteScalarTimeStepToBinaryFile(cells, flagCount, f, values.data(), s->time, file.f);
+                if (t->fileOffset == 0) return fail();
+            }
+            fnSortFunctionTimeSteps(c);
+        }
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory(vector ? "fnCopyVectorFunctionList" : "fnCopyScalarFunctionList");
+        return fail();
+    }
+    return true;
 }
 
 // True when the vertex ids are 1..n, each once: the TIN's data sets then
@@ -332,19 +401,24 @@ bool bmBuild2DMeshFromCellCenters() {
     }
     mesh.nodes.maxId = cells;
     mesh.elements.maxId = (ni - 1) * (nj - 1);
-    // The grid's values are one per cell, each the value of its centre
-    // node. Its cell flags say nothing of the elements between the centres
-    // and are not carried over.
+    // The grid's values are one per cell, each the value of its centre node.
     if (gd2DGrid.scalarDataSets.first) {
-        bmiCopyScalars(&mesh.nodes, &gd2DGrid.scalarDataSets, cells, cells, dok2DGrid, dok2DMesh,
-                       k2DMeshWarnings.scalar);
+        fnDeleteAllFunctions(&mesh.nodes.scalarDataSets);
+        if (!bmiCopyCellCentredList(&mesh.nodes.scalarDataSets, &gd2DGrid.scalarDataSets, ni, nj, false)) {
+            tkBeep();
+            gnMessage(mkWarning, k2DMeshWarnings.scalar);
+        }
         bmiEnsureElevation(&mesh.nodes, MODULE_2DMESH);
         noLoadNodeScalarValues(&mesh.nodes, &mesh.elements);
     }
     if (gd2DGrid.vectorDataSets.first) {
-        if (bmiCopyVectors(&mesh.nodes, &gd2DGrid.vectorDataSets, cells, cells, dok2DGrid, dok2DMesh,
-                           k2DMeshWarnings.vector))
+        fnDeleteAllFunctions(&mesh.nodes.vectorDataSets);
+        if (bmiCopyCellCentredList(&mesh.nodes.vectorDataSets, &gd2DGrid.vectorDataSets, ni, nj, true)) {
             noLoadNodeVectorValues(&mesh.nodes, &mesh.elements);
+        } else {
+            tkBeep();
+            gnMessage(mkWarning, k2DMeshWarnings.vector);
+        }
     }
     bmiEnsureElevation(&mesh.nodes, MODULE_2DMESH);
     bmiMarkRebuilt(&mesh);
