@@ -7,7 +7,6 @@
 #include "data/common/module_codes.h"
 #include "data/datasets/dataset.h"
 #include "data/datasets/material.h"
-#include "data/datasets/open_file.h"
 #include "data/datasets/values.h"
 #include "data/grid/grid.h"
 #include "data/interp/scatter/scatter.h"
@@ -149,68 +148,20 @@ void bmiEnsureElevation(NodeList* nodes, int module) {
 // the values go over one to one (node id = cell id); a step's cell flags
 // become element flags, an element active where its four cells are.
 bool bmiCopyCellCentredList(DataSetList* dst, DataSetList* src, int ni, int nj, bool vector) {
-    const int cells = ni * nj, elements = (ni - 1) * (nj - 1);
     const int codeI = gd2DGrid.codeI, codeJ = gd2DGrid.codeJ;
-    auto fail = [dst] {
-        fnDeleteAllFunctions(dst);
-        return false;
-    };
-    try {
-        std::vector<float> values;
-        std::vector<std::uint8_t> flags, elementFlags;
-        for (DataSet* d = src->first; d; d = d->next) {
-            DataSet* c = fnNewFunction(dst);
-            if (!c) return fail();
-            FnOpenFile file;
-            file.f = fnInitializeBinaryFile(3000, dok2DMesh, c->fileName.c_str());
-            if (!file.f) return fail();
-            const std::int64_t info =
-                vector ? fnWriteVectorInfoToBinaryFile(cells, elements, 0, d->vecType, d->name.c_str(), file.f)
-                       : fnWriteScalarInfoToBinaryFile(cells, elements, 0, d->name.c_str(), file.f);
-            if (info == 0) return fail();
-            c->min = d->min;
-            c->max = d->max;
-            c->name = d->name;
-            if (vector) c->vecType = d->vecType;
-            c->deleteFile = 1;
-            if (src->active == d) dst->active = c;
-            if (src->mapped == d) dst->mapped = c;
-            for (DataSetTimeStep* s = d->timeSteps; s; s = s->next) {
-                const bool read = vector ? fnGetVectorDataFromBinaryFile(d->fileName.c_str(), s->fileOffset, cells,
-                                                                         cells, values, flags)
-                                         : fnGetScalarDataFromBinaryFile(d->fileName.c_str(), s->fileOffset, cells,
-                                                                         cells, values, flags);
-                if (!read) return fail();
-                elementFlags.clear();
-                if (!flags.empty()) {
-                    elementFlags.reserve(static_cast<std::size_t>(elements));
-                    auto on = [&](int i, int j) {
-                        const int at = gdGet2DGridCellId(i, j, codeI, codeJ) - 1;
-                        return at >= 0 && at < static_cast<int>(flags.size()) && flags[static_cast<std::size_t>(at)];
-                    };
-                    for (int i = 1; i < ni; ++i)
-                        for (int j = 1; j < nj; ++j)
-                            elementFlags.push_back(on(i, j) && on(i + 1, j) && on(i + 1, j + 1) && on(i, j + 1) ? 1 : 0);
-                }
-                DataSetTimeStep* t = fniNewFunctionTimeStep(c);
-                if (!t) return fail();
-                if (s == d->activeTimeStep) c->activeTimeStep = t;
-                t->time = s->time;
-                t->max = s->max;
-                t->min = s->min;
-                const std::uint8_t* f = elementFlags.empty() ? nullptr : elementFlags.data();
-                const int flagCount = elementFlags.empty() ? 0 : elements;
-                t->fileOffset = vector ? fnWriteVectorTimeStepToBinaryFile(cells, flagCount, f, values.data(), s->time, file.f)
-                                       : fnWriteScalarTimeStepToBinaryFile(cells, flagCount, f, values.data(), s->time, file.f);
-                if (t->fileOffset == 0) return fail();
-            }
-            fnSortFunctionTimeSteps(c);
-        }
-    } catch (const std::bad_alloc&) {
-        gnOutOfMemory(vector ? "fnCopyVectorFunctionList" : "fnCopyScalarFunctionList");
-        return fail();
-    }
-    return true;
+    FnFlagMap elementFlags{(ni - 1) * (nj - 1), [=](const std::vector<std::uint8_t>& cells,
+                                                    std::vector<std::uint8_t>* flags) {
+                               auto on = [&](int i, int j) {
+                                   const int at = gdGet2DGridCellId(i, j, codeI, codeJ) - 1;
+                                   return at >= 0 && at < static_cast<int>(cells.size()) &&
+                                          cells[static_cast<std::size_t>(at)] != 0;
+                               };
+                               // In the order the elements were made: i outer, j inner.
+                               for (int i = 1; i < ni; ++i)
+                                   for (int j = 1; j < nj; ++j)
+                                       flags->push_back(on(i, j) && on(i + 1, j) && on(i + 1, j + 1) && on(i, j + 1));
+                           }};
+    return fnCopyFunctionListMappingFlags(dst, src, ni * nj, ni * nj, dok2DGrid, dok2DMesh, vector, elementFlags);
 }
 
 // True when the vertex ids are 1..n, each once: the TIN's data sets then
