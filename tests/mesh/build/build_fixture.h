@@ -34,11 +34,25 @@ inline void resetProject() {
     scDeleteAllScatteredDataSets(&sc3DScatterSets);
 }
 
-// An empty project before and after each test.
+// An empty project before and after each test; the grids' types and axis
+// codes, which the tests set, put back as they were.
 class ProjectTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetProject(); }
-    void TearDown() override { resetProject(); }
+    void SetUp() override {
+        saved2D_ = {gd2DGrid.type, gd2DGrid.codeI, gd2DGrid.codeJ, gd2DGrid.codeK};
+        saved3D_ = {gd3DGrid.type, gd3DGrid.codeI, gd3DGrid.codeJ, gd3DGrid.codeK};
+        resetProject();
+    }
+    void TearDown() override {
+        resetProject();
+        gd2DGrid.type = saved2D_[0], gd2DGrid.codeI = saved2D_[1], gd2DGrid.codeJ = saved2D_[2];
+        gd2DGrid.codeK = saved2D_[3];
+        gd3DGrid.type = saved3D_[0], gd3DGrid.codeI = saved3D_[1], gd3DGrid.codeJ = saved3D_[2];
+        gd3DGrid.codeK = saved3D_[3];
+    }
+
+private:
+    std::array<std::int32_t, 4> saved2D_{}, saved3D_{};
 };
 
 // A TIN of (n + 1)^2 vertices on [x0, x0 + size]^2 with z = f(x, y),

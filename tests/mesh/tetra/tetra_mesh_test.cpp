@@ -23,12 +23,16 @@ namespace {
 
 class TesselateMeshNodes : public ::testing::Test {
 protected:
-    void SetUp() override { reset(); }
-    void TearDown() override { reset(); }
-    static void reset() {
-        daDelete3DMesh();
-        mlCurrentMaterial = nullptr;
+    void SetUp() override {
+        material_ = mlCurrentMaterial;
+        reset();
     }
+    void TearDown() override {
+        reset();
+        mlCurrentMaterial = material_;
+    }
+    static void reset() { daDelete3DMesh(); }
+    Material* material_ = nullptr;
 
     MeshNode* node(double x, double y, double z) {
         MeshNode* n = nullptr;
