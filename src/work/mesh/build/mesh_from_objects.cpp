@@ -2,6 +2,7 @@
 // into the one 2D or 3D mesh.
 #include <algorithm>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 #include "data/common/module_codes.h"
@@ -214,36 +215,40 @@ bool bmBuild2DMeshFromTIN() {
     const bool unique = std::adjacent_find(ids.begin(), ids.end()) == ids.end() && (ids.empty() || ids.front() > 0);
     const bool permutation = unique && bmiIdsArePermutation(ids);
 
-    // The vertex's node is kept in its redraw mark word as a list index.
-    std::vector<MeshNode*> nodeOf;
+    std::unordered_map<const TinVertex*, MeshNode*> nodeOf;
     try {
-        nodeOf.resize(static_cast<std::size_t>(count));
+        nodeOf.reserve(static_cast<std::size_t>(count));
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("bmBuild2DMeshFromTIN");
         return false;
     }
     BuildProgress progress(count + tin->triangles.count);
     int index = 0;
-    for (TinVertex* v = tin->vertices.first; v; v = v->next, ++index) {
+    for (const TinVertex* v = tin->vertices.first; v; v = v->next, ++index) {
         MeshNode* n = bmiNewNode(&mesh.nodes, unique ? v->id : index + 1, v->x, v->y, v->z);
         if (!n) {
             bmiEmptyMesh(&mesh);
             return false;
         }
-        nodeOf[static_cast<std::size_t>(index)] = n;
-        v->redrawMark = index;
+        try {
+            nodeOf.emplace(v, n);
+        } catch (const std::bad_alloc&) {
+            gnOutOfMemory("bmBuild2DMeshFromTIN");
+            bmiEmptyMesh(&mesh);
+            return false;
+        }
         progress.step(index);
     }
     int made = 0;
     for (const TinTriangle* t = tin->triangles.first; t; t = t->next) {
         MeshNode* c[3];
         for (int k = 0; k < 3; ++k) {
-            const int at = t->corners[k] ? t->corners[k]->redrawMark : -1;
-            if (at < 0 || at >= count) {
+            const auto at = nodeOf.find(t->corners[k]);
+            if (at == nodeOf.end()) {
                 bmiEmptyMesh(&mesh);
                 return false;
             }
-            c[k] = nodeOf[static_cast<std::size_t>(at)];
+            c[k] = at->second;
         }
         // TIN triangles run clockwise, elements counter-clockwise.
         if (!bmiNewElement(&mesh.elements, material, {c[0], c[2], c[1]})) {
