@@ -3,15 +3,22 @@
 // layered mesh.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
+#include <map>
+#include <vector>
 #include <filesystem>
 #include <string>
 
 #include "app/shell.h"
 #include "ui/mesh/edit/mesh_menus.h"
+#include "ui/geology/boreholes/borehole_tools.h"
 #include "ui/tin/tin_menus.h"
 #include "build_fixture.h"
 #include "data/common/module_codes.h"
+#include "data/geology/boreholes/borehole.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_options.h"
 #include "data/tin/tin.h"
@@ -186,6 +193,61 @@ TEST_F(BuildCommands, FillBetweenTinsAsksForTheLayersAndFramesTheMesh) {
     EXPECT_EQ(elements, 32 * 3);
     EXPECT_EQ(outside, 0);
     EXPECT_NE(path, "");
+}
+
+// Four boreholes at the corners of the 2D mesh, contacts at 30, 20 and 5:
+// the top region, selected on one hole, is meshed between 30 and 20 on all.
+TEST_F(BuildCommands, RegionsToMeshLayersTheSelectedRegionOfEveryBorehole) {
+    int elements = 0, columnsRight = 0, columns = 0;
+    const Steps steps =
+        Steps{step([] {
+            buildtest::squareMesh(2, 0.0, 100.0, true);
+            Borehole* last = nullptr;
+            BoreholeContact* picked = nullptr;
+            for (const auto& xy : {std::array<double, 2>{-10, -10}, {110, -10}, {110, 110}, {-10, 110}}) {
+                Borehole* b = nullptr;
+                bhNewBorehole(&boreholeList, &b);
+                BoreholeContact* above = nullptr;
+                int id = 0;
+                for (const double z : {30.0, 20.0, 5.0}) {
+                    BoreholeContact* c = nullptr;
+                    bhNewInterface(&c, b);
+                    c->x = xy[0], c->y = xy[1], c->z = z;
+                    std::uint8_t created = 0;
+                    c->material = mlGetMaterialById(++id, &created);
+                    c->prev = above;
+                    (above ? above->next : b->contacts) = c;
+                    above = c;
+                }
+                b->topPoint = {xy[0], xy[1], 30.0};
+                b->bottomPoint = {xy[0], xy[1], 5.0};
+                if (!picked) picked = b->contacts;
+                last = b;
+            }
+            (void)last;
+            gsSwitchModule(MODULE_BOREHOLE);
+            seInsertBhRegionIntoSelectedBhRegions(picked, 0);
+            bhUpdateBoreholeMenu();
+        }),
+              step([] { zuvtest::pumpUntilIdle(); })} +
+        menu({"Boreholes", "Regions -> 3D Mesh..."}) +
+        Steps{zuvtest::whenShown(kLayerDialog, [] { zuvtest::clickItem(kLayerDialog, 1); }),
+              step([] { zuvtest::pumpUntilIdle(); }), step([&] {
+                  elements = me3DMesh.elements.count;
+                  std::map<std::pair<double, double>, std::vector<double>> at;
+                  for (const MeshNode* n = me3DMesh.nodes.first; n; n = n->next) at[{n->x, n->y}].push_back(n->z);
+                  for (auto& [xy, zs] : at) {
+                      ++columns;
+                      std::sort(zs.begin(), zs.end());
+                      if (zs.size() == 3 && std::fabs(zs[0] - 20) < 1e-6 && std::fabs(zs[1] - 25) < 1e-6 &&
+                          std::fabs(zs[2] - 30) < 1e-6)
+                          ++columnsRight;
+                  }
+              })};
+    ASSERT_TRUE(run(steps));
+    EXPECT_EQ(elements, 4 * 2);
+    EXPECT_EQ(columns, 9);
+    EXPECT_EQ(columnsRight, 9);
 }
 
 TEST_F(BuildCommands, TesselateReplacesTheElementsAfterTheQuestion) {
