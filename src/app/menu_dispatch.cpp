@@ -33,6 +33,7 @@
 #include "work/mesh/triangulate/mesh_triangulate.h"
 #include "ui/mesh/polymesh/mesh_generation_ui.h"
 #include "ui/mesh/refine/mesh_refine_command.h"
+#include "ui/mesh/build/mesh_build_commands.h"
 #include "data/datasets/values.h"
 #include "ui/models/femwater/femwater_menu.h"
 #include "data/models/femwater/femwater_model.h"
@@ -139,6 +140,8 @@ void gsiDoBuildTinMenu(int item) {
         case 3: tnTriangulationOptionsDialog(); break;
         case 4: tnRetriangulate(); break;
         case 6: gsiTinToScatter(); break;
+        case 7: bmTinTo2DMeshCommand(); break;
+        case 10: bmFillBetweenTinsCommand(); break;
         case 8:
         case 9:
             if (!tnFirstTin) break;
@@ -269,6 +272,7 @@ void gsiDoBuildMeshMenu(int item) {
     if (item == 5) seFindElementDialog();
     if (item == 6) seFindNodeDialog();
     if (item == 8) gsiMeshToScatter(6);
+    if (item == 9) bmMeshToTinCommand();
 }
 
 namespace {
@@ -428,6 +432,7 @@ void gsiDo3DMeshMeshesMenu(int item) {
     if (item == 3) meFindDuplicateNodes();
     if (item == 4) seFindElementDialog();
     if (item == 5) seFindNodeDialog();
+    if (item == 7) bmTesselateCommand();
     if (item == 11) gsiMeshToScatter(9);
     if (item == 13) gnCheckSimulation(mckMeshQuality);
     if (item == 8)
@@ -695,22 +700,26 @@ bool gsiCommandBuilt(int menuIndex, int menu, int item) {
         // Find Cell and the conversions to scatter points, TINs and the 2D grid
         // of the 2D and 3D grid modules; Make Set Active and Bounding Grid of
         // the scatter modules, with Activate and Inactivate Selected and Find
-        // Point.
+        // Point. The conversions to meshes (TIN, grids, scatter points, two
+        // surfaces, borehole regions), Tesselate, and Mesh -> TIN and
+        // Scatter Points -> TIN.
         case 5:
             // Boreholes: the editor, Copy Boreholes, the lock, Auto Select, the
             // TINs and scatter sets from contacts and water tables, Intersect
-            // With TINs and the two sample-data dialogs.
+            // With TINs, the two sample-data dialogs and Regions -> 3D Mesh.
             if (menuIndex == 1)
-                return item <= 2 || item == 4 || (item >= 6 && item <= 9) || (item >= 11 && item <= 13) || item == 15;
-            return (menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4 || item == 6 || item == 8 ||
-                                       item == 9 || item == 11)) ||
-                   (menuIndex == 3 && (item == 0 || item == 4 || item == 5 || item == 6 || item == 8)) ||
-                   (menuIndex == 6 && (item == 0 || item == 1 || item == 3 || item == 4 || item == 5 || item == 8 ||
+                return item <= 2 || item == 4 || (item >= 6 && item <= 9) || (item >= 11 && item <= 13) || item == 15 ||
+                       item == 17;
+            return (menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4 || (item >= 6 && item <= 11))) ||
+                   (menuIndex == 3 && (item == 0 || item == 4 || item == 5 || item == 6 || item == 8 || item == 9)) ||
+                   (menuIndex == 6 && (item == 0 || item == 1 || (item >= 3 && item <= 5) || item == 7 || item == 8 ||
                                        item == 11 || item == 13)) ||
                    ((menuIndex == 4 || menuIndex == 7) && (item == 0 || item == 3 || item == 4 || item == 6)) ||
-                   (menuIndex == 4 && (item == 2 || item == 8 || item == 9)) ||
-                   (menuIndex == 7 && (item == 2 || item == 8 || item == 10)) ||
-                   ((menuIndex == 5 || menuIndex == 8) && (item == 0 || item == 2 || item == 4 || item == 5 || item == 7));
+                   (menuIndex == 4 && (item == 2 || item == 8 || item == 9 || item == 10)) ||
+                   (menuIndex == 7 && (item == 2 || (item >= 8 && item <= 10))) ||
+                   ((menuIndex == 5 || menuIndex == 8) && (item == 0 || item == 2 || item == 4 || item == 5 || item == 7 ||
+                                                           item == 9)) ||
+                   (menuIndex == 5 && item == 10);
         // Modify TIN: every item; Interpolation of
         // the scatter modules; Modify Mesh: Interp Nodes, Lock All Nodes, Add
         // Breaklines, Merge Triangles, Split Quadrilaterals, Convert

@@ -14,6 +14,7 @@
 #include "foundation/progress.h"
 #include "data/common/module_codes.h"
 #include "ui/common/module_state.h"
+#include "ui/mesh/build/mesh_build_commands.h"
 
 namespace {
 
@@ -66,6 +67,15 @@ void scatterMenu(int item, bool is3D) {
             tkRequestRedraw(0);
             break;
         case 7: seFindScatterPointById(); break;
+        case 9:
+            if (is3D)
+                bmScatterToMeshNodesCommand(true);
+            else
+                bmScatterToTinCommand();
+            break;
+        case 10:
+            if (!is3D) bmScatterToMeshNodesCommand(false);
+            break;
         default: break;
     }
 }

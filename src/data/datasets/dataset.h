@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -201,6 +202,16 @@ bool fnCopyScalarFunctionList(DataSetList* dst, DataSetList* src, int valueCount
                               int dstKind);
 bool fnCopyVectorFunctionList(DataSetList* dst, DataSetList* src, int valueCount, int cellCount, int srcKind,
                               int dstKind);
+// How a copy turns a step's cell flags into the flags of the new object:
+// `count` flags, written by `map` from the flags read.
+struct FnFlagMap {
+    int count;
+    std::function<void(const std::vector<std::uint8_t>& cellFlags, std::vector<std::uint8_t>* flags)> map;
+};
+// As the two list copies above, with each step's flags (where it has any)
+// mapped: a mesh made from a grid's cells gets flags of its own elements.
+bool fnCopyFunctionListMappingFlags(DataSetList* dst, DataSetList* src, int valueCount, int cellCount, int srcKind,
+                                    int dstKind, bool vector, const FnFlagMap& map);
 // A copy of the data set with all its steps appended to the list; kind 1000
 // scalar, any other vector. Null on failure, nothing of the copy left.
 DataSet* fnCopyFunction(DataSetList* list, DataSet* dataSet, int valueCount, int cellCount, int kind);

@@ -56,8 +56,20 @@ int fniCopyFlags(std::vector<std::uint8_t>& flags, int valueCount, int cellCount
     return cellCount;
 }
 
+// The flags of each step, through `map` when given (into map->count flags).
+int fniStepFlags(std::vector<std::uint8_t>& flags, int valueCount, int cellCount, int srcKind, int dstKind,
+                 const FnFlagMap* map) {
+    if (!map) return fniCopyFlags(flags, valueCount, cellCount, srcKind, dstKind);
+    if (flags.empty()) return 0;
+    std::vector<std::uint8_t> mapped;
+    map->map(flags, &mapped);
+    mapped.resize(static_cast<std::size_t>(map->count), 0);
+    flags.swap(mapped);
+    return map->count;
+}
+
 bool fniCopyList(DataSetList* dst, DataSetList* src, int valueCount, int cellCount, int srcKind, int dstKind,
-                 bool vector) {
+                 bool vector, const FnFlagMap* map = nullptr) {
     const char* const self = vector ? "fnCopyVectorFunctionList" : "fnCopyScalarFunctionList";
     int objectId = 0;
     if (srcKind == dokTin && tnActiveTin) objectId = tnActiveTin->id;
@@ -76,16 +88,17 @@ bool fniCopyList(DataSetList* dst, DataSetList* src, int valueCount, int cellCou
             int flagCount = 0;
             if (s) {
                 if (!fniRead(d, s, valueCount, cellCount, vector, values, flags)) return fail();
-                flagCount = fniCopyFlags(flags, valueCount, cellCount, srcKind, dstKind);
+                flagCount = fniStepFlags(flags, valueCount, cellCount, srcKind, dstKind, map);
             }
             DataSet* c = fnNewFunction(dst);
             if (!c) return fail();
             FnOpenFile file;
             file.f = fnInitializeBinaryFile(3000, dstKind, c->fileName.c_str());
             if (!file.f) return fail();
+            const int infoCells = map ? map->count : cellCount;
             const std::int64_t info =
-                vector ? fnWriteVectorInfoToBinaryFile(valueCount, cellCount, objectId, d->vecType, d->name.c_str(), file.f)
-                       : fnWriteScalarInfoToBinaryFile(valueCount, cellCount, objectId, d->name.c_str(), file.f);
+                vector ? fnWriteVectorInfoToBinaryFile(valueCount, infoCells, objectId, d->vecType, d->name.c_str(), file.f)
+                       : fnWriteScalarInfoToBinaryFile(valueCount, infoCells, objectId, d->name.c_str(), file.f);
             if (info == 0) return fail();
             c->min = d->min;
             c->max = d->max;
@@ -105,7 +118,7 @@ bool fniCopyList(DataSetList* dst, DataSetList* src, int valueCount, int cellCou
                 if (t->fileOffset == 0) return fail();
                 if (s->next) {
                     if (!fniRead(d, s->next, valueCount, cellCount, vector, values, flags)) return fail();
-                    flagCount = fniCopyFlags(flags, valueCount, cellCount, srcKind, dstKind);
+                    flagCount = fniStepFlags(flags, valueCount, cellCount, srcKind, dstKind, map);
                 }
             }
             fnSortFunctionTimeSteps(c);
@@ -151,6 +164,11 @@ bool fnCopyScalarFunctionList(DataSetList* dst, DataSetList* src, int valueCount
 bool fnCopyVectorFunctionList(DataSetList* dst, DataSetList* src, int valueCount, int cellCount, int srcKind,
                               int dstKind) {
     return fniCopyList(dst, src, valueCount, cellCount, srcKind, dstKind, true);
+}
+
+bool fnCopyFunctionListMappingFlags(DataSetList* dst, DataSetList* src, int valueCount, int cellCount, int srcKind,
+                                    int dstKind, bool vector, const FnFlagMap& map) {
+    return fniCopyList(dst, src, valueCount, cellCount, srcKind, dstKind, vector, &map);
 }
 
 DataSet* fnCopyFunction(DataSetList* list, DataSet* dataSet, int valueCount, int cellCount, int kind) {

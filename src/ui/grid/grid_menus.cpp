@@ -25,6 +25,7 @@
 #include "toolkit/toolkit.h"
 #include "data/models/modpath/modpath_data.h"
 #include "ui/common/module_state.h"
+#include "ui/mesh/build/mesh_build_commands.h"
 
 namespace {
 
@@ -169,8 +170,6 @@ void activateSelected3D(void (*change)()) {
 
 }  // namespace
 
-// Items whose commands belong to modules not built yet (the meshes built
-// from grids) stay greyed by the enabling pass.
 void gsiDo2DGridGridsMenu(int item) {
     switch (item) {
         case 0: createGrid(false); break;
@@ -186,6 +185,7 @@ void gsiDo2DGridGridsMenu(int item) {
         case 6: seFindCellDialog(1); break;
         case 8: gridToScatter(false); break;
         case 9: gridToTin(); break;
+        case 10: bmGridTo2DMeshCommand(); break;
         default: break;
     }
 }
@@ -198,6 +198,7 @@ void gsiDo3DGridGridsMenu(int item) {
         case 4: activateSelected3D(seInactivateSelected3DGridCells); break;
         case 6: seFindCellDialog(0); break;
         case 8: gridToScatter(true); break;
+        case 9: bmGridTo3DMeshCommand(); break;
         case 10:
             if (fdConvert3DGridTo2DGrid()) tkRequestRedraw(0);
             break;

@@ -13,6 +13,7 @@
 #include "foundation/messages.h"
 #include "foundation/progress.h"
 #include "ui/common/module_state.h"
+#include "ui/mesh/build/mesh_build_commands.h"
 
 namespace {
 constexpr int kBoreholesMenu = 5;
@@ -72,6 +73,7 @@ void gsiDoBoreholesMenu(int item) {
             tkRequestRedraw(0);
             break;
         case 15: bhSampleDataToStratigraphy(); break;
+        case 17: bmRegionsTo3DMeshCommand(); break;
         default: break;
     }
 }

@@ -216,7 +216,9 @@ void bhUpdateBoreholeMenu() {
         want[12] = samples;
         want[13] = true;
         want[15] = samples;
-        want[17] = me3DMesh.nodes.first != nullptr && regions > 0;
+        // The regions are meshed by extruding the 2D mesh; the 3D mesh may
+        // well be empty before the first run.
+        want[17] = me2DMesh.nodes.first != nullptr && regions > 0;
     }
     for (int item = 1; item < kMenuItems; ++item) {
         if (item == 3 || item == 5 || item == 10 || item == 14 || item == 16) continue;
