@@ -154,6 +154,20 @@ void mpiDropRowNodes(std::vector<MeshNode*>& row, int from, int to) {
         if (row[j]) noDeleteNode(&me2DMesh.nodes, &row[j]);
 }
 
+// Entry j of the row: a new node at the point. False, with the row's
+// earlier new nodes given back, when the node cannot be made.
+bool mpiPlaceRowNode(std::vector<MeshNode*>& row, int j, const double at[3]) {
+    MeshNode* node = nullptr;
+    noNewNode(&me2DMesh.nodes, &node);
+    if (!node) {
+        mpiDropRowNodes(row, 2, j - 1);
+        return false;
+    }
+    node->x = at[0], node->y = at[1], node->z = at[2];
+    row[j] = node;
+    return true;
+}
+
 // Cubic blending: F0 + F1 = 1, both flat at the ends.
 double mpiF0(double t) { return (1.0 - t) * (1.0 - t) * (1.0 + 2.0 * t); }
 double mpiF1(double t) { return t * t * (3.0 - 2.0 * t); }
@@ -184,14 +198,7 @@ bool mpiBuildRectPatchRow(std::vector<MeshNode*>& row, int i) {
             at[k] = f0u * left[k] + f1u * right[k] + f0v * bottom[k] + f1v * top[k] -
                     f0v * (f0u * mpCornerA1[k] + f1u * mpCornerAc[k]) -
                     f1v * (f0u * mpCornerB1[k] + f1u * mpCornerBc[k]);
-        MeshNode* node = nullptr;
-        noNewNode(&me2DMesh.nodes, &node);
-        if (!node) {
-            mpiDropRowNodes(row, 2, j - 1);
-            return false;
-        }
-        node->x = at[0], node->y = at[1], node->z = at[2];
-        row[j] = node;
+        if (!mpiPlaceRowNode(row, j, at)) return false;
     }
     return true;
 }
@@ -230,14 +237,7 @@ bool mpiBuildTriPatchRow(std::vector<MeshNode*>& row, int i) {
             at[k] = 0.5 * (v * aw[k] / (1.0 - w) + w * av[k] / (1.0 - v) + v * bu[k] / (1.0 - u) +
                            u * dw[k] / (1.0 - w) + u * bv[k] / (1.0 - v) + w * du[k] / (1.0 - u) - w * d1[k] -
                            u * b1[k] - v * a1[k]);
-        MeshNode* node = nullptr;
-        noNewNode(&me2DMesh.nodes, &node);
-        if (!node) {
-            mpiDropRowNodes(row, 2, j - 1);
-            return false;
-        }
-        node->x = at[0], node->y = at[1], node->z = at[2];
-        row[j] = node;
+        if (!mpiPlaceRowNode(row, j, at)) return false;
     }
     return true;
 }
