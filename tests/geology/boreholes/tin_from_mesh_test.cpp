@@ -14,7 +14,9 @@
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "toolkit/toolkit.h"
+#include "ui/common/module_state.h"
 #include "ui/geology/boreholes/borehole_tins.h"
+#include "ui/geology/boreholes/borehole_tools.h"
 #include "ui/mesh/build/tin_from_mesh_command.h"
 #include "ui/select/selection/selection_lists.h"
 
@@ -121,7 +123,11 @@ TEST_F(TinFromMesh, ContactsToTinWithTheMeshMethodThroughItsDialogs) {
                                                            zuvtest::clickItem(kMethod, 1);
                                                        }),
                                     zuvtest::whenShown(kTinAttributes, [] { zuvtest::clickItem(kTinAttributes, 1); })});
-        bhMakeTinFromContacts();
+        // Boreholes > Contacts -> TIN...
+        const int savedMenu = currentMenuIndex;
+        currentMenuIndex = 1;
+        gsiDoBoreholesMenu(6);
+        currentMenuIndex = savedMenu;
         ASSERT_NE(tnActiveTin, nullptr);
         vertices = tnActiveTin->vertices.count;
         locked = lockedVertices(tnActiveTin);
@@ -196,7 +202,9 @@ TEST_F(TinFromMesh, RefusalsAndCancelLeaveNoTin) {
         EXPECT_TRUE(failed);
         EXPECT_EQ(shown, c.attributesShown);
         EXPECT_EQ(tnFirstTin, nullptr);
-        if (!c.message.empty()) EXPECT_TRUE(toldText(c.message));
+        if (!c.message.empty()) {
+            EXPECT_TRUE(toldText(c.message));
+        }
         seClearAllSelections(1);
         bhDeleteAllBoreholes();
     }

@@ -420,11 +420,46 @@ void mpiRecordOldIds() {
 
 }  // namespace
 
+namespace {
+
+// A patch whose arrays could not be had: reported, taken back, sides freed.
+MpBuild mpiShortOfMemory(const char* where) {
+    gnOutOfMemory(where);
+    mpiRemovePatch();
+    mpiFreeSides();
+    tkRequestRedraw(0);
+    return MpBuild::outOfMemory;
+}
+
+MpBuild mpiMakeRectangular(std::vector<MeshNode*>& nodes, int first, const MeshNode* second);
+MpBuild mpiMakeTriangular(std::vector<MeshNode*>& nodes, int first);
+
+}  // namespace
+
 MpBuild mpiMakeRectangularPatch(std::vector<MeshNode*>& nodes, int first, const MeshNode* second) {
+    mpiRecordOldIds();
+    try {
+        return mpiMakeRectangular(nodes, first, second);
+    } catch (const std::bad_alloc&) {
+        return mpiShortOfMemory("mpBuildRectangularElementPatch");
+    }
+}
+
+MpBuild mpiMakeTriangularPatch(std::vector<MeshNode*>& nodes, int first) {
+    mpiRecordOldIds();
+    try {
+        return mpiMakeTriangular(nodes, first);
+    } catch (const std::bad_alloc&) {
+        return mpiShortOfMemory("mpBuildTriangularElementPatch");
+    }
+}
+
+namespace {
+
+MpBuild mpiMakeRectangular(std::vector<MeshNode*>& nodes, int first, const MeshNode* second) {
     if (!mpSortNodes(nodes, mpNodeCount, first)) return MpBuild::outOfMemory;
     int c = 0;
     if (!mpiFindPatchNode(nodes, mpNodeCount, second, &c)) return MpBuild::refused;
-    mpiRecordOldIds();
     if (!mpiSetRectangularSides(nodes, mpNodeCount, c)) {
         gnMessage(mkStop, "error: cannot process nodes as selected");
         tkRequestRedraw(0);
@@ -433,21 +468,32 @@ MpBuild mpiMakeRectangularPatch(std::vector<MeshNode*>& nodes, int first, const 
     MpBuild result;
     {
         MpiDataSetsAside aside(&me2DMesh.nodes);
-        result = mpiBuildRectPatchElements();
+        try {
+            result = mpiBuildRectPatchElements();
+        } catch (const std::bad_alloc&) {
+            // Taken back before the data sets return.
+            result = mpiOutOfMemory("mpiBuildRectPatchElements");
+        }
     }
     mpiFreeSides();
     return result;
 }
 
-MpBuild mpiMakeTriangularPatch(std::vector<MeshNode*>& nodes, int first) {
+MpBuild mpiMakeTriangular(std::vector<MeshNode*>& nodes, int first) {
     if (!mpSortNodes(nodes, mpNodeCount, first)) return MpBuild::outOfMemory;
     mpiSetTriangularSides(nodes, mpNodeCount);
-    mpiRecordOldIds();
     MpBuild result;
     {
         MpiDataSetsAside aside(&me2DMesh.nodes);
-        result = mpiBuildTriPatchElements();
+        try {
+            result = mpiBuildTriPatchElements();
+        } catch (const std::bad_alloc&) {
+            // Taken back before the data sets return.
+            result = mpiOutOfMemory("mpiBuildTriPatchElements");
+        }
     }
     mpiFreeSides();
     return result;
 }
+
+}  // namespace
