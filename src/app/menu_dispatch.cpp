@@ -718,7 +718,7 @@ bool gsiCommandBuilt(int menuIndex, int menu, int item) {
                 return item <= 2 || item == 4 || (item >= 6 && item <= 9) || (item >= 11 && item <= 13) || item == 15;
             return (menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4 || item == 6 || item == 8 ||
                                        item == 9 || item == 11)) ||
-                   (menuIndex == 3 && (item <= 2 || item == 4 || item == 5 || item == 6 || item == 8)) ||
+                   (menuIndex == 3 && ((item >= 0 && item <= 2) || item == 4 || item == 5 || item == 6 || item == 8)) ||
                    (menuIndex == 6 && (item == 0 || item == 1 || item == 3 || item == 4 || item == 5 || item == 8 ||
                                        item == 11 || item == 13)) ||
                    ((menuIndex == 4 || menuIndex == 7) && (item == 0 || item == 3 || item == 4 || item == 6)) ||
