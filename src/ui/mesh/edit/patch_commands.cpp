@@ -1,12 +1,11 @@
-// The patch commands: the choice of element kind, the corner picks in the
-// graphics window, and the mesh's data sets kept for a patch that builds
-// nothing.
+// The patch commands: the choice of element kind, the selection's boundary
+// nodes and the corner picks in the graphics window; the builder does the
+// rest.
 #include "ui/mesh/edit/patch_commands.h"
 
 #include <string>
 #include <vector>
 
-#include "data/datasets/dataset.h"
 #include "data/datasets/material.h"
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/edit/mesh_edit.h"
