@@ -346,4 +346,7 @@ TEST(MeshRecord, ClearingEmptiesTheHeadersAndTheNextNodeIsOne) {
     MeshNode* n = nullptr;
     noNewNode(&me2DMesh.nodes, &n);
     EXPECT_EQ(n->id, 1);
+    // The label list is this test's local: no later test may free it.
+    me2DMesh.elements.contourLabels = nullptr;
+    noDeleteNode(&me2DMesh.nodes, &n);
 }

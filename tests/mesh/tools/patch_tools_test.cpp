@@ -12,6 +12,7 @@
 #include "app/shell.h"
 #include "data/common/module_codes.h"
 #include "data/datasets/dataset.h"
+#include "data/datasets/material.h"
 #include "data/mesh/mesh.h"
 #include "platform/window/input.h"
 #include "render/view/view.h"
@@ -67,10 +68,15 @@ protected:
                Steps{zuvtest::whenShown(kSelectOption, [] { zuvtest::clickItem(kSelectOption, 5); }),
                      zuvtest::whenShown(kSelectOption, [] { zuvtest::clickItem(kSelectOption, 1); })};
     }
+    // The mesh goes before the program ends: a test after this one may
+    // start the 2D mesh's lists afresh without freeing them.
     static Steps finish() {
         return {step([] {
-            fnDeleteAllFunctions(&me2DMesh.nodes.scalarDataSets);
-            fnDeleteAllFunctions(&me2DMesh.nodes.vectorDataSets);
+            seClearAllSelections(0);
+            noClearNodeElementLinks(&me2DMesh.nodes);
+            elFreeElementList(&me2DMesh.elements);
+            noFreeNodeList(&me2DMesh.nodes);
+            mlFreeMaterialzoneList(&me2DMesh.materialZones, &me2DMesh.zoneCount);
         })};
     }
     HWND graphics_ = nullptr;
