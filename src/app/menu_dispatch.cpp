@@ -32,6 +32,7 @@
 #include "data/mesh/element_checks.h"
 #include "work/mesh/triangulate/mesh_triangulate.h"
 #include "ui/mesh/polymesh/mesh_generation_ui.h"
+#include "ui/mesh/edit/patch_commands.h"
 #include "ui/mesh/refine/mesh_refine_command.h"
 #include "ui/mesh/build/mesh_build_commands.h"
 #include "data/datasets/values.h"
@@ -268,6 +269,13 @@ void gsiDoBuildMeshMenu(int item) {
         return;
     }
     if (item == 0) mdTriangulateNodes();
+    if (item == 1 || item == 2) {
+        if (item == 1)
+            mpBuildRectangularElementPatch();
+        else
+            mpBuildTriangularElementPatch();
+        drFlush();
+    }
     if (item == 4) meFindDuplicateNodes();
     if (item == 5) seFindElementDialog();
     if (item == 6) seFindNodeDialog();
@@ -711,7 +719,7 @@ bool gsiCommandBuilt(int menuIndex, int menu, int item) {
                 return item <= 2 || item == 4 || (item >= 6 && item <= 9) || (item >= 11 && item <= 13) || item == 15 ||
                        item == 17;
             return (menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4 || (item >= 6 && item <= 11))) ||
-                   (menuIndex == 3 && (item == 0 || item == 4 || item == 5 || item == 6 || item == 8 || item == 9)) ||
+                   (menuIndex == 3 && (item <= 2 || item == 4 || item == 5 || item == 6 || item == 8 || item == 9)) ||
                    (menuIndex == 6 && (item == 0 || item == 1 || (item >= 3 && item <= 5) || item == 7 || item == 8 ||
                                        item == 11 || item == 13)) ||
                    ((menuIndex == 4 || menuIndex == 7) && (item == 0 || item == 3 || item == 4 || item == 6)) ||

@@ -31,6 +31,7 @@
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/edit/mesh_edit.h"
 #include "ui/mesh/polymesh/mesh_generation_ui.h"
+#include "ui/mesh/edit/patch_commands.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/services/file_dialogs.h"
 #include "render/view/view.h"
@@ -72,6 +73,7 @@ void zuvConnectSubsystems() {
     meEditConnect();
     mdConnectMeshDisplayDialogs();
     myConnectMeshGeneration();
+    mpConnectElementPatches();
     gdConnectGrids();
     gdConnectGridDisplayDialogs();
     tnConnectEditing();

@@ -157,6 +157,11 @@ int meCollectNodesInRectangle(const NodeList* nodes, const ScreenRect& r, int k,
 void meErasePicked2DNodes(MeshNode* const* picks, int count);
 void meErasePicked3DNodes(MeshNode* const* picks, int count);
 void meDraw3DElementRubberBand(MeshNode* const* picks, int count, int n);
+// Waits for a click on a node of the list in the graphics window: a corner
+// node within 8 pixels (a miss beeps and waits again), Escape (beeps) or
+// Backspace/Delete. Mouse moves keep the cursor read-out current.
+enum class MeshPick { node, cancelled, backUp };
+MeshPick meWaitForNodePick(const NodeList* nodes, MeshNode** node);
 
 // ---- Node dialogs ----------------------------------------------------------------------------------
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/types.h"
-#include "ui/common/shared_menu_hooks.h"
 #include "data/datasets/material.h"
 #include "foundation/geom2d.h"
 #include "data/tin/tinlocate.h"
@@ -18,6 +17,7 @@
 #include "data/map/coverage/point_arrays.h"
 #include "data/mesh/mesh.h"
 #include "ui/common/item_draw.h"
+#include "ui/mesh/build/tin_from_mesh_command.h"
 #include "render/style/colors.h"
 #include "render/view/view.h"
 #include "ui/select/selection/selection_lists.h"
@@ -158,9 +158,10 @@ int bhAutoExtrapolationDialog(int dialog, double* minDistance, bool* cancelled) 
     tkFindWindow(dialog, 1, 1);
     tkSetRealLimits(dialog, kDistance, 0.01, 1e37);
     if (outline) tkBindReal(dialog, kDistance, minDistance, 2);
-    // The 2D mesh conversion is not part of this build: its button stays
-    // grey and is never the default.
-    tkDisableControl(dialog, kFromMesh);
+    if (mesh)
+        tkEnableControl(dialog, kFromMesh);
+    else
+        tkDisableControl(dialog, kFromMesh);
     for (int button : {kExtrapolate, kTrimmed}) {
         if (button == kTrimmed && dialog != 35) continue;
         if (outline)
@@ -168,7 +169,6 @@ int bhAutoExtrapolationDialog(int dialog, double* minDistance, bool* cancelled) 
         else
             tkDisableControl(dialog, button);
     }
-    if (method == bhTinFrom2DMesh) method = bhTinSimple;
     tkBindSelection(dialog, kMethodGroup, &method);
     enableDistance(dialog, outline && method == bhTinExtrapolate);
     const bool ok = tkRunDialog(dialog, [dialog](int code) {
@@ -238,7 +238,10 @@ void bhMakeTinFromContacts() {
     }
     if (!contactsAreFinite() || bhCheckDuplicateContactLocations(selected)) return;
     if (method == bhTinFrom2DMesh) {
-        gsCommandNotBuilt();
+        if (bmMakeTinFrom2DMesh(false)) return;
+        for (Tin* t = tnFirstTin; t; t = t->next) vrBuildVertexElevationFunction(&t->vertices);
+        if (tnActiveTin) drawTin(tnActiveTin);
+        seClearSelectedInterfaces(1);
         return;
     }
     mlCurrentMaterial = contactOf(seSelectedInterfaces.first)->material;
@@ -290,7 +293,9 @@ void bhMakeTinAtWatertable() {
         if (!bhiFillExtrapolationPolygon()) return;
     }
     if (method == bhTinFrom2DMesh) {
-        gsCommandNotBuilt();
+        if (bmMakeTinFrom2DMesh(true) || !tnActiveTin) return;
+        vrBuildVertexElevationFunction(&tnActiveTin->vertices);
+        drawTin(tnActiveTin);
         return;
     }
     Tin* tin = newTin();

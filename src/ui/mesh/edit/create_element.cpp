@@ -19,6 +19,7 @@
 #include "platform/window/window.h"
 #include "render/style/display_style.h"
 #include "ui/common/item_draw.h"
+#include "ui/select/editwin/cursor_readout.h"
 #include "render/view/view.h"
 #include "ui/select/selection/selection_lists.h"
 #include "toolkit/drawing/draw.h"
@@ -239,6 +240,30 @@ Element* meCreate3DElementFromPicks(NodeList* nodes, ElementList* elements, Mesh
     return e;
 }
 
+MeshPick meWaitForNodePick(const NodeList* nodes, MeshNode** node) {
+    *node = nullptr;
+    for (;;) {
+        int x = 0, y = 0, dialog = -1, window = -1, modifiers[6] = {};
+        const int windows[1] = {0};
+        const int code = tkWaitEvent(0, nullptr, 0, windows, 1, &x, &y, &dialog, &window, modifiers);
+        if (code == EV_ESCAPE || code == EV_CLOSE) {
+            tkBeep();
+            return MeshPick::cancelled;
+        }
+        if (code == EV_BACKSPACE || code == EV_DELETE) return MeshPick::backUp;
+        if (code == EV_MOVE && window == 0) {
+            ewTrackCursor(false, x, y);
+            continue;
+        }
+        if (code != 0 || window != 0) continue;
+        int found = 0;
+        meFindNodeNearScreenPoint(x, y, node, nodes, &found);
+        if (found && *node && !(*node)->midside) return MeshPick::node;
+        *node = nullptr;
+        tkBeep();
+    }
+}
+
 namespace {
 
 // The pick sequence shared by the 2D and 3D click tools: true with k picks
@@ -251,14 +276,10 @@ bool meiPickSequence(const NodeList* nodes, MeshNode** picks, int* count, int k,
     meiDrawPickedNode(picks[0]);
     drFlush();
     for (;;) {
-        int x = 0, y = 0, dialog = -1, window = -1, modifiers[6] = {};
-        const int windows[1] = {0};
-        const int code = tkWaitEvent(0, nullptr, 0, windows, 1, &x, &y, &dialog, &window, modifiers);
-        if (code == EV_ESCAPE || code == EV_CLOSE) {
-            tkBeep();
-            return false;
-        }
-        if (code == EV_BACKSPACE || code == EV_DELETE) {
+        MeshNode* node = nullptr;
+        const MeshPick pick = meWaitForNodePick(nodes, &node);
+        if (pick == MeshPick::cancelled) return false;
+        if (pick == MeshPick::backUp) {
             if (*count == 1) {
                 meiRedrawNodeNormally(picks[0], threeD);
                 *count = 0;
@@ -277,14 +298,6 @@ bool meiPickSequence(const NodeList* nodes, MeshNode** picks, int* count, int k,
             --*count;
             drSetColor(kPickColor);
             drFlush();
-            continue;
-        }
-        if (code != 0 || window != 0) continue;
-        MeshNode* node = nullptr;
-        int found = 0;
-        meFindNodeNearScreenPoint(x, y, &node, nodes, &found);
-        if (!found || !node || node->midside) {
-            tkBeep();
             continue;
         }
         picks[(*count)++] = node;
