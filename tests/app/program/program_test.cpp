@@ -60,8 +60,6 @@ const char* const kNotYetBuilt[] = {
     "dpSceneDrawers[plots]",
     "vwExtentsSteps[image]",
     // gsSettingsHooks
-    "gsSettingsHooks.flReadFilmLoopDefaults",
-    "gsSettingsHooks.flWriteFilmLoopDefaults",
     // sdHooks: ray tracing, TIFF files and the map image
     "sdHooks.rayTrace",
     "sdHooks.drapedImage",
@@ -80,8 +78,6 @@ const char* const kNotYetBuilt[] = {
     // fnHooks
     // fnRefreshHooks
     // fnObjectHooks
-    // gsDataMenuHooks
-    "gsDataMenuHooks.flFilmLoopDialog",
     // mlHooks
     // gsSharedMenuHooks
 };

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "../datasets/scratch.h"
-#include "work/media/film_data.h"
+#include "work/media/film/film_data.h"
 
 namespace {
 
