@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "../datasets/scratch.h"
+#include "../../datasets/scratch.h"
 #include "work/media/film/film_data.h"
 
 namespace {
