@@ -17,6 +17,11 @@
 #include "data/tin/tin.h"
 #include "data/tin/tin_options.h"
 #include "data/tin/triangulate.h"
+#include "../../grid/grid_fixture.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_display_options.h"
+#include "work/display/iso/isosurface_data.h"
+#include "work/geology/sections/xsection.h"
 #include "render/view/view.h"
 #include "foundation/messages.h"
 #include "support/dialog_driver.h"
@@ -220,6 +225,123 @@ TEST_F(FilmLoop, TransientTinFilmRecordedPlayedAndSaved) {
     contourOptions = keptContours;
     tinDisplay = keptDisplay;
     tnDeleteAllTins();
+}
+
+// A TIN with the values at each of its 16 vertices, triangulated.
+Tin* makeTin() {
+    Tin* t = tnNewTin();
+    tnActiveTin = t;
+    for (int j = 0; j <= 3; ++j)
+        for (int i = 0; i <= 3; ++i) {
+            TinVertex* v = nullptr;
+            vrNewVertex(&t->vertices, &v);
+            v->x = 100.0 * i + 7.0 * (j % 2);
+            v->y = 100.0 * j + 5.0 * (i % 2);
+        }
+    tnTriangulate(&t->vertices, &t->triangles);
+    return t;
+}
+
+// What the dialog says and refuses: Setup without the module's object,
+// Save without a film, and a TIN whose data set has one step, which gets a
+// steady film that records nothing.
+TEST_F(FilmLoop, NothingToAnimateLeavesNoFilm) {
+    bool runEnabled = true, stepEnabled = true;
+    std::vector<std::string> beforeTin;
+    const Steps steps =
+        Steps{step([] { gsSwitchModule(10); })} + zuvtest::menu({"Data", "Film Loop..."}) +
+        Steps{zuvtest::whenShown(kFilmLoopDialog, [] { zuvtest::clickItem(kFilmLoopDialog, 19); }),
+              step([] { zuvtest::clickItem(kFilmLoopDialog, 26); }),
+              step([&] {
+                  beforeTin = shownMessages;
+                  EXPECT_FALSE(tkIsWindowShown(kFilmOptionsDialog));
+                  zuvtest::clickItem(kFilmLoopDialog, 1);
+              }),
+              [] { return !tkIsWindowShown(kFilmLoopDialog); },
+              step([] {
+                  Tin* t = makeTin();
+                  DataSetList& list = t->vertices.scalarDataSets;
+                  list.active = makeDataSet(&list, "head", {{0.0, std::vector<float>(16, 3.0f), {}}}, 0, dokTin);
+                  gsSwitchModule(3);
+              })} +
+        zuvtest::menu({"Data", "Film Loop..."}) +
+        Steps{zuvtest::whenShown(kFilmLoopDialog, [] { zuvtest::clickItem(kFilmLoopDialog, 19); }),
+              zuvtest::whenShown(kFilmOptionsDialog,
+                                 [] {
+                                     // One step: no transient film, and the 2D objects have no steady one.
+                                     EXPECT_FALSE(zuvtest::enabled(zuvtest::dialogItem(kFilmOptionsDialog, 81)));
+                                     EXPECT_FALSE(zuvtest::enabled(zuvtest::dialogItem(kFilmOptionsDialog, 80)));
+                                     EXPECT_EQ(flLoopOptions.transient, 0);
+                                     zuvtest::clickItem(kFilmOptionsDialog, 1);
+                                 }),
+              [] { return !tkIsWindowShown(kFilmOptionsDialog); },
+              step([&] {
+                  runEnabled = zuvtest::enabled(zuvtest::dialogItem(kFilmLoopDialog, 10));
+                  stepEnabled = zuvtest::enabled(zuvtest::dialogItem(kFilmLoopDialog, 11));
+                  zuvtest::clickItem(kFilmLoopDialog, 1);
+              }),
+              [] { return !tkIsWindowShown(kFilmLoopDialog); }};
+    EXPECT_TRUE(run(steps));
+    EXPECT_EQ(beforeTin, (std::vector<std::string>{"No 3D grid defined to animate", "No animation file defined"}));
+    EXPECT_FALSE(runEnabled);
+    EXPECT_FALSE(stepEnabled);
+    EXPECT_EQ(tempFilms(dir_), std::vector<std::string>{});
+    flLoopOptions = FilmLoopOptions{};
+    flPlayback = FilmLoopPlayback{};
+    tnDeleteAllTins();
+}
+
+// A steady film of the 3D grid sweeping an iso value and an X cutting
+// plane: five frames, and afterwards no section is left and the
+// iso-surfaces and their display are as they were.
+TEST_F(FilmLoop, SteadyGridFilmSweepsAndPutsBack) {
+    std::unique_ptr<BuiltGrid> grid;
+    std::string probe;
+    int result = -1, sectionsAfter = -1;
+    double isoAfter = 0.0;
+    BYTE showAfter = 9;
+    DataSetList& list = gd3DGrid.scalarDataSets;
+    const Steps steps = Steps{
+        step([&] {
+            const std::vector<double> lines = {0, 10, 20};
+            grid = std::make_unique<BuiltGrid>(true, 1, 2, 3, lines, lines, lines);
+            ASSERT_TRUE(grid->built());
+            list.active = makeDataSet(&list, "conc", {{0.0, {0, 0.1f, 0.2f, 0.3f, 0.6f, 0.7f, 0.8f, 1}, {}}}, 0,
+                                      dok3DGrid);
+            gsSwitchModule(10);
+            ASSERT_TRUE(isoSurfaceData.initialised || isInitIsoSurface());
+            isoSurfaceData.surfaces[3]->value = 0.4;
+            grid3DDisplay.displayIsosurfaces = 0;
+            FilmLoopOptions& o = flLoopOptions;
+            o = FilmLoopOptions{};
+            o.transient = 0;
+            o.frameCount = 5;
+            o.frameDrawMode = 0;
+            o.animateIso = 1, o.isoBegin = 0.0, o.isoEnd = 1.0;
+            o.animatePlanes = 1, o.animateX = 1, o.planeBegin[0] = 1.0, o.planeEnd[0] = 19.0;
+            drGetWindowClientSize(&flPlayback.graphicsWidth, &flPlayback.graphicsHeight, 0, -1);
+            ASSERT_TRUE(fliComputeFrameInfo(list.active, nullptr));
+            avLoadLibrary();
+            result = flCreateFilmLoop();
+            probe = shell("ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames "
+                          "-of default=nw=1 '" + flPlayback.tempAviPath + "'");
+            std::remove(flPlayback.tempAviPath.c_str());
+            avFreeLibrary();
+            sectionsAfter = xsectionCount;
+            isoAfter = isoSurfaceData.surfaces[3]->value;
+            showAfter = grid3DDisplay.displayIsosurfaces;
+        })};
+    EXPECT_TRUE(run(steps));
+    EXPECT_EQ(result, 0);
+    EXPECT_NE(probe.find("nb_read_frames=5"), std::string::npos) << probe;
+    EXPECT_EQ(sectionsAfter, 0);
+    EXPECT_EQ(isoAfter, 0.4);
+    EXPECT_EQ(showAfter, 0);
+    EXPECT_EQ(shownMessages, std::vector<std::string>{});
+    flLoopOptions = FilmLoopOptions{};
+    flPlayback = FilmLoopPlayback{};
+    fnDeleteAllFunctions(&list);
+    grid.reset();
 }
 
 }  // namespace

@@ -68,6 +68,13 @@ TEST(FilmFrameTimes, FrameInfoSetsTheRecordingSizeAndRefusesABackwardRange) {
     flPlayback = keptPlayback;
 }
 
+TEST(FilmFrameTimes, ASteadySweepRunsFromBeginToEnd) {
+    std::vector<double> values;
+    for (int i = 0; i < 5; ++i) values.push_back(fliSweepValue(0.0, 1.0, i, 5));
+    EXPECT_EQ(values, (std::vector<double>{0, 0.25, 0.5, 0.75, 1}));
+    EXPECT_EQ(fliSweepValue(3.0, -1.0, 1, 2), -1.0);
+}
+
 TEST(FilmTimeLine, TimesAtClicksAndTheirPlaces) {
     const std::vector<double> steps = {0, 10, 20};
     // Width 200: a margin of 10, an axis of 180 pixels.

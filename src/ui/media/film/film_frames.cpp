@@ -316,17 +316,16 @@ int fliMakeSteadyFrames(DataSet* scalar) {
     int result = 0;
     const int n = std::max(2, o.frameCount);
     for (int i = 0; i < n; ++i) {
-        const double f = static_cast<double>(i) / (n - 1);
         double value = 0.0;
         if (o.animateIso && !o.flowTrace) {
             if (i == 0) isClearIsoSurfaces();
-            value = o.isoBegin + f * (o.isoEnd - o.isoBegin);
+            value = fliSweepValue(o.isoBegin, o.isoEnd, i, n);
             isSetSingleIsoSurface(value, mesh ? 1 : 0, static_cast<BYTE>(o.capBelow), static_cast<BYTE>(o.capAbove));
         }
         if (o.animatePlanes && !o.flowTrace) {
             for (int axis = 0; axis < 3; ++axis) {
                 if (!axisOn[axis]) continue;
-                const double at = o.planeBegin[axis] + f * (o.planeEnd[axis] - o.planeBegin[axis]);
+                const double at = fliSweepValue(o.planeBegin[axis], o.planeEnd[axis], i, n);
                 if (i > 0) xsDeleteXSection(&sections[axis]);
                 if (mesh) xsComputeCoordAxisMeshXSection(at, axis);
                 else xsComputeCoordAxisGridXSection(at, axis);

@@ -186,6 +186,11 @@ bool fliComputeFrameInfo(DataSet* scalar, DataSet* vector) {
     return true;
 }
 
+double fliSweepValue(double begin, double end, int frame, int frames) {
+    const double f = frames > 1 ? static_cast<double>(frame) / (frames - 1) : 0.0;
+    return begin + f * (end - begin);
+}
+
 // ---- Playback ---------------------------------------------------------------------------------
 
 int fliFramePeriod(int speed) { return speed < 1 ? INT_MAX : 1000 / speed; }

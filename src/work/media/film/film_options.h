@@ -86,6 +86,10 @@ std::vector<double> fliStepTimes(const DataSet* dataSet);
 // message when nothing can be animated.
 bool fliComputeFrameInfo(DataSet* scalar, DataSet* vector);
 
+// The value a steady film sweeps to in frame i of n (from begin in the
+// first frame to end in the last).
+double fliSweepValue(double begin, double end, int frame, int frames);
+
 // ---- Playback ---------------------------------------------------------------------------------
 
 // Mode 0 restarts the pacing, mode 1 says whether a frame is due now.
