@@ -3,6 +3,7 @@
 // the codec library's tools, played back and forth, saved and closed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "work/geology/sections/xsection.h"
 #include "render/view/view.h"
 #include "foundation/messages.h"
+#include "platform/gdi/gdi.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/program_run.h"
@@ -68,6 +70,20 @@ bool near(std::uint32_t a, std::uint32_t b) {
     return true;
 }
 
+// The playback window's picture as red, green, blue bytes.
+std::vector<std::uint8_t> playbackRgb(int width, int height) {
+    const platform::Surface s = zuvtest::image(avState.playbackWindow);
+    std::vector<std::uint8_t> rgb;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t c = s.contains(x, y) ? s.at(x, y) : 0xFF000000u;
+            rgb.push_back(static_cast<std::uint8_t>(c >> 16));
+            rgb.push_back(static_cast<std::uint8_t>(c >> 8));
+            rgb.push_back(static_cast<std::uint8_t>(c));
+        }
+    return rgb;
+}
+
 std::string editText(int n, int id) { return zuvtest::text(zuvtest::dialogItem(n, id)); }
 
 std::vector<std::string> tempFilms(const std::string& dir) {
@@ -101,6 +117,7 @@ TEST_F(FilmLoop, TransientTinFilmRecordedPlayedAndSaved) {
     std::vector<std::uint8_t> frames;
     int graphicsWidth = 0, graphicsHeight = 0, probeX = 0, probeY = 0;
     std::vector<int> shown;
+    std::vector<std::vector<std::uint8_t>> played;
     std::string saveTitle, proposed;
     const Steps steps =
         Steps{step([] {
@@ -171,6 +188,20 @@ TEST_F(FilmLoop, TransientTinFilmRecordedPlayedAndSaved) {
                   return shown.size() >= 7;
               },
               step([] { zuvtest::clickItem(kFilmLoopDialog, 9); }),
+              // Start again at frame 1 and step through the film: the playback
+              // window shows each frame as the codec library decodes it.
+              step([] {
+                  zuvtest::chooseRadio(kFilmLoopDialog, 4, 5, 4);
+                  flPlayback.currentFrame = 1;
+              }),
+              step([] { zuvtest::clickItem(kFilmLoopDialog, 11); }),
+              step([&] { played.push_back(playbackRgb(graphicsWidth / 2, graphicsHeight / 2)); }),
+              step([] { zuvtest::clickItem(kFilmLoopDialog, 11); }),
+              step([&] { played.push_back(playbackRgb(graphicsWidth / 2, graphicsHeight / 2)); }),
+              step([] { zuvtest::clickItem(kFilmLoopDialog, 11); }),
+              step([&] { played.push_back(playbackRgb(graphicsWidth / 2, graphicsHeight / 2)); }),
+              step([] { zuvtest::clickItem(kFilmLoopDialog, 11); }),
+              step([&] { played.push_back(playbackRgb(graphicsWidth / 2, graphicsHeight / 2)); }),
               step([] { zuvtest::clickItem(kFilmLoopDialog, 26); }),
               filestest::answerFileDialog(saved, &saveTitle, &proposed),
               [] { return !zuvtest::enabled(zuvtest::dialogItem(kFilmLoopDialog, 26)); },
@@ -202,6 +233,10 @@ TEST_F(FilmLoop, TransientTinFilmRecordedPlayedAndSaved) {
     EXPECT_GT(f2 & 0xFF, (f2 >> 16) & 0xFF) << std::hex << f2;
     EXPECT_GT((f4 >> 16) & 0xFF, f4 & 0xFF) << std::hex << f4;
     EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 4, 3, 2, 1}));
+    ASSERT_EQ(played.size(), 4u);
+    const std::size_t frameBytes = static_cast<std::size_t>(w) * h * 3;
+    for (std::size_t k = 0; k < played.size(); ++k)
+        EXPECT_TRUE(std::equal(played[k].begin(), played[k].end(), frames.begin() + frameBytes * k)) << "frame " << k + 1;
     EXPECT_EQ(saveTitle, "Save Animation File");
     EXPECT_EQ(proposed, "film.avi");
     EXPECT_EQ(tempFilms(dir_), std::vector<std::string>{});
