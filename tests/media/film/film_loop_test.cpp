@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -181,12 +182,17 @@ TEST_F(FilmLoop, TransientTinFilmRecordedPlayedAndSaved) {
                   flPlayback.speed = 60;
                   zuvtest::clickItem(kFilmLoopDialog, 10);
               }),
-              [&] {
-                  // Each frame the playback shows, in order, until a round trip.
-                  const int k = std::atoi(editText(kFilmLoopDialog, 25).c_str());
-                  if (shown.empty() || shown.back() != k) shown.push_back(k);
-                  return shown.size() >= 7;
-              },
+              step([&] {
+                  // Each frame the playback shows, in order, until a round trip:
+                  // the timer is pumped a millisecond at a time, and a frame is
+                  // due only every 16.
+                  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                  while (shown.size() < 7 && std::chrono::steady_clock::now() < end) {
+                      const int k = std::atoi(editText(kFilmLoopDialog, 25).c_str());
+                      if (shown.empty() || shown.back() != k) shown.push_back(k);
+                      zuvtest::pumpFor(1);
+                  }
+              }),
               step([] { zuvtest::clickItem(kFilmLoopDialog, 9); }),
               // Start again at frame 1 and step through the film: the playback
               // window shows each frame as the codec library decodes it.
@@ -375,6 +381,84 @@ TEST_F(FilmLoop, SteadyGridFilmSweepsAndPutsBack) {
     EXPECT_EQ(shownMessages, std::vector<std::string>{});
     flLoopOptions = FilmLoopOptions{};
     flPlayback = FilmLoopPlayback{};
+    fnDeleteAllFunctions(&list);
+    grid.reset();
+}
+
+// A transient film of the 2D grid with the clock: its hand points up in the
+// first and last frame and down halfway; the dialog over the film's second
+// frame is the documents' picture.
+TEST_F(FilmLoop, GridFilmWithTheClock) {
+    std::unique_ptr<BuiltGrid> grid;
+    std::vector<std::uint8_t> frames;
+    int graphicsWidth = 0, graphicsHeight = 0;
+    std::string picture;
+    DataSetList& list = gd2DGrid.scalarDataSets;
+    const ContourOptions keptContours = contourOptions;
+    const Grid2DDisplayOptions keptGrid = grid2DDisplay;
+    const Steps steps =
+        Steps{step([&] {
+            grid = std::make_unique<BuiltGrid>(false, 1, 2, 0, std::vector<double>{0, 100, 200, 300, 400},
+                                               std::vector<double>{0, 100, 200, 300}, std::vector<double>{}, 0, 0, 0,
+                                               0, 1);
+            ASSERT_TRUE(grid->built());
+            std::vector<float> rising(12), falling(12), flat(12, 5.0f);
+            for (int c = 0; c < 12; ++c) rising[c] = static_cast<float>(c), falling[c] = static_cast<float>(11 - c);
+            list.active = makeDataSet(&list, "head", {{0.0, rising, {}}, {1.0, flat, {}}, {2.0, falling, {}}}, 0,
+                                      dok2DGrid);
+            grid2DDisplay.displayContours = 1;
+            contourOptions.contouringMethod = 1;
+            gsSwitchModule(7);
+        })} +
+        zuvtest::menu({"Data", "Film Loop..."}) +
+        Steps{zuvtest::whenShown(kFilmLoopDialog, [] { zuvtest::clickItem(kFilmLoopDialog, 19); }),
+              zuvtest::whenShown(kFilmOptionsDialog,
+                                 [] {
+                                     zuvtest::chooseRadio(kFilmOptionsDialog, 97, 98, 97);
+                                     zuvtest::chooseRadio(kFilmOptionsDialog, 94, 95, 94);
+                                     zuvtest::typeInto(kFilmOptionsDialog, 39, "0");
+                                     zuvtest::toggleCheck(kFilmOptionsDialog, 50);
+                                 }),
+              step([] { zuvtest::clickItem(kFilmOptionsDialog, 1); }),
+              [] { return zuvtest::enabled(zuvtest::dialogItem(kFilmLoopDialog, 10)); },
+              step([&] {
+                  drGetWindowClientSize(&graphicsWidth, &graphicsHeight, 0, -1);
+                  frames = decode(flPlayback.tempAviPath);
+                  zuvtest::clickItem(kFilmLoopDialog, 11);
+              }),
+              step([] { zuvtest::clickItem(kFilmLoopDialog, 11); }),
+              step([&] { picture = zuvtest::saveScreenPng("film-loop"); }),
+              step([] { zuvtest::clickItem(kFilmLoopDialog, 1); }),
+              [] { return !tkIsWindowShown(kFilmLoopDialog); }};
+    EXPECT_TRUE(run(steps));
+    EXPECT_EQ(shownMessages, std::vector<std::string>{});
+    EXPECT_FALSE(picture.empty());
+    const int w = graphicsWidth / 2, h = graphicsHeight / 2;
+    ASSERT_EQ(frames.size(), static_cast<std::size_t>(3) * w * h * 3);
+    // Halfway along the hand, above and below the clock's centre: the hand
+    // is there when the pixel is not the disc's colour beside the centre.
+    const int cx = static_cast<int>(w - 0.06 * w), cy = static_cast<int>(0.06 * w);
+    const int reach = static_cast<int>(0.0175 * w);
+    auto hand = [&](int frame, int y) {
+        return !near(pixel(frames, frame, w, h, cx, y), pixel(frames, frame, w, h, cx + reach, cy));
+    };
+    for (int frame : {0, 2}) {
+        EXPECT_TRUE(hand(frame, cy - reach)) << frame;
+        EXPECT_FALSE(hand(frame, cy + reach)) << frame;
+    }
+    EXPECT_FALSE(hand(1, cy - reach));
+    EXPECT_TRUE(hand(1, cy + reach));
+    // Rising values in the first frame and falling ones in the last: the
+    // grid's colours differ away from the clock.
+    int differing = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w * 3 / 4; ++x)
+            if (!near(pixel(frames, 0, w, h, x, y), pixel(frames, 2, w, h, x, y))) ++differing;
+    EXPECT_GT(differing, 100);
+    flLoopOptions = FilmLoopOptions{};
+    flPlayback = FilmLoopPlayback{};
+    contourOptions = keptContours;
+    grid2DDisplay = keptGrid;
     fnDeleteAllFunctions(&list);
     grid.reset();
 }
