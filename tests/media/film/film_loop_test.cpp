@@ -97,6 +97,21 @@ std::vector<std::string> tempFilms(const std::string& dir) {
 std::vector<std::string> shownMessages;
 
 // Records the messages in place of their boxes.
+// A TIN of 16 vertices, triangulated, made the active one.
+Tin* makeTin() {
+    Tin* t = tnNewTin();
+    tnActiveTin = t;
+    for (int j = 0; j <= 3; ++j)
+        for (int i = 0; i <= 3; ++i) {
+            TinVertex* v = nullptr;
+            vrNewVertex(&t->vertices, &v);
+            v->x = 100.0 * i + 7.0 * (j % 2);
+            v->y = 100.0 * j + 5.0 * (i % 2);
+        }
+    tnTriangulate(&t->vertices, &t->triangles);
+    return t;
+}
+
 class FilmLoop : public zuvtest::ProgramRunTest {
 protected:
     void SetUp() override {
@@ -122,17 +137,7 @@ TEST_F(FilmLoop, TransientTinFilmRecordedPlayedAndSaved) {
     std::string saveTitle, proposed;
     const Steps steps =
         Steps{step([] {
-            Tin* t = tnNewTin();
-            tnActiveTin = t;
-            for (int j = 0; j <= 3; ++j)
-                for (int i = 0; i <= 3; ++i) {
-                    TinVertex* v = nullptr;
-                    vrNewVertex(&t->vertices, &v);
-                    v->x = 100.0 * i + 7.0 * (j % 2);
-                    v->y = 100.0 * j + 5.0 * (i % 2);
-                    v->z = 0.0;
-                }
-            tnTriangulate(&t->vertices, &t->triangles);
+            Tin* t = makeTin();
             const int n = t->vertices.count;
             auto all = [n](float v) { return std::vector<float>(static_cast<std::size_t>(n), v); };
             DataSetList& list = t->vertices.scalarDataSets;
@@ -266,21 +271,6 @@ TEST_F(FilmLoop, TransientTinFilmRecordedPlayedAndSaved) {
     contourOptions = keptContours;
     tinDisplay = keptDisplay;
     tnDeleteAllTins();
-}
-
-// A TIN with the values at each of its 16 vertices, triangulated.
-Tin* makeTin() {
-    Tin* t = tnNewTin();
-    tnActiveTin = t;
-    for (int j = 0; j <= 3; ++j)
-        for (int i = 0; i <= 3; ++i) {
-            TinVertex* v = nullptr;
-            vrNewVertex(&t->vertices, &v);
-            v->x = 100.0 * i + 7.0 * (j % 2);
-            v->y = 100.0 * j + 5.0 * (i % 2);
-        }
-    tnTriangulate(&t->vertices, &t->triangles);
-    return t;
 }
 
 // What the dialog says and refuses: Setup without the module's object,

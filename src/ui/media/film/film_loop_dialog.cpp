@@ -4,10 +4,7 @@
 // file of the user's, Read plays an AVI file from disk.
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
-#include <unistd.h>
 
 #include "data/common/module_codes.h"
 #include "data/datasets/dataset.h"
@@ -114,26 +111,6 @@ void stopRunning(bool escape) {
     D.running = false;
 }
 
-// The chosen file takes the film whole: a rename where it can, else a copy
-// beside it that is renamed over it once complete.
-bool moveFilm(const std::string& from, const std::string& to) {
-    if (std::rename(from.c_str(), to.c_str()) == 0) return true;
-    if (errno != EXDEV) return false;
-    const std::filesystem::path parent = std::filesystem::path(to).parent_path();
-    std::string temp;
-    int fd = -1;
-    if (!platformCreateTempFile(parent.empty() ? "." : parent.string(), "film", temp, &fd)) return false;
-    close(fd);
-    std::error_code ec;
-    std::filesystem::copy_file(from, temp, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec || std::rename(temp.c_str(), to.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    std::remove(from.c_str());
-    return true;
-}
-
 bool objectToAnimate() {
     const FlObject o = fliCurrentObject();
     if (fliParticlesDisplayed()) return true;
@@ -216,7 +193,8 @@ void save() {
     avCloseAll();
     D.playbackOpen = false;
     gnBusyCursor(1);
-    if (!moveFilm(flPlayback.tempAviPath, chosen)) {
+    // The chosen file is replaced whole.
+    if (!avReplaceFile(flPlayback.tempAviPath, chosen)) {
         gnBusyCursor(0);
         gnMessage(mkWarning, gnWithReason("The animation could not be saved as " + chosen, errno).c_str());
         return;
