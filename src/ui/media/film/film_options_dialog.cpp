@@ -190,6 +190,8 @@ void fliSetTimeRange(DataSet* scalar, DataSet* vector, bool, bool reset) {
         else if (!several(scalar) && several(vector)) o.dataChoice = 1;
         else if (o.dataChoice == 2) o.dataChoice = several(scalar) ? 0 : 1;
         chosen = o.dataChoice != 0 ? vector : scalar;
+        // The radio group is bound to the choice: it shows it.
+        tkSetSelection(kD, 56, o.dataChoice == 1 ? 1 : 0);
     }
     if (flPlayback.particleTimes) chosen = flPlayback.particleTimes;
     const double first = firstTime(chosen), last = lastTime(chosen);
@@ -197,7 +199,6 @@ void fliSetTimeRange(DataSet* scalar, DataSet* vector, bool, bool reset) {
     tkSetRealLimits(kD, 35, first, last);
     tkSetRealLimits(kD, 37, first, last);
     tkSetRealLimits(kD, 41, 0.0, last - first);
-    tkSetSelection(kD, 56, o.dataChoice == 1 ? 1 : 0);
     showTimes();
 }
 
