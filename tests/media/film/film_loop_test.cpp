@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@
 #include "toolkit/toolkit.h"
 #include "ui/media/avi/avi.h"
 #include "ui/media/film/film_loop.h"
+#include "work/media/film/film_frames.h"
 #include "work/media/film/film_options.h"
 
 namespace {
@@ -284,6 +286,11 @@ TEST_F(FilmLoop, NothingToAnimateLeavesNoFilm) {
         Steps{zuvtest::whenShown(kFilmLoopDialog, [] { zuvtest::clickItem(kFilmLoopDialog, 19); }),
               step([] { zuvtest::clickItem(kFilmLoopDialog, 26); }),
               step([&] {
+                  std::ofstream(dir_ + "/old.alp") << "not a video";
+                  zuvtest::clickItem(kFilmLoopDialog, 20);
+              }),
+              filestest::answerFileDialog(dir_ + "/old.alp"),
+              step([&] {
                   beforeTin = shownMessages;
                   EXPECT_FALSE(tkIsWindowShown(kFilmOptionsDialog));
                   zuvtest::clickItem(kFilmLoopDialog, 1);
@@ -313,7 +320,11 @@ TEST_F(FilmLoop, NothingToAnimateLeavesNoFilm) {
               }),
               [] { return !tkIsWindowShown(kFilmLoopDialog); }};
     EXPECT_TRUE(run(steps));
-    EXPECT_EQ(beforeTin, (std::vector<std::string>{"No 3D grid defined to animate", "No animation file defined"}));
+    EXPECT_EQ(beforeTin, (std::vector<std::string>{
+                             "No 3D grid defined to animate", "No animation file defined",
+                             "No images were read from the file.  Check the file permissions, or the amount of free "
+                             "memory.  If the selected file was in the .ALP format, it must be converted using "
+                             "reelwright."}));
     EXPECT_FALSE(runEnabled);
     EXPECT_FALSE(stepEnabled);
     EXPECT_EQ(tempFilms(dir_), std::vector<std::string>{});
@@ -451,6 +462,49 @@ TEST_F(FilmLoop, GridFilmWithTheClock) {
     grid2DDisplay = keptGrid;
     fnDeleteAllFunctions(&list);
     grid.reset();
+}
+
+// A data set whose file cannot be read any more ends the recording with its
+// message; the frame's values and the film's colour range are gone again.
+TEST_F(FilmLoop, UnreadableValuesEndTheRecording) {
+    int result = -1;
+    bool overridesLeft = true;
+    BYTE rangeAfter = 9;
+    const ContourOptions keptContours = contourOptions;
+    const Steps steps = Steps{step([&] {
+        Tin* t = makeTin();
+        DataSetList& list = t->vertices.scalarDataSets;
+        list.active = makeDataSet(&list, "head",
+                                  {{0.0, std::vector<float>(16, 0.0f), {}}, {10.0, std::vector<float>(16, 10.0f), {}}},
+                                  0, dokTin);
+        gsSwitchModule(3);
+        contourOptions.useSpecifiedRange = 0;
+        // The values are lost: only the file's first bytes are left.
+        std::filesystem::resize_file(list.active->fileName, 40);
+        FilmLoopOptions& o = flLoopOptions;
+        o = FilmLoopOptions{};
+        o.frameDrawMode = 0;
+        o.beginTime = 0.0, o.endTime = 10.0;
+        drGetWindowClientSize(&flPlayback.graphicsWidth, &flPlayback.graphicsHeight, 0, -1);
+        ASSERT_TRUE(fliComputeFrameInfo(list.active, nullptr));
+        avLoadLibrary();
+        result = flCreateFilmLoop();
+        overridesLeft = list.stepValues != nullptr || flGetFrameScalars() != nullptr;
+        rangeAfter = contourOptions.useSpecifiedRange;
+        std::remove(flPlayback.tempAviPath.c_str());
+        avFreeLibrary();
+    })};
+    EXPECT_TRUE(run(steps));
+    EXPECT_EQ(result, 1);
+    EXPECT_FALSE(overridesLeft);
+    EXPECT_EQ(rangeAfter, 0);
+    // The reader says why (and says it again when the display reads back).
+    ASSERT_FALSE(shownMessages.empty());
+    EXPECT_NE(shownMessages.front().find("Error reading from binary scalar file"), std::string::npos);
+    flLoopOptions = FilmLoopOptions{};
+    flPlayback = FilmLoopPlayback{};
+    contourOptions = keptContours;
+    tnDeleteAllTins();
 }
 
 }  // namespace

@@ -218,6 +218,10 @@ void read() {
         avCloseAll();
         D.playbackOpen = false;
         if (!D.saved) removeTempFile();
+        // The film is gone even when no other is chosen.
+        D.haveFilm = D.saved = false;
+        enableList({kStep, kRun, kStop, kFrameBar, kFrameEdit, kSpeed, kRepeatGroup}, false);
+        enable(kSave, true);
     }
     std::string directory, name;
     ouGetStartDirectory(directory);

@@ -9,6 +9,7 @@
 #include "data/grid/grid_display_options.h"
 #include "foundation/messages.h"
 #include "render/scene/scene_extents.h"
+#include "render/shading/shaded_render.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/drawing/draw.h"
@@ -81,8 +82,9 @@ void fliInitOptionsDialog() {
     FilmLoopPlayback& p = flPlayback;
     o.transient = (S.scalar && stepCount(S.scalar) != 1) || (S.vector && stepCount(S.vector) != 1) ? 1 : 0;
     o.useScalar = 1, o.useVector = 0;
-    const bool ortho = ModuleCode == MODULE_3DGRID && orthoMode != 0;
-    if (ortho) o.frameDrawMode = 0;
+    // Without the shaded renderer every frame is a wire frame.
+    const bool noShading = (ModuleCode == MODULE_3DGRID && orthoMode != 0) || !sdShadedRendererBuilt();
+    if (noShading) o.frameDrawMode = 0;
     o.quality = 100;
     if (p.resetPlaneDefaults) {
         if (S.scalar && S.scalar->activeTimeStep)
@@ -98,7 +100,7 @@ void fliInitOptionsDialog() {
     auto flag = [](char* c) { return reinterpret_cast<std::int8_t*>(c); };
     tkBindSelection(kD, 79, &o.transient);
     tkBindSelection(kD, 96, &o.frameDrawMode);
-    tkSetControlEnabled(kD, 98, !ortho);
+    tkSetControlEnabled(kD, 98, !noShading);
     tkBindLong(kD, 47, &o.sizePercent);
     tkBindLong(kD, 48, &o.sizePercent);
     tkSetLongLimits(kD, 47, 5, 100);
