@@ -136,6 +136,7 @@ TEST_F(FilmLoop, TransientTinFilmRecordedPlayedAndSaved) {
     int graphicsWidth = 0, graphicsHeight = 0, probeX = 0, probeY = 0;
     std::vector<int> shown;
     std::vector<std::vector<std::uint8_t>> played;
+    double filmZ = 0.0, doneZ = 0.0;
     std::string saveTitle, proposed;
     const Steps steps =
         Steps{step([] {
@@ -143,6 +144,7 @@ TEST_F(FilmLoop, TransientTinFilmRecordedPlayedAndSaved) {
             const int n = t->vertices.count;
             auto all = [n](float v) { return std::vector<float>(static_cast<std::size_t>(n), v); };
             DataSetList& list = t->vertices.scalarDataSets;
+            list.mapped = makeDataSet(&list, "elevation", {{0.0, all(7), {}}}, 0, dokTin);
             list.active = makeDataSet(&list, "head", {{0.0, all(0), {}}, {10.0, all(10), {}}, {20.0, all(20), {}}}, 0,
                                       dokTin);
             tinDisplay.displayContours = 1;
@@ -161,6 +163,7 @@ TEST_F(FilmLoop, TransientTinFilmRecordedPlayedAndSaved) {
                                      zuvtest::chooseRadio(kFilmOptionsDialog, 80, 81, 81);
                                      zuvtest::chooseRadio(kFilmOptionsDialog, 97, 98, 97);
                                      zuvtest::chooseRadio(kFilmOptionsDialog, 94, 95, 94);
+                                     zuvtest::toggleCheck(kFilmOptionsDialog, 99);
                                      // Steady state is for the 3D objects.
                                      EXPECT_FALSE(zuvtest::enabled(zuvtest::dialogItem(kFilmOptionsDialog, 80)));
                                  }),
@@ -172,6 +175,8 @@ TEST_F(FilmLoop, TransientTinFilmRecordedPlayedAndSaved) {
               step([] { zuvtest::clickItem(kFilmOptionsDialog, 1); }),
               [] { return zuvtest::enabled(zuvtest::dialogItem(kFilmLoopDialog, 10)); },
               step([&] {
+                  // The surface stands at the last frame's values until Done.
+                  filmZ = tnActiveTin->vertices.first->z;
                   temp = flPlayback.tempAviPath;
                   drGetWindowClientSize(&graphicsWidth, &graphicsHeight, 0, -1);
                   probe = shell("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
@@ -223,10 +228,12 @@ TEST_F(FilmLoop, TransientTinFilmRecordedPlayedAndSaved) {
                   EXPECT_FALSE(std::filesystem::exists(temp)) << temp;
                   zuvtest::clickItem(kFilmLoopDialog, 1);
               }),
-              [] { return !tkIsWindowShown(kFilmLoopDialog); }};
+              [] { return !tkIsWindowShown(kFilmLoopDialog); },
+              step([&] { doneZ = tnActiveTin->vertices.first->z; })};
     EXPECT_TRUE(run(steps));
     EXPECT_EQ(shownMessages, std::vector<std::string>{});
-
+    EXPECT_EQ(filmZ, 20.0);
+    EXPECT_EQ(doneZ, 7.0);
     EXPECT_NE(probe.find("nb_read_frames=4"), std::string::npos) << probe;
     EXPECT_NE(probe.find("r_frame_rate=10/1"), std::string::npos) << probe;
     EXPECT_NE(probe.find("width=" + std::to_string(graphicsWidth * 50 / 100)), std::string::npos) << probe;
