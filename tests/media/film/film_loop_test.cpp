@@ -15,6 +15,7 @@
 #include "../../datasets/scratch.h"
 #include "../../files/file_dialog_step.h"
 #include "app/shell.h"
+#include "data/common/module_codes.h"
 #include "data/datasets/dataset.h"
 #include "data/display/contour_options.h"
 #include "data/tin/tin.h"
@@ -291,7 +292,27 @@ TEST_F(FilmLoop, NothingToAnimateLeavesNoFilm) {
     const Steps steps =
         Steps{step([] { gsSwitchModule(10); })} + zuvtest::menu({"Data", "Film Loop..."}) +
         Steps{zuvtest::whenShown(kFilmLoopDialog, [] { zuvtest::clickItem(kFilmLoopDialog, 19); }),
-              step([] { zuvtest::clickItem(kFilmLoopDialog, 26); }),
+              // Each module's own words for a missing object.
+              step([] {
+                  ModuleCode = 3;
+                  zuvtest::clickItem(kFilmLoopDialog, 19);
+              }),
+              step([] {
+                  ModuleCode = 6;
+                  zuvtest::clickItem(kFilmLoopDialog, 19);
+              }),
+              step([] {
+                  ModuleCode = 7;
+                  zuvtest::clickItem(kFilmLoopDialog, 19);
+              }),
+              step([] {
+                  ModuleCode = 9;
+                  zuvtest::clickItem(kFilmLoopDialog, 19);
+              }),
+              step([] {
+                  ModuleCode = 10;
+                  zuvtest::clickItem(kFilmLoopDialog, 26);
+              }),
               step([&] {
                   std::ofstream(dir_ + "/old.alp") << "not a video";
                   zuvtest::clickItem(kFilmLoopDialog, 20);
@@ -328,7 +349,9 @@ TEST_F(FilmLoop, NothingToAnimateLeavesNoFilm) {
               [] { return !tkIsWindowShown(kFilmLoopDialog); }};
     EXPECT_TRUE(run(steps));
     EXPECT_EQ(beforeTin, (std::vector<std::string>{
-                             "No 3D grid defined to animate", "No animation file defined",
+                             "No 3D grid defined to animate", "No TIN currently defined to animate",
+                             "No 2D mesh defined to animate.", "No 2D grid defined to animate",
+                             "No 3D mesh defined to animate", "No animation file defined",
                              "No images were read from the file.  Check the file permissions, or the amount of free "
                              "memory.  If the selected file was in the .ALP format, it must be converted using "
                              "reelwright."}));
