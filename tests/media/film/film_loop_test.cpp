@@ -445,6 +445,8 @@ TEST_F(FilmLoop, GridFilmWithTheClock) {
         Steps{zuvtest::whenShown(kFilmLoopDialog, [] { zuvtest::clickItem(kFilmLoopDialog, 19); }),
               zuvtest::whenShown(kFilmOptionsDialog,
                                  [] {
+                                     // The 2D grid never records a steady film.
+                                     EXPECT_FALSE(zuvtest::enabled(zuvtest::dialogItem(kFilmOptionsDialog, 80)));
                                      zuvtest::chooseRadio(kFilmOptionsDialog, 97, 98, 97);
                                      zuvtest::chooseRadio(kFilmOptionsDialog, 94, 95, 94);
                                      zuvtest::typeInto(kFilmOptionsDialog, 39, "0");

@@ -18,6 +18,13 @@
 
 namespace {
 
+HWND timeLine() { return zuvtest::dialogItem(kFilmOptionsDialog, 33); }
+int lineWidth() {
+    RECT r{};
+    GetClientRect(timeLine(), &r);
+    return r.right;
+}
+
 struct ChoiceCase {
     const char* what;
     std::vector<double> vectorTimes;
@@ -34,6 +41,7 @@ TEST(FilmOptionsDialog, EqualStepTimesOfferBothDataSets) {
         bool checks = false, radio = true;
         int choice = -1;
         double begin = -1, end = -1, pressed = -1, left = -1;
+        bool dragged = false;
         const auto dialog = [&] {
             const GnMessagePresenter keptPresenter =
                 gnSetMessagePresenter([](int, const char* text) { ADD_FAILURE() << text; });
@@ -85,6 +93,16 @@ TEST(FilmOptionsDialog, EqualStepTimesOfferBothDataSets) {
              [&] {
                  if (flLoopOptions.beginTime == pressed) return false;
                  left = flLoopOptions.beginTime;
+                 // A drag from the first step to past the last selects the whole range.
+                 zuvtest::injectButton(timeLine(), 2, 20, zuvtest::kLeft, true);
+                 return true;
+             },
+             [] { return zuvtest::injectMove(timeLine(), 100, 20); },
+             [] { return zuvtest::injectMove(timeLine(), lineWidth() - 1, 20); },
+             [] { return zuvtest::injectButton(timeLine(), lineWidth() - 1, 20, zuvtest::kLeft, false); },
+             [&] {
+                 if (flLoopOptions.endTime != 20.0 || flLoopOptions.beginTime != 0.0) return false;
+                 dragged = true;
                  zuvtest::clickItem(kFilmOptionsDialog, 2);
                  return true;
              }}));
@@ -95,6 +113,7 @@ TEST(FilmOptionsDialog, EqualStepTimesOfferBothDataSets) {
         EXPECT_EQ(end, 20.0) << c.what;
         EXPECT_EQ(pressed, 10.0) << c.what;
         EXPECT_EQ(left, 0.0) << c.what;
+        EXPECT_TRUE(dragged) << c.what;
     }
     flLoopOptions = FilmLoopOptions{};
 }
