@@ -227,6 +227,19 @@ TEST_F(FilmLoop, TransientTinFilmRecordedPlayedAndSaved) {
               step([&] {
                   EXPECT_TRUE(std::filesystem::exists(saved));
                   EXPECT_FALSE(std::filesystem::exists(temp)) << temp;
+                  // The saved film runs, and Escape stops it.
+                  zuvtest::clickItem(kFilmLoopDialog, 10);
+              }),
+              step([] {
+                  EXPECT_FALSE(zuvtest::enabled(zuvtest::dialogItem(kFilmLoopDialog, 1)));
+                  // What the toolkit makes of Escape in a dialog: its cancel.
+                  tkQueueMessage(tkGetWindowHandle(kFilmLoopDialog), WM_COMMAND, IDCANCEL, 0, 1);
+              }),
+              [] { return zuvtest::enabled(zuvtest::dialogItem(kFilmLoopDialog, 1)); },
+              step([] {
+                  EXPECT_FALSE(zuvtest::enabled(zuvtest::dialogItem(kFilmLoopDialog, 10)));
+                  EXPECT_FALSE(zuvtest::enabled(zuvtest::dialogItem(kFilmLoopDialog, 9)));
+                  EXPECT_TRUE(zuvtest::enabled(zuvtest::dialogItem(kFilmLoopDialog, 19)));
                   zuvtest::clickItem(kFilmLoopDialog, 1);
               }),
               [] { return !tkIsWindowShown(kFilmLoopDialog); },

@@ -401,7 +401,12 @@ void flFilmLoopDialog() {
         int dialog = kD;
         const int graphics = 0;
         const int code = tkWaitEvent(0, &dialog, 1, &graphics, 1, &x, &y, &window, &control, modifiers);
-        if (code == EV_ENTER || code == EV_CLOSE || code == EV_CANCEL) {
+        // The dialog's Escape comes as its cancel: it stops a running film.
+        if (code == EV_CANCEL || code == EV_ESCAPE) {
+            if (D.running) stopRunning(true);
+            continue;
+        }
+        if (code == EV_ENTER || code == EV_CLOSE) {
             if (D.running) continue;
             break;
         }
@@ -430,9 +435,6 @@ void flFilmLoopDialog() {
                 break;
             case kSave: save(); break;
             case kRead: read(); break;
-            case EV_ESCAPE:
-                if (D.running) stopRunning(true);
-                break;
             case EV_WINDOW_REDRAW:
                 if (!p.creating) storeGraphicsSize();
                 break;
