@@ -7,6 +7,7 @@
 #include "app/shared_menus.h"
 #include "app/shell.h"
 #include "ui/datasets/browser/browser.h"
+#include "ui/media/film/film_loop.h"
 #include "data/datasets/dataset.h"
 #include "ui/display/contour/contour_dialogs.h"
 #include "work/display/iso/iso.h"
@@ -58,7 +59,6 @@ int fniModule(int menuIndex) {
 }
 
 bool fniHookFilled(int command) {
-    const GsDataMenuHooks& h = gsDataMenuHooks;
     switch (command) {
         case gdcBrowser:
         case gdcCalculator:
@@ -73,7 +73,7 @@ bool fniHookFilled(int command) {
         case gdcCrossSectionOpts: return true;
         case gdcIsoOpts:
         case gdcIsoVolumes: return true;
-        case gdcFilmLoop: return h.flFilmLoopDialog != nullptr;
+        case gdcFilmLoop: return true;
         case gdcParticles: return true;
         default: return false;
     }
@@ -244,7 +244,6 @@ void fniDoDataMenu(int menuIndex, int item) {
         return;
     }
     const int module = fniModule(menuIndex);
-    GsDataMenuHooks& h = gsDataMenuHooks;
     switch (gsDataCommandAt(menuIndex, item)) {
         case gdcBrowser: fniDataBrowser(module); break;
         case gdcCalculator: fniDataCalculator(module); break;
@@ -276,7 +275,7 @@ void fniDoDataMenu(int menuIndex, int item) {
             break;
         case gdcFilmLoop:
             if (module == 10) fniStorePendingEdits();
-            h.flFilmLoopDialog();
+            flFilmLoopDialog();
             break;
         case gdc3DTo2D: {
             int ni = 0, nj = 0, nk = 0, cells = 0, nodes = 0;

@@ -1,14 +1,6 @@
 // The Data popups of the TIN, borehole, mesh, grid and scatter modules.
 #pragma once
 
-// The option dialogs of subsystems that are not built yet; an item is
-// built, and enabled, exactly when its entry is filled. The option dialogs
-// answer whether they changed something.
-struct GsDataMenuHooks {
-    void (*flFilmLoopDialog)() = nullptr;
-};
-extern GsDataMenuHooks gsDataMenuHooks;
-
 void gsiDoTinDataMenu(int item);
 void gsiDoBoreholeDataMenu(int item);
 void gsiDo2DMeshDataMenu(int item);

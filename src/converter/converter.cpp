@@ -175,25 +175,7 @@ int cvConvertFilmLoop(const char* source, const char* aviPath) {
     return finished && gFramesAppended > 0 ? 1 : 0;
 }
 
-bool cvReplaceFile(const std::string& from, const std::string& to) {
-    if (std::rename(from.c_str(), to.c_str()) == 0) return true;
-    if (errno != EXDEV) return false;
-    // Across file systems: a copy beside the target, renamed over it once whole.
-    const std::filesystem::path parent = std::filesystem::path(to).parent_path();
-    const std::string folder = (parent.empty() ? std::filesystem::path(".") : parent).string() + "/";
-    std::string temp;
-    int fd = -1;
-    if (!platformCreateTempFile(folder, ".reelwright", temp, &fd)) return false;
-    close(fd);
-    std::error_code ec;
-    std::filesystem::copy_file(from, temp, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec || std::rename(temp.c_str(), to.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    std::remove(from.c_str());
-    return true;
-}
+bool cvReplaceFile(const std::string& from, const std::string& to) { return avReplaceFile(from, to); }
 
 void cvConvert() {
     filmType = 1;

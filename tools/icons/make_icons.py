@@ -395,6 +395,41 @@ GLYPHS[62] = folder
 # A series canvas that has no series yet: the bare axes of a plot.
 GLYPHS[226] = lambda c: (c.line(5, 4, 5, 19, DARK), c.line(5, 19, 20, 19, DARK))
 
+# The film loop's playback buttons (stop, run, step) and its two repeat
+# modes (start again, back and forth).
+def film_run(c):
+    for k in range(9):
+        c.line(8 + k, 7 + k // 2, 8 + k, 17 - k // 2)
+
+
+def film_step(c):
+    for k in range(7):
+        c.line(7 + k, 8 + k // 2, 7 + k, 16 - k // 2)
+    c.box(15, 8, 16, 16, BLACK)
+
+
+def film_once(c):
+    c.line(5, 9, 18, 9)
+    c.line(18, 9, 18, 15)
+    c.line(6, 15, 18, 15)
+    c.line(6, 15, 9, 12)
+    c.line(6, 15, 9, 18)
+
+
+def film_back_and_forth(c):
+    c.line(5, 12, 19, 12)
+    c.line(5, 12, 8, 9)
+    c.line(5, 12, 8, 15)
+    c.line(19, 12, 16, 9)
+    c.line(19, 12, 16, 15)
+
+
+GLYPHS[73] = lambda c: c.box(8, 8, 16, 16, BLACK)
+GLYPHS[74] = film_run
+GLYPHS[75] = film_step
+GLYPHS[76] = film_once
+GLYPHS[77] = film_back_and_forth
+
 
 def main():
     lines = ["// The tool palette's button pictures, released (ICONUP) and pressed", "// (ICONDOWN). Drawn by tools/icons/make_icons.py.", ""]

@@ -20,6 +20,7 @@
 #include "data/tin/edge_hash.h"
 #include "work/display/iso/iso.h"
 #include "work/display/iso/isosurface_data.h"
+#include "work/media/film/film_options.h"
 #include "data/geology/boreholes/borehole.h"
 #include "work/geology/solids/builders.h"
 #include "data/grid/grid_display_options.h"
@@ -126,7 +127,7 @@ void readAll(const char* file, StMode mode) {
     read(stLightingBlock(), file, mode);
     read(stMaterialsBlock(), file, mode);
     read(stImagesBlock(), file, mode);
-    GS_CALL_HOOK(flReadFilmLoopDefaults, file);
+    flReadFilmLoopSettings(file);
     read(stDrawingGridBlock(), file, mode);
     read(stDxfBlock(), file, mode);
     read(stMiscellaneousBlock(), file, mode);
@@ -249,7 +250,7 @@ const WriteStep kWritePlan[] = {
     {stLightingBlock, nullptr},
     {stMaterialsBlock, nullptr},
     {stImagesBlock, nullptr},
-    {nullptr, ST_HOOK_WRITER(flWriteFilmLoopDefaults)},
+    {nullptr, flWriteFilmLoopSettings},
     {stDrawingGridBlock, nullptr},
     {stDxfBlock, nullptr},
     {stMiscellaneousBlock, nullptr},

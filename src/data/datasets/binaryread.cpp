@@ -393,7 +393,11 @@ bool daiGetStep(const char* path, std::int64_t fileOffset, int valueCount, int f
                              name.c_str(), header.valueCount, valueCount));
         return false;
     }
-    if (fileOffset < 0 || fseeko(file.f, static_cast<off_t>(fileOffset), SEEK_SET) != 0) {
+    // An offset at or past the end names a step the file does not hold: the
+    // reader below would take that for the quiet end of the steps.
+    int next = EOF;
+    if (fileOffset < 0 || fseeko(file.f, static_cast<off_t>(fileOffset), SEEK_SET) != 0 ||
+        (next = std::fgetc(file.f)) == EOF || std::ungetc(next, file.f) == EOF) {
         daiStop(gnFormatText(vector ? "Error reading from binary data set file, %s (fileoffset)"
                                     : "Error reading from binary scalar file, %s (fileoffset)",
                              name.c_str()));

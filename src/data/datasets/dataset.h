@@ -64,7 +64,9 @@ struct DataSetList {
     std::int32_t count;
     DataSet* active;
     DataSet* mapped;    // the elevation data set of scalar lists
-    float* stepValues;  // in-memory copy of the active step; kept null
+    // Values shown in place of the active step's (one film-loop frame); null
+    // otherwise. Not owned: the film loop sets it for a frame and clears it.
+    float* stepValues;
 };
 
 // Callees of subsystems that are not built yet. An empty entry means

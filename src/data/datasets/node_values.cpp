@@ -36,6 +36,19 @@ bool noiReadActive(const DataSetList& list, bool vector, int valueCount, int fla
     DataSet* dataSet = list.active;
     if (!dataSet || !dataSet->activeTimeStep || valueCount <= 0) return false;
     const DataSetTimeStep* step = dataSet->activeTimeStep;
+    if (list.stepValues) {
+        // A film-loop frame's values, which hold every point as active.
+        const std::size_t n = static_cast<std::size_t>(valueCount) * (vector ? 3 : 1);
+        out->values.assign(list.stepValues, list.stepValues + n);
+        out->flags.clear();
+        out->dataSet = dataSet;
+        out->minimum = 1e37, out->maximum = -1e37;
+        for (float v : out->values) {
+            out->minimum = std::min(out->minimum, static_cast<double>(v));
+            out->maximum = std::max(out->maximum, static_cast<double>(v));
+        }
+        return true;
+    }
     const bool ok = vector ? fnGetVectorDataFromBinaryFile(dataSet->fileName.c_str(), step->fileOffset, valueCount,
                                                            flagCount, out->values, out->flags)
                            : fnGetScalarDataFromBinaryFile(dataSet->fileName.c_str(), step->fileOffset, valueCount,

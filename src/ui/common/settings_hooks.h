@@ -25,8 +25,6 @@ struct SettingsHooks {
 
     // Section readers and writers of other subsystems (writers take the
     // file and an ignored 0).
-    void (*flReadFilmLoopDefaults)(const char* file) = nullptr;
-    void (*flWriteFilmLoopDefaults)(const char* file, int) = nullptr;
     void (*fdRead2DGridDefaults)(const char* file) = nullptr;
     void (*fdRead3DGridDefaults)(const char* file) = nullptr;
     void (*fdReadGridCreationDefaults)(const char* file) = nullptr;

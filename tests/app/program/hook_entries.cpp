@@ -39,7 +39,7 @@ static_assert(sizeof(DpSceneHooks) == 2 * sizeof(void*), "list the new entries o
 static_assert(sizeof(RdViewSteps) == 3 * sizeof(void*), "list the new view steps below");
 static_assert(sizeof(DpSceneDrawer) == 3 * sizeof(void*), "say below when a scene slot counts as filled");
 static_assert(sizeof(DpSymbolLegend) == 4 * sizeof(void*), "say below when a symbol legend counts as filled");
-static_assert(sizeof(SettingsHooks) == 12 * sizeof(void*), "list the new entries of gsSettingsHooks below");
+static_assert(sizeof(SettingsHooks) == 10 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
 static_assert(sizeof(ShadedRenderHooks) == 10 * sizeof(void*), "list the new entries of sdHooks below");
@@ -52,7 +52,6 @@ static_assert(sizeof(DaFileHooks) == 4 * sizeof(void*), "list the new entries of
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
 static_assert(sizeof(FnRefreshHooks) == 2 * sizeof(void*), "list the new entries of fnRefreshHooks below");
 static_assert(sizeof(FnObjectHooks) == 2 * sizeof(void*), "list the new entries of fnObjectHooks below");
-static_assert(sizeof(GsDataMenuHooks) == 1 * sizeof(void*), "list the new entries of gsDataMenuHooks below");
 static_assert(sizeof(MlHooks) == 2 * sizeof(void*), "list the new entries of mlHooks below");
 static_assert(sizeof(FlowViewHooks) == 2 * sizeof(void*), "list the new entries of flViewHooks below");
 static_assert(sizeof(GsDeleteHooks) == sizeof(GsDeleteRow) * GS_DELETE_KIND_COUNT +
@@ -84,8 +83,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gsSettingsHooks, setGeometricTolerances),
         ENTRY(gsSettingsHooks, loadView),
         ENTRY(gsSettingsHooks, applyView),
-        ENTRY(gsSettingsHooks, flReadFilmLoopDefaults),
-        ENTRY(gsSettingsHooks, flWriteFilmLoopDefaults),
         ENTRY(gsSettingsHooks, fdRead2DGridDefaults),
         ENTRY(gsSettingsHooks, fdRead3DGridDefaults),
         ENTRY(gsSettingsHooks, fdReadGridCreationDefaults),
@@ -133,7 +130,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(fnRefreshHooks, mtActiveByIcbund),
         ENTRY(fnObjectHooks, meshNodeList),
         ENTRY(fnObjectHooks, meshElementList),
-        ENTRY(gsDataMenuHooks, flFilmLoopDialog),
         ENTRY(mlHooks, freeTexture),
         ENTRY(mlHooks, elDeleteElementWithNodes),
         ENTRY(flViewHooks, transform),

@@ -56,8 +56,6 @@ const char* const kNotYetBuilt[] = {
     // The scene's slots: the observation plots
     "dpSceneDrawers[plots]",
     // gsSettingsHooks
-    "gsSettingsHooks.flReadFilmLoopDefaults",
-    "gsSettingsHooks.flWriteFilmLoopDefaults",
     // sdHooks: ray tracing
     "sdHooks.rayTrace",
     // obHooks
@@ -67,8 +65,6 @@ const char* const kNotYetBuilt[] = {
     // fnHooks
     // fnRefreshHooks
     // fnObjectHooks
-    // gsDataMenuHooks
-    "gsDataMenuHooks.flFilmLoopDialog",
     // mlHooks
     // gsSharedMenuHooks
 };

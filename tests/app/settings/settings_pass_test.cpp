@@ -39,6 +39,7 @@
 #include "app/shell.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/drawing/draw.h"
+#include "work/media/film/film_options.h"
 
 namespace {
 
@@ -63,7 +64,6 @@ std::vector<std::string> sectionsOf(const std::string& text) {
 
 TEST_F(SettingsPass, AFreshFileHoldsTheSectionsInTheWritersOrder) {
     SettingsHooks& h = gsSettingsHooks;
-    h.flWriteFilmLoopDefaults = MARK("Film Loop Options");
     h.fdWriteGridCreationDefaults = MARK("Create Finite Difference Grid");
     std::string file = projectFile("fresh.ini");
     ASSERT_TRUE(gsSaveDefaults(file.c_str()));
@@ -275,7 +275,6 @@ std::vector<std::string> calls;
 TEST_F(SettingsPass, ModuleReadersGetThePassesFile) {
     calls.clear();
     SettingsHooks& h = gsSettingsHooks;
-    h.flReadFilmLoopDefaults = [](const char* f) { calls.push_back(std::string("film ") + f); };
     h.fdRead2DGridDefaults = [](const char* f) { calls.push_back(std::string("grid2d ") + f); };
     // The edge hash is emptied on a fresh start (its record, which the
     // emptying does not free, is known here through the free list).
@@ -289,7 +288,7 @@ TEST_F(SettingsPass, ModuleReadersGetThePassesFile) {
     mwInsertMapText(new MapText);
     gsSetIniPrefix("p");
     gsInitializeGlobalVariables(nullptr);
-    EXPECT_EQ(calls, (std::vector<std::string>{"film pZUV.INI", "grid2d pZUV.INI"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"grid2d pZUV.INI"}));
     EXPECT_EQ(mwTextList, nullptr);
     TinEdge* left = nullptr;
     egCollectEdges(&left);
@@ -298,17 +297,19 @@ TEST_F(SettingsPass, ModuleReadersGetThePassesFile) {
     egFreeEdgePool();
     calls.clear();
     std::string file = projectFile("mode.ini");
-    writeText(file, "[Lighting/Shading]\nBackground Color=7\n");
+    // The film loop's section is read from the pass's file too.
+    writeText(file, "[Lighting/Shading]\nBackground Color=7\n[Film Loop Options]\nNumber Of Frames=30\n");
     gsInitializeGlobalVariables(file.c_str());
-    EXPECT_EQ(calls, (std::vector<std::string>{"film " + file}));
+    EXPECT_EQ(calls, std::vector<std::string>{});
+    EXPECT_EQ(flLoopOptions.frameCount, 30);
+    flLoopOptions = FilmLoopOptions{};
     EXPECT_EQ(backgroundColor, 7);
 }
 
 TEST_F(SettingsPass, EmptyHooksAreNamed) {
     gsInitializeGlobalVariables(nullptr);
     const std::vector<std::string>& empty = gsEmptySettingsHooks();
-    for (const char* name : {"flReadFilmLoopDefaults",
-                             "getStartDirectory", "setGeometricTolerances"})
+    for (const char* name : {"getStartDirectory", "setGeometricTolerances"})
         EXPECT_NE(std::find(empty.begin(), empty.end(), name), empty.end()) << name;
 }
 

@@ -44,6 +44,11 @@ bool gdiReadActiveGridValues(GridHeader& grid, int count, std::vector<float>& va
     flags.clear();
     const DataSet* set = grid.scalarDataSets.active;
     if (count <= 0 || !set || !set->activeTimeStep) return false;
+    if (const float* frame = grid.scalarDataSets.stepValues) {
+        // A film-loop frame's values stand in for the active step's.
+        values.assign(frame, frame + count);
+        return true;
+    }
     if (!fnGetScalarDataFromBinaryFile(set->fileName.c_str(), set->activeTimeStep->fileOffset, count, count, values,
                                        flags))
         return false;

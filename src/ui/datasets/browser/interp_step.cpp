@@ -9,7 +9,7 @@
 #include "ui/datasets/browser/browser.h"
 #include "data/datasets/dataset.h"
 #include "data/datasets/open_file.h"
-#include "work/media/film_data.h"
+#include "work/media/film/film_data.h"
 #include "platform/system/atomic_file.h"
 #include "toolkit/controls/controls.h"
 #include "foundation/messages.h"

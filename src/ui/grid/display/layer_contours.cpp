@@ -14,7 +14,7 @@
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
 #include "toolkit/drawing/dxf_color.h"
-#include "work/media/film_frames.h"
+#include "work/media/film/film_frames.h"
 #include "data/models/model_flags.h"
 #include "data/models/modflow/modflow_options.h"
 #include "data/models/mt3d/mt3d_options.h"
@@ -224,7 +224,7 @@ bool gdiDisplay3DGridLayerCellCenteredContours(BYTE mode, BYTE* interrupt) {
     const float* values = nullptr;
     double largest = -1e37, smallest = 1e37;
     if (usesDataSet) {
-        values = flGetFrameScalarData();
+        values = flGetFrameScalars();
         if (!values) {
             if (!gdiReadActiveGridValues(gd3DGrid, cellCount, owned, flags)) return false;
             values = owned.data();

@@ -3,11 +3,18 @@
 // and fails rather than call through nothing.
 #include "ui/media/avi/avi.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <string>
 
 #include "foundation/messages.h"
 #include "platform/gdi/gdi.h"
+#include "platform/system/files.h"
 #include "platform/clipboard/global_memory.h"
 #include "platform/window/window.h"
 #include "toolkit/drawing/canvas.h"
@@ -307,4 +314,24 @@ int avWriteRgbFrame(const std::uint8_t* rgb, int window, int frame) {
     if (memory) DeleteDC(memory);
     ReleaseDC(r->window, windowDC);
     return result;
+}
+
+bool avReplaceFile(const std::string& from, const std::string& to) {
+    if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+    if (errno != EXDEV) return false;
+    // Across file systems: a copy beside the target, renamed over it once whole.
+    const std::filesystem::path parent = std::filesystem::path(to).parent_path();
+    const std::string folder = (parent.empty() ? std::filesystem::path(".") : parent).string() + "/";
+    std::string temp;
+    int fd = -1;
+    if (!platformCreateTempFile(folder, ".reelwright", temp, &fd)) return false;
+    close(fd);
+    std::error_code ec;
+    std::filesystem::copy_file(from, temp, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec || std::rename(temp.c_str(), to.c_str()) != 0) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    std::remove(from.c_str());
+    return true;
 }

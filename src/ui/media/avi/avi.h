@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/types.h"
 #include "ui/media/avi/vid_library.h"
@@ -47,6 +48,11 @@ int avWriteWindowFrame(int window, int frame);
 // Appends red, green, blue pixels the size of the window's canvas, rows from
 // the top, showing them in the window: the frame count, or -1.
 int avWriteRgbFrame(const std::uint8_t* rgb, int window, int frame);
+
+// Moves a finished film to its name, replacing a file there whole: a rename
+// where it can, else a copy beside it that is renamed over it once complete
+// (the source is then removed). False when neither worked.
+bool avReplaceFile(const std::string& from, const std::string& to);
 
 // ---- What the film-loop frame writers share ----------------------------------------------
 

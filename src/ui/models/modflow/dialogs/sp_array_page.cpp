@@ -10,7 +10,7 @@
 #include "data/datasets/dataset.h"
 #include "data/datasets/values.h"
 #include "data/grid/grid.h"
-#include "work/media/film_data.h"
+#include "work/media/film/film_data.h"
 #include "data/models/modflow/cell_data.h"
 #include "ui/models/modflow/dialogs/layer_array_dialog.h"
 #include "work/models/modflow/fortran/array_writers.h"

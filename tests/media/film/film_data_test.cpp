@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "../datasets/scratch.h"
-#include "work/media/film_data.h"
+#include "../../datasets/scratch.h"
+#include "work/media/film/film_data.h"
 
 namespace {
 

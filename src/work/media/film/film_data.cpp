@@ -1,6 +1,6 @@
 // Values of a data set between its time steps, for film loops and for
 // whoever needs a data set at a time it has no step for.
-#include "work/media/film_data.h"
+#include "work/media/film/film_data.h"
 
 #include <cmath>
 #include <new>

@@ -1,0 +1,555 @@
+// A film loop made through the menus of the real program, headless: a TIN
+// whose data set rises over time, recorded as a transient film, probed by
+// the codec library's tools, played back and forth, saved and closed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../datasets/scratch.h"
+#include "../../files/file_dialog_step.h"
+#include "app/shell.h"
+#include "data/common/module_codes.h"
+#include "data/datasets/dataset.h"
+#include "data/display/contour_options.h"
+#include "data/tin/tin.h"
+#include "data/tin/tin_options.h"
+#include "data/tin/triangulate.h"
+#include "../../grid/grid_fixture.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_display_options.h"
+#include "work/display/iso/isosurface_data.h"
+#include "work/geology/sections/xsection.h"
+#include "render/view/view.h"
+#include "foundation/messages.h"
+#include "platform/gdi/gdi.h"
+#include "support/dialog_driver.h"
+#include "support/headless.h"
+#include "support/program_run.h"
+#include "toolkit/controls/controls.h"
+#include "toolkit/drawing/draw.h"
+#include "toolkit/toolkit.h"
+#include "ui/media/avi/avi.h"
+#include "ui/media/film/film_loop.h"
+#include "work/media/film/film_frames.h"
+#include "work/media/film/film_options.h"
+
+namespace {
+
+using zuvtest::operator+;
+using zuvtest::Steps;
+using zuvtest::step;
+
+std::string shell(const std::string& command) {
+    std::string out;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) return out;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0) out.append(buffer, n);
+    return out;
+}
+
+// The frames of a video file as red, green, blue bytes, frame after frame.
+std::vector<std::uint8_t> decode(const std::string& file) {
+    const std::string raw = shell("ffmpeg -v error -i '" + file + "' -f rawvideo -pix_fmt rgb24 -");
+    return std::vector<std::uint8_t>(raw.begin(), raw.end());
+}
+
+std::uint32_t pixel(const std::vector<std::uint8_t>& frames, int frame, int width, int height, int x, int y) {
+    const std::size_t at = (static_cast<std::size_t>(frame) * width * height + static_cast<std::size_t>(y) * width + x) * 3;
+    if (at + 2 >= frames.size()) return 0xFFFFFFFF;
+    return std::uint32_t(frames[at]) << 16 | std::uint32_t(frames[at + 1]) << 8 | frames[at + 2];
+}
+
+bool near(std::uint32_t a, std::uint32_t b) {
+    for (int shift : {0, 8, 16})
+        if (std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)) > 24) return false;
+    return true;
+}
+
+// The playback window's picture as red, green, blue bytes.
+std::vector<std::uint8_t> playbackRgb(int width, int height) {
+    const platform::Surface s = zuvtest::image(avState.playbackWindow);
+    std::vector<std::uint8_t> rgb;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t c = s.contains(x, y) ? s.at(x, y) : 0xFF000000u;
+            rgb.push_back(static_cast<std::uint8_t>(c >> 16));
+            rgb.push_back(static_cast<std::uint8_t>(c >> 8));
+            rgb.push_back(static_cast<std::uint8_t>(c));
+        }
+    return rgb;
+}
+
+std::string editText(int n, int id) { return zuvtest::text(zuvtest::dialogItem(n, id)); }
+
+std::vector<std::string> tempFilms(const std::string& dir) {
+    std::vector<std::string> found;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+        if (e.path().filename().string().rfind("nixo_zuv", 0) == 0) found.push_back(e.path().string());
+    return found;
+}
+
+std::vector<std::string> shownMessages;
+
+// Records the messages in place of their boxes.
+// A TIN of 16 vertices, triangulated, made the active one.
+Tin* makeTin() {
+    Tin* t = tnNewTin();
+    tnActiveTin = t;
+    for (int j = 0; j <= 3; ++j)
+        for (int i = 0; i <= 3; ++i) {
+            TinVertex* v = nullptr;
+            vrNewVertex(&t->vertices, &v);
+            v->x = 100.0 * i + 7.0 * (j % 2);
+            v->y = 100.0 * j + 5.0 * (i % 2);
+        }
+    tnTriangulate(&t->vertices, &t->triangles);
+    return t;
+}
+
+class FilmLoop : public zuvtest::ProgramRunTest {
+protected:
+    void SetUp() override {
+        zuvtest::ProgramRunTest::SetUp();
+        shownMessages.clear();
+        kept_ = gnSetMessagePresenter([](int, const char* text) { shownMessages.push_back(text); });
+    }
+    void TearDown() override {
+        gnSetMessagePresenter(kept_);
+        zuvtest::ProgramRunTest::TearDown();
+    }
+    GnMessagePresenter kept_ = nullptr;
+};
+
+TEST_F(FilmLoop, TransientTinFilmRecordedPlayedAndSaved) {
+    const ContourOptions keptContours = contourOptions;
+    const TinDisplayOptions keptDisplay = tinDisplay;
+    std::string temp, probe, saved = dir_ + "/saved.avi";
+    std::vector<std::uint8_t> frames;
+    int graphicsWidth = 0, graphicsHeight = 0, probeX = 0, probeY = 0;
+    std::vector<int> shown;
+    std::vector<std::vector<std::uint8_t>> played;
+    double filmZ = 0.0, doneZ = 0.0;
+    std::string saveTitle, proposed;
+    const Steps steps =
+        Steps{step([] {
+            Tin* t = makeTin();
+            const int n = t->vertices.count;
+            auto all = [n](float v) { return std::vector<float>(static_cast<std::size_t>(n), v); };
+            DataSetList& list = t->vertices.scalarDataSets;
+            list.mapped = makeDataSet(&list, "elevation", {{0.0, all(7), {}}}, 0, dokTin);
+            list.active = makeDataSet(&list, "head", {{0.0, all(0), {}}, {10.0, all(10), {}}, {20.0, all(20), {}}}, 0,
+                                      dokTin);
+            tinDisplay.displayContours = 1;
+            contourOptions.contouringMethod = 1;
+            contourOptions.useSpecifiedRange = 0;
+            gsSwitchModule(3);
+        })} +
+        zuvtest::menu({"Data", "Film Loop..."}) +
+        Steps{zuvtest::whenShown(kFilmLoopDialog,
+                                 [] {
+                                     EXPECT_FALSE(zuvtest::enabled(zuvtest::dialogItem(kFilmLoopDialog, 10)));
+                                     zuvtest::clickItem(kFilmLoopDialog, 19);
+                                 }),
+              zuvtest::whenShown(kFilmOptionsDialog,
+                                 [] {
+                                     zuvtest::chooseRadio(kFilmOptionsDialog, 80, 81, 81);
+                                     zuvtest::chooseRadio(kFilmOptionsDialog, 97, 98, 97);
+                                     zuvtest::chooseRadio(kFilmOptionsDialog, 94, 95, 94);
+                                     zuvtest::toggleCheck(kFilmOptionsDialog, 99);
+                                     // Steady state is for the 3D objects.
+                                     EXPECT_FALSE(zuvtest::enabled(zuvtest::dialogItem(kFilmOptionsDialog, 80)));
+                                 }),
+              step([] {
+                  zuvtest::typeInto(kFilmOptionsDialog, 39, "1");
+                  zuvtest::typeInto(kFilmOptionsDialog, 35, "5");
+                  zuvtest::typeInto(kFilmOptionsDialog, 37, "20");
+              }),
+              step([] { zuvtest::clickItem(kFilmOptionsDialog, 1); }),
+              [] { return zuvtest::enabled(zuvtest::dialogItem(kFilmLoopDialog, 10)); },
+              step([&] {
+                  // The surface stands at the last frame's values until Done.
+                  filmZ = tnActiveTin->vertices.first->z;
+                  temp = flPlayback.tempAviPath;
+                  drGetWindowClientSize(&graphicsWidth, &graphicsHeight, 0, -1);
+                  probe = shell("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                                "stream=r_frame_rate,nb_read_frames,width,height -of default=nw=1 '" +
+                                temp + "'");
+                  frames = decode(temp);
+                  // Where the TIN's middle (150, 150) lies in the frames: the
+                  // film fits the world window to the frame with one scale.
+                  const ViewWindow& world = vwView.viewWindow;
+                  const double scale = (graphicsWidth / 2) / (world.xMax - world.xMin);
+                  probeX = static_cast<int>(scale * (150.0 - world.xMin));
+                  probeY = static_cast<int>(graphicsHeight / 2 - scale * (150.0 - world.yMin));
+                  // Back and forth, as fast as it goes.
+                  zuvtest::chooseRadio(kFilmLoopDialog, 4, 5, 5);
+                  flPlayback.speed = 60;
+                  zuvtest::clickItem(kFilmLoopDialog, 10);
+              }),
+              step([&] {
+                  // Each frame the playback shows, in order, until a round trip:
+                  // the timer is pumped a millisecond at a time, and a frame is
+                  // due only every 16.
+                  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                  while (shown.size() < 7 && std::chrono::steady_clock::now() < end) {
+                      const int k = std::atoi(editText(kFilmLoopDialog, 25).c_str());
+                      if (shown.empty() || shown.back() != k) shown.push_back(k);
+                      zuvtest::pumpFor(1);
+                  }
+              }),
+              step([] { zuvtest::clickItem(kFilmLoopDialog, 9); }),
+              // Start again at frame 1 and step through the film: the playback
+              // window shows each frame as the codec library decodes it.
+              step([] {
+                  zuvtest::chooseRadio(kFilmLoopDialog, 4, 5, 4);
+                  flPlayback.currentFrame = 1;
+              }),
+              step([] { zuvtest::clickItem(kFilmLoopDialog, 11); }),
+              step([&] { played.push_back(playbackRgb(graphicsWidth / 2, graphicsHeight / 2)); }),
+              step([] { zuvtest::clickItem(kFilmLoopDialog, 11); }),
+              step([&] { played.push_back(playbackRgb(graphicsWidth / 2, graphicsHeight / 2)); }),
+              step([] { zuvtest::clickItem(kFilmLoopDialog, 11); }),
+              step([&] { played.push_back(playbackRgb(graphicsWidth / 2, graphicsHeight / 2)); }),
+              step([] { zuvtest::clickItem(kFilmLoopDialog, 11); }),
+              step([&] { played.push_back(playbackRgb(graphicsWidth / 2, graphicsHeight / 2)); }),
+              step([] { zuvtest::clickItem(kFilmLoopDialog, 26); }),
+              filestest::answerFileDialog(saved, &saveTitle, &proposed),
+              [] { return !zuvtest::enabled(zuvtest::dialogItem(kFilmLoopDialog, 26)); },
+              step([&] {
+                  EXPECT_TRUE(std::filesystem::exists(saved));
+                  EXPECT_FALSE(std::filesystem::exists(temp)) << temp;
+                  // The saved film runs, and Escape stops it.
+                  zuvtest::clickItem(kFilmLoopDialog, 10);
+              }),
+              step([] {
+                  EXPECT_FALSE(zuvtest::enabled(zuvtest::dialogItem(kFilmLoopDialog, 1)));
+                  // What the toolkit makes of Escape in a dialog: its cancel.
+                  tkQueueMessage(tkGetWindowHandle(kFilmLoopDialog), WM_COMMAND, IDCANCEL, 0, 1);
+              }),
+              [] { return zuvtest::enabled(zuvtest::dialogItem(kFilmLoopDialog, 1)); },
+              step([] {
+                  EXPECT_FALSE(zuvtest::enabled(zuvtest::dialogItem(kFilmLoopDialog, 10)));
+                  EXPECT_FALSE(zuvtest::enabled(zuvtest::dialogItem(kFilmLoopDialog, 9)));
+                  EXPECT_TRUE(zuvtest::enabled(zuvtest::dialogItem(kFilmLoopDialog, 19)));
+                  zuvtest::clickItem(kFilmLoopDialog, 1);
+              }),
+              [] { return !tkIsWindowShown(kFilmLoopDialog); },
+              step([&] { doneZ = tnActiveTin->vertices.first->z; })};
+    EXPECT_TRUE(run(steps));
+    EXPECT_EQ(shownMessages, std::vector<std::string>{});
+    EXPECT_EQ(filmZ, 20.0);
+    EXPECT_EQ(doneZ, 7.0);
+    EXPECT_NE(probe.find("nb_read_frames=4"), std::string::npos) << probe;
+    EXPECT_NE(probe.find("r_frame_rate=10/1"), std::string::npos) << probe;
+    EXPECT_NE(probe.find("width=" + std::to_string(graphicsWidth * 50 / 100)), std::string::npos) << probe;
+    EXPECT_NE(probe.find("height=" + std::to_string(graphicsHeight * 50 / 100)), std::string::npos) << probe;
+    // Frames 2 to 4 show 10, 15 and 20 over the film's range 10..20: the
+    // colour fill moves along the ramp, and the saved file holds them.
+    const int w = graphicsWidth / 2, h = graphicsHeight / 2;
+    ASSERT_EQ(frames.size(), static_cast<std::size_t>(4) * w * h * 3);
+    EXPECT_EQ(decode(saved), frames);
+    const int x = probeX, y = probeY;
+    const std::uint32_t f2 = pixel(frames, 1, w, h, x, y), f3 = pixel(frames, 2, w, h, x, y),
+                        f4 = pixel(frames, 3, w, h, x, y);
+    EXPECT_FALSE(near(f2, f3)) << std::hex << f2 << " " << f3;
+    EXPECT_FALSE(near(f3, f4)) << std::hex << f3 << " " << f4;
+    EXPECT_FALSE(near(f2, f4)) << std::hex << f2 << " " << f4;
+    // The ramp runs from blue at the film's smallest value to red at its largest.
+    EXPECT_GT(f2 & 0xFF, (f2 >> 16) & 0xFF) << std::hex << f2;
+    EXPECT_GT((f4 >> 16) & 0xFF, f4 & 0xFF) << std::hex << f4;
+    EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 4, 3, 2, 1}));
+    ASSERT_EQ(played.size(), 4u);
+    const std::size_t frameBytes = static_cast<std::size_t>(w) * h * 3;
+    for (std::size_t k = 0; k < played.size(); ++k)
+        EXPECT_TRUE(std::equal(played[k].begin(), played[k].end(), frames.begin() + frameBytes * k)) << "frame " << k + 1;
+    EXPECT_EQ(saveTitle, "Save Animation File");
+    EXPECT_EQ(proposed, "film.avi");
+    EXPECT_EQ(tempFilms(dir_), std::vector<std::string>{});
+
+    // The options of the film outlive it in the settings.
+    EXPECT_EQ(flLoopOptions.framesBetween, 1);
+    EXPECT_EQ(flLoopOptions.frameDrawMode, 0);
+    const FilmLoopOptions recorded = flLoopOptions;
+    const std::string ini = dir_ + "/film.ini";
+    flWriteFilmLoopSettings(ini.c_str());
+    flLoopOptions = FilmLoopOptions{};
+    flReadFilmLoopSettings(ini.c_str());
+    EXPECT_EQ(flLoopOptions.framesBetween, recorded.framesBetween);
+    EXPECT_EQ(flLoopOptions.frameDrawMode, recorded.frameDrawMode);
+    EXPECT_EQ(flLoopOptions.transient, recorded.transient);
+    EXPECT_EQ(flLoopOptions.useInterval, recorded.useInterval);
+    EXPECT_EQ(flLoopOptions.sizePercent, recorded.sizePercent);
+
+    flLoopOptions = FilmLoopOptions{};
+    flPlayback = FilmLoopPlayback{};
+    contourOptions = keptContours;
+    tinDisplay = keptDisplay;
+    tnDeleteAllTins();
+}
+
+// What the dialog says and refuses: Setup without the module's object,
+// Save without a film, and a TIN whose data set has one step, which gets a
+// steady film that records nothing.
+TEST_F(FilmLoop, NothingToAnimateLeavesNoFilm) {
+    bool runEnabled = true, stepEnabled = true;
+    std::vector<std::string> beforeTin;
+    const Steps steps =
+        Steps{step([] { gsSwitchModule(10); })} + zuvtest::menu({"Data", "Film Loop..."}) +
+        Steps{zuvtest::whenShown(kFilmLoopDialog, [] { zuvtest::clickItem(kFilmLoopDialog, 19); }),
+              // Each module's own words for a missing object.
+              step([] {
+                  ModuleCode = 3;
+                  zuvtest::clickItem(kFilmLoopDialog, 19);
+              }),
+              step([] {
+                  ModuleCode = 6;
+                  zuvtest::clickItem(kFilmLoopDialog, 19);
+              }),
+              step([] {
+                  ModuleCode = 7;
+                  zuvtest::clickItem(kFilmLoopDialog, 19);
+              }),
+              step([] {
+                  ModuleCode = 9;
+                  zuvtest::clickItem(kFilmLoopDialog, 19);
+              }),
+              step([] {
+                  ModuleCode = 10;
+                  zuvtest::clickItem(kFilmLoopDialog, 26);
+              }),
+              step([&] {
+                  std::ofstream(dir_ + "/old.alp") << "not a video";
+                  zuvtest::clickItem(kFilmLoopDialog, 20);
+              }),
+              filestest::answerFileDialog(dir_ + "/old.alp"),
+              step([&] {
+                  beforeTin = shownMessages;
+                  EXPECT_FALSE(tkIsWindowShown(kFilmOptionsDialog));
+                  zuvtest::clickItem(kFilmLoopDialog, 1);
+              }),
+              [] { return !tkIsWindowShown(kFilmLoopDialog); },
+              step([] {
+                  Tin* t = makeTin();
+                  DataSetList& list = t->vertices.scalarDataSets;
+                  list.active = makeDataSet(&list, "head", {{0.0, std::vector<float>(16, 3.0f), {}}}, 0, dokTin);
+                  gsSwitchModule(3);
+              })} +
+        zuvtest::menu({"Data", "Film Loop..."}) +
+        Steps{zuvtest::whenShown(kFilmLoopDialog, [] { zuvtest::clickItem(kFilmLoopDialog, 19); }),
+              zuvtest::whenShown(kFilmOptionsDialog,
+                                 [] {
+                                     // One step: no transient film, and the 2D objects have no steady one.
+                                     EXPECT_FALSE(zuvtest::enabled(zuvtest::dialogItem(kFilmOptionsDialog, 81)));
+                                     EXPECT_FALSE(zuvtest::enabled(zuvtest::dialogItem(kFilmOptionsDialog, 80)));
+                                     EXPECT_EQ(flLoopOptions.transient, 0);
+                                     zuvtest::clickItem(kFilmOptionsDialog, 1);
+                                 }),
+              [] { return !tkIsWindowShown(kFilmOptionsDialog); },
+              step([&] {
+                  runEnabled = zuvtest::enabled(zuvtest::dialogItem(kFilmLoopDialog, 10));
+                  stepEnabled = zuvtest::enabled(zuvtest::dialogItem(kFilmLoopDialog, 11));
+                  zuvtest::clickItem(kFilmLoopDialog, 1);
+              }),
+              [] { return !tkIsWindowShown(kFilmLoopDialog); }};
+    EXPECT_TRUE(run(steps));
+    EXPECT_EQ(beforeTin, (std::vector<std::string>{
+                             "No 3D grid defined to animate", "No TIN currently defined to animate",
+                             "No 2D mesh defined to animate.", "No 2D grid defined to animate",
+                             "No 3D mesh defined to animate", "No animation file defined",
+                             "No images were read from the file.  Check the file permissions, or the amount of free "
+                             "memory.  If the selected file was in the .ALP format, it must be converted using "
+                             "reelwright."}));
+    EXPECT_FALSE(runEnabled);
+    EXPECT_FALSE(stepEnabled);
+    EXPECT_EQ(tempFilms(dir_), std::vector<std::string>{});
+    flLoopOptions = FilmLoopOptions{};
+    flPlayback = FilmLoopPlayback{};
+    tnDeleteAllTins();
+}
+
+// A steady film of the 3D grid sweeping an iso value and an X cutting
+// plane: five frames, and afterwards no section is left and the
+// iso-surfaces and their display are as they were.
+TEST_F(FilmLoop, SteadyGridFilmSweepsAndPutsBack) {
+    std::unique_ptr<BuiltGrid> grid;
+    std::string probe;
+    int result = -1, sectionsAfter = -1;
+    double isoAfter = 0.0;
+    BYTE showAfter = 9;
+    DataSetList& list = gd3DGrid.scalarDataSets;
+    const Steps steps = Steps{
+        step([&] {
+            const std::vector<double> lines = {0, 10, 20};
+            grid = std::make_unique<BuiltGrid>(true, 1, 2, 3, lines, lines, lines);
+            ASSERT_TRUE(grid->built());
+            list.active = makeDataSet(&list, "conc", {{0.0, {0, 0.1f, 0.2f, 0.3f, 0.6f, 0.7f, 0.8f, 1}, {}}}, 0,
+                                      dok3DGrid);
+            gsSwitchModule(10);
+            ASSERT_TRUE(isoSurfaceData.initialised || isInitIsoSurface());
+            isoSurfaceData.surfaces[3]->value = 0.4;
+            grid3DDisplay.displayIsosurfaces = 0;
+            FilmLoopOptions& o = flLoopOptions;
+            o = FilmLoopOptions{};
+            o.transient = 0;
+            o.frameCount = 5;
+            o.frameDrawMode = 0;
+            o.animateIso = 1, o.isoBegin = 0.0, o.isoEnd = 1.0;
+            o.animatePlanes = 1, o.animateX = 1, o.planeBegin[0] = 1.0, o.planeEnd[0] = 19.0;
+            drGetWindowClientSize(&flPlayback.graphicsWidth, &flPlayback.graphicsHeight, 0, -1);
+            ASSERT_TRUE(fliComputeFrameInfo(list.active, nullptr));
+            avLoadLibrary();
+            result = flCreateFilmLoop();
+            probe = shell("ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames "
+                          "-of default=nw=1 '" + flPlayback.tempAviPath + "'");
+            std::remove(flPlayback.tempAviPath.c_str());
+            avFreeLibrary();
+            sectionsAfter = xsectionCount;
+            isoAfter = isoSurfaceData.surfaces[3]->value;
+            showAfter = grid3DDisplay.displayIsosurfaces;
+        })};
+    EXPECT_TRUE(run(steps));
+    EXPECT_EQ(result, 0);
+    EXPECT_NE(probe.find("nb_read_frames=5"), std::string::npos) << probe;
+    EXPECT_EQ(sectionsAfter, 0);
+    EXPECT_EQ(isoAfter, 0.4);
+    EXPECT_EQ(showAfter, 0);
+    EXPECT_EQ(shownMessages, std::vector<std::string>{});
+    flLoopOptions = FilmLoopOptions{};
+    flPlayback = FilmLoopPlayback{};
+    fnDeleteAllFunctions(&list);
+    grid.reset();
+}
+
+// A transient film of the 2D grid with the clock: its hand points up in the
+// first and last frame and down halfway; the dialog over the film's second
+// frame is the documents' picture.
+TEST_F(FilmLoop, GridFilmWithTheClock) {
+    std::unique_ptr<BuiltGrid> grid;
+    std::vector<std::uint8_t> frames;
+    int graphicsWidth = 0, graphicsHeight = 0;
+    std::string picture;
+    DataSetList& list = gd2DGrid.scalarDataSets;
+    const ContourOptions keptContours = contourOptions;
+    const Grid2DDisplayOptions keptGrid = grid2DDisplay;
+    const Steps steps =
+        Steps{step([&] {
+            grid = std::make_unique<BuiltGrid>(false, 1, 2, 0, std::vector<double>{0, 100, 200, 300, 400},
+                                               std::vector<double>{0, 100, 200, 300}, std::vector<double>{}, 0, 0, 0,
+                                               0, 1);
+            ASSERT_TRUE(grid->built());
+            std::vector<float> rising(12), falling(12), flat(12, 5.0f);
+            for (int c = 0; c < 12; ++c) rising[c] = static_cast<float>(c), falling[c] = static_cast<float>(11 - c);
+            list.active = makeDataSet(&list, "head", {{0.0, rising, {}}, {1.0, flat, {}}, {2.0, falling, {}}}, 0,
+                                      dok2DGrid);
+            grid2DDisplay.displayContours = 1;
+            contourOptions.contouringMethod = 1;
+            gsSwitchModule(7);
+        })} +
+        zuvtest::menu({"Data", "Film Loop..."}) +
+        Steps{zuvtest::whenShown(kFilmLoopDialog, [] { zuvtest::clickItem(kFilmLoopDialog, 19); }),
+              zuvtest::whenShown(kFilmOptionsDialog,
+                                 [] {
+                                     // The 2D grid never records a steady film.
+                                     EXPECT_FALSE(zuvtest::enabled(zuvtest::dialogItem(kFilmOptionsDialog, 80)));
+                                     zuvtest::chooseRadio(kFilmOptionsDialog, 97, 98, 97);
+                                     zuvtest::chooseRadio(kFilmOptionsDialog, 94, 95, 94);
+                                     zuvtest::typeInto(kFilmOptionsDialog, 39, "0");
+                                     zuvtest::toggleCheck(kFilmOptionsDialog, 50);
+                                 }),
+              step([] { zuvtest::clickItem(kFilmOptionsDialog, 1); }),
+              [] { return zuvtest::enabled(zuvtest::dialogItem(kFilmLoopDialog, 10)); },
+              step([&] {
+                  drGetWindowClientSize(&graphicsWidth, &graphicsHeight, 0, -1);
+                  frames = decode(flPlayback.tempAviPath);
+                  zuvtest::clickItem(kFilmLoopDialog, 11);
+              }),
+              step([] { zuvtest::clickItem(kFilmLoopDialog, 11); }),
+              step([&] { picture = zuvtest::saveScreenPng("film-loop"); }),
+              step([] { zuvtest::clickItem(kFilmLoopDialog, 1); }),
+              [] { return !tkIsWindowShown(kFilmLoopDialog); }};
+    EXPECT_TRUE(run(steps));
+    EXPECT_EQ(shownMessages, std::vector<std::string>{});
+    EXPECT_FALSE(picture.empty());
+    const int w = graphicsWidth / 2, h = graphicsHeight / 2;
+    ASSERT_EQ(frames.size(), static_cast<std::size_t>(3) * w * h * 3);
+    // Halfway along the hand, above and below the clock's centre: the hand
+    // is there when the pixel is not the disc's colour beside the centre.
+    const int cx = static_cast<int>(w - 0.06 * w), cy = static_cast<int>(0.06 * w);
+    const int reach = static_cast<int>(0.0175 * w);
+    auto hand = [&](int frame, int y) {
+        return !near(pixel(frames, frame, w, h, cx, y), pixel(frames, frame, w, h, cx + reach, cy));
+    };
+    for (int frame : {0, 2}) {
+        EXPECT_TRUE(hand(frame, cy - reach)) << frame;
+        EXPECT_FALSE(hand(frame, cy + reach)) << frame;
+    }
+    EXPECT_FALSE(hand(1, cy - reach));
+    EXPECT_TRUE(hand(1, cy + reach));
+    // Rising values in the first frame and falling ones in the last: the
+    // grid's colours differ away from the clock.
+    int differing = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w * 3 / 4; ++x)
+            if (!near(pixel(frames, 0, w, h, x, y), pixel(frames, 2, w, h, x, y))) ++differing;
+    EXPECT_GT(differing, 100);
+    flLoopOptions = FilmLoopOptions{};
+    flPlayback = FilmLoopPlayback{};
+    contourOptions = keptContours;
+    grid2DDisplay = keptGrid;
+    fnDeleteAllFunctions(&list);
+    grid.reset();
+}
+
+// A data set whose file cannot be read any more ends the recording with its
+// message; the frame's values and the film's colour range are gone again.
+TEST_F(FilmLoop, UnreadableValuesEndTheRecording) {
+    int result = -1;
+    bool overridesLeft = true;
+    BYTE rangeAfter = 9;
+    const ContourOptions keptContours = contourOptions;
+    const Steps steps = Steps{step([&] {
+        Tin* t = makeTin();
+        DataSetList& list = t->vertices.scalarDataSets;
+        list.active = makeDataSet(&list, "head",
+                                  {{0.0, std::vector<float>(16, 0.0f), {}}, {10.0, std::vector<float>(16, 10.0f), {}}},
+                                  0, dokTin);
+        gsSwitchModule(3);
+        contourOptions.useSpecifiedRange = 0;
+        // The values are lost: only the file's first bytes are left.
+        std::filesystem::resize_file(list.active->fileName, 40);
+        FilmLoopOptions& o = flLoopOptions;
+        o = FilmLoopOptions{};
+        o.frameDrawMode = 0;
+        o.beginTime = 0.0, o.endTime = 10.0;
+        drGetWindowClientSize(&flPlayback.graphicsWidth, &flPlayback.graphicsHeight, 0, -1);
+        ASSERT_TRUE(fliComputeFrameInfo(list.active, nullptr));
+        avLoadLibrary();
+        result = flCreateFilmLoop();
+        overridesLeft = list.stepValues != nullptr || flGetFrameScalars() != nullptr;
+        rangeAfter = contourOptions.useSpecifiedRange;
+        std::remove(flPlayback.tempAviPath.c_str());
+        avFreeLibrary();
+    })};
+    EXPECT_TRUE(run(steps));
+    EXPECT_EQ(result, 1);
+    EXPECT_FALSE(overridesLeft);
+    EXPECT_EQ(rangeAfter, 0);
+    // The reader says why (and says it again when the display reads back).
+    ASSERT_FALSE(shownMessages.empty());
+    EXPECT_NE(shownMessages.front().find("Error reading from binary scalar file"), std::string::npos);
+    flLoopOptions = FilmLoopOptions{};
+    flPlayback = FilmLoopPlayback{};
+    contourOptions = keptContours;
+    tnDeleteAllTins();
+}
+
+}  // namespace
