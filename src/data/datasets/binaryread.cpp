@@ -608,3 +608,88 @@ float fnGetScalarDatumFromBinaryFile(const char* path, std::int64_t fileOffset, 
     *active = flag;
     return value;
 }
+
+bool fnGatherScalarData(const char* path, std::int64_t fileOffset, int valueCount, int flagCount,
+                        const int* valueIndex, int n, const int* flagIndex, int nf, float* values,
+                        std::uint8_t* flags, bool* hasFlags) {
+    *hasFlags = false;
+    if (!path || fileOffset <= 0 || n < 0 || nf < 0) return false;
+    for (int q = 0; q < n; ++q)
+        if (valueIndex[q] < 0 || valueIndex[q] >= valueCount) return false;
+    bool general = std::endian::native != std::endian::little;
+    if (!general) {
+        const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct Closer {
+            int fd;
+            ~Closer() { ::close(fd); }
+        } closer{fd};
+        unsigned char head[28];
+        if (::pread(fd, head, sizeof head, 0) != static_cast<ssize_t>(sizeof head)) return false;
+        const std::uint32_t version = static_cast<std::uint32_t>(daiLittle(head, 4));
+        std::int64_t f = 0, g = 0, items = valueCount;
+        bool statusFirst = false;
+        if (version == 3000) {
+            f = static_cast<std::int32_t>(daiLittle(head + 16, 4));
+            g = static_cast<std::int32_t>(daiLittle(head + 24, 4));
+            statusFirst = true;
+        } else if (version == 1000) {
+            items = static_cast<std::int32_t>(daiLittle(head + 4, 4));
+            *hasFlags = (head[8] & 0xFF) != 0;
+            f = static_cast<std::int32_t>(daiLittle(head + 12, 4));
+            g = static_cast<std::int32_t>(daiLittle(head + 16, 4));
+        } else {
+            // Another byte order, or Fortran records: the general reader.
+            general = true;
+        }
+        if (!general) {
+            if ((f != 4 && f != 8) || (g != 1 && g != 2 && g != 4)) {
+                general = true;
+            } else {
+                // A file written for another object holds fewer items: none
+                // is read past its end.
+                for (int q = 0; q < n; ++q)
+                    if (valueIndex[q] >= items) return false;
+                std::int64_t base = fileOffset;
+                if (statusFirst) {
+                    unsigned char status[4];
+                    if (::pread(fd, status, static_cast<std::size_t>(g), fileOffset) != g) return false;
+                    *hasFlags = status[0] != 0;
+                    base += g;
+                }
+                const std::int64_t flagItems = flagCount;
+                if (*hasFlags) {
+                    for (int q = 0; q < nf; ++q) {
+                        if (flagIndex[q] < 0 || flagIndex[q] >= flagItems) return false;
+                        unsigned char item[4];
+                        if (::pread(fd, item, static_cast<std::size_t>(g), base + f + flagIndex[q] * g) != g)
+                            return false;
+                        flags[q] = item[0];
+                    }
+                }
+                const std::int64_t valuesAt = base + f + (*hasFlags ? flagItems * g : 0);
+                for (int q = 0; q < n; ++q) {
+                    unsigned char item[8];
+                    if (::pread(fd, item, static_cast<std::size_t>(f), valuesAt + valueIndex[q] * f) != f) return false;
+                    values[q] = daiLittleReal(item, static_cast<int>(f));
+                }
+                return true;
+            }
+        }
+    }
+    std::vector<float> all;
+    std::vector<std::uint8_t> allFlags;
+    if (!fnGetScalarDataFromBinaryFile(path, fileOffset, valueCount, flagCount, all, allFlags)) return false;
+    for (int q = 0; q < n; ++q) {
+        if (static_cast<std::size_t>(valueIndex[q]) >= all.size()) return false;
+        values[q] = all[static_cast<std::size_t>(valueIndex[q])];
+    }
+    *hasFlags = !allFlags.empty();
+    if (*hasFlags) {
+        for (int q = 0; q < nf; ++q) {
+            if (flagIndex[q] < 0 || static_cast<std::size_t>(flagIndex[q]) >= allFlags.size()) return false;
+            flags[q] = allFlags[static_cast<std::size_t>(flagIndex[q])];
+        }
+    }
+    return true;
+}

@@ -193,6 +193,18 @@ bool fnGetVectorDataFromBinaryFile(const char* path, std::int64_t fileOffset, in
 float fnGetScalarDatumFromBinaryFile(const char* path, std::int64_t fileOffset, int index, std::uint8_t* active,
                                      int valueCount);
 
+// Only some items of the step at fileOffset: the values at the 0-based
+// valueIndex (n of them) and, when the step carries flags, the flags at the
+// 0-based flagIndex (nf of them; flagCount flags precede the values).
+// *hasFlags tells whether it did. Reads just those items where the file is
+// in this machine's byte order without records, else the whole step
+// (through fnGetScalarDataFromBinaryFile, which tells what failed). False
+// when the file cannot be read or an item lies beyond what it holds; the
+// quick path tells nothing, the caller does.
+bool fnGatherScalarData(const char* path, std::int64_t fileOffset, int valueCount, int flagCount,
+                        const int* valueIndex, int n, const int* flagIndex, int nf, float* values,
+                        std::uint8_t* flags, bool* hasFlags);
+
 // ---- Copies and one-step data sets ---------------------------------------------------
 
 // Copies every data set of src into new data sets appended to dst, each
