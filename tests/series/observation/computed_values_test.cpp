@@ -1,0 +1,484 @@
+// Computed values at observation points against an oracle in Python that
+// locates the points itself (shapely for mesh elements, numpy's sorted
+// search in a grid's own frame) and applies the candidate and weight rules;
+// and the failures: no data set, an unreadable file, a short one.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../../datasets/scratch.h"
+#include "../../grid/grid_fixture.h"
+#include "../../map/coverage/map_fixture.h"
+#include "data/datasets/dataset.h"
+#include "data/grid/grid.h"
+#include "data/map/attributes/feature_attributes.h"
+#include "data/mesh/mesh.h"
+#include "foundation/geom2d.h"
+#include "foundation/heap.h"
+#include "support/message_log.h"
+#include "support/tool_run.h"
+#include "work/series/observation/computed_values.h"
+
+namespace computed_values_test {
+namespace {
+
+std::string num(double v) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%.17g", v);
+    return b;
+}
+
+// Runs the oracle script with the case on its standard input; one number
+// per line back ("nan" for no value).
+std::vector<double> oracle(const std::string& script, const std::string& input) {
+    const zuvtest::ToolRun run = zuvtest::runToolArgv({zuvtest::kPython, "-c", script}, ".", input);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    std::vector<double> out;
+    std::istringstream lines(run.output);
+    std::string line;
+    while (std::getline(lines, line)) out.push_back(line == "nan" ? std::nan("") : std::stod(line));
+    return out;
+}
+
+void expectSame(const std::vector<double>& got, const std::vector<double>& want, const std::string& what,
+                double tolerance = 1e-9) {
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (std::size_t q = 0; q < got.size(); ++q) {
+        if (std::isnan(want[q])) {
+            EXPECT_EQ(got[q], kObNoValue) << what << " point " << q;
+        } else {
+            EXPECT_NEAR(got[q], want[q], tolerance * std::max(1.0, std::fabs(want[q]))) << what << " point " << q;
+        }
+    }
+}
+
+// The weights of the candidates, shared by both scripts.
+const char* kWeights = R"(
+import numpy as np
+def idw(vals, d2, flags):
+    w = np.where(d2 >= 1e-20, 1.0 / np.maximum(d2, 1e-300), 1e10) * flags
+    s = w.sum()
+    if s == 0.0:
+        return float('nan')
+    return float((vals * (w / s)).sum())
+)";
+
+class ComputedValues : public maptest::MapTest {
+protected:
+    void SetUp() override {
+        MapTest::SetUp();
+        Coverage* c = cov();
+        c->type = ctObserve;
+        c->observationSettings = utNew<ObservationSettings>();
+        probe_.coverage = c;
+        probe_.kind = 'p';
+    }
+    void TearDown() override {
+        noClearNodeElementLinks(&me2DMesh.nodes);
+        elFreeElementList(&me2DMesh.elements);
+        noFreeNodeList(&me2DMesh.nodes);
+        meClear2DMesh();
+        MapTest::TearDown();
+    }
+    ObservationSettings& settings() { return *cov()->observationSettings; }
+    double at(double x, double y, double z, BYTE* error = nullptr) {
+        probe_.x = x, probe_.y = y, probe_.z = z;
+        BYTE e = 0;
+        const double v = obComputedValue(&probe_, &e);
+        if (error) *error = e;
+        return e ? std::nan("") : v;
+    }
+
+    zuvtest::DataSetScratch scratch_;
+    FeaturePoint probe_{};
+};
+
+// ---- The 2D mesh ----
+
+struct Mesh2D {
+    std::vector<MeshNode*> nodes;
+    std::vector<Element*> elements;
+};
+
+MeshNode* meshNode(Mesh2D& m, double x, double y) {
+    for (MeshNode* n : m.nodes)
+        if (n->x == x && n->y == y) return n;
+    MeshNode* n = nullptr;
+    noNewNode(&me2DMesh.nodes, &n);
+    n->x = x, n->y = y, n->z = 0.0;
+    m.nodes.push_back(n);
+    return n;
+}
+
+Element* meshElement(Mesh2D& m, const std::vector<std::pair<double, double>>& slots) {
+    Element* e = nullptr;
+    elNewElement(&me2DMesh.elements, &e, nullptr, static_cast<int>(slots.size()));
+    for (std::size_t q = 0; q < slots.size(); ++q) e->nodes[q] = meshNode(m, slots[q].first, slots[q].second);
+    noLinkElementToNodes(e);
+    elComputeCentroid(e);
+    m.elements.push_back(e);
+    return e;
+}
+
+// Linear, quadratic, 6- and 8-node elements side by side, one inactive.
+Mesh2D buildMixedMesh() {
+    noInitNodeList(&me2DMesh.nodes);
+    elInitElementList(&me2DMesh.elements);
+    Mesh2D m;
+    meshElement(m, {{0, 0}, {0.5, 0}, {1, 0}, {1, 0.5}, {1, 1}, {0.5, 1}, {0, 1}, {0, 0.5}});
+    meshElement(m, {{1, 0}, {2, 0}, {2, 1}, {1, 1}});
+    meshElement(m, {{2, 0}, {3, 0}, {3, 1}});
+    meshElement(m, {{2, 0}, {3, 1}, {2, 1}});
+    meshElement(m, {{0, 1}, {0.5, 1}, {1, 1}, {1, 1.5}, {1, 2}, {0.5, 1.5}});
+    meshElement(m, {{0, 1}, {0.5, 1.5}, {1, 2}, {0.5, 2}, {0, 2}, {0, 1.5}});
+    meshElement(m, {{1, 1}, {2, 1}, {2, 2}, {1, 2}})->materialFlag = 0;
+    meshElement(m, {{2, 1}, {3, 1}, {3, 2}, {2, 2}});
+    return m;
+}
+
+const char* kMeshOracle = R"(
+import json, sys
+from shapely.geometry import Point, Polygon
+case = json.load(sys.stdin)
+xy = {n[0]: (n[1], n[2]) for n in case['nodes']}
+polys = [(e['id'], e['active'], e['nodes'], Polygon([xy[i] for i in e['nodes']])) for e in case['elements']]
+vals = np.array(case['values'])
+eflags = case['flags']
+for (x, y) in case['points']:
+    hit = None
+    for p in polys:
+        if p[3].covers(Point(x, y)):
+            hit = p
+            break
+    if hit is None or not hit[1]:
+        print('nan'); continue
+    ids = np.array(hit[2])
+    d2 = np.array([(x - xy[i][0])**2 + (y - xy[i][1])**2 for i in hit[2]])
+    if case['nearest']:
+        k = int(np.argmin(d2)); ids = ids[k:k+1]; d2 = d2[k:k+1]
+    f = 1.0 if eflags is None else float(eflags[hit[0] - 1] != 0)
+    v = idw(vals[ids - 1].astype(np.float64), d2, np.full(len(ids), f))
+    print('nan' if v != v else repr(v))
+)";
+
+TEST_F(ComputedValues, TheMixedMeshAgreesWithTheOracle) {
+    if (!zuvtest::requirePythonModule("shapely", "python3-shapely") ||
+        !zuvtest::requirePythonModule("numpy", "python3-numpy"))
+        return;
+    const Mesh2D mesh = buildMixedMesh();
+    const int nodeCount = me2DMesh.nodes.maxId, elementCount = me2DMesh.elements.maxId;
+    std::mt19937 random(156);
+    std::uniform_real_distribution<float> value(-50.0f, 50.0f);
+    std::vector<float> steady(nodeCount), flagged(nodeCount);
+    for (float& v : steady) v = value(random);
+    for (float& v : flagged) v = value(random);
+    std::vector<std::uint8_t> flags(elementCount, 1);
+    flags[mesh.elements.back()->id - 1] = 0;
+    flags[mesh.elements[2]->id - 1] = 0;
+    // The flagged step first: the file's flag count comes from it.
+    DataSet* d = makeDataSet(&me2DMesh.nodes.scalarDataSets, "heads",
+                             {{1.0, flagged, flags}, {0.0, steady, {}}}, 1, dok2DMesh);
+    ASSERT_NE(d, nullptr);
+    settings().objectKind = 0;
+    settings().dataSet = d;
+
+    // Random points away from the element edges (the location allows for
+    // a tolerance there, so a point on a shared edge may go either way),
+    // then each element's nodes a hair inside it, where the element and
+    // its neighbours all count it.
+    std::vector<std::pair<double, double>> points;
+    std::uniform_real_distribution<double> px(-0.2, 3.2), py(-0.2, 2.2);
+    auto nearEdge = [&](double x, double y) {
+        for (const Element* e : mesh.elements)
+            for (int k = 0; k < e->nodeCount; ++k) {
+                const MeshNode* a = e->nodes[k];
+                const MeshNode* b = e->nodes[(k + 1) % e->nodeCount];
+                if (gmDistancePointToSegment2D({a->x, a->y, 0}, {b->x, b->y, 0}, {x, y, 0}) < 0.003) return true;
+            }
+        return false;
+    };
+    while (points.size() < 200) {
+        const double x = px(random), y = py(random);
+        if (!nearEdge(x, y)) points.emplace_back(x, y);
+    }
+    const std::size_t randomCount = points.size();
+    for (const Element* e : mesh.elements) {
+        if (e == mesh.elements[6] || e == mesh.elements[7] || e == mesh.elements[2]) continue;
+        for (int k = 0; k < e->nodeCount; ++k) {
+            const MeshNode* n = e->nodes[k];
+            bool shared = false;
+            for (const Element* o : {mesh.elements[2], mesh.elements[6], mesh.elements[7]})
+                for (int q = 0; q < o->nodeCount; ++q) shared = shared || o->nodes[q] == n;
+            if (!shared)
+                points.emplace_back(n->x + 1e-9 * (e->centroidX - n->x), n->y + 1e-9 * (e->centroidY - n->y));
+        }
+    }
+    std::ostringstream nodesJson, elementsJson, pointsJson;
+    for (const MeshNode* n : mesh.nodes)
+        nodesJson << (nodesJson.tellp() ? "," : "") << "[" << n->id << "," << num(n->x) << "," << num(n->y) << "]";
+    for (const Element* e : mesh.elements) {
+        elementsJson << (elementsJson.tellp() ? "," : "") << "{\"id\":" << e->id
+                     << ",\"active\":" << (e->materialFlag ? "true" : "false") << ",\"nodes\":[";
+        for (int k = 0; k < e->nodeCount; ++k) elementsJson << (k ? "," : "") << e->nodes[k]->id;
+        elementsJson << "]}";
+    }
+    for (auto [x, y] : points) pointsJson << (pointsJson.tellp() ? "," : "") << "[" << num(x) << "," << num(y) << "]";
+    const std::string script = std::string(kWeights) + kMeshOracle;
+
+    for (int step = 0; step < 2; ++step) {
+        for (int nearest = 0; nearest < 2; ++nearest) {
+            settings().obts = step;
+            settings().interpolateInTime = nearest;
+            const std::vector<float>& values = step == 0 ? steady : flagged;
+            std::ostringstream input, valuesJson, flagsJson;
+            for (float v : values) valuesJson << (valuesJson.tellp() ? "," : "") << num(v);
+            if (step == 0) flagsJson << "null";
+            else {
+                flagsJson << "[";
+                for (std::size_t q = 0; q < flags.size(); ++q) flagsJson << (q ? "," : "") << int(flags[q]);
+                flagsJson << "]";
+            }
+            input << "{\"nodes\":[" << nodesJson.str() << "],\"elements\":[" << elementsJson.str()
+                  << "],\"values\":[" << valuesJson.str() << "],\"flags\":" << flagsJson.str()
+                  << ",\"nearest\":" << (nearest ? "true" : "false") << ",\"points\":[" << pointsJson.str() << "]}";
+            std::vector<double> got;
+            {
+                ObValueScope scope;  // the cached path must give the same values
+                for (auto [x, y] : points) got.push_back(at(x, y, 0.0));
+            }
+            for (std::size_t q = 0; q < 20; ++q)
+                EXPECT_EQ(at(points[q].first, points[q].second, 0.0), got[q]) << "with and without the scope";
+            const std::vector<double> want = oracle(script, input.str());
+            ASSERT_EQ(want.size(), points.size());
+            const std::string what = "step " + std::to_string(step) + (nearest ? " nearest" : " interpolated");
+            expectSame({got.begin(), got.begin() + randomCount}, {want.begin(), want.begin() + randomCount}, what);
+            for (std::size_t q = randomCount; q < points.size(); ++q)
+                EXPECT_NEAR(got[q], want[q], 1e-8 * std::max(1.0, std::fabs(want[q]))) << what << " on node " << q;
+        }
+    }
+    // A point on a node takes that node's value.
+    settings().obts = 0;
+    settings().interpolateInTime = 0;
+    const MeshNode* corner = mesh.nodes[2];
+    EXPECT_NEAR(at(corner->x, corner->y, 0.0), steady[corner->id - 1], 1e-8 * std::fabs(steady[corner->id - 1]));
+}
+
+TEST_F(ComputedValues, FailuresSetTheErrorFlagAndTellOnce) {
+    buildMixedMesh();
+    settings().objectKind = 0;
+    zuvtest::MessageLog log;
+    BYTE error = 0;
+    // No data set: the error flag, no message.
+    at(0.5, 0.5, 0, &error);
+    EXPECT_EQ(error, 1);
+    EXPECT_TRUE(log.empty());
+
+    // A file that holds fewer values than the mesh has nodes: no value is
+    // read past them.
+    const int nodeCount = me2DMesh.nodes.maxId;
+    DataSet* shortSet = makeDataSet(&me2DMesh.nodes.scalarDataSets, "short",
+                                    {{0.0, std::vector<float>(nodeCount - 4, 1.0f), {}}}, 0, dok2DMesh);
+    settings().dataSet = shortSet;
+    EXPECT_EQ(at(0.25, 0.25, 0, &error), at(0.25, 0.25, 0)) << "the first element's nodes are in the file";
+    log.clear();
+    at(2.8, 1.8, 0, &error);
+    EXPECT_EQ(error, 1) << "the last element's nodes are past the file's end";
+    ASSERT_EQ(log.texts().size(), 1u);
+    EXPECT_EQ(log.texts()[0], "Error getting scalar data for observation point");
+
+    // A file that is gone: the Stop once per call.
+    std::remove(shortSet->fileName.c_str());
+    log.clear();
+    at(0.25, 0.25, 0, &error);
+    at(0.75, 0.25, 0, &error);
+    EXPECT_EQ(error, 1);
+    EXPECT_EQ(log.texts().size(), 2u);
+
+    // Outside the mesh, or in the inactive element: no value, not an error.
+    DataSet* good = makeDataSet(&me2DMesh.nodes.scalarDataSets, "good",
+                                {{0.0, std::vector<float>(nodeCount, 2.0f), {}}}, 0, dok2DMesh);
+    settings().dataSet = good;
+    for (auto [x, y] : {std::pair{5.0, 5.0}, std::pair{1.5, 1.5}}) {
+        probe_.x = x, probe_.y = y;
+        EXPECT_EQ(obComputedValue(&probe_, &error), kObNoValue);
+        EXPECT_EQ(error, 0);
+    }
+    // A data set without steps.
+    DataSet* empty = fnNewFunction(&me2DMesh.nodes.scalarDataSets);
+    settings().dataSet = empty;
+    at(0.5, 0.5, 0, &error);
+    EXPECT_EQ(error, 1);
+}
+
+// ---- The 3D grid ----
+
+const char* kGridOracle = R"(
+import json, sys
+case = json.load(sys.stdin)
+X, Y, Z = [np.array(a) for a in case['lines']]
+nx, ny, nz = len(X) - 1, len(Y) - 1, len(Z) - 1
+ox, oy, oz = case['origin']
+a = np.radians(case['angle'])
+vals = np.array(case['values'], dtype=np.float64)
+flags = case['flags']
+active = case['active']
+def cellpos(L, v):
+    if not (L[0] <= v <= L[-1]): return -1
+    return int(np.searchsorted(L[1:], v, side='left'))
+def cid(i, j, k): return (k * nx + i) * ny + j
+def nid(i, j, k): return (k * (nx + 1) + i) * (ny + 1) + j
+def world(u, v, w):
+    return (ox + u * np.cos(a) - v * np.sin(a), oy + u * np.sin(a) + v * np.cos(a), oz + w)
+def node_xyz(i, j, k): return world(X[i], Y[j], Z[k])
+def centre(i, j, k): return world((X[i] + X[i+1]) / 2, (Y[j] + Y[j+1]) / 2, (Z[k] + Z[k+1]) / 2)
+def d2(p, q): return sum((p[t] - q[t])**2 for t in range(3))
+corners = [(0,0,0),(1,0,0),(1,1,0),(0,1,0),(0,0,1),(1,0,1),(1,1,1),(0,1,1)]
+around = [(0,0,0),(0,0,-1),(0,-1,0),(0,-1,-1),(-1,0,0),(-1,0,-1),(-1,-1,0),(-1,-1,-1)]
+for (x, y, z, mode, layer) in case['points']:
+    dx, dy = x - ox, y - oy
+    u, v, w = dx * np.cos(a) + dy * np.sin(a), -dx * np.sin(a) + dy * np.cos(a), z - oz
+    i, j, k = cellpos(X, u), cellpos(Y, v), cellpos(Z, w)
+    found = i >= 0 and j >= 0 and k >= 0
+    if mode == 1:
+        if not found:
+            k0 = cellpos(Z, 0.0)
+            found = i >= 0 and j >= 0 and k0 >= 0
+        if found:
+            k = layer - 1
+            found = 0 <= k < nz
+    if not found or not active[cid(i, j, k)]:
+        print('nan'); continue
+    p = (x, y, z)
+    cellflag = 1.0 if flags is None else float(flags[cid(i, j, k)] != 0)
+    if case['cells']:
+        if case['nearest']:
+            ids, dd, ff = [cid(i, j, k)], [0.0], [cellflag]
+        else:
+            cs = [(i + c[0], j + c[1], k + c[2]) for c in corners]
+            best = min(range(8), key=lambda t: (d2(p, node_xyz(*cs[t])), t))
+            ni, nj, nk = cs[best]
+            ids, dd, ff = [], [], []
+            for o in around:
+                ci, cj, ck = ni + o[0], nj + o[1], nk + o[2]
+                if 0 <= ci < nx and 0 <= cj < ny and 0 <= ck < nz:
+                    e = d2(p, centre(ci, cj, ck))
+                    if case['layerOnly'] and ck != k: e *= 1e20
+                    ids.append(cid(ci, cj, ck)); dd.append(e)
+                    ff.append(1.0 if flags is None else float(flags[cid(ci, cj, ck)] != 0))
+    else:
+        cs = [(i + c[0], j + c[1], k + c[2]) for c in corners]
+        if case['nearest']:
+            best = min(range(8), key=lambda t: (d2(p, node_xyz(*cs[t])), t))
+            ids, dd = [nid(*cs[best])], [0.0]
+        else:
+            ids = [nid(*c) for c in cs]; dd = [d2(p, node_xyz(*c)) for c in cs]
+        ff = [cellflag] * len(ids)
+    r = idw(vals[np.array(ids)], np.array(dd), np.array(ff))
+    print('nan' if r != r else repr(r))
+)";
+
+TEST_F(ComputedValues, RotatedThreeDGridsAgreeWithTheOracle) {
+    if (!zuvtest::requirePythonModule("numpy", "python3-numpy")) return;
+    gdConnectGrids();
+    const std::vector<double> xs{0, 1, 2.5, 3}, ys{0, 2, 3}, zs{0, 1, 1.5, 3};
+    const double ox = 10, oy = -4, oz = 2, angle = 30;
+    std::mt19937 random(157);
+    for (int type : {1, 0}) {
+        BuiltGrid grid(true, 1, 2, 3, xs, ys, zs, ox, oy, oz, angle, type);
+        ASSERT_NE(gd3DGrid.cells, nullptr);
+        int cells = 0, nodes = 0;
+        gdGet3DGridCellAndNodeCounts(&cells, &nodes);
+        gd3DGrid.cells[4]->active = 0;
+        gd3DGrid.cells[cells - 1]->active = 0;
+        const int count = type == 1 ? cells : nodes;
+        std::uniform_real_distribution<float> value(-10.0f, 10.0f);
+        std::vector<float> values(count);
+        for (float& v : values) v = value(random);
+        std::vector<std::uint8_t> flags(cells, 1);
+        flags[1] = flags[7] = 0;
+        // Written with flags per cell (the file's flag count).
+        DataSet* d = fnNewFunction(&gd3DGrid.scalarDataSets);
+        ASSERT_NE(d, nullptr);
+        std::FILE* f = fnInitializeBinaryFile(3000, dok3DGrid, d->fileName.c_str());
+        fnWriteScalarInfoToBinaryFile(count, cells, 0, "c", f);
+        for (int s = 1; s >= 0; --s) {
+            DataSetTimeStep* t = fniNewFunctionTimeStep(d);
+            t->time = s;
+            t->fileOffset = fnWriteScalarTimeStepToBinaryFile(count, cells, s == 1 ? flags.data() : nullptr,
+                                                              values.data(), s, f);
+        }
+        std::fclose(f);
+        settings().objectKind = 3;
+        settings().dataSet = d;
+
+        ObservationAtts atts;
+        NodeData data{};
+        data.atts.observation = &atts;
+        probe_.nodeData = &data;
+        std::vector<std::array<double, 5>> points;
+        std::uniform_real_distribution<double> u(-0.3, 3.3), v(-0.3, 3.3), w(-0.5, 3.5);
+        const double c = std::cos(angle * M_PI / 180), s = std::sin(angle * M_PI / 180);
+        for (int q = 0; q < 200; ++q) {
+            const double a = u(random), b = v(random);
+            const int mode = q % 3 == 0 ? 1 : 0;
+            points.push_back({ox + a * c - b * s, oy + a * s + b * c, oz + (mode ? w(random) + 2.0 : w(random)),
+                              double(mode), double(1 + q % 3)});
+        }
+        std::ostringstream common;
+        auto list = [](const std::vector<double>& l) {
+            std::ostringstream o;
+            for (std::size_t q = 0; q < l.size(); ++q) o << (q ? "," : "") << num(l[q]);
+            return "[" + o.str() + "]";
+        };
+        std::ostringstream valuesJson, activeJson, pointsJson, flagsJson;
+        for (float x : values) valuesJson << (valuesJson.tellp() ? "," : "") << num(x);
+        for (int q = 0; q < cells; ++q) activeJson << (q ? "," : "") << (gd3DGrid.cells[q]->active ? 1 : 0);
+        for (std::size_t q = 0; q < flags.size(); ++q) flagsJson << (q ? "," : "") << int(flags[q]);
+        for (const auto& p : points)
+            pointsJson << (pointsJson.tellp() ? "," : "") << "[" << num(p[0]) << "," << num(p[1]) << "," << num(p[2])
+                       << "," << int(p[3]) << "," << int(p[4]) << "]";
+        for (int step = 0; step < 2; ++step) {
+            for (int method = 0; method < 2; ++method) {
+                for (int layerOnly = 0; layerOnly < 2; ++layerOnly) {
+                    if (layerOnly && (method || type == 0)) continue;
+                    settings().obts = step;
+                    settings().interpolateInTime = method;
+                    settings().interpolateFlag = static_cast<BYTE>(layerOnly);
+                    std::vector<double> got;
+                    for (const auto& p : points) {
+                        atts.useLayer = int(p[3]);
+                        atts.layer = int(p[4]);
+                        got.push_back(at(p[0], p[1], p[2]));
+                    }
+                    std::ostringstream input;
+                    input << "{\"lines\":[" << list(xs) << "," << list(ys) << "," << list(zs) << "],\"origin\":["
+                          << num(ox) << "," << num(oy) << "," << num(oz) << "],\"angle\":" << num(angle)
+                          << ",\"values\":[" << valuesJson.str() << "],\"active\":[" << activeJson.str()
+                          << "],\"flags\":" << (step == 1 ? "[" + flagsJson.str() + "]" : std::string("null"))
+                          << ",\"cells\":" << (type == 1 ? "true" : "false")
+                          << ",\"nearest\":" << (method ? "true" : "false")
+                          << ",\"layerOnly\":" << (layerOnly ? "true" : "false") << ",\"points\":["
+                          << pointsJson.str() << "]}";
+                    expectSame(got, oracle(std::string(kWeights) + kGridOracle, input.str()),
+                               "type " + std::to_string(type) + " step " + std::to_string(step) + " method " +
+                                   std::to_string(method) + " layerOnly " + std::to_string(layerOnly),
+                               // The rotated frame's corners and centres are
+                               // reached by different roundings here and there.
+                               1e-8);
+                }
+            }
+        }
+        probe_.nodeData = nullptr;
+        settings().dataSet = nullptr;
+        fnDeleteAllFunctions(&gd3DGrid.scalarDataSets);
+    }
+}
+
+}  // namespace
+}  // namespace computed_values_test
