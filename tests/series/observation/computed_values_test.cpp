@@ -34,15 +34,38 @@ std::string num(double v) {
     return b;
 }
 
-// Runs the oracle script with the case on its standard input; one number
-// per line back ("nan" for no value).
-std::vector<double> oracle(const std::string& script, const std::string& input) {
+// One case for an oracle: its JSON, what the program computed, how it is
+// named in failures; the first `randomCount` values are compared to the
+// tolerance, the rest (points on nodes) to 1e-8.
+struct OracleCase {
+    std::string input;
+    std::vector<double> got;
+    std::string what;
+    double tolerance = 1e-9;
+    std::size_t randomCount = static_cast<std::size_t>(-1);
+};
+
+// Runs the oracle's body once per case in one Python process (the body
+// reads `case` and prints one number per point, "nan" for no value).
+std::vector<std::vector<double>> oracle(const std::string& body, const std::vector<OracleCase>& cases) {
+    std::string script = "import json, sys\nimport numpy as np\n";
+    script += "def run(case):\n";
+    std::istringstream lines(body);
+    std::string line;
+    while (std::getline(lines, line)) script += "    " + line + "\n";
+    script += "for case in json.load(sys.stdin):\n    run(case)\n    print('END')\n";
+    std::string input = "[";
+    for (std::size_t q = 0; q < cases.size(); ++q) input += (q ? "," : "") + cases[q].input;
+    input += "]";
     const zuvtest::ToolRun run = zuvtest::runToolArgv({zuvtest::kPython, "-c", script}, ".", input);
     EXPECT_EQ(run.status, 0) << run.errors;
-    std::vector<double> out;
-    std::istringstream lines(run.output);
-    std::string line;
-    while (std::getline(lines, line)) out.push_back(line == "nan" ? std::nan("") : std::stod(line));
+    std::vector<std::vector<double>> out(1);
+    std::istringstream output(run.output);
+    while (std::getline(output, line)) {
+        if (line == "END") out.emplace_back();
+        else out.back().push_back(line == "nan" ? std::nan("") : std::stod(line));
+    }
+    out.pop_back();
     return out;
 }
 
@@ -58,9 +81,21 @@ void expectSame(const std::vector<double>& got, const std::vector<double>& want,
     }
 }
 
-// The weights of the candidates, shared by both scripts.
+void checkAgainstOracle(const std::string& body, const std::vector<OracleCase>& cases) {
+    const std::vector<std::vector<double>> want = oracle(body, cases);
+    ASSERT_EQ(want.size(), cases.size());
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        const OracleCase& k = cases[c];
+        ASSERT_EQ(want[c].size(), k.got.size()) << k.what;
+        const std::size_t n = std::min(k.randomCount, k.got.size());
+        expectSame({k.got.begin(), k.got.begin() + n}, {want[c].begin(), want[c].begin() + n}, k.what, k.tolerance);
+        for (std::size_t q = n; q < k.got.size(); ++q)
+            EXPECT_NEAR(k.got[q], want[c][q], 1e-8 * std::max(1.0, std::fabs(want[c][q]))) << k.what << " on node " << q;
+    }
+}
+
+// The weights of the candidates, shared by the oracles.
 const char* kWeights = R"(
-import numpy as np
 def idw(vals, d2, flags):
     w = np.where(d2 >= 1e-20, 1.0 / np.maximum(d2, 1e-300), 1e10) * flags
     s = w.sum()
@@ -143,9 +178,7 @@ Mesh2D buildMixedMesh() {
 }
 
 const char* kMeshOracle = R"(
-import json, sys
 from shapely.geometry import Point, Polygon
-case = json.load(sys.stdin)
 xy = {n[0]: (n[1], n[2]) for n in case['nodes']}
 polys = [(e['id'], e['active'], e['nodes'], Polygon([xy[i] for i in e['nodes']])) for e in case['elements']]
 vals = np.array(case['values'])
@@ -229,7 +262,7 @@ TEST_F(ComputedValues, TheMixedMeshAgreesWithTheOracle) {
         elementsJson << "]}";
     }
     for (auto [x, y] : points) pointsJson << (pointsJson.tellp() ? "," : "") << "[" << num(x) << "," << num(y) << "]";
-    const std::string script = std::string(kWeights) + kMeshOracle;
+    std::vector<OracleCase> cases;
 
     for (int step = 0; step < 2; ++step) {
         for (int nearest = 0; nearest < 2; ++nearest) {
@@ -254,14 +287,11 @@ TEST_F(ComputedValues, TheMixedMeshAgreesWithTheOracle) {
             }
             for (std::size_t q = 0; q < 20; ++q)
                 EXPECT_EQ(at(points[q].first, points[q].second, 0.0), got[q]) << "with and without the scope";
-            const std::vector<double> want = oracle(script, input.str());
-            ASSERT_EQ(want.size(), points.size());
-            const std::string what = "step " + std::to_string(step) + (nearest ? " nearest" : " interpolated");
-            expectSame({got.begin(), got.begin() + randomCount}, {want.begin(), want.begin() + randomCount}, what);
-            for (std::size_t q = randomCount; q < points.size(); ++q)
-                EXPECT_NEAR(got[q], want[q], 1e-8 * std::max(1.0, std::fabs(want[q]))) << what << " on node " << q;
+            cases.push_back({input.str(), got, "step " + std::to_string(step) + (nearest ? " nearest" : " interpolated"),
+                             1e-9, randomCount});
         }
     }
+    checkAgainstOracle(std::string(kWeights) + kMeshOracle, cases);
     // A point on a node takes that node's value.
     settings().obts = 0;
     settings().interpolateInTime = 0;
@@ -319,8 +349,6 @@ TEST_F(ComputedValues, FailuresSetTheErrorFlagAndTellOnce) {
 // ---- The 3D grid ----
 
 const char* kGridOracle = R"(
-import json, sys
-case = json.load(sys.stdin)
 X, Y, Z = [np.array(a) for a in case['lines']]
 nx, ny, nz = len(X) - 1, len(Y) - 1, len(Z) - 1
 ox, oy, oz = case['origin']
@@ -389,6 +417,7 @@ TEST_F(ComputedValues, RotatedThreeDGridsAgreeWithTheOracle) {
     const std::vector<double> xs{0, 1, 2.5, 3}, ys{0, 2, 3}, zs{0, 1, 1.5, 3};
     const double ox = 10, oy = -4, oz = 2, angle = 30;
     std::mt19937 random(157);
+    std::vector<OracleCase> cases;
     for (int type : {1, 0}) {
         BuiltGrid grid(true, 1, 2, 3, xs, ys, zs, ox, oy, oz, angle, type);
         ASSERT_NE(gd3DGrid.cells, nullptr);
@@ -465,12 +494,12 @@ TEST_F(ComputedValues, RotatedThreeDGridsAgreeWithTheOracle) {
                           << ",\"nearest\":" << (method ? "true" : "false")
                           << ",\"layerOnly\":" << (layerOnly ? "true" : "false") << ",\"points\":["
                           << pointsJson.str() << "]}";
-                    expectSame(got, oracle(std::string(kWeights) + kGridOracle, input.str()),
-                               "type " + std::to_string(type) + " step " + std::to_string(step) + " method " +
-                                   std::to_string(method) + " layerOnly " + std::to_string(layerOnly),
-                               // The rotated frame's corners and centres are
-                               // reached by different roundings here and there.
-                               1e-8);
+                    // The rotated frame's corners and centres are reached
+                    // by different roundings here and there.
+                    cases.push_back({input.str(), got,
+                                     "type " + std::to_string(type) + " step " + std::to_string(step) + " method " +
+                                         std::to_string(method) + " layerOnly " + std::to_string(layerOnly),
+                                     1e-8});
                 }
             }
         }
@@ -478,6 +507,7 @@ TEST_F(ComputedValues, RotatedThreeDGridsAgreeWithTheOracle) {
         settings().dataSet = nullptr;
         fnDeleteAllFunctions(&gd3DGrid.scalarDataSets);
     }
+    checkAgainstOracle(std::string(kWeights) + kGridOracle, cases);
 }
 
 }  // namespace
