@@ -4,6 +4,7 @@
 // and the failures: no data set, an unreadable file, a short one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -88,6 +89,10 @@ void checkAgainstOracle(const std::string& body, const std::vector<OracleCase>& 
         const OracleCase& k = cases[c];
         ASSERT_EQ(want[c].size(), k.got.size()) << k.what;
         const std::size_t n = std::min(k.randomCount, k.got.size());
+        // Most points lie in the object: the comparison is not of no-values.
+        EXPECT_GT(std::count_if(want[c].begin(), want[c].end(), [](double v) { return !std::isnan(v); }),
+                  static_cast<long>(k.got.size() / 3))
+            << k.what;
         expectSame({k.got.begin(), k.got.begin() + n}, {want[c].begin(), want[c].begin() + n}, k.what, k.tolerance);
         for (std::size_t q = n; q < k.got.size(); ++q)
             EXPECT_NEAR(k.got[q], want[c][q], 1e-8 * std::max(1.0, std::fabs(want[c][q]))) << k.what << " on node " << q;
@@ -508,6 +513,164 @@ TEST_F(ComputedValues, RotatedThreeDGridsAgreeWithTheOracle) {
         fnDeleteAllFunctions(&gd3DGrid.scalarDataSets);
     }
     checkAgainstOracle(std::string(kWeights) + kGridOracle, cases);
+}
+
+// ---- The 2D grid ----
+
+const char* kGrid2DOracle = R"(
+U, V = np.array(case['lines'][0]), np.array(case['lines'][1])
+nu, nv = len(U) - 1, len(V) - 1
+pu, pv = case['axes']
+pw = 6 - pu - pv
+o = case['origin']
+a = np.radians(case['angle'])
+vals = np.array(case['values'], dtype=np.float64)
+flags, active, elev = case['flags'], case['active'], case['elevations']
+def cellpos(L, v):
+    if not (L[0] <= v <= L[-1]): return -1
+    return int(np.searchsorted(L[1:], v, side='left'))
+def nodepos(L, v):
+    p = cellpos(L, v)
+    if p < 0: return -1
+    return p + 1 if abs(v - L[p]) > abs(v - L[p + 1]) else p
+def world(f):
+    return (o[0] + f[0] * np.cos(a) - f[1] * np.sin(a), o[1] + f[0] * np.sin(a) + f[1] * np.cos(a), o[2] + f[2])
+def frame(p):
+    dx, dy = p[0] - o[0], p[1] - o[1]
+    return (dx * np.cos(a) + dy * np.sin(a), -dx * np.sin(a) + dy * np.cos(a), p[2] - o[2])
+def cid(i, j): return i * nv + j
+def nid(i, j): return i * (nv + 1) + j
+def node(i, j):
+    f = [0.0, 0.0, 0.0]
+    f[pu - 1], f[pv - 1] = U[i], V[j]
+    if elev is not None: f[pw - 1] = elev[nid(i, j)]
+    return world(f)
+def centre(i, j):
+    c = [node(i, j), node(i + 1, j), node(i + 1, j + 1), node(i, j + 1)]
+    lo = [min(c[0][t], c[2][t]) for t in range(3)]; hi = [max(c[0][t], c[2][t]) for t in range(3)]
+    m = [(lo[t] + hi[t]) / 2 for t in range(3)]
+    if elev is not None: m[pw - 1] = sum(elev[nid(*q)] for q in [(i, j), (i + 1, j), (i + 1, j + 1), (i, j + 1)]) / 4 + o[pw - 1]
+    return m
+plane = [t for t in range(3) if t != pw - 1]
+def d2(p, q): return sum((p[t] - q[t])**2 for t in plane)
+for p in case['points']:
+    f = frame(p)
+    i, j = cellpos(U, f[pu - 1]), cellpos(V, f[pv - 1])
+    if i < 0 or j < 0 or not active[cid(i, j)]:
+        print('nan'); continue
+    cellflag = 1.0 if flags is None else float(flags[cid(i, j)] != 0)
+    if case['cells']:
+        ni, nj = nodepos(U, f[pu - 1]), nodepos(V, f[pv - 1])
+        ids, dd, ff = [], [], []
+        for (di, dj) in [(0, 0), (0, -1), (-1, 0), (-1, -1)]:
+            ci, cj = ni + di, nj + dj
+            if 0 <= ci < nu and 0 <= cj < nv:
+                ids.append(cid(ci, cj)); dd.append(d2(p, centre(ci, cj)))
+                ff.append(1.0 if flags is None else float(flags[cid(ci, cj)] != 0))
+    else:
+        cs = [(i, j), (i + 1, j), (i + 1, j + 1), (i, j + 1)]
+        ids = [nid(*c) for c in cs]; dd = [d2(p, node(*c)) for c in cs]; ff = [cellflag] * 4
+    if case['nearest']:
+        k = int(np.argmin(dd)); ids, dd, ff = ids[k:k+1], dd[k:k+1], ff[k:k+1]
+    r = idw(vals[np.array(ids)], np.array(dd), np.array(ff))
+    print('nan' if r != r else repr(r))
+)";
+
+TEST_F(ComputedValues, RotatedTwoDGridsInEachPlaneAgreeWithTheOracle) {
+    if (!zuvtest::requirePythonModule("numpy", "python3-numpy")) return;
+    gdConnectGrids();
+    const std::vector<double> lu{0, 1, 2.5, 3}, lv{0, 2, 3};
+    const double o[3] = {10, -4, 2}, angle = 25;
+    std::mt19937 random(158);
+    std::vector<OracleCase> cases;
+    const int planes[3][2] = {{1, 2}, {1, 3}, {2, 3}};
+    for (const auto& plane : planes) {
+        for (int type : {1, 0}) {
+            std::vector<double> lines[3];
+            lines[plane[0] - 1] = lu;
+            lines[plane[1] - 1] = lv;
+            BuiltGrid grid(false, plane[0], plane[1], 0, lines[0], lines[1], lines[2], o[0], o[1], o[2], angle, type);
+            ASSERT_NE(gd2DGrid.cells, nullptr);
+            int cells = 0, nodes = 0;
+            gdGet2DGridCellAndNodeCounts(&cells, &nodes);
+            gd2DGrid.cells[2]->active = 0;
+            const int count = type == 1 ? cells : nodes;
+            std::uniform_real_distribution<float> value(-10.0f, 10.0f);
+            std::vector<float> values(count);
+            for (float& v : values) v = value(random);
+            std::vector<std::uint8_t> flags(cells, 1);
+            flags[0] = 0;
+            DataSet* d = fnNewFunction(&gd2DGrid.scalarDataSets);
+            ASSERT_NE(d, nullptr);
+            std::FILE* f = fnInitializeBinaryFile(3000, dok2DGrid, d->fileName.c_str());
+            fnWriteScalarInfoToBinaryFile(count, cells, 0, "g", f);
+            for (int s = 1; s >= 0; --s) {
+                DataSetTimeStep* t = fniNewFunctionTimeStep(d);
+                t->time = s;
+                t->fileOffset = fnWriteScalarTimeStepToBinaryFile(count, cells, s == 1 ? flags.data() : nullptr,
+                                                                  values.data(), s, f);
+            }
+            std::fclose(f);
+            settings().objectKind = 1;
+            settings().dataSet = d;
+            // Points in the grid's plane (and off it across: the distance
+            // is taken in the plane).
+            const double c = std::cos(angle * M_PI / 180), sn = std::sin(angle * M_PI / 180);
+            std::uniform_real_distribution<double> ru(-0.3, 3.3), rv(-0.3, 3.3), across(-1, 1);
+            std::vector<std::array<double, 3>> points;
+            for (int q = 0; q < 200; ++q) {
+                double fr[3] = {0, 0, 0};
+                fr[plane[0] - 1] = ru(random);
+                fr[plane[1] - 1] = rv(random);
+                fr[5 - plane[0] - plane[1]] = across(random);
+                points.push_back({o[0] + fr[0] * c - fr[1] * sn, o[1] + fr[0] * sn + fr[1] * c, o[2] + fr[2]});
+            }
+            auto list = [](const std::vector<double>& l) {
+                std::ostringstream s;
+                for (std::size_t q = 0; q < l.size(); ++q) s << (q ? "," : "") << num(l[q]);
+                return "[" + s.str() + "]";
+            };
+            std::ostringstream valuesJson, activeJson, flagsJson, pointsJson, elevJson;
+            for (float x : values) valuesJson << (valuesJson.tellp() ? "," : "") << num(x);
+            for (int q = 0; q < cells; ++q) activeJson << (q ? "," : "") << (gd2DGrid.cells[q]->active ? 1 : 0);
+            for (std::size_t q = 0; q < flags.size(); ++q) flagsJson << (q ? "," : "") << int(flags[q]);
+            for (const auto& p : points)
+                pointsJson << (pointsJson.tellp() ? "," : "") << "[" << num(p[0]) << "," << num(p[1]) << ","
+                           << num(p[2]) << "]";
+            if (gd2DGrid.nodeElevations) {
+                elevJson << "[";
+                for (int q = 0; q < nodes; ++q) elevJson << (q ? "," : "") << num(gd2DGrid.nodeElevations[q]);
+                elevJson << "]";
+            } else {
+                elevJson << "null";
+            }
+            for (int step = 0; step < 2; ++step) {
+                for (int method = 0; method < 2; ++method) {
+                    settings().obts = step;
+                    settings().interpolateInTime = method;
+                    std::vector<double> got;
+                    for (const auto& p : points) got.push_back(at(p[0], p[1], p[2]));
+                    std::ostringstream input;
+                    input << "{\"lines\":[" << list(lu) << "," << list(lv) << "],\"axes\":[" << plane[0] << ","
+                          << plane[1] << "],\"origin\":[" << num(o[0]) << "," << num(o[1]) << "," << num(o[2])
+                          << "],\"angle\":" << num(angle) << ",\"values\":[" << valuesJson.str() << "],\"active\":["
+                          << activeJson.str() << "],\"flags\":"
+                          << (step == 1 ? "[" + flagsJson.str() + "]" : std::string("null"))
+                          << ",\"elevations\":" << elevJson.str() << ",\"cells\":" << (type == 1 ? "true" : "false")
+                          << ",\"nearest\":" << (method ? "true" : "false") << ",\"points\":[" << pointsJson.str()
+                          << "]}";
+                    cases.push_back({input.str(), got,
+                                     "plane " + std::to_string(plane[0]) + std::to_string(plane[1]) + " type " +
+                                         std::to_string(type) + " step " + std::to_string(step) + " method " +
+                                         std::to_string(method),
+                                     1e-8});
+                }
+            }
+            settings().dataSet = nullptr;
+            fnDeleteAllFunctions(&gd2DGrid.scalarDataSets);
+        }
+    }
+    checkAgainstOracle(std::string(kWeights) + kGrid2DOracle, cases);
 }
 
 }  // namespace
