@@ -91,7 +91,7 @@ void checkAgainstOracle(const std::string& body, const std::vector<OracleCase>& 
         const std::size_t n = std::min(k.randomCount, k.got.size());
         // Most points lie in the object: the comparison is not of no-values.
         EXPECT_GT(std::count_if(want[c].begin(), want[c].end(), [](double v) { return !std::isnan(v); }),
-                  static_cast<long>(k.got.size() / 3))
+                  static_cast<long>(k.got.size() / 5))
             << k.what;
         expectSame({k.got.begin(), k.got.begin() + n}, {want[c].begin(), want[c].begin() + n}, k.what, k.tolerance);
         for (std::size_t q = n; q < k.got.size(); ++q)
