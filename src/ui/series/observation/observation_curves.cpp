@@ -206,6 +206,12 @@ std::vector<Mpoint3> arcPoints(const FeatureArc* arc) {
     return points;
 }
 
+// Equal but for the rounding of a trip through a grid's frame.
+bool samePlace(const Mpoint3& a, const Mpoint3& b) {
+    const double scale = 1.0 + std::fabs(a.x) + std::fabs(a.y);
+    return std::fabs(a.x - b.x) <= 1e-12 * scale && std::fabs(a.y - b.y) <= 1e-12 * scale;
+}
+
 using SegmentWalk = void (*)(Mpoint3, Mpoint3, std::vector<Mpoint3>&);
 
 bool intersectArc(const FeatureArc* arc, Mpoint3** points, int* count, SegmentWalk walk, const char* name) {
@@ -220,7 +226,7 @@ bool intersectArc(const FeatureArc* arc, Mpoint3** points, int* count, SegmentWa
         for (std::size_t q = 0; q < segment.size(); ++q) {
             // A segment starts where the one before ended; its entry into
             // the object, when it starts outside, is a point of its own.
-            if (q == 0 && !all.empty() && segment[0].x == all.back().x && segment[0].y == all.back().y) continue;
+            if (q == 0 && !all.empty() && samePlace(segment[0], all.back())) continue;
             all.push_back(segment[q]);
         }
     }
