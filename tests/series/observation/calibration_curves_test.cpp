@@ -17,6 +17,8 @@
 #include "data/series/observation/observation_upkeep.h"
 #include "foundation/heap.h"
 #include "render/view/view.h"
+#include "ui/select/info/status_info.h"
+#include "data/series/xy/xy_series.h"
 #include "ui/series/observation/observation_curves.h"
 #include "ui/series/observation/observation_import.h"
 #include "ui/series/observation/observation_plots.h"
@@ -277,6 +279,96 @@ TEST_F(Calibration, TimeSeriesCurvesAndBands) {
     EXPECT_STREQ(list[0]->name, "Observation Point (a)");
     for (int t = 0; t < 3; ++t) EXPECT_NEAR(list[0]->y[t], 4.0 + 2 * t, 1e-9);
     EXPECT_EQ(list[0]->symbol, 0);
+
+    // A transient measurement: its observed curve, and before it its band
+    // (two standard deviations wide here); a series of one point gives a
+    // band of two.
+    settings().typeFlags[0] = 1;
+    double xs[1] = {10}, ys[1] = {5};
+    TimeSeries one{};
+    one.x = xs, one.y = ys, one.count = one.capacity = 1;
+    ObservationMeasurement& m = p->nodeData->atts.observation->measurements[0];
+    m.series = &one;
+    m.standardDeviation = 0.25;
+    series->calibrationTarget = 1;
+    series->targetKind = 1;
+    obBuildPlotData(series);
+    list = curves(series);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_STREQ(list[0]->name, "target");
+    ASSERT_EQ(list[0]->count, 2);
+    EXPECT_EQ(list[0]->y[0], 5.5);
+    EXPECT_EQ(list[0]->y[1], 4.5);
+    EXPECT_EQ(list[0]->x[1], 10.0);
+    EXPECT_STREQ(list[1]->name, "Observation Point");
+    EXPECT_EQ(list[1]->lineStyle, 1);
+    EXPECT_EQ(list[1]->symbol, 1);
+    // "none" observed: computed curves only.
+    obNoObservedMeasurement = 1;
+    obBuildPlotData(series);
+    EXPECT_EQ(curves(series).size(), 1u);
+    obNoObservedMeasurement = 0;
+    m.series = nullptr;
+}
+
+
+TEST_F(Calibration, TheStatusLineComparesATransientPoint) {
+    DataSet* a = uniform("a", {4.0f, 6.0f});
+    settings().useSelectedDataSet = 0;
+    me2DMesh.nodes.scalarDataSets.active = a;
+    a->activeTimeStep = a->timeSteps->next;  // time 10
+    settings().typeFlags[0] = 1;
+    FeaturePoint* p = observed(2, 2, 0.0, 0.5);
+    p->selected = 1;
+    p->shown = 1;
+    double xs[2] = {0, 10}, ys[2] = {1, 3};
+    TimeSeries series{};
+    series.x = xs, series.y = ys, series.count = series.capacity = 2;
+    ObservationMeasurement& m = p->nodeData->atts.observation->measurements[0];
+    m.series = &series;
+    bool found = false;
+    const std::string text = gnBuildSelectionInfo(siFeaturePoint, &found);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(text, "ID: " + std::to_string(p->nodeData->id) +
+                        "; Name = Observation Point; COMPUTED SET: Name = a, Value = 6; OBSERVED SET: Name = head, "
+                        "Value = 3; Residual = 3; Min. target = 2.5; Max target = 3.5");
+    // Off the object: the observed value alone.
+    p->x = 50;
+    EXPECT_EQ(gnBuildSelectionInfo(siFeaturePoint, &found),
+              "ID: " + std::to_string(p->nodeData->id) + "; Name = Observation Point; OBSERVED SET: Name = head, Value = 3");
+    m.series = nullptr;
+}
+
+TEST_F(Calibration, SideArrowsStandLeftOfTheArcAtBothEnds) {
+    FeaturePoint* b = node(0, 0);
+    FeaturePoint* e = node(10, 0);
+    FeatureArc* a = arc(b, e, {{5, 5}});
+    CanvasRecorder rec;
+    obDrawArcSideArrows(a);
+    const auto moves = rec.only("move"), lines = rec.only("line");
+    ASSERT_EQ(moves.size(), 6u);
+    ASSERT_EQ(lines.size(), 6u);
+    double bx, by, vx, vy, ex, ey;
+    vwWorldToScreen(0, 0, 0, &bx, &by);
+    vwWorldToScreen(5, 5, 0, &vx, &vy);
+    vwWorldToScreen(10, 0, 0, &ex, &ey);
+    struct End {
+        double x, y, dx, dy;
+    };
+    const End ends[2] = {{bx, by, vx - bx, vy - by}, {ex, ey, ex - vx, ey - vy}};
+    for (int k = 0; k < 2; ++k) {
+        const End& n = ends[k];
+        const double l = std::hypot(n.dx, n.dy);
+        EXPECT_NEAR(moves[3 * k].a, n.x, 1e-9);
+        EXPECT_NEAR(moves[3 * k].b, n.y, 1e-9);
+        EXPECT_NEAR(lines[3 * k].a, n.x + 15 * n.dy / l, 1e-9) << k;
+        EXPECT_NEAR(lines[3 * k].b, n.y - 15 * n.dx / l, 1e-9) << k;
+        // The head's strokes end 4 pixels either side of the shaft.
+        for (int s = 1; s <= 2; ++s) {
+            const double hx = lines[3 * k + s].a - lines[3 * k].a, hy = lines[3 * k + s].b - lines[3 * k].b;
+            EXPECT_NEAR(std::hypot(hx, hy), std::hypot(6.0, 4.0), 1e-9);
+        }
+    }
 }
 
 }  // namespace
