@@ -1,6 +1,8 @@
 #include <cmath>
 #include <memory>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "data/map/attributes/feature_attributes.h"
 #include "data/map/coverage/coverage.h"
@@ -43,14 +45,20 @@ double coverageMean(const Coverage* c) {
     }
     double sum = 0.0;
     int n = 0;
+    std::vector<const FeaturePoint*> observed;
     for (const FeaturePoint* p = c->points.head; p; p = p->next) {
         if (const ObservationMeasurement* m = currentMeasurement(p)) {
             sum += referenceWidth(*m);
             ++n;
+            observed.push_back(p);
         }
     }
     const double mean = n > 0 ? sum / n : 0.0;
-    if (obiTargets.depth > 0) obiTargets.means[c] = mean;
+    if (obiTargets.depth > 0) {
+        obiTargets.means[c] = mean;
+        // The coverage's targets follow: their points are found in one sweep.
+        obPrelocatePoints(std::move(observed));
+    }
     return mean;
 }
 

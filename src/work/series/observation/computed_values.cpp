@@ -49,6 +49,7 @@ struct ObValueScope::State {
     std::vector<std::pair<LocationKey, Located>> locations;
     std::unordered_map<const FeaturePoint*, std::size_t> lastLocation;
     std::unordered_map<const DataSetTimeStep*, StepValues> steps;
+    FnScalarGatherer files;
 };
 
 namespace {
@@ -272,10 +273,15 @@ bool readCandidates(const DataSet* d, const DataSetTimeStep* step, const Located
         std::vector<float> got(wantValues.size());
         std::vector<std::uint8_t> gotFlags(wantFlags.size());
         bool stepFlags = false;
-        if (!fnGatherScalarData(d->fileName.c_str(), step->fileOffset, l.valueCount, l.flagCount, wantValues.data(),
-                                static_cast<int>(wantValues.size()), wantFlags.data(),
-                                static_cast<int>(wantFlags.size()), got.data(), gotFlags.data(), &stepFlags))
-            return false;
+        const bool read =
+            obiScope ? obiScope->files.gather(d->fileName.c_str(), step->fileOffset, l.valueCount, l.flagCount,
+                                              wantValues.data(), static_cast<int>(wantValues.size()), wantFlags.data(),
+                                              static_cast<int>(wantFlags.size()), got.data(), gotFlags.data(),
+                                              &stepFlags)
+                     : fnGatherScalarData(d->fileName.c_str(), step->fileOffset, l.valueCount, l.flagCount,
+                                          wantValues.data(), static_cast<int>(wantValues.size()), wantFlags.data(),
+                                          static_cast<int>(wantFlags.size()), got.data(), gotFlags.data(), &stepFlags);
+        if (!read) return false;
         if (!memo) {
             *hasFlags = stepFlags;
             for (int q = 0; q < n; ++q) {
@@ -381,6 +387,32 @@ int obiNearestCellCorner(const GridCell* cell, double x, double y, double z) {
         }
     }
     return nearest;
+}
+
+void obPrelocatePoints(std::vector<const FeaturePoint*> points) {
+    if (!obiScope || points.empty()) return;
+    // Rows of about sqrt(n) points, run through alternately left and right:
+    // each search starts next to the last one.
+    double xMin = 1e300, xMax = -1e300, yMin = 1e300, yMax = -1e300;
+    for (const FeaturePoint* p : points) {
+        xMin = std::min(xMin, p->x), xMax = std::max(xMax, p->x);
+        yMin = std::min(yMin, p->y), yMax = std::max(yMax, p->y);
+    }
+    const int rows = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(points.size()))));
+    const double height = yMax > yMin ? (yMax - yMin) / rows : 1.0;
+    auto rowOf = [&](const FeaturePoint* p) {
+        return std::min(rows - 1, std::max(0, static_cast<int>((p->y - yMin) / height)));
+    };
+    std::stable_sort(points.begin(), points.end(), [&](const FeaturePoint* a, const FeaturePoint* b) {
+        const int ra = rowOf(a), rb = rowOf(b);
+        if (ra != rb) return ra < rb;
+        return ra % 2 ? a->x > b->x : a->x < b->x;
+    });
+    for (const FeaturePoint* p : points) {
+        const Coverage* c = p->coverage;
+        const ObservationSettings* s = c ? c->observationSettings : nullptr;
+        if (s && s->objectKind >= 0 && s->objectKind <= 3) locatePoint(p, *s, s->objectKind);
+    }
 }
 
 double obComputed2DMeshValue(const FeaturePoint* point, BYTE* error) { return computedValue(point, error, 0); }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -47,6 +48,11 @@ int obiNearestCellCorner(const GridCell* cell, double x, double y, double z);
 // set step, and read only the candidates' items of a step: for one rebuild
 // of the plots, one drawing of the targets, one export. Nothing is kept
 // beyond it, so an edit between two user actions is always seen.
+// Within a scope: the points located ahead, in an order in which each
+// search starts near the one before (a walk through a large mesh from afar
+// is long). Nothing without a scope.
+void obPrelocatePoints(std::vector<const FeaturePoint*> points);
+
 class ObValueScope {
 public:
     ObValueScope();
