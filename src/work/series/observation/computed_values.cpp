@@ -408,6 +408,12 @@ void obPrelocatePoints(std::vector<const FeaturePoint*> points) {
         if (ra != rb) return ra < rb;
         return ra % 2 ? a->x > b->x : a->x < b->x;
     });
+    // The sweep starts at the end nearer to where the last mesh search
+    // ended (the last sweep's end, in a redraw).
+    if (const Element* last = meLastHitSubTriangle.element) {
+        auto d2 = [last](const FeaturePoint* p) { return sq(p->x - last->centroidX) + sq(p->y - last->centroidY); };
+        if (d2(points.back()) < d2(points.front())) std::reverse(points.begin(), points.end());
+    }
     for (const FeaturePoint* p : points) {
         const Coverage* c = p->coverage;
         const ObservationSettings* s = c ? c->observationSettings : nullptr;
