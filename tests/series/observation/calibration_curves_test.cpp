@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "foundation/heap.h"
 #include "render/view/view.h"
 #include "ui/select/info/status_info.h"
+#include "support/tool_run.h"
 #include "data/series/xy/xy_series.h"
 #include "ui/series/observation/observation_curves.h"
 #include "ui/series/observation/observation_import.h"
@@ -369,6 +372,46 @@ TEST_F(Calibration, SideArrowsStandLeftOfTheArcAtBothEnds) {
             EXPECT_NEAR(std::hypot(hx, hy), std::hypot(6.0, 4.0), 1e-9);
         }
     }
+}
+
+TEST_F(Calibration, TheSummaryMatchesNumpyOverRandomResiduals) {
+    if (!zuvtest::requirePythonModule("numpy", "python3-numpy")) return;
+    settings().dataSet = uniform("a", {4.0f, 7.0f});
+    std::mt19937 random(121);
+    std::uniform_real_distribution<double> observedValue(-3.0, 12.0), place(0.5, 9.5);
+    std::ostringstream input;
+    for (int q = 0; q < 60; ++q) {
+        const bool off = q % 7 == 3;  // no computed value: skipped
+        const double o = observedValue(random);
+        observed(off ? 30.0 : place(random), place(random), o, 1.0);
+        char row[64];
+        std::snprintf(row, sizeof row, "%.17g %d\n", o, off ? 0 : 1);
+        input << row;
+    }
+    const char* script = R"(
+import sys
+import numpy as np
+rows = np.array([[float(v) for v in l.split()] for l in sys.stdin if l.strip()])
+for computed in ([4.0], [4.0, 7.0]):
+    r = np.concatenate([c - rows[rows[:, 1] == 1, 0] for c in computed])
+    print(repr(r.mean()), repr(np.abs(r).mean()), repr(np.sqrt((r * r).mean())))
+)";
+    const zuvtest::ToolRun run = zuvtest::runToolArgv({zuvtest::kPython, "-c", script}, ".", input.str());
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::istringstream lines(run.output);
+    ObservationPlot* summary = plot(opkErrorSummary);
+    summary->meanError = summary->meanAbsoluteError = summary->rootMeanSquaredError = 1;
+    for (BYTE all : {0, 1}) {
+        double me = 0, mae = 0, rmse = 0;
+        lines >> me >> mae >> rmse;
+        obAllTimeSteps = all;
+        obBuildPlotData(summary);
+        ASSERT_EQ(summary->curves->count, 3);
+        EXPECT_NEAR(summary->curves->y[0], me, 1e-9) << int(all);
+        EXPECT_NEAR(summary->curves->y[1], mae, 1e-9) << int(all);
+        EXPECT_NEAR(summary->curves->y[2], rmse, 1e-9) << int(all);
+    }
+    obAllTimeSteps = 0;
 }
 
 }  // namespace

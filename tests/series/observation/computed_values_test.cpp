@@ -673,5 +673,173 @@ TEST_F(ComputedValues, RotatedTwoDGridsInEachPlaneAgreeWithTheOracle) {
     checkAgainstOracle(std::string(kWeights) + kGrid2DOracle, cases);
 }
 
+// ---- The 3D mesh ----
+
+const char* k3DMeshOracle = R"(
+xyz = {n[0]: np.array(n[1:4]) for n in case['nodes']}
+vals = np.array(case['values'], dtype=np.float64)
+flags = case['flags']
+P = np.array(case['points'])
+hit = [None] * len(P)
+for e in case['elements']:
+    for t in e['tets']:
+        a, b, c, d = [xyz[i] for i in t]
+        l = np.linalg.solve(np.column_stack([b - a, c - a, d - a]), (P - a).T).T
+        ins = (l.min(axis=1) >= -1e-12) & (l.sum(axis=1) <= 1 + 1e-12)
+        for q in np.nonzero(ins)[0]:
+            if hit[q] is None: hit[q] = e
+for q, p in enumerate(P):
+    e = hit[q]
+    if e is None or not e['active']:
+        print('nan'); continue
+    ids = np.array(e['nodes'])
+    d2 = np.array([((p - xyz[i])**2).sum() for i in e['nodes']])
+    if case['nearest']:
+        k = int(np.argmin(d2)); ids = ids[k:k+1]; d2 = d2[k:k+1]
+    f = 1.0 if flags is None else float(flags[e['id'] - 1] != 0)
+    r = idw(vals[ids - 1], d2, np.full(len(ids), f))
+    print('nan' if r != r else repr(r))
+)";
+
+TEST_F(ComputedValues, TheThreeDMeshOfMixedElementsAgreesWithTheOracle) {
+    if (!zuvtest::requirePythonModule("numpy", "python3-numpy")) return;
+    noInitNodeList(&me3DMesh.nodes);
+    elInitElementList(&me3DMesh.elements);
+    struct Freed {
+        ~Freed() {
+            noClearNodeElementLinks(&me3DMesh.nodes);
+            elFreeElementList(&me3DMesh.elements);
+            noFreeNodeList(&me3DMesh.nodes);
+            meClear3DMesh();
+        }
+    } freed;
+    const int nx = 3, ny = 2, nz = 2;
+    const double sx = 2.0, sy = 1.5, sz = 1.0;
+    std::vector<MeshNode*> lattice((nx + 1) * (ny + 1) * (nz + 1));
+    auto nodeAt = [&](int i, int j, int k) -> MeshNode*& { return lattice[(k * (ny + 1) + j) * (nx + 1) + i]; };
+    for (int k = 0; k <= nz; ++k)
+        for (int j = 0; j <= ny; ++j)
+            for (int i = 0; i <= nx; ++i) {
+                noNewNode(&me3DMesh.nodes, &nodeAt(i, j, k));
+                nodeAt(i, j, k)->x = i * sx, nodeAt(i, j, k)->y = j * sy, nodeAt(i, j, k)->z = k * sz;
+            }
+    std::ostringstream elementsJson;
+    auto volume = [](MeshNode* a, MeshNode* b, MeshNode* c, MeshNode* d) {
+        const double bx = b->x - a->x, by = b->y - a->y, bz = b->z - a->z, cx = c->x - a->x, cy = c->y - a->y,
+                     cz = c->z - a->z, dx = d->x - a->x, dy = d->y - a->y, dz = d->z - a->z;
+        return (by * cz - bz * cy) * dx + (bz * cx - bx * cz) * dy + (bx * cy - by * cx) * dz;
+    };
+    std::vector<Element*> elements;
+    auto element = [&](std::vector<MeshNode*> nodes, const std::vector<std::array<MeshNode*, 4>>& tets) {
+        Element* e = nullptr;
+        elNewElement(&me3DMesh.elements, &e, nullptr, static_cast<int>(nodes.size()));
+        for (std::size_t q = 0; q < nodes.size(); ++q) e->nodes[q] = nodes[q];
+        noLinkElementToNodes(e);
+        elComputeCentroid(e);
+        elements.push_back(e);
+        elementsJson << (elementsJson.tellp() ? "," : "") << "{\"id\":" << e->id << ",\"nodes\":[";
+        for (std::size_t q = 0; q < nodes.size(); ++q) elementsJson << (q ? "," : "") << nodes[q]->id;
+        elementsJson << "],\"tets\":[";
+        for (std::size_t t = 0; t < tets.size(); ++t)
+            elementsJson << (t ? "," : "") << "[" << tets[t][0]->id << "," << tets[t][1]->id << "," << tets[t][2]->id
+                         << "," << tets[t][3]->id << "]";
+        elementsJson << "],\"active\":ACTIVE" << e->id << "}";
+    };
+    // The six tetrahedra of a cell about its diagonal 0-6, one per order of
+    // the axes.
+    auto cellTets = [&](MeshNode* const c[8]) {
+        std::vector<std::array<MeshNode*, 4>> tets;
+        const int axisBit[3] = {1, 2, 4}, byBits[8] = {0, 1, 3, 2, 4, 5, 7, 6};
+        std::array<int, 3> order = {0, 1, 2};
+        do {
+            int bits = 0;
+            std::array<MeshNode*, 4> t{c[0], nullptr, nullptr, nullptr};
+            for (int s = 0; s < 3; ++s) {
+                bits |= axisBit[order[s]];
+                t[s + 1] = c[byBits[bits]];
+            }
+            if (volume(t[0], t[1], t[2], t[3]) < 0.0) std::swap(t[1], t[2]);
+            tets.push_back(t);
+        } while (std::next_permutation(order.begin(), order.end()));
+        return tets;
+    };
+    for (int k = 0; k < nz; ++k)
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i) {
+                MeshNode* c[8] = {nodeAt(i, j, k),     nodeAt(i + 1, j, k),     nodeAt(i + 1, j + 1, k),     nodeAt(i, j + 1, k),
+                                  nodeAt(i, j, k + 1), nodeAt(i + 1, j, k + 1), nodeAt(i + 1, j + 1, k + 1), nodeAt(i, j + 1, k + 1)};
+                const auto tets = cellTets(c);
+                if (i == 0) {
+                    element({c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]}, tets);
+                } else if (i == 1) {
+                    auto ofWedge = [&](MeshNode* a, MeshNode* b, MeshNode* cc, MeshNode* d, MeshNode* e, MeshNode* f) {
+                        std::vector<std::array<MeshNode*, 4>> w{{a, b, cc, f}, {a, b, f, e}, {a, e, f, d}};
+                        for (auto& t : w)
+                            if (volume(t[0], t[1], t[2], t[3]) < 0.0) std::swap(t[1], t[2]);
+                        return w;
+                    };
+                    element({c[0], c[1], c[2], c[4], c[5], c[6]}, ofWedge(c[0], c[1], c[2], c[4], c[5], c[6]));
+                    element({c[0], c[2], c[3], c[4], c[6], c[7]}, ofWedge(c[0], c[2], c[3], c[4], c[6], c[7]));
+                } else {
+                    for (const auto& t : tets) element({t[0], t[1], t[2], t[3]}, {t});
+                }
+            }
+    elements[3]->materialFlag = 0;
+    std::string elementsText = elementsJson.str();
+    for (const Element* e : elements) {
+        const std::string key = "ACTIVE" + std::to_string(e->id) + "}";
+        const auto where = elementsText.find(key);
+        elementsText.replace(where, key.size(), std::string(e->materialFlag ? "true" : "false") + "}");
+    }
+
+    std::mt19937 random(159);
+    std::uniform_real_distribution<float> value(-20.0f, 20.0f);
+    const int nodeCount = me3DMesh.nodes.maxId, elementCount = me3DMesh.elements.maxId;
+    std::vector<float> values(nodeCount);
+    for (float& v : values) v = value(random);
+    std::vector<std::uint8_t> flags(elementCount, 1);
+    flags[elements.back()->id - 1] = 0;
+    flags[elements[1]->id - 1] = 0;
+    DataSet* d = makeDataSet(&me3DMesh.nodes.scalarDataSets, "c", {{1.0, values, flags}, {0.0, values, {}}}, 1,
+                             dok3DMesh);
+    ASSERT_NE(d, nullptr);
+    settings().objectKind = 2;
+    settings().dataSet = d;
+    // Random points away from the cells' faces and the planes that split
+    // them (a point on a shared face goes to either element).
+    std::vector<std::array<double, 3>> points;
+    std::uniform_real_distribution<double> rx(-0.2, nx * sx + 0.2), ry(-0.2, ny * sy + 0.2), rz(-0.2, nz * sz + 0.2);
+    while (points.size() < 200) {
+        const double x = rx(random), y = ry(random), z = rz(random);
+        const double fx = x / sx - std::floor(x / sx), fy = y / sy - std::floor(y / sy), fz = z / sz - std::floor(z / sz);
+        const double m = std::min({fx, 1 - fx, fy, 1 - fy, fz, 1 - fz, std::fabs(fx - fy), std::fabs(fy - fz),
+                                   std::fabs(fx - fz)});
+        if (m > 0.01) points.push_back({x, y, z});
+    }
+    std::ostringstream nodesJson, valuesJson, pointsJson, flagsJson;
+    for (const MeshNode* n : lattice)
+        nodesJson << (nodesJson.tellp() ? "," : "") << "[" << n->id << "," << num(n->x) << "," << num(n->y) << ","
+                  << num(n->z) << "]";
+    for (float v : values) valuesJson << (valuesJson.tellp() ? "," : "") << num(v);
+    for (std::size_t q = 0; q < flags.size(); ++q) flagsJson << (q ? "," : "") << int(flags[q]);
+    for (const auto& p : points)
+        pointsJson << (pointsJson.tellp() ? "," : "") << "[" << num(p[0]) << "," << num(p[1]) << "," << num(p[2]) << "]";
+    std::vector<OracleCase> cases;
+    for (int step = 0; step < 2; ++step)
+        for (int nearest = 0; nearest < 2; ++nearest) {
+            settings().obts = step;
+            settings().interpolateInTime = nearest;
+            std::vector<double> got;
+            for (const auto& p : points) got.push_back(at(p[0], p[1], p[2]));
+            std::ostringstream input;
+            input << "{\"nodes\":[" << nodesJson.str() << "],\"elements\":[" << elementsText << "],\"values\":["
+                  << valuesJson.str() << "],\"flags\":" << (step == 1 ? "[" + flagsJson.str() + "]" : std::string("null"))
+                  << ",\"nearest\":" << (nearest ? "true" : "false") << ",\"points\":[" << pointsJson.str() << "]}";
+            cases.push_back({input.str(), got, "3D mesh step " + std::to_string(step) + " nearest " + std::to_string(nearest)});
+        }
+    checkAgainstOracle(std::string(kWeights) + k3DMeshOracle, cases);
+    settings().dataSet = nullptr;
+}
+
 }  // namespace
 }  // namespace computed_values_test
