@@ -236,5 +236,55 @@ TEST_F(Profiles, ArcsCrossTheLinesOfARotatedGrid) {
     EXPECT_EQ(out.size(), 4u) << "the start, the node twice, the end on the top line";
 }
 
+TEST_F(Profiles, AProfilePlotRunsAlongTheSelectedArcs) {
+    noInitNodeList(&me2DMesh.nodes);
+    elInitElementList(&me2DMesh.elements);
+    // Two unit squares side by side with the values x + 10 y at the nodes.
+    MeshNode* n[3][2];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 2; ++j) {
+            noNewNode(&me2DMesh.nodes, &n[i][j]);
+            n[i][j]->x = i, n[i][j]->y = j, n[i][j]->z = 0;
+        }
+    for (int i = 0; i < 2; ++i) {
+        Element* e = nullptr;
+        elNewElement(&me2DMesh.elements, &e, nullptr, 4);
+        e->nodes[0] = n[i][0], e->nodes[1] = n[i + 1][0], e->nodes[2] = n[i + 1][1], e->nodes[3] = n[i][1];
+        noLinkElementToNodes(e);
+        elComputeCentroid(e);
+    }
+    std::vector<float> values(me2DMesh.nodes.maxId);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 2; ++j) values[n[i][j]->id - 1] = static_cast<float>(i + 10 * j);
+    zuvtest::DataSetScratch scratch;
+    DataSet* d = makeDataSet(&me2DMesh.nodes.scalarDataSets, "head", {{0.0, values, {}}}, 0, dok2DMesh);
+    me2DMesh.nodes.scalarDataSets.active = d;
+    ObservationSettings& s = *cov()->observationSettings;
+    s.objectKind = 0;
+    FeatureArc* arc = polyline({{0.25, 0.5}, {1.75, 0.5}});
+    arc->selected = 1;
+    ASSERT_TRUE(feCreateArcAtts(&arc->atts, apObservation));
+    *arc->atts.observation = 7;
+    auto* plot = static_cast<ObservationPlot*>(std::calloc(1, sizeof(ObservationPlot)));
+    obiInitPlot(plot, 1);
+    plot->kind = opkProfile;
+    plot->coverage = cov();
+    obPlotList = plot;
+    obPlotCount = 1;
+    obBuildPlotData(plot);
+    ASSERT_NE(plot->curves, nullptr);
+    const ObsPlotCurve* c = plot->curves;
+    EXPECT_STREQ(c->name, "head");
+    EXPECT_EQ(c->colour, 7);
+    ASSERT_EQ(c->count, 3) << "start, the shared edge, end";
+    const double x[3] = {0.0, 0.75, 1.5};
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(c->x[k], x[k], 1e-12) << k;
+    EXPECT_EQ(c->next, nullptr);
+    // Over a 3D object the plot keeps the curves it had.
+    s.objectKind = 3;
+    obBuildPlotData(plot);
+    EXPECT_EQ(plot->curves, c);
+}
+
 }  // namespace
 }  // namespace profiles_test
