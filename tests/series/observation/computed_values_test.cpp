@@ -437,17 +437,9 @@ TEST_F(ComputedValues, RotatedThreeDGridsAgreeWithTheOracle) {
         std::vector<std::uint8_t> flags(cells, 1);
         flags[1] = flags[7] = 0;
         // Written with flags per cell (the file's flag count).
-        DataSet* d = fnNewFunction(&gd3DGrid.scalarDataSets);
+        // The flagged step first: the file's flag count (per cell) comes from it.
+        DataSet* d = makeDataSet(&gd3DGrid.scalarDataSets, "c", {{1.0, values, flags}, {0.0, values, {}}}, 1, dok3DGrid);
         ASSERT_NE(d, nullptr);
-        std::FILE* f = fnInitializeBinaryFile(3000, dok3DGrid, d->fileName.c_str());
-        fnWriteScalarInfoToBinaryFile(count, cells, 0, "c", f);
-        for (int s = 1; s >= 0; --s) {
-            DataSetTimeStep* t = fniNewFunctionTimeStep(d);
-            t->time = s;
-            t->fileOffset = fnWriteScalarTimeStepToBinaryFile(count, cells, s == 1 ? flags.data() : nullptr,
-                                                              values.data(), s, f);
-        }
-        std::fclose(f);
         settings().objectKind = 3;
         settings().dataSet = d;
 
@@ -600,17 +592,9 @@ TEST_F(ComputedValues, RotatedTwoDGridsInEachPlaneAgreeWithTheOracle) {
             for (float& v : values) v = value(random);
             std::vector<std::uint8_t> flags(cells, 1);
             flags[0] = 0;
-            DataSet* d = fnNewFunction(&gd2DGrid.scalarDataSets);
+            // The flagged step first: the file's flag count (per cell) comes from it.
+            DataSet* d = makeDataSet(&gd2DGrid.scalarDataSets, "g", {{1.0, values, flags}, {0.0, values, {}}}, 1, dok2DGrid);
             ASSERT_NE(d, nullptr);
-            std::FILE* f = fnInitializeBinaryFile(3000, dok2DGrid, d->fileName.c_str());
-            fnWriteScalarInfoToBinaryFile(count, cells, 0, "g", f);
-            for (int s = 1; s >= 0; --s) {
-                DataSetTimeStep* t = fniNewFunctionTimeStep(d);
-                t->time = s;
-                t->fileOffset = fnWriteScalarTimeStepToBinaryFile(count, cells, s == 1 ? flags.data() : nullptr,
-                                                                  values.data(), s, f);
-            }
-            std::fclose(f);
             settings().objectKind = 1;
             settings().dataSet = d;
             // Points in the grid's plane (and off it across: the distance

@@ -14,6 +14,7 @@
 #include "data/mesh/mesh_locate.h"
 #include "data/series/observation/observation.h"
 #include "data/series/observation/observation_upkeep.h"
+#include "work/series/observation/profile_walks.h"
 #include "foundation/messages.h"
 
 namespace {
@@ -75,21 +76,15 @@ void keepNearest(Located& l) {
     l.d2 = {l.d2[best]};
 }
 
-Element* find2DElement(double x, double y) {
-    if (!me2DMesh.elements.first) return nullptr;
-    SubTriangle hit{nullptr, 0};
-    int notFound = 1;
-    meFindElementContainingPoint(&me2DMesh.elements, &hit, x, y, &notFound);
-    return notFound ? nullptr : hit.element;
-}
 
-Located locate2DMesh(double x, double y, int method) {
+// The nodes of the mesh element holding the point: squared distances in
+// plan for the 2D mesh, in space for the 3D mesh. World coordinates in
+// every view: the point and the nodes are both world positions, whatever
+// the view shows.
+Located locateInMesh(const Mesh& mesh, const Element* e, double x, double y, double z, bool inSpace, int method) {
     Located l;
-    l.valueCount = me2DMesh.nodes.maxId;
-    l.flagCount = me2DMesh.elements.maxId;
-    // World coordinates in every view: the point and the nodes are both
-    // world positions, whatever the view shows.
-    const Element* e = find2DElement(x, y);
+    l.valueCount = mesh.nodes.maxId;
+    l.flagCount = mesh.elements.maxId;
     if (!e || !e->materialFlag || !e->nodes) {
         l.status = Located::noValue;
         return l;
@@ -97,7 +92,7 @@ Located locate2DMesh(double x, double y, int method) {
     for (int k = 0; k < e->nodeCount; ++k) {
         const MeshNode* n = e->nodes[k];
         if (!n) continue;
-        addCandidate(l, n->id - 1, e->id - 1, sq(x - n->x) + sq(y - n->y));
+        addCandidate(l, n->id - 1, e->id - 1, sq(x - n->x) + sq(y - n->y) + (inSpace ? sq(z - n->z) : 0.0));
     }
     if (method == 1) keepNearest(l);
     l.status = Located::ok;
@@ -150,26 +145,6 @@ Element* find3DElement(const double p[3]) {
     for (Element* q = me3DMesh.elements.first; q; q = q->next)
         if (elIsPointIn3DElement(p, q)) return q;
     return nullptr;
-}
-
-Located locate3DMesh(double x, double y, double z, int method) {
-    Located l;
-    l.valueCount = me3DMesh.nodes.maxId;
-    l.flagCount = me3DMesh.elements.maxId;
-    const double p[3] = {x, y, z};
-    const Element* e = find3DElement(p);
-    if (!e || !e->materialFlag || !e->nodes) {
-        l.status = Located::noValue;
-        return l;
-    }
-    for (int k = 0; k < e->nodeCount; ++k) {
-        const MeshNode* n = e->nodes[k];
-        if (!n) continue;
-        addCandidate(l, n->id - 1, e->id - 1, sq(x - n->x) + sq(y - n->y) + sq(z - n->z));
-    }
-    if (method == 1) keepNearest(l);
-    l.status = Located::ok;
-    return l;
 }
 
 double distance3D(int nodeId, double x, double y, double z) {
@@ -235,9 +210,16 @@ Located locatePoint(const FeaturePoint* point, const ObservationSettings& s, int
     }
     Located l;
     switch (kind) {
-        case 0: l = locate2DMesh(point->x, point->y, s.interpolateInTime); break;
+        case 0:
+            l = locateInMesh(me2DMesh, obiFind2DMeshElement(point->x, point->y), point->x, point->y, 0.0, false,
+                             s.interpolateInTime);
+            break;
         case 1: l = locate2DGrid(point->x, point->y, point->z, s.interpolateInTime); break;
-        case 2: l = locate3DMesh(point->x, point->y, point->z, s.interpolateInTime); break;
+        case 2: {
+            const double p[3] = {point->x, point->y, point->z};
+            l = locateInMesh(me3DMesh, find3DElement(p), point->x, point->y, point->z, true, s.interpolateInTime);
+            break;
+        }
         case 3:
             l = locate3DGrid(point->x, point->y, point->z, s.interpolateInTime, s.interpolateFlag ? 1 : 0, layerMode,
                              layer);

@@ -10,14 +10,6 @@
 
 namespace {
 
-Element* elementAt(double x, double y) {
-    if (!me2DMesh.elements.first) return nullptr;
-    SubTriangle hit{nullptr, 0};
-    int notFound = 1;
-    meFindElementContainingPoint(&me2DMesh.elements, &hit, x, y, &notFound);
-    return notFound ? nullptr : hit.element;
-}
-
 bool hasEdge(const Element* e, const MeshNode* a, const MeshNode* b) {
     for (int k = 0; k < e->nodeCount; ++k) {
         const MeshNode* p = e->nodes[k];
@@ -54,9 +46,17 @@ Mpoint3 along(Mpoint3 s, Mpoint3 e, double t) { return {s.x + t * (e.x - s.x), s
 
 }  // namespace
 
+Element* obiFind2DMeshElement(double x, double y) {
+    if (!me2DMesh.elements.first) return nullptr;
+    SubTriangle hit{nullptr, 0};
+    int notFound = 1;
+    meFindElementContainingPoint(&me2DMesh.elements, &hit, x, y, &notFound);
+    return notFound ? nullptr : hit.element;
+}
+
 void obiWalkSegmentThroughMesh(Mpoint3 start, Mpoint3 end, std::vector<Mpoint3>& out) {
     start.z = end.z = 0.0;
-    Element* current = elementAt(start.x, start.y);
+    Element* current = obiFind2DMeshElement(start.x, start.y);
     Mpoint3 s = start;
     if (!current) {
         // The entry: the crossing of the segment with the mesh's outer
@@ -109,7 +109,7 @@ void obiWalkSegmentThroughMesh(Mpoint3 start, Mpoint3 end, std::vector<Mpoint3>&
             current = next;
         }
     }
-    if (elementAt(end.x, end.y)) out.push_back(end);
+    if (obiFind2DMeshElement(end.x, end.y)) out.push_back(end);
 }
 
 void obiWalkSegmentThroughGrid(Mpoint3 start, Mpoint3 end, std::vector<Mpoint3>& out) {

@@ -7,6 +7,11 @@
 
 #include "foundation/types.h"
 
+struct Element;
+
+// The element of the 2D mesh holding the world point (x, y); null outside.
+Element* obiFind2DMeshElement(double x, double y);
+
 // The segment's entry into the mesh (or its start inside it), each edge
 // crossing in turn, and its end when that lies in the mesh. The walk takes
 // at most as many steps as the mesh has elements; the element across a
