@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/message_log.h"
 #include "support/scratch.h"
 #include "support/tool_run.h"
 #include "ui/series/observation/observation_plots.h"
@@ -122,6 +123,28 @@ for r in rows[3:]:
             EXPECT_NEAR(got, v, 1e-6) << line;
         }
     }
+}
+
+TEST(PlotExport, ThePathIsWrittenOrTheStopShown) {
+    zuvtest::ScratchDir dir;
+    zuvtest::MessageLog log;
+    // A plot without a coverage loses its curves when it is rebuilt: one
+    // empty line.
+    Plot lone("P", {curve("a", {1}, {2})});
+    ObservationPlot* plots[] = {&lone.plot};
+    const std::string path = dir.file("export.wks");
+    ASSERT_TRUE(obiExportPlotsToPath(path.c_str(), plots, 1));
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    EXPECT_EQ(s.str(), "\n");
+    EXPECT_EQ(lone.plot.curves, nullptr);
+    EXPECT_TRUE(log.empty());
+    const std::string missing = dir.file("no/such/folder/export.wks");
+    EXPECT_FALSE(obiExportPlotsToPath(missing.c_str(), plots, 1));
+    ASSERT_EQ(log.texts().size(), 1u);
+    EXPECT_EQ(log.texts()[0], "Error: Could not open the file for writing. Check permission.");
+    EXPECT_FALSE(std::ifstream(missing).good());
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 #include "ui/series/observation/plot_export.h"
 
+#include <array>
 #include <cstdio>
+#include <string>
 #include <vector>
+
+#include "foundation/messages.h"
+#include "toolkit/controls/controls.h"
 
 #include "ui/series/observation/observation_curves.h"
 #include "ui/series/observation/observation_plots.h"
@@ -47,4 +52,24 @@ void obiExportPlots(std::FILE* file, ObservationPlot* const* plots, int count) {
         obiWritePlotCurves(file, plots[q]);
     }
     std::fclose(file);
+}
+
+bool obiExportPlotsToPath(const char* path, ObservationPlot* const* plots, int count) {
+    std::FILE* file = path ? std::fopen(path, "w") : nullptr;
+    if (!file) {
+        tkBeep();
+        gnMessage(mkStop, "Error: Could not open the file for writing. Check permission.");
+        return false;
+    }
+    obiExportPlots(file, plots, count);
+    return true;
+}
+
+void obiFillOnOffList(int dialog, int control, int count, const char (*names)[255], const unsigned char* flags) {
+    std::vector<std::array<char, 255>> rows(static_cast<std::size_t>(count > 0 ? count : 0));
+    for (int q = 0; q < count; ++q) {
+        const std::string text = std::string(names[q]) + (flags && flags[q] ? " (on)" : " (off)");
+        std::snprintf(rows[static_cast<std::size_t>(q)].data(), 255, "%s", text.c_str());
+    }
+    tkFillListBox(dialog, control, count, reinterpret_cast<const char(*)[255]>(rows.data()));
 }

@@ -11,3 +11,12 @@ struct ObservationPlot;
 void obiWritePlotCurves(std::FILE* file, const ObservationPlot* plot);
 // Each plot rebuilt and written in turn; the file is closed.
 void obiExportPlots(std::FILE* file, ObservationPlot* const* plots, int count);
+// The export of the plot options' "Export WKS": the file at the path
+// created for writing and the plots written; false after the Stop "Error:
+// Could not open the file for writing. Check permission." when it cannot
+// be, nothing written.
+bool obiExportPlotsToPath(const char* path, ObservationPlot* const* plots, int count);
+
+// The list control filled with each name followed by " (on)" or " (off)"
+// by its flag.
+void obiFillOnOffList(int dialog, int control, int count, const char (*names)[255], const unsigned char* flags);
