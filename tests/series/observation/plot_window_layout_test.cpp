@@ -1,0 +1,119 @@
+// The plot window's layout and axis ranges: legends above their plots,
+// equal heights for the plots, no negative height in a window too small;
+// ranges from the curves with their margins and the rules of each kind.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "ui/series/observation/observation_plots.h"
+#include "ui/series/observation/plot_window_layout.h"
+
+namespace plot_window_layout_test {
+namespace {
+
+class PlotWindowLayout : public ::testing::Test {
+protected:
+    void SetUp() override {
+        obResetPlots();
+        obShowObjectLegend = obShowCurveLegend = 0;
+    }
+    void TearDown() override {
+        obDeleteAllPlots();
+        obShowObjectLegend = obShowCurveLegend = 0;
+    }
+    ObservationPlot* plot(int kind) {
+        auto* p = static_cast<ObservationPlot*>(std::calloc(1, sizeof(ObservationPlot)));
+        obiInitPlot(p, obPlotCount + 1);
+        p->kind = kind;
+        p->displayed = 1;
+        ObservationPlot** link = &obPlotList;
+        while (*link) link = &(*link)->next;
+        *link = p;
+        ++obPlotCount;
+        return p;
+    }
+    static void addCurve(ObservationPlot* p, double xMin, double xMax, double yMin, double yMax) {
+        auto* c = static_cast<ObsPlotCurve*>(std::malloc(sizeof(ObsPlotCurve)));
+        obInitPlotCurve(c);
+        c->xMin = xMin, c->xMax = xMax, c->yMin = yMin, c->yMax = yMax;
+        c->next = p->curves;
+        p->curves = c;
+    }
+};
+
+TEST_F(PlotWindowLayout, PlotsShareTheHeightLeftByTheLegends) {
+    ObservationPlot* a = plot(opkComputedVsObserved);
+    ObservationPlot* b = plot(opkErrorVsSimulation);
+    b->errorLegend = 1;
+    plot(opkTimeSeries)->displayed = 0;
+    EXPECT_EQ(obiLayoutPlots(400, 420, 7, 0, 1), 2);
+    const int h = (420 - 20) / 2;
+    EXPECT_EQ(a->frame.top, 0);
+    EXPECT_EQ(a->frame.bottom, h);
+    EXPECT_EQ(b->frame.top, h + 20) << "its legend strip lies above it";
+    EXPECT_EQ(b->frame.bottom, 2 * h + 20);
+    EXPECT_EQ(a->frame.right, 400);
+
+    // The object legend on top: 5 names of 10 characters of 7 pixels in
+    // columns of (10 + 2) 7 + 20 = 104 pixels: 3 columns, 2 rows.
+    obShowObjectLegend = 1;
+    obiLayoutPlots(400, 420, 7, 5, 10);
+    EXPECT_EQ(obLegendColumns, 3);
+    EXPECT_EQ(a->frame.top, 40);
+
+    // Too small for its legends: no height, never a negative one.
+    obiLayoutPlots(400, 30, 7, 5, 10);
+    EXPECT_EQ(a->frame.bottom, a->frame.top);
+    EXPECT_GE(b->frame.bottom, b->frame.top);
+
+    for (ObservationPlot* p = obPlotList; p; p = p->next) p->displayed = 0;
+    EXPECT_EQ(obiLayoutPlots(400, 420, 7, 0, 1), 0);
+}
+
+TEST_F(PlotWindowLayout, RangesFollowEachKindsRules) {
+    struct Case {
+        int kind;
+        double xMin, xMax, yMin, yMax;        // the curve's ranges
+        double axMin, axMax, ayMin, ayMax;   // each axis before its margins
+        bool margins;
+    };
+    const Case cases[] = {
+        {opkComputedVsObserved, 5, 5, 5, 5, 4, 6, 4, 6, true},       // one point 5/5
+        {opkComputedVsObserved, 1, 3, 2, 8, 1, 3, 2, 8, true},       // then one range on both axes
+        {opkResidualVsObserved, 1, 3, 2, 8, 1, 3, 2, 8, true},       // positive residuals: from 0
+        {opkErrorVsSimulation, 1, 3, -2, -1, 0, 4, -2, 0, false},    // three data sets: x 0..4
+        {opkTimeSeries, 1e37, -1e37, 1e37, -1e37, -10, 10, -10, 10, true},  // no data
+    };
+    for (const Case& c : cases) {
+        obDeleteAllPlots();
+        ObservationPlot* p = plot(c.kind);
+        addCurve(p, c.xMin, c.xMax, c.yMin, c.yMax);
+        obAutoScalePlots();
+        auto margin = [&](double lo, double hi, double* mlo, double* mhi) {
+            *mlo = lo, *mhi = hi;
+            if (!c.margins) return;
+            *mlo = lo - 0.05 * (hi - lo);
+            *mhi = hi + 0.05 * (hi - *mlo);
+        };
+        double xl, xh, yl, yh;
+        margin(c.axMin, c.axMax, &xl, &xh);
+        margin(c.ayMin, c.ayMax, &yl, &yh);
+        if (c.kind == opkErrorVsSimulation) xl = c.axMin, xh = c.axMax;
+        if (c.kind == opkComputedVsObserved) {
+            double lo = std::min(xl, yl), hi = std::max(xh, yh);
+            xl = yl = lo, xh = yh = hi;
+        }
+        EXPECT_DOUBLE_EQ(p->frame.xAxisMin, xl) << c.kind;
+        EXPECT_DOUBLE_EQ(p->frame.xAxisMax, xh) << c.kind;
+        EXPECT_DOUBLE_EQ(p->frame.yAxisMin, c.kind == opkResidualVsObserved ? 0.0 : yl) << c.kind;
+        EXPECT_DOUBLE_EQ(p->frame.yAxisMax, yh) << c.kind;
+        if (c.kind == opkErrorVsSimulation) {
+            EXPECT_EQ(p->frame.xScaleMode, 0);
+            EXPECT_EQ(p->frame.xTickInterval, 1.0);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace plot_window_layout_test
