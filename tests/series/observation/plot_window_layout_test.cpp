@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "../../render/geometry/canvas_recorder.h"
+#include "ui/series/observation/observation_curves.h"
 #include "ui/series/observation/observation_plots.h"
+#include "ui/series/plot/plot.h"
 #include "ui/series/observation/plot_window_layout.h"
 
 namespace plot_window_layout_test {
@@ -113,6 +119,56 @@ TEST_F(PlotWindowLayout, RangesFollowEachKindsRules) {
             EXPECT_EQ(p->frame.xTickInterval, 1.0);
         }
     }
+}
+
+TEST_F(PlotWindowLayout, TheSummaryTextAndTheTargetBands) {
+    CanvasRecorder rec(600, 400);
+    rec.recordSymbols();
+    ObservationPlot* summary = plot(opkErrorSummary);
+    summary->frame.left = 0, summary->frame.right = 600, summary->frame.top = 0, summary->frame.bottom = 400;
+    obDrawErrorSummary(summary);
+    auto has = [&](const std::string& t) { return std::find(rec.texts.begin(), rec.texts.end(), t) != rec.texts.end(); };
+    EXPECT_TRUE(has("Data set name:  "));
+    EXPECT_TRUE(has("none")) << "no coverage: no data set";
+    EXPECT_TRUE(has(" ")) << "no summary curve";
+    addCurve(summary, 0, 0, 0, 0);
+    ObsPlotCurve* c = summary->curves;
+    c->count = 3;
+    c->x = static_cast<double*>(std::malloc(3 * sizeof(double)));
+    c->x[0] = -0.125, c->x[1] = kObNoStatistic, c->x[2] = 2.0;
+    rec.texts.clear();
+    obDrawErrorSummary(summary);
+    EXPECT_TRUE(has("-0.12") || has("-0.13"));
+    EXPECT_TRUE(has("???"));
+    EXPECT_TRUE(has("2.00"));
+
+    // A band: one filled polygon through the transformed points.
+    ObservationPlot* series = plot(opkTimeSeries);
+    PlotFrame& f = series->frame;
+    f.left = 0, f.right = 600, f.top = 0, f.bottom = 400;
+    f.xScaleMode = f.yScaleMode = 0;
+    f.xAxisMin = 0, f.xAxisMax = 10, f.yAxisMin = 0, f.yAxisMax = 10;
+    int l, r, t, b;
+    ASSERT_EQ(plDrawPlotAxes(&f, 0, &l, &r, &t, &b), 1);
+    addCurve(series, 0, 0, 0, 0);
+    ObsPlotCurve* band = series->curves;
+    std::snprintf(band->name, sizeof band->name, "target");
+    band->count = 4;
+    band->x = static_cast<double*>(std::malloc(4 * sizeof(double)));
+    band->y = static_cast<double*>(std::malloc(4 * sizeof(double)));
+    const double bx[4] = {1, 5, 5, 1}, by[4] = {3, 4, 2, 1};
+    for (int k = 0; k < 4; ++k) band->x[k] = bx[k], band->y[k] = by[k];
+    rec.calls.clear();
+    obDrawTargetBands(series);
+    const auto polygons = rec.only("polygon");
+    ASSERT_EQ(polygons.size(), 1u);
+    for (int k = 0; k < 4; ++k) {
+        int px, py;
+        plWorldToPlot(&px, &py, bx[k], by[k]);
+        EXPECT_EQ(polygons[0].points[k].x, px);
+        EXPECT_EQ(polygons[0].points[k].y, py);
+    }
+    EXPECT_EQ(rec.only("color").back().n, 14);
 }
 
 }  // namespace

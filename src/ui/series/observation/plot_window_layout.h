@@ -21,3 +21,12 @@ int obLayoutPlots();
 // simulations' numbers along x for error against simulation, and zero
 // inside the range of residuals and errors.
 void obAutoScalePlots();
+
+struct ObservationPlot;
+// The calibration target bands of a time series plot filled (palette 14,
+// 0 over a background of 14) with the transform of its last layout.
+void obDrawTargetBands(const ObservationPlot* plot);
+// The text of an error summary plot: its titles, a box and the data set,
+// the observed parameter and the three statistics ("%1.2f", "???" for a
+// statistic without samples).
+void obDrawErrorSummary(const ObservationPlot* plot);
