@@ -171,5 +171,47 @@ TEST_F(PlotWindowLayout, TheSummaryTextAndTheTargetBands) {
     EXPECT_EQ(rec.only("color").back().n, 14);
 }
 
+TEST_F(PlotWindowLayout, StatisticCurvesTakeTheirStylesAndSkipMissingOnes) {
+    CanvasRecorder rec(600, 400);
+    rec.recordSymbols();
+    ObservationPlot* errors = plot(opkErrorVsTimeStep);
+    PlotFrame& f = errors->frame;
+    f.left = 0, f.right = 600, f.top = 0, f.bottom = 400;
+    f.xScaleMode = f.yScaleMode = 0;
+    f.xAxisMin = 0, f.xAxisMax = 10, f.yAxisMin = -5, f.yAxisMax = 5;
+    int l, r, t, b;
+    ASSERT_EQ(plDrawPlotAxes(&f, 0, &l, &r, &t, &b), 1);
+    struct Case {
+        const char* name;
+        double first;
+        const DisplayStyle* line;
+        const DisplayStyle* symbol;
+    };
+    const Case cases[] = {{"mean error", 1.0, &obMeanErrorLine, &obMeanErrorSymbol},
+                          {"root mean squared", 2.0, &obRootMeanSquaredErrorLine, &obRootMeanSquaredErrorSymbol},
+                          {"mean absolute error", kObNoStatistic, nullptr, nullptr}};
+    for (const Case& k : cases) {
+        obFreePlotCurves(errors);
+        addCurve(errors, 0, 0, 0, 0);
+        ObsPlotCurve* c = errors->curves;
+        std::snprintf(c->name, sizeof c->name, "%s", k.name);
+        c->count = 2;
+        c->x = static_cast<double*>(std::malloc(2 * sizeof(double)));
+        c->y = static_cast<double*>(std::malloc(2 * sizeof(double)));
+        c->x[0] = 2, c->x[1] = 4, c->y[0] = k.first, c->y[1] = 1;
+        rec.calls.clear();
+        obDrawPlotCurves(errors);
+        if (!k.line) {
+            EXPECT_EQ(rec.count("line"), 0) << k.name;
+            continue;
+        }
+        ASSERT_GE(rec.count("color"), 2) << k.name;
+        EXPECT_EQ(rec.only("color")[0].n, k.line->color) << k.name;
+        EXPECT_EQ(rec.only("color").back().n, k.symbol->color) << k.name;
+        EXPECT_EQ(c->symbol, k.symbol->u.symbol.shape) << k.name;
+        EXPECT_EQ(rec.count("line"), 1) << k.name;
+    }
+}
+
 }  // namespace
 }  // namespace plot_window_layout_test

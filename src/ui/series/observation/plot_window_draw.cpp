@@ -103,3 +103,41 @@ void obDrawErrorSummary(const ObservationPlot* plot) {
         rdDrawStyledText(rows[5 - k][1].c_str(), x1, yk, &small, 0);
     }
 }
+
+void obDrawPlotCurves(ObservationPlot* plot) {
+    for (ObsPlotCurve* c = plot->curves; c; c = c->next) {
+        switch (plot->kind) {
+            case opkComputedVsObserved:
+            case opkResidualVsObserved:
+                if (c->colours) plDrawPlotColoredSymbols(c->x, c->y, c->count, c->colours, plot->symbol, plot->symbolSize);
+                break;
+            case opkErrorVsSimulation:
+            case opkErrorVsTimeStep: {
+                if (c->count < 1 || c->y[0] == kObNoStatistic) break;
+                const bool me = std::strcmp(c->name, "mean error") == 0;
+                const bool mae = std::strcmp(c->name, "mean absolute error") == 0;
+                const DisplayStyle& line = me ? obMeanErrorLine : mae ? obMeanAbsoluteErrorLine : obRootMeanSquaredErrorLine;
+                const DisplayStyle& symbol =
+                    me ? obMeanErrorSymbol : mae ? obMeanAbsoluteErrorSymbol : obRootMeanSquaredErrorSymbol;
+                c->lineWidth = line.u.line.width;
+                c->lineStyle = line.u.line.style;
+                c->symbol = symbol.u.symbol.shape;
+                c->symbolSize = symbol.u.symbol.size;
+                // The line in its own style's colour, the points in the
+                // symbol style's.
+                plDrawPlotCurve(c->x, c->y, c->count, line.color, c->lineStyle, c->lineWidth);
+                c->colour = symbol.color;
+                plDrawPlotSymbols(c->x, c->y, c->count, c->colour, c->symbol, c->symbolSize);
+                break;
+            }
+            case opkErrorSummary: obDrawErrorSummary(plot); break;
+            case opkTimeSeries:
+            case opkProfile:
+                if (std::strcmp(c->name, "target") == 0) break;
+                plDrawPlotCurve(c->x, c->y, c->count, c->colour, c->lineStyle, c->lineWidth);
+                if (plot->symbolsShown) plDrawPlotSymbols(c->x, c->y, c->count, c->colour, c->symbol, plot->symbolSize);
+                break;
+            default: break;
+        }
+    }
+}

@@ -30,3 +30,8 @@ void obDrawTargetBands(const ObservationPlot* plot);
 // the observed parameter and the three statistics ("%1.2f", "???" for a
 // statistic without samples).
 void obDrawErrorSummary(const ObservationPlot* plot);
+// The plot's curves by its kind, after its frame was laid out: coloured
+// symbols of points, statistic lines and symbols in the statistics' styles
+// (none for a statistic without samples), the summary text, or lines and
+// symbols of series and profiles (bands are filled apart).
+void obDrawPlotCurves(ObservationPlot* plot);
