@@ -12,6 +12,7 @@
 
 #include "../../datasets/scratch.h"
 #include "../../map/coverage/map_fixture.h"
+#include "mesh_cleanup.h"
 #include "../../render/geometry/canvas_recorder.h"
 #include "data/map/attributes/feature_attributes.h"
 #include "data/mesh/mesh.h"
@@ -61,10 +62,7 @@ protected:
     void TearDown() override {
         obDisplayOptions = savedOptions_;
         obDeleteAllPlots();
-        noClearNodeElementLinks(&me2DMesh.nodes);
-        elFreeElementList(&me2DMesh.elements);
-        noFreeNodeList(&me2DMesh.nodes);
-        meClear2DMesh();
+        obtest::free2DMesh();
         MapTest::TearDown();
     }
     ObservationSettings& settings() { return *cov()->observationSettings; }

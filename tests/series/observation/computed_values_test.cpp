@@ -16,6 +16,7 @@
 #include "../../datasets/scratch.h"
 #include "../../grid/grid_fixture.h"
 #include "../../map/coverage/map_fixture.h"
+#include "mesh_cleanup.h"
 #include "data/datasets/dataset.h"
 #include "data/grid/grid.h"
 #include "data/map/attributes/feature_attributes.h"
@@ -120,10 +121,7 @@ protected:
         probe_.kind = 'p';
     }
     void TearDown() override {
-        noClearNodeElementLinks(&me2DMesh.nodes);
-        elFreeElementList(&me2DMesh.elements);
-        noFreeNodeList(&me2DMesh.nodes);
-        meClear2DMesh();
+        obtest::free2DMesh();
         MapTest::TearDown();
     }
     ObservationSettings& settings() { return *cov()->observationSettings; }

@@ -14,6 +14,7 @@
 #include "../../datasets/scratch.h"
 #include "../../grid/grid_fixture.h"
 #include "../../map/coverage/map_fixture.h"
+#include "mesh_cleanup.h"
 #include "../../render/geometry/canvas_recorder.h"
 #include "data/grid/grid.h"
 #include "data/map/attributes/feature_attributes.h"
@@ -72,10 +73,7 @@ protected:
     }
     void TearDown() override {
         obDeleteAllPlots();
-        noClearNodeElementLinks(&me2DMesh.nodes);
-        elFreeElementList(&me2DMesh.elements);
-        noFreeNodeList(&me2DMesh.nodes);
-        meClear2DMesh();
+        obtest::free2DMesh();
         MapTest::TearDown();
     }
     FeatureArc* polyline(const std::vector<std::pair<double, double>>& p) {

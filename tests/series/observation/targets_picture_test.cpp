@@ -8,6 +8,7 @@
 
 #include "../../datasets/scratch.h"
 #include "../../render/scene_window.h"
+#include "mesh_cleanup.h"
 #include "data/common/module_codes.h"
 #include "data/map/attributes/feature_attributes.h"
 #include "data/map/coverage/coverage.h"
@@ -118,10 +119,7 @@ TEST(TargetsPicture, TargetsOfEachColourAndAnArcWithItsSideArrows) {
         me2DMesh.nodes.scalarDataSets.active = nullptr;
         feFreeAllCoverages();
         feFreeFeatureData();
-        noClearNodeElementLinks(&me2DMesh.nodes);
-        elFreeElementList(&me2DMesh.elements);
-        noFreeNodeList(&me2DMesh.nodes);
-        meClear2DMesh();
+        obtest::free2DMesh();
     });
 }
 
