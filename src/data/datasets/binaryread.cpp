@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -611,4 +613,138 @@ float fnGetScalarDatumFromBinaryFile(const char* path, std::int64_t fileOffset, 
     }
     *active = flag;
     return value;
+}
+
+namespace {
+
+// The items at the sorted 0-based positions (each `width` bytes from
+// `at`), read in runs: positions close together come in one read.
+bool daiReadItems(int fd, std::int64_t at, int width, const int* position, int n, std::vector<unsigned char>& buffer,
+                  const std::function<void(int, const unsigned char*)>& take) {
+    constexpr int kGap = 64;  // items read across rather than a read of their own
+    for (int q = 0; q < n;) {
+        int last = q;
+        while (last + 1 < n && position[last + 1] - position[last] <= kGap) ++last;
+        const std::int64_t span = static_cast<std::int64_t>(position[last] - position[q] + 1) * width;
+        buffer.resize(static_cast<std::size_t>(span));
+        if (::pread(fd, buffer.data(), static_cast<std::size_t>(span), at + static_cast<std::int64_t>(position[q]) * width) !=
+            span)
+            return false;
+        for (int r = q; r <= last; ++r)
+            take(r, buffer.data() + static_cast<std::size_t>(position[r] - position[q]) * width);
+        q = last + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+struct FnScalarGatherer::File {
+    int fd = -1;
+    bool quick = false;  // our byte order, no records: items read in place
+    std::uint32_t version = 0;
+    std::int64_t f = 0, g = 0, items = 0;
+    bool headerFlags = false;
+    ~File() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+FnScalarGatherer::FnScalarGatherer() = default;
+FnScalarGatherer::~FnScalarGatherer() = default;
+
+FnScalarGatherer::File* FnScalarGatherer::open(const std::string& path) {
+    auto found = files_.find(path);
+    if (found != files_.end()) return found->second.get();
+    auto file = std::make_unique<File>();
+    file->fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file->fd < 0) return nullptr;
+    unsigned char head[28];
+    if (std::endian::native == std::endian::little &&
+        ::pread(file->fd, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head)) {
+        file->version = static_cast<std::uint32_t>(daiLittle(head, 4));
+        if (file->version == 3000) {
+            file->f = static_cast<std::int32_t>(daiLittle(head + 16, 4));
+            file->g = static_cast<std::int32_t>(daiLittle(head + 24, 4));
+            file->items = -1;
+            file->quick = true;
+        } else if (file->version == 1000) {
+            file->items = static_cast<std::int32_t>(daiLittle(head + 4, 4));
+            file->headerFlags = (head[8] & 0xFF) != 0;
+            file->f = static_cast<std::int32_t>(daiLittle(head + 12, 4));
+            file->g = static_cast<std::int32_t>(daiLittle(head + 16, 4));
+            file->quick = true;
+        }
+        if ((file->f != 4 && file->f != 8) || (file->g != 1 && file->g != 2 && file->g != 4)) file->quick = false;
+    }
+    File* kept = file.get();
+    // A rebuild reads a handful of data set files: they stay open while
+    // the gatherer lives.
+    if (files_.size() >= 16) files_.clear();
+    files_.emplace(path, std::move(file));
+    return kept;
+}
+
+bool FnScalarGatherer::gather(const char* path, std::int64_t fileOffset, int valueCount, int flagCount,
+                              const int* valueIndex, int n, const int* flagIndex, int nf, float* values,
+                              std::uint8_t* flags, bool* hasFlags) {
+    *hasFlags = false;
+    if (!path || fileOffset <= 0 || n < 0 || nf < 0) return false;
+    for (int q = 0; q < n; ++q)
+        if (valueIndex[q] < 0 || valueIndex[q] >= valueCount || (q > 0 && valueIndex[q] < valueIndex[q - 1]))
+            return false;
+    for (int q = 1; q < nf; ++q)
+        if (flagIndex[q] < flagIndex[q - 1]) return false;
+    File* file = open(path);
+    if (!file) return false;
+    if (file->quick) {
+        // A file written for another object holds fewer items: none is read
+        // past its end.
+        if (file->items >= 0)
+            for (int q = 0; q < n; ++q)
+                if (valueIndex[q] >= file->items) return false;
+        std::int64_t base = fileOffset;
+        if (file->version == 3000) {
+            unsigned char status[4];
+            if (::pread(file->fd, status, static_cast<std::size_t>(file->g), fileOffset) != file->g) return false;
+            *hasFlags = status[0] != 0;
+            base += file->g;
+        } else {
+            *hasFlags = file->headerFlags;
+        }
+        if (*hasFlags) {
+            for (int q = 0; q < nf; ++q)
+                if (flagIndex[q] < 0 || flagIndex[q] >= flagCount) return false;
+            if (!daiReadItems(file->fd, base + file->f, static_cast<int>(file->g), flagIndex, nf, buffer_,
+                              [&](int q, const unsigned char* b) { flags[q] = b[0]; }))
+                return false;
+        }
+        const std::int64_t valuesAt = base + file->f + (*hasFlags ? static_cast<std::int64_t>(flagCount) * file->g : 0);
+        const int f = static_cast<int>(file->f);
+        return daiReadItems(file->fd, valuesAt, f, valueIndex, n, buffer_,
+                            [&](int q, const unsigned char* b) { values[q] = daiLittleReal(b, f); });
+    }
+    std::vector<float> all;
+    std::vector<std::uint8_t> allFlags;
+    if (!fnGetScalarDataFromBinaryFile(path, fileOffset, valueCount, flagCount, all, allFlags)) return false;
+    for (int q = 0; q < n; ++q) {
+        if (static_cast<std::size_t>(valueIndex[q]) >= all.size()) return false;
+        values[q] = all[static_cast<std::size_t>(valueIndex[q])];
+    }
+    *hasFlags = !allFlags.empty();
+    if (*hasFlags) {
+        for (int q = 0; q < nf; ++q) {
+            if (flagIndex[q] < 0 || static_cast<std::size_t>(flagIndex[q]) >= allFlags.size()) return false;
+            flags[q] = allFlags[static_cast<std::size_t>(flagIndex[q])];
+        }
+    }
+    return true;
+}
+
+bool fnGatherScalarData(const char* path, std::int64_t fileOffset, int valueCount, int flagCount,
+                        const int* valueIndex, int n, const int* flagIndex, int nf, float* values,
+                        std::uint8_t* flags, bool* hasFlags) {
+    FnScalarGatherer gatherer;
+    return gatherer.gather(path, fileOffset, valueCount, flagCount, valueIndex, n, flagIndex, nf, values, flags,
+                           hasFlags);
 }

@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <functional>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct KrigingData;
@@ -195,6 +197,35 @@ bool fnGetVectorDataFromBinaryFile(const char* path, std::int64_t fileOffset, in
 // message that tells what failed.
 float fnGetScalarDatumFromBinaryFile(const char* path, std::int64_t fileOffset, int index, std::uint8_t* active,
                                      int valueCount);
+
+// Only some items of the step at fileOffset: the values at the sorted
+// 0-based valueIndex (n of them) and, when the step carries flags, the
+// flags at the sorted 0-based flagIndex (nf of them; flagCount flags
+// precede the values). *hasFlags tells whether it did. Reads just those
+// items (nearby ones in one read) where the file is in this machine's byte
+// order without records, else the whole step (through
+// fnGetScalarDataFromBinaryFile, which tells what failed). False when the
+// file cannot be read or an item lies beyond what it holds; the quick path
+// tells nothing, the caller does. A gatherer keeps the files it read open
+// until it goes, for callers that read many steps in turn.
+class FnScalarGatherer {
+public:
+    FnScalarGatherer();
+    ~FnScalarGatherer();
+    FnScalarGatherer(const FnScalarGatherer&) = delete;
+    FnScalarGatherer& operator=(const FnScalarGatherer&) = delete;
+    bool gather(const char* path, std::int64_t fileOffset, int valueCount, int flagCount, const int* valueIndex, int n,
+                const int* flagIndex, int nf, float* values, std::uint8_t* flags, bool* hasFlags);
+
+private:
+    struct File;
+    File* open(const std::string& path);
+    std::unordered_map<std::string, std::unique_ptr<File>> files_;
+    std::vector<unsigned char> buffer_;
+};
+bool fnGatherScalarData(const char* path, std::int64_t fileOffset, int valueCount, int flagCount,
+                        const int* valueIndex, int n, const int* flagIndex, int nf, float* values,
+                        std::uint8_t* flags, bool* hasFlags);
 
 // ---- Copies and one-step data sets ---------------------------------------------------
 

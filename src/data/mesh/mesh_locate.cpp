@@ -289,6 +289,9 @@ void meFindElementContainingPoint(const ElementList* list, SubTriangle* subTrian
     meWalkToPoint(list, &walk, x, y, &outside);
     if (!outside) {
         *subTriangle = walk;
+        // The next search starts here: points asked for in turn tend to lie
+        // near each other, and a walk from afar may run out of steps.
+        meLastHitSubTriangle = walk;
         *notFound = 0;
         return;
     }

@@ -235,4 +235,35 @@ TEST_F(ObservationDialogs, DisplayOptionsListTheTypesTheDataSetCanCompare) {
 }
 
 }  // namespace
+TEST_F(ObservationDialogs, APlotsCoverageIsChosenFromTheObservationCoverages) {
+    Coverage* first = cov();
+    Coverage* plain = nullptr;
+    feNewFeatureCoverage(&plain);
+    Coverage* second = nullptr;
+    feNewFeatureCoverage(&second);
+    second->type = ctObserve;
+    second->observationSettings = utNew<ObservationSettings>();
+    std::snprintf(first->name, sizeof first->name, "%s", "wells");
+    std::snprintf(second->name, sizeof second->name, "%s", "gages");
+    std::vector<std::string> rows;
+    std::string title;
+    Coverage* chosen = nullptr;
+    // The given coverage comes picked; another row and OK chooses that.
+    EXPECT_TRUE(run([&] { chosen = obSelectPlotCoverage(second); return true; },
+                    {whenShown(30, [&] {
+                         rows = zuvtest::listRows(30, 3);
+                         pick(30, 3, 1);
+                         clickItem(30, 1);
+                     })}));
+    EXPECT_EQ(rows, (std::vector<std::string>{"gages", "wells"})) << "in the coverage list's order";
+    EXPECT_EQ(chosen, first);
+    EXPECT_TRUE(run([&] { chosen = obSelectPlotCoverage(second); return true; },
+                    {whenShown(30, [] { clickItem(30, 1); })}));
+    EXPECT_EQ(chosen, second) << "OK keeps the given one";
+    EXPECT_TRUE(run([&] { chosen = obSelectPlotCoverage(first); return true; },
+                    {whenShown(30, [] { clickItem(30, 2); })}));
+    EXPECT_EQ(chosen, nullptr) << "Cancel";
+    currentCoverage = first;
+}
+
 }  // namespace observation_dialogs_test

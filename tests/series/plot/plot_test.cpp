@@ -248,6 +248,41 @@ TEST(PlotDraw, CurvesBreakAtMissingValuesAndAreClipped) {
     EXPECT_EQ(r.count("line"), 1);
 }
 
+TEST(PlotDraw, ObservationReferenceLines) {
+    CanvasRecorder r;
+    PlotFrame f = frameOver(100, 100, 500, 400);
+    f.fixedArea = 1;
+    f.xScaleMode = f.yScaleMode = 0;
+    f.xAxisMin = 0, f.xAxisMax = 10, f.yAxisMin = 2, f.yAxisMax = 12;
+    int l, rr, t, b;
+    ASSERT_EQ(plDrawPlotAxes(&f, 0, &l, &rr, &t, &b), 1);
+    struct Case {
+        int kind;
+        double x0, y0, x1, y1;  // in values; no line when x0 > x1
+    };
+    const Case cases[] = {{0, 2, 2, 10, 10}, {1, 0, 0, 10, 0}, {3, 0, 0, 10, 0}, {4, 1, 0, 0, 0}, {6, 1, 0, 0, 0}};
+    for (const Case& c : cases) {
+        r.calls.clear();
+        plDrawObservationReferenceLine(c.kind, f);
+        const auto moves = r.only("move"), lines = r.only("line");
+        if (c.x0 > c.x1) {
+            EXPECT_TRUE(lines.empty()) << c.kind;
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u) << c.kind;
+        EXPECT_DOUBLE_EQ(moves[0].a, plXToPixel(c.x0)) << c.kind;
+        EXPECT_DOUBLE_EQ(moves[0].b, plYToPixel(c.y0)) << c.kind;
+        EXPECT_DOUBLE_EQ(lines[0].a, plXToPixel(c.x1)) << c.kind;
+        EXPECT_DOUBLE_EQ(lines[0].b, plYToPixel(c.y1)) << c.kind;
+        EXPECT_EQ(r.only("color").at(0).n, 1);
+    }
+    // Ranges that share nothing: no 1:1 line.
+    f.yAxisMin = 20, f.yAxisMax = 30;
+    r.calls.clear();
+    plDrawObservationReferenceLine(0, f);
+    EXPECT_EQ(r.count("line"), 0);
+}
+
 TEST(PlotDraw, SymbolsOnlyStrictlyInsideTheArea) {
     CanvasRecorder r;
     layOutFixed(0, 10, 0, 10);

@@ -14,6 +14,10 @@
 // beside an observation point belongs to the observation series.
 struct DpFeatureHooks {
     void (*obDrawCalibrationTarget)(const FeaturePoint* point) = nullptr;
+    // Around the points of the current coverage: what the targets share
+    // (computed values, the coverage's mean width) is kept between them.
+    void (*obBeginTargetDrawing)() = nullptr;
+    void (*obEndTargetDrawing)() = nullptr;
 };
 extern DpFeatureHooks dpFeatureHooks;
 

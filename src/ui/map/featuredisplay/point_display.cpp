@@ -86,7 +86,11 @@ void dpDisplayFeaturePoints(BYTE* cancel) {
         if (f.displayNode && !stop) drawPoints(c->nodes, 1, &stop);
     }
     if (current && !stop) {
-        if (f.displayPoint || obDisplayOptions.pointSymbols.display) drawPoints(current->points, 0, &stop);
+        if (f.displayPoint || obDisplayOptions.pointSymbols.display) {
+            if (dpFeatureHooks.obBeginTargetDrawing) dpFeatureHooks.obBeginTargetDrawing();
+            drawPoints(current->points, 0, &stop);
+            if (dpFeatureHooks.obEndTargetDrawing) dpFeatureHooks.obEndTargetDrawing();
+        }
         if (f.displayNode && !stop) drawPoints(current->nodes, 0, &stop);
     }
     drFlush();

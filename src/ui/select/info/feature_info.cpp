@@ -11,6 +11,8 @@
 #include "data/mesh/mesh.h"
 #include "ui/select/feature_selection.h"
 #include "data/series/xy/xy_series.h"
+#include "data/series/observation/observation_upkeep.h"
+#include "work/series/observation/computed_values.h"
 
 namespace {
 
@@ -47,23 +49,30 @@ void appendDrain(std::string* text, const DrainAtts& d) {
     append(text, "; DRAINCOND: %1.5g; DRAINELEV: %1.5g", d.conductance, d.elevation);
 }
 
-// The time the observed values of a transient set are read at: the active
-// step of the data set the coverage's observations are compared against.
-double observationTime(const ObservationSettings& settings) {
-    const DataSetList* lists[4] = {&me2DMesh.nodes.scalarDataSets, &gd2DGrid.scalarDataSets,
-                                   &me3DMesh.nodes.scalarDataSets, &gd3DGrid.scalarDataSets};
-    const int kind = settings.objectKind;
-    if (kind < 0 || kind > 3) return 0.0;
-    const DataSet* active = lists[kind]->active;
-    return active && active->activeTimeStep ? active->activeTimeStep->time : 0.0;
-}
-
+// The observation point's name, the compared data set's value at it, the
+// observed value of the current type and how far they lie apart.
 void appendObservation(std::string* text, const FeaturePoint* point, const ObservationAtts& obs) {
     append(text, "; Name = %s", obs.name);
-    const Coverage* c = point->coverage ? point->coverage : currentCoverage;
-    const ObservationSettings* settings = c ? c->observationSettings : nullptr;
-    // Computed data sets of observation coverages are not kept by this
-    // program, so no computed value is compared.
+    Coverage* c = point->coverage ? point->coverage : currentCoverage;
+    ObservationSettings* settings = c ? c->observationSettings : nullptr;
+    if (settings) obSyncCurrentDataSet(c);
+    const DataSet* computedSet = settings ? settings->dataSet : nullptr;
+    double computed = 0.0;
+    bool computedFound = false;
+    if (computedSet) {
+        // The point is evaluated as a point of its coverage.
+        FeaturePoint probe = *point;
+        probe.coverage = c;
+        BYTE error = 0;
+        const double v = obComputedValue(&probe, &error);
+        if (!error && v != kObNoValue) {
+            computed = v;
+            computedFound = true;
+            append(text, "; COMPUTED SET: Name = %s, Value = %1.5g", computedSet->name.c_str(), v);
+        }
+    }
+    const ObservationMeasurement* observedMeasurement = nullptr;
+    double observed = 0.0;
     if (settings && settings->typeCount > 0 && settings->typeNames) {
         const int index = settings->activeType;
         const bool inRange = index >= 0 && index < settings->typeCount;
@@ -73,13 +82,21 @@ void appendObservation(std::string* text, const FeaturePoint* point, const Obser
         if (!m || !m->observed) {
             append(text, "; OBSERVED SET: Name = %s, Value = not observed", name);
         } else {
-            const bool transient = settings->typeFlags && settings->typeFlags[index] == 1;
-            const double observed =
-                transient && m->series ? xyGetValueAtTime(m->series, observationTime(*settings)) : m->value;
+            const bool transient = settings->typeFlags && settings->typeFlags[index] != 0;
+            observed = transient && m->series ? obObservedValueAtTimeStep(c, m->series) : m->value;
+            observedMeasurement = m;
             append(text, "; OBSERVED SET: Name = %s, Value = %1.5g", name, observed);
         }
     }
-    append(text, "; COMPUTED SET: None defined");
+    if (!computedSet) {
+        append(text, "; COMPUTED SET: None defined");
+    } else if (observedMeasurement && computedFound) {
+        // Outside the object there is no computed value to take a residual of.
+        const double h =
+            observedMeasurement->intervalKind == 0 ? observedMeasurement->interval : observedMeasurement->standardDeviation;
+        append(text, "; Residual = %1.5g; Min. target = %1.5g; Max target = %1.5g", computed - observed, observed - h,
+               observed + h);
+    }
 }
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "toolkit/services/status.h"
 #include "data/common/module_codes.h"
 #include "ui/common/module_state.h"
+#include "ui/series/observation/observation_curves.h"
 
 DisplayStyle seMarkerStyle;
 void (*seMarkerRecorder)(const Mpoint2* points, int count) = nullptr;
@@ -533,6 +534,8 @@ void seDrawFeatureArcMarker(const FeatureArc* arc) {
     dpApplyDisplayStyle(&wide);
     drSetDrawMode(1);
     dpDisplayFeatureArc(arc);
+    // An observation arc shows which way its profile runs.
+    if (arc->atts.observation) obDrawArcSideArrows(arc);
     drSetDrawMode(0);
     drFlush();
 }

@@ -5,6 +5,8 @@
 #include "data/series/observation/observation_upkeep.h"
 #include "ui/common/settings_hooks.h"
 #include "ui/files/new_project.h"
+#include "ui/map/featuredisplay/feature_display.h"
+#include "ui/series/observation/observation_curves.h"
 #include "ui/series/observation/observation_import.h"
 #include "ui/series/observation/observation_plots.h"
 
@@ -16,5 +18,8 @@ void obConnectObservations() {
     fnHooks.obForgetDataSet = obForgetDataSet;
     fnHooks.obUpdateObservationDataSetLinks = obRefreshDataSetSelections;
     daFileHooks.obImportGageFile = obImportGageFile;
+    dpFeatureHooks.obDrawCalibrationTarget = obDrawCalibrationTarget;
+    dpFeatureHooks.obBeginTargetDrawing = obBeginTargetDrawing;
+    dpFeatureHooks.obEndTargetDrawing = obEndTargetDrawing;
     daFileHooks.obImportMT3DWellFile = [](std::FILE* file, const char* name) { obImportMT3DWellFile(file, name); };
 }

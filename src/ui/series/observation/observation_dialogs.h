@@ -29,3 +29,7 @@ bool obPickSelectedObjectsColor();
 // "Display Options (observations coverage)" for the current coverage;
 // true after OK (the main window is then redrawn).
 bool obDisplayOptionsDialog();
+// "Observation Coverage List" (the list dialog, its title set back after):
+// the observation coverage chosen, the given one (or the first) picked at
+// first; null after Cancel or when there is none.
+Coverage* obSelectPlotCoverage(Coverage* coverage);

@@ -78,6 +78,12 @@ constexpr double plNoData = -999999999.0;
 // A polyline through the points, clipped to the plot area; a point without
 // data breaks it.
 void plDrawPlotCurve(const double* x, const double* y, int count, int colour, int lineStyle, int lineWidth);
+// The reference line of an observation plot of the kind over its frame's
+// ranges, after plDrawPlotAxes laid the frame out: the 1:1 line across the
+// ranges both axes share for kind 0 (computed against observed), the zero
+// line for kinds 1 to 3 (residuals and errors); nothing for other kinds or
+// ranges that share nothing.
+void plDrawObservationReferenceLine(int kind, const PlotFrame& frame);
 // A marker at each point with data strictly inside the plot area.
 void plDrawPlotSymbols(const double* x, const double* y, int count, int colour, int symbol, int size);
 void plDrawPlotColoredSymbols(const double* x, const double* y, int count, const int* colours, int symbol, int size);

@@ -1,4 +1,7 @@
 #include "ui/series/plot/plot.h"
+
+#include <algorithm>
+
 #include "render/style/draw_calls.h"
 #include "render/style/draw_calls_extra.h"
 #include "toolkit/drawing/draw.h"
@@ -59,6 +62,26 @@ void plDrawPlotCurve(const double* x, const double* y, int count, int colour, in
         havePrevious = true;
     }
     rdSetLineStyle(0, 1);
+}
+
+void plDrawObservationReferenceLine(int kind, const PlotFrame& frame) {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (kind == 0) {
+        const double m = std::max(frame.xAxisMin, frame.yAxisMin), M = std::min(frame.xAxisMax, frame.yAxisMax);
+        if (!(m < M)) return;
+        x0 = y0 = m;
+        x1 = y1 = M;
+    } else if (kind >= 1 && kind <= 3) {
+        x0 = frame.xAxisMin, x1 = frame.xAxisMax;
+    } else {
+        return;
+    }
+    if (pliOffLogScale(x0, y0) || pliOffLogScale(x1, y1)) return;
+    rdSelectCanvas(frame.window, frame.control);
+    rdSetColor(1);
+    rdSetLineStyle(0, 1);
+    rdMoveTo(plXToPixel(x0), plYToPixel(y0));
+    rdLineTo(plXToPixel(x1), plYToPixel(y1));
 }
 
 void plDrawPlotSymbols(const double* x, const double* y, int count, int colour, int symbol, int size) {
