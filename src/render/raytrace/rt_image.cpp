@@ -77,6 +77,7 @@ RtBandsResult rtiRunBands(int x0, int x1, int y0, int y1, int bandRows, RtBandDr
     std::vector<RtRayContext> rays(static_cast<std::size_t>(workers));
     std::atomic<bool> failed{false};
 
+    const int canvasHeight = rtGetCamera().canvasHeight;
     int nextBand = 0;
     std::vector<ShadeColor> row(static_cast<std::size_t>(x1) + 2);
     std::vector<ShadeColor> block;
@@ -123,9 +124,11 @@ RtBandsResult rtiRunBands(int x0, int x1, int y0, int y1, int bandRows, RtBandDr
                     const double* r = c + 3 * static_cast<std::size_t>(j) * W;
                     for (int i = 0; i < W; ++i)
                         row[static_cast<std::size_t>(x0 + i)] = {r[3 * i], r[3 * i + 1], r[3 * i + 2]};
-                    // The drawing layer counts rows from the canvas's bottom.
+                    // The drawing layer counts rows from the canvas's
+                    // bottom: traced row l lands on canvas row l, whatever
+                    // part of the canvas the window covers.
                     const int l = top + j;
-                    drDrawPixelRow(y0 + y1 + 1 - l, x0, x1, row.data());
+                    drDrawPixelRow(canvasHeight - l, x0, x1, row.data());
                 }
             }
             std::vector<double>().swap(band.colours);
