@@ -187,6 +187,21 @@ inline void buildScene(bool extras) {
     rtSetVoxelsStale(1);
 }
 
+// A space whose only object lies far outside the view: every ray of the
+// picture is cast (and counted) and misses.
+inline void buildEmptyView() {
+    const double low[3] = {90, 90, 90}, high[3] = {110, 110, 110}, c[3] = {100, 100, 100};
+    vxReinitSpace(10);
+    vxSetSpaceBounds(low, high);
+    std::vector<RtSphere> spheres = {rtshape::sphere(c, 1.0)};
+    vxSetSpheres(heapArray(spheres), 1);
+    const double grey[3] = {0.5, 0.5, 0.5};
+    vxiStorePrim(2, 0, storeNode("far", 2, grey));
+    vxGenerateVoxel();
+    rtiFetchSceneArrays();
+    rtSetVoxelsStale(0);
+}
+
 // A TIFF file's size and its rows of red, green, blue bytes.
 struct TiffRows {
     bool read = false;
