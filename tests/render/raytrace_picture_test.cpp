@@ -11,6 +11,7 @@
 #include "foundation/parallel.h"
 #include "foundation/progress.h"
 #include "render/raytrace/rt_camera.h"
+#include "render/raytrace/rt_sample.h"
 #include "render/raytrace/rt_image.h"
 #include "scene_window.h"
 #include "raytrace/rt_picture.h"
@@ -92,6 +93,228 @@ TEST(RtImage, DriverWindowTimeLineAndVoxels) {
         vxGetGridParams(size, low, high, &again);
         EXPECT_NE(again, n);
         keepScenePicture("raytrace-driver");
+    });
+}
+
+// Paints the traced window in a colour no picture here has, so that the
+// rows a picture did not reach can be told.
+void paintWindow(std::uint32_t rgb) {
+    const RtCamera& c = rtGetCamera();
+    const int w = c.x1 - c.x0 + 1, h = c.y1 - c.y0 + 1;
+    std::vector<ShadeColor> block(static_cast<std::size_t>(w) * h,
+                                  ShadeColor{((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
+                                             (rgb & 0xFF) / 255.0});
+    drDrawPixelBlock(c.x0, c.y0, w, h, block.data());
+}
+
+struct Picture {
+    int result = -1;
+    std::vector<std::uint32_t> pixels;
+    std::string tiff;
+    std::int64_t rays = 0;
+};
+
+Picture tracePicture(const std::string& tif, int threads) {
+    Picture p;
+    gnSetThreadCount(threads);
+    rtSetTiffOutput(!tif.empty(), tif.c_str());
+    capturedTime(rtRaytrace, &p.result);
+    gnSetThreadCount(0);
+    p.pixels = canvasPixels();
+    p.rays = rtGetImageRayCount();
+    if (!tif.empty()) p.tiff = zuvtest::readWholeFile(tif);
+    return p;
+}
+
+// Both methods with shadows, transparency and a volume give the same
+// canvas and the same file on one core as on eight.
+TEST(RtImage, SameBitsOnOneAndEightThreads) {
+    runSceneWindow([](int, int) {
+        rtpicture::SavedTracerState saved;
+        zuvtest::ScratchDir dir;
+        RtOptions* o = rtGetRayTraceOptions();
+        rtpicture::setView(o);
+        smallWindow(o);
+        rtpicture::buildScene(true);
+        RtSampling& s = o->sampling;
+        s.shadows = s.transparency = s.reflections = 1;
+        struct Case {
+            const char* what;
+            int method, subdivisions;
+        };
+        for (const Case& c : {Case{"adaptive, split once", 0, 1}, Case{"area interpolation", 1, 0}}) {
+            SCOPED_TRACE(c.what);
+            s.method = c.method;
+            s.subdivisions = c.subdivisions;
+            paintWindow(0xFF00FF);
+            const Picture one = tracePicture(dir.file("one.tif"), 1);
+            paintWindow(0xFF00FF);
+            const Picture eight = tracePicture(dir.file("eight.tif"), 8);
+            EXPECT_EQ(one.result, 0);
+            EXPECT_EQ(eight.result, 0);
+            EXPECT_EQ(one.pixels, eight.pixels);
+            EXPECT_FALSE(one.tiff.empty());
+            EXPECT_TRUE(one.tiff == eight.tiff) << "the files differ";
+            EXPECT_EQ(one.rays, eight.rays);
+            int unpainted = 0;
+            for (std::uint32_t p : one.pixels) unpainted += p == 0xFF00FF;
+            EXPECT_EQ(unpainted, 0);
+        }
+        keepScenePicture("raytrace-threads");
+    });
+}
+
+// Escape after the second band: the result is still 0, the rows done are
+// on the canvas and in the finished file, the others untouched.
+TEST(RtImage, EscapeKeepsTheRowsDone) {
+    runSceneWindow([](int, int) {
+        rtpicture::SavedTracerState saved;
+        zuvtest::ScratchDir dir;
+        RtOptions* o = rtGetRayTraceOptions();
+        rtpicture::setView(o);
+        smallWindow(o);
+        rtpicture::buildScene(false);
+        const GnWorkHooks hooks = gnWorkHooks;
+        static int shown;
+        gnWorkHooks.progress = [](double, const char*, int mode) -> unsigned char {
+            if (mode == 1 && ++shown == 2) return 0;
+            return 1;
+        };
+        for (int method : {0, 1}) {
+            for (int threads : {1, 8}) {
+                SCOPED_TRACE(std::to_string(method) + " on " + std::to_string(threads));
+                o->sampling.method = method;
+                shown = 0;
+                rtiSetUpCamera();
+                paintWindow(0xFF00FF);
+                const Picture p = tracePicture(dir.file("stopped.tif"), threads);
+                EXPECT_EQ(p.result, 0);
+                const rtpicture::TiffRows tiff = rtpicture::readTiff(dir.file("stopped.tif"));
+                ASSERT_TRUE(tiff.read);
+                const RtCamera& c = rtGetCamera();
+                const int W = c.x1 - c.x0 + 1, H = c.y1 - c.y0 + 1;
+                // One thread stops right after the second band; eight may
+                // have finished more, or all, by the time Escape is read.
+                if (threads == 1) {
+                    EXPECT_EQ(tiff.height, 2 * rtBandRows);
+                }
+                EXPECT_GE(tiff.height, 2 * rtBandRows);
+                EXPECT_LE(tiff.height, H);
+                for (int y = 0; y < H; ++y) {
+                    int painted = 0;
+                    for (int x = 0; x < W; ++x) painted += p.pixels[static_cast<std::size_t>(y) * W + x] == 0xFF00FF;
+                    EXPECT_EQ(painted, y < tiff.height ? 0 : W) << "row " << y;
+                    if (painted != (y < tiff.height ? 0 : W)) break;
+                }
+            }
+        }
+        gnWorkHooks = hooks;
+        // Only the file is left behind.
+        int files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) files += entry.is_regular_file();
+        EXPECT_EQ(files, 1);
+    });
+}
+
+// A file that cannot be written: one warning, the picture still drawn, and
+// the result 1 so that the export reports the failure. A window narrower
+// than two strips fails quietly; a pool that cannot grow says so.
+TEST(RtImage, FailuresThatLeaveThePictureOrFileUnmade) {
+    runSceneWindow([](int, int) {
+        rtpicture::SavedTracerState saved;
+        zuvtest::ScratchDir dir;
+        RtOptions* o = rtGetRayTraceOptions();
+        rtpicture::setView(o);
+        smallWindow(o);
+        rtpicture::buildScene(true);
+        {
+            zuvtest::MessageLog log;
+            rtiSetUpCamera();
+            paintWindow(0xFF00FF);
+            const Picture p = tracePicture(dir.file("no-such-folder/x.tif"), 2);
+            EXPECT_EQ(p.result, 1);
+            EXPECT_EQ(log.all().size(), 1u);
+            int painted = 0;
+            for (std::uint32_t px : p.pixels) painted += px == 0xFF00FF;
+            EXPECT_EQ(painted, 0);
+        }
+        {
+            zuvtest::MessageLog log;
+            o->sampling.maxDepth = 0;
+            rtSetSampleMemoryLimits(sizeof(RtSample), 0);
+            rtiSetUpCameraForSize(3, 3);
+            EXPECT_EQ(rtiAdaptiveAntiAlias(0, 2, 0, 2), 1);
+            EXPECT_TRUE(log.empty());
+            rtSetSampleMemoryLimits(0, 0);
+        }
+        {
+            // Room for the rows and the first 21 pool entries only; three
+            // subdivisions along the edges need more.
+            zuvtest::MessageLog log;
+            o->sampling.maxDepth = 0;
+            o->sampling.shadows = 1;
+            o->sampling.subdivisions = 3;
+            rtiSetUpCamera();
+            rtSetSampleMemoryLimits(0, 21 * sizeof(RtSample));
+            const Picture p = tracePicture("", 4);
+            EXPECT_EQ(p.result, 1);
+            ASSERT_EQ(log.all().size(), 1u);
+            EXPECT_NE(log.all()[0].second.find("rtiAdaptiveAntiAlias"), std::string::npos) << log.all()[0].second;
+            rtSetSampleMemoryLimits(0, 0);
+        }
+        {
+            // A canvas of no size traces nothing.
+            rtiSetUpCameraForSize(0, 0);
+            int result = -1;
+            capturedTime(rtiRenderImage, &result);
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(rtGetImageRayCount(), 0);
+        }
+    });
+}
+
+// Rays cast: the adaptive method traces each corner once per band and
+// strip, area interpolation a corner row per band, a centre per flat block
+// and the last column and band in full.
+TEST(RtImage, RayCounts) {
+    runSceneWindow([](int, int) {
+        rtpicture::SavedTracerState saved;
+        RtOptions* o = rtGetRayTraceOptions();
+        rtpicture::setView(o);
+        rtpicture::buildEmptyView();
+        o->sampling.maxDepth = 0;
+        struct Case {
+            const char* what;
+            int method, W, H;
+            std::size_t limit;  // sample memory, in samples
+            std::int64_t rays;
+        };
+        const auto bands = [](int H) { return (H + rtBandRows - 1) / rtBandRows; };
+        const Case cases[] = {
+            {"adaptive, one strip", 0, 21, 10, 0, (10 + bands(10)) * (21 + 1)},
+            {"adaptive, three strips of 7", 0, 21, 10, 8, (10 + bands(10)) * (21 + 3)},
+            {"adaptive, one row", 0, 5, 1, 0, 2 * 6},
+            // 9 x 10, 4 x 4 blocks: corner rows of 3; the first band of
+            // rows 0..7 has two full block rows (a centre per full block,
+            // the one-pixel last column traced below its top), the last
+            // band of 2 rows traces all but its corners.
+            {"area, 9 x 10", 1, 9, 10, 0, 3 + 2 * (3 + 2 + 3) + 3 + 6 + 9},
+            // 8 x 8: corner rows of 3 (the last column is a full 4 wide);
+            // one full block with its centre, the last column's top row
+            // between its corners and its three rows below; the last band.
+            {"area, 8 x 8", 1, 8, 8, 0, 3 + (3 + 1 + 2 + 3 * 4) + (5 + 3 * 8)},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            o->sampling.method = c.method;
+            rtSetSampleMemoryLimits(c.limit * sizeof(RtSample), 0);
+            rtiSetUpCameraForSize(c.W, c.H);
+            int result = -1;
+            capturedTime(rtiRenderImage, &result);
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(rtGetImageRayCount(), c.rays);
+        }
+        rtSetSampleMemoryLimits(0, 0);
     });
 }
 

@@ -20,7 +20,8 @@
 namespace {
 
 constexpr int rtiPoolStep = 21;
-std::size_t rtiSampleLimit = 0;
+std::size_t rtiPieceLimit = 0;
+std::size_t rtiPoolLimit = 0;
 
 int rtiMaxDepth() {
     const int d = rtGetRayTraceOptions()->sampling.maxDepth;
@@ -32,7 +33,10 @@ int rtiTreeLevels() { return rtiMaxDepth() + 1; }
 
 }  // namespace
 
-void rtSetSampleMemoryLimit(std::size_t bytes) { rtiSampleLimit = bytes; }
+void rtSetSampleMemoryLimits(std::size_t piece, std::size_t pool) {
+    rtiPieceLimit = piece;
+    rtiPoolLimit = pool;
+}
 
 std::size_t rtiTreeSamples() {
     const RtSampling& o = rtGetRayTraceOptions()->sampling;
@@ -410,7 +414,7 @@ bool rtiPlanStrips(int columns, int* strips, int* width) {
     for (;; ++s) {
         if (2 * s > columns) return false;
         const double piece = bytes / s;
-        if (rtiSampleLimit && piece > static_cast<double>(rtiSampleLimit)) continue;
+        if (rtiPieceLimit && piece > static_cast<double>(rtiPieceLimit)) continue;
         if (piece > static_cast<double>(SIZE_MAX) / 2) continue;
         void* probe = std::malloc(static_cast<std::size_t>(piece));
         if (!probe) continue;
@@ -512,12 +516,11 @@ int rtiAdaptiveAntiAlias(int x0, int x1, int y0, int y1) {
             aa.reset(new (std::nothrow) RtAntiAlias);
             if (!aa) return false;
             aa->ray = &ray;
-            aa->limit = rtiSampleLimit;
+            aa->limit = rtiPoolLimit;
             for (int a = 0; a < 3; ++a) aa->background[a] = background[a];
             // The rows' trees first: without them there is no picture and
             // nothing to tell but the failure.
             const std::size_t rowTrees = static_cast<std::size_t>(w) + 2;
-            aa->held = (rowTrees + 2) * rtiTreeSamples() * sizeof(RtSample);
             try {
                 aa->top.resize(rowTrees);
             } catch (const std::bad_alloc&) {
@@ -528,7 +531,7 @@ int rtiAdaptiveAntiAlias(int x0, int x1, int y0, int y1) {
             for (RtSample& s : aa->top) made = rtiInitSample(&s, 1) == 0 && made;
             made = rtiInitSample(&aa->bottom[0], 1) == 0 && made;
             made = rtiInitSample(&aa->bottom[1], 1) == 0 && made;
-            if (!made || (aa->limit && aa->held > aa->limit)) {
+            if (!made) {
                 rowMemory.store(false);
                 return false;
             }

@@ -43,7 +43,7 @@ struct RtAntiAlias {
     std::vector<std::unique_ptr<RtCacheEntry[]>> blocks;
     RtCacheEntry* freeList = nullptr;
     RtCacheEntry* used = nullptr;
-    std::size_t held = 0;   // bytes of sample trees
+    std::size_t held = 0;   // bytes of the pool's sample trees
     std::size_t limit = 0;  // 0: none
     bool outOfMemory = false;
     std::vector<RtSample> top;  // the top corners of the current row

@@ -48,10 +48,11 @@ int rtiInterpolateArea(int x0, int x1, int y0, int y1);
 // Rays cast by the workers of the last image (primary, secondary and
 // shadow rays), for tests and benches.
 std::int64_t rtGetImageRayCount();
-// The memory one worker's sample trees and pool may take, in bytes (0: no
-// limit but the machine's). The row's trees are asked for in one piece;
-// when that is more than the limit the row is cut into column strips.
-void rtSetSampleMemoryLimit(std::size_t bytes);
+// Limits on sample memory, in bytes (0: none but the machine's): the
+// largest piece that can be had at once (a row's trees are asked for in
+// one piece, and cut into column strips when that is more), and what one
+// worker's midpoint pool may hold.
+void rtSetSampleMemoryLimits(std::size_t piece, std::size_t pool);
 // Rows per band of the adaptive method (and of the area method, rounded
 // up to whole blocks).
 constexpr int rtBandRows = 8;

@@ -345,7 +345,7 @@ TEST_F(AntiAlias, ColumnStripsWhenSampleMemoryIsShort) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.columns) + " columns, limit " + std::to_string(c.limit));
-        rtSetSampleMemoryLimit(c.limit);
+        rtSetSampleMemoryLimits(c.limit, 0);
         int strips = 0, width = 0;
         EXPECT_EQ(rtiPlanStrips(c.columns, &strips, &width), c.planned);
         if (!c.planned) continue;

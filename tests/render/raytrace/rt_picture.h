@@ -57,7 +57,7 @@ public:
         ambientLight = ambient_;
         vwView.zMagnification = z_;
         rtTiffHooks = tiff_;
-        rtSetSampleMemoryLimit(0);
+        rtSetSampleMemoryLimits(0, 0);
     }
 
 private:
