@@ -142,7 +142,7 @@ TEST(RtImage, SameBitsOnOneAndEightThreads) {
             const char* what;
             int method, subdivisions;
         };
-        for (const Case& c : {Case{"adaptive, split once", 0, 1}, Case{"area interpolation", 1, 0}}) {
+        for (const Case& c : {Case{"area interpolation", 1, 0}, Case{"adaptive, split once", 0, 1}}) {
             SCOPED_TRACE(c.what);
             s.method = c.method;
             s.subdivisions = c.subdivisions;

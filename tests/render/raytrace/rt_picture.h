@@ -72,15 +72,15 @@ private:
 inline void setView(RtOptions* o) {
     o->viewX0 = o->viewY0 = 0.0;
     o->viewX1 = o->viewY1 = 1.0;
-    const double direction[3] = {0.0, -0.6, 0.8}, up[3] = {0, 0, 1};
+    const double direction[3] = {0.0, -0.6, 0.8}, up[3] = {0, 0, 1}, look[3] = {5.0, 4.0, 1.5};
     for (int a = 0; a < 3; ++a) {
         o->viewDirection[a] = direction[a];
         o->viewUp[a] = up[a];
-        o->eye[a] = (a == 2 ? 3.0 : 5.0) + 20.0 * direction[a];
+        o->eye[a] = look[a] + 20.0 * direction[a];
     }
     o->eyeDistance = 20.0;
-    o->viewWidth = 13.0;
-    o->viewHeight = 13.0 * 3.0 / 4.0;
+    o->viewWidth = 14.0;
+    o->viewHeight = 14.0 * 3.0 / 4.0;
     o->parallel = 1;
     RtSampling& s = o->sampling;
     s = RtSampling{};
@@ -164,12 +164,12 @@ inline void buildScene(bool extras) {
                          roof, identity);
     if (extras) {
         RtOptions* o = rtGetRayTraceOptions();
-        static double tv[2] = {0, 1}, tc[6] = {1, 0.5, 0, 0, 0.5, 1}, to[2] = {0.1, 0.4};
+        static double tv[2] = {0, 1}, tc[6] = {1, 0.2, 0, 1, 1, 0}, to[2] = {0.8, 1.0};
         o->transferCount = 2;
         o->transferValues = tv;
         o->transferColors = tc;
         o->transferOpacities = to;
-        const double lowCell[3] = {0.5, 0.5, 0.2}, size[3] = {2.5, 2.5, 2.5},
+        const double lowCell[3] = {4.3, 6.0, 0.1}, size[3] = {1.5, 1.5, 1.5},
                      values[8] = {0, 0.2, 0.4, 0.6, 0.3, 0.5, 0.7, 1};
         RtVolumeDescription* d = rtshape::oneCellVolume(lowCell, size, values);
         vxStoreVolumeGrid(d, storeNode("Volume_grid", 32, grey), identity);
