@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,10 @@
 #include "render/view/view.h"
 #include "rt_picture.h"
 #include "rt_shapes.h"
+#include "render/raytrace/rt_camera.h"
+#include "support/scratch.h"
+#include "support/test_source_dir.h"
+#include "support/tool_run.h"
 
 namespace antialias_test {
 
@@ -354,6 +360,139 @@ TEST_F(AntiAlias, ColumnStripsWhenSampleMemoryIsShort) {
         EXPECT_LE(c.columns - (strips - 1) * width, width);
         EXPECT_GT(c.columns - (strips - 1) * width, 0);
     }
+}
+
+}  // namespace antialias_test
+
+namespace antialias_test {
+
+// The primitives fixture at 320 x 240 with shadows: at probe pixels whose
+// four corners hit one primitive and agree on the shadow, the picture's
+// bytes against a brute-force numpy tracer of the four corner rays with the
+// same lighting (probe_oracle.py), within 1/255.
+TEST(AntiAliasPicture, ProbePixelsAgreeWithBruteForce) {
+    if (!zuvtest::requirePythonModule("numpy", "python3-numpy")) return;
+    rtpicture::SavedTracerState saved;
+    const zuvtest::ScratchDir dir;
+    RtOptions* o = rtGetRayTraceOptions();
+    rtpicture::setView(o);
+    o->sampling.shadows = 1;
+    o->sampling.showRows = 0;
+    rtpicture::buildScene(false);
+    rtiFetchSceneArrays();
+    ASSERT_EQ(rtiConvertLights(), 0);
+    ASSERT_EQ(vxGenerateVoxel(), 0);
+    rtSetVoxelGridStale(1);
+    rtiPrecomputePrimInfo();
+    ASSERT_EQ(rtiSetUpCameraForSize(320, 240), 0);
+    const std::string tif = dir.file("probe.tif");
+    rtSetTiffOutput(true, tif.c_str());
+    testing::internal::CaptureStdout();
+    const int result = rtiRenderImage();
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(result, 0);
+    const rtpicture::TiffRows tiff = rtpicture::readTiff(tif);
+    ASSERT_TRUE(tiff.read);
+    ASSERT_EQ(tiff.width, 320);
+    ASSERT_EQ(tiff.height, 240);
+
+    std::ostringstream out;
+    out.precision(17);
+    RtPrim* prims = nullptr;
+    RtNode* nodes = nullptr;
+    RtTriangle* tris = nullptr;
+    RtParallelogram* quads = nullptr;
+    RtSphere* spheres = nullptr;
+    RtCylinder* cylinders = nullptr;
+    Mpoint3 *vertices = nullptr, *normals = nullptr;
+    const int count = vxGetPrims(&prims);
+    vxGetNodes(&nodes);
+    vxGetTriangles(&tris);
+    vxGetParallelograms(&quads);
+    vxGetSpheres(&spheres);
+    vxGetCylinders(&cylinders);
+    vxGetVertices(&vertices);
+    vxGetNormals(&normals);
+    auto put = [&](const double* v, int n) {
+        for (int i = 0; i < n; ++i) out << ' ' << v[i];
+    };
+    auto point = [&](const Mpoint3& p) { out << ' ' << p.x << ' ' << p.y << ' ' << p.z; };
+    for (int p = 0; p < count; ++p) {
+        const RtNode& n = nodes[prims[p].node];
+        const int g = prims[p].geometry;
+        switch (n.type) {
+        case 0:
+            out << "tri";
+            for (int k = 0; k < 3; ++k) point(vertices[tris[g].vertex[k]]);
+            for (int k = 0; k < 3; ++k) point(normals[tris[g].vnormal[k]]);
+            break;
+        case 1:
+            out << "quad";
+            put(quads[g].corner, 3), put(quads[g].edge1, 3), put(quads[g].edge2, 3);
+            break;
+        case 2:
+            out << "sphere";
+            put(spheres[g].center, 3), put(&spheres[g].radius, 1);
+            break;
+        case 3:
+            out << "cyl " << cylinders[g].capped;
+            put(cylinders[g].base, 3), put(cylinders[g].top, 3), put(&cylinders[g].radius, 1);
+            break;
+        default:
+            FAIL() << "a primitive the fixture does not have";
+        }
+        put(n.color, 3);
+        out << ' ' << n.ambient << ' ' << n.diffuse << ' ' << n.specular << ' ' << n.specularExponent << '\n';
+    }
+    int lightCount = 0;
+    RtLight* const* lights = rtGetLights(&lightCount);
+    ASSERT_EQ(lightCount, 1);
+    double L[3];
+    const double nowhere[3] = {0, 0, 0};
+    rtiLightVector(lights[0], nowhere, L);
+    out << "light";
+    put(L, 3), put(lights[0]->color, 3);
+    out << ' ' << lights[0]->intensity << '\n';
+    out << "ambient " << rtGetAmbientColor()[0] << '\n';
+
+    // Probe pixels on a grid, kept where our own corner rays hit one
+    // primitive with one shadow mask.
+    RtRayContext ray;
+    int probes = 0;
+    for (int y = 3; y < 240; y += 6)
+        for (int x = 3; x < 320; x += 6) {
+            RtSample corner[4];
+            bool one = true;
+            for (int i = 0; i < 4; ++i) {
+                rtiPixelRay(x + (i & 1), y + (i >> 1), corner[i].start, corner[i].direction);
+                rtiTraceSample(&ray, &corner[i], 1.0);
+                one = one && corner[i].hitPrim >= 0 && corner[i].hitPrim == corner[0].hitPrim &&
+                      corner[i].shadowMask == corner[0].shadowMask;
+            }
+            if (!one) continue;
+            ++probes;
+            const std::uint8_t* b = &tiff.bytes[3 * (static_cast<std::size_t>(y) * 320 + x)];
+            out << "probe " << x << ' ' << y << ' ' << int(b[0]) << ' ' << int(b[1]) << ' ' << int(b[2]);
+            for (const RtSample& c : corner) {
+                put(c.start, 3), put(c.direction, 3);
+                out << ' ' << c.hitPrim;
+            }
+            out << '\n';
+        }
+    ASSERT_GT(probes, 400);
+    const std::string path = dir.write("probes.txt", out.str());
+    const zuvtest::ToolRun oracle =
+        zuvtest::runToolArgv({zuvtest::kPython, std::string(ZUV_TEST_SOURCE_DIR) + "/probe_oracle.py", path}, "");
+    ASSERT_EQ(oracle.status, 0) << oracle.errors;
+    int n = 0, compared = 0, hitsDiffer = 0, coloursDiffer = 0, worst = 0;
+    ASSERT_EQ(std::sscanf(oracle.output.c_str(), "probes %d compared %d hits-differ %d colours-differ %d worst %d", &n,
+                          &compared, &hitsDiffer, &coloursDiffer, &worst),
+              5)
+        << oracle.output;
+    EXPECT_EQ(n, probes);
+    EXPECT_GE(compared, probes * 95 / 100) << oracle.output;
+    EXPECT_EQ(coloursDiffer, 0) << oracle.output;
+    EXPECT_LE(worst, 1) << oracle.output;
 }
 
 }  // namespace antialias_test

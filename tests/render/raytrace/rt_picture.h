@@ -94,11 +94,16 @@ inline void setView(RtOptions* o) {
     s.showRows = 1;
 }
 
-struct NodeLook {
-    double color[3];
-    double transparency = 0.0;
-    double reflectivity = 0.0;
-};
+// A cylinder whose axis is stored as a unit vector, as the lighting of its
+// end caps takes it.
+inline RtCylinder unitCylinder(bool capped, const double base[3], const double top[3], double r) {
+    RtCylinder c = rtshape::cylinder(capped, base, top, r);
+    const double length = std::sqrt(c.axis[0] * c.axis[0] + c.axis[1] * c.axis[1] + c.axis[2] * c.axis[2]);
+    for (double& a : c.axis) a /= length;
+    c.planeOffset0 = -(c.axis[0] * base[0] + c.axis[1] * base[1] + c.axis[2] * base[2]);
+    c.planeOffset1 = -(c.axis[0] * top[0] + c.axis[1] * top[1] + c.axis[2] * top[2]);
+    return c;
+}
 
 inline int storeNode(const char* name, int type, const double color[3], double transparency = 0.0) {
     Mtx4x4 identity;
@@ -133,8 +138,8 @@ inline void buildScene(bool extras) {
     const double c0[3] = {3, 4, 2};
     spheres.push_back(rtshape::sphere(c0, 1.5));
     const double b0[3] = {7, 3, 0}, t0[3] = {7, 3, 3}, b1[3] = {3, 7.5, 0}, t1[3] = {3, 7.5, 2.5};
-    cylinders.push_back(rtshape::cylinder(true, b0, t0, 1.0));
-    cylinders.push_back(rtshape::cylinder(false, b1, t1, 1.0));
+    cylinders.push_back(unitCylinder(true, b0, t0, 1.0));
+    cylinders.push_back(unitCylinder(false, b1, t1, 1.0));
     if (extras) {
         const double c1[3] = {6.5, 6.5, 2.5};
         spheres.push_back(rtshape::sphere(c1, 1.2));
