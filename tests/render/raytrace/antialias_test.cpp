@@ -3,7 +3,9 @@
 // column strips when sample memory is short.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -25,6 +27,9 @@
 #include "support/scratch.h"
 #include "support/test_source_dir.h"
 #include "support/tool_run.h"
+#include "support/povray_scene.h"
+#include "platform/gdi/png.h"
+#include "toolkit/drawing/draw.h"
 
 namespace antialias_test {
 
@@ -367,9 +372,10 @@ TEST_F(AntiAlias, ColumnStripsWhenSampleMemoryIsShort) {
 namespace antialias_test {
 
 // The primitives fixture at 320 x 240 with shadows: at probe pixels whose
-// four corners hit one primitive and agree on the shadow, the picture's
-// bytes against a brute-force numpy tracer of the four corner rays with the
-// same lighting (probe_oracle.py), within 1/255.
+// four corners hit one smooth patch of one primitive and agree on the
+// shadow, the picture's bytes against a brute-force numpy tracer of the
+// four corner rays with the same lighting (probe_oracle.py), within 1/255,
+// and against POV-Ray's picture of the same scene, within 3/255.
 TEST(AntiAliasPicture, ProbePixelsAgreeWithBruteForce) {
     if (!zuvtest::requirePythonModule("numpy", "python3-numpy")) return;
     rtpicture::SavedTracerState saved;
@@ -455,6 +461,23 @@ TEST(AntiAliasPicture, ProbePixelsAgreeWithBruteForce) {
     out << ' ' << lights[0]->intensity << '\n';
     out << "ambient " << rtGetAmbientColor()[0] << '\n';
 
+    // The inside of an open cylinder: a shadow ray passes the primitive it
+    // leaves, so the tracer never shades a cylinder with its own wall, as
+    // POV-Ray does.
+    auto openCylinderInside = [&](const RtSample& c) {
+        const RtNode& n = nodes[prims[c.hitPrim].node];
+        if (n.type != 3) return false;
+        const RtCylinder& cy = cylinders[prims[c.hitPrim].geometry];
+        if (cy.capped) return false;
+        double d[3], along = 0.0, aa = 0.0, radial = 0.0;
+        for (int a = 0; a < 3; ++a) {
+            d[a] = c.hitPoint[a] - cy.base[a];
+            along += d[a] * cy.axis[a];
+            aa += cy.axis[a] * cy.axis[a];
+        }
+        for (int a = 0; a < 3; ++a) radial += (d[a] - along / aa * cy.axis[a]) * c.normal[a];
+        return radial < 0.0;
+    };
     // Probe pixels on a grid, kept where our own corner rays hit one
     // primitive with one shadow mask.
     RtRayContext ray;
@@ -468,8 +491,12 @@ TEST(AntiAliasPicture, ProbePixelsAgreeWithBruteForce) {
                 rtiTraceSample(&ray, &corner[i], 1.0);
                 one = one && corner[i].hitPrim >= 0 && corner[i].hitPrim == corner[0].hitPrim &&
                       corner[i].shadowMask == corner[0].shadowMask;
+                // One smooth patch of it: not a cap's edge or a silhouette.
+                const double* n0 = corner[0].normal;
+                const double* ni = corner[i].normal;
+                one = one && n0[0] * ni[0] + n0[1] * ni[1] + n0[2] * ni[2] > 0.9;
             }
-            if (!one) continue;
+            if (!one || openCylinderInside(corner[0])) continue;
             ++probes;
             const std::uint8_t* b = &tiff.bytes[3 * (static_cast<std::size_t>(y) * 320 + x)];
             out << "probe " << x << ' ' << y << ' ' << int(b[0]) << ' ' << int(b[1]) << ' ' << int(b[2]);
@@ -480,6 +507,7 @@ TEST(AntiAliasPicture, ProbePixelsAgreeWithBruteForce) {
             out << '\n';
         }
     ASSERT_GT(probes, 400);
+    EXPECT_LT(probes, 1600);
     const std::string path = dir.write("probes.txt", out.str());
     const zuvtest::ToolRun oracle =
         zuvtest::runToolArgv({zuvtest::kPython, std::string(ZUV_TEST_SOURCE_DIR) + "/probe_oracle.py", path}, "");
@@ -493,6 +521,47 @@ TEST(AntiAliasPicture, ProbePixelsAgreeWithBruteForce) {
     EXPECT_GE(compared, probes * 95 / 100) << oracle.output;
     EXPECT_EQ(coloursDiffer, 0) << oracle.output;
     EXPECT_LE(worst, 1) << oracle.output;
+
+    // The same primitives, camera and light through POV-Ray, which samples
+    // pixel centres: at the same probes within 3/255.
+    if (!zuvtest::requireTool("/usr/bin/povray", "povray")) return;
+    double background[3];
+    drGetBackgroundColor(&background[0], &background[1], &background[2]);
+    const zuvtest::PovrayRun pov =
+        zuvtest::runPovray(dir.path().string(), zuvtest::povrayScene(background), 320, 240, 1);
+    ASSERT_TRUE(pov.ran) << pov.messages.substr(0, 2000);
+    ASSERT_EQ(pov.width, 320);
+    ASSERT_EQ(pov.height, 240);
+    int far = 0, probed = 0, worstPov = 0;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("probe ", 0) != 0) continue;
+        int x = 0, y = 0;
+        std::sscanf(line.c_str(), "probe %d %d", &x, &y);
+        const std::size_t at = 3 * (static_cast<std::size_t>(y) * 320 + x);
+        int d = 0;
+        for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(int(tiff.bytes[at + k]) - int(pov.rgb[at + k])));
+        worstPov = std::max(worstPov, d);
+        far += d > 3;
+        ++probed;
+    }
+    EXPECT_EQ(far, 0) << "worst " << worstPov << " of " << probed;
+    // Ours beside POV-Ray's.
+    platform::Surface both;
+    both.width = 2 * 320 + 8;
+    both.height = 240;
+    both.pixels.assign(static_cast<std::size_t>(both.width) * both.height, 0xFFFFFFu);
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const std::size_t at = 3 * (static_cast<std::size_t>(y) * 320 + x);
+            auto code = [](const std::uint8_t* b) { return (std::uint32_t(b[0]) << 16) | (b[1] << 8) | b[2]; };
+            both.pixels[static_cast<std::size_t>(y) * both.width + x] = code(&tiff.bytes[at]);
+            both.pixels[static_cast<std::size_t>(y) * both.width + 328 + x] = code(&pov.rgb[at]);
+        }
+    const std::string picture = std::string(zuvTestCompileDir) + "/test-output/raytrace-primitives.png";
+    EXPECT_TRUE(platform::writePng(both, picture));
+    if (const char* docs = std::getenv("ZUV_DOCS_PICTURES"))
+        platform::writePng(both, std::string(docs) + "/raytrace-primitives.png");
 }
 
 }  // namespace antialias_test
