@@ -30,11 +30,11 @@ std::vector<std::uint32_t> canvasPixels() {
     return out;
 }
 
-// A quarter of the canvas each way: the whole view at a quarter of the
+// A fifth of the canvas each way: the whole view at a fifth of the
 // pixels, so pictures stay cheap.
 void smallWindow(RtOptions* o) {
-    o->viewX1 = 0.25;
-    o->viewY1 = 0.25;
+    o->viewX1 = 0.2;
+    o->viewY1 = 0.2;
 }
 
 std::string capturedTime(const std::function<int()>& body, int* result) {
@@ -59,12 +59,12 @@ TEST(RtImage, DriverWindowTimeLineAndVoxels) {
         EXPECT_EQ(out, "Raytrace time: 0 secs.");
         EXPECT_EQ(rtGetVoxelsStale(), 0);
         const RtCamera& c = rtGetCamera();
-        EXPECT_EQ(c.x1 - c.x0 + 1, width / 4);
-        EXPECT_EQ(c.y1 - c.y0 + 1, height / 4);
+        EXPECT_EQ(c.x1 - c.x0 + 1, static_cast<int>(0.2 * width));
+        EXPECT_EQ(c.y1 - c.y0 + 1, static_cast<int>(0.2 * height));
         const rtpicture::TiffRows tiff = rtpicture::readTiff(tif);
         ASSERT_TRUE(tiff.read);
-        EXPECT_EQ(tiff.width, width / 4);
-        EXPECT_EQ(tiff.height, height / 4);
+        EXPECT_EQ(tiff.width, static_cast<int>(0.2 * width));
+        EXPECT_EQ(tiff.height, static_cast<int>(0.2 * height));
         EXPECT_EQ(tiff.bits, 24);
         // The canvas holds the file's pixels, row l on row l (the display
         // is true colour: each byte within the dithering of the row).
@@ -83,6 +83,7 @@ TEST(RtImage, DriverWindowTimeLineAndVoxels) {
         int n = 0;
         vxGetGridParams(size, low, high, &n);
         o->sampling.voxelResolution = 4;
+        o->viewX1 = o->viewY1 = 0.05;
         rtSetTiffOutput(false, nullptr);
         capturedTime(rtRaytrace, &result);
         int again = 0;
@@ -92,7 +93,6 @@ TEST(RtImage, DriverWindowTimeLineAndVoxels) {
         capturedTime(rtRaytrace, &result);
         vxGetGridParams(size, low, high, &again);
         EXPECT_NE(again, n);
-        keepScenePicture("raytrace-driver");
     });
 }
 
@@ -160,7 +160,6 @@ TEST(RtImage, SameBitsOnOneAndEightThreads) {
             for (std::uint32_t p : one.pixels) unpainted += p == 0xFF00FF;
             EXPECT_EQ(unpainted, 0);
         }
-        keepScenePicture("raytrace-threads");
     });
 }
 
