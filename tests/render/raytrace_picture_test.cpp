@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,15 @@
 #include "support/message_log.h"
 #include "support/scratch.h"
 #include "toolkit/drawing/draw.h"
+#include "render/raytrace/rt_convert.h"
+#include "render/raytrace/ray_cast.h"
+#include "render/shading/raytrace_options.h"
+#include "render/shading/shaded_render.h"
+#include "tin_builder.h"
+#include "data/tin/tin_options.h"
+#include "ui/tin/tin_shade.h"
+#include "data/datasets/material.h"
+#include <cstring>
 
 namespace rt_image_test {
 
@@ -314,6 +324,73 @@ TEST(RtImage, RayCounts) {
             EXPECT_EQ(rtGetImageRayCount(), c.rays);
         }
         rtSetSampleMemoryLimits(0, 0);
+    });
+}
+
+// Display > Shade in the ray-trace method: the TIN converted into the
+// tracer's scene (its node and triangles), traced into window 0 with the
+// time line, and the traced scene released afterwards; with surfaces and
+// volumes both off nothing is converted and the user is told.
+TEST(RtImage, ShadeTracesTheConvertedTins) {
+    runSceneWindow([](int, int) {
+        rtpicture::SavedTracerState saved;
+        TestTin tin("terrain", 6, 4, 60.0, [](double x, double y) { return 0.1 * x + 0.05 * y; });
+        Material rock{};
+        rock.color = 4;
+        rock.opacity = 1.0;
+        std::strcpy(rock.name, "rock");
+        tin.tin()->material = &rock;
+        ASSERT_TRUE(frameSceneView(30.0, 40.0, 1.0));
+        tnConnectShading();
+        const TinDisplayOptions display = tinDisplay;
+        tinDisplay.triangles.display = 1;
+        RtOptions* o = rtGetRayTraceOptions();
+        o->sampling.showRows = 1;
+        o->sampling.method = 0;
+        o->sampling.subdivisions = 0;
+        o->sampling.maxDepth = 5;
+        // The middle of the window, where the framed TIN lies.
+        o->viewX0 = o->viewY0 = 0.4;
+        o->viewX1 = o->viewY1 = 0.6;
+        const RtSettings settings = rtSettings;
+        const std::int32_t method = sdShadingMethod;
+        sdShadingMethod = 3;
+        rtSettings.doSurfaceRayTrace = 1;
+        rtSettings.doVolumeRayTrace = 0;
+        ASSERT_EQ(rtConvertSceneForRayTracer(), 0);
+        RtNode* nodes = nullptr;
+        RtPrim* prims = nullptr;
+        ASSERT_EQ(vxGetNodes(&nodes), 1);
+        EXPECT_STREQ(nodes[0].name, "terrain");
+        EXPECT_EQ(nodes[0].type, 0);
+        EXPECT_EQ(vxGetPrims(&prims), 48);
+        EXPECT_EQ(o->sampling.voxelResolution, 3);  // 48^0.333333
+        int lights = 0;
+        rtGetSceneLights(&lights);
+        EXPECT_EQ(lights, 1);
+        rtFreeRayTraceScene(901);
+        testing::internal::CaptureStdout();
+        const int result = sdRenderScene();
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(result, 0);
+        EXPECT_NE(out.find("Raytrace time:"), std::string::npos);
+        const RtCamera& c = rtGetCamera();
+        std::set<std::uint32_t> colours;
+        for (int y = c.y0; y <= c.y1; y += 4)
+            for (int x = c.x0; x <= c.x1; x += 4) colours.insert(scenePixel(x, y));
+        EXPECT_GT(colours.size(), 10u) << "the lit TIN fills the middle of the window";
+        RtNode* after = nullptr;
+        EXPECT_EQ(vxGetNodes(&after), 0) << "the traced scene is released";
+        {
+            zuvtest::MessageLog log;
+            rtSettings.doSurfaceRayTrace = 0;
+            EXPECT_NE(sdRenderScene(), 0);
+            ASSERT_EQ(log.texts().size(), 1u);
+            EXPECT_EQ(log.texts()[0], "Nothing to ray trace: Surfaces and Volumes are both off.");
+        }
+        rtSettings = settings;
+        sdShadingMethod = method;
+        tinDisplay = display;
     });
 }
 

@@ -7,6 +7,7 @@
 #include "data/datasets/values.h"
 #include "data/grid/grid.h"
 #include "foundation/messages.h"
+#include "render/raytrace/rt_convert.h"
 #include "render/raytrace/rt_options.h"
 #include "toolkit/drawing/draw.h"
 
@@ -119,4 +120,7 @@ int rtiBuildTransferTable(int method) {
     return 0;
 }
 
-void rtConnectOpacityCurve() { rtSetOpacityCurveRelease(rtiFreeOpacityCurve); }
+void rtConnectOpacityCurve() {
+    rtSetOpacityCurveRelease(rtiFreeOpacityCurve);
+    rtConvertHooks.buildTransferTable = rtiBuildTransferTable;
+}

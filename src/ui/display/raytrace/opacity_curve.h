@@ -37,5 +37,6 @@ int rtiCurveValueDigits(double value);
 int rtiBuildTransferTable(int method);
 // Frees the curve (at shut-down).
 void rtiFreeOpacityCurve();
-// Registers the curve's release with the ray-trace options' shut-down.
+// Registers the curve's release with the ray-trace options' shut-down and
+// its transfer table with the scene conversion.
 void rtConnectOpacityCurve();
