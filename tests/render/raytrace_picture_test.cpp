@@ -26,6 +26,10 @@
 #include "tin_builder.h"
 #include "data/tin/tin_options.h"
 #include "ui/tin/tin_shade.h"
+#include "ui/geology/solids/solid_shade.h"
+#include "work/geology/solids/solid.h"
+#include "data/geology/solid_options.h"
+#include "trilist_builder.h"
 #include "data/datasets/material.h"
 #include <cstring>
 
@@ -392,6 +396,53 @@ TEST(RtImage, ShadeTracesTheConvertedTins) {
         sdShadingMethod = method;
         tinDisplay = display;
     });
+}
+
+// Solids: each shown solid one node named after it with its triangles; its
+// material's opacity, or the solids' opacity with the material's colour;
+// a hidden solid is left out.
+TEST(RtImage, SolidsConvertByTheirOptions) {
+    rtpicture::SavedTracerState saved;
+    soConnectShading();
+    const SolidOptions options = solidOptions;
+    Material glass{};
+    glass.color = 4;
+    glass.opacity = 0.25;
+    std::strcpy(glass.name, "glass");
+    auto cube = [] {
+        return makeList({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 1}}, {tri(0, 1, 2), tri(0, 2, 3)}, true);
+    };
+    Solid hidden{nullptr, "hidden", 0, {0, 0, 0}, 0, 0, cube(), &glass};
+    Solid shown{&hidden, "shown", 1, {0, 0, 0}, 0, 0, cube(), &glass};
+    Solid* const savedList = solidList;
+    solidList = &shown;
+    struct Case {
+        const char* what;
+        BYTE useMaterialOpacity;
+        double transparency;
+        const char* material;
+    };
+    const Case cases[] = {{"the material's opacity", 1, 0.75, "glass"}, {"the solids' opacity", 0, 0.5, "shown_material"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        solidOptions.useMaterialOpacity = c.useMaterialOpacity;
+        solidOptions.opacity = 0.5;
+        const double low[3] = {0, 0, 0}, high[3] = {1, 1, 1};
+        vxReinitSpace(10);
+        vxSetSpaceBounds(low, high);
+        ASSERT_EQ(rtConvertGroups[RT_GROUP_SOLIDS](), 0);
+        RtNode* nodes = nullptr;
+        RtPrim* prims = nullptr;
+        ASSERT_EQ(vxGetNodes(&nodes), 1);
+        EXPECT_STREQ(nodes[0].name, "shown");
+        EXPECT_STREQ(nodes[0].material, c.material);
+        EXPECT_NEAR(nodes[0].transparency, c.transparency, 1e-12);
+        EXPECT_EQ(vxGetPrims(&prims), 2);
+        vxFreeSpace();
+    }
+    solidList = savedList;
+    solidOptions = options;
+    for (Solid* s : {&shown, &hidden}) soFreeTriList(&s->trilist);
 }
 
 }  // namespace rt_image_test

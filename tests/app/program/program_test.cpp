@@ -62,12 +62,34 @@ const char* const kNotYetBuilt[] = {
     // gsSettingsHooks
     "gsSettingsHooks.flReadFilmLoopDefaults",
     "gsSettingsHooks.flWriteFilmLoopDefaults",
-    // sdHooks: ray tracing, TIFF files and the map image
-    "sdHooks.rayTrace",
+    // sdHooks: the map image
     "sdHooks.drapedImage",
     "sdHooks.textureCoordinates",
     "sdHooks.currentMapImage",
     "sdHooks.textureColor",
+    // The ray tracer's scene conversion: the groups whose objects are not
+    // converted yet
+    "rtConvertGroups[2D grid cells]",
+    "rtConvertGroups[2D grid boundary]",
+    "rtConvertGroups[2D mesh elements]",
+    "rtConvertGroups[2D scatter points]",
+    "rtConvertGroups[3D scatter points]",
+    "rtConvertGroups[DXF drawing]",
+    "rtConvertGroups[boreholes]",
+    "rtConvertGroups[iso-surfaces]",
+    "rtConvertGroups[iso-surface caps]",
+    "rtConvertGroups[cross sections]",
+    "rtConvertGroups[2D mesh vectors]",
+    "rtConvertGroups[3D mesh vectors]",
+    "rtConvertGroups[2D grid vectors]",
+    "rtConvertGroups[3D grid vectors]",
+    "rtConvertGroups[TIN vectors]",
+    "rtConvertGroups[cross-section vectors]",
+    "rtConvertGroups[3D grid volume]",
+    "rtConvertGroups[3D grid cells]",
+    "rtConvertGroups[3D grid shell]",
+    "rtConvertGroups[3D mesh elements]",
+    "rtConvertGroups[3D mesh shell]",
     // obHooks
     "obHooks.displayAllPlots",
     // daDeleteHooks
