@@ -30,6 +30,9 @@
 #include "work/geology/solids/solid.h"
 #include "data/geology/solid_options.h"
 #include "trilist_builder.h"
+#include "data/grid/grid.h"
+#include "data/grid/grid_display_options.h"
+#include "ui/grid/display/grid_shade.h"
 #include "data/datasets/material.h"
 #include <cstring>
 
@@ -443,6 +446,69 @@ TEST(RtImage, SolidsConvertByTheirOptions) {
     solidList = savedList;
     solidOptions = options;
     for (Solid* s : {&shown, &hidden}) soFreeTriList(&s->trilist);
+}
+
+// Grid zones: two zones without a material (inactive cells hidden) and one
+// with a material give one node, "2DGrid_1"; its colour and opacity follow
+// the display method; shown inactive cells are converted and counted.
+TEST(RtImage, GridZonesConvertByTheDisplayMethod) {
+    rtpicture::SavedTracerState saved;
+    gdConnectShading();
+    const Grid2DDisplayOptions options = grid2DDisplay;
+    MaterialZone* const savedZones = gd2DGrid.materialZones;
+    Material sand{};
+    sand.color = 5;
+    sand.opacity = 0.6;
+    std::strcpy(sand.name, "sand");
+    auto square = [] { return makeList({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {tri(0, 1, 2), tri(0, 2, 3)}, true); };
+    MaterialZone withMaterial{0, 1, 0, 0, 0, square(), &sand, nullptr};
+    MaterialZone inactiveB{0, 1, 0, 0, 0, square(), nullptr, &withMaterial};
+    MaterialZone inactiveA{0, 0, 0, 0, 0, nullptr, nullptr, &inactiveB};
+    gd2DGrid.materialZones = &inactiveA;
+    grid2DDisplay.cells.display = 1;
+    grid2DDisplay.cells.color = 7;
+    grid2DDisplay.inactiveCells.color = 8;
+    grid2DDisplay.defaultOpacity = 0.9;
+    struct Case {
+        const char* what;
+        int method;
+        BYTE useMaterialOpacity, inactiveShown;
+        std::vector<std::string> names;
+        double transparency;  // of the material zone's node
+        int prims;
+    };
+    const Case cases[] = {
+        {"the grid's colour", 0, 1, 0, {"2DGrid_1"}, 0.1, 2},
+        {"the material's colour and opacity", 1, 1, 0, {"2DGrid_1"}, 0.4, 2},
+        {"the material's colour, the default opacity", 1, 0, 0, {"2DGrid_1"}, 0.1, 2},
+        {"inactive cells shown", 1, 1, 1, {"2DGrid_1", "2DGrid_2", "2DGrid_3"}, 0.4, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid2DDisplay.gridDisplayMethod = c.method;
+        grid2DDisplay.useMaterialOpacity = c.useMaterialOpacity;
+        grid2DDisplay.inactiveCells.display = c.inactiveShown;
+        const double low[3] = {0, 0, 0}, high[3] = {1, 1, 1};
+        vxReinitSpace(10);
+        vxSetSpaceBounds(low, high);
+        ASSERT_EQ(rtConvertGroups[RT_GROUP_GRID_2D_CELLS](), 0);
+        RtNode* nodes = nullptr;
+        RtPrim* prims = nullptr;
+        const int count = vxGetNodes(&nodes);
+        std::vector<std::string> names;
+        for (int i = 0; i < count; ++i) names.push_back(nodes[i].name);
+        EXPECT_EQ(names, c.names);
+        if (count > 0) {
+            const RtNode& last = nodes[count - 1];
+            EXPECT_EQ(std::string(last.material), "2DGrid_material_" + std::to_string(count));
+            EXPECT_NEAR(last.transparency, c.transparency, 1e-12);
+        }
+        EXPECT_EQ(vxGetPrims(&prims), c.prims);
+        vxFreeSpace();
+    }
+    gd2DGrid.materialZones = savedZones;
+    grid2DDisplay = options;
+    for (MaterialZone* z : {&withMaterial, &inactiveB}) soFreeTriList(&z->triangles);
 }
 
 }  // namespace rt_image_test

@@ -69,7 +69,6 @@ const char* const kNotYetBuilt[] = {
     "sdHooks.textureColor",
     // The ray tracer's scene conversion: the groups whose objects are not
     // converted yet
-    "rtConvertGroups[2D grid cells]",
     "rtConvertGroups[2D grid boundary]",
     "rtConvertGroups[2D mesh elements]",
     "rtConvertGroups[2D scatter points]",
@@ -81,12 +80,9 @@ const char* const kNotYetBuilt[] = {
     "rtConvertGroups[cross sections]",
     "rtConvertGroups[2D mesh vectors]",
     "rtConvertGroups[3D mesh vectors]",
-    "rtConvertGroups[2D grid vectors]",
-    "rtConvertGroups[3D grid vectors]",
     "rtConvertGroups[TIN vectors]",
     "rtConvertGroups[cross-section vectors]",
     "rtConvertGroups[3D grid volume]",
-    "rtConvertGroups[3D grid cells]",
     "rtConvertGroups[3D grid shell]",
     "rtConvertGroups[3D mesh elements]",
     "rtConvertGroups[3D mesh shell]",
