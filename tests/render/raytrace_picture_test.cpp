@@ -30,6 +30,9 @@
 #include "work/geology/solids/solid.h"
 #include "data/geology/solid_options.h"
 #include "trilist_builder.h"
+#include "data/mesh/mesh.h"
+#include "data/mesh/mesh_options.h"
+#include "ui/mesh/display/mesh_shade.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
 #include "ui/grid/display/grid_shade.h"
@@ -509,6 +512,46 @@ TEST(RtImage, GridZonesConvertByTheDisplayMethod) {
     gd2DGrid.materialZones = savedZones;
     grid2DDisplay = options;
     for (MaterialZone* z : {&withMaterial, &inactiveB}) soFreeTriList(&z->triangles);
+}
+
+// 2D mesh zones: every zone a node "2DMesh_n"; the element colour with the
+// default opacity, or with the material display method the zone's own
+// material.
+TEST(RtImage, MeshZonesConvertByTheDisplayMethod) {
+    rtpicture::SavedTracerState saved;
+    mdConnectShading();
+    const Mesh2DDisplayOptions options = mesh2DDisplay;
+    MaterialZone* const savedZones = me2DMesh.materialZones;
+    Material clay{};
+    clay.color = 6;
+    clay.opacity = 0.3;
+    std::strcpy(clay.name, "clay");
+    auto square = [] { return makeList({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {tri(0, 1, 2), tri(0, 2, 3)}, true); };
+    MaterialZone second{0, 0, 0, 0, 0, square(), &clay, nullptr};
+    MaterialZone first{0, 1, 0, 0, 0, nullptr, &clay, &second};
+    me2DMesh.materialZones = &first;
+    mesh2DDisplay.elements.display = 1;
+    mesh2DDisplay.defaultOpacity = 0.8;
+    for (int method : {0, 1}) {
+        SCOPED_TRACE(method);
+        mesh2DDisplay.elementDisplayMethod = method;
+        const double low[3] = {0, 0, 0}, high[3] = {1, 1, 1};
+        vxReinitSpace(10);
+        vxSetSpaceBounds(low, high);
+        ASSERT_EQ(rtConvertGroups[RT_GROUP_MESH_2D_ELEMENTS](), 0);
+        RtNode* nodes = nullptr;
+        RtPrim* prims = nullptr;
+        ASSERT_EQ(vxGetNodes(&nodes), 2) << "a zone without a list is a node without primitives";
+        EXPECT_STREQ(nodes[0].name, "2DMesh_1");
+        EXPECT_STREQ(nodes[1].name, "2DMesh_2");
+        EXPECT_EQ(std::string(nodes[1].material), method == 0 ? "2DMesh_material_2" : "clay");
+        EXPECT_NEAR(nodes[1].transparency, method == 0 ? 0.2 : 0.7, 1e-12);
+        EXPECT_EQ(vxGetPrims(&prims), 2);
+        vxFreeSpace();
+    }
+    me2DMesh.materialZones = savedZones;
+    mesh2DDisplay = options;
+    soFreeTriList(&second.triangles);
 }
 
 }  // namespace rt_image_test

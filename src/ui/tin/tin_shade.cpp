@@ -282,9 +282,27 @@ int tniConvertTinsForRayTracer() {
     return 0;
 }
 
+// The first TIN's arrows, when it has them and vectors are shown.
+int tniConvertVectorsForRayTracer() {
+    Tin* t = tnFirstTin;
+    if (!tinDisplay.displayVectors || !t || !t->vertices.vectorDataSets.active) return 0;
+    TriList* list = tinVectorTriList(t);
+    if (!list) return 0;
+    Mtx4x4 identity;
+    utMtxSetIdentity(identity);
+    RtNodeAttributes attributes;
+    attributes.name = "TIN_Vectors_material";
+    attributes.colorIndex = tinDisplay.vectorColor;
+    attributes.opacity = 1.0;
+    const int node = vxStoreNode("TIN_Vectors", 0, &attributes, nullptr, identity, 0);
+    if (node < 0) return 1;
+    return vxConvertTriangles(list, node, identity) != 0 ? 1 : 0;
+}
+
 }  // namespace
 
 void tnConnectShading() {
+    rtConvertGroups[RT_GROUP_TIN_VECTORS] = tniConvertVectorsForRayTracer;
     rtConvertGroups[RT_GROUP_TINS] = tniConvertTinsForRayTracer;
     SdSceneGroupEntry& tins = sdSceneGroups[SD_GROUP_TINS];
     tins.count = tniCountTins;

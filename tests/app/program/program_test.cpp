@@ -70,7 +70,6 @@ const char* const kNotYetBuilt[] = {
     // The ray tracer's scene conversion: the groups whose objects are not
     // converted yet
     "rtConvertGroups[2D grid boundary]",
-    "rtConvertGroups[2D mesh elements]",
     "rtConvertGroups[2D scatter points]",
     "rtConvertGroups[3D scatter points]",
     "rtConvertGroups[DXF drawing]",
@@ -78,14 +77,8 @@ const char* const kNotYetBuilt[] = {
     "rtConvertGroups[iso-surfaces]",
     "rtConvertGroups[iso-surface caps]",
     "rtConvertGroups[cross sections]",
-    "rtConvertGroups[2D mesh vectors]",
-    "rtConvertGroups[3D mesh vectors]",
-    "rtConvertGroups[TIN vectors]",
     "rtConvertGroups[cross-section vectors]",
     "rtConvertGroups[3D grid volume]",
-    "rtConvertGroups[3D grid shell]",
-    "rtConvertGroups[3D mesh elements]",
-    "rtConvertGroups[3D mesh shell]",
     // obHooks
     "obHooks.displayAllPlots",
     // daDeleteHooks

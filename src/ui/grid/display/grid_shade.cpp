@@ -184,6 +184,16 @@ int gdiConvert3DCells() {
     return 0;
 }
 
+int gdiConvert3DShell() {
+    if (!grid3DDisplay.gridShell.display || !gd3DGrid.cells) return 0;
+    TriList* shell = soInitTriList();
+    if (!shell) return 1;
+    gdBuildShellTrilistForRaytracer(shell);
+    const int result = gdiStoreNode("3DGridShell", "3DGridShell", grid3DDisplay.gridShell.color, 1.0, shell);
+    soFreeTriList(&shell);
+    return result;
+}
+
 template <bool Is3D>
 int gdiConvertVectors() {
     const TriList* list = gdiVectors<Is3D>();
@@ -206,6 +216,7 @@ void gdConnectShading() {
     SdSceneGroupEntry* g = sdSceneGroups;
     rtConvertGroups[RT_GROUP_GRID_2D_CELLS] = gdiConvert2DCells;
     rtConvertGroups[RT_GROUP_GRID_3D_CELLS] = gdiConvert3DCells;
+    rtConvertGroups[RT_GROUP_GRID_3D_SHELL] = gdiConvert3DShell;
     rtConvertGroups[RT_GROUP_GRID_2D_VECTORS] = gdiConvertVectors<false>;
     rtConvertGroups[RT_GROUP_GRID_3D_VECTORS] = gdiConvertVectors<true>;
     g[SD_GROUP_GRID_2D].prepare = gdiPrepare2D;
