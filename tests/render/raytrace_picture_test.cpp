@@ -30,6 +30,9 @@
 #include "work/geology/solids/solid.h"
 #include "data/geology/solid_options.h"
 #include "trilist_builder.h"
+#include "data/geology/cross_section_options.h"
+#include "ui/geology/sections/section_shade.h"
+#include "work/geology/sections/xsection.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_options.h"
 #include "ui/mesh/display/mesh_shade.h"
@@ -552,6 +555,68 @@ TEST(RtImage, MeshZonesConvertByTheDisplayMethod) {
     me2DMesh.materialZones = savedZones;
     mesh2DDisplay = options;
     soFreeTriList(&second.triangles);
+}
+
+// Cross sections: the layers of the shown sections, counted over all of
+// them, with their materials or the sections' opacity; their arrows, one
+// node a layer, when vectors are shown.
+TEST(RtImage, SectionLayersConvertInOrder) {
+    rtpicture::SavedTracerState saved;
+    xsConnectShading();
+    const CrossSectionOptions options = crossSectionOptions;
+    XSection* const savedList = xsectionList;
+    Material silt{};
+    silt.color = 3;
+    silt.opacity = 0.4;
+    std::strcpy(silt.name, "silt");
+    auto square = [] { return makeList({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {tri(0, 1, 2), tri(0, 2, 3)}, true); };
+    XSectionLayer lower{square(), &silt, nullptr, nullptr, nullptr, 0, nullptr};
+    XSectionLayer upper{square(), &silt, &lower, nullptr, nullptr, 0, square()};
+    XSectionLayer ghost{square(), &silt, nullptr, nullptr, nullptr, 0, nullptr};
+    XSection hidden{};
+    hidden.layers = &ghost;
+    hidden.visible = 0;
+    XSection shown{};
+    shown.layers = &upper;
+    shown.visible = 1;
+    shown.next = &hidden;
+    xsectionList = &shown;
+    struct Case {
+        BYTE useMaterialOpacity, vectors;
+        std::vector<std::string> names;
+        const char* material;  // of the first node
+        double transparency;
+        int prims;
+    };
+    const Case cases[] = {
+        {1, 0, {"Xsections_1", "Xsections_2"}, "silt", 0.6, 4},
+        {0, 0, {"Xsections_1", "Xsections_2"}, "Xsection_material_1", 0.5, 4},
+        {1, 1, {"Xsections_1", "Xsections_2", "Xsections_Vectors_1", "Xsections_Vectors_2"}, "silt", 0.6, 6},
+    };
+    for (const Case& c : cases) {
+        crossSectionOptions.useMaterialOpacity = c.useMaterialOpacity;
+        crossSectionOptions.opacity = 0.5;
+        crossSectionOptions.displayVectors = c.vectors;
+        const double low[3] = {0, 0, 0}, high[3] = {1, 1, 1};
+        vxReinitSpace(10);
+        vxSetSpaceBounds(low, high);
+        ASSERT_EQ(rtConvertGroups[RT_GROUP_CROSS_SECTIONS](), 0);
+        ASSERT_EQ(rtConvertGroups[RT_GROUP_SECTION_VECTORS](), 0);
+        RtNode* nodes = nullptr;
+        RtPrim* prims = nullptr;
+        const int count = vxGetNodes(&nodes);
+        std::vector<std::string> names;
+        for (int i = 0; i < count; ++i) names.push_back(nodes[i].name);
+        EXPECT_EQ(names, c.names);
+        ASSERT_GT(count, 0);
+        EXPECT_STREQ(nodes[0].material, c.material);
+        EXPECT_NEAR(nodes[0].transparency, c.transparency, 1e-12);
+        EXPECT_EQ(vxGetPrims(&prims), c.prims);
+        vxFreeSpace();
+    }
+    xsectionList = savedList;
+    crossSectionOptions = options;
+    for (TriList** l : {&lower.trilist, &upper.trilist, &upper.arrowList, &ghost.trilist}) soFreeTriList(l);
 }
 
 }  // namespace rt_image_test

@@ -76,8 +76,6 @@ const char* const kNotYetBuilt[] = {
     "rtConvertGroups[boreholes]",
     "rtConvertGroups[iso-surfaces]",
     "rtConvertGroups[iso-surface caps]",
-    "rtConvertGroups[cross sections]",
-    "rtConvertGroups[cross-section vectors]",
     "rtConvertGroups[3D grid volume]",
     // obHooks
     "obHooks.displayAllPlots",
