@@ -30,6 +30,10 @@
 #include "work/geology/solids/solid.h"
 #include "data/geology/solid_options.h"
 #include "trilist_builder.h"
+#include <memory>
+#include "data/geology/borehole_options.h"
+#include "data/geology/boreholes/borehole.h"
+#include "ui/geology/boreholes/borehole_shade.h"
 #include "data/geology/cross_section_options.h"
 #include "ui/geology/sections/section_shade.h"
 #include "work/geology/sections/xsection.h"
@@ -617,6 +621,55 @@ TEST(RtImage, SectionLayersConvertInOrder) {
     xsectionList = savedList;
     crossSectionOptions = options;
     for (TriList** l : {&lower.trilist, &upper.trilist, &upper.arrowList, &ghost.trilist}) soFreeTriList(l);
+}
+
+// Boreholes: a segment between contacts at one position is skipped and the
+// next one takes its number; each segment is a tessellated cylinder with
+// the contact's material or the default opacity.
+TEST(RtImage, BoreholeSegmentsConvertAsCylinders) {
+    rtpicture::SavedTracerState saved;
+    bhConnectShading();
+    const BoreholeDisplayOptions options = boreholeDisplay;
+    Borehole* const savedList = boreholeList;
+    Material gravel{};
+    gravel.color = 2;
+    gravel.opacity = 0.5;
+    std::strcpy(gravel.name, "gravel");
+    auto hole = std::make_unique<Borehole>();
+    hole->id = 7;
+    hole->visible = 1;
+    BoreholeContact contacts[4] = {};
+    const double zs[4] = {10, 10, 6, 2};  // the first two coincide
+    for (int i = 0; i < 4; ++i) {
+        contacts[i].x = 5, contacts[i].y = 5, contacts[i].z = zs[i];
+        contacts[i].borehole = hole.get();
+        contacts[i].prev = i > 0 ? &contacts[i - 1] : nullptr;
+        contacts[i].next = i < 3 ? &contacts[i + 1] : nullptr;
+        contacts[i].material = &gravel;
+    }
+    hole->contacts = contacts;
+    boreholeList = hole.get();
+    boreholeDisplay.fillSegments = 1;
+    boreholeDisplay.minWidth = boreholeDisplay.maxWidth = 2.0;
+    boreholeDisplay.defaultOpacity = 0.75;
+    for (BYTE useMaterial : {BYTE(1), BYTE(0)}) {
+        boreholeDisplay.useMaterialOpacity = useMaterial;
+        const double low[3] = {0, 0, 0}, high[3] = {10, 10, 10};
+        vxReinitSpace(100);
+        vxSetSpaceBounds(low, high);
+        ASSERT_EQ(rtConvertGroups[RT_GROUP_BOREHOLES](), 0);
+        RtNode* nodes = nullptr;
+        RtPrim* prims = nullptr;
+        ASSERT_EQ(vxGetNodes(&nodes), 2);
+        EXPECT_STREQ(nodes[0].name, "7_0");
+        EXPECT_STREQ(nodes[1].name, "7_1");
+        EXPECT_STREQ(nodes[1].material, useMaterial ? "gravel" : "Borehole_7_segment_1");
+        EXPECT_NEAR(nodes[1].transparency, useMaterial ? 0.5 : 0.25, 1e-12);
+        EXPECT_GT(vxGetPrims(&prims), 16) << "tessellated cylinders";
+        vxFreeSpace();
+    }
+    boreholeList = savedList;
+    boreholeDisplay = options;
 }
 
 }  // namespace rt_image_test

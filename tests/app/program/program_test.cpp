@@ -73,7 +73,6 @@ const char* const kNotYetBuilt[] = {
     "rtConvertGroups[2D scatter points]",
     "rtConvertGroups[3D scatter points]",
     "rtConvertGroups[DXF drawing]",
-    "rtConvertGroups[boreholes]",
     "rtConvertGroups[iso-surfaces]",
     "rtConvertGroups[iso-surface caps]",
     "rtConvertGroups[3D grid volume]",
