@@ -30,6 +30,9 @@
 #include "work/geology/solids/solid.h"
 #include "data/geology/solid_options.h"
 #include "trilist_builder.h"
+#include "render/style/colors.h"
+#include "ui/display/iso/iso_shade.h"
+#include "work/display/iso/isosurface_data.h"
 #include <memory>
 #include "data/geology/borehole_options.h"
 #include "data/geology/boreholes/borehole.h"
@@ -670,6 +673,65 @@ TEST(RtImage, BoreholeSegmentsConvertAsCylinders) {
     }
     boreholeList = savedList;
     boreholeDisplay = options;
+}
+
+// Iso-surfaces: the surfaces with lists, numbered by their records, in the
+// ramp colour of their values; caps numbered from 13 in the colour of their
+// bands' middles; nothing while the owner does not show them.
+TEST(RtImage, IsoSurfacesConvertInRampColours) {
+    rtpicture::SavedTracerState saved;
+    isConnectShading();
+    const IsoSurfaceData data = isoSurfaceData;
+    const IsoSurfaceOptions isoOptions = isoSurfaceOptions;
+    const Grid3DDisplayOptions display = grid3DDisplay;
+    auto square = [] { return makeList({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {tri(0, 1, 2), tri(0, 2, 3)}, true); };
+    IsoSurfaceValue first, third;
+    first.value = 2.0;
+    first.list = square();
+    third.value = 4.0;
+    third.list = square();
+    IsoCapRange cap;
+    cap.lower = 2.0;
+    cap.upper = 4.0;
+    cap.list = square();
+    isoSurfaceData = IsoSurfaceData{};
+    isoSurfaceData.initialised = 1;
+    isoSurfaceData.owner = ioGrid;
+    isoSurfaceData.surfaces[0] = &first;
+    isoSurfaceData.surfaces[2] = &third;
+    isoSurfaceData.caps[1] = &cap;
+    isoSurfaceOptions.opacity = 0.7;
+    for (BYTE shown : {BYTE(1), BYTE(0)}) {
+        grid3DDisplay.displayIsosurfaces = shown;
+        const double low[3] = {0, 0, 0}, high[3] = {1, 1, 1};
+        vxReinitSpace(10);
+        vxSetSpaceBounds(low, high);
+        ASSERT_EQ(rtConvertGroups[RT_GROUP_ISO_SURFACES](), 0);
+        ASSERT_EQ(rtConvertGroups[RT_GROUP_ISO_CAPS](), 0);
+        RtNode* nodes = nullptr;
+        const int count = vxGetNodes(&nodes);
+        std::vector<std::string> names;
+        for (int i = 0; i < count; ++i) names.push_back(nodes[i].name);
+        if (!shown) {
+            EXPECT_TRUE(names.empty());
+            vxFreeSpace();
+            continue;
+        }
+        EXPECT_EQ(names, (std::vector<std::string>{"Isosurface_1", "Isosurface_3", "Isosurface_cap_14"}));
+        const double values[3] = {2.0, 4.0, 3.0};
+        for (int i = 0; i < count; ++i) {
+            double position[3], rgb[3];
+            dpGetValueShadeColor(1.0, 0, values[i], 0, position);
+            drGetRampColor(position[0], &rgb[0], &rgb[1], &rgb[2]);
+            for (int a = 0; a < 3; ++a) EXPECT_NEAR(nodes[i].color[a], rgb[a], 1e-12) << names[i];
+            EXPECT_NEAR(nodes[i].transparency, 0.3, 1e-12);
+        }
+        vxFreeSpace();
+    }
+    for (TriList** l : {&first.list, &third.list, &cap.list}) soFreeTriList(l);
+    isoSurfaceData = data;
+    isoSurfaceOptions = isoOptions;
+    grid3DDisplay = display;
 }
 
 }  // namespace rt_image_test

@@ -73,8 +73,6 @@ const char* const kNotYetBuilt[] = {
     "rtConvertGroups[2D scatter points]",
     "rtConvertGroups[3D scatter points]",
     "rtConvertGroups[DXF drawing]",
-    "rtConvertGroups[iso-surfaces]",
-    "rtConvertGroups[iso-surface caps]",
     "rtConvertGroups[3D grid volume]",
     // obHooks
     "obHooks.displayAllPlots",
