@@ -70,8 +70,6 @@ const char* const kNotYetBuilt[] = {
     // The ray tracer's scene conversion: the groups whose objects are not
     // converted yet
     "rtConvertGroups[2D grid boundary]",
-    "rtConvertGroups[2D scatter points]",
-    "rtConvertGroups[3D scatter points]",
     "rtConvertGroups[DXF drawing]",
     "rtConvertGroups[3D grid volume]",
     // obHooks
