@@ -70,7 +70,6 @@ const char* const kNotYetBuilt[] = {
     // The ray tracer's scene conversion: the groups whose objects are not
     // converted yet
     "rtConvertGroups[2D grid boundary]",
-    "rtConvertGroups[DXF drawing]",
     "rtConvertGroups[3D grid volume]",
     // obHooks
     "obHooks.displayAllPlots",
