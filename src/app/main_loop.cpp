@@ -54,6 +54,7 @@
 #include "ui/models/seep2d/seep2d.h"
 #include "toolkit/drawing/draw.h"
 #include "ui/map/drawing/drawing_order.h"
+#include "ui/media/image/map_image.h"
 #include "foundation/progress.h"
 #include "toolkit/toolkit.h"
 #include "data/common/module_codes.h"
@@ -92,6 +93,7 @@ void gsiUpdateModuleMenus() {
     if (currentModule == MODULE_MAP) {
         feUpdateMapMenus();
         mwUpdateDrawingObjectsMenu();
+        tmUpdateImagesMenu();
     }
     if (currentModule == MODULE_2DSCAT || currentModule == MODULE_3DSCAT) scUpdateScatterMenuItems();
 }

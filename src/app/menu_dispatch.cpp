@@ -68,12 +68,6 @@
 
 BYTE autoRedraw = 1;
 
-// Module popups whose subsystems have not arrived: every item is greyed.
-#define ZUV_POPUP_NOT_BUILT(name) \
-    void name(int) { gsCommandNotBuilt(); }
-
-ZUV_POPUP_NOT_BUILT(gsiDoImagesMenu)
-
 namespace {
 
 // The active TIN's vertices become a new 2D scatter set; the TIN may go.

@@ -214,22 +214,34 @@ TEST_F(Materials, ZonesHoldOneZonePerMaterial) {
     EXPECT_EQ(count, 3);
     EXPECT_EQ(zones, none);  // new zones go to the head
 
-    // Two elements of a: the label is the mean centroid; b and none go.
-    Element e1{}, e2{};
+    // Two elements of a with one of b between them: each label is the mean
+    // centroid of its own elements; the zone of no material goes.
+    Element e1{}, e2{}, e3{};
     e1.material = e2.material = a;
+    e3.material = b;
     e1.centroidX = 1;
     e2.centroidX = 3;
+    e3.centroidX = 10;
     e1.centroidZ = e2.centroidZ = 5;
-    e1.next = &e2;
+    e1.next = &e3;
+    e3.next = &e2;
     ElementList elements{};
     elements.first = &e1;
+    elements.count = 3;
+    mlComputeMaterialzoneCentroids(&elements, &zones, &count);
+    EXPECT_EQ(count, 2);
+    ASSERT_EQ(zones, zb);
+    EXPECT_EQ(zb->next, za);
+    EXPECT_EQ(za->labelX, 2.0);
+    EXPECT_EQ(za->labelZ, 5.0);
+    EXPECT_EQ(zb->labelX, 10.0);
+    // Without b's element, b's zone goes too.
+    e1.next = &e2;
     elements.count = 2;
     mlComputeMaterialzoneCentroids(&elements, &zones, &count);
     EXPECT_EQ(count, 1);
     ASSERT_EQ(zones, za);
     EXPECT_EQ(za->labelX, 2.0);
-    EXPECT_EQ(za->labelZ, 5.0);
-    (void)zb;
     mlFreeMaterialzoneList(&zones, &count);
     EXPECT_EQ(zones, nullptr);
     EXPECT_EQ(count, 0);

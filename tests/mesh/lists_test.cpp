@@ -346,4 +346,8 @@ TEST(MeshRecord, ClearingEmptiesTheHeadersAndTheNextNodeIsOne) {
     MeshNode* n = nullptr;
     noNewNode(&me2DMesh.nodes, &n);
     EXPECT_EQ(n->id, 1);
+    // The labels are the test's own; the node goes with the list.
+    me2DMesh.elements.contourLabels = nullptr;
+    noFreeNodeList(&me2DMesh.nodes);
+    meClearMesh(&me2DMesh);
 }

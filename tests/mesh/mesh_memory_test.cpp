@@ -7,6 +7,7 @@
 
 #include "data/common/pool.h"
 #include "data/mesh/mesh.h"
+#include "ui/files/new_project.h"
 #include "../foundation/recorder.h"
 #include "mesh_fixture.h"
 
@@ -16,6 +17,14 @@ namespace {
 
 class MeshMemory : public ::testing::Test {
 protected:
+    // The pools are emptied at the end: no node, element or cell of an
+    // earlier test's meshes and grids may live in them.
+    void SetUp() override {
+        daDelete2DMesh();
+        daDelete3DMesh();
+        daDelete2DGrid();
+        daDelete3DGrid();
+    }
     void TearDown() override {
         gmiSetAllocationGate(nullptr);
         gmFreeAllPools();

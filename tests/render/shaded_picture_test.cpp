@@ -188,16 +188,14 @@ TEST(ShadedPicture, EachModeGivesItsPictureOrTheClearedWindow) {
         sdShadingMethod = 1;
         struct Case {
             int mode;
-            bool picture;  // false: the cleared window
+            bool filled;  // false: lines only
         };
-        // 0 draws its picture once the hidden-line pass exists; until then
-        // the window is cleared and the result 0.
         const Case cases[] = {{0, false}, {1, true}, {2, true}, {3, true}, {4, true}};
         for (const Case& c : cases) {
             shadingAlgorithm = c.mode;
             EXPECT_EQ(sdiRenderInMode(), 0) << "mode " << c.mode;
             const int ink = sceneInkIn(width / 4, height / 4, 3 * width / 4, 3 * height / 4);
-            if (c.picture) {
+            if (c.filled) {
                 EXPECT_GT(ink, width * height / 20) << "mode " << c.mode;
                 if (c.mode == 1) {
                     EXPECT_TRUE(keepScenePicture("shade-polygon-fill"));
@@ -208,7 +206,9 @@ TEST(ShadedPicture, EachModeGivesItsPictureOrTheClearedWindow) {
                     EXPECT_TRUE(keepScenePicture("shade-z-buffer"));
                 }
             } else {
-                EXPECT_EQ(ink, 0) << "mode " << c.mode;
+                // The hidden-line picture: the TIN's edges, not its faces.
+                EXPECT_GT(ink, width * height / 400) << "mode " << c.mode;
+                EXPECT_LT(ink, width * height / 20) << "mode " << c.mode;
             }
         }
         tin.tin()->material = nullptr;

@@ -114,7 +114,7 @@ FEATURES = [(0, "&Display Opts..."), (1, "Attri&butes..."), (2, "D&elete"), (4, 
 DRAWING = [(0, "&Display Opts..."), (1, "&Attributes..."), (2, "D&elete"), (4, "Drawing De&pth"),
            (6, "Move to &Front"), (7, "Move to &Back"), (8, "Sh&uffle Up"), (9, "Shuffle D&own")]
 IMAGES = [(0, "Display &Opts..."), (1, "I&mport..."), (2, "&Delete"), (4, "&Register..."),
-          (5, "&Export region..."), (6, "Resam&ple"), (7, "&Fit Entire")]
+          (5, "&Export region..."), (6, "Resam&ple"), (7, "&Fit Entire"), (8, "Screen C&apture")]
 DXF = [(0, "Display &Opts..."), (1, "I&mport..."), (2, "&Delete"), (4, "DXF -> Feature O&bjects"),
        (5, "DXF -> &TIN")]
 

@@ -310,31 +310,46 @@ MaterialZone* mlNewMaterialzone(MaterialZone** zones, std::int32_t* count, Mater
 }
 
 void mlComputeMaterialzoneCentroids(const ElementList* elements, MaterialZone** zones, std::int32_t* count) {
-    MaterialZone* z = *zones;
-    while (z) {
-        double x = 0.0, y = 0.0, zz = 0.0;
-        int n = 0;
-        for (const Element* e = elements ? elements->first : nullptr; e; e = e->next)
-            if (e->material == z->material) {
-                x += e->centroidX;
-                y += e->centroidY;
-                zz += e->centroidZ;
-                ++n;
+    // One walk of the elements sums every zone at once (a mesh of a million
+    // elements and ten zones is walked once, not ten times); the elements of
+    // a zone mostly come in runs, so the last zone found is tried first.
+    struct Sum {
+        MaterialZone* zone;
+        double x, y, z;
+        long n;
+    };
+    std::vector<Sum> sums;
+    for (MaterialZone* z = *zones; z; z = z->next) sums.push_back({z, 0.0, 0.0, 0.0, 0});
+    std::size_t last = 0;
+    if (!sums.empty())
+        for (const Element* e = elements ? elements->first : nullptr; e; e = e->next) {
+            if (sums[last].zone->material != e->material) {
+                std::size_t i = 0;
+                while (i < sums.size() && sums[i].zone->material != e->material) ++i;
+                if (i == sums.size()) continue;
+                last = i;
             }
-        if (n > 0) {
-            z->labelX = x / n;
-            z->labelY = y / n;
-            z->labelZ = zz / n;
-            z = z->next;
+            Sum& s = sums[last];
+            s.x += e->centroidX;
+            s.y += e->centroidY;
+            s.z += e->centroidZ;
+            ++s.n;
+        }
+    // Zones whose material no element has any more go.
+    MaterialZone** link = zones;
+    for (const Sum& s : sums) {
+        MaterialZone* z = s.zone;
+        if (s.n > 0) {
+            z->labelX = s.x / s.n;
+            z->labelY = s.y / s.n;
+            z->labelZ = s.z / s.n;
+            link = &z->next;
             continue;
         }
-        MaterialZone** link = zones;
-        while (*link != z) link = &(*link)->next;
         *link = z->next;
         soFreeTriList(&z->triangles);
         delete z;
         --*count;
-        z = *zones;  // start again from the head
     }
 }
 

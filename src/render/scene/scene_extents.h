@@ -54,7 +54,7 @@ enum VwExtentsStep {
     VW_STEP_SCATTER_3D,
     VW_STEP_PARTICLES,
     VW_STEP_DXF,
-    VW_STEP_IMAGE,  // walked in plan view only; widens viewExtents alone (see the image module)
+    VW_STEP_IMAGE,  // walked in plan view only: the map image on the plane z = 0
     VW_STEP_MAP_COVERAGE,
     VW_STEP_MAP_DRAWING,
     VW_STEP_GRID_FRAME,  // after the plot axes

@@ -6,6 +6,7 @@
 #pragma once
 
 struct SdShadePass;
+struct SdHiddenLinePass;
 
 // The groups in the order of the shading pass.
 enum SdSceneGroup {
@@ -40,6 +41,8 @@ struct SdSceneGroupEntry {
     void (*count)(long long* count, bool* plain) = nullptr;
     // Shades the group's objects; false ends the pass (a store failed).
     bool (*shade)(SdShadePass* pass) = nullptr;
+    // Stores the group's polygons and segments for the hidden-line picture.
+    void (*hiddenLines)(SdHiddenLinePass* pass) = nullptr;
 };
 
 extern SdSceneGroupEntry sdSceneGroups[SD_GROUP_COUNT];

@@ -72,6 +72,17 @@ void sdiViewPoint(const SdShadePass& p, double x, double y, double z, double* ou
     out[2] = (x * m[0][2] + y * m[1][2] + z * m[2][2] + m[3][2]) / w;
 }
 
+bool sdiTriangleOnScreen(const SdShadePass& pass, const TriList* list, const TriListTriangle& tri, ShadeVertex* screen) {
+    if (tri.kind >= 4) return false;
+    if (!sdiVertexOk(list, tri.vertex[0]) || !sdiVertexOk(list, tri.vertex[1]) || !sdiVertexOk(list, tri.vertex[2]))
+        return false;
+    for (int k = 0; k < 3; ++k) {
+        const Mpoint3& p = list->verts[tri.vertex[k]];
+        screen[k] = sdiScreenPoint(pass, p.x, p.y, p.z);
+    }
+    return true;
+}
+
 ShadeVertex sdiScreenPoint(const SdShadePass& p, double x, double y, double z) {
     double v[3];
     sdiViewPoint(p, x, y, z, v);
@@ -152,14 +163,8 @@ bool sdiShadeTriList(SdShadePass& pass, TriList* list, int colorIndex, bool useV
     const int nn = static_cast<int>(normals.size());
     for (int i = 0; i < list->ntris; ++i) {
         const TriListTriangle& tri = list->tris[i];
-        if (tri.kind >= 4) continue;
-        if (!sdiVertexOk(list, tri.vertex[0]) || !sdiVertexOk(list, tri.vertex[1]) || !sdiVertexOk(list, tri.vertex[2]))
-            continue;
         ShadeVertex screen[3];
-        for (int k = 0; k < 3; ++k) {
-            const Mpoint3& p = list->verts[tri.vertex[k]];
-            screen[k] = sdiScreenPoint(pass, p.x, p.y, p.z);
-        }
+        if (!sdiTriangleOnScreen(pass, list, tri, screen)) continue;
         if (pass.mode == 1) {
             ShadeColor one;
             if (byValue && meanOfValues) {
@@ -254,6 +259,9 @@ bool sdiShadeTriListSegments(SdShadePass& pass, TriList* list, int colorIndex, S
 int sdiShadeSurfaces() {
     int window = 0, control = -1;
     rdGetCurrentCanvas(&window, &control);
+    // No window's canvas is current: nothing to draw on, and window -1
+    // must not be opened to ask its size.
+    if (window < 0) return 0;
     int width = 0, height = 0;
     rdGetWindowCanvasSize(&width, &height, window, control);
     // A canvas without pixels has nothing to show and nothing failed.

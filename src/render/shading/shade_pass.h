@@ -10,6 +10,7 @@
 #include "render/backends/scanline.h"
 
 struct TriList;
+struct TriListTriangle;
 
 // One pass: the mode, the canvas, the view it was started with, and
 // whether the Escape key stopped a TIN loop.
@@ -35,6 +36,9 @@ void sdiSetUpPass(SdShadePass* pass, int mode, int width, int height);
 // A world point in canvas pixels (x right, y down) with its depth (0
 // nearest); w is 1.
 ShadeVertex sdiScreenPoint(const SdShadePass& pass, double x, double y, double z);
+// The three corners of a triangle of the list in canvas pixels; false for
+// a segment, an ignored kind or a corner the list does not hold.
+bool sdiTriangleOnScreen(const SdShadePass& pass, const TriList* list, const TriListTriangle& tri, ShadeVertex* screen);
 // The point through the view matrix alone (view space).
 void sdiViewPoint(const SdShadePass& pass, double x, double y, double z, double* out);
 

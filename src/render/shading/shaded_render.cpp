@@ -10,6 +10,7 @@
 #include "render/scene/legends.h"
 #include "render/scene/scene.h"
 #include "render/scene/scene_extents.h"
+#include "render/shading/hidden_line_pass.h"
 #include "render/shading/lighting_options.h"
 #include "render/shading/shade_groups.h"
 #include "render/shading/shade_pass.h"
@@ -93,11 +94,14 @@ bool sdiShadePlotAxes(SdShadePass* pass) {
     return true;
 }
 
-// The hidden-line picture is not built: it says so once and leaves the
-// cleared window.
-int sdiHiddenLinesNotBuilt() {
-    rdNoteEmptyHook("the hidden-line picture");
-    return 0;
+void sdiPlotAxesLines(SdHiddenLinePass* pass) {
+    if (!axPlotAxes.displayAxes) return;
+    for (const PlotAxis& a : axPlotAxes.axes) {
+        SdAxisPart parts[4];
+        sdiAxisParts(a, parts);
+        for (const SdAxisPart& p : parts)
+            for (TriList* l = p.head; l; l = l->next) sdiStoreHiddenLineSegments(*pass, l, p.color);
+    }
 }
 
 }  // namespace
@@ -107,6 +111,7 @@ void sdConnectPlotAxesGroup() {
     e.prepare = sdiPreparePlotAxes;
     e.count = sdiCountPlotAxes;
     e.shade = sdiShadePlotAxes;
+    e.hiddenLines = sdiPlotAxesLines;
 }
 
 long long sdiCountScenePolygons() {
@@ -123,14 +128,17 @@ int sdiRenderInMode() {
     rdSetLineStyle(0, 1);
     const int mode = shadingAlgorithm;
     switch (mode) {
-        case 0: return sdiHiddenLinesNotBuilt();
+        case 0:
+            dpSelectColorRamp(2);
+            return sdiDrawHiddenLines(false);
         case 1:
         case 2:
         case 3: {
             dpSelectColorRamp(1);
             uiSetRowDithering(0);
             sdSmoothLighting = false;
-            const int result = sdiShadeSurfaces();
+            int result = sdiShadeSurfaces();
+            if (mode == 2 && result == 0) result = sdiDrawHiddenLines(true);
             sdSmoothLighting = true;
             uiSetRowDithering(1);
             return result;

@@ -12,6 +12,7 @@
 #include "work/media/tiff/tiff.h"
 #include "ui/media/canvas_tiff.h"
 #include "ui/media/dxf_export.h"
+#include "ui/media/image/map_image.h"
 #include "render/axes/plot_axes.h"
 #include "render/raytrace/ray_cast.h"
 #include "render/raytrace/rt_image.h"
@@ -47,6 +48,7 @@ void mediaConnect() {
         *xScale = vwView.xScale, *xOffset = vwView.xOffset;
         *yScale = vwView.yScale, *yOffset = vwView.yOffset;
     };
+    tmConnect();
     rtSetTextureLookup([](const TexMap* maps, double u, double v, double du, double dv, double color[3]) {
         // The look-up reads the maps; the tracer's nodes only refer to them.
         return txGetTextureColor(const_cast<TexMap*>(maps), u, v, du, dv, color);

@@ -17,6 +17,7 @@
 #include "render/raytrace/rt_convert.h"
 #include "render/raytrace/voxel_space.h"
 #include "render/shading/shade_groups.h"
+#include "render/shading/hidden_line_pass.h"
 #include "render/shading/shade_pass.h"
 #include "render/shading/shaded_render.h"
 #include "work/display/vector/arrows.h"
@@ -233,6 +234,30 @@ bool tniShadeVectors(SdShadePass* pass) {
     return ok;
 }
 
+void tniTinLines(SdHiddenLinePass* pass) {
+    if (!tniTrianglesShown()) return;
+    const bool fringes = fringeOptions.displayFringes != 0;
+    for (Tin* tin = tnFirstTin; tin && !pass->failed; tin = tin->next) {
+        if (!tin->visible) continue;
+        const int colour = sdiHiddenLineColour(*pass, tniColorIndex(tin), fringes);
+        for (const TinTriangle* t = tin->triangles.first; t && !pass->failed; t = t->next) {
+            if (!t->corners[0] || !t->corners[1] || !t->corners[2]) continue;
+            ShadeVertex screen[3];
+            sdiProjectTinTriangle(pass->view, t, screen);
+            sdiStoreHiddenLineTriangle(*pass, screen, 7, colour);
+        }
+    }
+}
+
+void tniVectorLines(SdHiddenLinePass* pass) {
+    const int colour =
+        sdiHiddenLineVectorColour(*pass, tinDisplay.vectorColor, vectorOptions.varyColorWithMagnitude != 0);
+    tniEachVectorList([&](TriList* list) {
+        sdiStoreHiddenLinePolygons(*pass, list, colour, 0.0);
+        return !pass->failed;
+    });
+}
+
 }  // namespace
 
 void sdiTrianglePlane(const SdShadePass& pass, const TinTriangle* t, double* a, double* b, double* c, double* d) {
@@ -307,7 +332,9 @@ void tnConnectShading() {
     SdSceneGroupEntry& tins = sdSceneGroups[SD_GROUP_TINS];
     tins.count = tniCountTins;
     tins.shade = tniShadeTins;
+    tins.hiddenLines = tniTinLines;
     SdSceneGroupEntry& vectors = sdSceneGroups[SD_GROUP_TIN_VECTORS];
     vectors.count = tniCountVectors;
     vectors.shade = tniShadeVectors;
+    vectors.hiddenLines = tniVectorLines;
 }

@@ -45,7 +45,7 @@ static_assert(sizeof(SettingsHooks) == 12 * sizeof(void*), "list the new entries
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
 static_assert(sizeof(ShadedRenderHooks) == 10 * sizeof(void*), "list the new entries of sdHooks below");
-static_assert(sizeof(SdSceneGroupEntry) == 3 * sizeof(void*), "say below when a shading group counts as filled");
+static_assert(sizeof(SdSceneGroupEntry) == 4 * sizeof(void*), "say below when a shading group counts as filled");
 static_assert(sizeof(RtTiffHooks) == 4 * sizeof(void*), "list the new entries of rtTiffHooks below");
 static_assert(sizeof(RtConvertHooks) == 1 * sizeof(void*), "list the new entries of rtConvertHooks below");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
@@ -204,9 +204,10 @@ std::vector<HookEntry> hookEntries() {
                      gsSharedMenuHooks.displayOptions[m] != nullptr});
     }
     // The groups of the rendered pictures, by name: one counts as filled
-    // when it shades.
+    // when it shades and stores its hidden lines.
     for (int g = 0; g < SD_GROUP_COUNT; ++g)
-        e.push_back({std::string("sdSceneGroups[") + sdSceneGroupName(g) + "]", sdSceneGroups[g].shade != nullptr});
+        e.push_back({std::string("sdSceneGroups[") + sdSceneGroupName(g) + "]",
+                     sdSceneGroups[g].shade != nullptr && sdSceneGroups[g].hiddenLines != nullptr});
     return e;
 }
 

@@ -53,20 +53,11 @@ namespace {
 // built yet. The list only shrinks: a subsystem that lands connects its
 // entries and takes them off here.
 const char* const kNotYetBuilt[] = {
-    // rdHooks
-    "rdHooks.tmSceneExtentsMatchImage",
-    // The scene's slots: the registered image and the observation plots
-    "dpSceneDrawers[image viewport]",
+    // The scene's slots: the observation plots
     "dpSceneDrawers[plots]",
-    "vwExtentsSteps[image]",
     // gsSettingsHooks
     "gsSettingsHooks.flReadFilmLoopDefaults",
     "gsSettingsHooks.flWriteFilmLoopDefaults",
-    // sdHooks: the map image
-    "sdHooks.drapedImage",
-    "sdHooks.textureCoordinates",
-    "sdHooks.currentMapImage",
-    "sdHooks.textureColor",
     // The ray tracer's scene conversion: the groups whose objects are not
     // converted yet
     "rtConvertGroups[2D grid boundary]",
@@ -75,11 +66,6 @@ const char* const kNotYetBuilt[] = {
     "obHooks.displayAllPlots",
     // daDeleteHooks
     "daDeleteHooks.gdFreeGridDisplayLists",
-    "daDeleteHooks.tmImageRegistered",
-    "daDeleteHooks.tmDeleteImage",
-    // daFileHooks
-    "daFileHooks.daReadImageRegistrationFile",
-    "daFileHooks.tmWriteImageRegistrationFile",
     // fnHooks
     // fnRefreshHooks
     // fnObjectHooks

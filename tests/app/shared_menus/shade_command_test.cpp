@@ -222,22 +222,35 @@ void crossingTins() {
 }
 
 // The display modes the renderer draws, with the method the dialog gives
-// each; hidden lines (0) are drawn by a pass of their own, not built here.
+// each.
 struct ShadedMode {
     int mode, method;
 };
-constexpr ShadedMode kShadedModes[] = {{1, 1}, {2, 1}, {3, 1}, {4, 2}};
+constexpr ShadedMode kShadedModes[] = {{0, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 2}};
 const double kCrossingProbes[][2] = {{23, 36}, {44, 75}, {57, 32}, {86, 73}};
 double crossingZ(double x) { return x < 50.0 ? 0.0 : x - 50.0; }
 
-// Each channel of a picture's pixel within 3 of the window's.
-void expectSameColours(const std::vector<std::uint32_t>& window, const std::vector<std::uint32_t>& other) {
+// The window's background, at a corner of its canvas.
+std::uint32_t windowBackground() {
+    const Canvas* canvas = tkGetCanvas(0, -1, 0x1000);
+    if (!canvas) return 0xFFFFFFFFu;
+    const COLORREF c = GetPixel(canvas->dc, 2, 2);
+    return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+}
+
+// Each channel of a picture's pixel within 3 of the window's; where the
+// window shows its background (a hidden-line picture's cells), the page or
+// the copy may show white paper instead.
+void expectSameColours(const std::vector<std::uint32_t>& window, const std::vector<std::uint32_t>& other,
+                       std::uint32_t background) {
     ASSERT_EQ(other.size(), window.size());
-    for (std::size_t i = 0; i < window.size(); ++i)
+    for (std::size_t i = 0; i < window.size(); ++i) {
+        if (window[i] == background && (other[i] & 0xFFFFFFu) == 0xFFFFFFu) continue;
         for (int shift : {16, 8, 0})
             EXPECT_NEAR(int((window[i] >> shift) & 0xFF), int((other[i] >> shift) & 0xFF), 3)
                 << "probe " << kCrossingProbes[i][0] << ", " << kCrossingProbes[i][1] << std::hex << " window "
                 << window[i] << " other " << other[i];
+    }
 }
 
 // The canvas pixel of a world point of the crossing TINs.
@@ -274,6 +287,7 @@ TEST_F(ShadeCommand, APrintedShadedPictureShowsTheWindowsColoursInEveryMode) {
     if (std::system("gs --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "ghostscript is missing (tools/install-deps)";
     struct Seen {
         std::vector<std::uint32_t> window, page;
+        std::uint32_t background = 0;
         bool printed = false;
     };
     std::vector<Seen> seen(std::size(kShadedModes));
@@ -302,6 +316,7 @@ TEST_F(ShadeCommand, APrintedShadedPictureShowsTheWindowsColoursInEveryMode) {
                 })} +
                 menu({"Display", "Shade"}) + Steps{step([&, s] {
                     for (const auto& p : kCrossingProbes) s->window.push_back(pixelAt(p[0], p[1], crossingZ(p[0])));
+                    s->background = windowBackground();
                 })} +
                 menu({"File", "Print..."}) +
                 Steps{zuvtest::whenShown(19, [] { zuvtest::clickItem(19, 1); }),
@@ -327,7 +342,7 @@ TEST_F(ShadeCommand, APrintedShadedPictureShowsTheWindowsColoursInEveryMode) {
     for (std::size_t m = 0; m < std::size(kShadedModes); ++m) {
         SCOPED_TRACE("mode " + std::to_string(kShadedModes[m].mode));
         ASSERT_TRUE(seen[m].printed) << "no page was printed";
-        expectSameColours(seen[m].window, seen[m].page);
+        expectSameColours(seen[m].window, seen[m].page, seen[m].background);
     }
 }
 
@@ -337,6 +352,7 @@ TEST_F(ShadeCommand, APrintedShadedPictureShowsTheWindowsColoursInEveryMode) {
 TEST_F(ShadeCommand, ACopiedShadedPictureShowsTheWindowsColoursInEveryMode) {
     struct Seen {
         std::vector<std::uint32_t> window, pasted;
+        std::uint32_t background = 0;
         int width = 0, height = 0, pastedWidth = 0, pastedHeight = 0;
     };
     const int outputs[] = {1, 0};  // bitmap, object
@@ -357,6 +373,7 @@ TEST_F(ShadeCommand, ACopiedShadedPictureShowsTheWindowsColoursInEveryMode) {
                         for (const auto& p : kCrossingProbes)
                             s->window.push_back(pixelAt(p[0], p[1], crossingZ(p[0])));
                         drGetWindowCanvasSize(&s->width, &s->height, 0, -1);
+                        s->background = windowBackground();
                     })} +
                     menu({"Edit", "Copy To Clipboard"}) +
                     Steps{zuvtest::whenShown(279, [] { zuvtest::clickItem(279, 10); }),
@@ -389,8 +406,64 @@ TEST_F(ShadeCommand, ACopiedShadedPictureShowsTheWindowsColoursInEveryMode) {
             // A metafile's frame is whole hundredths of a millimetre: a hair off.
             EXPECT_NEAR(s.pastedWidth, s.width, 1);
             EXPECT_NEAR(s.pastedHeight, s.height, 1);
-            expectSameColours(s.window, s.pasted);
+            expectSameColours(s.window, s.pasted, s.background);
         }
+}
+
+// Display > Shading Options: "Hidden line", then Display > Shade, draws the
+// TINs' edges with the hidden parts left out (the cell interiors stay the
+// window's background); "Flat shade" with "Scan line" shades the cells and
+// draws the edges over them.
+TEST_F(ShadeCommand, ShadingOptionsGiveTheHiddenLineAndTheScanLinePictures) {
+    struct Seen {
+        int mode = -1;
+        std::vector<std::uint32_t> probes;
+        int lineHits = 0;
+    };
+    Seen hidden, scan;
+    std::uint32_t background = 0;
+    // The probes inside cells, and a row across the level TIN's cells at y
+    // 35 that meets its upright edges (x 10, 20, 30, 40): pixels unlike the
+    // first probe's, a cell's inside.
+    auto look = [&](Seen* seen) {
+        seen->mode = shadingAlgorithm;
+        for (const auto& p : kCrossingProbes) seen->probes.push_back(pixelAt(p[0], p[1], crossingZ(p[0])));
+        for (double x = 1.0; x < 49.0; x += 0.25)
+            if (pixelAt(x, 35.0, 0.0) != seen->probes[0]) ++seen->lineHits;
+    };
+    auto choose = [](std::vector<int> buttons) {
+        Steps s = menu({"Display", "Shading Options..."});
+        s = s + Steps{zuvtest::whenShown(22, [buttons] {
+                          for (int b : buttons) zuvtest::clickItem(22, b);
+                      }),
+                      step([] { zuvtest::clickItem(22, 1); }), [] { return !tkIsWindowShown(22); }};
+        return s;
+    };
+    const Steps steps = Steps{step([] { crossingTins(); }),
+                              [] { return zuvtest::injectMove(tkGetWindowHandle(0), 5, 5); },
+                              step([] { zuvtest::pumpUntilIdle(); })} +
+                        choose({4}) + menu({"Display", "Shade"}) + Steps{step([&] {
+                            look(&hidden);
+                            background = windowBackground();
+                            zuvtest::savePng(tkGetWindowHandle(0), "hidden-line");
+                        })} +
+                        choose({5, 22}) + menu({"Display", "Shade"}) + Steps{step([&] {
+                            look(&scan);
+                            zuvtest::savePng(tkGetWindowHandle(0), "shade-scan-line");
+                        })};
+    ASSERT_TRUE(run(steps));
+    EXPECT_EQ(hidden.mode, 0);
+    EXPECT_EQ(scan.mode, 2);
+    ASSERT_EQ(hidden.probes.size(), std::size(kCrossingProbes));
+    for (std::size_t i = 0; i < hidden.probes.size(); ++i) {
+        EXPECT_EQ(hidden.probes[i], background) << "a cell's inside stays clear, probe " << i;
+        EXPECT_NE(scan.probes[i], background) << "a cell's inside is shaded, probe " << i;
+    }
+    // Four edges between x 1 and 49, a pixel or two wide each, in both.
+    for (const Seen* s : {&hidden, &scan}) {
+        EXPECT_GE(s->lineHits, 4) << "mode " << s->mode;
+        EXPECT_LT(s->lineHits, 60) << "mode " << s->mode;
+    }
 }
 
 }  // namespace shade_command_test

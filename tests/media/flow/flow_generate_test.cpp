@@ -16,6 +16,7 @@
 #include "data/display/vector_options.h"
 #include "foundation/bezier.h"
 #include "support/message_log.h"
+#include "support/scratch.h"
 #include "work/media/flow/flow_generate.h"
 #include "work/media/flow/flow_particles.h"
 #include "work/media/flow/trilist_neighbors.h"
@@ -281,11 +282,11 @@ TEST(FlowTraceTexture, HalfSizeBottomRowFirstAndBrightBlocksStayInAByte) {
                                      100, 0,   0,  0,   //
                                      100, 0,   0,  0};
     image.pixels.assign(values, values + 16);
-    const std::string file = (std::filesystem::temp_directory_path() / "zuv_flow_trace_texture_test.tif").string();
+    const zuvtest::ScratchDir scratch;
+    const std::string file = scratch.file("trace.tif");
     ASSERT_EQ(fliWriteTraceTexture(image, file), 0);
     Texture texture;
     ASSERT_EQ(txiReadTextureFile2D(file, &texture), 0);
-    std::remove(file.c_str());
     ASSERT_EQ(texture.image.width, 2);
     ASSERT_EQ(texture.image.height, 2);
     // The trace's first row is the texture's bottom row, which the store

@@ -376,15 +376,8 @@ TEST_F(Coarse, FailuresLeaveTheElementAsItWas) {
             }
             const std::vector<MeshNode*> slots(parent->nodes, parent->nodes + parent->nodeCount);
             seed();
-            int blocks = 0, free = 0, capacity = 0;
-            gmiGetPoolCounts(prElement, &blocks, &free, &capacity);
             ElementList scratch{};
-            elInitElementList(&scratch);
-            for (int i = 0; i < free - left; ++i) {
-                Element* e = nullptr;
-                elNewElement(&scratch, &e, nullptr, 4);
-            }
-            gmiSetAllocationGate([](int k, std::size_t) { return k != prElement; });
+            failElementCreationAfter(left, &scratch);
             const int result = c.nodeCount == 8   ? mriConvertHexahedraToTets(parent)
                                : c.nodeCount == 6 ? mriConvertWedgesToTets(parent)
                                                   : mriConvertPyramidsToTets(parent);

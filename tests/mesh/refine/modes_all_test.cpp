@@ -152,15 +152,8 @@ TEST_F(ModesAll, RunningOutOfRecordsStopsTheModeWithTheLinksWhole) {
         buildMixedMesh(5);
         const long double volume = bilinearVolumeSum();
         const int before = me3DMesh.elements.count;
-        int blocks = 0, free = 0, capacity = 0;
-        gmiGetPoolCounts(prElement, &blocks, &free, &capacity);
         ElementList scratch{};
-        elInitElementList(&scratch);
-        for (int i = 0; i < free - 60; ++i) {
-            Element* e = nullptr;
-            elNewElement(&scratch, &e, nullptr, 4);
-        }
-        gmiSetAllocationGate([](int k, std::size_t) { return k != prElement; });
+        failElementCreationAfter(60, &scratch);
         const int result = mode.run();
         gmiSetAllocationGate(nullptr);
         elFreeElementList(&scratch);

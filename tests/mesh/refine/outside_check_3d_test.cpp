@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "mesh/refine/outside_checks.h"
 #include "mesh/refine/refine_3d_fixture.h"
 #include "support/mesh_export.h"
 #include "support/scratch.h"
@@ -22,49 +23,12 @@
 namespace outside_check_3d_test {
 namespace {
 
-using Triple = std::array<int, 3>;
-
-// The faces used by one tetrahedron only, as sorted node ids.
-std::set<Triple> onceUsedFaces() {
-    std::map<Triple, int> uses;
-    static constexpr int kFaces[4][3] = {{1, 2, 3}, {0, 2, 3}, {0, 1, 3}, {0, 1, 2}};
-    for (const Element* e = me3DMesh.elements.first; e; e = e->next)
-        for (const auto& f : kFaces) {
-            Triple t{e->nodes[f[0]]->id, e->nodes[f[1]]->id, e->nodes[f[2]]->id};
-            std::sort(t.begin(), t.end());
-            ++uses[t];
-        }
-    std::set<Triple> out;
-    for (const auto& [t, n] : uses)
-        if (n == 1) out.insert(t);
-    return out;
-}
-
-bool writeTetgen(const std::string& stem) {
-    std::ofstream node(stem + ".node"), ele(stem + ".ele");
-    node.precision(17);
-    // TetGen wants the points in index order and the tetrahedra numbered
-    // from 1 without gaps.
-    std::vector<const MeshNode*> byId;
-    for (const MeshNode* n = me3DMesh.nodes.first; n; n = n->next) byId.push_back(n);
-    std::sort(byId.begin(), byId.end(), [](const MeshNode* a, const MeshNode* b) { return a->id < b->id; });
-    node << byId.size() << " 3 0 0\n";
-    for (const MeshNode* n : byId) node << n->id << ' ' << n->x << ' ' << n->y << ' ' << n->z << '\n';
-    ele << me3DMesh.elements.count << " 4 0\n";
-    int index = 0;
-    for (const Element* e = me3DMesh.elements.first; e; e = e->next)
-        ele << ++index << ' ' << e->nodes[0]->id << ' ' << e->nodes[1]->id << ' ' << e->nodes[2]->id << ' ' << e->nodes[3]->id
-            << '\n';
-    return static_cast<bool>(node) && static_cast<bool>(ele);
-}
-
 class OutsideCheck3D : public refine3dtest::Refine3DFixture {};
 
 TEST_F(OutsideCheck3D, TheModesResultsPassVtkGmshAndTetgen) {
     if (!zuvtest::requirePythonModule("vtk", "python3-vtk9") || !zuvtest::requireTool("/usr/bin/gmsh", "gmsh") ||
         !zuvtest::requireTool("/usr/bin/tetgen", "tetgen"))
         return;
-    const std::string script = std::string(zuvTestSourceDir) + "/tools/mesh-check/check_mesh.py";
     struct Mode {
         const char* name;
         int (*run)();
@@ -85,55 +49,12 @@ TEST_F(OutsideCheck3D, TheModesResultsPassVtkGmshAndTetgen) {
         elUpdateMaxElementId(&me3DMesh.elements);
         ASSERT_TRUE(zuvtest::writeMeshVtk(after, me3DMesh.nodes, me3DMesh.elements, false));
 
-        // VTK: positive volumes adding up (the sub-hexahedra's warped faces
-        // give their volumes only to within their warp), surface faces on
-        // the surface, no open or non-manifold edge.
-        const zuvtest::ToolRun vtk =
-            zuvtest::runToolArgv({zuvtest::kPython, script, before, after, mode.tetrahedraOnly ? "1e-9" : "1e-3"}, ".");
-        EXPECT_EQ(vtk.status, 0) << vtk.output << vtk.errors;
-        EXPECT_EQ(vtk.output.rfind("ok:", 0), 0u) << vtk.output;
+        // VTK (the sub-hexahedra's warped faces give their volumes only to
+        // within their warp) and Gmsh.
+        refine3dtest::expectVtkCheckPasses(before, after, mode.tetrahedraOnly ? "1e-9" : "1e-3");
+        refine3dtest::expectGmshJacobiansPositive(dir.path());
 
-        // Gmsh: the smallest Jacobian determinant of every element positive.
-        const std::string msh = (dir.path() / "after.msh").string();
-        ASSERT_TRUE(zuvtest::writeMeshGmsh(msh, me3DMesh.nodes, me3DMesh.elements, false));
-        {
-            std::ofstream geo(dir.path() / "quality.geo");
-            geo << "Merge \"after.msh\";\nPlugin(AnalyseMeshQuality).JacobianDeterminant = 1;\n"
-                   "Plugin(AnalyseMeshQuality).CreateView = 0;\nPlugin(AnalyseMeshQuality).Run;\n";
-        }
-        const zuvtest::ToolRun gmsh = zuvtest::runToolArgv({"/usr/bin/gmsh", "quality.geo", "-0", "-nopopup"}, dir.path().string());
-        ASSERT_EQ(gmsh.status, 0) << gmsh.output << gmsh.errors;
-        const std::string text = gmsh.output + gmsh.errors;
-        EXPECT_EQ(text.find("nverted"), std::string::npos) << text;
-        const std::size_t at = text.find("minJ      =");
-        ASSERT_NE(at, std::string::npos) << text;
-        double minJ = 0;
-        ASSERT_EQ(std::sscanf(text.c_str() + at, "minJ      = %lf", &minJ), 1) << text.substr(at, 80);
-        EXPECT_GT(minJ, 0) << text.substr(at, 80);
-
-        // TetGen rebuilds the mesh from its tetrahedra; it keeps faces that
-        // do not match as facets and turns inverted tetrahedra round, so its
-        // own verdict proves nothing: every face it lists as boundary must
-        // be one of ours, and all of ours are on the surface (the checker).
-        if (!mode.tetrahedraOnly) continue;
-        const std::string stem = (dir.path() / "after").string();
-        ASSERT_TRUE(writeTetgen(stem));
-        const zuvtest::ToolRun tetgen = zuvtest::runToolArgv({"/usr/bin/tetgen", "-rCQ", stem}, dir.path().string());
-        ASSERT_EQ(tetgen.status, 0) << tetgen.output << tetgen.errors;
-        std::ifstream faces(stem + ".1.face");
-        ASSERT_TRUE(faces) << "no .1.face";
-        int count = 0, marker = 0;
-        faces >> count >> marker;
-        const std::set<Triple> ours = onceUsedFaces();
-        EXPECT_EQ(static_cast<std::size_t>(count), ours.size());
-        for (int i = 0; i < count; ++i) {
-            int index = 0;
-            Triple t{};
-            faces >> index >> t[0] >> t[1] >> t[2];
-            if (marker) faces >> index;
-            std::sort(t.begin(), t.end());
-            EXPECT_TRUE(ours.count(t)) << "face " << t[0] << ' ' << t[1] << ' ' << t[2];
-        }
+        if (mode.tetrahedraOnly) refine3dtest::expectTetgenFindsOurBoundary(dir.path());
     }
 }
 

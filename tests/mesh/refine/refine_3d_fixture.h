@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <map>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "data/common/module_codes.h"
@@ -141,6 +144,19 @@ protected:
         noUpdateMaxNodeId(&me3DMesh.nodes);
         elUpdateMaxElementId(&me3DMesh.elements);
     }
+    // Uses up all free element records but left into scratch and closes
+    // the pools to new blocks: the element created after left more fails.
+    // The caller opens the gate again and frees scratch.
+    static void failElementCreationAfter(int left, ElementList* scratch) {
+        int blocks = 0, free = 0, capacity = 0;
+        gmiGetPoolCounts(prElement, &blocks, &free, &capacity);
+        elInitElementList(scratch);
+        for (int i = 0; i < free - left; ++i) {
+            Element* e = nullptr;
+            elNewElement(scratch, &e, nullptr, 4);
+        }
+        gmiSetAllocationGate([](int k, std::size_t) { return k != prElement; });
+    }
     static zuvtest::MeshBefore before() { return zuvtest::meshBefore(me3DMesh.nodes, me3DMesh.elements, true); }
     static zuvtest::ConformityOptions solid() {
         zuvtest::ConformityOptions o;
@@ -157,6 +173,27 @@ protected:
         int n = 0;
         for (const Element* e = me3DMesh.elements.first; e; e = e->next) n += e->nodeCount == nodeCount;
         return n;
+    }
+    // The faces used by one element only, each as its sorted nodes.
+    static std::set<std::vector<const MeshNode*>> outerFaces() {
+        std::map<std::vector<const MeshNode*>, int> faces;
+        for (const Element* e = me3DMesh.elements.first; e; e = e->next)
+            for (const auto& f : zuvtest::conformity::faces3D(e->nodeCount)) {
+                std::vector<const MeshNode*> key;
+                for (int s : f) key.push_back(e->nodes[s]);
+                std::sort(key.begin(), key.end());
+                ++faces[key];
+            }
+        std::set<std::vector<const MeshNode*>> out;
+        for (const auto& [key, n] : faces)
+            if (n == 1) out.insert(key);
+        return out;
+    }
+    // Relinks, frees the sharing and checks the mesh against before.
+    static void expectConformingAfter(const zuvtest::MeshBefore& before) {
+        relink();
+        const auto report = zuvtest::checkConformity(me3DMesh.nodes, me3DMesh.elements, before, solid());
+        EXPECT_TRUE(report.ok()) << report.text();
     }
     static long double totalVolume() {
         long double v = 0;

@@ -86,7 +86,11 @@ int bdBuildMeshboundaryTrilistsForRaytracer(MaterialZone** zones, std::int32_t* 
 void bdFreeRaytracerZoneList(MaterialZone** zones, std::int32_t* count);
 void bdBuildMeshshellTrilist();
 void bdBuildMeshshellTrilistForRaytracer(TriList* list);
+// Rebuilds every material zone's list of the 2D mesh, then hands them to
+// bd2DMeshDrapeHook (the map image drapes itself on them; empty while no
+// image module is connected).
 void bdBuildAll2DMeshMaterialTrilists();
+extern void (*bd2DMeshDrapeHook)(MaterialZone* zones);
 TriList* bdiBuild2DMeshMaterialTrilist(MaterialZone* zone);
 
 // Contours on the boundary faces of the 3D mesh that face the viewer, in

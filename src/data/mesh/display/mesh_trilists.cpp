@@ -19,6 +19,7 @@
 #include "foundation/progress.h"
 
 std::uint8_t bd2DMeshListsValid = 0;
+void (*bd2DMeshDrapeHook)(MaterialZone* zones) = nullptr;
 std::uint8_t bd3DMeshBoundaryValid = 0;
 std::uint8_t bd3DMeshShellValid = 0;
 
@@ -538,5 +539,6 @@ void bdBuildAll2DMeshMaterialTrilists() {
         soFreeTriList(&z->triangles);
         if (z->material) z->triangles = bdiBuild2DMeshMaterialTrilist(z);
     }
+    if (bd2DMeshDrapeHook) bd2DMeshDrapeHook(me2DMesh.materialZones);
     bd2DMeshListsValid = 1;
 }

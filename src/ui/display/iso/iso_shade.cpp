@@ -13,6 +13,7 @@
 #include "render/style/colors.h"
 #include "toolkit/drawing/draw.h"
 #include "render/shading/shade_groups.h"
+#include "render/shading/hidden_line_pass.h"
 #include "render/shading/shade_pass.h"
 #include "render/shading/shaded_render.h"
 #include "work/display/iso/isosurface_data.h"
@@ -50,6 +51,15 @@ bool isiShade(SdShadePass* pass) {
     return isiEachList([&](TriList* list) {
         sdIsoSurfaceDrawn = true;
         return sdiShadeTriList(*pass, list, 0, false, 1, nullptr, angle, data);
+    });
+}
+
+// Iso-surfaces and their caps are drawn black in both modes.
+void isiLines(SdHiddenLinePass* pass) {
+    const double angle = isShadeFeatureAngle();
+    isiEachList([&](TriList* list) {
+        sdiStoreHiddenLinePolygons(*pass, list, 1, angle);
+        return !pass->failed;
     });
 }
 
@@ -116,4 +126,5 @@ void isConnectShading() {
     SdSceneGroupEntry& e = sdSceneGroups[SD_GROUP_ISO_SURFACES];
     e.count = isiCount;
     e.shade = isiShade;
+    e.hiddenLines = isiLines;
 }

@@ -11,6 +11,7 @@
 #include "render/raytrace/voxel_space.h"
 #include "render/geometry/primitives.h"
 #include "render/shading/shade_groups.h"
+#include "render/shading/hidden_line_pass.h"
 #include "render/shading/shade_pass.h"
 
 namespace {
@@ -35,7 +36,10 @@ void bhiCount(long long* count, bool*) {
     }
 }
 
-bool bhiShade(SdShadePass* pass) {
+// Each stratigraphy cylinder of the shown boreholes, tessellated, with its
+// pair's first contact's colour, until f returns false.
+template <class F>
+bool bhiEachCylinder(F f) {
     const BoreholeDisplayOptions& o = boreholeDisplay;
     if (o.displayType != 0 || !o.fillSegments || !o.displayStratigraphy) return true;
     TriList* list = nullptr;
@@ -50,12 +54,25 @@ bool bhiShade(SdShadePass* pass) {
             bhStratigraphyCylinder(b, index, pairs, &cylinder);
             dpSetUpPrimitiveFrame(&cylinder, prCylinder);
             if (!prTesselatePrimitive(prCylinder, &cylinder, &list, 2, 1.0, 0.0, 0.0)) continue;
-            const int color = c->material ? c->material->color : 1;
-            ok = sdiShadeTriList(*pass, list, color, false, 0, nullptr, 0.0, false);
+            ok = f(list, c->material ? c->material->color : 1);
         }
     }
     soFreeTriList(&list);
     return ok;
+}
+
+bool bhiShade(SdShadePass* pass) {
+    return bhiEachCylinder(
+        [&](TriList* list, int color) { return sdiShadeTriList(*pass, list, color, false, 0, nullptr, 0.0, false); });
+}
+
+// The same cylinders in the hidden-line picture; boreholes are never data
+// coloured.
+void bhiLines(SdHiddenLinePass* pass) {
+    bhiEachCylinder([&](TriList* list, int color) {
+        sdiStoreHiddenLinePolygons(*pass, list, sdiHiddenLineColour(*pass, color, false), 0.0);
+        return !pass->failed;
+    });
 }
 
 // Each segment between two contacts of a shown borehole as a tessellated
@@ -127,4 +144,5 @@ void bhConnectShading() {
     SdSceneGroupEntry& e = sdSceneGroups[SD_GROUP_BOREHOLES];
     e.count = bhiCount;
     e.shade = bhiShade;
+    e.hiddenLines = bhiLines;
 }

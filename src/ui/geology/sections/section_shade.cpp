@@ -12,6 +12,7 @@
 #include "render/raytrace/rt_convert.h"
 #include "render/raytrace/voxel_space.h"
 #include "render/shading/shade_groups.h"
+#include "render/shading/hidden_line_pass.h"
 #include "render/shading/shade_pass.h"
 #include "render/shading/shaded_render.h"
 #include "work/display/iso/isosurface_data.h"
@@ -62,6 +63,23 @@ bool xsiShade(SdShadePass* pass) {
         }
     }
     return true;
+}
+
+void xsiLines(SdHiddenLinePass* pass) {
+    const CrossSectionOptions& o = crossSectionOptions;
+    const int vectorColour = sdiHiddenLineVectorColour(*pass, o.vectorColor, vectorOptions.varyColorWithMagnitude != 0);
+    for (XSection* s = xsectionList; s && !pass->failed; s = s->next) {
+        if (!s->visible) continue;
+        const double angle = xsShadeFeatureAngle(s);
+        for (XSectionLayer* l = s->layers; l; l = l->next) {
+            const Material* m = l->material;
+            if (l->trilist)
+                sdiStoreHiddenLinePolygons(*pass, l->trilist, sdiHiddenLineColour(*pass, m ? m->color : 1, o.displayFringes != 0),
+                                           angle);
+            // The vectors keep every edge, whatever the section's angle.
+            if (o.displayVectors && l->arrowList) sdiStoreHiddenLinePolygons(*pass, l->arrowList, vectorColour, 0.0);
+        }
+    }
 }
 
 int xsiStoreNode(const std::string& name, const std::string& material, int color, double opacity,
@@ -131,4 +149,5 @@ void xsConnectShading() {
     SdSceneGroupEntry& e = sdSceneGroups[SD_GROUP_CROSS_SECTIONS];
     e.count = xsiCount;
     e.shade = xsiShade;
+    e.hiddenLines = xsiLines;
 }

@@ -9,6 +9,7 @@
 #include "render/raytrace/voxel_space.h"
 #include "foundation/trilist.h"
 #include "render/shading/shade_groups.h"
+#include "render/shading/hidden_line_pass.h"
 #include "render/shading/shade_pass.h"
 #include "work/geology/solids/solid.h"
 
@@ -26,6 +27,15 @@ bool soiShade(SdShadePass* pass) {
         if (!sdiShadeTriList(*pass, s->trilist, color, false, 0, nullptr, 0.0, false)) return false;
     }
     return true;
+}
+
+// Solids are never data coloured.
+void soiLines(SdHiddenLinePass* pass) {
+    for (Solid* s = solidList; s; s = s->next) {
+        if (!s->visible || !s->trilist) continue;
+        const int color = s->material ? s->material->color : 1;
+        sdiStoreHiddenLinePolygons(*pass, s->trilist, sdiHiddenLineColour(*pass, color, false), 0.0);
+    }
 }
 
 // Every shown solid as one node of the tracer's scene: its material, or
@@ -61,4 +71,5 @@ void soConnectShading() {
     SdSceneGroupEntry& e = sdSceneGroups[SD_GROUP_SOLIDS];
     e.count = soiCount;
     e.shade = soiShade;
+    e.hiddenLines = soiLines;
 }

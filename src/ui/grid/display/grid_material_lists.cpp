@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "ui/media/image/map_image.h"
 #include "data/datasets/dataset.h"
 #include "data/datasets/material.h"
 #include "foundation/large_pages.h"
@@ -209,6 +210,7 @@ bool bdBuild2DGridMaterialTrilists() {
         soFreeTriList(&zones[i]->triangles);
         zones[i]->triangles = made[i];
     }
+    tmDrapeTriLists(1, gd2DGrid.materialZones);
     gd2DGridZoneListsValid = 1;
     return true;
 }

@@ -13,6 +13,7 @@
 #include "render/raytrace/voxel_space.h"
 #include "render/shading/raytrace_options.h"
 #include "render/shading/shade_groups.h"
+#include "render/shading/hidden_line_pass.h"
 #include "render/shading/shade_pass.h"
 #include "render/shading/shaded_render.h"
 #include "ui/grid/display/grid_display.h"
@@ -108,6 +109,37 @@ bool gdiShadeVectors(SdShadePass* pass) {
     if (!list) return true;
     const int color = Is3D ? grid3DDisplay.vectorColor : grid2DDisplay.vectorColor;
     return sdiShadeTriList(*pass, list, color, true, vectorOptions.varyColorWithMagnitude ? 1 : 0, nullptr, 0.0, true);
+}
+
+// Cells with a material in its colour (data coloured while fringes are
+// on); cells without one only when the grid's own inactive-cell option
+// shows them, in that option's colour.
+template <bool Is3D>
+void gdiCellLines(SdHiddenLinePass* pass) {
+    if (!gdiCellsShown(Is3D)) return;
+    const GridHeader& g = Is3D ? gd3DGrid : gd2DGrid;
+    const DisplayStyle& inactive = gdiInactive(Is3D);
+    const bool fringes = fringeOptions.displayFringes != 0;
+    for (MaterialZone* z = g.materialZones; z && !pass->failed; z = z->next) {
+        if (!z->visible || !z->triangles) continue;
+        if (z->material)
+            sdiStoreHiddenLinePolygons(*pass, z->triangles, sdiHiddenLineColour(*pass, z->material->color, fringes), 0.0);
+        else if (inactive.display)
+            sdiStoreHiddenLinePolygons(*pass, z->triangles, sdiHiddenLineColour(*pass, inactive.color, false), 0.0);
+    }
+}
+
+void gdiShellLines(SdHiddenLinePass* pass) {
+    if (TriList* shell = gdiShell()) sdiStoreHiddenLineSegments(*pass, shell, grid3DDisplay.gridShell.color);
+}
+
+template <bool Is3D>
+void gdiVectorLines(SdHiddenLinePass* pass) {
+    TriList* list = gdiVectors<Is3D>();
+    if (!list) return;
+    const int color = Is3D ? grid3DDisplay.vectorColor : grid2DDisplay.vectorColor;
+    sdiStoreHiddenLinePolygons(*pass, list,
+                               sdiHiddenLineVectorColour(*pass, color, vectorOptions.varyColorWithMagnitude != 0), 0.0);
 }
 
 // ---- The grids in the tracer's scene ----
@@ -231,5 +263,10 @@ void gdConnectShading() {
     g[SD_GROUP_GRID_2D_VECTORS].shade = gdiShadeVectors<false>;
     g[SD_GROUP_GRID_3D_VECTORS].count = gdiCountVectors<true>;
     g[SD_GROUP_GRID_3D_VECTORS].shade = gdiShadeVectors<true>;
+    g[SD_GROUP_GRID_2D].hiddenLines = gdiCellLines<false>;
+    g[SD_GROUP_GRID_3D].hiddenLines = gdiCellLines<true>;
+    g[SD_GROUP_GRID_SHELL].hiddenLines = gdiShellLines;
+    g[SD_GROUP_GRID_2D_VECTORS].hiddenLines = gdiVectorLines<false>;
+    g[SD_GROUP_GRID_3D_VECTORS].hiddenLines = gdiVectorLines<true>;
     sdHooks.gridOrientationSymbols = gdiOrientationSymbols;
 }

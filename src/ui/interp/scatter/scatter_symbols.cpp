@@ -14,6 +14,7 @@
 #include "foundation/messages.h"
 #include "foundation/trilist.h"
 #include "render/shading/shade_groups.h"
+#include "render/shading/hidden_line_pass.h"
 #include "render/shading/shade_pass.h"
 #include "render/view/view.h"
 
@@ -93,6 +94,28 @@ bool sciShade(bool is2D, SdShadePass* pass) {
     return true;
 }
 
+// Point symbols are never data coloured; a set whose symbols cannot be
+// made is left out, as in the shaded picture.
+void sciLines(bool is2D, SdHiddenLinePass* pass) {
+    const ScatterDisplayOptions& o = sciOptions(is2D);
+    if (!o.displayPointSymbols) return;
+    const ScatterSetList& sets = is2D ? sc2DScatterSets : sc3DScatterSets;
+    for (const ScatterSet* s = sets.first; s && !pass->failed; s = s->next) {
+        if (!s->visible) continue;
+        std::vector<ScSymbol> symbols;
+        if (!scCreateElementMtriList(s, is2D, &symbols)) continue;
+        const int active = sdiHiddenLineColour(*pass, s->style.color, false);
+        const int inactive = sdiHiddenLineColour(*pass, o.inactivePoints.color, false);
+        for (const ScSymbol& sym : symbols) {
+            if (sym.active)
+                sdiStoreHiddenLinePolygons(*pass, sym.list, active, 0.0);
+            else if (o.inactivePoints.display)
+                sdiStoreHiddenLinePolygons(*pass, sym.list, inactive, 0.0);
+        }
+        scFreeElementMtriList(&symbols);
+    }
+}
+
 // Each shown point's symbol a node named for the set kind: the set's colour
 // for an active point, the inactive colour for another. A set whose
 // symbols cannot be made stops the conversion (the report is made).
@@ -164,4 +187,6 @@ void scConnectShading() {
     g[SD_GROUP_SCATTER_2D].shade = [](SdShadePass* pass) { return sciShade(true, pass); };
     g[SD_GROUP_SCATTER_3D].count = [](long long* count, bool* plain) { sciCount(false, count, plain); };
     g[SD_GROUP_SCATTER_3D].shade = [](SdShadePass* pass) { return sciShade(false, pass); };
+    g[SD_GROUP_SCATTER_2D].hiddenLines = [](SdHiddenLinePass* pass) { sciLines(true, pass); };
+    g[SD_GROUP_SCATTER_3D].hiddenLines = [](SdHiddenLinePass* pass) { sciLines(false, pass); };
 }

@@ -20,6 +20,7 @@
 #include "ui/map/drawing/drawing_objects.h"
 #include "ui/map/drawing/drawing_order.h"
 #include "ui/map/drawing/drawing_plane.h"
+#include "ui/media/image/map_image.h"
 #include "data/map/dxf/dxf.h"
 #include "ui/map/featuredisplay/feature_display.h"
 #include "data/map/featureedit/featureedit.h"
@@ -40,6 +41,7 @@ namespace {
 
 constexpr int kFeatureObjects = 4;
 constexpr int kDrawingObjects = 5;
+constexpr int kImages = 6;
 constexpr int kDxf = 7;
 
 bool ask(int kind, const char* text) {
@@ -142,6 +144,7 @@ bool gsMapCommandBuilt(int menu, int item) {
                    item == 10 || item == 11 || item == 12 || item == 13 || item == 15 || item == 16 || item == 17 ||
                    item == 19 || item == 20 || item == 21;
         case kDrawingObjects: return item == 0 || item == 1 || item == 2 || item == 4 || (item >= 6 && item <= 9);
+        case kImages: return item == 0 || item == 2 || item == 5 || item == 6 || item == 7 || item == 8;
         case kDxf: return item == 0 || item == 1 || item == 2 || item == 4 || item == 5;
         default: return false;
     }
@@ -246,6 +249,37 @@ void gsiDoDrawingObjectsMenu(int item) {
         case 7: mwMoveToBack(); break;
         case 8: mwShuffleUp(); break;
         case 9: mwShuffleDown(); break;
+        default: break;
+    }
+}
+
+void gsiDoImagesMenu(int item) {
+    if (!gsMapCommandBuilt(kImages, item)) {
+        gsCommandNotBuilt();
+        return;
+    }
+    switch (item) {
+        case 0: tmImageDisplayOptionsDialog(); break;
+        case 2: {
+            unsigned char yes = 0;
+            gnInquiryYesNo(mkInquiry, "Are you sure you want to delete current image data?", &yes);
+            if (yes) tmDeleteImage();
+            break;
+        }
+        case 5: tmExportRegionDialog(); break;
+        case 6:
+            tmSampleImage();
+            tkRequestRedraw(0);
+            break;
+        case 7: tmFitEntireImage(); break;
+        case 8:
+            // The capture is shown as soon as it is made: sampled for the
+            // view it was taken from.
+            if (tmScreenCapture()) {
+                tmSampleImage();
+                tkRequestRedraw(0);
+            }
+            break;
         default: break;
     }
 }

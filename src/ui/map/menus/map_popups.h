@@ -6,6 +6,7 @@
 
 void gsiDoFeatureObjectsMenu(int item);
 void gsiDoDrawingObjectsMenu(int item);
+void gsiDoImagesMenu(int item);
 void gsiDoDxfMenu(int item);
 
 // Items of the map's popups (menus 4 to 7 of the map module) that this

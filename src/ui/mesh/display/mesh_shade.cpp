@@ -13,6 +13,7 @@
 #include "render/raytrace/rt_convert.h"
 #include "render/raytrace/voxel_space.h"
 #include "render/shading/shade_groups.h"
+#include "render/shading/hidden_line_pass.h"
 #include "render/shading/shade_pass.h"
 #include "render/shading/shaded_render.h"
 #include "work/display/vector/arrows.h"
@@ -119,6 +120,37 @@ bool mdiShadeVectors(SdShadePass* pass) {
     return sdiShadeTriList(*pass, list, color, true, vectorOptions.varyColorWithMagnitude ? 1 : 0, nullptr, 0.0, true);
 }
 
+// Elements with a material, coloured by it (data coloured while fringes
+// are on); the 3D element shrink factor is not applied.
+void mdiZoneLines(SdHiddenLinePass* pass, MaterialZone* zones) {
+    const bool fringes = fringeOptions.displayFringes != 0;
+    for (MaterialZone* z = zones; z && !pass->failed; z = z->next) {
+        if (!z->visible || !z->triangles || !z->material) continue;
+        sdiStoreHiddenLinePolygons(*pass, z->triangles, sdiHiddenLineColour(*pass, z->material->color, fringes), 0.0);
+    }
+}
+
+void mdiLines2D(SdHiddenLinePass* pass) {
+    if (mesh2DDisplay.elements.display) mdiZoneLines(pass, me2DMesh.materialZones);
+}
+
+void mdiLines3D(SdHiddenLinePass* pass) {
+    if (mesh3DDisplay.displayElements) mdiZoneLines(pass, me3DMesh.materialZones);
+}
+
+void mdiShellLines(SdHiddenLinePass* pass) {
+    if (TriList* shell = mdiShell()) sdiStoreHiddenLineSegments(*pass, shell, mesh3DDisplay.meshShell.color);
+}
+
+template <bool Is3D>
+void mdiVectorLines(SdHiddenLinePass* pass) {
+    TriList* list = mdiVectors(Is3D);
+    if (!list) return;
+    const int color = Is3D ? mesh3DDisplay.vectorColor : mesh2DDisplay.vectorColor;
+    sdiStoreHiddenLinePolygons(*pass, list,
+                               sdiHiddenLineVectorColour(*pass, color, vectorOptions.varyColorWithMagnitude != 0), 0.0);
+}
+
 // ---- The meshes in the tracer's scene ----
 
 int mdiStoreNode(const std::string& name, const std::string& material, int color, double opacity,
@@ -212,4 +244,9 @@ void mdConnectShading() {
     g[SD_GROUP_MESH_2D_VECTORS].shade = mdiShadeVectors<false>;
     g[SD_GROUP_MESH_3D_VECTORS].count = mdiCountVectors<true>;
     g[SD_GROUP_MESH_3D_VECTORS].shade = mdiShadeVectors<true>;
+    g[SD_GROUP_MESH_2D].hiddenLines = mdiLines2D;
+    g[SD_GROUP_MESH_3D].hiddenLines = mdiLines3D;
+    g[SD_GROUP_MESH_SHELL].hiddenLines = mdiShellLines;
+    g[SD_GROUP_MESH_2D_VECTORS].hiddenLines = mdiVectorLines<false>;
+    g[SD_GROUP_MESH_3D_VECTORS].hiddenLines = mdiVectorLines<true>;
 }

@@ -106,6 +106,100 @@ int mriRefineHexColumnAtFace(Element* element, const std::int32_t* p, unsigned c
 int mriRefineWedgeColumn(Element* element, unsigned char deleteParent);
 int mriRefineWedgeColumnAtEdge(Element* element, const std::int32_t* p, unsigned char deleteParent);
 
+// ---- Hexahedron transitions ------------------------------------------------------------
+
+// The case of a hexahedron by its flagged corners (mark 1) under
+// refineMethod, and for the cases that take one, the rotation p (canonical
+// corner k is stored slot p[k]) that carries the case's canonical pattern
+// onto them; other cases leave p alone, and *caseValue stays as the caller
+// set it when none is given. Beside vertical columns (method 0) the element's
+// top face orients it, and a pattern that cannot arise there is refused
+// with the Stop message: 1, the bar ended.
+int mriClassifyHexahedron(Element* element, std::int32_t* caseValue, std::int32_t* p);
+// Six tetrahedra about the diagonal from the stored corner to the parent's
+// stored centroid fill the corner's octant, into out[0..5]; only the
+// points and the elements, nothing else (no centroid, no link). 1 when the
+// corner is no slot or something could not be made (what was made then
+// stays, the failing position null), the bar ended when shown.
+int mriSplitHexCornerIntoTets(Element* parent, std::int32_t corner, Element** out);
+// The transition templates by case on canonical corners p; the own
+// sub-elements first, then the corner octants, then the centroids, then the
+// parent goes (deleteParent). 0, or 1 with everything made gone again and
+// the parent as it was. Case 7 also serves 9; 12 serves 17 and 16 serves 20
+// into tetrahedra; 8Retain, 17, 19, 20 and 21 keep fully flagged faces as
+// four quadrilaterals.
+int mriRefineHexTransitionCase1(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineHexTransitionCase2(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineHexTransitionCase3(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineHexTransitionCase4(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineHexTransitionCase5(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineHexTransitionCase6(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineHexTransitionCase7(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineHexTransitionCase8(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineHexTransitionCase8Retain(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineHexTransitionCase10(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineHexTransitionCase11(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineHexTransitionCase12(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineHexTransitionCase14(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineHexTransitionCase16(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineHexTransitionCase17(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineHexTransitionCase19(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineHexTransitionCase20(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineHexTransitionCase21(Element* element, const std::int32_t* p, unsigned char deleteParent);
+
+// ---- Wedge, pyramid and tetrahedron transitions, the transition pass ------------------
+
+// Set by the selected-elements mode: 1 when the 3D mesh held no element of
+// 5, 6 or 8 nodes as it began; the tetrahedron transitions then turn their
+// wedge and pyramid into tetrahedra as well.
+extern unsigned char tetOnlyMesh;
+
+// As mriClassifyHexahedron for the other kinds. The wedge beside vertical
+// columns (its triangles lower and upper) takes an edge between the
+// triangles (case 1), a quadrilateral face or all (0), and refuses anything
+// else with the Stop message. The pyramid always sets p[4] to 4; its apex
+// alone (case 2) takes no rotation. The tetrahedron is alike under every
+// method.
+int mriClassifyWedge(Element* element, std::int32_t* caseValue, std::int32_t* p);
+int mriClassifyPyramid(Element* element, std::int32_t* caseValue, std::int32_t* p);
+int mriClassifyTetrahedron(Element* element, std::int32_t* caseValue, std::int32_t* p);
+
+// The transition templates by case on canonical corners p: the pieces,
+// their centroids, then the parent goes (deleteParent). 0, or 1 with
+// everything made gone again and the parent as it was. Wedge case 11 has
+// one template per method, 14 keeps kinds only; pyramid case 2 (the apex)
+// works on the stored slots and ignores p. The tetrahedron ones turn their
+// wedge and pyramid into tetrahedra under tetOnlyMesh.
+int mriRefineWedgeTransitionCase1(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineWedgeTransitionCase2(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineWedgeTransitionCase3(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineWedgeTransitionCase4(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineWedgeTransitionCase5(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineWedgeTransitionCase6(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineWedgeTransitionCase7(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineWedgeTransitionCase8(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineWedgeTransitionCase9(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineWedgeTransitionCase10(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineWedgeTransitionCase11(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineWedgeTransitionCase11Retain(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineWedgeTransitionCase14(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefinePyramidTransitionCase1(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefinePyramidTransitionCase2(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefinePyramidTransitionCase3(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefinePyramidTransitionCase4(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefinePyramidTransitionCase5(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefinePyramidTransitionCase6(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefinePyramidTransitionCase7(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineTetAtCorner(Element* element, const std::int32_t* p, unsigned char deleteParent);
+int mriRefineTetAtTwoCorners(Element* element, const std::int32_t* p, unsigned char deleteParent);
+
+// Every element collected for the transition pass, in order, classified by
+// its kind under refineMethod and replaced by its case's template (the
+// column templates under method 0, where a pyramid or tetrahedron stops the
+// pass with the Stop message). The bar above twenty elements; Escape is not
+// consulted. 0 when all were visited, 1 at the first that failed.
+int mriRefineTransitionElements();
+
 // ---- Coarse conversion into tetrahedra ------------------------------------------------
 
 // The diagonal to cut the quadrilateral a b c d along (cyclic, either
@@ -135,3 +229,10 @@ int mriConvertWedgesToTets(Element* wedge);
 int mriRefineAll3DElementsFine();
 int mriRefineAll3DElementsFineAndRetainTypes();
 int mriRefineAll3DElementsCoarse();
+// The selected elements of the 3D mesh, in list order, into tetrahedra
+// (refineMethod 1) or smaller elements of their kinds (2); their corners
+// flagged and the elements around them collected, then the transition pass
+// over those. The point sharing holds only the nodes around the selection.
+// 0, or 1 after the report (the elements before refined); the links are
+// rebuilt on every exit once anything may have changed.
+int mriRefineSelected3DElementsFineAndRetainTypes();

@@ -10,7 +10,8 @@
 #include "work/mesh/refine/refine_templates.h"
 
 int mriiApply3DTemplate(const mrt::TemplateSpec& t, Element* parent, const std::int32_t* p,
-                        unsigned char deleteParent, RefineClosing closing, RefineHexCornerTail tail) {
+                        unsigned char deleteParent, RefineClosing closing, RefineHexCornerTail tail,
+                        RefineTemplateFinish finish) {
     const int corners = mrt::cornerCount(t.parent);
     MeshNode* corner[8] = {};
     for (int k = 0; k < corners; ++k) corner[k] = parent->nodes[p ? p[k] : k];
@@ -31,6 +32,7 @@ int mriiApply3DTemplate(const mrt::TemplateSpec& t, Element* parent, const std::
         return 1;
     }
 
+    Element* const head = me3DMesh.elements.first;
     Element* made[mrt::kMaxTemplateElements] = {};
     int madeCount = 0;
     bool failed = false;
@@ -65,6 +67,16 @@ int mriiApply3DTemplate(const mrt::TemplateSpec& t, Element* parent, const std::
     }
     if (closing == RefineClosing::centroidsThenDelete)
         for (int i = 0; i < madeCount; ++i) elComputeCentroid(made[i]);
+    if (finish && finish(made, madeCount)) {
+        // What it changed are our own records; all it made stands newer
+        // than they at the head of the list.
+        while (me3DMesh.elements.first != head) {
+            Element* e = me3DMesh.elements.first;
+            elFreeElement(&me3DMesh.elements, &e);
+        }
+        mriiForgetCreatedNodes(created);
+        return 1;
+    }
     if (deleteParent) elDeleteElement(&me3DMesh.nodes, &me3DMesh.elements, &parent);
     if (closing == RefineClosing::deleteThenCentroids)
         for (int i = 0; i < madeCount; ++i) elComputeCentroid(made[i]);

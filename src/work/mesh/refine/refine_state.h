@@ -49,12 +49,19 @@ enum class RefineClosing { deleteThenCentroids, centroidsThenDelete };
 // on success, 1 after the report (what it made then stays in made).
 using RefineHexCornerTail = int (*)(Element* parent, std::int32_t corner, Element** made);
 
+// A last step of a template once its pieces have their centroids, before
+// the parent goes (the tetrahedron transitions' conversions); 0, or 1 after
+// its own report with the bar ended.
+using RefineTemplateFinish = int (*)(Element* const* made, int count);
+
 // Replaces a 3D parent by the template's sub-elements on canonical corners
 // (p null: the stored slots), in the 3D mesh, closing in the family's
 // order; with a tail, the tail's corners after the own sub-elements. On
-// failure everything made is gone again and the parent stays: 1.
+// failure everything made is gone again (also what a finish made) and the
+// parent stays: 1.
 int mriiApply3DTemplate(const mrt::TemplateSpec& t, Element* parent, const std::int32_t* p,
-                        unsigned char deleteParent, RefineClosing closing, RefineHexCornerTail tail = nullptr);
+                        unsigned char deleteParent, RefineClosing closing, RefineHexCornerTail tail = nullptr,
+                        RefineTemplateFinish finish = nullptr);
 
 // The coordinates of a template's points (x, y, z each) on the parent's
 // canonical corners: the mean of each point's corners, the parent's
@@ -67,3 +74,10 @@ unsigned char mriiHashPoints(int count, const double* xyz, MeshNode** result, st
 // Deletes the nodes made for those point indices, newest first, and frees
 // their slots: a later point there gets a node anew.
 void mriiForgetCreatedNodes(const std::vector<std::int32_t>& created);
+
+// A hexahedron transition template: parent, rotation, deleteParent.
+using RefineHexTransition = int (*)(Element* parent, const std::int32_t* p, unsigned char deleteParent);
+// The transition template of a hexahedron case under refinement method 1
+// or 2; null for the cases no transition template takes (-2 and 0 refine
+// whole, -1 and the values never given leave the element).
+RefineHexTransition mriiHexTransitionTemplate(int caseValue, int method);

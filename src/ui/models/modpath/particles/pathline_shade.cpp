@@ -3,6 +3,7 @@
 #include "data/models/modpath/particles/particle_set.h"
 #include "foundation/trilist.h"
 #include "render/shading/shade_groups.h"
+#include "render/shading/hidden_line_pass.h"
 #include "render/shading/shade_pass.h"
 #include "ui/models/modpath/particles/pathline_display.h"
 
@@ -37,6 +38,11 @@ bool ptiShade(SdShadePass* pass) {
     return sdiShadeTriListSegments(*pass, list, set->lineStyle.color, nullptr);
 }
 
+// Pathlines are stored as lines of colour -1, which draws black.
+void ptiLines(SdHiddenLinePass* pass) {
+    if (TriList* list = ptiPathlines()) sdiStoreHiddenLineSegments(*pass, list, -1);
+}
+
 }  // namespace
 
 void ptConnectShading() {
@@ -44,4 +50,5 @@ void ptConnectShading() {
     e.prepare = ptiPrepare;
     e.count = ptiCount;
     e.shade = ptiShade;
+    e.hiddenLines = ptiLines;
 }
