@@ -30,6 +30,9 @@
 #include "work/geology/solids/solid.h"
 #include "data/geology/solid_options.h"
 #include "trilist_builder.h"
+#include "data/interp/scatter/scatter.h"
+#include "data/interp/scatter_options.h"
+#include "ui/interp/scatter/scatter_symbols.h"
 #include "render/style/colors.h"
 #include "ui/display/iso/iso_shade.h"
 #include "work/display/iso/isosurface_data.h"
@@ -732,6 +735,57 @@ TEST(RtImage, IsoSurfacesConvertInRampColours) {
     isoSurfaceData = data;
     isoSurfaceOptions = isoOptions;
     grid3DDisplay = display;
+}
+
+// A 2D scatter set with active points 1 and 3 and inactive point 2, its
+// inactive points hidden: two nodes, both "2DScatterPoints", in the set's
+// colour; with inactive points shown, three, the second in their colour.
+TEST(RtImage, ScatterSymbolsConvertPerShownPoint) {
+    runSceneWindow([](int, int) {
+        rtpicture::SavedTracerState saved;
+        TestTin tin("ground", 2, 2, 10.0);
+        ASSERT_TRUE(frameSceneView(0.0, 90.0, 1.0));
+        scConnectShading();
+        const ScatterDisplayOptions options = scatter2DDisplay;
+        const ScatterSetList savedSets = sc2DScatterSets;
+        TinVertex points[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            points[i].x = 2.0 + 3 * i, points[i].y = 5.0, points[i].z = 0.0;
+            points[i].active = i != 1;
+            points[i].next = i < 2 ? &points[i + 1] : nullptr;
+        }
+        ScatterSet set{};
+        set.vertices.first = points;
+        set.vertices.count = 3;
+        set.visible = 1;
+        set.style.color = 4;
+        set.style.u.symbol.size = 6;
+        sc2DScatterSets = ScatterSetList{};
+        sc2DScatterSets.first = sc2DScatterSets.active = &set;
+        sc2DScatterSets.count = 1;
+        scatter2DDisplay.displayPointSymbols = 1;
+        scatter2DDisplay.inactivePoints.color = 9;
+        for (BYTE inactiveShown : {BYTE(0), BYTE(1)}) {
+            scatter2DDisplay.inactivePoints.display = inactiveShown;
+            const double low[3] = {0, 0, -5}, high[3] = {10, 10, 5};
+            vxReinitSpace(10);
+            vxSetSpaceBounds(low, high);
+            ASSERT_EQ(rtConvertGroups[RT_GROUP_SCATTER_2D](), 0);
+            RtNode* nodes = nullptr;
+            RtPrim* prims = nullptr;
+            const int count = vxGetNodes(&nodes);
+            ASSERT_EQ(count, inactiveShown ? 3 : 2);
+            for (int i = 0; i < count; ++i) EXPECT_STREQ(nodes[i].name, "2DScatterPoints");
+            if (inactiveShown) {
+                EXPECT_NE(std::vector<double>(nodes[1].color, nodes[1].color + 3),
+                          std::vector<double>(nodes[0].color, nodes[0].color + 3));
+            }
+            EXPECT_EQ(vxGetPrims(&prims), 4 * count) << "a four-faced symbol a point";
+            vxFreeSpace();
+        }
+        sc2DScatterSets = savedSets;
+        scatter2DDisplay = options;
+    });
 }
 
 }  // namespace rt_image_test
