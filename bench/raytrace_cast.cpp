@@ -10,7 +10,7 @@
 #include <cmath>
 #include <vector>
 
-#include "bench_scenes.h"
+#include "raytrace_terrain.h"
 #include "foundation/transform.h"
 #include "render/raytrace/ray_cast.h"
 #include "render/raytrace/rt_camera.h"
@@ -33,69 +33,15 @@ struct CastScene {
 CastScene& castScene() {
     static CastScene scene;
     if (scene.ready) return scene;
-    Tin* tin = benchscene::latticeTin(200, true, 0.0, 0.0);
-    for (TinTriangle* t = tin->triangles.first; t; t = t->next)
-        for (TinVertex* v : t->corners) {
-            const double x = v->x, y = v->y;
-            scene.corners.push_back(x);
-            scene.corners.push_back(y);
-            scene.corners.push_back(10 * std::sin(0.05 * x) * std::cos(0.07 * y) + 5 * std::sin(0.13 * (x + y)));
-        }
-    tnDeleteTin(&tin);
-    // 40 boreholes: 16-sided open cylinders of radius 1 from z -40 to 20.
-    for (int b = 0; b < 40; ++b) {
-        const double cx = 15.0 + 24.0 * (b % 8), cy = 20.0 + 38.0 * (b / 8);
-        for (int s = 0; s < 16; ++s) {
-            const double a0 = 2 * M_PI * s / 16, a1 = 2 * M_PI * (s + 1) / 16;
-            const double x0 = cx + std::cos(a0), y0 = cy + std::sin(a0);
-            const double x1 = cx + std::cos(a1), y1 = cy + std::sin(a1);
-            const double quad[2][9] = {{x0, y0, -40, x1, y1, -40, x1, y1, 20}, {x0, y0, -40, x1, y1, 20, x0, y0, 20}};
-            for (const auto& tri : quad) scene.corners.insert(scene.corners.end(), tri, tri + 9);
-        }
-    }
-    Mtx4x4 identity;
-    utMtxSetIdentity(identity);
-    vwView.zMagnification = 1.0;
-    RtOptions* o = rtGetRayTraceOptions();
-    // The resolution a traced picture of this scene gets: the cube root of the primitives.
-    o->sampling.voxelResolution = static_cast<int>(std::pow(static_cast<double>(scene.corners.size() / 9), 0.333333));
-    vxReinitSpace(static_cast<int>(scene.corners.size() / 9));
-    const double lo[3] = {0, 0, -40}, hi[3] = {200, 200, 20};
-    vxSetSpaceBounds(lo, hi);
-    const double white[3] = {1, 1, 1};
-    const int node = vxStoreNode("scene", 0, nullptr, white, identity, 0);
-    std::size_t at = 0;
-    vxConvertTinTriangle(
-        static_cast<int>(scene.corners.size() / 9),
-        [&](double c[9]) {
-            if (at + 9 > scene.corners.size()) return false;
-            for (int k = 0; k < 9; ++k) c[k] = scene.corners[at + k];
-            at += 9;
-            return true;
-        },
-        node, identity);
+    scene.corners = benchscene::terrainCorners();
+    benchscene::storeTerrain(scene.corners);
     vxGenerateVoxel();
-    // An oblique parallel view over the whole TIN.
-    const double d[3] = {0.55, -0.6, 0.58};
-    const double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-    for (int a = 0; a < 3; ++a) {
-        o->viewDirection[a] = d[a] / len;
-        o->eye[a] = (a < 2 ? 100.0 : 0.0) + 400.0 * d[a] / len;
-    }
-    o->viewUp[0] = o->viewUp[1] = 0.0;
-    o->viewUp[2] = 1.0;
-    o->eyeDistance = 400.0;
-    o->viewWidth = 260.0;
-    o->viewHeight = 195.0;
-    o->viewX0 = o->viewY0 = 0.0;
-    o->viewX1 = o->viewY1 = 1.0;
-    o->parallel = 1;
-    rtiSetUpCameraForSize(kWidth, kHeight);
+    benchscene::terrainCamera(kWidth, kHeight);
     scene.ready = true;
     return scene;
 }
 
-const double kSun[3] = {0.26726124191242440, 0.53452248382484879, 0.80178372573727319};
+const double* const kSun = benchscene::kTerrainSun;
 
 #ifdef ZUV_BENCH_EMBREE
 // Embree's time for the same rays on the same triangles, in seconds.

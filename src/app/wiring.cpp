@@ -55,6 +55,7 @@
 #include "ui/geology/boreholes/borehole_shade.h"
 #include "ui/geology/sections/section_shade.h"
 #include "ui/geology/solids/solid_shade.h"
+#include "ui/display/raytrace/opacity_curve.h"
 #include "ui/grid/display/grid_shade.h"
 #include "ui/interp/scatter/scatter_symbols.h"
 #include "ui/map/drawing/drawing_overlays.h"
@@ -69,6 +70,7 @@ void zuvConnectSubsystems() {
     gsConnectSettings();
     seConnectSelection();
     mediaConnect();
+    rtConnectOpacityCurve();
     meshConnect();
     meEditConnect();
     mdConnectMeshDisplayDialogs();

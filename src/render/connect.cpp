@@ -3,6 +3,7 @@
 // rendered pictures (the plot axes), and the stop key and redraw request it
 // calls through rdHooks, so that tests of the scene can stand in for them.
 #include "foundation/progress.h"
+#include "render/raytrace/rt_convert.h"
 #include "render/render_hooks.h"
 #include "render/scene/scene.h"
 #include "render/scene/scene_hooks.h"
@@ -16,5 +17,6 @@ void renderConnect() {
     rdHooks.tkRequestRedraw = tkRequestRedraw;
     cbHooks.drawScene = [] { dpDrawScene(); };
     sdHooks.renderScene = sdRenderScene;
+    sdHooks.rayTrace = rtTraceScene;
     sdConnectPlotAxesGroup();
 }

@@ -91,6 +91,8 @@ void rtSetVoxelGridStale(int flag) { rtiGridStale.store(flag != 0, std::memory_o
 
 void rtSetTextureLookup(RtTextureLookup lookup) { rtiTextureLookup = lookup; }
 
+RtTextureLookup rtGetTextureLookup() { return rtiTextureLookup; }
+
 void rtiReportUnknownPrimitives(RtRayContext* ray) {
     if (!ray->unknownTypeMet) return;
     ray->unknownTypeMet = false;
@@ -375,7 +377,7 @@ int rtiSurfaceColor(RtRayContext* ray, int hitPrim, const double point[3], doubl
     double u = 0.0, v = 0.0;
     if (rtiHitTexCoords(ray, hitPrim, point, &u, &v) != 0 || !rtiTextureLookup || !node.texture) return 1;
     double texture[3] = {color[0], color[1], color[2]};
-    if (rtiTextureLookup(node.texture, u, v, texture) != 0) return 1;
+    if (rtiTextureLookup(node.texture, u, v, 0.0, 0.0, texture) != 0) return 1;
     for (int a = 0; a < 3; ++a) color[a] = texture[a];
     return 0;
 }

@@ -69,10 +69,11 @@ void rtiReflect(const double direction[3], const double normal[3], double reflec
 int rtiRefract(const double direction[3], const double normal[3], double index, double refracted[3]);
 
 // The texture look-up the shading uses: 0 with the map list's colour at
-// (u, v), else 1. Registered by the application; none: surfaces keep their
-// node colour.
-using RtTextureLookup = int (*)(const TexMap* maps, double u, double v, double color[3]);
+// (u, v) over a footprint of du x dv (0 x 0: the texel there), else 1.
+// Registered by the application; none: surfaces keep their node colour.
+using RtTextureLookup = int (*)(const TexMap* maps, double u, double v, double du, double dv, double color[3]);
 void rtSetTextureLookup(RtTextureLookup lookup);
+RtTextureLookup rtGetTextureLookup();
 
 // Shows "Unknown primitive type in rt_main" once when a ray of the context
 // met such a primitive, and clears the mark. Called by the thread that

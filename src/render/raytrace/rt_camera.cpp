@@ -23,6 +23,8 @@ void rtiUnitOf(double x, double y, double z, double out[3]) {
 
 const RtCamera& rtGetCamera() { return rtiCamera; }
 
+void rtiClearCamera() { rtiCamera = RtCamera{}; }
+
 int rtiSetUpCameraForSize(int width, int height) {
     const RtOptions* o = rtGetRayTraceOptions();
     RtCamera& c = rtiCamera;

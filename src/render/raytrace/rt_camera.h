@@ -23,6 +23,8 @@ int rtiSetUpCamera();
 // The same for a canvas of the given size.
 int rtiSetUpCameraForSize(int width, int height);
 const RtCamera& rtGetCamera();
+// Back to no window, no canvas and an empty view.
+void rtiClearCamera();
 
 // The primary ray through image-plane corner (a, b): a counts columns to
 // the right, b rows downwards from the top-left corner.

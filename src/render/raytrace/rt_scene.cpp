@@ -138,6 +138,8 @@ int rtiPrecomputePrimInfo() {
     return 0;
 }
 
+void rtiClearAmbientColor() { rtiAmbient[0] = rtiAmbient[1] = rtiAmbient[2] = 0.0; }
+
 RtLight* const* rtGetLights(int* count) {
     *count = rtiLightCount;
     return rtiLights;

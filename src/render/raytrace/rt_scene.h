@@ -212,6 +212,7 @@ RtLight* const* rtGetLights(int* count);
 // ceil(lights / 8): shadow results travel eight lights to a byte.
 int rtGetLightGroupCount();
 const double* rtGetAmbientColor();
+void rtiClearAmbientColor();
 
 // ---- The tracer's references to the scene arrays -------------------------------------------------
 

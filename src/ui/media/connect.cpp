@@ -3,16 +3,19 @@
 // entry rather than a call, so the axes' tests can record what would be
 // written), to the rendered pictures the registered image behind the
 // scene, to the materials the release of their texture maps, and to the
-// ray tracer the colour of a texture at a hit.
+// ray tracer the colour of a texture at a hit and the TIFF stream of its
+// pictures.
 #include "data/datasets/material.h"
 #include "toolkit/drawing/dxf_color.h"
 #include "work/media/flow/flow_generate.h"
 #include "work/media/texture/texture.h"
+#include "work/media/tiff/tiff.h"
 #include "ui/media/canvas_tiff.h"
 #include "ui/media/dxf_export.h"
 #include "ui/media/image/map_image.h"
 #include "render/axes/plot_axes.h"
 #include "render/raytrace/ray_cast.h"
+#include "render/raytrace/rt_image.h"
 #include "render/scene/scene_hooks.h"
 #include "render/shading/shaded_render.h"
 #include "render/view/view.h"
@@ -46,10 +49,14 @@ void mediaConnect() {
         *yScale = vwView.yScale, *yOffset = vwView.yOffset;
     };
     tmConnect();
-    rtSetTextureLookup([](const TexMap* maps, double u, double v, double color[3]) {
+    rtSetTextureLookup([](const TexMap* maps, double u, double v, double du, double dv, double color[3]) {
         // The look-up reads the maps; the tracer's nodes only refer to them.
-        return txGetTextureColor(const_cast<TexMap*>(maps), u, v, 0.0, 0.0, color);
+        return txGetTextureColor(const_cast<TexMap*>(maps), u, v, du, dv, color);
     });
+    rtTiffHooks.begin = tfBeginTiffStream;
+    rtTiffHooks.putRow = tfPutColorRow;
+    rtTiffHooks.putRows = tfPutColorRows;
+    rtTiffHooks.end = tfEndTiffStream;
 }
 
 void dxConnectScene() {

@@ -13,6 +13,9 @@
 #include "foundation/progress.h"
 #include "foundation/trial_vector.h"
 #include "foundation/trilist.h"
+#include "foundation/transform.h"
+#include "render/raytrace/rt_convert.h"
+#include "render/raytrace/voxel_space.h"
 #include "render/shading/shade_groups.h"
 #include "render/shading/hidden_line_pass.h"
 #include "render/shading/shade_pass.h"
@@ -267,7 +270,65 @@ void sdiProjectTinTriangle(const SdShadePass& pass, const TinTriangle* t, ShadeV
     for (int k = 0; k < 3; ++k) out[k] = sdiScreenPoint(pass, t->corners[k]->x, t->corners[k]->y, t->corners[k]->z);
 }
 
+namespace {
+
+// Every shown TIN as one node of the tracer's scene with its triangles,
+// the node taking the TIN's material (the material itself is left as it is).
+int tniConvertTinsForRayTracer() {
+    if (!tniTrianglesShown()) return 0;
+    Mtx4x4 identity;
+    utMtxSetIdentity(identity);
+    for (Tin* t = tnFirstTin; t; t = t->next) {
+        if (!t->visible) continue;
+        RtNodeAttributes attributes;
+        if (t->material) {
+            attributes.name = t->material->name;
+            attributes.colorIndex = t->material->color;
+            attributes.opacity = t->material->opacity;
+        }
+        const int node = vxStoreNode(t->name, 0, &attributes, nullptr, identity, 0);
+        if (node < 0) return 1;
+        const TinTriangle* next = t->triangles.first;
+        const int converted = vxConvertTinTriangle(
+            t->triangles.count,
+            [&next](double c[9]) {
+                if (!next) return false;
+                for (int k = 0; k < 3; ++k) {
+                    c[3 * k] = next->corners[k]->x;
+                    c[3 * k + 1] = next->corners[k]->y;
+                    c[3 * k + 2] = next->corners[k]->z;
+                }
+                next = next->next;
+                return true;
+            },
+            node, identity);
+        if (converted != 0) return 1;
+    }
+    return 0;
+}
+
+// The first TIN's arrows, when it has them and vectors are shown.
+int tniConvertVectorsForRayTracer() {
+    Tin* t = tnFirstTin;
+    if (!tinDisplay.displayVectors || !t || !t->vertices.vectorDataSets.active) return 0;
+    TriList* list = tinVectorTriList(t);
+    if (!list) return 0;
+    Mtx4x4 identity;
+    utMtxSetIdentity(identity);
+    RtNodeAttributes attributes;
+    attributes.name = "TIN_Vectors_material";
+    attributes.colorIndex = tinDisplay.vectorColor;
+    attributes.opacity = 1.0;
+    const int node = vxStoreNode("TIN_Vectors", 0, &attributes, nullptr, identity, 0);
+    if (node < 0) return 1;
+    return vxConvertTriangles(list, node, identity) != 0 ? 1 : 0;
+}
+
+}  // namespace
+
 void tnConnectShading() {
+    rtConvertGroups[RT_GROUP_TIN_VECTORS] = tniConvertVectorsForRayTracer;
+    rtConvertGroups[RT_GROUP_TINS] = tniConvertTinsForRayTracer;
     SdSceneGroupEntry& tins = sdSceneGroups[SD_GROUP_TINS];
     tins.count = tniCountTins;
     tins.shade = tniShadeTins;

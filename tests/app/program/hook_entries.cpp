@@ -24,6 +24,8 @@
 #include "render/scene/scene_hooks.h"
 #include "render/shading/shade_groups.h"
 #include "render/shading/shaded_render.h"
+#include "render/raytrace/rt_convert.h"
+#include "render/raytrace/rt_image.h"
 #include "ui/series/plot_window.h"
 #include "toolkit/clipboard/clipboard.h"
 
@@ -44,6 +46,8 @@ static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axH
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
 static_assert(sizeof(ShadedRenderHooks) == 10 * sizeof(void*), "list the new entries of sdHooks below");
 static_assert(sizeof(SdSceneGroupEntry) == 4 * sizeof(void*), "say below when a shading group counts as filled");
+static_assert(sizeof(RtTiffHooks) == 4 * sizeof(void*), "list the new entries of rtTiffHooks below");
+static_assert(sizeof(RtConvertHooks) == 1 * sizeof(void*), "list the new entries of rtConvertHooks below");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MapMeshHooks) == 2 * sizeof(void*), "list the new entries of feMeshHooks below");
 static_assert(sizeof(MyMeshHooks) == 9 * sizeof(void*), "list the new entries of myMeshHooks below");
@@ -137,7 +141,14 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gsSharedMenuHooks, openModelChecker),
         ENTRY(gsSharedMenuHooks, closeModelChecker),
         ENTRY(gsSharedMenuHooks, invalidateShadedScene),
+        ENTRY(rtTiffHooks, begin),
+        ENTRY(rtTiffHooks, putRow),
+        ENTRY(rtTiffHooks, putRows),
+        ENTRY(rtTiffHooks, end),
+        ENTRY(rtConvertHooks, buildTransferTable),
     };
+    for (int g = 0; g < RT_GROUP_COUNT; ++g)
+        e.push_back({std::string("rtConvertGroups[") + rtConvertGroupName(g) + "]", rtConvertGroups[g] != nullptr});
     // The render core's slots, by name. A scene slot counts as filled when it
     // has a drawer, a symbol legend when it can draw; the view steps are
     // listed one by one, since a kind needs only some of them.

@@ -55,9 +55,10 @@ namespace {
 const char* const kNotYetBuilt[] = {
     // The scene's slots: the observation plots
     "dpSceneDrawers[plots]",
-    // gsSettingsHooks
-    // sdHooks: ray tracing
-    "sdHooks.rayTrace",
+    // The ray tracer's scene conversion: the groups whose objects are not
+    // converted yet
+    "rtConvertGroups[2D grid boundary]",
+    "rtConvertGroups[3D grid volume]",
     // obHooks
     "obHooks.displayAllPlots",
     // daDeleteHooks

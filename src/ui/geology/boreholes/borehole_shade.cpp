@@ -3,7 +3,12 @@
 #include "data/datasets/material.h"
 #include "data/geology/borehole_options.h"
 #include "data/geology/boreholes/borehole.h"
+#include <string>
+
+#include "foundation/transform.h"
 #include "foundation/trilist.h"
+#include "render/raytrace/rt_convert.h"
+#include "render/raytrace/voxel_space.h"
 #include "render/geometry/primitives.h"
 #include "render/shading/shade_groups.h"
 #include "render/shading/hidden_line_pass.h"
@@ -70,6 +75,51 @@ void bhiLines(SdHiddenLinePass* pass) {
     });
 }
 
+// Each segment between two contacts of a shown borehole as a tessellated
+// cylinder node "id_n", n counting the borehole's converted segments from
+// 0; a segment whose ends coincide is skipped and not counted. One list is
+// reused for every segment.
+int bhiConvertForRayTracer() {
+    const BoreholeDisplayOptions& o = boreholeDisplay;
+    if (!o.fillSegments) return 0;
+    Mtx4x4 identity;
+    utMtxSetIdentity(identity);
+    TriList* list = nullptr;
+    int result = 0;
+    for (const Borehole* b = boreholeList; b && result == 0; b = b->next) {
+        if (!b->visible) continue;
+        const int pairs = bhiPairCount(b);
+        int index = 0, n = 0;
+        for (const BoreholeContact* c = b->contacts; c && c->next && result == 0; c = c->next, ++index) {
+            if (bhiSamePosition(c, c->next)) continue;
+            CylinderPrimitive cylinder{};
+            bhStratigraphyCylinder(b, index, pairs, &cylinder);
+            dpSetUpPrimitiveFrame(&cylinder, prCylinder);
+            if (!prTesselatePrimitive(prCylinder, &cylinder, &list, 2, 1.0, 0.0, 0.0)) {
+                result = 1;
+                break;
+            }
+            const Material* m = c->material;
+            const std::string scratch = "Borehole_" + std::to_string(b->id) + "_segment_" + std::to_string(n);
+            RtNodeAttributes attributes;
+            attributes.colorIndex = m ? m->color : 1;
+            if (o.useMaterialOpacity && m) {
+                attributes.name = m->name;
+                attributes.opacity = m->opacity;
+            } else {
+                attributes.name = scratch.c_str();
+                attributes.opacity = o.defaultOpacity;
+            }
+            const std::string name = std::to_string(b->id) + "_" + std::to_string(n);
+            const int node = vxStoreNode(name.c_str(), 0, &attributes, nullptr, identity, 0);
+            result = node < 0 || vxConvertTriangles(list, node, identity) != 0 ? 1 : 0;
+            ++n;
+        }
+    }
+    soFreeTriList(&list);
+    return result;
+}
+
 }  // namespace
 
 void bhStratigraphyCylinder(const Borehole* hole, int index, int pairs, CylinderPrimitive* out) {
@@ -90,6 +140,7 @@ void bhStratigraphyCylinder(const Borehole* hole, int index, int pairs, Cylinder
 }
 
 void bhConnectShading() {
+    rtConvertGroups[RT_GROUP_BOREHOLES] = bhiConvertForRayTracer;
     SdSceneGroupEntry& e = sdSceneGroups[SD_GROUP_BOREHOLES];
     e.count = bhiCount;
     e.shade = bhiShade;

@@ -5,7 +5,12 @@
 #include "data/geology/cross_section_options.h"
 #include "data/grid/grid.h"
 #include "data/mesh/mesh.h"
+#include <string>
+
+#include "foundation/transform.h"
 #include "foundation/trilist.h"
+#include "render/raytrace/rt_convert.h"
+#include "render/raytrace/voxel_space.h"
 #include "render/shading/shade_groups.h"
 #include "render/shading/hidden_line_pass.h"
 #include "render/shading/shade_pass.h"
@@ -77,6 +82,59 @@ void xsiLines(SdHiddenLinePass* pass) {
     }
 }
 
+int xsiStoreNode(const std::string& name, const std::string& material, int color, double opacity,
+                 const TriList* list) {
+    Mtx4x4 identity;
+    utMtxSetIdentity(identity);
+    RtNodeAttributes attributes;
+    attributes.name = material.c_str();
+    attributes.colorIndex = color;
+    attributes.opacity = opacity;
+    const int node = vxStoreNode(name.c_str(), 0, &attributes, nullptr, identity, 0);
+    if (node < 0) return 1;
+    return list && vxConvertTriangles(list, node, identity) != 0 ? 1 : 0;
+}
+
+// Every layer of every shown section as a node; n counts the layers over
+// all of them. Hidden sections stay out of the traced picture as they stay
+// out of the others.
+int xsiConvertForRayTracer() {
+    const CrossSectionOptions& o = crossSectionOptions;
+    int n = 0;
+    for (const XSection* s = xsectionList; s; s = s->next) {
+        if (!s->visible) continue;
+        for (const XSectionLayer* l = s->layers; l; l = l->next) {
+            ++n;
+            const Material* m = l->material;
+            const std::string node = "Xsections_" + std::to_string(n);
+            int result;
+            if (o.useMaterialOpacity && m)
+                result = xsiStoreNode(node, m->name, m->color, m->opacity, l->trilist);
+            else
+                result = xsiStoreNode(node, "Xsection_material_" + std::to_string(n), m ? m->color : 1, o.opacity,
+                                      l->trilist);
+            if (result != 0) return 1;
+        }
+    }
+    return 0;
+}
+
+int xsiConvertVectorsForRayTracer() {
+    const CrossSectionOptions& o = crossSectionOptions;
+    if (!o.displayVectors) return 0;
+    int n = 0;
+    for (const XSection* s = xsectionList; s; s = s->next) {
+        if (!s->visible) continue;
+        for (const XSectionLayer* l = s->layers; l; l = l->next) {
+            ++n;
+            if (xsiStoreNode("Xsections_Vectors_" + std::to_string(n), "Xsection_Vectors_material_" + std::to_string(n),
+                             o.vectorColor, 1.0, l->arrowList) != 0)
+                return 1;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 double xsShadeFeatureAngle(const XSection* s) {
@@ -86,6 +144,8 @@ double xsShadeFeatureAngle(const XSection* s) {
 }
 
 void xsConnectShading() {
+    rtConvertGroups[RT_GROUP_CROSS_SECTIONS] = xsiConvertForRayTracer;
+    rtConvertGroups[RT_GROUP_SECTION_VECTORS] = xsiConvertVectorsForRayTracer;
     SdSceneGroupEntry& e = sdSceneGroups[SD_GROUP_CROSS_SECTIONS];
     e.count = xsiCount;
     e.shade = xsiShade;

@@ -5,7 +5,13 @@
 #include "data/display/vector_options.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
+#include <string>
+
+#include "foundation/transform.h"
 #include "foundation/trilist.h"
+#include "render/raytrace/rt_convert.h"
+#include "render/raytrace/voxel_space.h"
+#include "render/shading/raytrace_options.h"
 #include "render/shading/shade_groups.h"
 #include "render/shading/hidden_line_pass.h"
 #include "render/shading/shade_pass.h"
@@ -136,6 +142,99 @@ void gdiVectorLines(SdHiddenLinePass* pass) {
                                sdiHiddenLineVectorColour(*pass, color, vectorOptions.varyColorWithMagnitude != 0), 0.0);
 }
 
+// ---- The grids in the tracer's scene ----
+
+// One node of the tracer's scene with the list's triangles (none for a
+// zone without a list). 0, or 1 when the voxel space failed.
+int gdiStoreNode(const std::string& name, const std::string& material, int color, double opacity,
+                 const TriList* list) {
+    Mtx4x4 identity;
+    utMtxSetIdentity(identity);
+    RtNodeAttributes attributes;
+    attributes.name = material.c_str();
+    attributes.colorIndex = color;
+    attributes.opacity = opacity;
+    const int node = vxStoreNode(name.c_str(), 0, &attributes, nullptr, identity, 0);
+    if (node < 0) return 1;
+    return list && vxConvertTriangles(list, node, identity) != 0 ? 1 : 0;
+}
+
+// Every material zone of the 2D grid, shown or not; n counts the zones
+// converted (a zone without a material only with the inactive cells shown).
+int gdiConvert2DCells() {
+    if (!gdiCellsShown(false)) return 0;
+    const Grid2DDisplayOptions& o = grid2DDisplay;
+    int n = 0;
+    for (const MaterialZone* z = gd2DGrid.materialZones; z; z = z->next) {
+        int color;
+        double opacity = o.defaultOpacity;
+        std::string material;
+        if (z->material) {
+            material = "2DGrid_material_" + std::to_string(n + 1);
+            if (o.gridDisplayMethod == 0) {
+                color = o.cells.color;
+            } else {
+                color = z->material->color;
+                if (o.useMaterialOpacity) opacity = z->material->opacity;
+            }
+        } else {
+            if (!o.inactiveCells.display) continue;
+            material = "2DGrid_inactive";
+            color = o.inactiveCells.color;
+        }
+        ++n;
+        if (gdiStoreNode("2DGrid_" + std::to_string(n), material, color, opacity, z->triangles) != 0) return 1;
+    }
+    return 0;
+}
+
+// The 3D grid's zones as surfaces, when its volume is not traced instead.
+int gdiConvert3DCells() {
+    if (!gdiCellsShown(true) || rtSettings.doVolumeRayTrace) return 0;
+    const Grid3DDisplayOptions& o = grid3DDisplay;
+    int n = 0;
+    for (const MaterialZone* z = gd3DGrid.materialZones; z; z = z->next) {
+        std::string material;
+        int color;
+        double opacity = o.defaultOpacity;
+        if (z->material) {
+            if (o.useMaterialOpacity) {
+                material = z->material->name;
+                opacity = z->material->opacity;
+            } else {
+                material = "3DGrid_material_" + std::to_string(n + 1);
+            }
+            color = z->material->color;
+        } else {
+            if (!o.inactiveCells.display) continue;
+            material = "3DGrid_inactive";
+            color = o.inactiveCells.color;
+        }
+        ++n;
+        if (gdiStoreNode("3DGrid_" + std::to_string(n), material, color, opacity, z->triangles) != 0) return 1;
+    }
+    return 0;
+}
+
+int gdiConvert3DShell() {
+    if (!grid3DDisplay.gridShell.display || !gd3DGrid.cells) return 0;
+    TriList* shell = soInitTriList();
+    if (!shell) return 1;
+    gdBuildShellTrilistForRaytracer(shell);
+    const int result = gdiStoreNode("3DGridShell", "3DGridShell", grid3DDisplay.gridShell.color, 1.0, shell);
+    soFreeTriList(&shell);
+    return result;
+}
+
+template <bool Is3D>
+int gdiConvertVectors() {
+    const TriList* list = gdiVectors<Is3D>();
+    if (!list) return 0;
+    const char* name = Is3D ? "3DGrid_Vectors" : "2DGrid_Vectors";
+    return gdiStoreNode(name, std::string(name) + "_material", Is3D ? grid3DDisplay.vectorColor : grid2DDisplay.vectorColor,
+                        1.0, list);
+}
+
 void gdiOrientationSymbols() {
     if (gd2DGrid.cells && grid2DDisplay.ijOrientation.display)
         gdDisplay2DGridOrientation();
@@ -147,6 +246,11 @@ void gdiOrientationSymbols() {
 
 void gdConnectShading() {
     SdSceneGroupEntry* g = sdSceneGroups;
+    rtConvertGroups[RT_GROUP_GRID_2D_CELLS] = gdiConvert2DCells;
+    rtConvertGroups[RT_GROUP_GRID_3D_CELLS] = gdiConvert3DCells;
+    rtConvertGroups[RT_GROUP_GRID_3D_SHELL] = gdiConvert3DShell;
+    rtConvertGroups[RT_GROUP_GRID_2D_VECTORS] = gdiConvertVectors<false>;
+    rtConvertGroups[RT_GROUP_GRID_3D_VECTORS] = gdiConvertVectors<true>;
     g[SD_GROUP_GRID_2D].prepare = gdiPrepare2D;
     g[SD_GROUP_GRID_2D].count = gdiCountCells<false>;
     g[SD_GROUP_GRID_2D].shade = gdiShadeCells<false>;

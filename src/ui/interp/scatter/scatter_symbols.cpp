@@ -1,5 +1,9 @@
 #include "ui/interp/scatter/scatter_symbols.h"
 
+#include "foundation/transform.h"
+#include "render/raytrace/rt_convert.h"
+#include "render/raytrace/voxel_space.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -112,6 +116,38 @@ void sciLines(bool is2D, SdHiddenLinePass* pass) {
     }
 }
 
+// Each shown point's symbol a node named for the set kind: the set's colour
+// for an active point, the inactive colour for another. A set whose
+// symbols cannot be made stops the conversion (the report is made).
+int sciConvert(bool is2D) {
+    const ScatterDisplayOptions& o = sciOptions(is2D);
+    if (!o.displayPointSymbols) return 0;
+    const ScatterSetList& sets = is2D ? sc2DScatterSets : sc3DScatterSets;
+    const char* name = is2D ? "2DScatterPoints" : "3DScatterPoints";
+    Mtx4x4 identity;
+    utMtxSetIdentity(identity);
+    for (const ScatterSet* s = sets.first; s; s = s->next) {
+        if (!s->visible) continue;
+        std::vector<ScSymbol> symbols;
+        if (!scCreateElementMtriList(s, is2D, &symbols)) return 1;
+        int result = 0;
+        for (const ScSymbol& sym : symbols) {
+            RtNodeAttributes attributes;
+            attributes.name = name;
+            attributes.colorIndex = sym.active ? s->style.color : o.inactivePoints.color;
+            attributes.opacity = 1.0;
+            const int node = vxStoreNode(name, 0, &attributes, nullptr, identity, 0);
+            if (node < 0 || vxConvertTriangles(sym.list, node, identity) != 0) {
+                result = 1;
+                break;
+            }
+        }
+        scFreeElementMtriList(&symbols);
+        if (result != 0) return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 bool scCreateElementMtriList(const ScatterSet* set, bool is2D, std::vector<ScSymbol>* symbols) {
@@ -144,6 +180,8 @@ void scFreeElementMtriList(std::vector<ScSymbol>* symbols) {
 }
 
 void scConnectShading() {
+    rtConvertGroups[RT_GROUP_SCATTER_2D] = [] { return sciConvert(true); };
+    rtConvertGroups[RT_GROUP_SCATTER_3D] = [] { return sciConvert(false); };
     SdSceneGroupEntry* g = sdSceneGroups;
     g[SD_GROUP_SCATTER_2D].count = [](long long* count, bool* plain) { sciCount(true, count, plain); };
     g[SD_GROUP_SCATTER_2D].shade = [](SdShadePass* pass) { return sciShade(true, pass); };

@@ -6,7 +6,12 @@
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_options.h"
+#include <string>
+
+#include "foundation/transform.h"
 #include "foundation/trilist.h"
+#include "render/raytrace/rt_convert.h"
+#include "render/raytrace/voxel_space.h"
 #include "render/shading/shade_groups.h"
 #include "render/shading/hidden_line_pass.h"
 #include "render/shading/shade_pass.h"
@@ -146,9 +151,86 @@ void mdiVectorLines(SdHiddenLinePass* pass) {
                                sdiHiddenLineVectorColour(*pass, color, vectorOptions.varyColorWithMagnitude != 0), 0.0);
 }
 
+// ---- The meshes in the tracer's scene ----
+
+int mdiStoreNode(const std::string& name, const std::string& material, int color, double opacity,
+                 const TriList* list) {
+    Mtx4x4 identity;
+    utMtxSetIdentity(identity);
+    RtNodeAttributes attributes;
+    attributes.name = material.c_str();
+    attributes.colorIndex = color;
+    attributes.opacity = opacity;
+    const int node = vxStoreNode(name.c_str(), 0, &attributes, nullptr, identity, 0);
+    if (node < 0) return 1;
+    return list && vxConvertTriangles(list, node, identity) != 0 ? 1 : 0;
+}
+
+// Every zone of the 2D mesh; n counts every zone. The element colour with
+// the default opacity, or the zone's own material.
+int mdiConvert2DElements() {
+    const Mesh2DDisplayOptions& o = mesh2DDisplay;
+    if (!o.elements.display) return 0;
+    int n = 0;
+    for (const MaterialZone* z = me2DMesh.materialZones; z; z = z->next) {
+        ++n;
+        const std::string node = "2DMesh_" + std::to_string(n);
+        int result;
+        if (o.elementDisplayMethod == 1 && z->material)
+            result = mdiStoreNode(node, z->material->name, z->material->color, z->material->opacity, z->triangles);
+        else
+            result = mdiStoreNode(node, "2DMesh_material_" + std::to_string(n), o.elements.color, o.defaultOpacity,
+                                  z->triangles);
+        if (result != 0) return 1;
+    }
+    return 0;
+}
+
+// The 3D mesh's boundary faces by material, built for the picture and
+// freed after it; n counts every zone.
+int mdiConvert3DElements() {
+    if (!mesh3DDisplay.displayElements || !me3DMesh.elements.first) return 0;
+    MaterialZone* zones = nullptr;
+    std::int32_t count = 0;
+    bdBuildMeshboundaryTrilistsForRaytracer(&zones, &count);
+    int n = 0, result = 0;
+    for (const MaterialZone* z = zones; z && result == 0; z = z->next) {
+        ++n;
+        const Material* m = z->material;
+        result = mdiStoreNode("3DMesh_" + std::to_string(n), m ? m->name : "", m ? m->color : 0, m ? m->opacity : 1.0,
+                              z->triangles);
+    }
+    bdFreeRaytracerZoneList(&zones, &count);
+    return result;
+}
+
+int mdiConvert3DShell() {
+    if (!mesh3DDisplay.meshShell.display || !me3DMesh.elements.first) return 0;
+    TriList* shell = soInitTriList();
+    if (!shell) return 1;
+    bdBuildMeshshellTrilistForRaytracer(shell);
+    const int result = mdiStoreNode("3DMeshShell", "3DMeshShell", mesh3DDisplay.meshShell.color, 1.0, shell);
+    soFreeTriList(&shell);
+    return result;
+}
+
+template <bool Is3D>
+int mdiConvertVectors() {
+    const TriList* list = mdiVectors(Is3D);
+    if (!list) return 0;
+    const char* name = Is3D ? "3DMesh_Vectors" : "2DMesh_Vectors";
+    return mdiStoreNode(name, std::string(name) + "_material",
+                        Is3D ? mesh3DDisplay.vectorColor : mesh2DDisplay.vectorColor, 1.0, list);
+}
+
 }  // namespace
 
 void mdConnectShading() {
+    rtConvertGroups[RT_GROUP_MESH_2D_ELEMENTS] = mdiConvert2DElements;
+    rtConvertGroups[RT_GROUP_MESH_3D_ELEMENTS] = mdiConvert3DElements;
+    rtConvertGroups[RT_GROUP_MESH_3D_SHELL] = mdiConvert3DShell;
+    rtConvertGroups[RT_GROUP_MESH_2D_VECTORS] = mdiConvertVectors<false>;
+    rtConvertGroups[RT_GROUP_MESH_3D_VECTORS] = mdiConvertVectors<true>;
     SdSceneGroupEntry* g = sdSceneGroups;
     g[SD_GROUP_MESH_2D].prepare = mdiPrepare2D;
     g[SD_GROUP_MESH_2D].count = mdiCount2D;
