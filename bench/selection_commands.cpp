@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/shell.h"
+#include "data/common/pool.h"
 #include "data/datasets/material.h"
 #include "ui/files/new_project.h"
 #include "data/grid/grid.h"
@@ -165,7 +166,10 @@ void DeleteEveryTenthHexahedron(benchmark::State& state) {
     long left = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        // As after File > New: the mesh is built in fresh pools, not in
+        // the records the last round freed, in whatever order they went.
         daDelete3DMesh();
+        gmFreeAllPools();
         hexMesh();
         int index = 0;
         for (Element* e = me3DMesh.elements.first; e; e = e->next) e->selected = index++ % 10 == 0;
@@ -185,7 +189,10 @@ void DeleteOneOfTenMaterialZones(benchmark::State& state) {
     long nodes = 0, elements = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        // As after File > New: the mesh is built in fresh pools, not in
+        // the records the last round freed, in whatever order they went.
         daDelete3DMesh();
+        gmFreeAllPools();
         hexMesh();
         for (MaterialZone* z = me3DMesh.materialZones; z; z = z->next) z->selected = z->material == &hexLayers[0];
         state.ResumeTiming();
