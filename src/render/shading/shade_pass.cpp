@@ -298,6 +298,7 @@ int sdiShadeSurfaces() {
                 hsFreeHiddenSurface();
                 pfFreePolygons();
                 zbReleaseBuffer();
+                if (sdHooks.releaseFlowTraces) sdHooks.releaseFlowTraces();
                 return 1;
             }
         }
@@ -316,6 +317,7 @@ int sdiShadeSurfaces() {
         }
         stopped = pass.stopped;
     }
+    if (sdHooks.releaseFlowTraces) sdHooks.releaseFlowTraces();
     if (stopped) return 1;
     if (sdHooks.gridOrientationSymbols) sdHooks.gridOrientationSymbols();
     return 0;

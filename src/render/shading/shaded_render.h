@@ -44,6 +44,10 @@ struct ShadedRenderHooks {
     void (*imageBehindScene)() = nullptr;
     void (*gridOrientationSymbols)() = nullptr;
     void (*mapOverlays)() = nullptr;
+    // After each shaded view: outside a film loop the flow-trace textures
+    // the view made for its cross sections go, and the sections get their
+    // own materials back.
+    void (*releaseFlowTraces)() = nullptr;
 };
 
 extern ShadedRenderHooks sdHooks;

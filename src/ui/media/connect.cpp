@@ -8,6 +8,7 @@
 #include "data/datasets/material.h"
 #include "toolkit/drawing/dxf_color.h"
 #include "work/media/flow/flow_generate.h"
+#include "work/media/flow/flow_particles.h"
 #include "work/media/texture/texture.h"
 #include "work/media/tiff/tiff.h"
 #include "ui/media/canvas_tiff.h"
@@ -39,6 +40,9 @@ void mediaConnect() {
     axHooks.dxWriteTriListEdges = [](TriList* list, int color) { dxWriteTriListEdges(list, color); };
     sdHooks.imageBehindScene = mdiImageBehindScene;
     sdHooks.writeCanvasToTiff = tfWriteCanvasToTiff;
+    sdHooks.releaseFlowTraces = [] {
+        if (!flGetFlowTraceFilm()) flSetFlowFrame(-999);
+    };
     mlHooks.freeTexture = [](void* maps) {
         auto* head = static_cast<TexMap*>(maps);
         txUnassignAllTextures(&head);

@@ -44,7 +44,7 @@ static_assert(sizeof(DpSymbolLegend) == 4 * sizeof(void*), "say below when a sym
 static_assert(sizeof(SettingsHooks) == 10 * sizeof(void*), "list the new entries of gsSettingsHooks below");
 static_assert(sizeof(AxHooks) == 2 * sizeof(void*), "list the new entries of axHooks below");
 static_assert(sizeof(ClipboardHooks) == 1 * sizeof(void*), "list the new entries of cbHooks below");
-static_assert(sizeof(ShadedRenderHooks) == 10 * sizeof(void*), "list the new entries of sdHooks below");
+static_assert(sizeof(ShadedRenderHooks) == 11 * sizeof(void*), "list the new entries of sdHooks below");
 static_assert(sizeof(SdSceneGroupEntry) == 4 * sizeof(void*), "say below when a shading group counts as filled");
 static_assert(sizeof(RtTiffHooks) == 4 * sizeof(void*), "list the new entries of rtTiffHooks below");
 static_assert(sizeof(RtConvertHooks) == 1 * sizeof(void*), "list the new entries of rtConvertHooks below");
@@ -106,6 +106,7 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(sdHooks, imageBehindScene),
         ENTRY(sdHooks, gridOrientationSymbols),
         ENTRY(sdHooks, mapOverlays),
+        ENTRY(sdHooks, releaseFlowTraces),
         ENTRY(obHooks, displayAllPlots),
         ENTRY(feMeshHooks, myMapToMeshDialog),
         ENTRY(feMeshHooks, myConvertMapToMesh),

@@ -17,6 +17,10 @@
 #include "render/shading/shaded_render.h"
 #include "work/display/iso/isosurface_data.h"
 #include "work/geology/sections/xsection.h"
+#include "work/media/film/film_options.h"
+#include "work/media/flow/flow_generate.h"
+#include "work/media/flow/flow_particles.h"
+#include "ui/select/selection/selection_lists.h"
 
 namespace {
 
@@ -49,6 +53,9 @@ bool xsiShade(SdShadePass* pass) {
         const double angle = xsShadeFeatureAngle(s);
         const bool data = xsiHasActiveData(s);
         for (XSectionLayer* l = s->layers; l; l = l->next) {
+            // A traced layer is drawn through the trace's material, which the
+            // pass's end gives back (outside a film loop).
+            if (l->trilist && xsTracesFlow(s, l)) flGenFlowData(l->trilist, &l->material);
             const Material* m = l->material;
             const bool fringed = o.displayFringes && !(m && m->overrideFringe);
             if (l->trilist) {
@@ -136,6 +143,16 @@ int xsiConvertVectorsForRayTracer() {
 }
 
 }  // namespace
+
+bool xsTracesFlow(const XSection* s, const XSectionLayer* l) {
+    if (crossSectionOptions.flowTraceMode == 0) return false;
+    if (!l->material || l->material->overrideFringe) return false;
+    if (flOptions.crossSections == 2 && !seInSelection(&seSelectedXSections, s)) return false;
+    const bool vectors = (s->kind == 1 && me3DMesh.nodes.vectorDataSets.active) ||
+                         (s->kind == 2 && gd3DGrid.vectorDataSets.active);
+    if (!vectors) return false;
+    return !flPlayback.creating || flIsFlowTraceAnimation();
+}
 
 double xsShadeFeatureAngle(const XSection* s) {
     if (!xsiCarriesData(s)) return 0.0;
