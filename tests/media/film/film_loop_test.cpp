@@ -190,15 +190,18 @@ TEST_F(FilmLoop, TransientTinFilmRecordedPlayedAndSaved) {
                   const double scale = (graphicsWidth / 2) / (world.xMax - world.xMin);
                   probeX = static_cast<int>(scale * (150.0 - world.xMin));
                   probeY = static_cast<int>(graphicsHeight / 2 - scale * (150.0 - world.yMin));
-                  // Back and forth, as fast as it goes.
+                  // Back and forth, five frames a second: slow enough that
+                  // each frame is decoded and painted before the next is due
+                  // even in a sanitized build, so the script finds the
+                  // program idle between frames.
                   zuvtest::chooseRadio(kFilmLoopDialog, 4, 5, 5);
-                  flPlayback.speed = 60;
+                  flPlayback.speed = 5;
                   zuvtest::clickItem(kFilmLoopDialog, 10);
               }),
               step([&] {
                   // Each frame the playback shows, in order, until a round trip:
                   // the timer is pumped a millisecond at a time, and a frame is
-                  // due only every 16.
+                  // due only every 200.
                   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
                   while (shown.size() < 7 && std::chrono::steady_clock::now() < end) {
                       const int k = std::atoi(editText(kFilmLoopDialog, 25).c_str());
