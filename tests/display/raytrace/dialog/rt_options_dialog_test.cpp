@@ -224,4 +224,39 @@ TEST_F(RtDialogs, CurveEditorDragsAndTypesWithinTheRules) {
     }
 }
 
+TEST_F(RtDialogs, PreviewDrawsTheCurveAndAConstantDataSetAtTheLeftEdge) {
+    // Where the default curve crosses the middle row of the preview: the
+    // middle column for a spread of data, the left margin for ten equal values.
+    gridCells(true);
+    rtSettings = RtSettings{1, 1, 1, 0, 3.0};
+    const struct {
+        double lo, hi, column;  // column as a fraction of the width
+    } cases[] = {{2.0, 11.0, 0.5}, {5.0, 5.0, 0.05}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hi);
+        std::uint32_t on = 0, off = 0;
+        zuvtest::runDialogScript(
+            [&] {
+                range(c.lo, c.hi);
+                rtiFreeOpacityCurve();
+                return rtRayTraceOptionsDialog() == 0;
+            },
+            {zuvtest::whenShown(kOptions,
+                                [&] {
+                                    RECT r{};
+                                    GetClientRect(zuvtest::dialogItem(kOptions, 14), &r);
+                                    const int x = static_cast<int>(c.column * r.right), y = r.bottom / 2;
+                                    on = 0;
+                                    for (int dx = -2; dx <= 2; ++dx)
+                                        if (zuvtest::canvasPixel(kOptions, 14, x + dx, y) != zuvtest::canvasPixel(kOptions, 14, r.right - 3, 3))
+                                            on = 1;
+                                    off = zuvtest::canvasPixel(kOptions, 14, r.right - 3, 3);
+                                    zuvtest::clickItem(kOptions, 1);
+                                })});
+        EXPECT_EQ(on, 1u) << "background " << std::hex << off;
+        ASSERT_NE(rtOpacityPoints, nullptr);
+        EXPECT_EQ(rtOpacityPoints[0].value, c.lo);
+    }
+}
+
 }  // namespace rt_options_dialog_test
