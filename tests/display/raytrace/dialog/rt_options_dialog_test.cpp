@@ -3,11 +3,13 @@
 // dragged and typed in the plot, and the beeps of a refused value.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "data/datasets/dataset.h"
+#include "data/datasets/material.h"
 #include "data/datasets/values.h"
 #include "data/grid/grid.h"
 #include "data/mesh/mesh.h"
@@ -257,6 +259,61 @@ TEST_F(RtDialogs, PreviewDrawsTheCurveAndAConstantDataSetAtTheLeftEdge) {
         ASSERT_NE(rtOpacityPoints, nullptr);
         EXPECT_EQ(rtOpacityPoints[0].value, c.lo);
     }
+}
+
+TEST_F(RtDialogs, AfterAMaterialEditTheSecondButtonReadsCloseUntilTheNextOpening) {
+    gridCells(false);
+    std::string first, again, name;  // the material's name after the edit
+    auto label = [] {
+        char text[32] = {};
+        GetWindowTextA(zuvtest::dialogItem(kOptions, 2), text, sizeof text);
+        return std::string(text);
+    };
+    zuvtest::runInToolkit([&] {
+        // A fresh list of its own, deleted after: the edit touches no other test's.
+        MaterialList* kept = mlMaterialList;
+        Material* keptCurrent = mlCurrentMaterial;
+        Material* keptDefault = mlDefaultListMaterial;
+        mlMaterialList = mlInitializeMaterialList();
+        if (!mlMaterialList || !mlMaterialList->first) return;
+        Material* m = mlMaterialList->first;
+        name = m->name;
+        mlCurrentMaterial = m;
+        {
+            zuvtest::IdleScript script({
+                zuvtest::whenShown(kOptions, [] { zuvtest::clickItem(kOptions, 12); }),
+                zuvtest::whenShown(95,
+                                   [] {
+                                       zuvtest::typeInto(95, 38, "renamed");
+                                       zuvtest::clickItem(95, 1);
+                                   }),
+                [&] {
+                    if (tkIsWindowShown(95)) return false;
+                    first = label();
+                    zuvtest::clickItem(kOptions, 2);
+                    return true;
+                },
+            });
+            rtRayTraceOptionsDialog();
+            EXPECT_TRUE(script.finished());
+        }
+        {
+            zuvtest::IdleScript script({zuvtest::whenShown(kOptions, [&] {
+                again = label();
+                zuvtest::clickItem(kOptions, 2);
+            })});
+            rtRayTraceOptionsDialog();
+            EXPECT_TRUE(script.finished());
+        }
+        name = mlMaterialList->first->name;
+        mlDeleteMaterialList();
+        mlMaterialList = kept;
+        mlCurrentMaterial = keptCurrent;
+        mlDefaultListMaterial = keptDefault;
+    });
+    EXPECT_EQ(name, "renamed");
+    EXPECT_EQ(first, "Close");
+    EXPECT_EQ(again, "Cancel");
 }
 
 }  // namespace rt_options_dialog_test
