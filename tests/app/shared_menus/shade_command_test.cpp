@@ -32,9 +32,11 @@
 #include "render/geometry/trilist_draw.h"
 #include "render/scene/scene_extents.h"
 #include "render/shading/lighting_options.h"
+#include "render/shading/raytrace_options.h"
 #include "render/shading/shade_pass.h"
 #include "render/shading/shaded_render.h"
 #include "render/view/view.h"
+#include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/program_run.h"
 #include "toolkit/drawing/canvas.h"
@@ -216,6 +218,9 @@ void crossingTins() {
     static Material yellow{}, red{};
     yellow.color = 5;
     red.color = 9;
+    // Opaque, as a material the program makes is: the tracer sees through
+    // a material of opacity 0.
+    yellow.opacity = red.opacity = 1.0;
     level->material = &yellow;
     slope->material = &red;
     frameView(0.0, 90.0);
@@ -464,6 +469,76 @@ TEST_F(ShadeCommand, ShadingOptionsGiveTheHiddenLineAndTheScanLinePictures) {
         EXPECT_GE(s->lineHits, 4) << "mode " << s->mode;
         EXPECT_LT(s->lineHits, 60) << "mode " << s->mode;
     }
+}
+
+TEST_F(ShadeCommand, RaytraceIsReachedFromTheMenuAndTracesTheTinsIntoTheWindowAndATiff) {
+    struct Opened {
+        bool optionsLive = false, volumesLive = true, shadowsLive = false, volumesOn = true;
+    } opened;
+    std::uint32_t background = 0;
+    std::vector<std::uint32_t> probes;
+    std::vector<unsigned char> tiff;
+    int canvasWidth = 0, canvasHeight = 0;
+    const std::string tiffPath = dir_ + "/traced.tif";
+    const int keptMode = shadingAlgorithm;
+    const RtSettings keptSettings = rtSettings;
+    // The volumes asked for by the settings are dropped: no 3D grid exists.
+    rtSettings.doVolumeRayTrace = 1;
+    const Steps steps =
+        Steps{step([] { crossingTins(); }), [] { return zuvtest::injectMove(tkGetWindowHandle(0), 5, 5); },
+              step([] { zuvtest::pumpUntilIdle(); })} +
+        menu({"Display", "Shading Options..."}) +
+        Steps{zuvtest::whenShown(22, [] { zuvtest::chooseRadio(22, 4, 7, 7); }),
+              step([&] {
+                  opened.optionsLive = zuvtest::enabled(zuvtest::dialogItem(22, 12));
+                  zuvtest::clickItem(22, 12);
+              }),
+              zuvtest::whenShown(205,
+                                 [&] {
+                                     opened.volumesLive = zuvtest::enabled(zuvtest::dialogItem(205, 6));
+                                     opened.shadowsLive = zuvtest::enabled(zuvtest::dialogItem(205, 17));
+                                     opened.volumesOn = rtSettings.doVolumeRayTrace != 0;
+                                     zuvtest::clickItem(205, 1);
+                                 }),
+              [] { return !tkIsWindowShown(205); }, step([] { zuvtest::clickItem(22, 1); }),
+              [] { return !tkIsWindowShown(22); }} +
+        menu({"Display", "Shade"}) + Steps{step([&] {
+            background = windowBackground();
+            for (const auto& p : kCrossingProbes) probes.push_back(pixelAt(p[0], p[1], crossingZ(p[0])));
+            drGetWindowCanvasSize(&canvasWidth, &canvasHeight, 0, -1);
+            // What File > Export's shaded picture asks of the tracer.
+            ASSERT_TRUE(sdHooks.rayTrace);
+            EXPECT_EQ(sdHooks.rayTrace(tiffPath.c_str(), nullptr), 0);
+            std::ifstream f(tiffPath, std::ios::binary);
+            tiff.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+        })};
+    const bool ran = run(steps);
+    const int mode = shadingAlgorithm;
+    shadingAlgorithm = keptMode;
+    rtSettings = keptSettings;
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(mode, 5);
+    EXPECT_TRUE(opened.optionsLive) << "Options... is live once Raytrace is chosen";
+    EXPECT_FALSE(opened.volumesLive);
+    EXPECT_FALSE(opened.volumesOn);
+    EXPECT_TRUE(opened.shadowsLive);
+    ASSERT_EQ(probes.size(), std::size(kCrossingProbes));
+    // The level TIN is yellow where it is nearer (x below 50), the rising
+    // one red beyond.
+    for (std::size_t i = 0; i < probes.size(); ++i) {
+        SCOPED_TRACE(i);
+        const int r = (probes[i] >> 16) & 0xFF, g = (probes[i] >> 8) & 0xFF, b = probes[i] & 0xFF;
+        EXPECT_NE(probes[i], background);
+        if (kCrossingProbes[i][0] < 50.0) {
+            EXPECT_GT(g, b + 40);
+            EXPECT_GT(r, b + 40);
+        } else {
+            EXPECT_GT(r, g + 40);
+        }
+    }
+    ASSERT_GT(tiff.size(), 8u);
+    EXPECT_TRUE((tiff[0] == 'I' && tiff[1] == 'I' && tiff[2] == 42) || (tiff[0] == 'M' && tiff[1] == 'M' && tiff[3] == 42));
+    EXPECT_GE(tiff.size(), static_cast<std::size_t>(canvasWidth) * canvasHeight * 3) << "24-bit, the canvas's size";
 }
 
 }  // namespace shade_command_test

@@ -115,8 +115,8 @@ TEST(ShadingOptions, EachModeOpensWithItsChoicesAndOkMapsThemBack) {
             EXPECT_EQ(seen.method, c.method);
             EXPECT_EQ(seen.flat, c.flat);
             for (bool l : seen.flatLive) EXPECT_EQ(l, c.flatLive);
-            EXPECT_FALSE(seen.raytraceLive);
-            EXPECT_FALSE(seen.optionsLive);
+            EXPECT_TRUE(seen.raytraceLive);
+            EXPECT_FALSE(seen.optionsLive) << "Options... belongs to Raytrace alone";
             EXPECT_EQ(shadingAlgorithm, c.mode) << "OK maps the choices back to the same mode";
             EXPECT_FALSE(tkIsWindowShown(kDialog));
         });
@@ -129,6 +129,7 @@ TEST(ShadingOptions, ChoicesMadeMapToTheirModeAndCancelLeavesTheMode) {
         std::vector<int> presses;
         int okMode;
         bool flatLiveAfter;
+        bool optionsLiveAfter = false;
     } cases[] = {
         {{kHidden}, 0, false},
         {{kSmooth}, 4, false},
@@ -136,6 +137,8 @@ TEST(ShadingOptions, ChoicesMadeMapToTheirModeAndCancelLeavesTheMode) {
         {{23}, 3, true},
         {{kSmooth, kFlat, 21}, 1, true},
         {{kHidden, kFlat}, 2, true},
+        {{kRaytrace}, 5, false, true},
+        {{kRaytrace, kSmooth}, 4, false, false},
     };
     for (const Case& c : cases)
         for (int button : {1, 2}) {
@@ -144,7 +147,7 @@ TEST(ShadingOptions, ChoicesMadeMapToTheirModeAndCancelLeavesTheMode) {
                 Modes kept;
                 inModule(MODULE_2DGRID);
                 shadingAlgorithm = 2;
-                bool flatLive = false, optionsLive = true;
+                bool flatLive = false, optionsLive = true, raytraceLive = false;
                 std::vector<std::function<bool()>> steps;
                 steps.push_back(zuvtest::whenShown(kDialog, [] {}));
                 for (int id : c.presses)
@@ -157,7 +160,8 @@ TEST(ShadingOptions, ChoicesMadeMapToTheirModeAndCancelLeavesTheMode) {
                     });
                 steps.push_back([&, button] {
                     flatLive = live(21) && live(22) && live(23);
-                    optionsLive = live(kOptions) || live(kRaytrace);
+                    optionsLive = live(kOptions);
+                    raytraceLive = live(kRaytrace);
                     zuvtest::clickItem(kDialog, button);
                     return true;
                 });
@@ -167,7 +171,8 @@ TEST(ShadingOptions, ChoicesMadeMapToTheirModeAndCancelLeavesTheMode) {
                     EXPECT_TRUE(script.finished());
                 }
                 EXPECT_EQ(flatLive, c.flatLiveAfter);
-                EXPECT_FALSE(optionsLive);
+                EXPECT_EQ(optionsLive, c.optionsLiveAfter);
+                EXPECT_TRUE(raytraceLive);
                 EXPECT_EQ(shadingAlgorithm, button == 1 ? c.okMode : 2);
             });
         }

@@ -5,6 +5,7 @@
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/toolkit.h"
+#include "ui/display/raytrace/rt_options_dialog.h"
 
 namespace {
 
@@ -55,10 +56,6 @@ int sdShadingOptionsDialog() {
     tkBindSelection(n, kFlatGroup, &sdFlatMethod);
     tkSetControlEnabled(n, kOptions, sdShadingMethod == 3);
     tkSetControlEnabled(n, kFlatGroup, sdShadingMethod == 1);
-    // No ray-trace options dialog exists yet, and nothing but this dialog
-    // could start a ray-traced picture: both stay greyed, whatever the mode.
-    tkDisableControl(n, kRaytrace);
-    tkDisableControl(n, kOptions);
     const bool ok = tkRunDialog(n, [](int code) {
         switch (code) {
             case kHiddenLine:
@@ -74,6 +71,7 @@ int sdShadingOptionsDialog() {
                 tkEnableControl(n, kOptions);
                 tkDisableControl(n, kFlatGroup);
                 break;
+            case kOptions: rtRayTraceOptionsDialog(); break;
             default: break;
         }
     });
