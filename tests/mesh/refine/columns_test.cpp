@@ -9,6 +9,8 @@
 
 #include "data/mesh/element_topology.h"
 #include "mesh/refine/refine_3d_fixture.h"
+#include "support/dialog_driver.h"
+#include "ui/mesh/refine/refine_3d_dialog.h"
 
 namespace columns_test {
 namespace {
@@ -313,6 +315,73 @@ TEST_F(Columns, SplitStopsAtADifferentlyNumberedHexahedron) {
     EXPECT_EQ(lower->nodeCount, 8);
     const auto report = zuvtest::checkConformity(me3DMesh.nodes, me3DMesh.elements, before(), solid());
     for (const std::string& fault : report.faults) EXPECT_EQ(fault.find("links"), std::string::npos) << fault;
+}
+
+// The options dialog: what it offers by the selection and the columns
+// found, the choices it binds, and what OK and Cancel leave.
+TEST_F(Columns, OptionsDialogTable) {
+    constexpr int kDialog = 209;
+    struct Case {
+        const char* name;
+        bool selectColumn;  // column (1, 1) selected, else nothing
+        bool tetrahedron;   // a tetrahedron on a corner: no column anywhere
+        int method, fineness;
+        int click;          // radio of group 8 or 20 clicked, 0 none
+        bool ok;
+        bool enabledAll, enabledSelected, enabledColumns;
+        int scope, methodAfter, columns, transitions;
+    };
+    const Case cases[] = {
+        {"nothing selected, columns", false, false, 0, 1, 0, true, true, false, true, 0, 0, 9, 0},
+        {"column selected", true, false, 0, 1, 0, true, true, true, true, 1, 0, 1, 8},
+        {"no column anywhere", false, true, 0, 1, 0, true, true, false, false, 0, 1, 0, 0},
+        {"selected, coarse tetrahedra", true, false, 1, 0, 10, true, true, false, true, 0, 1, 0, 0},
+        {"selected, retain", true, false, 0, 1, 11, true, true, true, true, 1, 2, 0, 0},
+        {"cancel keeps the options", true, false, 1, 1, 11, false, true, true, true, 0, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool shown[3] = {false, false, false};
+        std::vector<std::function<bool()>> steps;
+        if (c.click) steps.push_back(zuvtest::whenShown(kDialog, [&c] {
+            if (c.click >= 21)
+                zuvtest::chooseRadio(kDialog, 21, 22, c.click);
+            else
+                zuvtest::chooseRadio(kDialog, 9, 11, c.click);
+        }));
+        steps.push_back(zuvtest::whenShown(kDialog, [&] {
+            shown[0] = zuvtest::enabled(zuvtest::dialogItem(kDialog, 4));
+            shown[1] = zuvtest::enabled(zuvtest::dialogItem(kDialog, 5));
+            shown[2] = zuvtest::enabled(zuvtest::dialogItem(kDialog, 9));
+            zuvtest::clickItem(kDialog, c.ok ? 1 : 2);
+        }));
+        // The toolkit starts with a new project: the mesh is built inside.
+        auto dialog = [&] {
+            build(3, 3, 1);
+            if (c.tetrahedron) element({grid_[at(0, 0, 1)], grid_[at(1, 0, 1)], grid_[at(0, 1, 1)], node(0.2, 0.2, 2)});
+            if (c.selectColumn) selectColumn(1, 1);
+            refineMethod = c.method;
+            refineFineness = c.fineness;
+            refineScope = 0;
+            const bool result = mriGet3DMeshRefinementOptions();
+            EXPECT_EQ(shown[0], c.enabledAll);
+            EXPECT_EQ(shown[1], c.enabledSelected);
+            EXPECT_EQ(shown[2], c.enabledColumns);
+            EXPECT_EQ(refineScope, c.scope);
+            EXPECT_EQ(refineMethod, c.methodAfter);
+            EXPECT_EQ(ColumnArray.count, c.columns);
+            EXPECT_EQ(mriTransArrayCount(), c.transitions);
+            if (!c.ok) {
+                // The selection as it was, no check mark left.
+                for (int k = 0; k < nz_; ++k) EXPECT_EQ(cells_[cell(1, 1, k)]->selected, 1);
+                EXPECT_EQ(markedNodes(), 0);
+            }
+            resetMarks();
+            clear();
+            return result;
+        };
+        EXPECT_EQ(zuvtest::runDialogScript(dialog, std::move(steps)), c.ok);
+    }
 }
 
 }  // namespace
