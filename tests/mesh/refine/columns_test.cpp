@@ -10,6 +10,7 @@
 #include "data/mesh/element_topology.h"
 #include "mesh/refine/refine_3d_fixture.h"
 #include "support/dialog_driver.h"
+#include "toolkit/toolkit.h"
 #include "ui/mesh/refine/refine_3d_dialog.h"
 
 namespace columns_test {
@@ -342,6 +343,7 @@ TEST_F(Columns, OptionsDialogTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         bool shown[3] = {false, false, false};
+        std::string help[4];
         std::vector<std::function<bool()>> steps;
         if (c.click) steps.push_back(zuvtest::whenShown(kDialog, [&c] {
             if (c.click >= 21)
@@ -353,6 +355,9 @@ TEST_F(Columns, OptionsDialogTable) {
             shown[0] = zuvtest::enabled(zuvtest::dialogItem(kDialog, 4));
             shown[1] = zuvtest::enabled(zuvtest::dialogItem(kDialog, 5));
             shown[2] = zuvtest::enabled(zuvtest::dialogItem(kDialog, 9));
+            const int helped[4] = {2, 18, 19, 23};
+            for (int i = 0; i < 4; ++i)
+                if (const ControlRecord* r = tkFindWindowControl(kDialog, helped[i], 0)) help[i] = r->helpText;
             zuvtest::clickItem(kDialog, c.ok ? 1 : 2);
         }));
         // The toolkit starts with a new project: the mesh is built inside.
@@ -381,6 +386,14 @@ TEST_F(Columns, OptionsDialogTable) {
             return result;
         };
         EXPECT_EQ(zuvtest::runDialogScript(dialog, std::move(steps)), c.ok);
+        // The help lines, the two pictures of refinement into tetrahedra alike.
+        EXPECT_EQ(help[0], "Reject the changes made while in this Dialog and return to the way things were upon "
+                           "entering this Dialog.");
+        EXPECT_EQ(help[1], help[3]);
+        EXPECT_NE(help[1].find("refinement.  All element types"), std::string::npos) << help[1];
+        EXPECT_NE(help[2].find("using the retain element types refinement and look similar to the hexahedron shown here"),
+                  std::string::npos)
+            << help[2];
     }
 }
 
