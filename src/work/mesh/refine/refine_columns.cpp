@@ -341,7 +341,13 @@ int mriRefineVerticalColumn() {
     const std::int32_t n = ColumnArray.count;
     showRefineProgress = n > 20;
     if (showRefineProgress) gnProgress(0.0, kRefineProgressText, 0);
-    if (mriSetUpWorldNodesHashing(MODULE_3DMESH)) {
+    // Every node is seeded whatever the scope (the check has taken the
+    // selection away): the sharing is sized for the whole mesh.
+    const std::int32_t scope = refineScope;
+    refineScope = 0;
+    const unsigned char noSharing = mriSetUpWorldNodesHashing(MODULE_3DMESH);
+    refineScope = scope;
+    if (noSharing) {
         showRefineProgress = 0;
         gnBusyCursor(0);
         return 1;
