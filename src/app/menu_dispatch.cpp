@@ -441,6 +441,7 @@ void gsiDo3DMeshMeshesMenu(int item) {
     if (item == 4) seFindElementDialog();
     if (item == 5) seFindNodeDialog();
     if (item == 7) bmTesselateCommand();
+    if (item == 9) mrRefine3DM();
     if (item == 11) gsiMeshToScatter(9);
     if (item == 13) gnCheckSimulation(mckMeshQuality);
     if (item == 8)
@@ -720,7 +721,7 @@ bool gsiCommandBuilt(int menuIndex, int menu, int item) {
                        item == 17;
             return (menuIndex == 0 && (item == 0 || item == 1 || item == 3 || item == 4 || (item >= 6 && item <= 11))) ||
                    (menuIndex == 3 && (item <= 2 || item == 4 || item == 5 || item == 6 || item == 8 || item == 9)) ||
-                   (menuIndex == 6 && (item == 0 || item == 1 || (item >= 3 && item <= 5) || item == 7 || item == 8 ||
+                   (menuIndex == 6 && (item == 0 || item == 1 || (item >= 3 && item <= 5) || (item >= 7 && item <= 9) ||
                                        item == 11 || item == 13)) ||
                    ((menuIndex == 4 || menuIndex == 7) && (item == 0 || item == 3 || item == 4 || item == 6)) ||
                    (menuIndex == 4 && (item == 2 || item == 8 || item == 9 || item == 10)) ||

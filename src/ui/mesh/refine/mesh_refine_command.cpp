@@ -3,6 +3,11 @@
 #include <vector>
 
 #include "data/common/module_codes.h"
+#include "data/datasets/dataset.h"
+#include "data/datasets/values.h"
+#include "data/mesh/mesh_boundary.h"
+#include "data/models/femwater/conditions/conditions.h"
+#include "foundation/trilist.h"
 #include "data/datasets/material.h"
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/edit/mesh_edit.h"
@@ -13,6 +18,7 @@
 #include "render/view/view.h"
 #include "ui/select/selection/element_selection.h"
 #include "ui/select/selection/selection_lists.h"
+#include "ui/mesh/refine/refine_3d_dialog.h"
 #include "work/mesh/refine/mesh_refine.h"
 
 namespace {
@@ -101,4 +107,91 @@ int mrRefine2DM() {
     if (!failed) mriRefine2DTransitionElements();
     mriRebuild2DMesh();
     return failed ? 1 : 0;
+}
+
+namespace {
+
+// The mode of the chosen options; whether it can change the mesh is known
+// before anything is freed.
+int (*mriiChosen3DMode())() {
+    if (refineMethod == 0) return mriRefineVerticalColumn;
+    if (refineMethod == 1 && refineFineness == 0) return mriRefineAll3DElementsCoarse;
+    return refineScope == 0 ? (refineMethod == 1 ? mriRefineAll3DElementsFine : mriRefineAll3DElementsFineAndRetainTypes)
+                            : mriRefineSelected3DElementsFineAndRetainTypes;
+}
+
+bool mriiModeChangesMesh(int (*mode)()) {
+    const Element* first = me3DMesh.elements.first;
+    if (!first) return false;
+    if (mode == mriRefineVerticalColumn) return ColumnArray.count > 0;
+    if (mode == mriRefineAll3DElementsCoarse) {
+        for (const Element* e = first; e; e = e->next)
+            if (e->nodeCount != 4) return true;
+        return false;
+    }
+    if (mode == mriRefineSelected3DElementsFineAndRetainTypes) {
+        for (const Element* e = first; e; e = e->next)
+            if (e->selected) return true;
+        return false;
+    }
+    return true;
+}
+
+void mriiEmptyRefineArrays() {
+    mriFreeColumnArray();
+    mriEmptyTransArray();
+}
+
+}  // namespace
+
+void mrRefine3DM() {
+    NodeList& nodes = me3DMesh.nodes;
+    unsigned char answer = 1;
+    if (nodes.scalarDataSets.count + nodes.vectorDataSets.count > 1)
+        gnInquiry(mkInquiry, "Refining elements will delete all data sets.", &answer);
+    if (answer) gnInquiry(mkInquiry, "Refining elements will delete all boundary conditions.", &answer);
+    if (!answer) return;
+    if (!mriGet3DMeshRefinementOptions()) {
+        tkRequestRedraw(0);
+        return;
+    }
+    int (*mode)() = mriiChosen3DMode();
+    if (!mriiModeChangesMesh(mode)) {
+        // Nothing can change: the coarse mode still gives its warning;
+        // data sets, conditions and lists stay.
+        if (mode == mriRefineAll3DElementsCoarse && me3DMesh.elements.first) mode();
+        mriiEmptyRefineArrays();
+        for (MeshNode* n = nodes.first; n; n = n->next) n->mark = 0;
+        for (Element* e = me3DMesh.elements.first; e; e = e->next) e->mark = 0;
+        tkRequestRedraw(0);
+        return;
+    }
+    fwFreeAllBCs();
+    // The boundary faces name elements the mode frees.
+    bdFreeMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
+    for (MaterialZone* z = me3DMesh.materialZones; z; z = z->next) soFreeTriList(&z->triangles);
+    fnDeleteAllFunctions(&nodes.scalarDataSets);
+    fnDeleteAllFunctions(&nodes.vectorDataSets);
+    mode();
+
+    gnBusyCursor(1);
+    noUpdateMaxNodeId(&nodes);
+    fnNewElevationFunction(&nodes.scalarDataSets);
+    noBuildNodeElevationFunction(&nodes, MODULE_3DMESH);
+    nodes.elevationStale = 0;
+    nodes.dataSetsCurrent = 1;
+    fnRefreshActiveFunction(false, MODULE_3DMESH);
+    elUpdateMaxElementId(&me3DMesh.elements);
+    mdiMeshListsChanged(&me3DMesh.elements);
+    bdBuildAllMeshboundaryTrilists();
+    bdBuildMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
+    mlComputeMaterialzoneCentroids(&me3DMesh.elements, &me3DMesh.materialZones, &me3DMesh.zoneCount);
+    vwProjectScreenPositions();
+    nodes.elevationStale = 0;
+    nodes.dataSetsCurrent = 1;
+    mriiEmptyRefineArrays();
+    for (MeshNode* n = nodes.first; n; n = n->next) n->mark = 0;
+    for (Element* e = me3DMesh.elements.first; e; e = e->next) e->mark = 0;
+    gnBusyCursor(0);
+    tkRequestRedraw(0);
 }

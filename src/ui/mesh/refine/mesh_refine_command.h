@@ -8,3 +8,10 @@
 // to refine or memory ran out (after the report). The caller owns the
 // data sets: their deletion before and the elevation data set after.
 int mrRefine2DM();
+
+// Meshes > Refine Elements... of the 3D mesh: warns that data sets and
+// boundary conditions go, asks for the options, runs the chosen mode and
+// rebuilds what depends on the mesh (one fresh elevation data set, the
+// boundary lists, zone label points, screen positions) and redraws. A run
+// that cannot change the mesh keeps data sets, conditions and lists.
+void mrRefine3DM();

@@ -236,3 +236,58 @@ int mriRefineAll3DElementsCoarse();
 // 0, or 1 after the report (the elements before refined); the links are
 // rebuilt on every exit once anything may have changed.
 int mriRefineSelected3DElementsFineAndRetainTypes();
+
+// ---- Vertical columns --------------------------------------------------------------------
+
+// The column elements found by the check, column by column: the element a
+// column was found from, those above it upward, those below it downward.
+// Grows 20 slots at a time.
+struct RefineColumnArray {
+    Element** items = nullptr;
+    std::int32_t count = 0;
+    std::int32_t capacity = 0;
+};
+extern RefineColumnArray ColumnArray;
+void mriFreeColumnArray();
+// Set by the column mode: 1 when the 3D mesh held no element of 4, 5 or 8
+// nodes as it began.
+extern unsigned char wedgeOnlyMesh;
+
+// Whether every selected element lies in a whole vertical column of layered
+// hexahedra and wedges whose neighbouring columns can take transitions.
+// Fills ColumnArray (count and items also through the arguments); each
+// accepted element loses its selection and gets transition mark 10, the
+// nodes of faces shared with neighbouring columns get refinement mark 1 and
+// the elements around those faces are collected for the transition pass.
+// 0 (array freed, count 0) when not; what was marked stays for the caller
+// to reset. The layering-check mark is Element::refinementMark.
+unsigned char mriIsVerticalColumnRefinementPossible(std::int32_t* count, Element*** columns);
+// 1 when every element around the node that is neither selected nor already
+// examined is a layered hexahedron or wedge.
+int mriAreNodeElementsLayered(MeshNode* node);
+// 1 when every node of the element's face passes mriAreNodeElementsLayered.
+int mriIsFaceLayered(int face, Element* element);
+// 0 when the column beside the element across the lateral face can take a
+// transition (or there is none), 1 when not.
+int mriCheckNeighbourColumn(Element* element, int face);
+// Collects the elements around the face's nodes; 1 at the first failure or
+// for a face the element does not have.
+int mriPutElemsAdjToFaceInTransArray(int face, Element* element);
+// Refinement mark 1 on every node of the face.
+void mriMarkFaceNodes(int face, Element* element);
+
+// Refines every element of ColumnArray in plan, the columns beside them by
+// the transition pass, then deletes the column elements; in a mesh of
+// wedges only the hexahedra made are split into wedges. 0, or 1 after the
+// report (the elements refined before a failing one replaced). The links are
+// rebuilt on every exit once anything may have changed.
+int mriRefineVerticalColumn();
+// Splits every hexahedron, column by column from the top, into two wedges
+// along the diagonal of the topmost top face carried down; stops at the
+// first that cannot be split (those before stay split).
+void mriSplitColumnHexesIntoWedges();
+// Splits the hexahedron into two wedges along the diagonal a-b on face t or
+// the face opposite it; both linked, with centroids. 1 when it has not 8
+// nodes, no row holds that diagonal, or the new wedge cannot be made: the
+// hexahedron is then unchanged.
+unsigned char mriSplitHexIntoWedges(Element* hexahedron, int t, MeshNode* a, MeshNode* b);

@@ -1,0 +1,140 @@
+// Meshes > Refine Elements... of the 3D mesh through the menu handler, its
+// two questions and the options dialog, on the headless display.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/shell.h"
+#include "data/common/module_codes.h"
+#include "data/datasets/dataset.h"
+#include "data/datasets/material.h"
+#include "data/mesh/mesh.h"
+#include "support/dialog_driver.h"
+#include "support/frame_runner.h"
+#include "support/headless.h"
+#include "support/mesh_conformity.h"
+#include "ui/common/module_state.h"
+#include "ui/select/selection/selection_lists.h"
+#include "work/mesh/refine/mesh_refine.h"
+
+namespace refine_3d_menu_test {
+namespace {
+
+constexpr int kInquiry = 17;
+constexpr int kOptions = 209;
+
+std::string inquiryText() {
+    std::string text;
+    for (int id = 3; id <= 5; ++id) text += zuvtest::text(zuvtest::dialogItem(kInquiry, id));
+    return text;
+}
+
+// A 2 x 2 block of unit hexahedra in two layers.
+void buildBlock(int dataSets) {
+    noInitNodeList(&me3DMesh.nodes);
+    elInitElementList(&me3DMesh.elements);
+    MeshNode* at[3][3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            for (int k = 0; k < 3; ++k) {
+                noNewNode(&me3DMesh.nodes, &at[i][j][k]);
+                at[i][j][k]->x = i, at[i][j][k]->y = j, at[i][j][k]->z = k;
+            }
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j)
+            for (int k = 0; k < 2; ++k) {
+                Element* e = nullptr;
+                elNewElement(&me3DMesh.elements, &e, nullptr, 8);
+                MeshNode* h[8] = {at[i][j][k],     at[i + 1][j][k],     at[i + 1][j + 1][k],     at[i][j + 1][k],
+                                  at[i][j][k + 1], at[i + 1][j][k + 1], at[i + 1][j + 1][k + 1], at[i][j + 1][k + 1]};
+                for (int s = 0; s < 8; ++s) e->nodes[s] = h[s];
+                noLinkElementToNodes(e);
+                elComputeCentroid(e);
+            }
+    for (int i = 0; i < dataSets; ++i) fnNewElevationFunction(&me3DMesh.nodes.scalarDataSets);
+}
+
+void emptyBlock() {
+    seClearAllSelections(1);
+    noClearNodeElementLinks(&me3DMesh.nodes);
+    elFreeElementList(&me3DMesh.elements);
+    noFreeNodeList(&me3DMesh.nodes);
+    mlFreeMaterialzoneList(&me3DMesh.materialZones, &me3DMesh.zoneCount);
+}
+
+constexpr const char* kDataSets = "Refining elements will delete all data sets.";
+constexpr const char* kConditions = "Refining elements will delete all boundary conditions.";
+
+TEST(Refine3DMenu, QuestionsDialogAndModes) {
+    struct Case {
+        const char* name;
+        std::vector<bool> answers;  // the questions in turn (true: OK)
+        int dialog;                 // 0 not reached, 1 OK, 2 Cancel
+        int method, fineness;       // the options the dialog opens with
+        int elements;               // after
+        int dataSets;               // scalar data sets after
+    };
+    const Case cases[] = {
+        {"cancel the data sets", {false}, 0, 0, 1, 8, 2},
+        {"cancel the conditions", {true, false}, 0, 0, 1, 8, 2},
+        {"cancel the dialog", {true, true}, 2, 0, 1, 8, 2},
+        {"vertical columns", {true, true}, 1, 0, 1, 32, 1},
+        {"to tetrahedra, fine", {true, true}, 1, 1, 1, 8 * 48, 1},
+        {"to tetrahedra, coarse", {true, true}, 1, 1, 0, -1, 1},
+        {"retain kinds", {true, true}, 1, 2, 1, 64, 1},
+    };
+    zuvtest::runWithFrame([&cases] {
+        currentMenuIndex = 6;
+        currentModule = MODULE_3DMESH;
+        ModuleCode = MODULE_3DMESH;
+        EXPECT_TRUE(gsCommandBuilt(6, 5, 9));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            buildBlock(2);
+            refineMethod = c.method;
+            refineFineness = c.fineness;
+            refineScope = 0;
+            const auto before = zuvtest::meshBefore(me3DMesh.nodes, me3DMesh.elements, true);
+            std::vector<std::string> asked;
+            std::vector<std::function<bool()>> steps;
+            for (bool yes : c.answers)
+                steps.push_back(zuvtest::whenShown(kInquiry, [&asked, yes] {
+                    asked.push_back(inquiryText());
+                    zuvtest::clickItem(kInquiry, yes ? 1 : 2);
+                }));
+            if (c.dialog)
+                steps.push_back(zuvtest::whenShown(kOptions, [&c] { zuvtest::clickItem(kOptions, c.dialog); }));
+            {
+                zuvtest::IdleScript script(std::move(steps));
+                BYTE quit = 0;
+                gsiDo3DMeshMenu(&quit, 5, 9);
+                EXPECT_TRUE(script.finished());
+            }
+            std::vector<std::string> expected{kDataSets, kConditions};
+            expected.resize(c.answers.size());
+            EXPECT_EQ(asked, expected);
+            if (c.elements >= 0) {
+                EXPECT_EQ(me3DMesh.elements.count, c.elements);
+            } else {
+                EXPECT_GT(me3DMesh.elements.count, 8);
+            }
+            EXPECT_EQ(me3DMesh.nodes.scalarDataSets.count, c.dataSets);
+            EXPECT_EQ(ColumnArray.count, 0);
+            EXPECT_EQ(mriTransArrayCount(), 0);
+            if (c.dialog == 1) {
+                zuvtest::ConformityOptions o;
+                o.solid = true;
+                o.keepMeasure = c.method != 2;
+                const auto report = zuvtest::checkConformity(me3DMesh.nodes, me3DMesh.elements, before, o);
+                EXPECT_TRUE(report.ok()) << report.text();
+                EXPECT_NE(me3DMesh.boundaryFaces, nullptr);
+            }
+            emptyBlock();
+        }
+    });
+}
+
+}  // namespace
+}  // namespace refine_3d_menu_test

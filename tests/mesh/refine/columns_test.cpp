@@ -1,0 +1,401 @@
+// Vertical columns: the check that finds them and prepares their
+// neighbours, the refinement in plan, and the split of hexahedra into
+// wedges, on small layered meshes with plane and tilted layers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "data/mesh/element_topology.h"
+#include "mesh/refine/refine_3d_fixture.h"
+#include "support/dialog_driver.h"
+#include "toolkit/toolkit.h"
+#include "ui/mesh/refine/refine_3d_dialog.h"
+
+namespace columns_test {
+namespace {
+
+// Canonical corners 0-3 the lower, 4-7 the upper face; stored slot p[k]
+// takes canonical corner k, so the top face becomes 0, 2 or 3.
+constexpr int kNumbering[3][8] = {
+    {4, 5, 6, 7, 0, 1, 2, 3},  // top face 0 (slots 0 1 2 3 upper)
+    {3, 2, 6, 7, 0, 1, 5, 4},  // top face 2
+    {0, 3, 7, 4, 1, 2, 6, 5},  // top face 3
+};
+
+class Columns : public refine3dtest::Refine3DFixture {
+public:
+    // nx x ny x nz cells of unit plan; layers tilted by `tilt` in x. Wedge
+    // columns cut each cell along its 0-2 diagonal. Hexahedra take the
+    // numbering of row `numbering` (the first top face is the upper one).
+    void build(int nx, int ny, int nz, bool wedges = false, double tilt = 0.0, int numbering = 0) {
+        clear();
+        grid_.assign((nx + 1) * (ny + 1) * (nz + 1), nullptr);
+        nx_ = nx, ny_ = ny, nz_ = nz;
+        for (int i = 0; i <= nx; ++i)
+            for (int j = 0; j <= ny; ++j)
+                for (int k = 0; k <= nz; ++k) grid_[at(i, j, k)] = node(i, j, k + tilt * i);
+        cells_.assign(nx * ny * nz, nullptr);
+        for (int i = 0; i < nx; ++i)
+            for (int j = 0; j < ny; ++j)
+                for (int k = 0; k < nz; ++k) {
+                    MeshNode* h[8] = {grid_[at(i, j, k)],         grid_[at(i + 1, j, k)],
+                                      grid_[at(i + 1, j + 1, k)], grid_[at(i, j + 1, k)],
+                                      grid_[at(i, j, k + 1)],     grid_[at(i + 1, j, k + 1)],
+                                      grid_[at(i + 1, j + 1, k + 1)], grid_[at(i, j + 1, k + 1)]};
+                    if (wedges) {
+                        cells_[cell(i, j, k)] = element({h[0], h[1], h[2], h[4], h[5], h[6]});
+                        element({h[0], h[2], h[3], h[4], h[6], h[7]});
+                        continue;
+                    }
+                    std::vector<MeshNode*> stored(8);
+                    // Row 0 puts the upper face in slots 0-3: mirror it so
+                    // the element keeps a positive volume.
+                    if (numbering == 0) {
+                        stored = {h[4], h[7], h[6], h[5], h[0], h[3], h[2], h[1]};
+                    } else {
+                        for (int c = 0; c < 8; ++c) stored[kNumbering[numbering][c]] = h[c];
+                    }
+                    cells_[cell(i, j, k)] = element(stored);
+                }
+    }
+    int at(int i, int j, int k) const { return (i * (ny_ + 1) + j) * (nz_ + 1) + k; }
+    int cell(int i, int j, int k) const { return (i * ny_ + j) * nz_ + k; }
+    void selectColumn(int i, int j) {
+        for (int k = 0; k < nz_; ++k) cells_[cell(i, j, k)]->selected = 1;
+    }
+    static void selectAll() {
+        for (Element* e = me3DMesh.elements.first; e; e = e->next) e->selected = 1;
+    }
+    static int markedNodes() {
+        int n = 0;
+        for (const MeshNode* p = me3DMesh.nodes.first; p; p = p->next) n += p->mark == 1;
+        return n;
+    }
+    static void resetMarks() {
+        mriEmptyTransArray();
+        mriFreeColumnArray();
+        for (MeshNode* p = me3DMesh.nodes.first; p; p = p->next) p->mark = 0;
+        for (Element* e = me3DMesh.elements.first; e; e = e->next) e->mark = 0, e->selected = 0;
+    }
+    void TearDown() override {
+        resetMarks();
+        Refine3DFixture::TearDown();
+    }
+    // Every element lies within one layer: its z range is one layer's
+    // (plane layers only).
+    static bool everyElementSpansOneLayer() {
+        for (const Element* e = me3DMesh.elements.first; e; e = e->next) {
+            double lo = 1e30, hi = -1e30;
+            for (int k = 0; k < e->nodeCount; ++k) lo = std::min(lo, e->nodes[k]->z), hi = std::max(hi, e->nodes[k]->z);
+            if (std::fabs(hi - lo - 1.0) > 1e-9) return false;
+        }
+        return true;
+    }
+    std::vector<MeshNode*> grid_;
+    std::vector<Element*> cells_;
+    int nx_ = 0, ny_ = 0, nz_ = 0;
+};
+
+TEST_F(Columns, FaceTablesOfTheCheckedKinds) {
+    build(1, 1, 1);
+    Element* h = cells_[0];
+    // Face 2 of a hexahedron is slots 0 1 5 4: its nodes get the mark.
+    mriMarkFaceNodes(2, h);
+    for (int s : {0, 1, 4, 5}) EXPECT_EQ(h->nodes[s]->mark, 1) << s;
+    for (int s : {2, 3, 6, 7}) EXPECT_EQ(h->nodes[s]->mark, 0) << s;
+    // A face number the element lacks collects nothing and fails.
+    EXPECT_EQ(mriPutElemsAdjToFaceInTransArray(6, h), 1);
+    EXPECT_EQ(mriTransArrayCount(), 0);
+}
+
+// The check's cases on a 3 x 3 block, each with the hexahedra numbered with
+// top face 0, 2 and 3 and with tilted layers.
+TEST_F(Columns, CheckTable) {
+    struct Case {
+        const char* name;
+        int layers;
+        void (*select)(Columns*);
+        bool possible;
+        int count;
+        int marked;       // nodes marked; -1 not compared
+        int transitions;  // elements collected; -1 not compared
+    };
+    const Case cases[] = {
+        {"nothing selected", 1, [](Columns*) {}, false, 0, 0, 0},
+        {"one hexahedron, one layer", 1, [](Columns* c) { c->selectColumn(1, 1); }, true, 1, 8, 8},
+        {"a whole column of two", 2, [](Columns* c) { c->selectColumn(1, 1); }, true, 2, 12, 16},
+        {"column stops below the top", 2, [](Columns* c) { c->cells_[c->cell(1, 1, 0)]->selected = 1; }, false, 0, -1,
+         -1},
+        {"column at the corner", 2, [](Columns* c) { c->selectColumn(0, 0); }, true, 2, -1, 6},
+        {"everything", 2, [](Columns*) { selectAll(); }, true, 18, 0, 0},
+    };
+    for (int numbering = 0; numbering < 3; ++numbering)
+        for (double tilt : {0.0, 0.3})
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.name) + " numbering " + std::to_string(numbering) + " tilt " +
+                             std::to_string(tilt));
+                build(3, 3, c.layers, false, tilt, numbering);
+                ASSERT_EQ(elGetTopFace(cells_[0]), numbering == 0 ? 0 : numbering == 1 ? 2 : 3);
+                c.select(this);
+                std::int32_t count = -1;
+                Element** columns = nullptr;
+                EXPECT_EQ(mriIsVerticalColumnRefinementPossible(&count, &columns), c.possible ? 1 : 0);
+                EXPECT_EQ(count, c.count);
+                if (c.possible) {
+                    ASSERT_EQ(columns, ColumnArray.items);
+                    for (int i = 0; i < count; ++i) {
+                        EXPECT_EQ(columns[i]->mark, 10);
+                        EXPECT_EQ(columns[i]->selected, 0);
+                    }
+                    if (c.marked >= 0) {
+                        EXPECT_EQ(markedNodes(), c.marked);
+                    }
+                    if (c.transitions >= 0) {
+                        EXPECT_EQ(mriTransArrayCount(), c.transitions);
+                    }
+                } else {
+                    EXPECT_EQ(columns, nullptr);
+                }
+                resetMarks();
+            }
+}
+
+// One column of three: its order (the start, upward, downward) and the
+// neighbours collected.
+TEST_F(Columns, ColumnOrderStartsWhereFoundThenUpThenDown) {
+    build(3, 1, 3);
+    selectColumn(1, 0);
+    // The list runs newest first: the first selected is the top cell.
+    std::int32_t count = 0;
+    Element** columns = nullptr;
+    ASSERT_EQ(mriIsVerticalColumnRefinementPossible(&count, &columns), 1);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(columns[0], cells_[cell(1, 0, 2)]);
+    EXPECT_EQ(columns[1], cells_[cell(1, 0, 1)]);
+    EXPECT_EQ(columns[2], cells_[cell(1, 0, 0)]);
+    // The two neighbouring columns, three each, their shared faces marked.
+    EXPECT_EQ(mriTransArrayCount(), 6);
+    EXPECT_EQ(markedNodes(), 16);
+}
+
+TEST_F(Columns, CheckRefusesWhatIsNotLayeredAround) {
+    // A tetrahedron on a column's node.
+    build(3, 3, 1);
+    selectColumn(1, 1);
+    MeshNode* top = grid_[at(1, 1, 1)];
+    MeshNode* apex = node(1.2, 1.2, 2.0);
+    element({top, grid_[at(2, 1, 1)], grid_[at(1, 2, 1)], apex});
+    std::int32_t count = 0;
+    Element** columns = nullptr;
+    EXPECT_EQ(mriIsVerticalColumnRefinementPossible(&count, &columns), 0);
+    EXPECT_EQ(count, 0);
+    resetMarks();
+    // A wedge lying on its side.
+    clear();
+    MeshNode* n[6] = {node(0, 0, 0), node(0, 0, 1), node(1, 0, 0), node(0, 1, 0), node(0, 1, 1), node(1, 1, 0)};
+    Element* w = element({n[0], n[1], n[2], n[3], n[4], n[5]});
+    ASSERT_NE(elGetTopFace(w), 0);
+    ASSERT_NE(elGetTopFace(w), 1);
+    w->selected = 1;
+    EXPECT_EQ(mriIsVerticalColumnRefinementPossible(&count, &columns), 0);
+}
+
+// Refinement of one column, a block and everything, hexahedra and wedges.
+TEST_F(Columns, RefinementKeepsTheLayersAndConforms) {
+    struct Case {
+        const char* name;
+        bool wedges;
+        int numbering;
+        void (*select)(Columns*);
+        int expectElements;  // -1 not compared
+    };
+    const Case cases[] = {
+        {"hex one column", false, 0, [](Columns* c) { c->selectColumn(1, 1); }, -1},
+        {"hex one column, top face 2", false, 1, [](Columns* c) { c->selectColumn(1, 1); }, -1},
+        {"hex one column, top face 3", false, 2, [](Columns* c) { c->selectColumn(1, 1); }, -1},
+        {"hex corner column", false, 0, [](Columns* c) { c->selectColumn(0, 0); }, -1},
+        {"hex all", false, 0, [](Columns*) { selectAll(); }, 9 * 2 * 4},
+        {"wedge one column", true, 0, [](Columns* c) { c->selectColumn(1, 1); }, -1},
+        {"wedge all", true, 0, [](Columns*) { selectAll(); }, 18 * 2 * 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log_.clear();
+        build(3, 3, 2, c.wedges, 0.0, c.numbering);
+        c.select(this);
+        if (c.wedges && c.select != cases[6].select) {
+            // The other wedge of the cell too: a cell is one column pair.
+            for (Element* e = me3DMesh.elements.first; e; e = e->next) {
+                bool inCell = true;
+                for (int k = 0; k < 6; ++k)
+                    inCell = inCell && e->nodes[k]->x >= 1 && e->nodes[k]->x <= 2 && e->nodes[k]->y >= 1 &&
+                             e->nodes[k]->y <= 2;
+                if (inCell) e->selected = 1;
+            }
+        }
+        const auto was = before();
+        const long double volume = totalVolume();
+        std::int32_t count = 0;
+        Element** columns = nullptr;
+        ASSERT_EQ(mriIsVerticalColumnRefinementPossible(&count, &columns), 1);
+        refineMethod = 0;
+        EXPECT_EQ(mriRefineVerticalColumn(), 0);
+        EXPECT_TRUE(log_.empty());
+        EXPECT_FALSE(mriWorldNodesHashingExists());
+        if (c.expectElements >= 0) {
+            EXPECT_EQ(me3DMesh.elements.count, c.expectElements);
+        }
+        EXPECT_EQ(wedgeOnlyMesh, c.wedges ? 1 : 0);
+        if (c.wedges) {
+            EXPECT_EQ(countWithNodes(6), me3DMesh.elements.count);
+        }
+        EXPECT_TRUE(everyElementSpansOneLayer());
+        noUpdateMaxNodeId(&me3DMesh.nodes);
+        elUpdateMaxElementId(&me3DMesh.elements);
+        const auto report = zuvtest::checkConformity(me3DMesh.nodes, me3DMesh.elements, was, solid());
+        EXPECT_TRUE(report.ok()) << report.text();
+        EXPECT_NEAR(static_cast<double>(totalVolume()), static_cast<double>(volume), 1e-9);
+        resetMarks();
+    }
+}
+
+// Both diagonals of each family, on either horizontal face: two positive
+// wedges whose volumes add up; a diagonal no row holds changes nothing.
+TEST_F(Columns, SplitHexIntoWedgesTable) {
+    const int families[3] = {0, 2, 3};
+    for (int row = 0; row < 3; ++row)
+        for (int diag = 0; diag < 2; ++diag)
+            for (int face = 0; face < 2; ++face) {
+                SCOPED_TRACE("top " + std::to_string(families[row]) + " diagonal " + std::to_string(diag) + " face " +
+                             std::to_string(face));
+                build(1, 1, 1, false, 0.0, row);
+                Element* h = cells_[0];
+                const int t = elGetTopFace(h);
+                ASSERT_EQ(t, families[row]);
+                const int f = face == 0 ? t : elGetOppositeFace(h, t);
+                MeshNode* k[4] = {nullptr, nullptr, nullptr, nullptr};
+                elGetFaceNodes(h, f, &k[0], &k[1], &k[2], &k[3]);
+                const long double volume = totalVolume();
+                const auto was = before();
+                ASSERT_EQ(mriSplitHexIntoWedges(h, t, k[diag], k[diag + 2]), 0);
+                EXPECT_EQ(countWithNodes(6), 2);
+                EXPECT_EQ(me3DMesh.elements.count, 2);
+                for (const Element* e = me3DMesh.elements.first; e; e = e->next)
+                    EXPECT_GT(zuvtest::conformity::smallestCornerVolume(e), 0);
+                EXPECT_NEAR(static_cast<double>(totalVolume()), static_cast<double>(volume), 1e-12);
+                elUpdateMaxElementId(&me3DMesh.elements);
+                const auto report = zuvtest::checkConformity(me3DMesh.nodes, me3DMesh.elements, was, solid());
+                EXPECT_TRUE(report.ok()) << report.text();
+            }
+    // A vertical edge is no diagonal of a horizontal face.
+    build(1, 1, 1);
+    Element* h = cells_[0];
+    const int t = elGetTopFace(h);
+    EXPECT_EQ(mriSplitHexIntoWedges(h, t, grid_[at(0, 0, 0)], grid_[at(0, 0, 1)]), 1);
+    EXPECT_EQ(me3DMesh.elements.count, 1);
+    EXPECT_EQ(h->nodeCount, 8);
+}
+
+// Columns whose hexahedra are numbered differently: the split stops at the
+// first without a row; the wedges before it stay, the links whole.
+TEST_F(Columns, SplitStopsAtADifferentlyNumberedHexahedron) {
+    build(1, 1, 2);
+    // Renumber the lower cell with top face 2.
+    Element* lower = cells_[cell(0, 0, 0)];
+    MeshNode* h[8] = {grid_[at(0, 0, 0)], grid_[at(1, 0, 0)], grid_[at(1, 1, 0)], grid_[at(0, 1, 0)],
+                      grid_[at(0, 0, 1)], grid_[at(1, 0, 1)], grid_[at(1, 1, 1)], grid_[at(0, 1, 1)]};
+    noUnlinkElementFromNodes(lower);
+    for (int c = 0; c < 8; ++c) lower->nodes[kNumbering[1][c]] = h[c];
+    noLinkElementToNodes(lower);
+    ASSERT_EQ(elGetTopFace(lower), 2);
+    mriSplitColumnHexesIntoWedges();
+    EXPECT_EQ(countWithNodes(6), 2);
+    EXPECT_EQ(countWithNodes(8), 1);
+    EXPECT_EQ(lower->nodeCount, 8);
+    const auto report = zuvtest::checkConformity(me3DMesh.nodes, me3DMesh.elements, before(), solid());
+    for (const std::string& fault : report.faults) EXPECT_EQ(fault.find("links"), std::string::npos) << fault;
+}
+
+// The options dialog: what it offers by the selection and the columns
+// found, the choices it binds, and what OK and Cancel leave.
+TEST_F(Columns, OptionsDialogTable) {
+    constexpr int kDialog = 209;
+    struct Case {
+        const char* name;
+        bool selectColumn;  // column (1, 1) selected, else nothing
+        bool tetrahedron;   // a tetrahedron on a corner: no column anywhere
+        int method, fineness;
+        int click;          // radio of group 8 or 20 clicked, 0 none
+        bool ok;
+        bool enabledAll, enabledSelected, enabledColumns;
+        int scope, methodAfter, columns, transitions;
+    };
+    const Case cases[] = {
+        {"nothing selected, columns", false, false, 0, 1, 0, true, true, false, true, 0, 0, 9, 0},
+        {"column selected", true, false, 0, 1, 0, true, true, true, true, 1, 0, 1, 8},
+        {"no column anywhere", false, true, 0, 1, 0, true, true, false, false, 0, 1, 0, 0},
+        {"selected, coarse tetrahedra", true, false, 1, 0, 10, true, true, false, true, 0, 1, 0, 0},
+        {"selected, retain", true, false, 0, 1, 11, true, true, true, true, 1, 2, 0, 0},
+        {"cancel keeps the options", true, false, 1, 1, 11, false, true, true, true, 0, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool shown[3] = {false, false, false};
+        std::string help[4];
+        std::vector<std::function<bool()>> steps;
+        if (c.click) steps.push_back(zuvtest::whenShown(kDialog, [&c] {
+            if (c.click >= 21)
+                zuvtest::chooseRadio(kDialog, 21, 22, c.click);
+            else
+                zuvtest::chooseRadio(kDialog, 9, 11, c.click);
+        }));
+        steps.push_back(zuvtest::whenShown(kDialog, [&] {
+            shown[0] = zuvtest::enabled(zuvtest::dialogItem(kDialog, 4));
+            shown[1] = zuvtest::enabled(zuvtest::dialogItem(kDialog, 5));
+            shown[2] = zuvtest::enabled(zuvtest::dialogItem(kDialog, 9));
+            const int helped[4] = {2, 18, 19, 23};
+            for (int i = 0; i < 4; ++i)
+                if (const ControlRecord* r = tkFindWindowControl(kDialog, helped[i], 0)) help[i] = r->helpText;
+            zuvtest::clickItem(kDialog, c.ok ? 1 : 2);
+        }));
+        // The toolkit starts with a new project: the mesh is built inside.
+        auto dialog = [&] {
+            build(3, 3, 1);
+            if (c.tetrahedron) element({grid_[at(0, 0, 1)], grid_[at(1, 0, 1)], grid_[at(0, 1, 1)], node(0.2, 0.2, 2)});
+            if (c.selectColumn) selectColumn(1, 1);
+            refineMethod = c.method;
+            refineFineness = c.fineness;
+            refineScope = 0;
+            const bool result = mriGet3DMeshRefinementOptions();
+            EXPECT_EQ(shown[0], c.enabledAll);
+            EXPECT_EQ(shown[1], c.enabledSelected);
+            EXPECT_EQ(shown[2], c.enabledColumns);
+            EXPECT_EQ(refineScope, c.scope);
+            EXPECT_EQ(refineMethod, c.methodAfter);
+            EXPECT_EQ(ColumnArray.count, c.columns);
+            EXPECT_EQ(mriTransArrayCount(), c.transitions);
+            if (!c.ok) {
+                // The selection as it was, no check mark left.
+                for (int k = 0; k < nz_; ++k) EXPECT_EQ(cells_[cell(1, 1, k)]->selected, 1);
+                EXPECT_EQ(markedNodes(), 0);
+            }
+            resetMarks();
+            clear();
+            return result;
+        };
+        EXPECT_EQ(zuvtest::runDialogScript(dialog, std::move(steps)), c.ok);
+        // The help lines, the two pictures of refinement into tetrahedra alike.
+        EXPECT_EQ(help[0], "Reject the changes made while in this Dialog and return to the way things were upon "
+                           "entering this Dialog.");
+        EXPECT_EQ(help[1], help[3]);
+        EXPECT_NE(help[1].find("refinement.  All element types"), std::string::npos) << help[1];
+        EXPECT_NE(help[2].find("using the retain element types refinement and look similar to the hexahedron shown here"),
+                  std::string::npos)
+            << help[2];
+    }
+}
+
+}  // namespace
+}  // namespace columns_test
