@@ -146,6 +146,18 @@ TEST_F(TempDirectory, LostDirectoryWarnsAndSearchesAgain) {
     EXPECT_EQ(told()[0].second, "Permission to write to " + first + "/ for temp files was lost.");
 }
 
+TEST_F(TempDirectory, TheFoundFolderServesThePlatformUntilItIsForgotten) {
+    const std::string found = dir("found");
+    useCandidates({found});
+    std::string out;
+    ASSERT_TRUE(daGetTempDirectory(out));
+    EXPECT_EQ(platformTempDirectory(), found + "/");
+    // Forgotten (a new start, or a folder about to be removed): the
+    // platform's own scratch files no longer go there.
+    daiForgetTempDirectory();
+    EXPECT_NE(platformTempDirectory(), found + "/");
+}
+
 TEST_F(TempDirectory, NothingWritableAsksUntilAnAnswerWorks) {
     zuvtest::runInToolkit([this] {
         const std::string missing = root + "/missing";

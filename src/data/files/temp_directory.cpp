@@ -67,7 +67,12 @@ void daiSetTempDirectoryCandidates(const std::vector<std::string>* list) {
     gCandidateOverride = list ? *list : std::vector<std::string>{};
 }
 
-void daiForgetTempDirectory() { gTempDirectory.clear(); }
+void daiForgetTempDirectory() {
+    gTempDirectory.clear();
+    // The platform's scratch files follow: they no longer go to the folder
+    // forgotten here, which may be removed since.
+    platformSetTempDirectory(nullptr);
+}
 
 bool daGetTempDirectory(std::string& out) {
     const bool fromOption = tmpDirOption != kNotDefined && !tmpDirOption.empty();

@@ -181,7 +181,12 @@ int drCreateFrameStream(const char* fileName) {
     } else {
         std::string path;
         int fd = -1;
-        if (!platformCreateTempFile(gTempDir, "tmp", path, &fd)) return 1;
+        if (!platformCreateTempFile(gTempDir, "tmp", path, &fd)) {
+            // The folder found at the start may be gone since (a temporary
+            // folder removed under a running program): ask the system again.
+            gTempDir = platformTempDirectory();
+            if (!platformCreateTempFile(gTempDir, "tmp", path, &fd)) return 1;
+        }
         gStream = fdopen(fd, "w+b");
         if (!gStream) {
             close(fd);

@@ -11,6 +11,8 @@
 #include "data/datasets/dataset.h"
 #include "data/datasets/material.h"
 #include "data/mesh/mesh.h"
+#include "data/mesh/mesh_boundary.h"
+#include "ui/files/new_project.h"
 #include "support/dialog_driver.h"
 #include "support/frame_runner.h"
 #include "support/headless.h"
@@ -31,8 +33,10 @@ std::string inquiryText() {
     return text;
 }
 
-// A 2 x 2 block of unit hexahedra in two layers.
+// A 2 x 2 block of unit hexahedra in two layers, in place of whatever 3D
+// mesh an earlier test left.
 void buildBlock(int dataSets) {
+    daDelete3DMesh();
     noInitNodeList(&me3DMesh.nodes);
     elInitElementList(&me3DMesh.elements);
     MeshNode* at[3][3][3];
@@ -58,6 +62,8 @@ void buildBlock(int dataSets) {
 
 void emptyBlock() {
     seClearAllSelections(1);
+    // The boundary lists a refinement made point at the nodes freed below.
+    bdFreeMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
     noClearNodeElementLinks(&me3DMesh.nodes);
     elFreeElementList(&me3DMesh.elements);
     noFreeNodeList(&me3DMesh.nodes);

@@ -3,6 +3,9 @@
 // dragged and typed in the plot, and the beeps of a refused value.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -41,6 +44,16 @@ protected:
         gd3DGrid.countX = counts_[0], gd3DGrid.countY = counts_[1], gd3DGrid.countZ = counts_[2];
         gd3DGrid.elevationStale = stale_;
         rtiFreeOpacityCurve();
+    }
+    // A program run's start forgets the 2D mesh's data sets without freeing
+    // them: what the test made goes first.
+    static bool runScript(const std::function<bool()>& dialog, std::vector<std::function<bool()>> steps) {
+        fnDeleteAllFunctions(&me2DMesh.nodes.scalarDataSets);
+        return zuvtest::runDialogScript(dialog, std::move(steps));
+    }
+    static void runProgram(const std::function<void()>& body) {
+        fnDeleteAllFunctions(&me2DMesh.nodes.scalarDataSets);
+        zuvtest::runInToolkit(body);
     }
     // The active data of every object spans lo..hi.
     static void range(double lo, double hi) {
@@ -112,7 +125,7 @@ TEST_F(RtDialogs, OptionsGreyWhatCannotApplyAndCancelRestores) {
             zuvtest::clickItem(kOptions, c.button);
             return true;
         });
-        zuvtest::runDialogScript([] { return rtRayTraceOptionsDialog() == 0; }, steps);
+        runScript([] { return rtRayTraceOptionsDialog() == 0; }, steps);
         EXPECT_EQ(volumes, c.volumes);
         EXPECT_EQ(method, c.method);
         EXPECT_EQ(curve, c.curve);
@@ -135,7 +148,7 @@ TEST_F(RtDialogs, OptionsKeepAFittingCurveAndReplaceOneTheDataLeft) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hi);
         // The toolkit's start clears the objects: the data is made inside it.
-        zuvtest::runDialogScript(
+        runScript(
             [&] {
                 range(2.0, 11.0);
                 if (rtiMakeDefaultOpacityCurve() != 0) return false;
@@ -208,7 +221,7 @@ TEST_F(RtDialogs, CurveEditorDragsAndTypesWithinTheRules) {
                 return zuvtest::injectButton(plot(), tx, ty, zuvtest::kLeft, false), true;
             };
         }
-        zuvtest::runDialogScript(
+        runScript(
             [] {
                 range(2.0, 11.0);
                 return rtiMakeDefaultOpacityCurve() == 0 && rtiVolumeRayTraceOpacityCurveDialog() == 0;
@@ -237,7 +250,7 @@ TEST_F(RtDialogs, PreviewDrawsTheCurveAndAConstantDataSetAtTheLeftEdge) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hi);
         std::uint32_t on = 0, off = 0;
-        zuvtest::runDialogScript(
+        runScript(
             [&] {
                 range(c.lo, c.hi);
                 rtiFreeOpacityCurve();
@@ -269,7 +282,7 @@ TEST_F(RtDialogs, AfterAMaterialEditTheSecondButtonReadsCloseUntilTheNextOpening
         GetWindowTextA(zuvtest::dialogItem(kOptions, 2), text, sizeof text);
         return std::string(text);
     };
-    zuvtest::runInToolkit([&] {
+    runProgram([&] {
         // A fresh list of its own, deleted after: the edit touches no other test's.
         MaterialList* kept = mlMaterialList;
         Material* keptCurrent = mlCurrentMaterial;
