@@ -16,10 +16,10 @@ namespace mrt {
 
 namespace notation {
 
-consteval bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\t' || c == ',' || c == ';'; }
+constexpr bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\t' || c == ',' || c == ';'; }
 
 // The next token of s from at on (a name, a bracket or a digit run).
-consteval std::string_view nextToken(std::string_view s, std::size_t& at) {
+constexpr std::string_view nextToken(std::string_view s, std::size_t& at) {
     while (at < s.size() && isSpace(s[at])) ++at;
     const std::size_t begin = at;
     if (at < s.size() && (s[at] == '[' || s[at] == ']' || s[at] == '{' || s[at] == '}' || s[at] == ':')) {
@@ -32,7 +32,7 @@ consteval std::string_view nextToken(std::string_view s, std::size_t& at) {
     return s.substr(begin, at - begin);
 }
 
-consteval PointSpec parsePoint(std::string_view name) {
+constexpr PointSpec parsePoint(std::string_view name) {
     if (name == "C") return C;
     PointSpec p{0, {}};
     const std::size_t digits = name.size() - 1;
@@ -48,7 +48,7 @@ consteval PointSpec parsePoint(std::string_view name) {
 }
 
 template <std::size_t P>
-consteval std::array<PointSpec, P> parsePoints(std::string_view s) {
+constexpr std::array<PointSpec, P> parsePoints(std::string_view s) {
     std::array<PointSpec, P> out{};
     std::size_t at = 0, n = 0;
     for (std::string_view t = nextToken(s, at); !t.empty(); t = nextToken(s, at)) {
@@ -59,7 +59,7 @@ consteval std::array<PointSpec, P> parsePoints(std::string_view s) {
     return out;
 }
 
-consteval std::uint8_t parseRef(std::string_view token, std::string_view points) {
+constexpr std::uint8_t parseRef(std::string_view token, std::string_view points) {
     if (token.size() == 1 && token[0] >= '0' && token[0] <= '7') return static_cast<std::uint8_t>(token[0] - '0');
     std::size_t at = 0;
     int index = 0;
@@ -70,7 +70,7 @@ consteval std::uint8_t parseRef(std::string_view token, std::string_view points)
 
 // The sub-elements of s and then of more.
 template <std::size_t S>
-consteval std::array<SubSpec, S> parseSubs(std::string_view s, std::string_view more, std::string_view points) {
+constexpr std::array<SubSpec, S> parseSubs(std::string_view s, std::string_view more, std::string_view points) {
     std::array<SubSpec, S> out{};
     std::size_t at = 0, n = 0;
     for (std::string_view t = nextToken(s, at);; t = nextToken(s, at)) {
@@ -98,7 +98,7 @@ consteval std::array<SubSpec, S> parseSubs(std::string_view s, std::string_view 
 }
 
 template <std::size_t T>
-consteval std::array<std::uint8_t, T> parseCorners(std::string_view s) {
+constexpr std::array<std::uint8_t, T> parseCorners(std::string_view s) {
     std::array<std::uint8_t, T> out{};
     std::size_t at = 0, n = 0;
     for (std::string_view t = nextToken(s, at); !t.empty(); t = nextToken(s, at)) {
@@ -119,10 +119,10 @@ struct Transition {
     std::array<PointSpec, P> points;
     std::array<SubSpec, S> subs;
     std::array<std::uint8_t, T> tail;
-    consteval Transition(std::string_view p, std::string_view s, std::string_view t = "")
+    constexpr Transition(std::string_view p, std::string_view s, std::string_view t = "")
         : Transition(p, s, {}, t) {}
     // The sub-elements in two runs: those of s, then those of more.
-    consteval Transition(std::string_view p, std::string_view s, std::string_view more, std::string_view t)
+    constexpr Transition(std::string_view p, std::string_view s, std::string_view more, std::string_view t)
         : points(notation::parsePoints<P>(p)), subs(notation::parseSubs<S>(s, more, p)), tail(notation::parseCorners<T>(t)) {}
     constexpr TemplateSpec spec(const char* name) const { return TemplateSpec{name, K, points, subs, tail}; }
 };
@@ -149,7 +149,7 @@ struct CaseList {
 // in listed; a set named twice, or a row that is no permutation, fails the
 // build.
 template <int N>
-consteval void enterSets(std::array<CornerClass, (1 << N)>& table, std::array<bool, (1 << N)>& listed, int caseValue,
+constexpr void enterSets(std::array<CornerClass, (1 << N)>& table, std::array<bool, (1 << N)>& listed, int caseValue,
                             bool withPermutation, std::string_view s) {
     std::size_t at = 0;
     for (std::string_view t = notation::nextToken(s, at); !t.empty(); t = notation::nextToken(s, at)) {
