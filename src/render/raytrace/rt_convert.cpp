@@ -5,6 +5,7 @@
 
 #include "foundation/geom3d.h"
 #include "foundation/messages.h"
+#include "foundation/transform.h"
 #include "render/raytrace/ray_cast.h"
 #include "render/raytrace/rt_image.h"
 #include "render/raytrace/rt_options.h"
@@ -111,6 +112,19 @@ void rtiSetUpRayTraceCamera() {
         o->eye[a] = look[a] + dir[a] * distance;
     }
     o->eyeDistance = distance;
+}
+
+int rtStoreTriListNode(const std::string& name, const std::string& material, int color, double opacity,
+                       const TriList* list) {
+    Mtx4x4 identity;
+    utMtxSetIdentity(identity);
+    RtNodeAttributes attributes;
+    attributes.name = material.c_str();
+    attributes.colorIndex = color;
+    attributes.opacity = opacity;
+    const int node = vxStoreNode(name.c_str(), 0, &attributes, nullptr, identity, 0);
+    if (node < 0) return 1;
+    return list && vxConvertTriangles(list, node, identity) != 0 ? 1 : 0;
 }
 
 int rtConvertSceneForRayTracer() {

@@ -5,6 +5,10 @@
 // renderer asks for it.
 #pragma once
 
+#include <string>
+
+struct TriList;
+
 // The groups in the order the conversion walks them: 1 to 18 are surfaces
 // (converted only when surfaces are traced), 19 to 23 always.
 enum RtConvertGroup {
@@ -53,6 +57,12 @@ extern RtConvertHooks rtConvertHooks;
 
 // Prepares one picture. 0 converted, 1 nothing to trace or a step failed
 // (the caller releases the partial scene as usual).
+// One tracer node at the identity transform, named `name`, with a material
+// of the given name, palette colour and opacity, holding the list's
+// triangles when there is a list. 0 stored, 1 refused.
+int rtStoreTriListNode(const std::string& name, const std::string& material, int color, double opacity,
+                       const TriList* list);
+
 int rtConvertSceneForRayTracer();
 // The camera fields of the ray-trace options from the current view and
 // the graphics window's canvas.

@@ -89,19 +89,6 @@ void xsiLines(SdHiddenLinePass* pass) {
     }
 }
 
-int xsiStoreNode(const std::string& name, const std::string& material, int color, double opacity,
-                 const TriList* list) {
-    Mtx4x4 identity;
-    utMtxSetIdentity(identity);
-    RtNodeAttributes attributes;
-    attributes.name = material.c_str();
-    attributes.colorIndex = color;
-    attributes.opacity = opacity;
-    const int node = vxStoreNode(name.c_str(), 0, &attributes, nullptr, identity, 0);
-    if (node < 0) return 1;
-    return list && vxConvertTriangles(list, node, identity) != 0 ? 1 : 0;
-}
-
 // Every layer of every shown section as a node; n counts the layers over
 // all of them. Hidden sections stay out of the traced picture as they stay
 // out of the others.
@@ -116,9 +103,9 @@ int xsiConvertForRayTracer() {
             const std::string node = "Xsections_" + std::to_string(n);
             int result;
             if (o.useMaterialOpacity && m)
-                result = xsiStoreNode(node, m->name, m->color, m->opacity, l->trilist);
+                result = rtStoreTriListNode(node, m->name, m->color, m->opacity, l->trilist);
             else
-                result = xsiStoreNode(node, "Xsection_material_" + std::to_string(n), m ? m->color : 1, o.opacity,
+                result = rtStoreTriListNode(node, "Xsection_material_" + std::to_string(n), m ? m->color : 1, o.opacity,
                                       l->trilist);
             if (result != 0) return 1;
         }
@@ -134,7 +121,7 @@ int xsiConvertVectorsForRayTracer() {
         if (!s->visible) continue;
         for (const XSectionLayer* l = s->layers; l; l = l->next) {
             ++n;
-            if (xsiStoreNode("Xsections_Vectors_" + std::to_string(n), "Xsection_Vectors_material_" + std::to_string(n),
+            if (rtStoreTriListNode("Xsections_Vectors_" + std::to_string(n), "Xsection_Vectors_material_" + std::to_string(n),
                              o.vectorColor, 1.0, l->arrowList) != 0)
                 return 1;
         }

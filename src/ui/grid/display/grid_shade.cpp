@@ -146,19 +146,6 @@ void gdiVectorLines(SdHiddenLinePass* pass) {
 
 // One node of the tracer's scene with the list's triangles (none for a
 // zone without a list). 0, or 1 when the voxel space failed.
-int gdiStoreNode(const std::string& name, const std::string& material, int color, double opacity,
-                 const TriList* list) {
-    Mtx4x4 identity;
-    utMtxSetIdentity(identity);
-    RtNodeAttributes attributes;
-    attributes.name = material.c_str();
-    attributes.colorIndex = color;
-    attributes.opacity = opacity;
-    const int node = vxStoreNode(name.c_str(), 0, &attributes, nullptr, identity, 0);
-    if (node < 0) return 1;
-    return list && vxConvertTriangles(list, node, identity) != 0 ? 1 : 0;
-}
-
 // Every material zone of the 2D grid, shown or not; n counts the zones
 // converted (a zone without a material only with the inactive cells shown).
 int gdiConvert2DCells() {
@@ -183,7 +170,7 @@ int gdiConvert2DCells() {
             color = o.inactiveCells.color;
         }
         ++n;
-        if (gdiStoreNode("2DGrid_" + std::to_string(n), material, color, opacity, z->triangles) != 0) return 1;
+        if (rtStoreTriListNode("2DGrid_" + std::to_string(n), material, color, opacity, z->triangles) != 0) return 1;
     }
     return 0;
 }
@@ -211,7 +198,7 @@ int gdiConvert3DCells() {
             color = o.inactiveCells.color;
         }
         ++n;
-        if (gdiStoreNode("3DGrid_" + std::to_string(n), material, color, opacity, z->triangles) != 0) return 1;
+        if (rtStoreTriListNode("3DGrid_" + std::to_string(n), material, color, opacity, z->triangles) != 0) return 1;
     }
     return 0;
 }
@@ -221,7 +208,7 @@ int gdiConvert3DShell() {
     TriList* shell = soInitTriList();
     if (!shell) return 1;
     gdBuildShellTrilistForRaytracer(shell);
-    const int result = gdiStoreNode("3DGridShell", "3DGridShell", grid3DDisplay.gridShell.color, 1.0, shell);
+    const int result = rtStoreTriListNode("3DGridShell", "3DGridShell", grid3DDisplay.gridShell.color, 1.0, shell);
     soFreeTriList(&shell);
     return result;
 }
@@ -231,7 +218,7 @@ int gdiConvertVectors() {
     const TriList* list = gdiVectors<Is3D>();
     if (!list) return 0;
     const char* name = Is3D ? "3DGrid_Vectors" : "2DGrid_Vectors";
-    return gdiStoreNode(name, std::string(name) + "_material", Is3D ? grid3DDisplay.vectorColor : grid2DDisplay.vectorColor,
+    return rtStoreTriListNode(name, std::string(name) + "_material", Is3D ? grid3DDisplay.vectorColor : grid2DDisplay.vectorColor,
                         1.0, list);
 }
 

@@ -153,19 +153,6 @@ void mdiVectorLines(SdHiddenLinePass* pass) {
 
 // ---- The meshes in the tracer's scene ----
 
-int mdiStoreNode(const std::string& name, const std::string& material, int color, double opacity,
-                 const TriList* list) {
-    Mtx4x4 identity;
-    utMtxSetIdentity(identity);
-    RtNodeAttributes attributes;
-    attributes.name = material.c_str();
-    attributes.colorIndex = color;
-    attributes.opacity = opacity;
-    const int node = vxStoreNode(name.c_str(), 0, &attributes, nullptr, identity, 0);
-    if (node < 0) return 1;
-    return list && vxConvertTriangles(list, node, identity) != 0 ? 1 : 0;
-}
-
 // Every zone of the 2D mesh; n counts every zone. The element colour with
 // the default opacity, or the zone's own material.
 int mdiConvert2DElements() {
@@ -177,9 +164,9 @@ int mdiConvert2DElements() {
         const std::string node = "2DMesh_" + std::to_string(n);
         int result;
         if (o.elementDisplayMethod == 1 && z->material)
-            result = mdiStoreNode(node, z->material->name, z->material->color, z->material->opacity, z->triangles);
+            result = rtStoreTriListNode(node, z->material->name, z->material->color, z->material->opacity, z->triangles);
         else
-            result = mdiStoreNode(node, "2DMesh_material_" + std::to_string(n), o.elements.color, o.defaultOpacity,
+            result = rtStoreTriListNode(node, "2DMesh_material_" + std::to_string(n), o.elements.color, o.defaultOpacity,
                                   z->triangles);
         if (result != 0) return 1;
     }
@@ -197,7 +184,7 @@ int mdiConvert3DElements() {
     for (const MaterialZone* z = zones; z && result == 0; z = z->next) {
         ++n;
         const Material* m = z->material;
-        result = mdiStoreNode("3DMesh_" + std::to_string(n), m ? m->name : "", m ? m->color : 0, m ? m->opacity : 1.0,
+        result = rtStoreTriListNode("3DMesh_" + std::to_string(n), m ? m->name : "", m ? m->color : 0, m ? m->opacity : 1.0,
                               z->triangles);
     }
     bdFreeRaytracerZoneList(&zones, &count);
@@ -209,7 +196,7 @@ int mdiConvert3DShell() {
     TriList* shell = soInitTriList();
     if (!shell) return 1;
     bdBuildMeshshellTrilistForRaytracer(shell);
-    const int result = mdiStoreNode("3DMeshShell", "3DMeshShell", mesh3DDisplay.meshShell.color, 1.0, shell);
+    const int result = rtStoreTriListNode("3DMeshShell", "3DMeshShell", mesh3DDisplay.meshShell.color, 1.0, shell);
     soFreeTriList(&shell);
     return result;
 }
@@ -219,7 +206,7 @@ int mdiConvertVectors() {
     const TriList* list = mdiVectors(Is3D);
     if (!list) return 0;
     const char* name = Is3D ? "3DMesh_Vectors" : "2DMesh_Vectors";
-    return mdiStoreNode(name, std::string(name) + "_material",
+    return rtStoreTriListNode(name, std::string(name) + "_material",
                         Is3D ? mesh3DDisplay.vectorColor : mesh2DDisplay.vectorColor, 1.0, list);
 }
 
