@@ -18,13 +18,16 @@
 #include "data/datasets/dataset.h"
 #include "data/datasets/material.h"
 #include "data/mesh/mesh.h"
+#include "data/mesh/display/mesh_display.h"
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh_boundary.h"
+#include "data/mesh/mesh_options.h"
 #include "data/models/femwater/canals/canal_network.h"
 #include "data/models/femwater/conditions/conditions.h"
 #include "foundation/progress.h"
 #include "mesh/refine/outside_checks.h"
 #include "mesh/refine/refine_3d_fixture.h"
+#include "render/shading/lighting_options.h"
 #include "render/view/view.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
@@ -252,6 +255,104 @@ TEST_F(Refine3DProgram, TheMenuAsksRunsEachModeAndRebuildsTheModel) {
     }
     ASSERT_TRUE(run(steps));
     gnWorkHooks.requestRedraw = programRedraw;
+}
+
+// Layered hexahedra, 8 x 6 cells of three layers: a 2 x 2 block of columns
+// at the front corner refined in plan, then the top layer of another 2 x 2
+// block on the front edge refined into hexahedra with the transition
+// elements around it; the boundary faces drawn in an oblique view.
+TEST_F(Refine3DProgram, ColumnsAndARetainedBlockOfLayeredHexahedraAreDrawn) {
+    static constexpr int nx = 8, ny = 6, nz = 3;
+    std::string path;
+    zuvtest::MeshBefore shape;
+    zuvtest::ConformityReport afterColumns, afterRetain;
+    int before = 0, columns = 0, retained = 0;
+    std::int32_t method = 0, shading = 0;
+    const auto selectBlock = [](int i0, int j0, int k0) {
+        seClearSelected3DMeshElements();
+        for (Element* e = me3DMesh.elements.first; e; e = e->next)
+            if (e->centroidX > i0 && e->centroidX < i0 + 2 && e->centroidY > j0 && e->centroidY < j0 + 2 &&
+                e->centroidZ - 0.05 * e->centroidX > k0 * 0.5)
+                seInsertElementIntoSelecteds(e, 0);
+    };
+    const auto refine = [](int method) {
+        return Steps{step([method] {
+                   refineMethod = method;
+                   refineFineness = 1;
+               })} +
+               menu({"Meshes", "Refine Elements..."}) +
+               Steps{zuvtest::whenShown(kInquiry, [] { zuvtest::clickItem(kInquiry, 1); }),
+                     zuvtest::whenShown(kOptions, [] { zuvtest::clickItem(kOptions, 1); }),
+                     step([] { zuvtest::pumpUntilIdle(); })};
+    };
+    const Steps steps =
+        Steps{step([&] {
+            gsSwitchModule(MODULE_3DMESH);
+            daDelete3DMesh();
+            std::vector<MeshNode*> at((nx + 1) * (ny + 1) * (nz + 1));
+            const auto index = [](int i, int j, int k) { return (i * (ny + 1) + j) * (nz + 1) + k; };
+            for (int i = 0; i <= nx; ++i)
+                for (int j = 0; j <= ny; ++j)
+                    for (int k = 0; k <= nz; ++k) at[index(i, j, k)] = Meshes::node(i, j, 0.5 * k + 0.05 * i);
+            for (int i = 0; i < nx; ++i)
+                for (int j = 0; j < ny; ++j)
+                    for (int k = 0; k < nz; ++k)
+                        Meshes::element(std::vector<MeshNode*>{at[index(i, j, k)], at[index(i + 1, j, k)], at[index(i + 1, j + 1, k)],
+                                         at[index(i, j + 1, k)], at[index(i, j, k + 1)], at[index(i + 1, j, k + 1)],
+                                         at[index(i + 1, j + 1, k + 1)], at[index(i, j + 1, k + 1)]});
+            finishMesh();
+            fnNewElevationFunction(&me3DMesh.nodes.scalarDataSets);
+            noBuildNodeElevationFunction(&me3DMesh.nodes, MODULE_3DMESH);
+            before = me3DMesh.elements.count;
+            shape = zuvtest::meshBefore(me3DMesh.nodes, me3DMesh.elements, true);
+            selectBlock(0, 0, 0);
+        })} +
+        refine(0) + Steps{step([&] {
+            columns = me3DMesh.elements.count;
+            zuvtest::ConformityOptions o;
+            o.solid = true;
+            afterColumns = zuvtest::checkConformity(me3DMesh.nodes, me3DMesh.elements, shape, o);
+            shape = zuvtest::meshBefore(me3DMesh.nodes, me3DMesh.elements, true);
+            selectBlock(5, 0, nz - 1);
+        })} +
+        refine(2) + Steps{step([&] {
+            retained = me3DMesh.elements.count;
+            zuvtest::ConformityOptions o;
+            o.solid = true;
+            afterRetain = zuvtest::checkConformity(me3DMesh.nodes, me3DMesh.elements, shape, o);
+            method = elementDisplayMethod;
+            shading = shadingAlgorithm;
+            elementDisplayMethod = 1;
+            shadingAlgorithm = 0;
+            bd3DMeshBoundaryValid = 0;
+            vwView.planView = 0;
+            vwView.theta = 30.0;
+            vwView.alpha = 30.0;
+            vwView.zMagnification = 1.5;
+            vwBuildViewMatrix();
+            vwFrameImage();
+            gsRedrawGraphicsWindow(0);
+            zuvtest::pumpUntilIdle();
+        })} +
+        // The faces with their hidden parts left out.
+        menu({"Display", "Shade"}) + Steps{step([&] {
+            zuvtest::pumpUntilIdle();
+            path = zuvtest::savePng(tkGetWindowHandle(0), "mesh-3d-refined");
+            if (const char* docs = std::getenv("ZUV_DOCS_PICTURES"); docs && !path.empty())
+                std::filesystem::copy_file(path, std::string(docs) + "/mesh-3d-refined.png",
+                                           std::filesystem::copy_options::overwrite_existing);
+            elementDisplayMethod = method;
+            shadingAlgorithm = shading;
+            daDelete3DMesh();
+        })};
+    ASSERT_TRUE(run(steps));
+    // Twelve column elements become four each, their neighbours their
+    // transition elements; four top elements become eight each.
+    EXPECT_GE(columns, before + 12 * 3);
+    EXPECT_GE(retained, columns + 4 * 7);
+    EXPECT_TRUE(afterColumns.ok()) << afterColumns.text();
+    EXPECT_TRUE(afterRetain.ok()) << afterRetain.text();
+    EXPECT_NE(path, "");
 }
 
 }  // namespace
