@@ -415,10 +415,9 @@ TEST(Location, WalkThenScanFindsWhatTheScanFindsOnAMixedMesh) {
     EXPECT_LT(walked, inside);
 }
 
-// The walk finds each neighbour where the chains of the edge's two nodes
-// meet; a node in more elements than that search keeps at hand (the
-// centre of a wide fan) is searched element by element instead. Either
-// way every walk inside a conforming fan arrives.
+// The walk finds each neighbour through the element chains of the edge's
+// nodes: short chains on the rim, one of every element at a wide fan's
+// centre. Every walk inside a conforming fan arrives.
 TEST(Location, WalksAcrossFansOfFewAndOfManyTriangles) {
     for (const int spokes : {6, 23, 64}) {
         SCOPED_TRACE(spokes);

@@ -1,6 +1,5 @@
 // Point location in the 2D and 3D meshes.
 #include <cmath>
-#include <cstdint>
 
 #include "foundation/chain_streams.h"
 #include "foundation/geom2d.h"
@@ -32,21 +31,22 @@ void meiPlane(Mpoint3 p1, Mpoint3 p2, Mpoint3 p3, double* a, double* b, double* 
 // them are asked for at once. A hint only: it never faults.
 inline void meiFetch(const void* at) { __builtin_prefetch(at); }
 
+// An element's node count and node array, and the links of its chains.
+inline void meiFetchElement(const Element* e) {
+    meiFetch(e);
+    meiFetch(&e->nodes);
+}
+
 // A node's value, place and element chain.
 inline void meiFetchNode(const MeshNode* n) {
     meiFetch(&n->value);
     meiFetch(&n->elementLinks);
 }
 
-// The slot of element other whose link is `link`, or -1 when the link is
-// not one of its array (a chain out of step with its records).
-int meiLinkSlot(const Element* other, const ElementLink* link) {
-    if (!other->links) return -1;
-    const auto at = reinterpret_cast<std::uintptr_t>(link), base = reinterpret_cast<std::uintptr_t>(other->links);
-    if (at < base) return -1;
-    const std::uintptr_t slot = (at - base) / sizeof(ElementLink);
-    if (slot >= static_cast<std::uintptr_t>(other->nodeCount) || &other->links[slot] != link) return -1;
-    return static_cast<int>(slot);
+// The element a chain link belongs to, asked for one link ahead of the
+// search: its record is on the way while the link before is tested.
+void meiFetchLinkElement(const ElementLink* link) {
+    if (link) meiFetchElement(link->element);
 }
 
 // The neighbour across the element edge from node i to node j of e: the
@@ -54,99 +54,40 @@ int meiLinkSlot(const Element* other, const ElementLink* link) {
 // (its sub-triangle of that index, whose edge 0 the edge is, or the
 // triangle whose edge of that index it is), as elGetSubTriangleNeighbor
 // names it. A conforming mesh has one element on the other side, in the
-// chains of both nodes.
-//
-// The element is the one met in both chains, and each link names its
-// element and, by its place in the element's link array, the element's
-// slot for that node: so the chains alone find it, and only the one found
-// is read, to confirm that the two slots are the edge the right way round.
-// Reading each candidate's record and node array as its link came put two
-// more waits for memory behind every link. Each chain is read as two
-// streams (foundation/chain_streams.h): four whose misses overlap.
-inline void meiFetchLink(const ElementLink* link) { meiFetch(link); }
-
-// What confirming a candidate reads of its record: asked for as its link
-// comes, so that the one found is already on its way.
-inline void meiFetchCandidate(const Element* e) {
-    meiFetch(&e->nodeCount);
-    meiFetch(&e->links);
-}
-
-SubTriangle meiNeighborAcrossByRecords(const Element* e, int i, int j);
-
+// chains of both nodes, and either chain read whole finds it. Each chain is
+// read as two streams (foundation/chain_streams.h): four whose misses
+// overlap.
 SubTriangle meiNeighborAcross(const Element* e, int i, int j) {
     const MeshNode* p = e->nodes[i];
     const MeshNode* q = e->nodes[j];
     // An element made without links to its nodes has no place in their chains.
-    GmChainStreams<ElementLink, meiFetchLink> inP(p->elementLinks, e->links ? &e->links[i] : nullptr);
-    GmChainStreams<ElementLink, meiFetchLink> inQ(q->elementLinks, e->links ? &e->links[j] : nullptr);
-    // The links taken so far from each chain, e's left out. A node in more
-    // elements than these hold (a fan of dozens) is searched record by
-    // record instead.
-    constexpr int kKept = 24;
-    const ElementLink* takenP[kKept];
-    const ElementLink* takenQ[kKept];
-    int countP = 0, countQ = 0;
-    bool full = false;
+    GmChainStreams<ElementLink, meiFetchLinkElement> inP(p->elementLinks, e->links ? &e->links[i] : nullptr);
+    GmChainStreams<ElementLink, meiFetchLinkElement> inQ(q->elementLinks, e->links ? &e->links[j] : nullptr);
     SubTriangle found{nullptr, 0};
-    // linkP and linkQ belong to one element: the neighbour when its slot of
-    // p follows its slot of q.
-    auto pair = [&](const ElementLink* linkP, const ElementLink* linkQ) {
-        Element* other = linkP->element;
-        const int slotP = meiLinkSlot(other, linkP), slotQ = meiLinkSlot(other, linkQ);
-        if (slotP < 0 || slotQ < 0 || slotP != (slotQ + 1 == other->nodeCount ? 0 : slotQ + 1)) return false;
-        found = SubTriangle{other, slotQ};
-        return true;
+    auto fromQ = [&](const ElementLink* link) {
+        if (!link || link->element == e) return false;
+        Element* other = link->element;
+        const int n = other->nodeCount;
+        const int k = elGetNodeIndex(other, q);
+        if (k < n && other->nodes[k + 1 == n ? 0 : k + 1] == p) found = SubTriangle{other, k};
+        return found.element != nullptr;
     };
     auto fromP = [&](const ElementLink* link) {
         if (!link || link->element == e) return false;
-        for (int k = 0; k < countQ; ++k)
-            if (takenQ[k]->element == link->element && pair(link, takenQ[k])) return true;
-        if (countP < kKept) takenP[countP++] = link;
-        else full = true;
-        meiFetchCandidate(link->element);
-        return false;
-    };
-    auto fromQ = [&](const ElementLink* link) {
-        if (!link || link->element == e) return false;
-        for (int k = 0; k < countP; ++k)
-            if (takenP[k]->element == link->element && pair(takenP[k], link)) return true;
-        if (countQ < kKept) takenQ[countQ++] = link;
-        else full = true;
-        meiFetchCandidate(link->element);
-        return false;
-    };
-    while (!full && !(inP.through() && inQ.through()))
-        if (fromQ(inQ.nextFromHead()) || fromP(inP.nextFromHead()) || fromQ(inQ.nextFromOwn()) ||
-            fromP(inP.nextFromOwn()))
-            return found;
-    return full ? meiNeighborAcrossByRecords(e, i, j) : SubTriangle{nullptr, 0};
-}
-
-// The same by the candidates' records: each element in either chain is
-// tested by its node array.
-SubTriangle meiNeighborAcrossByRecords(const Element* e, int i, int j) {
-    const MeshNode* p = e->nodes[i];
-    const MeshNode* q = e->nodes[j];
-    SubTriangle found{nullptr, 0};
-    for (const ElementLink* link = q->elementLinks; link; link = link->next) {
         Element* other = link->element;
-        if (other == e) continue;
-        const int n = other->nodeCount;
-        const int k = elGetNodeIndex(other, q);
-        if (k < n && other->nodes[k + 1 == n ? 0 : k + 1] == p) return SubTriangle{other, k};
-    }
-    for (const ElementLink* link = p->elementLinks; link; link = link->next) {
-        Element* other = link->element;
-        if (other == e) continue;
         const int n = other->nodeCount;
         const int k = elGetNodeIndex(other, p);
         if (k < n) {
             const int before = k == 0 ? n - 1 : k - 1;
-            if (other->nodes[before] == q) return SubTriangle{other, before};
+            if (other->nodes[before] == q) found = SubTriangle{other, before};
         }
-    }
-    return found;
+        return found.element != nullptr;
+    };
+    while (!inP.through() && !inQ.through())
+        if (fromQ(inQ.nextFromHead()) || fromP(inP.nextFromHead()) || fromQ(inQ.nextFromOwn()) ||
+            fromP(inP.nextFromOwn()))
+            return found;
+    return SubTriangle{nullptr, 0};
 }
 
 }  // namespace
