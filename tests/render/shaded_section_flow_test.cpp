@@ -87,7 +87,8 @@ TEST(SectionFlowTracePicture, AShadedSectionIsDrawnThroughItsTraceAndGetsItsMate
         gRelease = sdHooks.releaseFlowTraces;
         sdHooks.releaseFlowTraces = recordThenRelease;
         xsConnectShading();
-        if (!mlMaterialList) mlMaterialList = mlInitializeMaterialList();
+        const bool ownList = !mlMaterialList;
+        if (ownList) mlMaterialList = mlInitializeMaterialList();
         Material* mine = mlNewMaterial(mlMaterialList);
         ASSERT_NE(mine, nullptr);
         mine->color = 2;
@@ -166,6 +167,7 @@ TEST(SectionFlowTracePicture, AShadedSectionIsDrawnThroughItsTraceAndGetsItsMate
         xsectionList = section.next;
         soFreeTriList(&layer.trilist);
         mlDeleteMaterial(mlMaterialList, &mine);
+        if (ownList) mlDeleteMaterialList();
     });
 }
 
