@@ -367,7 +367,12 @@ TEST(RtImage, ShadeTracesTheConvertedTins) {
         tnConnectShading();
         const TinDisplayOptions display = tinDisplay;
         tinDisplay.triangles.display = 1;
+        // From the program's defaults whatever ran before, but in
+        // perspective: a flat TIN seen along parallel rays under a far light
+        // is one colour, and the check below counts the shades of the lit TIN.
+        rtInitRayTraceOptions();
         RtOptions* o = rtGetRayTraceOptions();
+        o->parallel = 0;
         o->sampling.showRows = 1;
         o->sampling.method = 0;
         o->sampling.subdivisions = 0;
