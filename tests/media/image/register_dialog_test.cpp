@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "image_fixture.h"
 #include "platform/window/input.h"
 #include "support/dialog_driver.h"
+#include "ui/select/info/latlon_utm.h"
 #include "work/media/texture/texture.h"
 
 namespace register_dialog_test {
@@ -107,7 +109,7 @@ TEST_F(RegisterImage, MarkersFollowTheDragAndTheTypedPointsAndCancelKeepsTheRegi
     double keptUV[3][2], keptXY[3][2], keptCorners[4][2];
     std::string draggedU, draggedV;
     double draggedUV[2] = {}, typedUV[2] = {};
-    std::uint32_t markerPixel = 0, marker = paletteColour(9);
+    std::uint32_t markerPixel = 0, marker = 1;
     bool openAfterOk = false;
     POINT to{};
     std::vector<Step> steps{act([&] {
@@ -138,6 +140,7 @@ TEST_F(RegisterImage, MarkersFollowTheDragAndTheTypedPointsAndCancelKeepsTheRegi
                             int x, y;
                             p.at(0.75, 0.3, &x, &y);
                             markerPixel = zuvtest::canvasPixel(kDialog, kPreview, x, y + 4);
+                            marker = paletteColour(9);
                             // Three points on one line, and a world x typed.
                             for (int k = 0; k < 3; ++k) {
                                 const std::string at = std::to_string(10 * (k + 1));
@@ -242,6 +245,50 @@ TEST_F(RegisterImage, ZoomPanAndTheWholeImage) {
     EXPECT_GT(seen[4].window[0], 0.01);
     EXPECT_LT(seen[4].window[1], 0.99);
     expect(seen[5], 0, 1, 0, 1);
+}
+
+// The conversion buttons: OK of the latitude and longitude dialog gives the
+// point its UTM X and Y, shown with six digits; its Cancel changes nothing.
+TEST_F(RegisterImage, LatitudeAndLongitudeGiveAPointItsUtmCoordinates) {
+    constexpr int kLatLon = 272;
+    const std::string tiff = imagetest::plainTiff(scratch.file("a.tif"), 50, 40);
+    double point2[2] = {}, point3[2] = {};
+    std::string shownX, shownY;
+    const std::vector<Step> steps{
+        act([] { zuvtest::clickItem(kDialog, 91); }),
+        zuvtest::whenShown(kLatLon,
+                           [] {
+                               zuvtest::typeInto(kLatLon, 17, "45");
+                               zuvtest::typeInto(kLatLon, 20, "93");
+                               zuvtest::clickItem(kLatLon, 1);
+                           }),
+        act([&] {
+            point2[0] = tmMapImage.registerXY[1][0], point2[1] = tmMapImage.registerXY[1][1];
+            shownX = field(22), shownY = field(23);
+            zuvtest::clickItem(kDialog, 92);
+        }),
+        zuvtest::whenShown(kLatLon,
+                           [] {
+                               zuvtest::typeInto(kLatLon, 17, "10");
+                               zuvtest::clickItem(kLatLon, 2);
+                           }),
+        act([&] {
+            point3[0] = tmMapImage.registerXY[2][0], point3[1] = tmMapImage.registerXY[2][1];
+            zuvtest::clickItem(kDialog, 2);
+        })};
+    run(tiff, steps, [](int result) { EXPECT_EQ(result, 0); });
+    double x = 0, y = 0;
+    gnLatLonToUTM(93 * 3600.0, 45 * 3600.0, 93 * 3600.0, &x, &y);
+    EXPECT_NEAR(point2[0], x, 1e-6);
+    EXPECT_NEAR(point2[1], y, 1e-6);
+    char six[64];
+    std::snprintf(six, sizeof six, "%.6f", x);
+    EXPECT_EQ(shownX, six);
+    // A northing of millions is shown in exponent form, to six digits.
+    EXPECT_NEAR(std::stod(shownY), y, 1.0) << shownY;
+    // Point 3 as the image's default registration put it.
+    EXPECT_EQ(point3[0], 100.0 * 50 / 40);
+    EXPECT_EQ(point3[1], 0.0);
 }
 
 // A world file gives all three points at once; OK computes the corners,
