@@ -157,15 +157,17 @@ TEST_F(MapImageMenus, OpenedBehindATinThenResampledFittedDrapedAndDeleted) {
 
 // Images > Import: the open dialog, then the Register Image dialog on the
 // new image; its OK frames the view on the image, samples it and draws it.
-// Register reopens the dialog on it, and its Cancel changes nothing.
+// Register reopens the dialog on it, and its Cancel changes nothing; a
+// second Import asks before it would replace the image.
 TEST_F(MapImageMenus, ImportedThroughTheMenuRegisteredAndDrawn) {
     constexpr int kRegister = 184;
     writeImage(scratch_.file("import.tif"));
     imageDisplayFlag = 1;
     std::string title;
     double before = 1, after = 0;
-    bool registered = false, unchanged = false;
+    bool registered = false, unchanged = false, keptAfterCancel = false;
     double corners[4][2] = {};
+    const TexMap* kept = nullptr;
     const Steps steps =
         Steps{step([&] {
             gsSwitchModule(MODULE_MAP);
@@ -186,6 +188,12 @@ TEST_F(MapImageMenus, ImportedThroughTheMenuRegisteredAndDrawn) {
               [] { return !tkIsWindowShown(kRegister); },
               step([&] {
                   unchanged = std::memcmp(corners, tmMapImage.corners, sizeof corners) == 0;
+                  kept = tmGetCurrentImage();
+              })} +
+        // Importing over the image asks first; Cancel keeps it.
+        menu({"Images", "Import..."}) +
+        Steps{answerInquiry(2), step([&] {
+                  keptAfterCancel = kept && tmGetCurrentImage() == kept && !filestest::fileDialog();
                   tmDeleteImage();
                   forgetProject();
               })};
@@ -195,6 +203,7 @@ TEST_F(MapImageMenus, ImportedThroughTheMenuRegisteredAndDrawn) {
     EXPECT_LT(before, 0.05) << "an empty map";
     EXPECT_GT(after, 0.5) << "the image fills most of the framed view";
     EXPECT_TRUE(unchanged);
+    EXPECT_TRUE(keptAfterCancel);
 }
 
 }  // namespace
