@@ -450,6 +450,9 @@ def main():
                 f.write(png(c.p))
         lines.append(f'ICONUP{n} BITMAP "icons/iconup{n}.png"')
         lines.append(f'ICONDOWN{n} BITMAP "icons/icondown{n}.png"')
+    lines += ["", "// The pictures of the 3D Mesh Refinement Options dialog, shown only",
+              "// released. Drawn by tools/icons/make_refine_pictures.py."]
+    lines += [f'ICONUP{n} BITMAP "icons/iconup{n}.png"' for n in range(245, 249)]
     with open("resources/zuv/icons.zrc", "w") as f:
         f.write("\n".join(lines) + "\n")
 
