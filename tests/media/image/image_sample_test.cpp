@@ -224,6 +224,7 @@ TEST_F(Sampling, ADrawUnderAnotherPaletteSamplesAgainOnPaletteDisplays) {
         bool changed = false;
         zuvtest::runAsProgram([&] {
             ASSERT_NE(tkFindWindow(0, 0, 1), nullptr);
+            drSetCanvasSize(200, 150, 0, -1);
             tmConnect();
             vwView.planView = 1;
             vwView.viewWindow = ViewWindow{0, 100, 0, 100};

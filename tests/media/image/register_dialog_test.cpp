@@ -92,6 +92,8 @@ protected:
             tmConnect();
             vwAllocViewMatrices();
             vwBuildViewMatrix();
+            // A small graphics canvas keeps OK's sampling short.
+            drSetCanvasSize(240, 160, 0, -1);
             ASSERT_EQ(tmReadTiffImageFile(tiff.c_str()), 1);
             zuvtest::IdleScript script(std::move(steps));
             const int result = tmRegisterImage();
@@ -435,6 +437,7 @@ TEST_F(RegisterImage, ImportRegistersTheNewImageOrDeletesItOnCancel) {
         tmConnect();
         vwAllocViewMatrices();
         vwBuildViewMatrix();
+        drSetCanvasSize(240, 160, 0, -1);
         EXPECT_EQ(tmRegisterImage(), 1);
         EXPECT_EQ(messages.texts(), std::vector<std::string>{"You must import an image before you can register it!"});
         struct Case {
