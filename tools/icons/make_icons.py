@@ -392,6 +392,15 @@ def folder(c):
 
 GLYPHS[62] = folder
 
+# The register image dialog's tool that moves a register point: the
+# pointer over a point's cross.
+def register_cross(c):
+    c.line(15, 9, 15, 21, RED)
+    c.line(9, 15, 21, 15, RED)
+
+
+GLYPHS[244] = with_(arrow, register_cross)
+
 # A series canvas that has no series yet: the bare axes of a plot.
 GLYPHS[226] = lambda c: (c.line(5, 4, 5, 19, DARK), c.line(5, 19, 20, 19, DARK))
 
