@@ -277,9 +277,14 @@ int vxConvertTriangles(const TriList* first, int node, const Mtx4x4 transform) {
 }
 
 int vxStoreVolumeGrid(RtVolumeDescription* d, int node, const Mtx4x4 transform) {
-    (void)transform;
     VxSpace& s = vxSpace;
-    if (!d || !d->points || !d->values) return 1;
+    // Taken over whatever happens: a refused description is freed here, so
+    // that the caller never has to know how far the store got.
+    const auto refuse = [d] {
+        vxiFreeVolumeDescription(d);
+        return 1;
+    };
+    if (!d || !d->points || !d->values) return refuse();
     const long long nodes = static_cast<long long>(d->nodeCountX) * d->nodeCountY * d->nodeCountZ;
     const long long layer = static_cast<long long>(d->nodeCountX) * d->nodeCountY;
     const long long low = static_cast<long long>(d->lowK) * layer + static_cast<long long>(d->lowJ) * d->nodeCountX + d->lowI;
@@ -287,12 +292,12 @@ int vxStoreVolumeGrid(RtVolumeDescription* d, int node, const Mtx4x4 transform) 
         static_cast<long long>(d->highK) * layer + static_cast<long long>(d->highJ) * d->nodeCountX + d->highI;
     if (d->nodeCountX < 1 || d->nodeCountY < 1 || d->nodeCountZ < 1 || nodes > 0x7FFFFFFF || low < 0 ||
         low >= nodes || high < 0 || high >= nodes)
-        return 1;
+        return refuse();
 
     if (s.volumeGridRecords >= s.volumeGridCapacity) {
         RtVolumeGrid* grown = static_cast<RtVolumeGrid*>(
             utRealloc(s.volumeGrids, sizeof(RtVolumeGrid) * static_cast<std::size_t>(s.volumeGridCapacity + 1)));
-        if (!grown) return 1;
+        if (!grown) return refuse();
         s.volumeGrids = grown;
         ++s.volumeGridCapacity;
     }
@@ -310,10 +315,14 @@ int vxStoreVolumeGrid(RtVolumeDescription* d, int node, const Mtx4x4 transform) 
     g.highNode = static_cast<std::int32_t>(high);
     g.entryFace = -1;
 
+    // The points lie in the grid's own frame; the scene holds the box the
+    // node's transform makes of them (a turned grid's corners stick out of
+    // the box of its two extreme points).
     const Mpoint3& a = g.points[g.lowNode];
     const Mpoint3& b = g.points[g.highNode];
-    for (const Mpoint3* p : {&a, &b}) {
-        const double c[3] = {p->x, p->y, p->z};
+    for (int corner = 0; corner < 8; ++corner) {
+        double c[3] = {(corner & 1) ? b.x : a.x, (corner & 2) ? b.y : a.y, (corner & 4) ? b.z : a.z};
+        utMtxTransformPoint(c, transform);
         for (int k = 0; k < 3; ++k) {
             s.minimum[k] = std::fmin(s.minimum[k], c[k]);
             s.maximum[k] = std::fmax(s.maximum[k], c[k]);

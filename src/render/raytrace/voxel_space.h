@@ -89,5 +89,5 @@ struct TriList;
 // Every list of the chain.
 int vxConvertTriangles(const TriList* first, int node, const Mtx4x4 transform);
 // The 3D grid as one volume primitive of node; the space takes the
-// description over. 0, or 1 on failure.
+// description over, also when it refuses it: 0, or 1 on failure.
 int vxStoreVolumeGrid(RtVolumeDescription* description, int node, const Mtx4x4 transform);
