@@ -162,6 +162,7 @@ void gdiVectorLines(SdHiddenLinePass* pass) {
 int gdiConvert2DCells() {
     if (!gdiCellsShown(false)) return 0;
     const Grid2DDisplayOptions& o = grid2DDisplay;
+    const void* image = sdHooks.drapedImage ? sdHooks.drapedImage(1, nullptr) : nullptr;
     int n = 0;
     for (const MaterialZone* z = gd2DGrid.materialZones; z; z = z->next) {
         int color;
@@ -181,7 +182,8 @@ int gdiConvert2DCells() {
             color = o.inactiveCells.color;
         }
         ++n;
-        if (rtStoreTriListNode("2DGrid_" + std::to_string(n), material, color, opacity, z->triangles) != 0) return 1;
+        if (rtStoreTriListNode("2DGrid_" + std::to_string(n), material, color, opacity, z->triangles, image) != 0)
+            return 1;
     }
     return 0;
 }
