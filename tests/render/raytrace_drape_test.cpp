@@ -36,7 +36,7 @@ int channel(std::uint32_t pixel, int c) { return static_cast<int>((pixel >> (16 
 
 TEST(RtDrape, TheImageDrapedOnATinColoursItsTriangles) {
     zuvtest::ScratchDir scratch;
-    runSceneWindow([&](int, int) {
+    runSceneWindow([&](int width, int height) {
         rtpicture::SavedTracerState saved;
         const ShadedRenderHooks hooks = sdHooks;
         const RtTextureLookup lookup = rtGetTextureLookup();
@@ -70,8 +70,6 @@ TEST(RtDrape, TheImageDrapedOnATinColoursItsTriangles) {
         o->sampling.method = 0;
         o->sampling.subdivisions = 0;
         o->sampling.maxDepth = 2;
-        o->viewX0 = o->viewY0 = 0.3;
-        o->viewX1 = o->viewY1 = 0.7;
         const RtSettings settings = rtSettings;
         rtSettings.doSurfaceRayTrace = 1;
         rtSettings.doVolumeRayTrace = 0;
@@ -104,8 +102,18 @@ TEST(RtDrape, TheImageDrapedOnATinColoursItsTriangles) {
         // The picture, draped and not: probes left and right of the
         // image's middle.
         double left[2], right[2];
-        vwWorldToScreen(35.0, 50.0, 0.0, &left[0], &left[1]);
-        vwWorldToScreen(65.0, 50.0, 0.0, &right[0], &right[1]);
+        vwWorldToScreen(20.0, 50.0, 0.0, &left[0], &left[1]);
+        vwWorldToScreen(80.0, 50.0, 0.0, &right[0], &right[1]);
+        // The whole view traced into a fifth of the window each way: a
+        // canvas point lands at the same fraction of that part.
+        o->viewX0 = o->viewY0 = 0.4;
+        o->viewX1 = o->viewY1 = 0.6;
+        const int x0 = static_cast<int>(0.4 * width), x1 = static_cast<int>(0.6 * width) - 1;
+        const int y0 = static_cast<int>(0.4 * height), y1 = static_cast<int>(0.6 * height) - 1;
+        for (double* p : {left, right}) {
+            p[0] = x0 + p[0] * (x1 - x0 + 1) / width;
+            p[1] = y0 + p[1] * (y1 - y0 + 1) / height;
+        }
         struct Case {
             const char* what;
             int drapeMode;

@@ -1,6 +1,7 @@
 // A traced picture of a converted scene: a see-through terrain TIN over a
 // plume held by a 3D grid, traced as a volume under the default opacity
-// curve. The picture is kept for the documentation (docs/raytrace.png).
+// curve, and the volume alone. The pictures are kept for the documentation
+// (docs/raytrace.png, docs/raytrace-volume.png).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -74,8 +75,8 @@ TEST_F(RtScenePicture, TerrainOverAPlumeVolume) {
         // The whole window only when the picture is wanted for the
         // documentation; else a middle part, which is cheap.
         const bool docs = std::getenv("ZUV_DOCS_PICTURES") != nullptr;
-        o->viewX0 = o->viewY0 = docs ? 0.0 : 0.4;
-        o->viewX1 = o->viewY1 = docs ? 1.0 : 0.6;
+        o->viewX0 = o->viewY0 = docs ? 0.0 : 0.45;
+        o->viewX1 = o->viewY1 = docs ? 1.0 : 0.55;
 
         ASSERT_EQ(rtConvertSceneForRayTracer(), 0);
         RtNode* nodes = nullptr;
@@ -92,10 +93,25 @@ TEST_F(RtScenePicture, TerrainOverAPlumeVolume) {
         // The middle of the window: the terrain and the plume under it
         // give many colours.
         std::set<std::uint32_t> colours;
-        for (int y = height * 2 / 5; y < height * 3 / 5; y += 3)
-            for (int x = width * 2 / 5; x < width * 3 / 5; x += 3) colours.insert(scenePixel(x, y));
+        for (int y = height * 9 / 20; y < height * 11 / 20; y += 2)
+            for (int x = width * 9 / 20; x < width * 11 / 20; x += 2) colours.insert(scenePixel(x, y));
         EXPECT_GT(colours.size(), 20u);
         EXPECT_TRUE(keepScenePicture("raytrace"));
+
+        // The volume alone: surfaces off leave the terrain out, and where
+        // it stood the plume's own colours show.
+        rtSettings.doSurfaceRayTrace = 0;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(sdRenderScene(), 0);
+        testing::internal::GetCapturedStdout();
+        int grey = 0, seen = 0;
+        for (int y = height * 9 / 20; y < height * 11 / 20; y += 2)
+            for (int x = width * 9 / 20; x < width * 11 / 20; x += 2, ++seen) {
+                const std::uint32_t p = scenePixel(x, y);
+                grey += ((p >> 16) & 0xFF) == (p & 0xFF) && ((p >> 8) & 0xFF) == (p & 0xFF);
+            }
+        EXPECT_LT(grey, seen / 2) << "the terrain's grey is gone";
+        EXPECT_TRUE(keepScenePicture("raytrace-volume"));
 
         rtiFreeOpacityCurve();
         rtSettings = settings;

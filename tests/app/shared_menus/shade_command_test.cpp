@@ -567,8 +567,8 @@ TEST_F(ShadeCommand, ExportOfTheShadedPictureWritesTheTracedWindow) {
                   rtSettings.doVolumeRayTrace = 0;
                   RtOptions* o = rtGetRayTraceOptions();
                   // A small window of the canvas keeps the picture cheap.
-                  o->viewX0 = o->viewY0 = 0.4;
-                  o->viewX1 = o->viewY1 = 0.6;
+                  o->viewX0 = o->viewY0 = 0.45;
+                  o->viewX1 = o->viewY1 = 0.55;
                   o->sampling.showRows = 1;
                   daExportKind = 10;
                   daExportImageKind = 1;
@@ -592,8 +592,8 @@ TEST_F(ShadeCommand, ExportOfTheShadedPictureWritesTheTracedWindow) {
     EXPECT_EQ(proposed, "zuv.tif") << "the renderer's own file choice";
     EXPECT_NE(out.find("Raytrace time:"), std::string::npos);
     ASSERT_EQ(colorCount, 0) << "a true-colour display";
-    const int x0 = static_cast<int>(0.4 * width), x1 = static_cast<int>(0.6 * width) - 1;
-    const int y0 = static_cast<int>(0.4 * height), y1 = static_cast<int>(0.6 * height) - 1;
+    const int x0 = static_cast<int>(0.45 * width), x1 = static_cast<int>(0.55 * width) - 1;
+    const int y0 = static_cast<int>(0.45 * height), y1 = static_cast<int>(0.55 * height) - 1;
     const int W = x1 - x0 + 1, H = y1 - y0 + 1;
     {
         std::FILE* file = std::fopen(tiffPath.c_str(), "rb");
