@@ -32,6 +32,7 @@
 #include "platform/system/profile.h"
 #include "toolkit/print/print.h"
 #include "ui/common/shell_options.h"
+#include "foundation/parallel.h"
 #include "foundation/progress.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/window.h"
@@ -620,6 +621,70 @@ TEST_F(ShadeCommand, ExportOfTheShadedPictureWritesTheTracedWindow) {
     EXPECT_EQ(differing, 0u) << "the file holds the traced window the canvas shows";
     EXPECT_GT(colours.size(), 2u) << "the TINs are in the traced window";
     std::free(texture.image.texels);
+}
+
+// Display > Shade with Raytrace chosen, twice: the first picture is traced
+// whole; Escape held through the second ends it after its first band (one
+// core), so the rows where the first showed the TINs stay cleared.
+TEST_F(ShadeCommand, EscapeEndsASecondTracedPictureEarly) {
+    const RtSettings keptSettings = rtSettings;
+    const RtOptions keptOptions = *rtGetRayTraceOptions();
+    const std::int32_t keptMethod = sdShadingMethod;
+    int firstResult = -1, secondResult = -1, lastInkRow = -1, lastInkRowAfter = -1, firstInkRowAfter = -1;
+    std::string firstOut, secondOut;
+    const Steps steps = Steps{step([&] {
+        crossingTins();
+        sdShadingMethod = 3;
+        rtSettings.doSurfaceRayTrace = 1;
+        rtSettings.doVolumeRayTrace = 0;
+        RtOptions* o = rtGetRayTraceOptions();
+        o->viewX0 = o->viewY0 = 0.4;
+        o->viewX1 = o->viewY1 = 0.6;
+        o->sampling.showRows = 1;
+        gnSetThreadCount(1);
+        int width = 0, height = 0;
+        drGetWindowCanvasSize(&width, &height, 0, -1);
+        const int x0 = static_cast<int>(0.4 * width), x1 = static_cast<int>(0.6 * width) - 1;
+        const int y0 = static_cast<int>(0.4 * height), y1 = static_cast<int>(0.6 * height) - 1;
+        // The first and last rows of the traced window that hold more than
+        // the background.
+        auto inkRows = [&](int* first, int* last) {
+            const Canvas* canvas = tkGetCanvas(0, -1, 0x1000);
+            const std::uint32_t background = windowBackground();
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) {
+                    const COLORREF c = GetPixel(canvas->dc, x, y);
+                    const std::uint32_t p = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+                    if (p == background) continue;
+                    if (*first < 0) *first = y;
+                    *last = y;
+                    break;
+                }
+        };
+        testing::internal::CaptureStdout();
+        firstResult = sdRenderScene();
+        firstOut = testing::internal::GetCapturedStdout();
+        int unused = -1;
+        inkRows(&unused, &lastInkRow);
+        zuvtest::keyDown(VK_ESCAPE);
+        testing::internal::CaptureStdout();
+        secondResult = sdRenderScene();
+        secondOut = testing::internal::GetCapturedStdout();
+        zuvtest::keyUp(VK_ESCAPE);
+        inkRows(&firstInkRowAfter, &lastInkRowAfter);
+        gnSetThreadCount(0);
+    })};
+    const bool ran = run(steps);
+    rtSettings = keptSettings;
+    *rtGetRayTraceOptions() = keptOptions;
+    sdShadingMethod = keptMethod;
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(firstResult, 0);
+    EXPECT_NE(firstOut.find("Raytrace time:"), std::string::npos);
+    EXPECT_EQ(secondResult, 0) << "a stopped picture keeps the rows it traced";
+    EXPECT_NE(secondOut.find("Raytrace time:"), std::string::npos) << "traced, then stopped";
+    ASSERT_GE(lastInkRow, 0) << "the TINs are in the traced window";
+    EXPECT_LT(lastInkRowAfter, lastInkRow) << "the second picture stopped before the TINs' last row";
 }
 
 }  // namespace shade_command_test
