@@ -6,12 +6,16 @@
 
 #include <array>
 #include <cmath>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "../grid/grid_fixture.h"
 #include "data/grid/grid_display_options.h"
+#include "foundation/heap.h"
 #include "foundation/transform.h"
 #include "raytrace/rt_picture.h"
+#include "support/message_log.h"
 #include "render/raytrace/rt_convert.h"
 #include "render/raytrace/volume_grid.h"
 #include "render/raytrace/voxel_space.h"
@@ -196,6 +200,43 @@ TEST_F(RtGrids, TurnedVolumeLiesOnItsCells) {
     rtiHitVolumeGrid(&ray, &v, nodes[0].inverse, origin, down, &distance, &hit, entry);
     EXPECT_EQ(hit, 1);
     EXPECT_NEAR(distance, 100.0 - 9.0 * zMag, 1e-9);
+}
+
+// Memory running out at each allocation of the volume in turn: each is
+// told once, with the name of what ran out, and the group stops with 1;
+// what was stored goes with the space (the sanitizer sees no leak and no
+// second free). Past the last allocation the volume is stored.
+TEST_F(RtGrids, VolumeAllocationFailuresAreToldAndStop) {
+    BuiltGrid grid(true, 1, 2, 3, {0, 10}, {0, 10}, {0, 10});
+    ASSERT_TRUE(grid.built());
+    rtSettings.doVolumeRayTrace = 1;
+    grid3DDisplay.displayCells = 1;
+    std::set<std::string> named;
+    int failures = 0, result = 1;
+    for (long succeed = 0; succeed < 20 && result != 0; ++succeed) {
+        SCOPED_TRACE(succeed);
+        startSpace(0, 0, 0);
+        zuvtest::MessageLog log;
+        utFailAllocationAfter(succeed);
+        result = rtConvertGroups[RT_GROUP_GRID_3D_VOLUME]();
+        utFailAllocationAfter(-1);
+        if (result != 0) {
+            ++failures;
+            ASSERT_EQ(log.texts().size(), 1u);
+            const std::string text = log.texts()[0];
+            EXPECT_NE(text.find("not have enough memory"), std::string::npos) << text;
+            named.insert(text.substr(text.rfind('(') + 1));
+        } else {
+            EXPECT_TRUE(log.empty());
+            RtVolumeGrid* grids = nullptr;
+            EXPECT_EQ(vxGetVolumeGrids(&grids), 1);
+        }
+        vxFreeSpace();
+    }
+    EXPECT_EQ(result, 0);
+    EXPECT_GE(failures, 5) << "the node, the description and its three arrays at least";
+    EXPECT_EQ(named.count("rtConvertSceneForRayTracer)"), 1u);
+    EXPECT_EQ(named.count("vxStoreVolumeGrid)"), 1u);
 }
 
 // The 2D grid's boundary: one node of square tubes, twelve triangles a

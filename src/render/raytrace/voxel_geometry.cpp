@@ -309,7 +309,10 @@ int vxStoreVolumeGrid(RtVolumeDescription* d, int node, const Mtx4x4 transform) 
     if (s.volumeGridRecords >= s.volumeGridCapacity) {
         RtVolumeGrid* grown = static_cast<RtVolumeGrid*>(
             utRealloc(s.volumeGrids, sizeof(RtVolumeGrid) * static_cast<std::size_t>(s.volumeGridCapacity + 1)));
-        if (!grown) return refuse();
+        if (!grown) {
+            gnOutOfMemory("vxStoreVolumeGrid");
+            return refuse();
+        }
         s.volumeGrids = grown;
         ++s.volumeGridCapacity;
     }
@@ -357,7 +360,11 @@ int vxStoreVolumeGrid(RtVolumeDescription* d, int node, const Mtx4x4 transform) 
         g.transferValues = static_cast<double*>(utMalloc(sizeof(double) * static_cast<std::size_t>(n)));
         g.transferOpacities = static_cast<double*>(utMalloc(sizeof(double) * static_cast<std::size_t>(n)));
         g.transferColors = static_cast<double*>(utMalloc(sizeof(double) * 3 * static_cast<std::size_t>(n)));
-        if (!g.transferValues || !g.transferOpacities || !g.transferColors) return 1;
+        if (!g.transferValues || !g.transferOpacities || !g.transferColors) {
+            // The record owns what it got: the space frees it.
+            gnOutOfMemory("vxStoreVolumeGrid");
+            return 1;
+        }
         for (int i = 0; i < n; ++i) {
             g.transferValues[i] = o->transferValues ? (o->transferValues[i] - m) / r : 0.0;
             g.transferOpacities[i] = o->transferOpacities ? o->transferOpacities[i] : 0.0;

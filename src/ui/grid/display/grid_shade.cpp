@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "foundation/geom3d.h"
+#include "foundation/heap.h"
 #include "foundation/messages.h"
 #include "foundation/transform.h"
 #include "foundation/trilist.h"
@@ -318,7 +319,7 @@ RtVolumeDescription* gdiVolumeDescription() {
     static const char* const kName = "rtConvertSceneForRayTracer";
     const GridHeader& g = gd3DGrid;
     const int ni = g.countX, nj = g.countY, nk = g.countZ;
-    auto* d = static_cast<RtVolumeDescription*>(std::calloc(1, sizeof(RtVolumeDescription)));
+    auto* d = static_cast<RtVolumeDescription*>(utCalloc(1, sizeof(RtVolumeDescription)));
     if (!d) {
         gnOutOfMemory(kName);
         return nullptr;
@@ -327,9 +328,9 @@ RtVolumeDescription* gdiVolumeDescription() {
     d->highI = ni, d->highJ = nj, d->highK = nk;
     const std::size_t n = static_cast<std::size_t>(ni + 1) * static_cast<std::size_t>(nj + 1) *
                           static_cast<std::size_t>(nk + 1);
-    d->points = static_cast<Mpoint3*>(std::malloc(n * sizeof(Mpoint3)));
-    d->values = static_cast<double*>(std::calloc(n, sizeof(double)));
-    d->states = static_cast<std::int16_t*>(std::malloc(n * sizeof(std::int16_t)));
+    d->points = static_cast<Mpoint3*>(utMalloc(n * sizeof(Mpoint3)));
+    d->values = static_cast<double*>(utCalloc(n, sizeof(double)));
+    d->states = static_cast<std::int16_t*>(utMalloc(n * sizeof(std::int16_t)));
     if (!d->points || !d->values || !d->states) {
         std::free(d->points);
         std::free(d->values);
