@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -196,8 +197,19 @@ int gdiConvert2DCells() {
 // width is taken in pixels of the current view; the cross section is
 // square after the z magnification. *out null when there is no such side;
 // false when memory ran out (after its report).
+bool gdiBuildTubes(TriList** out);
+
 bool gdiBuild2DGridBoundaryTubes(TriList** out) {
     *out = nullptr;
+    try {
+        return gdiBuildTubes(out);
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("gdiBuild2DGridBoundaryTubes");
+        return false;
+    }
+}
+
+bool gdiBuildTubes(TriList** out) {
     const GridHeader& g = gd2DGrid;
     int ni = 0, nj = 0;
     if (!g.cells || gdGet2DGridDimensions(&ni, &nj) == 0) return true;
