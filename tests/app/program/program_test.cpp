@@ -55,10 +55,6 @@ namespace {
 const char* const kNotYetBuilt[] = {
     // The scene's slots: the observation plots
     "dpSceneDrawers[plots]",
-    // The ray tracer's scene conversion: the groups whose objects are not
-    // converted yet
-    "rtConvertGroups[2D grid boundary]",
-    "rtConvertGroups[3D grid volume]",
     // obHooks
     "obHooks.displayAllPlots",
     // daDeleteHooks
