@@ -21,6 +21,7 @@
 #include "render/view/view_tools.h"
 #include "ui/select/marks/hide_show.h"
 #include "ui/display/shading/shading_options.h"
+#include "ui/series/observation/observation_window.h"
 #include "toolkit/drawing/draw.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
@@ -137,6 +138,7 @@ void gsiDoDisplayMenu(int item) {
         case 8: sdShadingOptionsDialog(); break;
         case 9: gsiShade(); break;
         case 11: vwDrawingGridDialog(); break;
+        case 15: obTogglePlotWindow(); break;
         case 13:
             autoRedraw = autoRedraw == 0 ? 1 : 0;
             if (autoRedraw) {
@@ -234,6 +236,7 @@ bool gsSharedCommandBuilt(int menuIndex, int menu, int item) {
                 case 8:
                 case 11:
                 case 13: return true;
+                case 15: return module == MODULE_MAP - 3;
                 default: return false;
             }
         case 3:
