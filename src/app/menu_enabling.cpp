@@ -458,7 +458,7 @@ void gsUpdateViewMenus(BYTE automatic) {
     // there is nothing to plot.
     const bool observations = currentModule == MODULE_MAP && observationCoverageExists();
     setItem(2, 15, observations);
-    setItem(2, 16, false);
+    setItem(2, 16, observations);
     updateHideShowIsolate();
     setPaletteCommand(44, true);
 }

@@ -177,7 +177,9 @@ TEST_F(PlotWindow, AClickSevenPixelsFromASymbolMarksItAndSelectsItsPoint) {
     zuvtest::runInToolkit([&] {
         // The point's selection marker is drawn through the view.
         const bool borrowMatrices = !vwView.viewMatrix;
-        if (borrowMatrices) ASSERT_TRUE(vwAllocViewMatrices());
+        if (borrowMatrices) {
+            ASSERT_TRUE(vwAllocViewMatrices());
+        }
         buildMesh();
         uniform("heads", {5.0f});
         obOpenPlotWindow();
