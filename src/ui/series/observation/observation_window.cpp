@@ -412,7 +412,8 @@ void obPlotWindowEvent(int code, int x, int y, const int* modifiers) {
         case EV_CLOSE: obClosePlotWindow(); break;
         case EV_WINDOW_REDRAW:
         case EV_RESIZE: redraw(); break;
-        case 0: obPlotWindowClick(x, y, modifiers && modifiers[3] != 0); break;
+        // A press in a graphic window comes as the window's number.
+        case kPlotWindow: obPlotWindowClick(x, y, modifiers && modifiers[3] != 0); break;
         default: break;
     }
 }
