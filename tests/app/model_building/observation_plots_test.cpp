@@ -27,6 +27,11 @@
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/program_run.h"
+#include "support/tool_run.h"
+#include "platform/print/print.h"
+#include "platform/print/printer.h"
+#include "platform/system/profile.h"
+#include "toolkit/print/print.h"
 #include "toolkit/toolkit.h"
 #include "ui/common/module_state.h"
 #include "ui/select/info/status_info.h"
@@ -305,6 +310,60 @@ TEST_F(ObservationPlotsMenus, SevenPlotsMadeShownClickedAndClosed) {
     EXPECT_TRUE(closedByBox);
     EXPECT_TRUE(reopened);
     EXPECT_TRUE(closedByNew);
+}
+
+// Print in Observation Plot Options with the window closed: the window
+// opens, and the page shows every plot's title and the summary's rows.
+TEST_F(ObservationPlotsMenus, PrintFromThePlotOptionsOpensTheWindowAndPrintsEveryPlot) {
+    if (!zuvtest::requireTool("/usr/bin/pdftotext", "poppler-utils")) return;
+    static std::string printed;
+    printed = scratch_.file("plots.pdf");
+    bool openedForPrint = false, stillOpen = false;
+    const Steps steps =
+        Steps{step([] {
+            gsSwitchModule(MODULE_MAP);
+            buildModel();
+            for (int kind : {opkComputedVsObserved, opkErrorSummary}) {
+                auto* p = static_cast<ObservationPlot*>(std::calloc(1, sizeof(ObservationPlot)));
+                obiInitPlot(p, obPlotCount + 1);
+                p->kind = kind;
+                p->displayed = 1;
+                p->coverage = currentCoverage;
+                std::snprintf(p->frame.title1, sizeof p->frame.title1, "%s",
+                              kind == opkErrorSummary ? "Error Summary" : "Computed vs. Observed Values");
+                ObservationPlot** link = &obPlotList;
+                while (*link) link = &(*link)->next;
+                *link = p;
+                ++obPlotCount;
+            }
+            pnResetPrinting();
+            PlatformPrinter filePrinter;
+            ASSERT_TRUE(platformFindPrinter(PLATFORM_FILE_PRINTER, filePrinter));
+            WriteProfileStringA("windows", "device", platformPrinterEntry(filePrinter).c_str());
+            platformSetPrintFileChooser([](const std::string&, std::string& path) {
+                path = printed;
+                return true;
+            });
+        })} +
+        menu({"Display", "Obs. Plot Options..."}) +
+        Steps{click(kList, 17), whenShown(19, [&] {
+                  openedForPrint = tkIsWindowShown(kWindow);
+                  clickItem(19, 1);
+              }),
+              [] { return !tkIsWindowShown(19); }, click(kList, 2), [&] {
+                  if (tkIsWindowShown(kList)) return false;
+                  stillOpen = obPlotWindowShown != 0;
+                  return true;
+              }};
+    ASSERT_TRUE(run(steps));
+    pnResetPrinting();
+    EXPECT_TRUE(openedForPrint) << "the window opens before the page is drawn";
+    EXPECT_TRUE(stillOpen);
+    const zuvtest::ToolRun text = zuvtest::runToolArgv({"/usr/bin/pdftotext", printed, "-"}, scratch_.path().string());
+    ASSERT_EQ(text.status, 0) << text.errors;
+    for (const char* shown : {"Computed vs. Observed Values", "Error Summary", "Data set name:", "Observed parameter:",
+                              "Mean error:", "Mean abs. error:", "Root mean sq. error:"})
+        EXPECT_NE(text.output.find(shown), std::string::npos) << shown << " in\n" << text.output;
 }
 
 }  // namespace
