@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../../datasets/scratch.h"
+#include "../../series/observation/mesh_cleanup.h"
 #include "app/shell.h"
 #include "data/common/module_codes.h"
 #include "data/map/attributes/feature_attributes.h"
@@ -66,23 +67,7 @@ void checkOn(int n, int id) {
 // A 4 x 4 quadrilateral mesh over 0..40 with three data sets of three
 // steps: heads falling to the right, each run a little higher.
 void buildModel() {
-    noInitNodeList(&me2DMesh.nodes);
-    elInitElementList(&me2DMesh.elements);
-    MeshNode* grid[5][5];
-    for (int i = 0; i <= 4; ++i)
-        for (int j = 0; j <= 4; ++j) {
-            noNewNode(&me2DMesh.nodes, &grid[i][j]);
-            grid[i][j]->x = i * 10.0, grid[i][j]->y = j * 10.0, grid[i][j]->z = 0.0;
-        }
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) {
-            Element* e = nullptr;
-            elNewElement(&me2DMesh.elements, &e, nullptr, 4);
-            e->nodes[0] = grid[i][j], e->nodes[1] = grid[i + 1][j], e->nodes[2] = grid[i + 1][j + 1];
-            e->nodes[3] = grid[i][j + 1];
-            noLinkElementToNodes(e);
-            elComputeCentroid(e);
-        }
+    obtest::build2DMeshGrid(4, 4, 10.0);
     const char* names[] = {"run 1", "run 2", "run 3"};
     for (int q = 0; q < 3; ++q) {
         std::vector<StepSpec> steps;

@@ -60,21 +60,7 @@ protected:
         MapTest::TearDown();
     }
     // The program's start forgets the 2D mesh: it is made inside the run.
-    static void buildMesh() {
-        noInitNodeList(&me2DMesh.nodes);
-        elInitElementList(&me2DMesh.elements);
-        Element* e = nullptr;
-        elNewElement(&me2DMesh.elements, &e, nullptr, 4);
-        const double corners[4][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
-        for (int k = 0; k < 4; ++k) {
-            MeshNode* n = nullptr;
-            noNewNode(&me2DMesh.nodes, &n);
-            n->x = corners[k][0], n->y = corners[k][1], n->z = 0;
-            e->nodes[k] = n;
-        }
-        noLinkElementToNodes(e);
-        elComputeCentroid(e);
-    }
+    static void buildMesh() { obtest::build2DMeshGrid(1, 1, 10.0); }
     // Every node holds values[t] in step t (times 0, 10, 20, ...).
     DataSet* uniform(const char* name, const std::vector<float>& values) {
         std::vector<StepSpec> steps;

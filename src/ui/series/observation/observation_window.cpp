@@ -13,6 +13,7 @@
 #include "foundation/progress.h"
 #include "render/style/draw_calls_extra.h"
 #include "toolkit/controls/controls.h"
+#include "toolkit/controls/dialog_loop.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/pickers/pickers.h"
 #include "toolkit/print/print.h"
@@ -53,15 +54,6 @@ private:
     int window_ = -1, control_ = -1;
 };
 
-DisplayStyle textStyle(int colour, int font) {
-    DisplayStyle s{};
-    s.display = 1;
-    s.color = colour;
-    s.kind = dsText;
-    s.u.text.font = font;
-    return s;
-}
-
 bool isTarget(const ObsPlotCurve* c) { return std::strcmp(c->name, "target") == 0; }
 
 const ObservationAtts* observationOf(const FeaturePoint* p) {
@@ -97,7 +89,7 @@ void drawSymbolInStyle(const DisplayStyle& symbol, double x, double y) {
 
 void drawCurveLegend(const ObservationPlot* p, int width) {
     const PlotFrame& f = p->frame;
-    const DisplayStyle text = textStyle(f.frameStyle.color, 2);
+    const DisplayStyle text = obiTextStyle(f.frameStyle.color, 2);
     int j = 0;
     for (const ObsPlotCurve* c = p->curves; c; c = c->next) {
         if (p->kind == opkTimeSeries && isTarget(c)) continue;
@@ -126,7 +118,7 @@ void drawErrorLegend(const ObservationPlot* p, int width) {
         drSetColor(f.backgroundColour);
         drDrawFilledRectangle(f.left, f.top - 20, width, 20);
     }
-    const DisplayStyle text = textStyle(f.frameStyle.color, 2);
+    const DisplayStyle text = obiTextStyle(f.frameStyle.color, 2);
     struct Entry {
         BYTE on;
         const DisplayStyle& line;
@@ -161,7 +153,7 @@ void obDrawNoPlotsMessage() {
     tkGetClientSize(kPlotWindow, -1, &w, &h);
     drSetColor(0);
     drDrawFilledRectangle(0, 0, w, h);
-    const DisplayStyle first = textStyle(9, 1), other = textStyle(1, 1);
+    const DisplayStyle first = obiTextStyle(9, 1), other = obiTextStyle(1, 1);
     rdDrawStyledText("No plots are currently displayed.", w / 2, h / 2 - 20, &first, 1);
     rdDrawStyledText("To display a plot, select \"Obs. Plot Options...\" ", w / 2, h / 2, &other, 1);
     rdDrawStyledText("from the Display menu in the Map module.", w / 2, h / 2 + 20, &other, 1);
@@ -173,7 +165,7 @@ void obDrawLegends() {
     if (obShowObjectLegend && currentCoverage) {
         const int columns = obLegendColumns > 0 ? obLegendColumns : 1;
         const int columnWidth = width / columns;
-        const DisplayStyle text = textStyle(1, 2);
+        const DisplayStyle text = obiTextStyle(1, 2);
         int i = 0;
         for (const FeaturePoint* p = currentCoverage->points.head; p; p = p->next) {
             if (!p->selected) continue;
@@ -275,18 +267,9 @@ bool obPlotSymbolsDialog(ObservationPlot* plot) {
         }
     };
     enable();
-    bool ok = false;
-    for (;;) {
-        int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-        int dialog = kSymbolsDialog;
-        const int code = tkWaitEvent(0, &dialog, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
-        if (code == EV_ENTER) {
-            ok = true;
-            break;
-        }
-        if (code == EV_CANCEL || code == EV_CLOSE) break;
+    const bool ok = tkRunDialog(kSymbolsDialog, [&](int code) {
         if (code == 3) enable();
-    }
+    });
     if (ok) {
         tkGetCheck(kSymbolsDialog, 3, &shown);
         tkGetLong(kSymbolsDialog, 4, &size);

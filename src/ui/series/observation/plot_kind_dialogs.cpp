@@ -56,20 +56,6 @@ int stepsOf(const DataSet* d) {
     return n;
 }
 
-// Waits on the dialog alone; the handler gets each other event's code and
-// whether it was the second press of a double click.
-template <typename Handler>
-bool runDialog(int n, Handler handler) {
-    for (;;) {
-        int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-        int dialog = n;
-        const int code = tkWaitEvent(0, &dialog, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
-        if (code == EV_ENTER) return true;
-        if (code == EV_CANCEL || code == EV_CLOSE) return false;
-        handler(code, modifiers[3] != 0);
-    }
-}
-
 std::int32_t selectionOf(int n, int id, std::int32_t fallback) {
     std::int32_t row = fallback;
     tkGetSelection(n, id, &row);
@@ -259,7 +245,7 @@ bool obiComputedVsObservedOptions(ObservationPlot* plot) {
     tkSetSelection(kComputed, 5, l.use);
     fillComputed(l);
     enableComputed(l);
-    const bool ok = runDialog(kComputed, [&](int code, bool) {
+    const bool ok = tkRunDialogClicks(kComputed, [&](int code, bool) {
         switch (code) {
             case 6:
             case 7:
@@ -327,7 +313,7 @@ bool obiErrorVsSimulationOptions(ObservationPlot* plot) {
     };
     refresh();
     drawStatisticSamples();
-    const bool ok = runDialog(kErrors, [&](int code, bool doubleClick) {
+    const bool ok = tkRunDialogClicks(kErrors, [&](int code, bool doubleClick) {
         if (code == EV_DIALOG_REDRAW) {
             drawStatisticSamples();
         } else if (code == 8) {
@@ -392,7 +378,7 @@ bool obiErrorVsTimeStepOptions(ObservationPlot* plot) {
     drawStatisticSamples();
     // The list shows the compared data set; a pick there compares nothing
     // else.
-    const bool ok = runDialog(kErrors, [&](int code, bool) {
+    const bool ok = tkRunDialogClicks(kErrors, [&](int code, bool) {
         if (code == EV_DIALOG_REDRAW)
             drawStatisticSamples();
         else
@@ -464,7 +450,7 @@ bool obiTimeSeriesOptions(ObservationPlot* plot) {
         tkSetControlsEnabled(kSeries, 14, 16, observed && target);
     };
     refresh();
-    const bool ok = runDialog(kSeries, [&](int code, bool doubleClick) {
+    const bool ok = tkRunDialogClicks(kSeries, [&](int code, bool doubleClick) {
         switch (code) {
             case 6:
             case 7: use = selectionOf(kSeries, 5, use); break;
@@ -547,7 +533,7 @@ bool obiProfileOptions(ObservationPlot* plot) {
         tkSetControlEnabled(kProfile, 9, chosen && stepCount >= 2);
     };
     refresh();
-    const bool ok = runDialog(kProfile, [&](int code, bool doubleClick) {
+    const bool ok = tkRunDialogClicks(kProfile, [&](int code, bool doubleClick) {
         switch (code) {
             case 6:
             case 7: use = selectionOf(kProfile, 5, use); break;
