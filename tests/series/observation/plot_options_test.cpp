@@ -7,11 +7,14 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "../../datasets/scratch.h"
+#include "../../files/file_dialog_step.h"
 #include "../../map/coverage/map_fixture.h"
 #include "mesh_cleanup.h"
 #include "data/datasets/dataset.h"
@@ -21,6 +24,8 @@
 #include "foundation/heap.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
+#include "support/message_log.h"
+#include "support/scratch.h"
 #include "toolkit/toolkit.h"
 #include "ui/series/observation/observation_import.h"
 #include "ui/series/observation/observation_plots.h"
@@ -126,6 +131,31 @@ TEST_F(ObservationPlotList, OnlyOkKeepsTheEditsInTheListsOrder) {
     EXPECT_TRUE(run(obPlotOptions, {click(kList, 7), click(kList, 7), click(kList, 1)}));
     EXPECT_EQ(obPlotList, nullptr);
     EXPECT_EQ(obPlotCount, 0);
+}
+
+// Export WKS writes the working plots as they are in the dialog, renamed or
+// not yet kept; a path that cannot be written gives the Stop and the dialog
+// goes on.
+TEST_F(ObservationPlotList, ExportWritesTheWorkingPlots) {
+    plot(opkComputedVsObserved, "first");
+    plot(opkResidualVsObserved, "second");
+    zuvtest::ScratchDir scratch;
+    const std::string file = scratch.file("plots.wks");
+    const std::string unwritable = scratch.file("missing/folder/plots.wks");
+    std::string proposed;
+    zuvtest::MessageLog log;
+    EXPECT_FALSE(run(obPlotOptions, {whenShown(kList, [] { zuvtest::typeInto(kList, 10, "renamed"); }),
+                                     click(kList, 18), filestest::answerFileDialog(unwritable), click(kList, 18),
+                                     filestest::answerFileDialog(file, nullptr, &proposed), click(kList, 2)}));
+    EXPECT_EQ(log.texts(), (std::vector<std::string>{"Error: Could not open the file for writing. Check permission."}));
+    EXPECT_EQ(proposed, "export.wks");
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    // Each plot's curve of no points: its three header rows and an empty row.
+    EXPECT_EQ(text.str(), "\"renamed\", , , \n\"name\", , , \nname, x, y, \n\n"
+                          "\"second\", , , \n\"name\", , , \nname, x, y, \n\n");
+    EXPECT_EQ(names(), (std::vector<std::string>{"first", "second"})) << "Cancel keeps the list";
 }
 
 TEST_F(ObservationPlotList, ChoosingAKindSetsItsTitlesButTheSameKindKeepsEditedOnes) {
