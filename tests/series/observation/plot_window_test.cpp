@@ -117,6 +117,16 @@ protected:
         return POINT{px, py};
     }
 
+    // The window's pixel at (x, y) is in the palette colour.
+    static bool pixelIs(int x, int y, int entry) {
+        double r = 0, g = 0, b = 0;
+        drGetPaletteColor(entry, &r, &g, &b);
+        const std::uint32_t want = (static_cast<std::uint32_t>(r * 255 + 0.5) << 16) |
+                                   (static_cast<std::uint32_t>(g * 255 + 0.5) << 8) |
+                                   static_cast<std::uint32_t>(b * 255 + 0.5);
+        return (zuvtest::canvasPixel(kWindow, -1, x, y) & 0xFFFFFF) == want;
+    }
+
     zuvtest::DataSetScratch scratch_;
     int savedModule_ = 0, savedTool_ = 0;
 };
@@ -144,6 +154,46 @@ TEST_F(PlotWindow, WithoutADisplayedPlotOnlyTheMessageIsDrawn) {
     EXPECT_EQ(legend, 0) << "no legend, not even the object legend";
     EXPECT_EQ(obPlotWindowShown, 0);
     EXPECT_FALSE(tkIsWindowShown(kWindow));
+}
+
+// The object legend's square in the point's colour at the top left, and an
+// error plot's legend strip above it with the mean error's line.
+TEST_F(PlotWindow, LegendsStandAboveTheirPlots) {
+    FeaturePoint* w1 = observed(5, 5, 5.0, "w1");
+    ObservationPlot* p = plot(opkErrorVsSimulation);
+    p->errorLegend = 1;
+    p->meanError = 1;
+    p->meanAbsoluteError = p->rootMeanSquaredError = 0;
+    obShowObjectLegend = 1;
+    w1->nodeData->atts.observation->colorIndex = 12;
+    const DisplayStyle savedLine = obMeanErrorLine;
+    obMeanErrorLine.color = 4;
+    obMeanErrorLine.u.line.width = 3;
+    bool square = false, line = false, below = false, noHeight = false;
+    int top = -1;
+    zuvtest::runInToolkit([&] {
+        buildMesh();
+        uniform("heads", {5.0f});
+        w1->selected = 1;
+        obOpenPlotWindow();
+        obDisplayAllPlots();
+        top = p->frame.top;
+        square = pixelIs(10, 10, 12);
+        line = pixelIs(8, top - 10, 4);
+        below = pixelIs(8, top + 10, 4);
+        // Too small for its legends: the plot gets no height and no frame.
+        tkMoveSizeWindow(kWindow, 0, 0, 300, 50);
+        zuvtest::pumpUntilIdle();
+        obDisplayAllPlots();
+        noHeight = p->frame.bottom == p->frame.top;
+        obClosePlotWindow();
+    });
+    EXPECT_TRUE(noHeight);
+    obMeanErrorLine = savedLine;
+    EXPECT_EQ(top, 20 + 20) << "one row of object legend, one legend strip";
+    EXPECT_TRUE(square);
+    EXPECT_TRUE(line) << "the legend's line 10 pixels above the plot";
+    EXPECT_FALSE(below);
 }
 
 TEST_F(PlotWindow, AClickSevenPixelsFromASymbolMarksItAndSelectsItsPoint) {
