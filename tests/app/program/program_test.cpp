@@ -53,10 +53,6 @@ namespace {
 // built yet. The list only shrinks: a subsystem that lands connects its
 // entries and takes them off here.
 const char* const kNotYetBuilt[] = {
-    // The scene's slots: the observation plots
-    "dpSceneDrawers[plots]",
-    // obHooks
-    "obHooks.displayAllPlots",
     // daDeleteHooks
     "daDeleteHooks.gdFreeGridDisplayLists",
     // fnHooks
