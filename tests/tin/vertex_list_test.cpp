@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/tin/tin.h"
+#include "data/tin/triangle_records.h"
 #include "data/datasets/dataset.h"
 #include "foundation/progress.h"
 #include "data/common/module_codes.h"
@@ -222,6 +223,67 @@ TEST_F(VertexLists, IncidenceChainsAnswerEdgeAndNeighbourQueries) {
     vrClearTriangleLinks(&list);
     EXPECT_EQ(a->triangles, nullptr);
     trFreeTriangleList(&triangles);
+}
+
+}  // namespace
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VERTEX_TEST_POISONED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(VERTEX_TEST_POISONED)
+#define VERTEX_TEST_POISONED 1
+#endif
+
+namespace {
+
+// Under AddressSanitizer a vertex or triangle that was freed, or never
+// handed out, cannot be read or written; taken again it is whole.
+TEST(TinRecordsDeathTest, AFreedRecordCannotBeTouched) {
+#ifdef VERTEX_TEST_POISONED
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    VertexList list;
+    vrInitVertexList(&list);
+    EXPECT_DEATH(
+        {
+            TinVertex* v = nullptr;
+            vrNewVertex(&list, &v);
+            TinVertex* kept = v;
+            vrDeleteVertex(&list, &v);
+            static_cast<volatile TinVertex*>(kept)->x = 1.0;
+        },
+        "use-after-poison");
+    EXPECT_DEATH(
+        {
+            std::vector<TinTriangle*> records;
+            triTakeTriangleRecords(1, &records);
+            TinTriangle* t = records[0];
+            triFreeTriangle(t);
+            (void)static_cast<volatile TinTriangle*>(t)->next;
+        },
+        "use-after-poison");
+    EXPECT_DEATH(
+        {
+            // The record beyond the newest one handed out is not yet anyone's.
+            std::vector<TinTriangle*> records;
+            triTakeTriangleRecords(1, &records);
+            (void)static_cast<volatile TinTriangle*>(records[0] + 1)->next;
+        },
+        "use-after-poison");
+    TinVertex* v = nullptr;
+    vrNewVertex(&list, &v);
+    TinVertex* first = v;
+    vrDeleteVertex(&list, &v);
+    vrNewVertex(&list, &v);
+    ASSERT_EQ(v, first);  // the freed record is handed out again first
+    v->x = 2.0;
+    v->z = 3.0;
+    EXPECT_EQ(v->x + v->z, 5.0);
+    vrFreeVertexList(&list);
+#else
+    GTEST_SKIP() << "records are poisoned under AddressSanitizer only";
+#endif
 }
 
 }  // namespace
