@@ -70,6 +70,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Emptying the project rebuilds the view.
     if (!vwAllocViewMatrices()) std::abort();
     mlMaterialList = mlInitializeMaterialList();
+    // The coverages of an empty project; emptying it after each run makes
+    // them again.
+    feInitCoverages();
     return 0;
 }
 
@@ -82,10 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 1: scImportTabularScatteredData(path.c_str(), MODULE_3DSCAT); break;
     case 2: scImportTabularTransientData(path.c_str(), MODULE_2DSCAT); break;
     case 3: scImportTabularTransientData(path.c_str(), MODULE_3DSCAT); break;
-    case 4:
-        feInitCoverages();
-        obImportTabularFile(path.c_str());
-        break;
+    case 4: obImportTabularFile(path.c_str()); break;
     case 5:
         addLabelledSet();
         giImportAttributes(path.c_str());
