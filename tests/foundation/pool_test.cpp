@@ -402,6 +402,8 @@ TEST(SmallArraysDeathTest, WhatIsNotHandedOutCannotBeTouched) {
         "use-after-poison");
     EXPECT_DEATH(
         {
+            // The first array of an empty slab: beyond it nothing is cut yet.
+            gmFreeAllPools();
             volatile char* a = static_cast<char*>(gmAllocSmallArray(24));
             (void)a[40];
         },
