@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "data/geology/cross_section_options.h"
 #include "data/grid/grid.h"
 #include "render/scene_window.h"
+#include "render/style/color_ramp_options.h"
 #include "render/shading/shade_groups.h"
 #include "render/shading/shaded_render.h"
 #include "render/trilist_builder.h"
@@ -147,6 +149,17 @@ TEST(SectionFlowTracePicture, AShadedSectionIsDrawnThroughItsTraceAndGetsItsMate
         EXPECT_EQ(gColourAtRelease, 5);
         ASSERT_EQ(files.size(), 1u);
         EXPECT_NE(traced, plain) << "the layer is drawn through the trace's material";
+
+        // Under a tinted ramp (textures take no hue ramp) the particles
+        // themselves show: the texture's streaks on the layer.
+        const ColorRampOptions ramp = colorRampOptions;
+        colorRampOptions.rampKind = 1;
+        ASSERT_EQ(sdiRenderInMode(), 0);
+        colorRampOptions = ramp;
+        const std::vector<std::uint32_t> textured = middle(width, height);
+        const std::set<std::uint32_t> plainShades(plain.begin(), plain.end()),
+            texturedShades(textured.begin(), textured.end());
+        EXPECT_GT(texturedShades.size(), plainShades.size() + 2) << "the trace's texture reaches the picture";
         // The view's end put everything back.
         EXPECT_EQ(layer.material, mine);
         EXPECT_FALSE(std::filesystem::exists(files[0]));

@@ -60,7 +60,10 @@ bool xsiShade(SdShadePass* pass) {
             const bool fringed = o.displayFringes && !(m && m->overrideFringe);
             if (l->trilist) {
                 if (fringed) sdFringedXsectDrawn = true;
-                if (!sdiShadeTriList(*pass, l->trilist, m ? m->color : 1, false, fringed ? 1 : 0, nullptr, angle, data))
+                // A traced layer's particles are its material's texture,
+                // laid on through the coordinates the trace gave the list.
+                const void* image = m && m->texture && l->trilist->texCoords ? m->texture : nullptr;
+                if (!sdiShadeTriList(*pass, l->trilist, m ? m->color : 1, false, fringed ? 1 : 0, image, angle, data))
                     return false;
             }
             if (o.displayVectors && l->arrowList &&
