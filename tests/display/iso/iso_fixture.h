@@ -33,7 +33,9 @@ using Field = std::function<double(double, double, double)>;
 struct ActiveSet {
     DataSet set{};
     DataSetTimeStep step{};
-    ActiveSet(DataSetList* list, double minimum, double maximum) : list_(list) {
+    // The list's own sets (a grid's elevations) are put aside, not lost,
+    // and come back with the list as it was.
+    ActiveSet(DataSetList* list, double minimum, double maximum) : list_(list), saved_(*list) {
         set.name = "values";
         step.min = minimum;
         step.max = maximum;
@@ -43,15 +45,13 @@ struct ActiveSet {
         list->first = list->active = &set;
         list->count = 1;
     }
-    ~ActiveSet() {
-        list_->first = list_->active = nullptr;
-        list_->count = 0;
-    }
+    ~ActiveSet() { *list_ = saved_; }
     ActiveSet(const ActiveSet&) = delete;
     ActiveSet& operator=(const ActiveSet&) = delete;
 
 private:
     DataSetList* list_;
+    DataSetList saved_;
 };
 
 enum class Kind { hexahedra, tetrahedra, pyramids, wedges };

@@ -14,6 +14,9 @@
 #include "render/scene/scene_hooks.h"
 
 void obConnectObservations() {
+    // A start has no plot window, whatever window an earlier run's end took
+    // away without a word to the flag.
+    obPlotWindowShown = 0;
     gsSettingsHooks.obInitPlotDefaults = obResetPlots;
     daDeleteHooks.obClearObjectLinks = obResetObjectSelections;
     daDeleteHooks.obFreePlotData = obDeleteAllPlots;
