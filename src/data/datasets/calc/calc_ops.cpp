@@ -10,7 +10,7 @@
 #include "data/datasets/calc/calc.h"
 #include "data/datasets/dataset.h"
 #include "data/datasets/open_file.h"
-#include "ui/select/info/datum_active.h"
+#include "data/datasets/datum_active.h"
 #include "data/common/selection_hooks.h"
 #include "foundation/messages.h"
 #include "data/common/module_codes.h"

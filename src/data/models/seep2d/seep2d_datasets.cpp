@@ -18,7 +18,7 @@
 #include "data/files/dataset_making.h"
 #include "data/mesh/mesh.h"
 #include "data/models/seep2d/seep2d_model.h"
-#include "ui/select/info/datum_active.h"
+#include "data/datasets/datum_active.h"
 #include "foundation/file_names.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
