@@ -13,7 +13,7 @@
 #include "data/files/file_hooks.h"
 #include "data/files/file_open.h"
 #include "data/files/material_file.h"
-#include "ui/grid/display/grid_display.h"
+#include "data/grid/grid_faces.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
 #include "data/grid/ortho/ortho.h"
