@@ -5,7 +5,7 @@
 #include "work/geology/sections/section_file.h"
 #include "work/models/mt3d/files/super_file.h"
 #include "work/geology/solids/solid_file.h"
-#include "data/files/file_open.h"
+#include "work/files/file_open.h"
 
 #include <cstdint>
 #include <string>
@@ -17,7 +17,7 @@
 #include "data/files/material_file.h"
 #include "data/files/object_deleters.h"
 #include "data/files/polygon_file.h"
-#include "data/files/project_file.h"
+#include "work/files/project_file.h"
 #include "data/grid/adaptive_grid_build.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_card_file.h"

@@ -3,7 +3,7 @@
 #include "data/map/mapfile/map_file.h"
 #include "work/geology/sections/section_file.h"
 #include "work/geology/solids/solid_file.h"
-#include "data/files/project_file.h"
+#include "work/files/project_file.h"
 
 #include <string>
 
@@ -11,7 +11,7 @@
 #include "data/files/card_file.h"
 #include "data/files/dataset_files.h"
 #include "data/files/file_hooks.h"
-#include "data/files/file_open.h"
+#include "work/files/file_open.h"
 #include "data/files/material_file.h"
 #include "data/grid/grid_faces.h"
 #include "data/grid/grid.h"
