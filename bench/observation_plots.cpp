@@ -29,6 +29,8 @@
 #include "ui/series/observation/observation_curves.h"
 #include "ui/series/observation/observation_import.h"
 #include "ui/series/observation/observation_plots.h"
+#include "ui/series/observation/plot_window_layout.h"
+#include "ui/series/plot/plot.h"
 
 namespace {
 
@@ -158,16 +160,15 @@ void BM_TargetsOverMesh(benchmark::State& state) {
 }
 BENCHMARK(BM_TargetsOverMesh)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-void plotOverGrid(benchmark::State& state, int kind) {
-    Scratch scratch;
+// The plots' data, the grid and the observation coverage over it, made
+// once; `kinds` the kinds of the plots, all displayed. False when the grid
+// could not be made.
+bool plotsOverGrid(const std::vector<int>& kinds) {
     feInitCoverages();
     feInitFeatureData();
     if (!mlMaterialList) mlMaterialList = mlInitializeMaterialList();
     gd3DGrid.codeI = 1, gd3DGrid.codeJ = 2, gd3DGrid.codeK = 3;
-    if (!fdBuildUnitGrid(100, 100, 100)) {
-        state.SkipWithError("no grid");
-        return;
-    }
+    if (!fdBuildUnitGrid(100, 100, 100)) return false;
     gd3DGrid.type = 1;
     int cells = 0, nodes = 0;
     gdGet3DGridCellAndNodeCounts(&cells, &nodes);
@@ -200,12 +201,27 @@ void plotOverGrid(benchmark::State& state, int kind) {
     std::mt19937 random(2);
     observedPoints(100, 100.0, 50.0, random);
     for (FeaturePoint* p = c->points.head; p; p = p->next) p->nodeData->atts.observation->useLayer = 0;
-    auto* plot = static_cast<ObservationPlot*>(std::calloc(1, sizeof(ObservationPlot)));
-    obiInitPlot(plot, 1);
-    plot->kind = kind;
-    plot->coverage = c;
-    obPlotList = plot;
-    obPlotCount = 1;
+    ObservationPlot** link = &obPlotList;
+    for (int kind : kinds) {
+        auto* plot = static_cast<ObservationPlot*>(std::calloc(1, sizeof(ObservationPlot)));
+        obiInitPlot(plot, obPlotCount + 1);
+        plot->kind = kind;
+        plot->coverage = c;
+        plot->displayed = 1;
+        *link = plot;
+        link = &plot->next;
+        ++obPlotCount;
+    }
+    return true;
+}
+
+void plotOverGrid(benchmark::State& state, int kind) {
+    Scratch scratch;
+    if (!plotsOverGrid({kind})) {
+        state.SkipWithError("no grid");
+        return;
+    }
+    ObservationPlot* plot = obPlotList;
     for (auto _ : state) {
         obBuildPlotData(plot);
         benchmark::DoNotOptimize(plot->curves);
@@ -220,5 +236,36 @@ BENCHMARK(BM_TimeSeriesOverGrid)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ErrorVsSimulationOverGrid(benchmark::State& state) { plotOverGrid(state, opkErrorVsSimulation); }
 BENCHMARK(BM_ErrorVsSimulationOverGrid)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One redraw of the plot window's seven plots, one of each kind, over the
+// grid: the curves rebuilt, the axes scaled, the plots laid out in a window
+// of 800 x 1000 and drawn (into a drawing layer that draws nothing).
+void BM_SevenPlotsOverGrid(benchmark::State& state) {
+    Scratch scratch;
+    if (!plotsOverGrid({opkComputedVsObserved, opkResidualVsObserved, opkErrorVsSimulation, opkErrorVsTimeStep,
+                        opkErrorSummary, opkTimeSeries, opkProfile})) {
+        state.SkipWithError("no grid");
+        return;
+    }
+    rdDrawRecorder = &kSilent;
+    for (auto _ : state) {
+        obGeneratePlotData();
+        obAutoScalePlots();
+        obiLayoutPlots(800, 1000, 7, 0, 1);
+        for (ObservationPlot* p = obPlotList; p; p = p->next) {
+            if (p->kind != opkErrorSummary) {
+                int l = 0, r = 0, t = 0, b = 0;
+                plDrawPlotAxes(&p->frame, 0, &l, &r, &t, &b);
+            }
+            if (p->kind != opkErrorSummary) obDrawPlotCurves(p);
+        }
+        benchmark::DoNotOptimize(obPlotList->curves);
+    }
+    rdDrawRecorder = nullptr;
+    obDeleteAllPlots();
+    feFreeAllCoverages();
+    feFreeFeatureData();
+}
+BENCHMARK(BM_SevenPlotsOverGrid)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include "render/view/view_tools.h"
 #include "ui/select/marks/hide_show.h"
 #include "ui/display/shading/shading_options.h"
+#include "ui/series/observation/observation_window.h"
+#include "ui/series/observation/plot_options_dialog.h"
 #include "toolkit/drawing/draw.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
@@ -137,6 +139,8 @@ void gsiDoDisplayMenu(int item) {
         case 8: sdShadingOptionsDialog(); break;
         case 9: gsiShade(); break;
         case 11: vwDrawingGridDialog(); break;
+        case 15: obTogglePlotWindow(); break;
+        case 16: obPlotOptions(); break;
         case 13:
             autoRedraw = autoRedraw == 0 ? 1 : 0;
             if (autoRedraw) {
@@ -234,6 +238,8 @@ bool gsSharedCommandBuilt(int menuIndex, int menu, int item) {
                 case 8:
                 case 11:
                 case 13: return true;
+                case 15:
+                case 16: return module == MODULE_MAP - 3;
                 default: return false;
             }
         case 3:

@@ -2,6 +2,7 @@
 #include "app/file_menu.h"
 
 #include "app/settings/settings.h"
+#include "ui/series/observation/observation_window.h"
 #include "ui/common/shell_windows.h"
 #include "ui/models/checker/checker_window.h"
 #include "data/datasets/material.h"
@@ -59,10 +60,8 @@ void gsiFileNew() {
     mlMaterialList = mlInitializeMaterialList();
     tkRequestRedraw(gsGraphicsWindow);
     daSetUntitledFileNames();
-    if (tkIsWindowShown(gsPlotWindow)) {
-        tkCloseWindow(gsPlotWindow);
-        drSelectCanvas(gsGraphicsWindow, -1);
-    }
+    // The plots stay; only their window closes.
+    if (tkIsWindowShown(gsPlotWindow)) obClosePlotWindow();
     gsInitializeGlobalVariables(nullptr);
     drSetWindowBackground(backgroundColor, gsGraphicsWindow, -1);
     tkRequestRedraw(gsGraphicsWindow);

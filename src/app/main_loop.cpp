@@ -1,5 +1,6 @@
 // The program's main function: start-up in a fixed order, the one event
 // loop, and shut-down.
+#include "ui/series/observation/observation_window.h"
 #include "ui/geology/boreholes/borehole_tools.h"
 #include "ui/geology/solids/solid_commands.h"
 #include "data/datasets/material.h"
@@ -322,9 +323,8 @@ void gsiDispatchEvent(LoopState& s, int code, int dialog, int window, const int 
         gnDispatchModelCheckerEvent(code, modifiers[0]);
     } else if (const GsModelessWindow* modeless = modelessWindowOf(dialog)) {
         modeless->handleEvent(code, modifiers[0]);
-    } else if (window == gsPlotWindow && code == EV_CLOSE) {
-        tkCloseWindow(gsPlotWindow);
-        drSelectCanvas(gsGraphicsWindow, -1);
+    } else if (window == gsPlotWindow) {
+        obPlotWindowEvent(code, x, y, modifiers);
     }
 }
 

@@ -30,6 +30,12 @@
 
 namespace {
 
+bool observationCoverageExists() {
+    for (const Coverage* c = coverages; c; c = c->next)
+        if (c->type == ctObserve) return true;
+    return false;
+}
+
 // Remembered states of palette buttons 40, 43, 44, 45, 46, 49: 1 disabled.
 BYTE buttonDisabled[64] = {};
 
@@ -448,10 +454,11 @@ void gsUpdateViewMenus(BYTE automatic) {
     // The plot axes are laid round the scene's objects: with none there is
     // nothing to lay them round.
     setItem(3, 5, anythingDisplayable());
-    // The observation plot needs observation coverages, which this build
-    // does not have.
-    setItem(2, 15, false);
-    setItem(2, 16, false);
+    // The observation plots compare observation coverages: without one
+    // there is nothing to plot.
+    const bool observations = currentModule == MODULE_MAP && observationCoverageExists();
+    setItem(2, 15, observations);
+    setItem(2, 16, observations);
     updateHideShowIsolate();
     setPaletteCommand(44, true);
 }

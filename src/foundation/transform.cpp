@@ -1,7 +1,6 @@
 #include "foundation/transform.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -227,10 +226,8 @@ int utMtxInvert4x4(const Mtx4x4 m, Mtx4x4 result) {
         return 0;
     }
 
-    auto singular = []() {
-        std::fputs("(utMtxInvert4x4) Singular Matrix!\n", stderr);
-        return 1;
-    };
+    // A singular matrix is the caller's to handle (1 back, result untouched).
+    auto singular = []() { return 1; };
     double scale[4];
     for (int i = 0; i < 4; ++i) {
         double big = 0.0;

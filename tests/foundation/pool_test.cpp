@@ -285,6 +285,135 @@ TEST(PoolDeathTest, ARecordThatIsNotHandedOutCannotBeTouched) {
 #endif
 }
 
+// ---- Small arrays ----------------------------------------------------------------------
+
+class SmallArrays : public ::testing::Test {
+protected:
+    void SetUp() override { gmFreeAllPools(); }
+    void TearDown() override {
+        gmiSetAllocationGate(nullptr);
+        gmFreeAllPools();
+    }
+    static std::size_t inUse() {
+        std::size_t blocks, bytes, used;
+        gmiGetSmallArrayCounts(&blocks, &bytes, &used);
+        return used;
+    }
+};
+
+TEST_F(SmallArrays, EachSizeIsHandedOutWholeAlignedAndApartAndTheLastGivenBackComesFirst) {
+    struct Case {
+        std::size_t asked;
+        std::size_t held;  // 0: at least the bytes asked (from the heap)
+    };
+    const Case cases[] = {{0, 8}, {1, 8}, {8, 8}, {9, 16}, {96, 96}, {200, 200}, {511, 512}, {512, 512},
+                          {513, 0}, {5000, 0}};
+    std::vector<std::pair<char*, std::size_t>> arrays;
+    for (int round = 0; round < 3; ++round)
+        for (const Case& c : cases) {
+            char* a = static_cast<char*>(gmAllocSmallArray(c.asked));
+            ASSERT_NE(a, nullptr) << c.asked;
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(a) % 8, 0u) << c.asked;
+            const std::size_t held = gmSmallArrayBytes(a);
+            if (c.held)
+                EXPECT_EQ(held, c.held) << c.asked;
+            else
+                EXPECT_GE(held, c.asked);
+            std::fill(a, a + held, static_cast<char>(arrays.size()));
+            arrays.emplace_back(a, held);
+        }
+    // No array overlaps another: each still holds its own fill.
+    for (std::size_t i = 0; i < arrays.size(); ++i)
+        for (std::size_t b = 0; b < arrays[i].second; ++b)
+            ASSERT_EQ(arrays[i].first[b], static_cast<char>(i)) << i;
+    // A class hands back the array given back last; heap arrays go to the heap.
+    const std::size_t used = inUse();
+    EXPECT_GT(used, 0u);
+    gmFreeSmallArray(arrays[4].first);   // 96 bytes, first round
+    gmFreeSmallArray(arrays[14].first);  // 96 bytes, second round
+    EXPECT_EQ(gmAllocSmallArray(90), arrays[14].first);
+    EXPECT_EQ(gmAllocSmallArray(96), arrays[4].first);
+    gmFreeSmallArray(nullptr);
+    for (auto& a : arrays) gmFreeSmallArray(a.first);
+    EXPECT_EQ(inUse(), 0u);
+}
+
+TEST_F(SmallArrays, BlocksGrowWithTheTotalAndGoWithThePools) {
+    std::vector<void*> arrays;
+    const int count = 60000;
+    for (int i = 0; i < count; ++i) arrays.push_back(gmAllocSmallArray(192));
+    std::size_t blocks, bytes, used;
+    gmiGetSmallArrayCounts(&blocks, &bytes, &used);
+    const std::size_t needed = count * (192 + 8);
+    EXPECT_EQ(used, count * std::size_t(192));
+    // Doubling: a few blocks, not one per few hundred arrays, and little
+    // more than twice what is needed.
+    EXPECT_LE(blocks, 7u);
+    EXPECT_LE(bytes, 2 * needed + (std::size_t(256) << 10));
+    void* heap = gmAllocSmallArray(4096);
+    ASSERT_NE(heap, nullptr);
+    // Everything, heap arrays too, goes back with the pools (a leak checker
+    // would see the heap array otherwise).
+    gmFreeAllPools();
+    gmiGetSmallArrayCounts(&blocks, &bytes, &used);
+    EXPECT_EQ(blocks, 0u);
+    EXPECT_EQ(bytes, 0u);
+    EXPECT_EQ(used, 0u);
+}
+
+TEST_F(SmallArrays, TheGateRefusesNewMemoryOnlyAndNothingIsSaid) {
+    MessageRecorder recorder;
+    void* kept = gmAllocSmallArray(64);
+    ASSERT_NE(kept, nullptr);
+    gmiSetAllocationGate([](int kind, std::size_t) { return kind != prSmallArrays; });
+    // The rest of the first block serves without asking.
+    EXPECT_NE(gmAllocSmallArray(64), nullptr);
+    EXPECT_EQ(gmAllocSmallArray(2048), nullptr);
+    std::vector<void*> more;
+    void* a = nullptr;
+    while ((a = gmAllocSmallArray(512)) != nullptr) more.push_back(a);
+    EXPECT_GT(more.size(), 0u);
+    EXPECT_LT(more.size(), (std::size_t(256) << 10) / 512);
+    // An array given back is handed out again.
+    gmFreeSmallArray(kept);
+    EXPECT_EQ(gmAllocSmallArray(64), kept);
+    // The record pools are not behind this gate.
+    EXPECT_NE(gmGalloc(prElement), nullptr);
+    EXPECT_TRUE(recorder.silent());
+}
+
+// Under AddressSanitizer an array given back, never given, or the word
+// before an array (an overrun of the one before it) cannot be touched.
+TEST(SmallArraysDeathTest, WhatIsNotHandedOutCannotBeTouched) {
+#ifdef POOL_TEST_POISONED
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            volatile char* a = static_cast<char*>(gmAllocSmallArray(24));
+            gmFreeSmallArray(const_cast<char*>(a));
+            a[3] = 1;
+        },
+        "use-after-poison");
+    EXPECT_DEATH(
+        {
+            volatile char* a = static_cast<char*>(gmAllocSmallArray(24));
+            a[24] = 1;
+        },
+        "use-after-poison");
+    EXPECT_DEATH(
+        {
+            // The first array of an empty slab: beyond it nothing is cut yet.
+            gmFreeAllPools();
+            volatile char* a = static_cast<char*>(gmAllocSmallArray(24));
+            (void)a[40];
+        },
+        "use-after-poison");
+    gmFreeAllPools();
+#else
+    GTEST_SKIP() << "arrays are poisoned under AddressSanitizer only";
+#endif
+}
+
 TEST(Pool, KindsAreIndependent) {
     void* element = gmGalloc(prElement);
     void* node = gmGalloc(prMeshNode);

@@ -72,7 +72,9 @@ TEST(Transforms, InverseOfRigidAndGeneralMatrices) {
     EXPECT_EQ(inverse[1][1], 0.5);
 }
 
-TEST(Transforms, SingularMatricesAreToldOnTheErrorStreamAndLeaveTheResult) {
+// The caller hears of a singular matrix through the answer alone: nothing
+// is printed from inside the elimination.
+TEST(Transforms, SingularMatricesAnswerOneSilentlyAndLeaveTheResult) {
     const std::initializer_list<double> singular[] = {
         {1, 2, 3, 4, 0, 0, 0, 0, 5, 6, 7, 8, 0, 0, 0, 1},  // an all-zero row
         {1, 2, 3, 4, 2, 4, 6, 8, 0, 0, 1, 0, 0, 0, 0, 1},  // two dependent rows
@@ -83,7 +85,7 @@ TEST(Transforms, SingularMatricesAreToldOnTheErrorStreamAndLeaveTheResult) {
         setMatrix(result, {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9});
         testing::internal::CaptureStderr();
         EXPECT_EQ(utMtxInvert4x4(m, result), 1);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "(utMtxInvert4x4) Singular Matrix!\n");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(result[2][3], 9);
     }
 }

@@ -13,6 +13,7 @@
 #include "data/grid/grid_card_file.h"
 #include "data/grid/grid_create.h"
 #include "grid_fixture.h"
+#include "platform/system/process.h"
 #include "support/scratch.h"
 
 
@@ -239,6 +240,29 @@ TEST_F(GridCardFile, BadFilesKeepTheOldGrid) {
         ASSERT_FALSE(MessageLog::entries().empty());
         EXPECT_EQ(MessageLog::entries()[0].second.rfind(c.message, 0), 0u) << MessageLog::entries()[0].second;
     }
+}
+
+// A hundred lines announcing a grid beyond the memory free are refused
+// at the DIM line, naming both sizes, before any record is taken; the grid
+// in memory stays.
+TEST_F(GridCardFile, AGridBeyondTheMemoryFreeIsRefusedAtItsDimLine) {
+    ASSERT_EQ(read(true, "GRID3D\nIJK +x +y +z\nDIM 2 2 2\n0\n1\n0\n1\n0\n1\n"), 0);
+    std::string text = "GRID3D\nIJK +x +y +z\nDIM 51 51 11\n";
+    for (int n : {51, 51, 11})
+        for (int k = 0; k < n; ++k) text += std::to_string(k) + "\n";
+    platformLimitAvailableMemory(1024LL * 1024);
+    MessageLog::entries().clear();
+    EXPECT_EQ(read(true, text), 1);
+    platformLimitAvailableMemory(-1);
+    ASSERT_EQ(MessageLog::entries().size(), 1u);
+    const std::string said = MessageLog::entries()[0].second;
+    EXPECT_EQ(said.rfind("in.3dg, line 3: The grid asks for about ", 0), 0u) << said;
+    EXPECT_NE(said.find(" MB of memory and 1 MB are free."), std::string::npos) << said;
+    EXPECT_EQ(gd3DGrid.countX, 1);
+    EXPECT_NE(gd3DGrid.cells, nullptr);
+    // With the memory there, the same file is read.
+    EXPECT_EQ(read(true, text), 0);
+    EXPECT_EQ(gd3DGrid.countX, 50);
 }
 
 // A grid line, origin or count that cannot be used stops the read at its

@@ -5,13 +5,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/scoped_env.h"
 #include "support/scratch.h"
+#include "data/common/pool.h"
 #include "data/datasets/dataset.h"
 #include "data/files/temp_directory.h"
 #include "data/mesh/mesh.h"
 #include "mesh_fixture.h"
+#include "../foundation/recorder.h"
 
 using meshtest::TestMesh;
 
@@ -215,6 +218,109 @@ TEST(ElementList, IdsResizeAndNodeIndex) {
         EXPECT_EQ(q->links[i].element, q);
         EXPECT_EQ(q->links[i].next, nullptr);
     }
+}
+
+TEST(ElementList, ResizingKeepsTheArraysWhileTheyHoldTheSlotsAndMovesTheRest) {
+    TestMesh m;
+    MeshNode* n[8];
+    for (int i = 0; i < 8; ++i) n[i] = m.node(i, i % 2);
+    Element* e = m.element({n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7]});
+    noUnlinkElementFromNodes(e);
+    MeshNode** nodes = e->nodes;
+    ElementLink* links = e->links;
+    // A shrink and a growth back within the old size stay in place; the
+    // slots opened again are empty.
+    struct Step {
+        int count;
+        bool inPlace;
+    };
+    for (const Step step : {Step{5, true}, Step{4, true}, Step{7, true}, Step{3, true}, Step{12, false},
+                            Step{6, true}}) {
+        const int before = e->nodeCount;
+        ASSERT_EQ(elResizeElement(e, step.count), 0) << step.count;
+        EXPECT_EQ(e->nodeCount, step.count);
+        EXPECT_EQ(e->nodes == nodes && e->links == links, step.inPlace) << step.count;
+        nodes = e->nodes;
+        links = e->links;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(e->nodes[i], n[i]) << step.count << " " << i;
+        for (int i = 0; i < step.count; ++i) {
+            EXPECT_EQ(e->links[i].element, e) << step.count << " " << i;
+            if (i >= before) {
+                EXPECT_EQ(e->nodes[i], nullptr) << step.count << " " << i;
+                EXPECT_EQ(e->links[i].next, nullptr);
+            }
+        }
+    }
+    for (int i = 0; i < 6; ++i) e->nodes[i] = n[i];
+    noLinkElementToNodes(e);
+    EXPECT_EQ(n[5]->elementLinks, &e->links[5]);
+    noUnlinkElementFromNodes(e);
+    // No nodes at all still keeps room for one.
+    ASSERT_EQ(elResizeElement(e, 0), 0);
+    EXPECT_EQ(e->nodes, nodes);
+    EXPECT_EQ(e->nodeCount, 0);
+}
+
+TEST(ElementList, ArraysThatMemoryCannotHoldAreSaidAndLeaveNothingHalfMade) {
+    MessageRecorder recorder;
+    TestMesh m;
+    Element* t = m.element({m.node(0, 0), m.node(1, 0), m.node(0, 1)});
+    noUnlinkElementFromNodes(t);
+    int blocks = 0, freeBefore = 0, capacity = 0;
+    gmiGetPoolCounts(prElement, &blocks, &freeBefore, &capacity);
+    gmiSetAllocationGate([](int kind, std::size_t) { return kind != prSmallArrays; });
+    // Slots beyond what the slab keeps need new memory every time.
+    Element* e = t;
+    elNewElement(&m.elements, &e, nullptr, 40);
+    EXPECT_EQ(e, nullptr);
+    EXPECT_EQ(m.elements.count, 1);
+    EXPECT_EQ(m.elements.first, t);
+    int freeAfter = 0;
+    gmiGetPoolCounts(prElement, &blocks, &freeAfter, &capacity);
+    EXPECT_EQ(freeAfter, freeBefore);  // the record went back
+
+    EXPECT_EQ(elResizeElement(t, 40), 1);
+    EXPECT_EQ(t->nodes, nullptr);
+    EXPECT_EQ(t->links, nullptr);
+    gmiSetAllocationGate(nullptr);
+    const std::vector<std::string> said = recorder.texts();
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_NE(said[0].find("elNewElement"), std::string::npos) << said[0];
+    EXPECT_NE(said[1].find("elResizeElement"), std::string::npos) << said[1];
+    // Without arrays the element can grow again, its slots empty, or go.
+    ASSERT_EQ(elResizeElement(t, 4), 0);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(t->nodes[i], nullptr);
+    elFreeElement(&m.elements, &t);
+    EXPECT_EQ(m.elements.count, 0);
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LISTS_TEST_POISONED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(LISTS_TEST_POISONED)
+#define LISTS_TEST_POISONED 1
+#endif
+
+// Under AddressSanitizer a slot past the node count, or the arrays of a
+// freed element, cannot be touched, as with arrays of their own.
+TEST(ElementListDeathTest, SlotsPastTheCountAndFreedArraysCannotBeTouched) {
+#ifdef LISTS_TEST_POISONED
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TestMesh m;
+    Element* e = nullptr;
+    elNewElement(&m.elements, &e, nullptr, 8);
+    ASSERT_EQ(elResizeElement(e, 4), 0);
+    EXPECT_DEATH({ static_cast<MeshNode* volatile*>(e->nodes)[4] = nullptr; }, "use-after-poison");
+    EXPECT_DEATH({ (void)static_cast<ElementLink volatile*>(e->links)[4].next; }, "use-after-poison");
+    EXPECT_DEATH({ (void)static_cast<ElementLink volatile*>(e->links)[8].element; }, "use-after-poison");
+    MeshNode** nodes = e->nodes;
+    elFreeElement(&m.elements, &e);
+    EXPECT_DEATH({ (void)static_cast<MeshNode* volatile*>(nodes)[0]; }, "use-after-poison");
+#else
+    GTEST_SKIP() << "arrays are poisoned under AddressSanitizer only";
+#endif
 }
 
 TEST(ElementList, DeletingRemovesMidsideNodesOrEveryOrphan) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <random>
 #include <utility>
+#include <vector>
 
 #include "data/mesh/element_topology.h"
 #include "ui/mesh/mesh_locate.h"
@@ -412,6 +413,34 @@ TEST(Location, WalkThenScanFindsWhatTheScanFindsOnAMixedMesh) {
     EXPECT_LT(inside, 10000);
     EXPECT_GT(walked, 0);
     EXPECT_LT(walked, inside);
+}
+
+// The walk finds each neighbour through the element chains of the edge's
+// nodes: short chains on the rim, one of every element at a wide fan's
+// centre. Every walk inside a conforming fan arrives.
+TEST(Location, WalksAcrossFansOfFewAndOfManyTriangles) {
+    for (const int spokes : {6, 23, 64}) {
+        SCOPED_TRACE(spokes);
+        TestMesh m;
+        MeshNode* centre = m.node(0, 0);
+        std::vector<MeshNode*> rim;
+        for (int k = 0; k < spokes; ++k) {
+            const double angle = 2 * M_PI * k / spokes;
+            rim.push_back(m.node(10 * std::cos(angle), 10 * std::sin(angle)));
+        }
+        for (int k = 0; k < spokes; ++k) m.element({centre, rim[k], rim[(k + 1) % spokes]});
+        std::mt19937 random(7);
+        std::uniform_real_distribution<double> radius(0.5, 8.5), turn(0.0, 2 * M_PI);
+        SubTriangle walk{nullptr, 0};
+        for (int i = 0; i < 200; ++i) {
+            const double r = radius(random), a = turn(random);
+            const double x = r * std::cos(a), y = r * std::sin(a);
+            int outside = -1;
+            meWalkToPoint(&m.elements, &walk, x, y, &outside);
+            ASSERT_EQ(outside, 0) << x << " " << y;
+            ASSERT_TRUE(elIsPointInSubTriangle(walk, x, y)) << x << " " << y;
+        }
+    }
 }
 
 TEST(Location, AWalkThatNeverArrivesFallsBackToTheScan) {

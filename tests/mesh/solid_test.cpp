@@ -122,6 +122,37 @@ TEST(Faces, CountsSizesAndRowsPointOutward) {
     EXPECT_EQ(a, reinterpret_cast<MeshNode*>(1));
 }
 
+TEST(Faces, AllNeighboursAtOnceAreTheOnesFaceByFace) {
+    for (CellSplit split : {CellSplit::hexahedra, CellSplit::tetrahedra, CellSplit::pyramids, CellSplit::wedges}) {
+        TestMesh m;
+        buildBlock(m, 3, 2, 2, split);
+        // A second element on the corners of the oldest one puts two
+        // elements across each of its faces: the first in the chain wins.
+        Element* oldest = m.elements.first;
+        while (oldest->next) oldest = oldest->next;
+        m.element(std::vector<MeshNode*>(oldest->nodes, oldest->nodes + oldest->nodeCount));
+        int inner = 0, outer = 0;
+        for (Element* e = m.elements.first; e; e = e->next) {
+            Element* across[6];
+            std::fill(std::begin(across), std::end(across), reinterpret_cast<Element*>(1));
+            const int faces = elGetFaceNeighbors(e, across);
+            ASSERT_EQ(faces, elGetNumberOfFaces(e));
+            for (int f = 0; f < faces; ++f) {
+                EXPECT_EQ(across[f], elGetFaceNeighbor(e, f)) << static_cast<int>(split) << " face " << f;
+                (across[f] ? inner : outer)++;
+            }
+            for (int f = faces; f < 6; ++f) EXPECT_EQ(across[f], reinterpret_cast<Element*>(1));
+        }
+        EXPECT_GT(inner, 0);
+        EXPECT_GT(outer, 0);
+    }
+    TestMesh m;
+    Element* tri = m.element({m.node(0, 0), m.node(1, 0), m.node(0, 1)});
+    Element* across[6] = {tri};
+    EXPECT_EQ(elGetFaceNeighbors(tri, across), 0);
+    EXPECT_EQ(across[0], tri);
+}
+
 TEST(Faces, CornerEdgeNeighboursByKind) {
     Kinds k;
     struct Case {

@@ -250,7 +250,8 @@ TEST(RtImage, EscapeKeepsTheRowsDone) {
 
 // A file that cannot be written: one warning, the picture still drawn, and
 // the result 1 so that the export reports the failure. A window narrower
-// than two strips fails quietly; a pool that cannot grow says so.
+// than two strips fails quietly; a pool that cannot grow says so; an empty
+// window asked to be written fails.
 TEST(RtImage, FailuresThatLeaveThePictureOrFileUnmade) {
     runSceneWindow([](int, int) {
         rtpicture::SavedTracerState saved;
@@ -294,13 +295,19 @@ TEST(RtImage, FailuresThatLeaveThePictureOrFileUnmade) {
             EXPECT_NE(log.all()[0].second.find("rtiAdaptiveAntiAlias"), std::string::npos) << log.all()[0].second;
             rtSetSampleMemoryLimits(0, 0);
         }
-        {
-            // A canvas of no size traces nothing.
+        // A canvas of no size traces nothing; a file asked for is then not
+        // written, and the result says so.
+        for (const bool file : {false, true}) {
+            SCOPED_TRACE(file ? "a file asked for" : "no file");
+            const std::string path = dir.file("empty.tif");
+            rtSetTiffOutput(file, path.c_str());
             rtiSetUpCameraForSize(0, 0);
             int result = -1;
             capturedTime(rtiRenderImage, &result);
-            EXPECT_EQ(result, 0);
+            rtSetTiffOutput(false, nullptr);
+            EXPECT_EQ(result, file ? 1 : 0);
             EXPECT_EQ(rtGetImageRayCount(), 0);
+            EXPECT_FALSE(std::filesystem::exists(path));
         }
     });
 }
@@ -367,7 +374,12 @@ TEST(RtImage, ShadeTracesTheConvertedTins) {
         tnConnectShading();
         const TinDisplayOptions display = tinDisplay;
         tinDisplay.triangles.display = 1;
+        // From the program's defaults whatever ran before, but in
+        // perspective: a flat TIN seen along parallel rays under a far light
+        // is one colour, and the check below counts the shades of the lit TIN.
+        rtInitRayTraceOptions();
         RtOptions* o = rtGetRayTraceOptions();
+        o->parallel = 0;
         o->sampling.showRows = 1;
         o->sampling.method = 0;
         o->sampling.subdivisions = 0;

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "data/tin/tin.h"
+#include "data/tin/record_blocks.h"
+#include "data/tin/triangle_records.h"
 #include "data/datasets/dataset.h"
 #include "foundation/progress.h"
 #include "data/common/module_codes.h"
@@ -222,6 +224,77 @@ TEST_F(VertexLists, IncidenceChainsAnswerEdgeAndNeighbourQueries) {
     vrClearTriangleLinks(&list);
     EXPECT_EQ(a->triangles, nullptr);
     trFreeTriangleList(&triangles);
+}
+
+}  // namespace
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VERTEX_TEST_POISONED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(VERTEX_TEST_POISONED)
+#define VERTEX_TEST_POISONED 1
+#endif
+#ifdef VERTEX_TEST_POISONED
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace {
+
+// Under AddressSanitizer a vertex or triangle that was freed, or a record
+// never handed out, cannot be read or written (touching one is reported
+// where it happens); taken again it is whole.
+TEST(TinRecordsDeathTest, AFreedRecordCannotBeTouched) {
+#ifdef VERTEX_TEST_POISONED
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    VertexList list;
+    vrInitVertexList(&list);
+    EXPECT_DEATH(
+        {
+            TinVertex* v = nullptr;
+            vrNewVertex(&list, &v);
+            TinVertex* kept = v;
+            vrDeleteVertex(&list, &v);
+            static_cast<volatile TinVertex*>(kept)->x = 1.0;
+        },
+        "use-after-poison");
+    // The other cases by asking the sanitizer, without a process each.
+    TinVertex* v = nullptr;
+    vrNewVertex(&list, &v);
+    TinVertex* first = v;
+    vrDeleteVertex(&list, &v);
+    EXPECT_TRUE(__asan_address_is_poisoned(&first->x));
+    vrNewVertex(&list, &v);
+    ASSERT_EQ(v, first);  // the freed record is handed out again first
+    EXPECT_EQ(__asan_region_is_poisoned(v, sizeof(TinVertex)), nullptr);
+    v->x = 2.0;
+    v->z = 3.0;
+    EXPECT_EQ(v->x + v->z, 5.0);
+    vrFreeVertexList(&list);
+
+    std::vector<TinTriangle*> records;
+    ASSERT_TRUE(triTakeTriangleRecords(1, &records));
+    TinTriangle* t = records[0];
+    EXPECT_EQ(__asan_region_is_poisoned(t, sizeof(TinTriangle)), nullptr);
+    triFreeTriangle(t);
+    EXPECT_TRUE(__asan_address_is_poisoned(&t->next));
+
+    // In blocks of their own, the records beyond the one handed out are
+    // not yet anyone's.
+    struct Small {
+        double a, b;
+    };
+    RecordBlocks<Small> blocks;
+    Small* s = blocks.take();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(__asan_region_is_poisoned(s, sizeof(Small)), nullptr);
+    EXPECT_TRUE(__asan_address_is_poisoned(s + 1));
+    blocks.give(s);
+    EXPECT_TRUE(__asan_address_is_poisoned(s));
+#else
+    GTEST_SKIP() << "records are poisoned under AddressSanitizer only";
+#endif
 }
 
 }  // namespace

@@ -392,6 +392,15 @@ def folder(c):
 
 GLYPHS[62] = folder
 
+# The register image dialog's tool that moves a register point: the
+# pointer over a point's cross.
+def register_cross(c):
+    c.line(15, 9, 15, 21, RED)
+    c.line(9, 15, 21, 15, RED)
+
+
+GLYPHS[244] = with_(arrow, register_cross)
+
 # A series canvas that has no series yet: the bare axes of a plot.
 GLYPHS[226] = lambda c: (c.line(5, 4, 5, 19, DARK), c.line(5, 19, 20, 19, DARK))
 
@@ -441,6 +450,9 @@ def main():
                 f.write(png(c.p))
         lines.append(f'ICONUP{n} BITMAP "icons/iconup{n}.png"')
         lines.append(f'ICONDOWN{n} BITMAP "icons/icondown{n}.png"')
+    lines += ["", "// The pictures of the 3D Mesh Refinement Options dialog, shown only",
+              "// released. Drawn by tools/icons/make_refine_pictures.py."]
+    lines += [f'ICONUP{n} BITMAP "icons/iconup{n}.png"' for n in range(245, 249)]
     with open("resources/zuv/icons.zrc", "w") as f:
         f.write("\n".join(lines) + "\n")
 

@@ -51,7 +51,73 @@ void unpoison(void* at, std::size_t bytes) {
 struct PoolBlock {
     char* records;
     std::size_t count;
+    bool carved;  // cut from a reserve, freed with it
 };
+
+// Memory taken from the heap in growing pieces and cut into blocks (the
+// pools' small blocks, the slab's blocks). Each piece is twice the size of
+// everything before it, up to a cap, so that a kind holding millions of
+// records has a few dozen pieces, on large pages once they are big enough:
+// the first touch of a new record then rarely costs a page fault.
+struct ReservePiece {
+    char* at;
+    std::size_t bytes;
+};
+struct Reserve {
+    ReservePiece* pieces;
+    std::size_t count;
+    std::size_t capacity;
+    std::size_t total;  // bytes in all pieces
+    char* next;         // the uncut rest of the newest piece
+    std::size_t left;
+};
+
+constexpr std::size_t kReserveFirst = std::size_t(256) << 10;
+constexpr std::size_t kReserveLargest = std::size_t(64) << 20;
+
+// A block of `bytes` bytes (a multiple of 8) cut from the reserve, or null
+// when memory runs out. The rest of a piece too small for it is left unused.
+char* gmiCut(Reserve& reserve, std::size_t bytes) {
+    if (bytes > reserve.left) {
+        std::size_t wanted = reserve.total < kReserveFirst ? kReserveFirst : reserve.total;
+        if (wanted > kReserveLargest) wanted = kReserveLargest;
+        if (wanted < bytes) wanted = bytes;
+        if (reserve.count == reserve.capacity) {
+            const std::size_t grown = reserve.capacity ? reserve.capacity * 2 : 16;
+            auto* table = static_cast<ReservePiece*>(std::realloc(reserve.pieces, grown * sizeof(ReservePiece)));
+            if (!table) return nullptr;
+            reserve.pieces = table;
+            reserve.capacity = grown;
+        }
+        char* piece = nullptr;
+        if (wanted >= 2 * kLargePage) {
+            wanted = (wanted + kLargePage - 1) / kLargePage * kLargePage;
+            piece = static_cast<char*>(std::aligned_alloc(kLargePage, wanted));
+            if (piece) utAdviseLargePages(piece, wanted);
+        } else {
+            piece = static_cast<char*>(std::malloc(wanted));
+        }
+        if (!piece) return nullptr;
+        poison(piece, wanted);
+        reserve.pieces[reserve.count++] = ReservePiece{piece, wanted};
+        reserve.total += wanted;
+        reserve.next = piece;
+        reserve.left = wanted;
+    }
+    char* block = reserve.next;
+    reserve.next += bytes;
+    reserve.left -= bytes;
+    return block;
+}
+
+void gmiFreeReserve(Reserve& reserve) {
+    for (std::size_t i = 0; i < reserve.count; ++i) {
+        unpoison(reserve.pieces[i].at, reserve.pieces[i].bytes);
+        std::free(reserve.pieces[i].at);
+    }
+    std::free(reserve.pieces);
+    reserve = Reserve{};
+}
 
 // The block table and the free stack are plain heap arrays, so that the
 // pool's records stay reachable (and never look leaked) until the pool is
@@ -68,13 +134,14 @@ struct PoolKind {
     void** stack;         // free records; null until the first block
     std::size_t free;     // the stack's height; its top is stack[free - 1]
     std::size_t capacity;
+    Reserve reserve;      // where blocks below two large pages come from
 };
 
 PoolKind gmiPools[4] = {
-    {"mesh element", "mesh elements", sizeof(Element), 250, nullptr, 0, 0, 0, nullptr, 0, 0},
-    {"mesh node", "mesh nodes", sizeof(MeshNode), 500, nullptr, 0, 0, 0, nullptr, 0, 0},
-    {"grid node", "grid nodes", sizeof(GridNode), 500, nullptr, 0, 0, 0, nullptr, 0, 0},
-    {"grid cell", "grid cells", sizeof(GridCell), 250, nullptr, 0, 0, 0, nullptr, 0, 0},
+    {"mesh element", "mesh elements", sizeof(Element), 250, nullptr, 0, 0, 0, nullptr, 0, 0, {}},
+    {"mesh node", "mesh nodes", sizeof(MeshNode), 500, nullptr, 0, 0, 0, nullptr, 0, 0, {}},
+    {"grid node", "grid nodes", sizeof(GridNode), 500, nullptr, 0, 0, 0, nullptr, 0, 0, {}},
+    {"grid cell", "grid cells", sizeof(GridCell), 250, nullptr, 0, 0, 0, nullptr, 0, 0, {}},
 };
 
 GmAllocationGate gmiGate = nullptr;
@@ -126,6 +193,7 @@ bool gmiAddBlock(int kind, PoolKind& pool, std::size_t count) {
     }
     if (!gmiAllowed(kind, bytes)) return false;
     char* block = nullptr;
+    bool carved = false;
     if (bytes >= 2 * kLargePage) {
         // A block for a whole grid or mesh is filled front to back at once:
         // on large pages that costs a few hundred page faults, not one for
@@ -134,15 +202,19 @@ bool gmiAddBlock(int kind, PoolKind& pool, std::size_t count) {
         block = static_cast<char*>(std::aligned_alloc(kLargePage, rounded));
         if (block) utAdviseLargePages(block, rounded);
     } else {
-        block = static_cast<char*>(std::malloc(bytes));
+        // Records are 8-byte aligned; the reserve's cut keeps that when the
+        // block's size is rounded up to it.
+        block = gmiCut(pool.reserve, (bytes + 7) / 8 * 8);
+        carved = true;
     }
     if (!block) return false;
     if (!gmiGrowStack(kind, pool, pool.free + count)) {
-        std::free(block);
+        // A carved block stays in the reserve, unused.
+        if (!carved) std::free(block);
         return false;
     }
     poison(block, bytes);
-    pool.blocks[pool.blockCount++] = PoolBlock{block, count};
+    pool.blocks[pool.blockCount++] = PoolBlock{block, count, carved};
     pool.records += count;
     for (std::size_t r = 0; r < count; ++r) pool.stack[pool.free++] = block + pool.recordSize * r;
     return true;
@@ -155,6 +227,96 @@ std::string gmiGroupDigits(std::size_t n) {
 }
 
 int gmiClamp(std::size_t n) { return n > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(n); }
+
+
+// ---- The small-array slab ------------------------------------------------------------
+//
+// Every array carries one word before it: its size class while handed out,
+// the next array of the class's stack while given back. The word is never
+// the owner's, so it stays poisoned and guards the array before it.
+
+constexpr std::size_t kSlabStep = 8;
+constexpr std::size_t kSlabClasses = 64;  // arrays up to 512 bytes
+constexpr std::uintptr_t kSlabFromHeap = ~std::uintptr_t(0);
+
+struct Slab {
+    Reserve reserve;
+    void* stacks[kSlabClasses];  // the arrays given back, by class
+    std::size_t inUse;           // bytes handed out
+};
+
+Slab gmiSlab{};
+
+std::uintptr_t* gmiSlabWord(const void* array) {
+    return reinterpret_cast<std::uintptr_t*>(const_cast<char*>(static_cast<const char*>(array))) - 1;
+}
+
+std::uintptr_t gmiReadSlabWord(const void* array) {
+    std::uintptr_t* word = gmiSlabWord(array);
+    unpoison(word, sizeof *word);
+    const std::uintptr_t value = *word;
+    poison(word, sizeof *word);
+    return value;
+}
+
+void gmiWriteSlabWord(void* array, std::uintptr_t value) {
+    std::uintptr_t* word = gmiSlabWord(array);
+    unpoison(word, sizeof *word);
+    *word = value;
+    poison(word, sizeof *word);
+}
+
+std::size_t gmiClassBytes(std::size_t cls) { return (cls + 1) * kSlabStep; }
+
+// An array too large for the slab comes from the heap, after four words:
+// the previous and next such array (a chain, so that the pools' end frees
+// them too), its size and the mark.
+struct HeapArrayHead {
+    HeapArrayHead* prev;
+    HeapArrayHead* next;
+    std::uintptr_t bytes;
+    std::uintptr_t mark;
+};
+HeapArrayHead* gmiHeapArrays = nullptr;
+
+HeapArrayHead* gmiHeadOf(const void* array) {
+    return reinterpret_cast<HeapArrayHead*>(const_cast<char*>(static_cast<const char*>(array))) - 1;
+}
+
+void* gmiHeapArray(std::size_t bytes) {
+    if (bytes > SIZE_MAX - sizeof(HeapArrayHead) || !gmiAllowed(prSmallArrays, bytes)) return nullptr;
+    auto* head = static_cast<HeapArrayHead*>(std::malloc(sizeof(HeapArrayHead) + bytes));
+    if (!head) return nullptr;
+    *head = HeapArrayHead{nullptr, gmiHeapArrays, bytes, kSlabFromHeap};
+    if (gmiHeapArrays) {
+        unpoison(gmiHeapArrays, sizeof(HeapArrayHead));
+        gmiHeapArrays->prev = head;
+        poison(gmiHeapArrays, sizeof(HeapArrayHead));
+    }
+    gmiHeapArrays = head;
+    poison(head, sizeof(HeapArrayHead));
+    return head + 1;
+}
+
+void gmiFreeHeapArray(HeapArrayHead* head) {
+    unpoison(head, sizeof(HeapArrayHead));
+    for (HeapArrayHead* other : {head->prev, head->next})
+        if (other) unpoison(other, sizeof(HeapArrayHead));
+    if (head->prev)
+        head->prev->next = head->next;
+    else
+        gmiHeapArrays = head->next;
+    if (head->next) head->next->prev = head->prev;
+    for (HeapArrayHead* other : {head->prev, head->next})
+        if (other) poison(other, sizeof(HeapArrayHead));
+    std::free(head);
+}
+
+void gmiFreeSlab() {
+    while (gmiHeapArrays) gmiFreeHeapArray(gmiHeapArrays);
+    gmiFreeReserve(gmiSlab.reserve);
+    gmiSlab = Slab{};
+}
 
 }  // namespace
 
@@ -202,9 +364,11 @@ void gmFreeAllPools() {
     for (int kind : {prGridCell, prElement, prMeshNode, prGridNode}) {
         PoolKind& pool = *gmiPool(kind);
         for (std::size_t b = 0; b < pool.blockCount; ++b) {
+            if (pool.blocks[b].carved) continue;
             unpoison(pool.blocks[b].records, pool.blocks[b].count * pool.recordSize);
             std::free(pool.blocks[b].records);
         }
+        gmiFreeReserve(pool.reserve);
         std::free(pool.blocks);
         pool.blocks = nullptr;
         pool.blockCount = pool.blockCapacity = 0;
@@ -214,6 +378,84 @@ void gmFreeAllPools() {
         pool.free = 0;
         pool.capacity = 0;
     }
+    // The arrays belong to records that are gone now as well.
+    gmiFreeSlab();
+}
+
+void* gmAllocSmallArray(std::size_t bytes) {
+    if (bytes == 0) bytes = 1;
+    const std::size_t cls = (bytes - 1) / kSlabStep;
+    if (cls >= kSlabClasses) {
+        void* array = gmiHeapArray(bytes);
+        if (array) gmiSlab.inUse += bytes;
+        return array;
+    }
+    const std::size_t size = gmiClassBytes(cls);
+    void* array = gmiSlab.stacks[cls];
+    if (array) {
+        gmiSlab.stacks[cls] = reinterpret_cast<void*>(gmiReadSlabWord(array));
+    } else {
+        Reserve& reserve = gmiSlab.reserve;
+        const std::size_t needed = size + sizeof(std::uintptr_t);
+        // A new piece for the slab is asked of the gate as the pools' blocks are.
+        if (needed > reserve.left) {
+            std::size_t wanted = reserve.total < kReserveFirst ? kReserveFirst : reserve.total;
+            if (wanted > kReserveLargest) wanted = kReserveLargest;
+            if (!gmiAllowed(prSmallArrays, wanted)) return nullptr;
+        }
+        char* cut = gmiCut(reserve, needed);
+        if (!cut) return nullptr;
+        array = cut + sizeof(std::uintptr_t);
+    }
+    gmiWriteSlabWord(array, cls);
+    unpoison(array, size);
+    gmiSlab.inUse += size;
+    return array;
+}
+
+void gmFreeSmallArray(void* array) {
+    if (!array) return;
+    const std::uintptr_t cls = gmiReadSlabWord(array);
+    if (cls == kSlabFromHeap) {
+        HeapArrayHead* head = gmiHeadOf(array);
+        unpoison(head, sizeof *head);
+        gmiSlab.inUse -= head->bytes;
+        gmiFreeHeapArray(head);
+        return;
+    }
+    const std::size_t size = gmiClassBytes(cls);
+    poison(array, size);
+    gmiWriteSlabWord(array, reinterpret_cast<std::uintptr_t>(gmiSlab.stacks[cls]));
+    gmiSlab.stacks[cls] = array;
+    gmiSlab.inUse -= size;
+}
+
+std::size_t gmSmallArrayBytes(const void* array) {
+    const std::uintptr_t cls = gmiReadSlabWord(array);
+    if (cls != kSlabFromHeap) return gmiClassBytes(cls);
+    HeapArrayHead* head = gmiHeadOf(array);
+    unpoison(head, sizeof *head);
+    const std::size_t bytes = head->bytes;
+    poison(head, sizeof *head);
+    return bytes;
+}
+
+void gmiGetSmallArrayCounts(std::size_t* blocks, std::size_t* blockBytes, std::size_t* inUse) {
+    *blocks = gmiSlab.reserve.count;
+    *blockBytes = gmiSlab.reserve.total;
+    *inUse = gmiSlab.inUse;
+}
+
+void gmiPoisonBytes(const void* at, std::size_t bytes) { poison(const_cast<void*>(at), bytes); }
+
+void gmiUnpoisonBytes(const void* at, std::size_t bytes) { unpoison(const_cast<void*>(at), bytes); }
+
+bool gmiPoisoning() {
+#ifdef ZUV_POOL_POISON
+    return true;
+#else
+    return false;
+#endif
 }
 
 void gmiReportPoolShortage(int kind, std::size_t records) {

@@ -19,6 +19,9 @@ enum PoolRecordKind : int {
     prMeshNode = -2,
     prGridNode = -3,
     prGridCell = -4,
+    // Not a record kind: the name under which the allocation gate is asked
+    // for the blocks of the small-array slab below.
+    prSmallArrays = -5,
 };
 
 // One record of the kind, or null: an unknown kind, or no memory for a new
@@ -53,6 +56,38 @@ void gmiReportPoolShortage(int kind, std::size_t records);
 // number of free records and the free stack's capacity (each at most
 // INT_MAX). False for an unknown kind.
 bool gmiGetPoolCounts(int kind, int* blocks, int* freeRecords, int* stackCapacity);
+
+// ---- Small arrays ---------------------------------------------------------------------
+//
+// Arrays of a few dozen bytes that records own by the million (an element's
+// node and link arrays) are carved from large blocks as well, so that making
+// a record costs no heap call. Each size (in steps of 8 bytes, up to 512)
+// keeps its own stack of arrays given back; larger ones come from the heap.
+// The blocks grow with the total and go back to the heap with the pools, in
+// gmFreeAllPools. Under AddressSanitizer an array not handed out is
+// poisoned, as the records are.
+
+// An array of at least `bytes` bytes (8-byte aligned, not initialised), or
+// null when memory runs out (nothing is said: the caller names itself).
+void* gmAllocSmallArray(std::size_t bytes);
+
+// Gives an array from gmAllocSmallArray back; null is ignored.
+void gmFreeSmallArray(void* array);
+
+// The bytes the array holds, at least those asked for.
+std::size_t gmSmallArrayBytes(const void* array);
+
+// The number of slab blocks, the bytes in them and the bytes handed out
+// (heap arrays included), for diagnostics and tests.
+void gmiGetSmallArrayCounts(std::size_t* blocks, std::size_t* blockBytes, std::size_t* inUse);
+
+// Marks bytes inside a record or array as not to be touched, or as usable
+// again, under AddressSanitizer; nothing otherwise. An owner poisons the
+// unused tail of an array, as the heap would after a shrinking realloc.
+void gmiPoisonBytes(const void* at, std::size_t bytes);
+void gmiUnpoisonBytes(const void* at, std::size_t bytes);
+// True when the poisoning above is in force.
+bool gmiPoisoning();
 
 // A gate asked before every block or free-stack allocation of the pools,
 // with the kind and the bytes wanted; false makes the allocation fail as if

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
 #include "platform/system/atomic_file.h"
+#include "platform/system/process.h"
 #include "foundation/messages.h"
 #include "foundation/numeric.h"
 
@@ -153,6 +155,7 @@ private:
 };
 
 int GridReader::readDim() {
+    const int dimLine = lineNumber_;
     const std::vector<int> axes = spannedAxes();
     if (axes.empty()) return fail("The axis directions of the grid must name different axes.");
     long long counts[3] = {0, 0, 0};
@@ -196,6 +199,23 @@ int GridReader::readDim() {
     }
     // Cell ids are 32-bit.
     if (cellCount_ > INT32_MAX) return fail("DIM gives the grid more cells than it can number.");
+    // A few lines can announce a grid beyond the machine: it is refused at
+    // its DIM line before any block is read or any record taken.
+    double nodes = 1.0;
+    for (std::size_t d = 0; d < axes.size(); ++d) nodes *= static_cast<double>(counts[d]);
+    // Each cell's record and pointer and its material, active and shown
+    // values; each node's record and pointer.
+    const double bytes =
+        static_cast<double>(cellCount_) * (sizeof(GridCell) + sizeof(GridCell*) + sizeof(std::int32_t) + 2.0) +
+        nodes * (sizeof(GridNode) + sizeof(GridNode*));
+    const long long available = platformAvailableMemory();
+    if (available >= 0 && bytes > static_cast<double>(available)) {
+        constexpr double kMiB = 1024.0 * 1024.0;
+        daiWarnAtLine(name_.c_str(), dimLine,
+                      gnFormatText("The grid asks for about %.0f MB of memory and %.0f MB are free.",
+                                   std::ceil(bytes / kMiB), std::floor(static_cast<double>(available) / kMiB)));
+        return 1;
+    }
     dimRead_ = true;
     return 0;
 }

@@ -242,9 +242,10 @@ void bdBuildMeshboundaryList(BoundaryNode** nodes, BoundaryFace** faces, int kee
     const double total = elements.count > 0 ? elements.count : 1;
     int done = 0;
     for (Element* e = elements.first; e; e = e->next) {
-        const int count = elGetNumberOfFaces(e);
+        Element* across[6];
+        const int count = elGetFaceNeighbors(e, across);
         for (int i = 0; i < count; ++i) {
-            if (elGetFaceNeighbor(e, i)) continue;
+            if (across[i]) continue;
             auto* face = bdiNewRecord<BoundaryFace>();
             if (!face) {
                 giveUp();

@@ -157,27 +157,66 @@ void elGetFaceNodes(const Element* element, int face, MeshNode** a, MeshNode** b
     *d = row->count == 4 ? element->nodes[row->nodes[3]] : nullptr;
 }
 
+namespace {
+
+// Whether `other`, found in the chain of the face's first node, lies
+// across the face: a triangle needs its second and third node in a
+// tetrahedron, pyramid or wedge; a quadrilateral its opposite corner (the
+// third node) among the quadrilateral corners of a pyramid, wedge or
+// hexahedron.
+[[gnu::always_inline]] inline bool eliAcrossFace(const Element* element, const FaceRow& row, const Element* other) {
+    const int n = other->nodeCount;
+    if (row.count == 3) {
+        if (n != 4 && n != 5 && n != 6) return false;
+        return eliHoldsNode(other, element->nodes[row.nodes[1]], n) &&
+               eliHoldsNode(other, element->nodes[row.nodes[2]], n);
+    }
+    if (n != 5 && n != 6 && n != 8) return false;
+    // A pyramid's apex is never a corner of a quadrilateral face.
+    return eliHoldsNode(other, element->nodes[row.nodes[2]], n == 5 ? 4 : n);
+}
+
+}  // namespace
+
 Element* elGetFaceNeighbor(const Element* element, int face) {
     const FaceRow* row = eliFace(element, face);
     if (!row) return nullptr;
     const MeshNode* a = element->nodes[row->nodes[0]];
-    const MeshNode* b = element->nodes[row->nodes[1]];
-    const MeshNode* c = element->nodes[row->nodes[2]];
     if (!a) return nullptr;
-    for (const ElementLink* link = a->elementLinks; link; link = link->next) {
-        const Element* other = link->element;
-        if (other == element) continue;
-        const int n = other->nodeCount;
-        if (row->count == 3) {
-            if (n != 4 && n != 5 && n != 6) continue;
-            if (eliHoldsNode(other, b, n) && eliHoldsNode(other, c, n)) return link->element;
-        } else {
-            if (n != 5 && n != 6 && n != 8) continue;
-            // A pyramid's apex is never a corner of a quadrilateral face.
-            if (eliHoldsNode(other, c, n == 5 ? 4 : n)) return link->element;
+    for (const ElementLink* link = a->elementLinks; link; link = link->next)
+        if (link->element != element && eliAcrossFace(element, *row, link->element)) return link->element;
+    return nullptr;
+}
+
+int elGetFaceNeighbors(const Element* element, Element* neighbors[6]) {
+    int faces = 0;
+    const FaceRow* table = eliFaceTable(element->nodeCount, &faces);
+    if (!table) return 0;
+    for (int f = 0; f < faces; ++f) neighbors[f] = nullptr;
+    // The faces that start at one node share that node's chain: it is walked
+    // once for all of them, each taking the first element across it, as
+    // one face at a time would.
+    unsigned pending = (1u << faces) - 1;
+    while (pending) {
+        int first = 0;
+        while (!(pending & (1u << first))) ++first;
+        const MeshNode* a = element->nodes[table[first].nodes[0]];
+        unsigned group = 0;
+        for (int f = first; f < faces; ++f)
+            if ((pending & (1u << f)) && element->nodes[table[f].nodes[0]] == a) group |= 1u << f;
+        pending &= ~group;
+        if (!a) continue;
+        for (const ElementLink* link = a->elementLinks; link && group; link = link->next) {
+            Element* other = link->element;
+            if (other == element) continue;
+            for (int f = first; f < faces; ++f) {
+                if (!(group & (1u << f)) || !eliAcrossFace(element, table[f], other)) continue;
+                neighbors[f] = other;
+                group &= ~(1u << f);
+            }
         }
     }
-    return nullptr;
+    return faces;
 }
 
 bool elGetCornerEdgeNeighbors(const Element* element, const MeshNode* node, MeshNode** first, MeshNode** second,

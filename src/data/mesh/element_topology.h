@@ -35,6 +35,11 @@ int elGetFaceNodeCount(const Element* element, int face);
 MeshNode* elGetFaceNode(const Element* element, int face, int k);
 void elGetFaceNodes(const Element* element, int face, MeshNode** a, MeshNode** b, MeshNode** c, MeshNode** d);
 Element* elGetFaceNeighbor(const Element* element, int face);
+// The element across every face at once (null where none), as
+// elGetFaceNeighbor gives it face by face, walking each node's element
+// chain once for all the faces that start there. Returns the face count
+// (0 for a 2D element, and nothing written).
+int elGetFaceNeighbors(const Element* element, Element* neighbors[6]);
 bool elGetCornerEdgeNeighbors(const Element* element, const MeshNode* node, MeshNode** first, MeshNode** second,
                               MeshNode** third, MeshNode** fourth, int* count);
 bool noAre3DNodesAdjacent(const MeshNode* a, const MeshNode* b);

@@ -1,5 +1,6 @@
 // Element lists: pooled elements with their node and link arrays, resizing,
 // the deletion variants, local node lookup and centroids.
+#include <cstdint>
 #include <cstdlib>
 
 #include "data/common/pool.h"
@@ -67,6 +68,60 @@ void elAppendElementList(ElementList* dest, ElementList* src) {
     src->count = 0;
 }
 
+namespace {
+
+// An element's link and node arrays are one small array from the pools'
+// slab: the links first, so that a walk along a node's links meets the
+// other element's node pointers in the same cache lines; then, under
+// AddressSanitizer, one poisoned word that catches an overrun of the links;
+// then the node pointers. Slots past the node count are poisoned too, as
+// the heap would after a shrinking realloc.
+constexpr std::size_t kSlotBytes = sizeof(ElementLink) + sizeof(MeshNode*);
+
+std::size_t eliGuardBytes() { return gmiPoisoning() ? sizeof(void*) : 0; }
+
+// The slots a node count needs: an element always has room for one.
+std::size_t eliSlots(int nodeCount) { return nodeCount > 0 ? static_cast<std::size_t>(nodeCount) : 1; }
+
+std::size_t eliCapacity(const Element* e) {
+    return e->links ? (gmSmallArrayBytes(e->links) - eliGuardBytes()) / kSlotBytes : 0;
+}
+
+MeshNode** eliNodesAfter(ElementLink* links, std::size_t capacity) {
+    return reinterpret_cast<MeshNode**>(reinterpret_cast<char*>(links + capacity) + eliGuardBytes());
+}
+
+// Marks slots [from, to) usable or not.
+void eliOpenSlots(Element* e, std::size_t from, std::size_t to, bool open) {
+    if (to <= from) return;
+    auto mark = open ? gmiUnpoisonBytes : gmiPoisonBytes;
+    mark(e->links + from, (to - from) * sizeof(ElementLink));
+    mark(e->nodes + from, (to - from) * sizeof(MeshNode*));
+}
+
+// New arrays of `slots` usable slots (not initialised); false, and the
+// element unchanged, when memory runs out.
+bool eliTakeArrays(Element* e, std::size_t slots) {
+    if (slots > (SIZE_MAX - sizeof(void*)) / kSlotBytes) return false;
+    void* array = gmAllocSmallArray(slots * kSlotBytes + eliGuardBytes());
+    if (!array) return false;
+    const std::size_t capacity = (gmSmallArrayBytes(array) - eliGuardBytes()) / kSlotBytes;
+    e->links = static_cast<ElementLink*>(array);
+    e->nodes = eliNodesAfter(e->links, capacity);
+    gmiPoisonBytes(e->links + capacity, eliGuardBytes());
+    eliOpenSlots(e, slots, capacity, false);
+    return true;
+}
+
+void eliInitSlots(Element* e, int from, int to) {
+    for (int i = from < 0 ? 0 : from; i < to; ++i) {
+        e->nodes[i] = nullptr;
+        e->links[i] = ElementLink{e, nullptr};
+    }
+}
+
+}  // namespace
+
 void elNewElement(ElementList* list, Element** element, Material* material, int nodeCount) {
     *element = nullptr;
     mdiMeshListsChanged(list);
@@ -83,20 +138,12 @@ void elNewElement(ElementList* list, Element** element, Material* material, int 
     e->contourMark = 0;
     e->centroidX = e->centroidY = e->centroidZ = 0.0;
     e->next = list->first;
-    const std::size_t slots = nodeCount > 0 ? static_cast<std::size_t>(nodeCount) : 1;
-    e->nodes = static_cast<MeshNode**>(std::malloc(slots * sizeof(MeshNode*)));
-    e->links = static_cast<ElementLink*>(std::malloc(slots * sizeof(ElementLink)));
-    if (!e->nodes || !e->links) {
+    if (!eliTakeArrays(e, eliSlots(nodeCount))) {
         gnOutOfMemory("elNewElement");
-        std::free(e->nodes);
-        std::free(e->links);
         gmFreeg(prElement, e);
         return;
     }
-    for (int i = 0; i < nodeCount; ++i) {
-        e->nodes[i] = nullptr;
-        e->links[i] = ElementLink{e, nullptr};
-    }
+    eliInitSlots(e, 0, nodeCount);
     e->prev = nullptr;
     if (list->first) list->first->prev = e;
     list->first = e;
@@ -108,34 +155,33 @@ void elNewElement(ElementList* list, Element** element, Material* material, int 
 
 int elResizeElement(Element* element, int newCount) {
     if (newCount == element->nodeCount) return 0;
-    if (newCount < element->nodeCount && newCount > 0) {
-        // A shrink cannot fail: when the smaller block is not to be had, the
-        // larger one holds the smaller count as well.
-        const std::size_t slots = static_cast<std::size_t>(newCount);
-        if (auto* nodes = static_cast<MeshNode**>(std::realloc(element->nodes, slots * sizeof(MeshNode*))))
-            element->nodes = nodes;
-        if (auto* links = static_cast<ElementLink*>(std::realloc(element->links, slots * sizeof(ElementLink))))
-            element->links = links;
+    const std::size_t oldSlots = element->links ? eliSlots(element->nodeCount) : 0;
+    const std::size_t slots = eliSlots(newCount);
+    if (slots <= eliCapacity(element)) {
+        // In place: a shrink always fits, so it cannot fail.
+        eliOpenSlots(element, slots, oldSlots, false);
+        eliOpenSlots(element, oldSlots, slots, true);
+        eliInitSlots(element, element->nodeCount, newCount);
         element->nodeCount = newCount;
         return 0;
     }
-    const std::size_t slots = newCount > 0 ? static_cast<std::size_t>(newCount) : 1;
-    auto* nodes = static_cast<MeshNode**>(std::realloc(element->nodes, slots * sizeof(MeshNode*)));
-    if (nodes) element->nodes = nodes;
-    auto* links = static_cast<ElementLink*>(std::realloc(element->links, slots * sizeof(ElementLink)));
-    if (links) element->links = links;
-    if (!nodes || !links) {
+    ElementLink* oldLinks = element->links;
+    MeshNode** oldNodes = element->nodes;
+    if (!eliTakeArrays(element, slots)) {
         gnOutOfMemory("elResizeElement");
-        std::free(element->nodes);
-        std::free(element->links);
+        gmFreeSmallArray(oldLinks);
         element->nodes = nullptr;
         element->links = nullptr;
         return 1;
     }
-    for (int i = element->nodeCount; i < newCount; ++i) {
-        element->links[i] = ElementLink{element, nullptr};
-        element->nodes[i] = nullptr;
+    // As a realloc would: the slots kept move, links included (a linked
+    // element is unlinked before it changes size).
+    for (std::size_t i = 0; i < oldSlots; ++i) {
+        element->links[i] = oldLinks[i];
+        element->nodes[i] = oldNodes[i];
     }
+    gmFreeSmallArray(oldLinks);
+    eliInitSlots(element, oldLinks ? element->nodeCount : 0, newCount);
     element->nodeCount = newCount;
     return 0;
 }
@@ -149,10 +195,9 @@ void elFreeElement(ElementList* list, Element** element) {
     else if (list->first == e)
         list->first = e->next;
     if (e->next) e->next->prev = e->prev;
-    // Both arrays go before the record: a record back in the pool may be
+    // The arrays go before the record: a record back in the pool may be
     // handed out again at once.
-    std::free(e->nodes);
-    std::free(e->links);
+    gmFreeSmallArray(e->links);
     e->nodes = nullptr;
     e->links = nullptr;
     if (meLastHitSubTriangle.element == e) meLastHitSubTriangle = SubTriangle{nullptr, 0};

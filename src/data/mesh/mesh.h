@@ -71,9 +71,9 @@ struct Element {
     std::uint8_t selected;
     std::uint8_t onScreen;
     std::uint8_t refinementMark;
-    ElementLink* links;  // nodeCount items, heap-owned by the element
+    ElementLink* links;  // nodeCount items, owned by the element (see elNewElement)
     std::uint8_t contourMark;
-    MeshNode** nodes;    // nodeCount node pointers, heap-owned by the element
+    MeshNode** nodes;    // nodeCount node pointers, in the same small array as links
 };
 
 struct ElementList {
@@ -161,9 +161,15 @@ void elFreeElementList(ElementList* list);
 void elUpdateMaxElementId(ElementList* list);
 void elAppendElementList(ElementList* dest, ElementList* src);
 void elNewElement(ElementList* list, Element** element, Material* material, int nodeCount);
+// The element's links and nodes are one small array of the pools' slab
+// (data/common/pool.h), so making an element costs no heap call; they are
+// freed only through elFreeElement and the delete functions, or with the
+// pools.
+//
 // Changes the number of node slots (new ones empty). A shrink always
-// succeeds, keeping the larger arrays if it must; a failed growth reports,
-// leaves the element without arrays and returns 1.
+// succeeds, keeping the larger arrays; a failed growth reports, leaves the
+// element without arrays and returns 1. A growth may move both arrays: an
+// element is unlinked from its nodes before it changes size.
 int elResizeElement(Element* element, int newCount);
 void elFreeElement(ElementList* list, Element** element);
 void elDeleteElement(NodeList* nodes, ElementList* list, Element** element);

@@ -119,17 +119,19 @@ int taGetFaceFromVertices(const Tetra* tetra, const TinVertex* a, const TinVerte
 // corner of the tetrahedron.
 Tetra* taGetNeighborAroundEdge(const Tetra* tetra, const TinVertex* p, const TinVertex* q);
 
-// The index 0..3 of the vertex in the tetrahedron; 4 after a Warning when
-// it is not one of them.
+// The index 0..3 of the vertex in the tetrahedron; 4, without a message,
+// when it is not one of them.
 int taTetraIndex(const Tetra* tetra, const TinVertex* vertex);
 
 // The vertex index that follows index i on face f, counter-clockwise or
-// clockwise seen from outside; 0 after a Warning for a bad pair.
+// clockwise seen from outside; -1, without a message, for a bad pair.
 int taNextCcwIndex(int face, int i);
 int taNextCwIndex(int face, int i);
 
-// The clockwise table without the message, for pairs known to be valid.
+// The clockwise table for pairs known to be valid: 0 for a bad pair, so
+// that the answer can always index.
 int taNextCwIndexQuiet(int face, int i);
 
-// The vertices of face f in orientation order.
-void taGetFaceVertices(const Tetra* tetra, int face, TinVertex** a, TinVertex** b, TinVertex** c);
+// The vertices of face f in orientation order; false (and face 0's
+// vertices, so that nothing reads garbage) for a face outside 0..3.
+bool taGetFaceVertices(const Tetra* tetra, int face, TinVertex** a, TinVertex** b, TinVertex** c);

@@ -359,7 +359,8 @@ bool gmGetNextCwTetraFaceOnBoundary(const TinVertex* vertex, Tetra* tetra, int f
     *nextFace = -1;
     if (!tetra) return false;
     const int index = gmiIndexQuiet(tetra, vertex);
-    const TinVertex* w = index >= 0 ? tetra->vertices[taNextCcwIndex(face, index)] : nullptr;
+    const int next = index >= 0 ? taNextCcwIndex(face, index) : -1;
+    const TinVertex* w = next >= 0 ? tetra->vertices[next] : nullptr;
     for (const TetraVertexLink* link = vertex->tetrahedra; w && link; link = link->next) {
         Tetra* s = link->tetra;
         for (int f = 0; f < 4; ++f) {

@@ -249,6 +249,7 @@ void drawRoundShape(const Ctx& c, RECT r, double ew, double eh, const Sector& fi
     const Pen* pen = dc->st.pen;
     const int k = c.clip.k;
     const Paint brush = brushPaint(dc, dc->st.brush, dc->st.rop2, c.clip);
+    prefetchRows(c.clip, r);
     if (!hasPen(pen)) {
         const Box inner{double(r.left), double(r.top), double(r.right - k), double(r.bottom - k)};
         for (int y = std::max<int>(r.top, c.clip.box.top); y < std::min<int>(r.bottom, c.clip.box.bottom); ++y) {

@@ -291,6 +291,9 @@ Paint inkPaint(const Ink& ink, int rop2);
 // Spans in surface pixels, [x0, x1); clipped here.
 void fillSpan(const Clip& c, const Paint& p, int y, int x0, int x1);
 void fillRectDevice(const Clip& c, const Paint& p, RECT r);  // r in surface pixels
+// Asks for the surface rows a small shape is about to paint, before the
+// first is painted (a hint: nothing is read or written).
+void prefetchRows(const Clip& c, RECT r);
 // A polygon set in surface pixels scaled by 2^shift (shift 0: whole
 // pixels); winding or alternate fill.
 void fillPolygons(const Clip& c, const Paint& p, const POINT* pts, const int* counts, int polys, int fillMode,

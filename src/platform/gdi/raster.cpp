@@ -257,6 +257,28 @@ void fillSpan(const Clip& c, const Paint& p, int y, int x0, int x1) {
     }
 }
 
+// A small shape lands on rows that are far apart in memory, each row a
+// wait when it is painted in turn; asked for together, the waits overlap.
+// Large shapes gain nothing: the hardware streams a long span by itself.
+void prefetchRows(const Clip& c, RECT r) {
+    constexpr int kRows = 32;
+    if (!c.s) return;
+    const platform::Surface& s = *c.s;
+    r.left = std::max(r.left, c.box.left);
+    r.top = std::max(r.top, c.box.top);
+    r.right = std::min(r.right, c.box.right);
+    r.bottom = std::min(r.bottom, c.box.bottom);
+    r.right = std::min<LONG>(r.right, s.width);
+    r.bottom = std::min<LONG>(r.bottom, s.height);
+    if (r.left < 0 || r.top < 0 || r.left >= r.right || r.top >= r.bottom || r.bottom - r.top > kRows) return;
+    const std::uint32_t* pixels = s.pixels.data();
+    for (int y = r.top; y < r.bottom; ++y) {
+        const std::uint32_t* row = pixels + static_cast<std::size_t>(y) * s.width;
+        __builtin_prefetch(row + r.left, 1);
+        __builtin_prefetch(row + r.right - 1, 1);
+    }
+}
+
 void fillRectDevice(const Clip& c, const Paint& p, RECT r) {
     if (p.type == Paint::None) return;
     r.left = std::max(r.left, c.box.left);

@@ -6,6 +6,7 @@
 #include "foundation/geom3d.h"
 #include "foundation/messages.h"
 #include "foundation/transform.h"
+#include "foundation/trilist.h"
 #include "render/raytrace/ray_cast.h"
 #include "render/raytrace/rt_image.h"
 #include "render/raytrace/rt_options.h"
@@ -115,14 +116,17 @@ void rtiSetUpRayTraceCamera() {
 }
 
 int rtStoreTriListNode(const std::string& name, const std::string& material, int color, double opacity,
-                       const TriList* list) {
+                       const TriList* list, const void* texture) {
     Mtx4x4 identity;
     utMtxSetIdentity(identity);
     RtNodeAttributes attributes;
     attributes.name = material.c_str();
     attributes.colorIndex = color;
     attributes.opacity = opacity;
-    const int node = vxStoreNode(name.c_str(), 0, &attributes, nullptr, identity, 0);
+    // Only the first list is asked: the zones' lists are draped whole.
+    const bool textured = texture && list && list->texCoords;
+    attributes.textureMaps = textured ? static_cast<const TexMap*>(texture) : nullptr;
+    const int node = vxStoreNode(name.c_str(), 0, &attributes, nullptr, identity, textured ? 1 : 0);
     if (node < 0) return 1;
     return list && vxConvertTriangles(list, node, identity) != 0 ? 1 : 0;
 }

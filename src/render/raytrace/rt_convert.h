@@ -59,9 +59,11 @@ extern RtConvertHooks rtConvertHooks;
 // (the caller releases the partial scene as usual).
 // One tracer node at the identity transform, named `name`, with a material
 // of the given name, palette colour and opacity, holding the list's
-// triangles when there is a list. 0 stored, 1 refused.
+// triangles when there is a list. texture (the map image draped on the
+// object, as sdHooks.drapedImage gives it) textures the node when the list
+// carries texture coordinates. 0 stored, 1 refused.
 int rtStoreTriListNode(const std::string& name, const std::string& material, int color, double opacity,
-                       const TriList* list);
+                       const TriList* list, const void* texture = nullptr);
 
 int rtConvertSceneForRayTracer();
 // The camera fields of the ray-trace options from the current view and

@@ -164,7 +164,9 @@ int rtiRenderImage() {
     RtSampling& options = rtGetRayTraceOptions()->sampling;
     rtiImageRays.store(0);
     rtiTiff = RtTiffState{};
-    if (camera.x1 < camera.x0 || camera.y1 < camera.y0) return 0;
+    // An empty window draws nothing; a file asked for is then not written,
+    // which the caller must hear.
+    if (camera.x1 < camera.x0 || camera.y1 < camera.y0) return options.writeTiff ? 1 : 0;
     if (options.writeTiff) {
         rtiTiff.on = true;
         if (!rtTiffHooks.begin || !rtTiffHooks.putRow || !rtTiffHooks.putRows || !rtTiffHooks.end) {

@@ -162,7 +162,7 @@ bool vxiReserveTriangles(int count, const char* name) {
 // the list's vertex normals and face normal (four, not yet mapped), or
 // null for the face normal of the points themselves.
 VxiStored vxiStoreTriangle(const VxiFrame& f, const double* p, const Mpoint3* normals, double zMag, int node,
-                           const char* name) {
+                           const char* name, const double* uv = nullptr) {
     VxSpace& s = vxSpace;
     if (!vxiFinite(p, 9)) return VxiStored::skipped;
     if (vxiCoincide(p, p + 3) || vxiCoincide(p + 3, p + 6) || vxiCoincide(p, p + 6)) return VxiStored::skipped;
@@ -203,7 +203,7 @@ VxiStored vxiStoreTriangle(const VxiFrame& f, const double* p, const Mpoint3* no
         if (index < 0) return VxiStored::failed;
         t.vnormal[0] = t.vnormal[1] = t.vnormal[2] = t.fnormal = index;
     }
-    for (double& uv : t.tex) uv = 0.0;
+    for (int k = 0; k < 6; ++k) t.tex[k] = uv ? uv[k] : 0.0;
     const Mpoint3& v0 = s.vertices[t.vertex[0]];
     const Mpoint3& v1 = s.vertices[t.vertex[1]];
     const Mpoint3& v2 = s.vertices[t.vertex[2]];
@@ -229,20 +229,26 @@ bool vxiSpaceReady(const char* name) {
 
 }  // namespace
 
-int vxConvertTinTriangle(int count, const RtTinCorners& next, int node, const Mtx4x4 transform) {
+int vxConvertTinTriangle(int count, const RtTinTexturedCorners& next, int node, const Mtx4x4 transform) {
     static const char* const kName = "vxConvertTinTriangle";
     if (!vxiSpaceReady(kName)) return 1;
     if (!vxiReserveTriangles(count, kName)) return 1;
     const VxiFrame frame = vxiMakeFrame(transform);
     const double zMag = vwView.zMagnification;
     double p[9];
-    for (int i = 0; i < count && next(p); ++i) {
+    double uv[6] = {0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < count && next(p, uv); ++i) {
         p[2] *= zMag;
         p[5] *= zMag;
         p[8] *= zMag;
-        if (vxiStoreTriangle(frame, p, nullptr, zMag, node, kName) == VxiStored::failed) return 1;
+        if (vxiStoreTriangle(frame, p, nullptr, zMag, node, kName, uv) == VxiStored::failed) return 1;
     }
     return 0;
+}
+
+int vxConvertTinTriangle(int count, const RtTinCorners& next, int node, const Mtx4x4 transform) {
+    return vxConvertTinTriangle(count, RtTinTexturedCorners([&next](double corners[9], double*) { return next(corners); }),
+                                node, transform);
 }
 
 int vxConvertTriangles(const TriList* first, int node, const Mtx4x4 transform) {
@@ -254,7 +260,7 @@ int vxConvertTriangles(const TriList* first, int node, const Mtx4x4 transform) {
         if (!vxiReserveTriangles(list->ntris, kName)) return 1;
         for (int i = 0; i < list->ntris; ++i) {
             const TriListTriangle& tri = list->tris[i];
-            double p[9];
+            double p[9], uv[6];
             Mpoint3 normals[4];
             bool valid = true;
             for (int k = 0; k < 3 && valid; ++k) {
@@ -267,19 +273,30 @@ int vxConvertTriangles(const TriList* first, int node, const Mtx4x4 transform) {
                 p[3 * k + 1] = list->verts[v].y;
                 p[3 * k + 2] = list->verts[v].z * zMag;
                 normals[k] = list->normals[n];
+                if (list->texCoords) {
+                    uv[2 * k] = list->texCoords[v].x;
+                    uv[2 * k + 1] = list->texCoords[v].y;
+                }
             }
             if (!valid || tri.fnormal < 0 || tri.fnormal >= list->nnormals) continue;
             normals[3] = list->normals[tri.fnormal];
-            if (vxiStoreTriangle(frame, p, normals, zMag, node, kName) == VxiStored::failed) return 1;
+            if (vxiStoreTriangle(frame, p, normals, zMag, node, kName, list->texCoords ? uv : nullptr) ==
+                VxiStored::failed)
+                return 1;
         }
     }
     return 0;
 }
 
 int vxStoreVolumeGrid(RtVolumeDescription* d, int node, const Mtx4x4 transform) {
-    (void)transform;
     VxSpace& s = vxSpace;
-    if (!d || !d->points || !d->values) return 1;
+    // Taken over whatever happens: a refused description is freed here, so
+    // that the caller never has to know how far the store got.
+    const auto refuse = [d] {
+        vxiFreeVolumeDescription(d);
+        return 1;
+    };
+    if (!d || !d->points || !d->values) return refuse();
     const long long nodes = static_cast<long long>(d->nodeCountX) * d->nodeCountY * d->nodeCountZ;
     const long long layer = static_cast<long long>(d->nodeCountX) * d->nodeCountY;
     const long long low = static_cast<long long>(d->lowK) * layer + static_cast<long long>(d->lowJ) * d->nodeCountX + d->lowI;
@@ -287,12 +304,15 @@ int vxStoreVolumeGrid(RtVolumeDescription* d, int node, const Mtx4x4 transform) 
         static_cast<long long>(d->highK) * layer + static_cast<long long>(d->highJ) * d->nodeCountX + d->highI;
     if (d->nodeCountX < 1 || d->nodeCountY < 1 || d->nodeCountZ < 1 || nodes > 0x7FFFFFFF || low < 0 ||
         low >= nodes || high < 0 || high >= nodes)
-        return 1;
+        return refuse();
 
     if (s.volumeGridRecords >= s.volumeGridCapacity) {
         RtVolumeGrid* grown = static_cast<RtVolumeGrid*>(
             utRealloc(s.volumeGrids, sizeof(RtVolumeGrid) * static_cast<std::size_t>(s.volumeGridCapacity + 1)));
-        if (!grown) return 1;
+        if (!grown) {
+            gnOutOfMemory("vxStoreVolumeGrid");
+            return refuse();
+        }
         s.volumeGrids = grown;
         ++s.volumeGridCapacity;
     }
@@ -310,10 +330,14 @@ int vxStoreVolumeGrid(RtVolumeDescription* d, int node, const Mtx4x4 transform) 
     g.highNode = static_cast<std::int32_t>(high);
     g.entryFace = -1;
 
+    // The points lie in the grid's own frame; the scene holds the box the
+    // node's transform makes of them (a turned grid's corners stick out of
+    // the box of its two extreme points).
     const Mpoint3& a = g.points[g.lowNode];
     const Mpoint3& b = g.points[g.highNode];
-    for (const Mpoint3* p : {&a, &b}) {
-        const double c[3] = {p->x, p->y, p->z};
+    for (int corner = 0; corner < 8; ++corner) {
+        double c[3] = {(corner & 1) ? b.x : a.x, (corner & 2) ? b.y : a.y, (corner & 4) ? b.z : a.z};
+        utMtxTransformPoint(c, transform);
         for (int k = 0; k < 3; ++k) {
             s.minimum[k] = std::fmin(s.minimum[k], c[k]);
             s.maximum[k] = std::fmax(s.maximum[k], c[k]);
@@ -336,7 +360,11 @@ int vxStoreVolumeGrid(RtVolumeDescription* d, int node, const Mtx4x4 transform) 
         g.transferValues = static_cast<double*>(utMalloc(sizeof(double) * static_cast<std::size_t>(n)));
         g.transferOpacities = static_cast<double*>(utMalloc(sizeof(double) * static_cast<std::size_t>(n)));
         g.transferColors = static_cast<double*>(utMalloc(sizeof(double) * 3 * static_cast<std::size_t>(n)));
-        if (!g.transferValues || !g.transferOpacities || !g.transferColors) return 1;
+        if (!g.transferValues || !g.transferOpacities || !g.transferColors) {
+            // The record owns what it got: the space frees it.
+            gnOutOfMemory("vxStoreVolumeGrid");
+            return 1;
+        }
         for (int i = 0; i < n; ++i) {
             g.transferValues[i] = o->transferValues ? (o->transferValues[i] - m) / r : 0.0;
             g.transferOpacities[i] = o->transferOpacities ? o->transferOpacities[i] : 0.0;

@@ -53,18 +53,6 @@ void vxiFreeTables() {
     vxSpace.normalTable = nullptr;
 }
 
-void vxiFreeVolumeDescription(RtVolumeDescription* d) {
-    if (!d) return;
-    std::free(d->states);
-    std::free(d->values);
-    std::free(d->points);
-    for (RtVolumeMaterial* m = d->materials; m;) {
-        RtVolumeMaterial* next = m->next;
-        std::free(m);
-        m = next;
-    }
-    std::free(d);
-}
 
 // The box of a primitive by its node's type; false when it has none.
 bool vxiPrimBox(const RtPrim& prim, double lo[3], double hi[3]) {
@@ -194,6 +182,19 @@ int vxiFailGeneration() {
 }
 
 }  // namespace
+
+void vxiFreeVolumeDescription(RtVolumeDescription* d) {
+    if (!d) return;
+    std::free(d->states);
+    std::free(d->values);
+    std::free(d->points);
+    for (RtVolumeMaterial* m = d->materials; m;) {
+        RtVolumeMaterial* next = m->next;
+        std::free(m);
+        m = next;
+    }
+    std::free(d);
+}
 
 int vxReinitSpace(int count) {
     rtSetVoxelGridStale(1);

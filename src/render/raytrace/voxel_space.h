@@ -81,13 +81,18 @@ void vxGetSpaceBounds(double minimum[3], double maximum[3]);
 // The next triangle of a TIN: its three corners (x, y, z each, z not yet
 // magnified) into corners; false at the end of the list.
 using RtTinCorners = std::function<bool(double corners[9])>;
+// The same with the corners' texture coordinates (u, v of each corner into
+// uv; left as they are, the previous triangle's stay).
+using RtTinTexturedCorners = std::function<bool(double corners[9], double uv[6])>;
 
 // count triangles of a TIN, as the scene's magnified, transformed
 // triangles of node: 0, or 1 on failure (after its report).
 int vxConvertTinTriangle(int count, const RtTinCorners& next, int node, const Mtx4x4 transform);
+int vxConvertTinTriangle(int count, const RtTinTexturedCorners& next, int node, const Mtx4x4 transform);
 struct TriList;
-// Every list of the chain.
+// Every list of the chain; a list with texture coordinates gives its
+// triangles their corners' coordinates.
 int vxConvertTriangles(const TriList* first, int node, const Mtx4x4 transform);
 // The 3D grid as one volume primitive of node; the space takes the
-// description over. 0, or 1 on failure.
+// description over, also when it refuses it: 0, or 1 on failure.
 int vxStoreVolumeGrid(RtVolumeDescription* description, int node, const Mtx4x4 transform);

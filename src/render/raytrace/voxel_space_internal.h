@@ -51,3 +51,6 @@ struct VxSpace {
 };
 
 extern VxSpace vxSpace;
+
+// A volume description and every array it still holds.
+void vxiFreeVolumeDescription(RtVolumeDescription* d);

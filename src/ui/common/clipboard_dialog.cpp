@@ -117,10 +117,11 @@ private:
     bool full_;
 };
 
-// The plot window draws through the plot module; until that is connected a
-// copy of it would put an empty picture in place of what the clipboard held,
-// so the dialog offers the main window only.
-bool plotWindowDraws() { return obHooks.displayAllPlots != nullptr; }
+// The plot window draws through the plot module, and only while it is open:
+// a copy of a closed window (or before the module is connected) would put an
+// empty picture in place of what the clipboard held, so the dialog then
+// offers the main window only.
+bool plotWindowDraws() { return obHooks.displayAllPlots != nullptr && obPlotWindowShown; }
 
 // The rendered picture through the renderer's entry point, which the
 // render core fills when it is connected (the shaded choice is greyed

@@ -212,22 +212,21 @@ void runImport(int kind, const std::string& path) {
 }
 
 // File > Export of the picture: the wire frame as the graphics window
-// shows it, or the shaded picture drawn into it.
+// shows it, or the shaded picture drawn into it (the renderer asks for the
+// file itself; a traced picture is written by the tracer as it goes).
 bool daiExportPicture(int imageKind, std::string& directory, std::string& name) {
-    if (imageKind != 0 && !sdShadedRendererBuilt()) {
-        gnMessage(mkWarning, "\"Shaded\": this build of ZUV cannot export this kind of file.");
-        return false;
+    if (imageKind != 0) {
+        if (!sdShadedRendererBuilt()) {
+            gnMessage(mkWarning, "\"Shaded\": this build of ZUV cannot export this kind of file.");
+            return false;
+        }
+        return sdRenderToTiffFile() != 0;
     }
     if (!ouGetSaveFileName("Enter the TIFF File Name", directory, name, 21)) return false;
     const std::string path = directory + name;
     // The scene is drawn into the window now, so the file holds the picture
     // of the scene as it is, not the one drawn before the dialogs.
-    if (imageKind != 0) {
-        // A picture the user stopped is not written.
-        if (sdRenderScene() != 0) return false;
-    } else {
-        gsRedrawGraphicsWindow(0);
-    }
+    gsRedrawGraphicsWindow(0);
     drSelectCanvas(0, -1);
     return tfWriteCanvasToTiff(path.c_str()) == 0;
 }

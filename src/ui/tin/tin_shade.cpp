@@ -286,17 +286,28 @@ int tniConvertTinsForRayTracer() {
             attributes.colorIndex = t->material->color;
             attributes.opacity = t->material->opacity;
         }
-        const int node = vxStoreNode(t->name, 0, &attributes, nullptr, identity, 0);
+        // The map image draped on this TIN textures the node; the
+        // material's own texture is not touched.
+        const void* image = sdHooks.drapedImage ? sdHooks.drapedImage(3, t) : nullptr;
+        if (image && !sdHooks.textureCoordinates) image = nullptr;
+        attributes.textureMaps = static_cast<const TexMap*>(image);
+        const int node = vxStoreNode(t->name, 0, &attributes, nullptr, identity, image ? 1 : 0);
         if (node < 0) return 1;
         const TinTriangle* next = t->triangles.first;
         const int converted = vxConvertTinTriangle(
             t->triangles.count,
-            [&next](double c[9]) {
+            [&next, image](double c[9], double uv[6]) {
                 if (!next) return false;
                 for (int k = 0; k < 3; ++k) {
-                    c[3 * k] = next->corners[k]->x;
-                    c[3 * k + 1] = next->corners[k]->y;
-                    c[3 * k + 2] = next->corners[k]->z;
+                    TinVertex* v = next->corners[k];
+                    c[3 * k] = v->x;
+                    c[3 * k + 1] = v->y;
+                    c[3 * k + 2] = v->z;
+                    if (image) {
+                        sdHooks.textureCoordinates(image, v->x, v->y, &v->u, &v->v);
+                        uv[2 * k] = v->u;
+                        uv[2 * k + 1] = v->v;
+                    }
                 }
                 next = next->next;
                 return true;

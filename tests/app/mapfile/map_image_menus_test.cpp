@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -152,6 +153,57 @@ TEST_F(MapImageMenus, OpenedBehindATinThenResampledFittedDrapedAndDeleted) {
     EXPECT_TRUE(draped);
     EXPECT_TRUE(keptAfterNo);
     EXPECT_TRUE(goneAfterYes);
+}
+
+// Images > Import: the open dialog, then the Register Image dialog on the
+// new image; its OK frames the view on the image, samples it and draws it.
+// Register reopens the dialog on it, and its Cancel changes nothing; a
+// second Import asks before it would replace the image.
+TEST_F(MapImageMenus, ImportedThroughTheMenuRegisteredAndDrawn) {
+    constexpr int kRegister = 184;
+    writeImage(scratch_.file("import.tif"));
+    imageDisplayFlag = 1;
+    std::string title;
+    double before = 1, after = 0;
+    bool registered = false, unchanged = false, keptAfterCancel = false;
+    double corners[4][2] = {};
+    const TexMap* kept = nullptr;
+    const Steps steps =
+        Steps{step([&] {
+            gsSwitchModule(MODULE_MAP);
+            before = inked();
+        })} +
+        menu({"Images", "Import..."}) +
+        Steps{filestest::answerFileDialog(scratch_.file("import.tif"), &title),
+              [] { return tkIsWindowShown(kRegister); }, step([] { zuvtest::clickItem(kRegister, 1); }),
+              [] { return !tkIsWindowShown(kRegister); },
+              step([&] {
+                  registered = tmGetCurrentImage() != nullptr && tmMapImage.bitmapId >= 0;
+                  std::memcpy(corners, tmMapImage.corners, sizeof corners);
+                  gsRedrawGraphicsWindow(0);
+                  after = inked();
+              })} +
+        menu({"Images", "Register..."}) +
+        Steps{[] { return tkIsWindowShown(kRegister); }, step([] { zuvtest::clickItem(kRegister, 2); }),
+              [] { return !tkIsWindowShown(kRegister); },
+              step([&] {
+                  unchanged = std::memcmp(corners, tmMapImage.corners, sizeof corners) == 0;
+                  kept = tmGetCurrentImage();
+              })} +
+        // Importing over the image asks first; Cancel keeps it.
+        menu({"Images", "Import..."}) +
+        Steps{answerInquiry(2), step([&] {
+                  keptAfterCancel = kept && tmGetCurrentImage() == kept && !filestest::fileDialog();
+                  tmDeleteImage();
+                  forgetProject();
+              })};
+    ASSERT_TRUE(run(steps));
+    EXPECT_NE(title.find("Enter the name of the image file:"), std::string::npos) << title;
+    EXPECT_TRUE(registered);
+    EXPECT_LT(before, 0.05) << "an empty map";
+    EXPECT_GT(after, 0.5) << "the image fills most of the framed view";
+    EXPECT_TRUE(unchanged);
+    EXPECT_TRUE(keptAfterCancel);
 }
 
 }  // namespace

@@ -53,14 +53,6 @@ namespace {
 // built yet. The list only shrinks: a subsystem that lands connects its
 // entries and takes them off here.
 const char* const kNotYetBuilt[] = {
-    // The scene's slots: the observation plots
-    "dpSceneDrawers[plots]",
-    // The ray tracer's scene conversion: the groups whose objects are not
-    // converted yet
-    "rtConvertGroups[2D grid boundary]",
-    "rtConvertGroups[3D grid volume]",
-    // obHooks
-    "obHooks.displayAllPlots",
     // daDeleteHooks
     "daDeleteHooks.gdFreeGridDisplayLists",
     // fnHooks

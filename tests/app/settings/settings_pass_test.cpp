@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/common/shell_options.h"
+#include "ui/files/new_project.h"
 #include "data/datasets/dataset_options.h"
 #include "data/datasets/material_options.h"
 #include "data/tin/edge_hash.h"
@@ -233,6 +234,9 @@ TEST_F(SettingsPass, IsoCapsRunBetweenTheIsoSurfaceValues) {
 TEST_F(SettingsPass, IsoSurfacesAreRebuiltForTheObjectThatShowsThem) {
     // A 3D mesh of one node with an active data set, and a 3D grid that has
     // nodes but no cells to build on.
+    // The owner chosen depends on which objects exist: none but these.
+    daDelete3DGrid();
+    daDelete3DMesh();
     MeshNode node{};
     node.id = 1;
     DataSet set{};

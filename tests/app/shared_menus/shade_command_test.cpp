@@ -12,10 +12,16 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "../../files/file_dialog_step.h"
 #include "data/datasets/material.h"
+#include "render/raytrace/rt_options.h"
+#include "ui/files/import_export.h"
+#include "work/media/texture/texture.h"
+#include "work/media/tiff/tiff.h"
 #include "data/tin/tin.h"
 #include "data/tin/tin_options.h"
 #include "platform/clipboard/clipboard.h"
@@ -26,6 +32,7 @@
 #include "platform/system/profile.h"
 #include "toolkit/print/print.h"
 #include "ui/common/shell_options.h"
+#include "foundation/parallel.h"
 #include "foundation/progress.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/window.h"
@@ -539,6 +546,145 @@ TEST_F(ShadeCommand, RaytraceIsReachedFromTheMenuAndTracesTheTinsIntoTheWindowAn
     ASSERT_GT(tiff.size(), 8u);
     EXPECT_TRUE((tiff[0] == 'I' && tiff[1] == 'I' && tiff[2] == 42) || (tiff[0] == 'M' && tiff[1] == 'M' && tiff[3] == 42));
     EXPECT_GE(tiff.size(), static_cast<std::size_t>(canvasWidth) * canvasHeight * 3) << "24-bit, the canvas's size";
+}
+
+// File > Export..., "TIFF file", "Shaded", with Raytrace chosen: the tracer
+// writes the traced window itself, a 24-bit file of the window's size whose
+// pixels are those the canvas shows there.
+TEST_F(ShadeCommand, ExportOfTheShadedPictureWritesTheTracedWindow) {
+    const std::string tiffPath = dir_ + "/exported.tif";
+    const RtSettings keptSettings = rtSettings;
+    const RtOptions keptOptions = *rtGetRayTraceOptions();
+    const std::int32_t keptMethod = sdShadingMethod;
+    int colorCount = -1, width = 0, height = 0;
+    std::vector<std::uint16_t> map;
+    std::vector<std::uint8_t> pixels;
+    std::string proposed;
+    const Steps steps =
+        Steps{step([] {
+                  crossingTins();
+                  sdShadingMethod = 3;
+                  rtSettings.doSurfaceRayTrace = 1;
+                  rtSettings.doVolumeRayTrace = 0;
+                  RtOptions* o = rtGetRayTraceOptions();
+                  // A small window of the canvas keeps the picture cheap.
+                  o->viewX0 = o->viewY0 = 0.45;
+                  o->viewX1 = o->viewY1 = 0.55;
+                  o->sampling.showRows = 1;
+                  daExportKind = 10;
+                  daExportImageKind = 1;
+              }),
+              [] { return zuvtest::injectMove(tkGetWindowHandle(0), 5, 5); }, step([] { zuvtest::pumpUntilIdle(); })} +
+        menu({"File", "Export..."}) +
+        Steps{zuvtest::whenShown(207, [] { zuvtest::clickItem(207, 1); }),
+              filestest::answerFileDialog(tiffPath, nullptr, &proposed), [&] { return std::filesystem::exists(tiffPath) && !tkIsWindowShown(207); },
+              step([] { zuvtest::pumpUntilIdle(); }), step([&] {
+                  drSelectCanvas(0, -1);
+                  EXPECT_EQ(drCaptureCanvasPixels(0, -1, &colorCount, &map, &width, &height, &pixels), 0);
+              })};
+    testing::internal::CaptureStdout();
+    const bool ran = run(steps);
+    const std::string out = testing::internal::GetCapturedStdout();
+    rtSettings = keptSettings;
+    *rtGetRayTraceOptions() = keptOptions;
+    sdShadingMethod = keptMethod;
+    daExportImageKind = 0;
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(proposed, "zuv.tif") << "the renderer's own file choice";
+    EXPECT_NE(out.find("Raytrace time:"), std::string::npos);
+    ASSERT_EQ(colorCount, 0) << "a true-colour display";
+    const int x0 = static_cast<int>(0.45 * width), x1 = static_cast<int>(0.55 * width) - 1;
+    const int y0 = static_cast<int>(0.45 * height), y1 = static_cast<int>(0.55 * height) - 1;
+    const int W = x1 - x0 + 1, H = y1 - y0 + 1;
+    {
+        std::FILE* file = std::fopen(tiffPath.c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        TiffImage* image = tfReadTiffHeader(file, tiffPath);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->bitsPerPixel, 24);
+        tfFreeTiffImage(image);
+        std::fclose(file);
+    }
+    Texture texture;
+    ASSERT_EQ(tfReadTiffTexture(tiffPath.c_str(), &texture), 0);
+    ASSERT_EQ(texture.image.width, W);
+    ASSERT_EQ(texture.image.height, H);
+    std::size_t differing = 0;
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const std::uint8_t* t = texture.image.texels + 4 * (std::size_t(H - 1 - y) * W + x);
+            const std::uint8_t* q = pixels.data() + 3 * (std::size_t(y0 + y) * width + x0 + x);
+            if (t[0] != q[2] || t[1] != q[1] || t[2] != q[0]) ++differing;
+            colours.insert((t[0] << 16) | (t[1] << 8) | t[2]);
+        }
+    EXPECT_EQ(differing, 0u) << "the file holds the traced window the canvas shows";
+    EXPECT_GT(colours.size(), 2u) << "the TINs are in the traced window";
+    std::free(texture.image.texels);
+}
+
+// Display > Shade with Raytrace chosen, twice: the first picture is traced
+// whole; Escape held through the second ends it after its first band (one
+// core), so the rows where the first showed the TINs stay cleared.
+TEST_F(ShadeCommand, EscapeEndsASecondTracedPictureEarly) {
+    const RtSettings keptSettings = rtSettings;
+    const RtOptions keptOptions = *rtGetRayTraceOptions();
+    const std::int32_t keptMethod = sdShadingMethod;
+    int firstResult = -1, secondResult = -1, lastInkRow = -1, lastInkRowAfter = -1, firstInkRowAfter = -1;
+    std::string firstOut, secondOut;
+    const Steps steps = Steps{step([&] {
+        crossingTins();
+        sdShadingMethod = 3;
+        rtSettings.doSurfaceRayTrace = 1;
+        rtSettings.doVolumeRayTrace = 0;
+        RtOptions* o = rtGetRayTraceOptions();
+        o->viewX0 = o->viewY0 = 0.4;
+        o->viewX1 = o->viewY1 = 0.6;
+        o->sampling.showRows = 1;
+        gnSetThreadCount(1);
+        int width = 0, height = 0;
+        drGetWindowCanvasSize(&width, &height, 0, -1);
+        const int x0 = static_cast<int>(0.4 * width), x1 = static_cast<int>(0.6 * width) - 1;
+        const int y0 = static_cast<int>(0.4 * height), y1 = static_cast<int>(0.6 * height) - 1;
+        // The first and last rows of the traced window that hold more than
+        // the background.
+        auto inkRows = [&](int* first, int* last) {
+            const Canvas* canvas = tkGetCanvas(0, -1, 0x1000);
+            const std::uint32_t background = windowBackground();
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) {
+                    const COLORREF c = GetPixel(canvas->dc, x, y);
+                    const std::uint32_t p = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+                    if (p == background) continue;
+                    if (*first < 0) *first = y;
+                    *last = y;
+                    break;
+                }
+        };
+        testing::internal::CaptureStdout();
+        firstResult = sdRenderScene();
+        firstOut = testing::internal::GetCapturedStdout();
+        int unused = -1;
+        inkRows(&unused, &lastInkRow);
+        zuvtest::keyDown(VK_ESCAPE);
+        testing::internal::CaptureStdout();
+        secondResult = sdRenderScene();
+        secondOut = testing::internal::GetCapturedStdout();
+        zuvtest::keyUp(VK_ESCAPE);
+        inkRows(&firstInkRowAfter, &lastInkRowAfter);
+        gnSetThreadCount(0);
+    })};
+    const bool ran = run(steps);
+    rtSettings = keptSettings;
+    *rtGetRayTraceOptions() = keptOptions;
+    sdShadingMethod = keptMethod;
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(firstResult, 0);
+    EXPECT_NE(firstOut.find("Raytrace time:"), std::string::npos);
+    EXPECT_EQ(secondResult, 0) << "a stopped picture keeps the rows it traced";
+    EXPECT_NE(secondOut.find("Raytrace time:"), std::string::npos) << "traced, then stopped";
+    ASSERT_GE(lastInkRow, 0) << "the TINs are in the traced window";
+    EXPECT_LT(lastInkRowAfter, lastInkRow) << "the second picture stopped before the TINs' last row";
 }
 
 }  // namespace shade_command_test

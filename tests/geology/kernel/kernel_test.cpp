@@ -290,6 +290,62 @@ TEST(Kernel, InsertionWithoutRoomChangesNothing) {
     EXPECT_EQ(std::vector<std::int32_t>(m.triangles.begin(), m.triangles.begin() + 3 * m.count), before);
 }
 
+// What the kernel cannot do changes nothing, prints nothing and is kept,
+// the first of them, for the caller to fail its run on.
+TEST(Kernel, TroublesAreKeptForTheCallerNotPrinted) {
+    struct Case {
+        const char* name;
+        Mpoint3 point;  // added to the square's points
+        bool noRoom;    // the arrays' capacity one triangle beyond the count
+        bool force;     // force a polyline from the point instead of inserting it
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"a point outside every triangle", {100, 100, 0}, false, false,
+         "kernel: a point could not be placed in the triangles; not inserted"},
+        {"no room for the split", {3, 3, 0}, true, false,
+         "kernel: no room in the arrays for the triangles of an inserted point"},
+        {"a polyline from no corner", {100, 100, 0}, false, true,
+         "kernel: the first point of a forced polyline is no corner of any triangle"},
+    };
+    for (const Case& c : cases) {
+        Mesh m = gridSquare(64);
+        m.points.push_back(c.point);
+        const int far = static_cast<int>(m.points.size()) - 1;
+        const std::vector<std::int32_t> before(m.triangles.begin(), m.triangles.begin() + 3 * m.count);
+        const int count = m.count;
+        teClearTroubles();
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        if (c.force) {
+            TePolyline line{static_cast<std::int32_t*>(std::malloc(10 * sizeof(std::int32_t))), 10, 2};
+            line.items[0] = far;
+            line.items[1] = 3;
+            int start = 0;
+            EXPECT_EQ(teForceSwap(&line, &start, m.points.data(), m.triangles.data(), m.neighbours.data(),
+                                  m.freeEdges.data(), m.normals.data(), m.count, 1),
+                      0)
+                << c.name;
+            std::free(line.items);
+        } else {
+            const int capacity = c.noRoom ? m.count + 1 : static_cast<int>(m.freeEdges.size());
+            teInsertPoint(&m.count, capacity, m.triangles.data(), m.neighbours.data(), m.freeEdges.data(),
+                          m.normals.data(), m.points.data(), 0, far);
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.name;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.name;
+        EXPECT_EQ(teLastTrouble(), c.kept) << c.name;
+        EXPECT_EQ(m.count, count) << c.name;
+        EXPECT_EQ(std::vector<std::int32_t>(m.triangles.begin(), m.triangles.begin() + 3 * m.count), before) << c.name;
+        // A second trouble does not replace the first.
+        teInsertPoint(&m.count, m.count + 1, m.triangles.data(), m.neighbours.data(), m.freeEdges.data(),
+                      m.normals.data(), m.points.data(), 0, far);
+        EXPECT_EQ(teLastTrouble(), c.kept) << c.name;
+        teClearTroubles();
+        EXPECT_EQ(teLastTrouble(), "");
+    }
+}
+
 TEST(Kernel, EdgeSplitsOpenAndInner) {
     struct Case {
         const char* name;
@@ -462,10 +518,9 @@ TEST(Kernel, NearlyCocircularPointsSettle) {
             std::vector<int> ring(points.size());
             for (std::size_t k = 0; k < ring.size(); ++k) ring[k] = static_cast<int>(k);
             if (clockwise) ring = reversed(ring);
-            testing::internal::CaptureStdout();
+            teClearTroubles();
             const Mesh m = triangulate(points, ring, what);
-            const std::string said = testing::internal::GetCapturedStdout();
-            EXPECT_EQ(said.find("did not settle"), std::string::npos) << what;
+            EXPECT_EQ(teLastTrouble(), "") << what;
             expectConsistent(m, what);
             double area = 0;
             for (int t = 0; t < m.count; ++t) {

@@ -17,6 +17,8 @@
 #include "work/geology/sections/xsection.h"
 #include "platform/controls/controls.h"
 #include "work/geology/solids/builders.h"
+#include "work/geology/solids/setops.h"
+#include "work/geology/solids/setops_internal.h"
 #include "work/geology/solids/solid.h"
 #include "ui/geology/solids/solid_commands.h"
 #include "foundation/trilist.h"
@@ -174,6 +176,54 @@ TEST_F(SolidDialogs, SetOperationsRefuseASolidThatIsNotClosedByName) {
     EXPECT_EQ(told()[0].first, mkStop);
     EXPECT_NE(told()[0].second.find("\"gappy\" is not closed"), std::string::npos) << told()[0].second;
     // Nothing made, nothing deleted, though "delete the first" was ticked.
+    EXPECT_EQ(solidCount, 2);
+    EXPECT_EQ(solidList, b);
+    EXPECT_EQ(solidList->next, a);
+}
+
+// The kernel fails inside the cut (a box and its copy turned by a
+// thousandth of a degree: the cut cannot place a corner of one in the
+// other's triangles). The command says so once, prints nothing, keeps
+// both operands though "delete the first" was ticked, and the engine keeps
+// the kernel's trouble as the cause.
+TEST_F(SolidDialogs, AKernelFailureInsideTheCutIsOneMessage) {
+    Solid* a = boxSolid("a", 0, 10);
+    Solid* b = soNewSolid();
+    soSetSolidName(b, "turned");
+    const double turn = 1e-3 * M_PI / 180.0;
+    auto turned = [&](double x, double y, double z, double out[3]) {
+        out[0] = x * std::cos(turn) - y * std::sin(turn);
+        out[1] = x * std::sin(turn) + y * std::cos(turn);
+        out[2] = z;
+    };
+    double o[3], ax[3], bz[3], cy[3];
+    turned(0, 0, 10, o);
+    turned(10, 0, 10, ax);
+    turned(0, 0, 0, bz);
+    turned(0, 10, 10, cy);
+    soFinishSolid(b, spMakeCubeTriList(o, ax, bz, cy));
+    ASSERT_EQ(sgCheckClosedSolid(b->trilist), sgClosed);
+    seAppendToSelection(&seSelectedSolids, a);
+    seAppendToSelection(&seSelectedSolids, b);
+    std::uint8_t cancelled = 9;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    zuvtest::runInToolkit([&] {
+        zuvtest::IdleScript script({zuvtest::whenShown(41, [&] {
+            zuvtest::chooseRadio(41, 14, 16, 14);
+            zuvtest::toggleCheck(41, 11);
+            zuvtest::clickItem(41, 1);
+        })});
+        soPerformSetOperations(&cancelled);
+    });
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(cancelled, 0);
+    ASSERT_EQ(told().size(), 1u);
+    EXPECT_EQ(told()[0].first, mkWarning);
+    EXPECT_EQ(told()[0].second,
+              "The set operation could not be completed. No solid was made and the operands were kept.");
+    EXPECT_EQ(sgiLastNote(), "kernel: a point could not be placed in the triangles; not inserted");
     EXPECT_EQ(solidCount, 2);
     EXPECT_EQ(solidList, b);
     EXPECT_EQ(solidList->next, a);

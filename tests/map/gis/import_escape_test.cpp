@@ -2,11 +2,13 @@
 // back exactly as it was, ids, places, links and list order.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "gis_fixture.h"
 #include "support/dialog_driver.h"
 #include "data/map/gis/gis_import.h"
 #include "data/map/topology/build_polygons.h"
+#include "foundation/progress.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
 #include "toolkit/services/status.h"
@@ -108,20 +110,77 @@ TEST_F(ImportEscape, EscapeInEveryBuildPassLeavesTheCoverageAsItWas) {
         GTEST_SKIP() << "no status strip";
 }
 
-TEST_F(ImportEscape, ALateEscapeAfterExistingArcsWereReachedLetsTheImportFinish) {
-    // The lattice's corner lies on the existing arc's node: once the repairs
-    // have split and merged there, the old coverage cannot be given back, so
-    // the import runs to its end rather than leave it half changed.
-    FeaturePoint* n = node(0, 0);
-    FeaturePoint* m = node(-5, 0);
-    arc(m, n);
-    const std::string file = write("squares.shp", shapefile(lattice(20, true)));
-    escapeAt = "Generating Polygons";
-    bool ok = false;
-    if (!withStrip([&] { ok = giImportShapefile(file.c_str()); })) GTEST_SKIP() << "no status strip";
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(countPolygons(cov()), 400);
-    EXPECT_GT(countArcs(cov()), 400);
+// The pass in which the stop key is found down, through the foundation's
+// progress hook: no window system needed.
+std::string stopIn;
+unsigned char stopInPass(double, const char* title, int mode) { return !(mode == 1 && stopIn == title); }
+
+// What the dump leaves out: each node's chain of arc ends, each arc's
+// sides and each polygon's boundary and holes, by ids.
+std::string links(const Coverage* c) {
+    std::string out;
+    for (const FeaturePoint* p = c->nodes.head; p; p = p->next) {
+        if (!p->nodeData) continue;
+        out += "n" + std::to_string(p->nodeData->id) + ":";
+        for (const ArcEnd* e = p->nodeData->arcEnds; e; e = e->next)
+            out += " " + std::to_string(e->arc->id) + (e == &e->arc->ends[0] ? "b" : "e");
+        out += "\n";
+    }
+    for (const FeatureArc* a = c->arcs.head; a; a = a->next) {
+        out += "a" + std::to_string(a->id) + ":";
+        for (const PolygonSide& side : a->sides)
+            out += " " + (side.polygon ? std::to_string(side.polygon->id) : std::string("-"));
+        out += "\n";
+    }
+    for (const FeaturePoly* p = c->polys.head; p; p = p->next) {
+        out += "P" + std::to_string(p->id) + ":";
+        for (const PolygonSide* side = p->outer; side; side = side->next) out += " " + std::to_string(side->arc->id);
+        for (const PolygonHole* h = p->holes; h; h = h->next) {
+            out += " |";
+            for (const PolygonSide* side = h->first; side; side = side->next) out += " " + std::to_string(side->arc->id);
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+// The repairs of a polygon import reach what was there: an arc ending on
+// the lattice's corner, an arc with a vertex on one of its points (split
+// there), an arc along one of its edges (taken into its polygons) and a
+// polygon with a hole away from it. Stopped in a pass after the repairs,
+// the import gives all of it back as it was; let run, it finishes.
+TEST_F(ImportEscape, AStopAfterTheRepairsReachedExistingRecordsGivesThemBack) {
+    const GnWorkHooks hooks = gnWorkHooks;
+    gnWorkHooks.progress = stopInPass;
+    for (const char* pass : {"Reducing Arcs for Polygons", "Generating Polygons"}) {
+        SCOPED_TRACE(pass);
+        feFreeAllCoverages();
+        feFreeFeatureData();
+        feInitCoverages();
+        feInitFeatureData();
+        arc(node(-5, 0), node(0, 0));
+        arc(node(-3, -3), node(30, -3), {{5, 5}});
+        arc(node(10, 0), node(11, 0));
+        existing();
+        const std::string before = dump(cov()), linksBefore = links(cov());
+        const std::vector<std::string> pathsBefore = arcPaths(cov());
+        const std::int32_t lastId = lastNodeId;
+        const std::string file = write("squares.shp", shapefile(lattice(20, true)));
+        stopIn = pass;
+        EXPECT_FALSE(giImportShapefile(file.c_str()));
+        EXPECT_EQ(dump(cov()), before);
+        EXPECT_EQ(links(cov()), linksBefore);
+        EXPECT_EQ(arcPaths(cov()), pathsBefore);
+        EXPECT_EQ(lastNodeId, lastId);
+        EXPECT_EQ(zuvtest::checkCoverages(), "");
+
+        stopIn.clear();
+        EXPECT_TRUE(giImportShapefile(file.c_str()));
+        EXPECT_EQ(countPolygons(cov()), 401);
+        EXPECT_EQ(zuvtest::checkCoverages(), "");
+    }
+    stopIn.clear();
+    gnWorkHooks = hooks;
 }
 
 }  // namespace

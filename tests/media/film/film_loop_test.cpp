@@ -514,6 +514,52 @@ TEST_F(FilmLoop, GridFilmWithTheClock) {
 
 // A data set whose file cannot be read any more ends the recording with its
 // message; the frame's values and the film's colour range are gone again.
+// A film whose AVI file cannot be made (here the video library is not
+// there to make it) records nothing: the user is told, the result is a
+// failure, no frame is written, no frame's values are left in place of the
+// data set's and the graphics window's canvas is its own size again.
+TEST_F(FilmLoop, AnAviThatCannotBeCreatedStopsTheRecording) {
+    int result = -1;
+    int widthAfter = -1, heightAfter = -1;
+    std::uintmax_t bytesRecorded = 1;
+    bool dataStepsLeft = true;
+    const Steps steps = Steps{step([&] {
+        Tin* t = makeTin();
+        DataSetList& list = t->vertices.scalarDataSets;
+        list.active = makeDataSet(&list, "head",
+                                  {{0.0, std::vector<float>(16, 0.0f), {}}, {10.0, std::vector<float>(16, 10.0f), {}}},
+                                  0, dokTin);
+        gsSwitchModule(3);
+        FilmLoopOptions& o = flLoopOptions;
+        o = FilmLoopOptions{};
+        o.frameDrawMode = 0;
+        o.beginTime = 0.0, o.endTime = 10.0;
+        drGetWindowClientSize(&flPlayback.graphicsWidth, &flPlayback.graphicsHeight, 0, -1);
+        ASSERT_TRUE(fliComputeFrameInfo(list.active, nullptr));
+        ASSERT_GT(o.frameCount, 0);
+        avFreeLibrary();
+        ASSERT_EQ(avState.library, nullptr);
+        result = flCreateFilmLoop();
+        drGetWindowClientSize(&widthAfter, &heightAfter, 0, -1);
+        dataStepsLeft = list.stepValues != nullptr || flGetFrameScalars() != nullptr;
+        std::error_code error;
+        bytesRecorded = flPlayback.tempAviPath.empty() ? 0 : std::filesystem::file_size(flPlayback.tempAviPath, error);
+        if (error) bytesRecorded = 0;
+        if (!flPlayback.tempAviPath.empty()) std::remove(flPlayback.tempAviPath.c_str());
+    })};
+    EXPECT_TRUE(run(steps));
+    EXPECT_EQ(result, 1);
+    EXPECT_NE(std::find(shownMessages.begin(), shownMessages.end(), "There was a problem initializing the AVI file."),
+              shownMessages.end());
+    EXPECT_EQ(bytesRecorded, 0u) << "nothing was recorded";
+    EXPECT_FALSE(dataStepsLeft);
+    EXPECT_EQ(widthAfter, flPlayback.graphicsWidth);
+    EXPECT_EQ(heightAfter, flPlayback.graphicsHeight);
+    flLoopOptions = FilmLoopOptions{};
+    flPlayback = FilmLoopPlayback{};
+    tnDeleteAllTins();
+}
+
 TEST_F(FilmLoop, UnreadableValuesEndTheRecording) {
     int result = -1;
     bool overridesLeft = true;

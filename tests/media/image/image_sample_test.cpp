@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "image_fixture.h"
+#include "render/scene/scene_hooks.h"
 #include "support/tool_run.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/drawing/filmloop.h"
@@ -207,6 +208,46 @@ for (rr, cc) in list(zip(*np.nonzero(bad_in)))[:8]:
         EXPECT_EQ(badIn, 0) << run.errors;
         EXPECT_EQ(badOut, 0);
     });
+}
+
+// On a palette display the sampled bitmap is dithered for the render
+// palette of its sampling: drawn behind the scene under another palette it
+// is sampled again first; under the same palette, and on a true-colour
+// display, it is only drawn.
+TEST_F(Sampling, ADrawUnderAnotherPaletteSamplesAgainOnPaletteDisplays) {
+    const std::string tiff = imagetest::plainTiff(scratch.file("a.tif"), 40, 30);
+    for (int depth : {8, 32}) {
+        SCOPED_TRACE(depth);
+        zuvtest::useHeadless();
+        ASSERT_TRUE(platform::gdiSetDisplayDepth(depth));
+        int sampledBefore = -2, sampledAfter = -2, sameAfter = -2;
+        bool changed = false;
+        zuvtest::runAsProgram([&] {
+            ASSERT_NE(tkFindWindow(0, 0, 1), nullptr);
+            drSetCanvasSize(200, 150, 0, -1);
+            tmConnect();
+            vwView.planView = 1;
+            vwView.viewWindow = ViewWindow{0, 100, 0, 100};
+            ASSERT_EQ(tmReadTiffImageFile(tiff.c_str()), 1);
+            place(10, 10, 90, 10, 10, 80);
+            double tint[3] = {0, 0, 0};
+            drSetRenderPalette(2, tint, 0, 0);
+            ASSERT_EQ(tmSampleImage(), 0);
+            sampledBefore = tmMapImage.samplePaletteType;
+            drSetRenderPalette(0, tint, 0, 240);
+            changed = tmImagePaletteChanged() == 1;
+            dpSceneDrawers[DP_SLOT_IMAGE_VIEWPORT].draw(nullptr);
+            sampledAfter = tmMapImage.samplePaletteType;
+            dpSceneDrawers[DP_SLOT_IMAGE_VIEWPORT].draw(nullptr);
+            sameAfter = tmMapImage.samplePaletteType;
+            tmDeleteImage();
+        });
+        platform::gdiSetDisplayDepth(32);
+        EXPECT_EQ(sampledBefore, 2);
+        EXPECT_TRUE(changed);
+        EXPECT_EQ(sampledAfter, depth == 8 ? 0 : 2);
+        EXPECT_EQ(sameAfter, sampledAfter);
+    }
 }
 
 }  // namespace

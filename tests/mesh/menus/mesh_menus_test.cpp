@@ -258,12 +258,15 @@ TEST(MeshMenus, ItemsFollowTheMeshAndTheSelection) {
     }
 }
 
-// Check Quality... (13) is offered while the 3D mesh has elements: nodes
-// alone have nothing to judge.
+// Refine Elements... (9) and Check Quality... (13) are offered while the
+// 3D mesh has elements: nodes alone have nothing to refine or judge.
 TEST(Meshes3D, CheckQualityNeedsElements) {
     const auto offered = [] {
         const std::vector<int> on = enabledItems(mei3DMeshMenuWishes);
-        return std::find(on.begin(), on.end(), 13) != on.end();
+        const bool refine = std::find(on.begin(), on.end(), 9) != on.end();
+        const bool quality = std::find(on.begin(), on.end(), 13) != on.end();
+        EXPECT_EQ(refine, quality);
+        return refine && quality;
     };
     EXPECT_FALSE(offered());
     MeshNode* n[4] = {};

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -319,45 +323,85 @@ TEST_F(Columns, SplitStopsAtADifferentlyNumberedHexahedron) {
 }
 
 // The options dialog: what it offers by the selection and the columns
-// found, the choices it binds, and what OK and Cancel leave.
+// found, the choices it binds after clicks on its radio buttons, and what
+// OK and Cancel leave.
 TEST_F(Columns, OptionsDialogTable) {
     constexpr int kDialog = 209;
     struct Case {
         const char* name;
         bool selectColumn;  // column (1, 1) selected, else nothing
-        bool tetrahedron;   // a tetrahedron on a corner: no column anywhere
+        bool tetrahedron;   // a tetrahedron on a corner: no column over the whole mesh
         int method, fineness;
-        int click;          // radio of group 8 or 20 clicked, 0 none
+        std::vector<int> clicks;  // radio buttons clicked in turn
         bool ok;
-        bool enabledAll, enabledSelected, enabledColumns;
-        int scope, methodAfter, columns, transitions;
+        bool enabledAll, enabledSelected, enabledColumns, enabledFineness;
+        int scope, methodAfter, finenessAfter, columns, transitions;
     };
     const Case cases[] = {
-        {"nothing selected, columns", false, false, 0, 1, 0, true, true, false, true, 0, 0, 9, 0},
-        {"column selected", true, false, 0, 1, 0, true, true, true, true, 1, 0, 1, 8},
-        {"no column anywhere", false, true, 0, 1, 0, true, true, false, false, 0, 1, 0, 0},
-        {"selected, coarse tetrahedra", true, false, 1, 0, 10, true, true, false, true, 0, 1, 0, 0},
-        {"selected, retain", true, false, 0, 1, 11, true, true, true, true, 1, 2, 0, 0},
-        {"cancel keeps the options", true, false, 1, 1, 11, false, true, true, true, 0, 1, 0, 0},
+        {"nothing selected, columns", false, false, 0, 1, {}, true, true, false, true, false, 0, 0, 1, 9, 0},
+        {"column selected", true, false, 0, 1, {}, true, true, true, true, false, 1, 0, 1, 1, 8},
+        {"no column anywhere", false, true, 0, 1, {}, true, true, false, false, true, 0, 1, 1, 0, 0},
+        {"selected, coarse tetrahedra", true, false, 1, 0, {10}, true, true, false, true, true, 0, 1, 0, 0, 0},
+        {"selected, retain", true, false, 0, 1, {11}, true, true, true, true, false, 1, 2, 1, 0, 0},
+        {"cancel keeps the options", true, false, 1, 1, {11}, false, true, true, true, false, 0, 1, 1, 0, 0},
+        // Coarse gives up the selection; fine offers it again, the scope
+        // stays on all.
+        {"selected, coarse", true, false, 1, 1, {21}, true, true, false, true, true, 0, 1, 0, 0, 0},
+        {"selected, coarse then fine", true, false, 1, 1, {21, 22}, true, true, true, true, true, 0, 1, 1, 0, 0},
+        // The scope buttons offer the columns as their own check found them.
+        {"columns of the selection only, all", true, true, 2, 1, {4}, true, true, true, false, false, 0, 2, 1, 0, 0},
+        {"columns of the selection only, selected", true, true, 2, 1, {4, 5}, true, true, true, true, false, 1, 2, 1, 0,
+         0},
+        {"selected columns chosen again", true, true, 2, 1, {4, 5, 9}, true, false, true, true, false, 1, 0, 1, 1, 8},
+        {"all columns, all", true, false, 0, 1, {4}, true, true, true, true, false, 0, 0, 1, 9, 0},
+        // The fineness buttons, greyed when the dialog opened, show the
+        // remembered choice once offered.
+        {"columns, then tetrahedra", false, false, 0, 1, {10}, true, true, false, true, true, 0, 1, 1, 0, 0},
     };
+    // Where each radio button's group starts and ends.
+    const auto group = [](int id) -> std::pair<int, int> {
+        if (id <= 5) return {4, 5};
+        if (id <= 11) return {9, 11};
+        return {21, 22};
+    };
+    bool pictured = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        bool shown[3] = {false, false, false};
+        bool shown[4] = {false, false, false, false};
+        int checkedFineness = -1;
         std::string help[4];
+        int bitmaps[4] = {0, 0, 0, 0};
+        bool loaded[4] = {false, false, false, false};
         std::vector<std::function<bool()>> steps;
-        if (c.click) steps.push_back(zuvtest::whenShown(kDialog, [&c] {
-            if (c.click >= 21)
-                zuvtest::chooseRadio(kDialog, 21, 22, c.click);
-            else
-                zuvtest::chooseRadio(kDialog, 9, 11, c.click);
-        }));
+        for (int id : c.clicks)
+            steps.push_back(zuvtest::whenShown(kDialog, [id, group] {
+                const auto [first, last] = group(id);
+                zuvtest::chooseRadio(kDialog, first, last, id);
+            }));
         steps.push_back(zuvtest::whenShown(kDialog, [&] {
             shown[0] = zuvtest::enabled(zuvtest::dialogItem(kDialog, 4));
             shown[1] = zuvtest::enabled(zuvtest::dialogItem(kDialog, 5));
             shown[2] = zuvtest::enabled(zuvtest::dialogItem(kDialog, 9));
+            shown[3] = zuvtest::enabled(zuvtest::dialogItem(kDialog, 21)) &&
+                       zuvtest::enabled(zuvtest::dialogItem(kDialog, 22));
+            for (int id : {21, 22})
+                if (zuvtest::checkState(zuvtest::dialogItem(kDialog, id)) == 1) checkedFineness = id - 21;
             const int helped[4] = {2, 18, 19, 23};
             for (int i = 0; i < 4; ++i)
                 if (const ControlRecord* r = tkFindWindowControl(kDialog, helped[i], 0)) help[i] = r->helpText;
+            const int pictures[4] = {17, 18, 19, 23};
+            for (int i = 0; i < 4; ++i)
+                if (const ControlRecord* r = tkFindWindowControl(kDialog, pictures[i], 0))
+                    bitmaps[i] = r->bitmapNumber,
+                    loaded[i] = r->bitmap != nullptr && zuvtest::enabled(zuvtest::dialogItem(kDialog, pictures[i]));
+            if (!pictured) {
+                pictured = true;
+                const std::string path = zuvtest::savePng(tkGetWindowHandle(kDialog), "refine-3d-dialog");
+                EXPECT_NE(path, "");
+                if (const char* docs = std::getenv("ZUV_DOCS_PICTURES"); docs && !path.empty())
+                    std::filesystem::copy_file(path, std::string(docs) + "/refine-3d-dialog.png",
+                                               std::filesystem::copy_options::overwrite_existing);
+            }
             zuvtest::clickItem(kDialog, c.ok ? 1 : 2);
         }));
         // The toolkit starts with a new project: the mesh is built inside.
@@ -372,8 +416,14 @@ TEST_F(Columns, OptionsDialogTable) {
             EXPECT_EQ(shown[0], c.enabledAll);
             EXPECT_EQ(shown[1], c.enabledSelected);
             EXPECT_EQ(shown[2], c.enabledColumns);
+            EXPECT_EQ(shown[3], c.enabledFineness);
             EXPECT_EQ(refineScope, c.scope);
             EXPECT_EQ(refineMethod, c.methodAfter);
+            EXPECT_EQ(refineFineness, c.finenessAfter);
+            // What the offered buttons show is what is bound.
+            if (c.enabledFineness && c.ok) {
+                EXPECT_EQ(checkedFineness, c.finenessAfter);
+            }
             EXPECT_EQ(ColumnArray.count, c.columns);
             EXPECT_EQ(mriTransArrayCount(), c.transitions);
             if (!c.ok) {
@@ -394,6 +444,12 @@ TEST_F(Columns, OptionsDialogTable) {
         EXPECT_NE(help[2].find("using the retain element types refinement and look similar to the hexahedron shown here"),
                   std::string::npos)
             << help[2];
+        // The four example pictures, each found among the resources and
+        // never greyed with the radio buttons.
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(bitmaps[i], 245 + i);
+            EXPECT_TRUE(loaded[i]) << bitmaps[i];
+        }
     }
 }
 

@@ -453,15 +453,19 @@ TEST_F(OneTetra, FaceFromVerticesAcceptsRotationsOnly) {
     EXPECT_TRUE(messages.silent());
 }
 
-TEST_F(OneTetra, BadIndexPairsWarn) {
+// A bad pair or a vertex not on the tetrahedron is the answer alone: the
+// caller, inside its loop, decides what the miss means.
+TEST_F(OneTetra, BadIndexPairsAnswerAMissWithoutAMessage) {
     MessageRecorder messages;
-    EXPECT_EQ(taNextCwIndex(2, 2), 0);
-    EXPECT_TRUE(messages.said(mkWarning, "Bad combination of face and index in taNextCwIndex"));
-    EXPECT_EQ(taNextCcwIndex(0, 5), 0);
-    EXPECT_TRUE(messages.said(mkWarning, "Bad combination of face and index in taNextCcwIndex"));
+    EXPECT_EQ(taNextCwIndex(2, 2), -1);
+    EXPECT_EQ(taNextCcwIndex(0, 5), -1);
+    EXPECT_EQ(taNextCwIndexQuiet(2, 2), 0);
     EXPECT_EQ(taTetraIndex(t, v4), 4);
-    EXPECT_TRUE(messages.said(mkWarning, "Error: vertex not found on tetra in taTetraIndex"));
-    messages.messages().clear();
+    TinVertex *a = nullptr, *b = nullptr, *c = nullptr;
+    EXPECT_FALSE(taGetFaceVertices(t, 4, &a, &b, &c));
+    EXPECT_NE(a, nullptr);
+    EXPECT_TRUE(taGetFaceVertices(t, 3, &a, &b, &c));
+    EXPECT_TRUE(messages.silent());
     // The walk around a hull edge asks for these in its loop: no message.
     EXPECT_EQ(faGetNextFaceAtEdge(t, v0, 0 + 0), 0x7FFFFFFF);
     EXPECT_EQ(faGetNextFaceAtEdge(t, v4, 1), 0x7FFFFFFF);

@@ -538,36 +538,48 @@ TEST(CopyDialog, WithoutAShadedRendererShadedIsGreyedAndWireframeIsCopied) {
     });
 }
 
-// Until the plot module draws the plot window, a copy of it would replace
-// the clipboard's contents with an empty picture: the choice is greyed, and
-// one kept from before falls back to the main window.
-TEST(CopyDialog, WithoutThePlotDrawingThePlotWindowCannotBeChosen) {
-    runDrawing(32, [] {
-        ASSERT_NE(tkFindWindow(0, 0, 1), nullptr);
-        installHooks();
-        obHooks = PlotWindowHooks{};
-        emptyClipboard();
-        cbCopySettings = CbCopySettings{};
-        cbCopySettings.source = 1;
-        bool plotEnabled = true;
-        int mainChecked = -1;
-        zuvtest::IdleScript script({step([&] {
-                                        plotEnabled = IsWindowEnabled(item(7));
-                                        mainChecked = static_cast<int>(SendMessageA(item(6), BM_GETCHECK, 0, 0));
-                                        clickItem(7);
-                                    }),
-                                    step([&] { clickItem(1); })});
-        cbCopyToClipboardDialog();
-        EXPECT_TRUE(script.finished());
-        EXPECT_FALSE(plotEnabled);
-        EXPECT_EQ(mainChecked, BST_CHECKED);
-        EXPECT_EQ(cbCopySettings.source, 0);
-        EXPECT_EQ(gLog.plots, 0);
-        EXPECT_EQ(gLog.drawn, 1) << "the main window is copied";
-        cbHooks = ClipboardHooks{};
-        sdHooks = ShadedRenderHooks{};
-        emptyClipboard();
-    });
+// Until the plot module draws the plot window, or while the window is
+// closed, a copy of it would replace the clipboard's contents with an empty
+// picture: the choice is greyed, and one kept from before falls back to the
+// main window.
+TEST(CopyDialog, WithoutAnOpenDrawnPlotWindowThePlotWindowCannotBeChosen) {
+    struct Case {
+        const char* what;
+        bool connected;
+        BYTE open;
+    };
+    const Case cases[] = {{"not connected", false, 1}, {"closed", true, 0}};
+    for (const Case& c : cases) {
+        runDrawing(32, [&c] {
+            ASSERT_NE(tkFindWindow(0, 0, 1), nullptr);
+            installHooks();
+            if (!c.connected) obHooks = PlotWindowHooks{};
+            obPlotWindowShown = c.open;
+            emptyClipboard();
+            cbCopySettings = CbCopySettings{};
+            cbCopySettings.source = 1;
+            bool plotEnabled = true;
+            int mainChecked = -1;
+            zuvtest::IdleScript script({step([&] {
+                                            plotEnabled = IsWindowEnabled(item(7));
+                                            mainChecked = static_cast<int>(SendMessageA(item(6), BM_GETCHECK, 0, 0));
+                                            clickItem(7);
+                                        }),
+                                        step([&] { clickItem(1); })});
+            cbCopyToClipboardDialog();
+            EXPECT_TRUE(script.finished()) << c.what;
+            EXPECT_FALSE(plotEnabled) << c.what;
+            EXPECT_EQ(mainChecked, BST_CHECKED) << c.what;
+            EXPECT_EQ(cbCopySettings.source, 0) << c.what;
+            EXPECT_EQ(gLog.plots, 0) << c.what;
+            EXPECT_EQ(gLog.drawn, 1) << c.what << ": the main window is copied";
+            cbHooks = ClipboardHooks{};
+            sdHooks = ShadedRenderHooks{};
+            obHooks = PlotWindowHooks{};
+            obPlotWindowShown = 0;
+            emptyClipboard();
+        });
+    }
 }
 
 TEST(CopyDialog, WireframeCopyIsAMetafileOfTheSceneWithoutThePlots) {

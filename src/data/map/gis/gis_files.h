@@ -7,6 +7,8 @@
 // coverage, so a bad file leaves the coverage as it was.
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 
 #include "foundation/types.h"
@@ -38,8 +40,9 @@ bool giImportShapefile(const char* path);
 // ---- Topology helpers ---------------------------------------------------------------------------
 
 // Deletes every arc that repeats another (same nodes and vertex records, in
-// either direction); the first of each set stays.
-void giDeleteDuplicateArcs(Coverage* coverage);
+// either direction); the first of each set stays, unless `kept` says the
+// later one is to stay and the first is not.
+void giDeleteDuplicateArcs(Coverage* coverage, const std::function<bool(const FeatureArc*)>& kept = {});
 // Work field 1 on each node some arc holds as a vertex, 0 elsewhere.
 void giiMarkNodesUsedAsVertices(Coverage* coverage);
 // Makes the point a node and splits every arc holding it as a vertex there.

@@ -420,10 +420,13 @@ bool giReadGIS2DGrid(int kind, const char* path) {
     std::vector<std::uint8_t> activity;
     if (!giiReadArray(file, h.rows, h.cols, activity, values, h.noData, h.hasNoData)) return false;
 
-    const int cellCount = h.rows * h.cols;
+    // Counted in 64 bits: a new grid's count is checked against what the
+    // records can number when they are reserved, an added data set's is the
+    // grid's own.
+    const std::size_t cells = static_cast<std::size_t>(h.rows) * static_cast<std::size_t>(h.cols);
     if (newGrid) {
         const std::size_t nodes = static_cast<std::size_t>(h.rows + 1) * static_cast<std::size_t>(h.cols + 1);
-        if (!fdiReserveGridRecords(false, static_cast<std::size_t>(cellCount), nodes)) return false;
+        if (!fdiReserveGridRecords(false, cells, nodes)) return false;
         std::vector<double> xs(static_cast<std::size_t>(h.cols) + 1), ys(static_cast<std::size_t>(h.rows) + 1);
         // An ARC/INFO header states its cell size: taken as written, not
         // worked back from the edges it gave, so that every digit stays.
@@ -485,6 +488,7 @@ bool giReadGIS2DGrid(int kind, const char* path) {
     for (std::size_t k = 0; k < values.size(); ++k)
         if (activity.empty() || activity[k]) minimum = std::min(minimum, values[k]), maximum = std::max(maximum, values[k]);
     DataSet* before = g.scalarDataSets.active;
+    const int cellCount = static_cast<int>(cells);
     fnNewFunctionToScalarList(&g.scalarDataSets, MODULE_2DGRID, dataSetName.c_str(), values.data(), cellCount,
                               cellCount, minimum, maximum, activity.empty() ? nullptr : activity.data());
     if (g.scalarDataSets.active == before) return false;

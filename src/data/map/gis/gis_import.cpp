@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <new>
 #include <unordered_map>
 
 #include "foundation/heap.h"
@@ -114,7 +115,7 @@ void GisImport::endPass() {
 
 bool GisImport::canUndo() const {
     if (!repaired_) return true;
-    if (reachedOld_) return false;
+    if (reachedOld_ && !saved_) return false;
     std::size_t kept = 0;
     for (const FeatureArc* a = c_->arcs.head; a; a = a->next) kept += old_.count(a);
     return kept == oldArcs_.size();
@@ -208,7 +209,88 @@ void GisImport::undo() {
         c_->polys.gaplessTo = nullptr;
     }
     lastNodeId = oldLastNodeId_;
+    if (saved_) restoreExisting();
     touched_.clear();
+}
+
+bool GisImport::saveExisting() {
+    try {
+        savedArcs_.reserve(oldArcs_.size());
+        for (FeatureArc* a : oldArcs_) {
+            SavedArc saved{a, *a, {}};
+            for (const ArcVertex* v = a->vertices; v; v = v->next) saved.vertices.push_back(v->vertex);
+            savedArcs_.push_back(std::move(saved));
+        }
+        for (FeaturePoint* p : oldNodes_) {
+            if (!p->nodeData) continue;
+            SavedChain chain{p, {}};
+            // The ends of arcs this import made go with their arcs.
+            for (ArcEnd* e = p->nodeData->arcEnds; e; e = e->next)
+                if (old_.count(e->arc)) chain.ends.push_back(e);
+            savedChains_.push_back(std::move(chain));
+        }
+        for (FeaturePoly* p : oldPolys_) {
+            SavedPolygon saved{p, *p, {}};
+            for (PolygonHole* h = p->holes; h; h = h->next) saved.holes.push_back(h);
+            savedPolygons_.push_back(std::move(saved));
+        }
+    } catch (const std::bad_alloc&) {
+        savedArcs_.clear();
+        savedChains_.clear();
+        savedPolygons_.clear();
+        return false;
+    }
+    saved_ = true;
+    return true;
+}
+
+void GisImport::restoreExisting() {
+    for (SavedArc& saved : savedArcs_) {
+        FeatureArc* a = saved.arc;
+        for (ArcVertex* v = a->vertices; v;) {
+            ArcVertex* next = v->next;
+            std::free(v);
+            v = next;
+        }
+        FeatureArc* const next = a->next;
+        FeatureArc* const prev = a->prev;
+        *a = saved.fields;
+        a->next = next, a->prev = prev;
+        a->vertices = nullptr;
+        ArcVertex* last = nullptr;
+        for (FeaturePoint* p : saved.vertices) {
+            auto* cell = static_cast<ArcVertex*>(utCalloc(1, sizeof(ArcVertex)));
+            // The cells given back are as many as the repairs freed or moved.
+            if (!cell) feiOutOfMemoryEnd(owner_.c_str());
+            cell->vertex = p;
+            cell->prev = last;
+            (last ? last->next : a->vertices) = cell;
+            last = cell;
+        }
+    }
+    for (SavedChain& chain : savedChains_) {
+        // An existing vertex the import made a node is a vertex again.
+        if (!chain.node->nodeData) continue;
+        ArcEnd* head = nullptr;
+        for (auto e = chain.ends.rbegin(); e != chain.ends.rend(); ++e) (*e)->next = head, head = *e;
+        chain.node->nodeData->arcEnds = head;
+    }
+    for (SavedPolygon& saved : savedPolygons_) {
+        FeaturePoly* p = saved.polygon;
+        // Holes this import put in it go; its own come back in their order.
+        for (PolygonHole* h = p->holes; h;) {
+            PolygonHole* next = h->next;
+            if (std::find(saved.holes.begin(), saved.holes.end(), h) == saved.holes.end()) utDelete(h);
+            h = next;
+        }
+        FeaturePoly* const next = p->next;
+        FeaturePoly* const prev = p->prev;
+        *p = saved.fields;
+        p->next = next, p->prev = prev;
+        PolygonHole* head = nullptr;
+        for (auto h = saved.holes.rbegin(); h != saved.holes.rend(); ++h) (*h)->next = head, head = *h;
+        p->holes = head;
+    }
 }
 
 int GisImport::look(const Mpoint3& p) {
@@ -376,6 +458,7 @@ bool GisImport::addLine(int id, const Mpoint3* points, int count) {
 }
 
 bool GisImport::repairArcs() {
+    if (!repaired_ && !saveExisting()) return outOfMemory();
     repaired_ = true;
     giiMarkNodesUsedAsVertices(c_);
     std::vector<FeaturePoint*> marked;
@@ -385,7 +468,9 @@ bool GisImport::repairArcs() {
     for (FeaturePoint* p = c_->nodes.head; p; p = p->next) p->work = 0;
     for (FeaturePoint* p : touched_) p->work = -7;
     if (!split) return outOfMemory();
-    giDeleteDuplicateArcs(c_);
+    // Of an existing arc and a new one alike, the existing one stays: it
+    // keeps its id and attributes, and undo finds it where it was.
+    giDeleteDuplicateArcs(c_, [this](const FeatureArc* a) { return old_.count(a) != 0; });
     return true;
 }
 
@@ -476,6 +561,9 @@ bool GisImport::mergeAtNode(FeaturePoint* node) {
     FeatureArc* a = e->arc;
     FeatureArc* b = e->next->arc;
     if (a == b) return true;
+    // An existing node stays a node and existing arcs stay whole: a ring
+    // passing through does not take them apart.
+    if (old_.count(node) || old_.count(a) || old_.count(b)) return true;
     for (const FeatureArc* x : {a, b})
         if (x->sides[0].polygon || x->sides[1].polygon) return true;
     auto* cell = static_cast<ArcVertex*>(utCalloc(1, sizeof(ArcVertex)));

@@ -107,8 +107,9 @@ private:
     // False when an arc could not be had (the arcs split so far stay split).
     bool splitAtNodes(const std::vector<FeaturePoint*>& marked);
     // True while undo can give back exactly the coverage there was: before
-    // the repairs, or when the import never reached an existing record and
-    // every existing arc is still there.
+    // the repairs, or when every existing arc is still there and either the
+    // import never reached an existing record or the repairs' copies of
+    // them were taken.
     bool canUndo() const;
 
     Coverage* c_;
@@ -142,6 +143,34 @@ private:
     int oldIndices_ = 0;  // table indices below this stand for existing points
     bool reachedOld_ = false;
     bool repaired_ = false;
+
+    // The existing records as the repairs found them, taken as they begin,
+    // so that undo can put back what the repairs changed of them: each
+    // arc's fields and vertex points, each node's chain of existing arc
+    // ends, each polygon's boundary and holes.
+    struct SavedArc {
+        FeatureArc* arc;
+        FeatureArc fields;
+        std::vector<FeaturePoint*> vertices;
+    };
+    struct SavedChain {
+        FeaturePoint* node;
+        std::vector<ArcEnd*> ends;
+    };
+    struct SavedPolygon {
+        FeaturePoly* polygon;
+        FeaturePoly fields;
+        std::vector<PolygonHole*> holes;
+    };
+    std::vector<SavedArc> savedArcs_;
+    std::vector<SavedChain> savedChains_;
+    std::vector<SavedPolygon> savedPolygons_;
+    bool saved_ = false;
+    // Takes the copies above; false when there was no memory for them.
+    bool saveExisting();
+    // Puts the existing records back from the copies, after undo has
+    // removed what the import made.
+    void restoreExisting();
 
     bool progress_ = false;
     bool inPass_ = false;

@@ -44,24 +44,34 @@ void deleteRepeat(Coverage* coverage, FeatureArc* arc) {
 
 }  // namespace
 
-void giDeleteDuplicateArcs(Coverage* coverage) {
+void giDeleteDuplicateArcs(Coverage* coverage, const std::function<bool(const FeatureArc*)>& kept) {
     if (!coverage) return;
     for (FeaturePoint* node = coverage->nodes.head; node; node = node->next) {
         if (!node->nodeData) continue;
-        for (ArcEnd* e = node->nodeData->arcEnds; e; e = e->next) {
+        ArcEnd* e = node->nodeData->arcEnds;
+        while (e) {
             FeatureArc* a = e->arc;
             ArcEnd* f = e->next;
+            bool again = false;
             while (f) {
                 FeatureArc* b = f->arc;
                 if (b == a || !repeats(a, b)) {
                     f = f->next;
                     continue;
                 }
+                if (kept && kept(b) && !kept(a)) {
+                    // a goes, and its end with it: the node's chain is read
+                    // again from its head (the arcs before repeat nothing).
+                    deleteRepeat(coverage, a);
+                    again = true;
+                    break;
+                }
                 // b's ends live in b: the scan starts again after a's end,
                 // the chain now without b (arcs already passed repeat nothing).
                 deleteRepeat(coverage, b);
                 f = e->next;
             }
+            e = again ? node->nodeData->arcEnds : e->next;
         }
     }
 }

@@ -120,9 +120,10 @@ struct ZoneWork {
 // between two materials once (from the side facing the viewer).
 std::uint8_t bdiFaceMask(const Element* e, MaterialZone* zones, bool raytracer) {
     std::uint8_t mask = 0;
-    const int faces = elGetNumberOfFaces(e);
-    for (int f = 0; f < faces && f < 8; ++f) {
-        const Element* nb = elGetFaceNeighbor(e, f);
+    Element* across[6];
+    const int faces = elGetFaceNeighbors(e, across);
+    for (int f = 0; f < faces; ++f) {
+        const Element* nb = across[f];
         bool take;
         if (!raytracer) {
             take = !nb || !nb->visible || !bdiZoneVisible(zones, nb->material);

@@ -219,8 +219,10 @@ int rtiVolumeRayTraceOpacityCurveDialog() {
     rtiSetUpFrame(e);
     tkBindReal(n, kValueEdit, &e.typedValue, 3);
     tkBindReal(n, kOpacityEdit, &e.typedOpacity, 3);
-    tkSetRealLimits(n, kOpacityEdit, 0.0, 1.0);
-    tkSetRealLimits(n, kValueEdit, e.frame.xAxisMin, e.frame.xAxisMax);
+    // No field limits: the toolkit would refuse a number outside them with
+    // a message of its own, where the curve's rules (opacity 0 to 1, a
+    // value between the neighbours, inside the axis) beep and show the
+    // point's own value again.
     for (int id : {kValueLabel, kOpacityLabel, kValueEdit, kOpacityEdit}) tkDisableControl(n, id);
     rtiDrawOpacityCurvePlot(e);
     bool ok = false;

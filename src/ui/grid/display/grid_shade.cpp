@@ -5,8 +5,19 @@
 #include "data/display/vector_options.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
+#include <algorithm>
+#include <array>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <string>
+#include <vector>
 
+#include "foundation/geom3d.h"
+#include "foundation/heap.h"
+#include "foundation/messages.h"
 #include "foundation/transform.h"
 #include "foundation/trilist.h"
 #include "render/raytrace/rt_convert.h"
@@ -16,6 +27,8 @@
 #include "render/shading/hidden_line_pass.h"
 #include "render/shading/shade_pass.h"
 #include "render/shading/shaded_render.h"
+#include "render/view/view.h"
+#include "toolkit/drawing/draw.h"
 #include "ui/grid/display/grid_display.h"
 #include "work/display/vector/arrows.h"
 
@@ -151,6 +164,7 @@ void gdiVectorLines(SdHiddenLinePass* pass) {
 int gdiConvert2DCells() {
     if (!gdiCellsShown(false)) return 0;
     const Grid2DDisplayOptions& o = grid2DDisplay;
+    const void* image = sdHooks.drapedImage ? sdHooks.drapedImage(1, nullptr) : nullptr;
     int n = 0;
     for (const MaterialZone* z = gd2DGrid.materialZones; z; z = z->next) {
         int color;
@@ -170,9 +184,216 @@ int gdiConvert2DCells() {
             color = o.inactiveCells.color;
         }
         ++n;
-        if (rtStoreTriListNode("2DGrid_" + std::to_string(n), material, color, opacity, z->triangles) != 0) return 1;
+        if (rtStoreTriListNode("2DGrid_" + std::to_string(n), material, color, opacity, z->triangles, image) != 0)
+            return 1;
     }
     return 0;
+}
+
+// The 2D grid's boundary as the tracer sees it: a line has no surface to
+// hit, so each side of a cell that shows data and has no such neighbour
+// becomes a square tube of the boundary line's width, lengthened by half
+// that width at both ends so that the tubes meet at the corners. The
+// width is taken in pixels of the current view; the cross section is
+// square after the z magnification. *out null when there is no such side;
+// false when memory ran out (after its report).
+bool gdiBuildTubes(TriList** out);
+
+bool gdiBuild2DGridBoundaryTubes(TriList** out) {
+    *out = nullptr;
+    try {
+        return gdiBuildTubes(out);
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("gdiBuild2DGridBoundaryTubes");
+        return false;
+    }
+}
+
+bool gdiBuildTubes(TriList** out) {
+    const GridHeader& g = gd2DGrid;
+    int ni = 0, nj = 0;
+    if (!g.cells || gdGet2DGridDimensions(&ni, &nj) == 0) return true;
+    const double zMag = vwView.zMagnification != 0.0 ? vwView.zMagnification : 1.0;
+    double pixel = std::fabs(vwScreenToWorldX(1.0) - vwScreenToWorldX(0.0));
+    std::vector<Mpoint3> verts;
+    std::vector<TriListTriangle> tris;
+    constexpr int kSides[4][2] = {{1, 2}, {3, 0}, {2, 3}, {0, 1}};  // by direction +i, -i, +j, -j
+    const long long cells = static_cast<long long>(ni) * nj;
+    std::vector<std::array<Mpoint3, 2>> edges;
+    double low[3] = {DBL_MAX, DBL_MAX, DBL_MAX}, high[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
+    for (long long c = 0; c < cells; ++c) {
+        const GridCell* cell = g.cells[c];
+        if (!cell || !gdCellShowsScalars(g, cell)) continue;
+        int ids[4];
+        gdGet2DGridCellNodeIds(cell->id, ids);
+        Mpoint3 corner[4];
+        for (int q = 0; q < 4; ++q) {
+            corner[q] = gdGet2DGridNodeXYZ(ids[q]);
+            const double p[3] = {corner[q].x, corner[q].y, corner[q].z * zMag};
+            for (int a = 0; a < 3; ++a) low[a] = std::fmin(low[a], p[a]), high[a] = std::fmax(high[a], p[a]);
+        }
+        for (int d = 0; d < 4; ++d) {
+            const GridCell* w = gdGet2DGridNeighborCell(cell, d);
+            if (w == cell) w = nullptr;
+            if (gdCellShowsScalars(g, w)) continue;
+            edges.push_back({corner[kSides[d][0]], corner[kSides[d][1]]});
+        }
+    }
+    if (edges.empty()) return true;
+    // A view without a scale yet: a two-hundredth of the grid's size.
+    if (!(pixel > 0.0) || !std::isfinite(pixel))
+        pixel = std::hypot(high[0] - low[0], high[1] - low[1], high[2] - low[2]) / 200.0;
+    const double half = std::max(1, grid2DDisplay.gridBoundary.u.line.width) * pixel / 2.0;
+    for (const auto& e : edges) {
+        // In magnified space, where the tube is square.
+        const double a[3] = {e[0].x, e[0].y, e[0].z * zMag}, b[3] = {e[1].x, e[1].y, e[1].z * zMag};
+        Mpoint3 along;
+        if (gmNormalizeVector(b[0] - a[0], b[1] - a[1], b[2] - a[2], &along) != 0) continue;
+        Mpoint3 cross, side, up;
+        gmComputeCrossProduct(along.x, along.y, along.z, 0, 0, 1, &cross);
+        if (gmNormalizeVector(cross.x, cross.y, cross.z, &side) != 0) {
+            gmComputeCrossProduct(along.x, along.y, along.z, 1, 0, 0, &cross);
+            gmNormalizeVector(cross.x, cross.y, cross.z, &side);
+        }
+        gmComputeCrossProduct(side.x, side.y, side.z, along.x, along.y, along.z, &up);
+        const int first = static_cast<int>(verts.size());
+        const double ends[2][3] = {{a[0] - half * along.x, a[1] - half * along.y, a[2] - half * along.z},
+                                   {b[0] + half * along.x, b[1] + half * along.y, b[2] + half * along.z}};
+        constexpr double kRing[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+        for (const auto& end : ends)
+            for (const auto& r : kRing) {
+                const double x = end[0] + half * (r[0] * side.x + r[1] * up.x);
+                const double y = end[1] + half * (r[0] * side.y + r[1] * up.y);
+                const double z = end[2] + half * (r[0] * side.z + r[1] * up.z);
+                verts.push_back(Mpoint3{x, y, z / zMag});
+            }
+        auto quad = [&](int p, int q, int r, int t) {
+            for (const auto& corners : {std::array<int, 3>{p, q, r}, std::array<int, 3>{p, r, t}}) {
+                TriListTriangle tri = {};
+                for (int k = 0; k < 3; ++k) tri.vertex[k] = first + corners[static_cast<std::size_t>(k)];
+                tri.kind = -1;
+                tris.push_back(tri);
+            }
+        };
+        for (int k = 0; k < 4; ++k) quad(k, (k + 1) % 4, 4 + (k + 1) % 4, 4 + k);
+        quad(3, 2, 1, 0);
+        quad(4, 5, 6, 7);
+    }
+    TriList* list = soInitTriList();
+    if (!list) return false;
+    list->verts = static_cast<Mpoint3*>(std::malloc(verts.size() * sizeof(Mpoint3)));
+    list->tris = static_cast<TriListTriangle*>(std::malloc(tris.size() * sizeof(TriListTriangle)));
+    if (!list->verts || !list->tris) {
+        soFreeTriList(&list);
+        gnOutOfMemory("gdiBuild2DGridBoundaryTubes");
+        return false;
+    }
+    std::memcpy(list->verts, verts.data(), verts.size() * sizeof(Mpoint3));
+    std::memcpy(list->tris, tris.data(), tris.size() * sizeof(TriListTriangle));
+    list->nverts = static_cast<int>(verts.size());
+    list->ntris = static_cast<int>(tris.size());
+    list->normals = soAveragePartNormals(list->tris, list->verts, list->ntris, list->nverts, &list->nnormals);
+    if (!list->normals) {
+        soFreeTriList(&list);
+        gnOutOfMemory("gdiBuild2DGridBoundaryTubes");
+        return false;
+    }
+    soComputeTriListBounds(list);
+    *out = list;
+    return true;
+}
+
+int gdiConvert2DBoundary() {
+    if (!grid2DDisplay.gridBoundary.display || !gd2DGrid.cells) return 0;
+    TriList* tubes = nullptr;
+    if (!gdiBuild2DGridBoundaryTubes(&tubes)) return 1;
+    const int result =
+        rtStoreTriListNode("2DGridBoundary", "2DGridBoundary", grid2DDisplay.gridBoundary.color, 1.0, tubes);
+    soFreeTriList(&tubes);
+    return result;
+}
+
+// The grid's turn about its origin in the plane, as the volume node's
+// transform: the volume's points stay in the grid's own frame.
+void gdiGridTurn(GridHeader& g, Mtx4x4 m) {
+    fdComputeGridToWorldMatrix(&g);
+    utMtxSetIdentity(m);
+    const double c = g.gridToWorld[0][0], s = g.gridToWorld[1][0];
+    m[0][0] = c, m[0][1] = -s;
+    m[1][0] = s, m[1][1] = c;
+    m[0][3] = g.originX - (c * g.originX - s * g.originY);
+    m[1][3] = g.originY - (s * g.originX + c * g.originY);
+}
+
+// The 3D grid's nodes, values and cell states as the tracer's volume: a
+// null description after the out-of-memory report.
+RtVolumeDescription* gdiVolumeDescription() {
+    static const char* const kName = "rtConvertSceneForRayTracer";
+    const GridHeader& g = gd3DGrid;
+    const int ni = g.countX, nj = g.countY, nk = g.countZ;
+    auto* d = static_cast<RtVolumeDescription*>(utCalloc(1, sizeof(RtVolumeDescription)));
+    if (!d) {
+        gnOutOfMemory(kName);
+        return nullptr;
+    }
+    d->nodeCountX = ni + 1, d->nodeCountY = nj + 1, d->nodeCountZ = nk + 1;
+    d->highI = ni, d->highJ = nj, d->highK = nk;
+    const std::size_t n = static_cast<std::size_t>(ni + 1) * static_cast<std::size_t>(nj + 1) *
+                          static_cast<std::size_t>(nk + 1);
+    d->points = static_cast<Mpoint3*>(utMalloc(n * sizeof(Mpoint3)));
+    d->values = static_cast<double*>(utCalloc(n, sizeof(double)));
+    d->states = static_cast<std::int16_t*>(utMalloc(n * sizeof(std::int16_t)));
+    if (!d->points || !d->values || !d->states) {
+        std::free(d->points);
+        std::free(d->values);
+        std::free(d->states);
+        std::free(d);
+        gnOutOfMemory(kName);
+        return nullptr;
+    }
+    const double z = vwView.zMagnification;
+    std::size_t p = 0;
+    for (int k = 0; k <= nk; ++k)
+        for (int j = 0; j <= nj; ++j)
+            for (int i = 0; i <= ni; ++i, ++p) {
+                d->points[p].x = (g.coordX ? g.coordX[i] : 0.0) + g.originX;
+                d->points[p].y = (g.coordY ? g.coordY[j] : 0.0) + g.originY;
+                d->points[p].z = ((g.coordZ ? g.coordZ[k] : 0.0) + g.originZ) * z;
+                d->states[p] = 2;
+            }
+    for (std::size_t q = 0; q < n; ++q) {
+        const GridNode* node = g.nodes ? g.nodes[q] : nullptr;
+        if (!node) continue;
+        const int at = gdGet3DGridWorldOrderIndex(node->i, node->j, node->k, 1);
+        if (at >= 0 && static_cast<std::size_t>(at) < n) d->values[at] = node->value;
+    }
+    const std::size_t cells = static_cast<std::size_t>(ni) * nj * nk;
+    for (std::size_t q = 0; q < cells; ++q) {
+        const GridCell* cell = g.cells ? g.cells[q] : nullptr;
+        if (!cell) continue;
+        const int at = gdGet3DGridWorldOrderIndex(cell->i, cell->j, cell->k, 0);
+        if (at >= 0 && static_cast<std::size_t>(at) < n)
+            d->states[at] = static_cast<std::int16_t>(gdCellShowsScalars(g, cell) ? 2 : 0);
+    }
+    return d;
+}
+
+// The 3D grid as one volume, when volumes are traced and its cells shown.
+int gdiConvert3DVolume() {
+    if (!gdiCellsShown(true) || !rtSettings.doVolumeRayTrace || !gd3DGrid.cells) return 0;
+    GridHeader& g = gd3DGrid;
+    if (g.countX < 1 || g.countY < 1 || g.countZ < 1) return 0;
+    Mtx4x4 turn;
+    gdiGridTurn(g, turn);
+    RtNodeAttributes attributes;
+    attributes.name = "Volume_material";
+    attributes.colorIndex = backgroundColor == 0 ? 9 : 0;
+    attributes.opacity = 1.0;
+    const int node = vxStoreNode("Volume_grid", rtVolumeGridType, &attributes, nullptr, turn, 0);
+    if (node < 0) return 1;
+    RtVolumeDescription* d = gdiVolumeDescription();
+    if (!d) return 1;
+    return vxStoreVolumeGrid(d, node, turn) != 0 ? 1 : 0;
 }
 
 // The 3D grid's zones as surfaces, when its volume is not traced instead.
@@ -234,6 +455,8 @@ void gdiOrientationSymbols() {
 void gdConnectShading() {
     SdSceneGroupEntry* g = sdSceneGroups;
     rtConvertGroups[RT_GROUP_GRID_2D_CELLS] = gdiConvert2DCells;
+    rtConvertGroups[RT_GROUP_GRID_2D_BOUNDARY] = gdiConvert2DBoundary;
+    rtConvertGroups[RT_GROUP_GRID_3D_VOLUME] = gdiConvert3DVolume;
     rtConvertGroups[RT_GROUP_GRID_3D_CELLS] = gdiConvert3DCells;
     rtConvertGroups[RT_GROUP_GRID_3D_SHELL] = gdiConvert3DShell;
     rtConvertGroups[RT_GROUP_GRID_2D_VECTORS] = gdiConvertVectors<false>;

@@ -144,7 +144,7 @@ bool gsMapCommandBuilt(int menu, int item) {
                    item == 10 || item == 11 || item == 12 || item == 13 || item == 15 || item == 16 || item == 17 ||
                    item == 19 || item == 20 || item == 21;
         case kDrawingObjects: return item == 0 || item == 1 || item == 2 || item == 4 || (item >= 6 && item <= 9);
-        case kImages: return item == 0 || item == 2 || item == 5 || item == 6 || item == 7 || item == 8;
+        case kImages: return item == 0 || item == 1 || item == 2 || item == 4 || item == 5 || item == 6 || item == 7 || item == 8;
         case kDxf: return item == 0 || item == 1 || item == 2 || item == 4 || item == 5;
         default: return false;
     }
@@ -266,6 +266,9 @@ void gsiDoImagesMenu(int item) {
             if (yes) tmDeleteImage();
             break;
         }
+        // The registration's OK redraws the graphics window itself.
+        case 1: tmImportImage(); break;
+        case 4: tmRegisterImage(); break;
         case 5: tmExportRegionDialog(); break;
         case 6:
             tmSampleImage();

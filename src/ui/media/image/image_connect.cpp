@@ -8,6 +8,7 @@
 #include "render/scene/scene_extents.h"
 #include "render/scene/scene_hooks.h"
 #include "render/shading/shaded_render.h"
+#include "toolkit/drawing/draw.h"
 #include "ui/files/new_project.h"
 #include "ui/media/image/map_image.h"
 #include "work/media/image_options.h"
@@ -19,6 +20,15 @@ namespace {
 bool tmiShownBehind() { return tmMapImage.image && imageDisplayFlag && tmMapImage.drapeMode == 0; }
 
 bool tmiDrawBehind(DpScenePass*) {
+    // A bitmap dithered for another render palette shows wrong colours on a
+    // palette display: it is sampled again for the palette loaded now.
+    if (drIsPaletteDisplay() && tmImagePaletteChanged() && tmMapImage.bitmapId >= 0) {
+        int window = 0, control = -1;
+        drGetCurrentCanvas(&window, &control);
+        tmMapImage.cornersChanged = 1;
+        tmSampleImage();
+        drSelectCanvas(window, control);
+    }
     tmComputeImageViewport();
     return true;
 }

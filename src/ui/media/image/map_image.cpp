@@ -116,6 +116,7 @@ void tmDeleteImage() {
         if (texture && !m.captureFile.empty() && texture->sourceFile == m.captureFile)
             std::remove(m.captureFile.c_str());
         m.captureFile.clear();
+        tmiFreePreviewSnapshot();
         tmiFreeImageRecords(m.image);
         m.image = nullptr;
         m.previewStale = 1;

@@ -229,6 +229,26 @@ int tmMoveImageFile(const char* path);
 // Images > Export Region (dialog 246); 0.
 int tmExportRegionDialog();
 
+// ---- Import and the Register Image dialog ------------------------------------------------------
+
+// Images > Import: asks before replacing an image, reads the TIFF file
+// chosen and runs the Register Image dialog on it; a Cancel there deletes
+// the new image. 1 when an image was imported and registered.
+int tmImportImage();
+// Images > Register (dialog 184): the register points placed on a preview
+// of the image and given world coordinates. 1 after OK (and, after the
+// message, without an image); 0 after Cancel, the registration unchanged.
+int tmRegisterImage();
+// A register point's marker at preview pixel (x, y): a cross and the
+// point's number (point 0..2); the three in point order.
+void tmiDrawRegisterMarker(int x, int y, int point);
+void tmiDrawRegisterMarkers(const int markers[3][2]);
+// 1 when a marker lies closer than 5 pixels to (x, y), with the nearest
+// one's index (the earlier on a tie).
+int tmiFindNearestMarker(const int markers[3][2], int x, int y, int* index);
+// Frees the preview's snapshot (the texture's cacheId then -1).
+void tmiFreePreviewSnapshot();
+
 // ---- Commands ---------------------------------------------------------------------------------
 
 // Images > Display Opts (dialog 206); 1 after OK.

@@ -158,6 +158,8 @@ void mdiVectorLines(SdHiddenLinePass* pass) {
 int mdiConvert2DElements() {
     const Mesh2DDisplayOptions& o = mesh2DDisplay;
     if (!o.elements.display) return 0;
+    // The map image draped on the mesh colours the element colour's zones.
+    const void* image = sdHooks.drapedImage ? sdHooks.drapedImage(2, nullptr) : nullptr;
     int n = 0;
     for (const MaterialZone* z = me2DMesh.materialZones; z; z = z->next) {
         ++n;
@@ -167,7 +169,7 @@ int mdiConvert2DElements() {
             result = rtStoreTriListNode(node, z->material->name, z->material->color, z->material->opacity, z->triangles);
         else
             result = rtStoreTriListNode(node, "2DMesh_material_" + std::to_string(n), o.elements.color, o.defaultOpacity,
-                                  z->triangles);
+                                        z->triangles, image);
         if (result != 0) return 1;
     }
     return 0;

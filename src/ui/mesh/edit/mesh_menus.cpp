@@ -78,9 +78,11 @@ int meiModifyMeshMenuWishes(MeshMenuWish* rows) {
 int mei3DMeshMenuWishes(MeshMenuWish* rows) {
     const int n = meiRows(k3DItems, rows);
     if (!meiHasData(me3DMesh)) return n;
-    for (int item : {1, 3, 4, 5, 7, 9, 11}) meiSet(rows, n, item, true);
+    for (int item : {1, 3, 4, 5, 7, 11}) meiSet(rows, n, item, true);
     meiSet(rows, n, 8, meiSomeFacesSelected());
     meiSet(rows, n, 0, solidList != nullptr);
+    // Nodes alone have nothing to judge or refine.
+    meiSet(rows, n, 9, me3DMesh.elements.count > 0);
     meiSet(rows, n, 13, me3DMesh.elements.count > 0);
     return n;
 }

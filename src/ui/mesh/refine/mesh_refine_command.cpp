@@ -155,6 +155,11 @@ void mrRefine3DM() {
         tkRequestRedraw(0);
         return;
     }
+    mrRefine3DMWithChosenOptions();
+}
+
+void mrRefine3DMWithChosenOptions() {
+    NodeList& nodes = me3DMesh.nodes;
     int (*mode)() = mriiChosen3DMode();
     if (!mriiModeChangesMesh(mode)) {
         // Nothing can change: the coarse mode still gives its warning;

@@ -15,3 +15,7 @@ int mrRefine2DM();
 // boundary lists, zone label points, screen positions) and redraws. A run
 // that cannot change the mesh keeps data sets, conditions and lists.
 void mrRefine3DM();
+// The command past its questions and its dialog: the chosen mode and the
+// rebuilding, with the options, ColumnArray, TransArray and the marks as
+// the dialog's OK leaves them (a batch run presets them).
+void mrRefine3DMWithChosenOptions();

@@ -20,6 +20,8 @@ namespace {
 constexpr int kDialog = 209;
 constexpr int kAll = 4, kSelected = 5, kColumns = 9, kTets = 10, kRetain = 11, kCoarse = 21, kFine = 22;
 constexpr int kScopeGroup = 3, kMethodGroup = 8, kFinenessGroup = 20;
+// The example pictures: controls and their bitmaps.
+constexpr int kPictures[][2] = {{17, 245}, {18, 246}, {19, 247}, {23, 248}};
 
 struct Checks {
     bool anySelected = false;
@@ -122,6 +124,7 @@ bool mriGet3DMeshRefinementOptions() {
     for (Element* e : selection) e->selected = 1;
 
     mriiApplyRules(c, false);
+    for (const auto& [control, bitmap] : kPictures) tkSetIconBitmap(kDialog, control, bitmap, -9999, -9999, 0);
     tkEnableControl(kDialog, kRetain);
     tkBindSelection(kDialog, kScopeGroup, &refineScope);
     tkBindSelection(kDialog, kMethodGroup, &refineMethod);

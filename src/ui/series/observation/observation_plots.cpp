@@ -9,6 +9,7 @@
 #include "data/map/coverage/coverage.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
+#include "ui/series/observation/observation_window.h"
 #include "ui/series/plot/plot.h"
 #include "ui/series/plot_window.h"
 
@@ -245,11 +246,7 @@ void obFreeAllPlots() {
     // The plot records go with their curves; a plot left in the list's
     // memory would never be reached again.
     freePlotList();
-    if (obPlotWindowShown) {
-        tkCloseWindow(kPlotWindow);
-        obPlotWindowShown = 0;
-        drSelectCanvas(0, -1);
-    }
+    if (obPlotWindowShown) obClosePlotWindow();
 }
 
 int* obNextCycleIndex(int* index) {

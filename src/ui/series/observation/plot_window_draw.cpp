@@ -17,9 +17,7 @@
 #include "ui/series/observation/observation_plots.h"
 #include "ui/series/plot/plot.h"
 
-namespace {
-
-DisplayStyle textStyle(int colour, int font) {
+DisplayStyle obiTextStyle(int colour, int font) {
     DisplayStyle s{};
     s.display = 1;
     s.color = colour;
@@ -27,6 +25,8 @@ DisplayStyle textStyle(int colour, int font) {
     s.u.text.font = font;
     return s;
 }
+
+namespace {
 
 std::string statistic(const ObsPlotCurve* summary, int k) {
     if (!summary || summary->count < 3 || !summary->x) return " ";
@@ -65,7 +65,7 @@ void obDrawErrorSummary(const ObservationPlot* plot) {
     rdSetColor(fg);
     const double c = f.left + 55, e = f.right - 40, s = f.top + 40, r = f.bottom - 40;
     const int x0 = static_cast<int>((c + e) / 2);
-    const DisplayStyle big = textStyle(fg, 1), small = textStyle(fg, 2);
+    const DisplayStyle big = obiTextStyle(fg, 1), small = obiTextStyle(fg, 2);
     rdDrawStyledText(f.title1, x0, static_cast<int>(s - 20), &big, 1);
     rdDrawStyledText(f.title2, x0, static_cast<int>(s - 3), &small, 1);
     rdDrawStyledText(f.xTitle, x0, static_cast<int>(r + 30), &small, 1);

@@ -23,6 +23,9 @@ int obLayoutPlots();
 void obAutoScalePlots();
 
 struct ObservationPlot;
+struct DisplayStyle;
+// A text style of the plot window: the palette colour and toolkit font.
+DisplayStyle obiTextStyle(int colour, int font);
 // The calibration target bands of a time series plot filled (palette 14,
 // 0 over a background of 14) with the transform of its last layout.
 void obDrawTargetBands(const ObservationPlot* plot);

@@ -21,9 +21,13 @@
 // two more triangles changes nothing and fails. One
 // module tolerance serves every distance test; the set-operation engine
 // sets it for its run and puts it back. Not re-entrant.
+//
+// What an operation cannot do is never printed: the first such trouble is
+// kept until teClearTroubles, and the caller fails its run on it.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "foundation/types.h"
@@ -40,6 +44,11 @@ struct TePolyline {
 extern double teTolerance;  // 0.0001 until set
 void teSetTolerance(double tolerance);
 
+// The first trouble since teClearTroubles (a segment left unforced, a point
+// not placed, a swap cascade cut short, no room for a split), or empty.
+const std::string& teLastTrouble();
+void teClearTroubles();
+
 // ---- Plane tests -----------------------------------------------------------------------------
 
 // Signed distance of p from the line a->b in the projection plane of the
@@ -55,8 +64,8 @@ bool teInCircle(const std::int32_t* triangles, int t, int slot, const Mpoint3& p
 // ---- Swaps and neighbours --------------------------------------------------------------------
 
 // The swap type 1 to 25 of two triangles sharing an edge at the given
-// slots, with their free-edge counts; -1 (after a diagnostic) when the
-// shared edge is not free in both.
+// slots, with their free-edge counts; -1 when the shared edge is not free
+// in both.
 int teGetSwapType(int slot1, int slot2, int free1, int free2);
 // Swaps the diagonal of the pair; first has the smaller free-edge count.
 // A type of -1 leaves both as they are.
@@ -108,7 +117,8 @@ int teLocatePoint(int point, int* start, const Mpoint3* points, const std::int32
 // Inserts an existing point: splits the triangle it falls in, or the edge
 // it lies on, and re-legalises. Returns the triangle where it was found,
 // or -1 (nothing changed) when the arrays' capacity, in triangles, has no
-// room for the two triangles a split may add.
+// room for the two triangles a split may add. A point that no triangle
+// holds changes nothing and is kept as the kernel's trouble.
 int teInsertPoint(int* count, int capacity, std::int32_t* triangles, std::int32_t* neighbours, std::int32_t* freeEdges,
                   Mpoint3* normals, const Mpoint3* points, int start, int point);
 // A triangle with the point as a corner, from start: its slot 1 to 3 and
@@ -126,6 +136,6 @@ int teFindTriangleFromEdge(int first, int second, int* triangle, int* edgeCode, 
 // triangles with the flag set, only their links negated without it),
 // splitting the polyline at points lying on it. *start is the walk's start
 // in and the last triangle used out. 0, or 1 when memory ran out. A segment
-// that cannot be made an edge is left and named on standard error.
+// that cannot be made an edge is left, and kept as the kernel's trouble.
 int teForceSwap(TePolyline* polyline, int* start, const Mpoint3* points, std::int32_t* triangles,
                 std::int32_t* neighbours, std::int32_t* freeEdges, Mpoint3* normals, int count, int mark);

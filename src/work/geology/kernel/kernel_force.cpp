@@ -38,10 +38,8 @@ TeiWalk teFirstCrossedEdge(int a, int b, int triangle, const TeiArrays& r) {
         if (c < 0) {
             int found = 0;
             if (!teFindVertexTriangle(a, t, &found, r.points, r.triangles, r.neighbours, r.freeEdges, r.normals,
-                                      r.count)) {
-                teiWarn("kernel: the start of a segment is no corner of any triangle");
+                                      r.count))
                 return {teiLost, 0, t};
-            }
             t = found;
             c = teiCorner(r.triangles, t, a);
         }
@@ -71,7 +69,6 @@ TeiWalk teFirstCrossedEdge(int a, int b, int triangle, const TeiArrays& r) {
         }
         t = teiAbs(e) - 1;
     }
-    teiWarn("kernel: no triangle around a point faces the direction of a segment");
     return {teiLost, 0, t};
 }
 
@@ -79,16 +76,10 @@ TeiWalk teNextCrossedEdge(int a, int b, int triangle, int slot, const TeiArrays&
     const std::int32_t* v = r.triangles + 3 * triangle;
     const int u = v[slot - 1], w = v[slot % 3];
     const int e = r.neighbours[3 * triangle + slot - 1];
-    if (e == 0) {
-        teiWarn("kernel: a segment leaves the surface through an open edge");
-        return {teiLost, 0, triangle};
-    }
+    if (e == 0) return {teiLost, 0, triangle};
     const int n = teiAbs(e) - 1;
     const int entry = teiSlotOf(r.triangles, n, w, u);
-    if (!entry) {
-        teiWarn("kernel: the triangle beyond an edge does not hold it");
-        return {teiLost, 0, triangle};
-    }
+    if (!entry) return {teiLost, 0, triangle};
     const int cw = (entry + 1) % 3;
     const int W = r.triangles[3 * n + cw];
     if (W == b) return {teiReached, cw + 1, n};
@@ -254,7 +245,7 @@ int teForceSwap(TePolyline* polyline, int* start, const Mpoint3* points, std::in
     const Forcing f{points, triangles, neighbours, freeEdges, normals, count, mark};
     int current = f.cornerTriangle(polyline->items[0], *start);
     if (current < 0) {
-        teiWarn("kernel: the first point of a forced polyline is no corner of any triangle");
+        teiTrouble("kernel: the first point of a forced polyline is no corner of any triangle");
         return 0;
     }
     const TeiArrays r = f.view();
@@ -291,7 +282,7 @@ int teForceSwap(TePolyline* polyline, int* start, const Mpoint3* points, std::in
         if (forced) forced = teFindTriangleFromEdge(h, k, &t, &code, points, triangles, neighbours, freeEdges,
                                                     normals, count) == 0;
         if (!forced) {
-            teiWarn("kernel: a segment could not be made an edge; it is left unforced");
+            teiTrouble("kernel: a segment could not be made an edge; it is left unforced");
             continue;
         }
         markEdge(f, t, code);

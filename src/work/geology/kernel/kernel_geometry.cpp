@@ -3,7 +3,7 @@
 // coordinate plane and "left" always means counter-clockwise seen from the
 // tip of the normal.
 #include <cmath>
-#include <cstdio>
+#include <string>
 
 #include "foundation/geom3d.h"
 #include "work/geology/kernel/kernel.h"
@@ -103,12 +103,15 @@ void teiStoreTriangle(int t, const int corners[3], const int entries[3], const b
     freeEdges[t] = 3 - held;
 }
 
-void teiNote(const char* text) {
-    std::fputs(text, stdout);
-    std::fputc('\n', stdout);
+namespace {
+// The first trouble since the last clearing; the caller's entry point reads it.
+std::string teiFirstTrouble;
+}  // namespace
+
+void teiTrouble(const char* text) {
+    if (teiFirstTrouble.empty() && text) teiFirstTrouble = text;
 }
 
-void teiWarn(const char* text) {
-    std::fputs(text, stderr);
-    std::fputc('\n', stderr);
-}
+const std::string& teLastTrouble() { return teiFirstTrouble; }
+
+void teClearTroubles() { teiFirstTrouble.clear(); }

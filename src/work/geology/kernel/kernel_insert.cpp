@@ -268,7 +268,7 @@ int teInsertPoint(int* count, int capacity, std::int32_t* triangles, std::int32_
                   std::int32_t* freeEdges, Mpoint3* normals, const Mpoint3* points, int start, int point) {
     if (*count <= 0) return start;
     if (*count > capacity - 2) {
-        teiNote("kernel: no room in the arrays for the triangles of an inserted point");
+        teiTrouble("kernel: no room in the arrays for the triangles of an inserted point");
         return -1;
     }
     if (start < 0 || start >= *count) start = 0;
@@ -301,7 +301,7 @@ int teInsertPoint(int* count, int capacity, std::int32_t* triangles, std::int32_
         }
     }
     if (isFailure(answer)) {
-        teiNote("kernel: a point could not be placed in the triangles; not inserted");
+        teiTrouble("kernel: a point could not be placed in the triangles; not inserted");
         return t;
     }
     if (answer < 0) return t;
@@ -356,9 +356,8 @@ int teFindTriangleFromEdge(int first, int second, int* triangle, int* edgeCode, 
         return 0;
     };
     int start = 0;
-    if (!teFindVertexTriangle(first, *triangle, &start, points, triangles, neighbours, freeEdges, normals, count)) {
-        teiWarn("kernel: the first point of an edge is no corner of any triangle");
-    } else {
+    // Without a triangle at the first point only the full search below is left.
+    if (teFindVertexTriangle(first, *triangle, &start, points, triangles, neighbours, freeEdges, normals, count)) {
         // Around the first point, one way and, after an open edge, the other.
         for (int direction = 0; direction < 2; ++direction) {
             int t = start;
@@ -381,6 +380,5 @@ int teFindTriangleFromEdge(int first, int second, int* triangle, int* edgeCode, 
     }
     for (int j = 0; j < count; ++j)
         if (teiCorner(triangles, j, first) >= 0 && teiCorner(triangles, j, second) >= 0) return answer(j);
-    teiWarn("kernel: no triangle holds an edge that was looked for");
     return 1;
 }

@@ -1,6 +1,6 @@
 // What the kernel's sources share: the projection of a normal, corner and
 // slot lookups, the constrained-first storing of a triangle, the walk along
-// a segment and the kernel's diagnostics.
+// a segment and the trouble the kernel keeps for its caller.
 #pragma once
 
 #include <cstdint>
@@ -84,6 +84,6 @@ TeiWalk teNextCrossedEdge(int a, int b, int triangle, int slot, const TeiArrays&
 // 1 or -1 when a corner is not convex; 2 when the pair is not coplanar.
 int teIsConvexQuad(int t, int s, int n, int s2, const TeiArrays& arrays);
 
-// Developer diagnostics: never shown to the user, never stopping a run.
-void teiNote(const char* text);   // standard output
-void teiWarn(const char* text);   // standard error
+// Keeps what an operation could not do (the first since teClearTroubles)
+// for the caller, which fails its run on it; nothing is printed or shown.
+void teiTrouble(const char* text);

@@ -41,7 +41,7 @@ bool trySwap(int t, int entry, std::int32_t* triangles, std::int32_t* neighbours
         nt = normals[t];
         nn = normals[n];
     } else if (!teiTriangleNormal(triangles, t, points, &nt) || !teiTriangleNormal(triangles, n, points, &nn)) {
-        teiNote("kernel: degenerate triangle met in a swap test; left as it is");
+        // A pair without a plane has no in-circle test: its diagonal stays.
         return false;
     }
     if (!(teiDot(nt, nn) > 0.95)) return false;
@@ -80,7 +80,6 @@ int teGetSwapType(int slot1, int slot2, int free1, int free2) {
         const SwapCombination& k = kSwapTypes[i];
         if (k.c == free1 && k.d == free2 && k.s1 == slot1 && k.s2 == slot2) return i + 1;
     }
-    teiNote("kernel: an edge that is not free in both triangles was offered for a swap; left as it is");
     return -1;
 }
 
@@ -158,7 +157,7 @@ bool teCheckSwap(int t, int entry, std::int32_t* triangles, std::int32_t* neighb
         int f2, s2;
         if (!trySwap(tri, e, triangles, neighbours, normals, freeEdges, points, &f2, &s2)) continue;
         if (++swaps > kSwapCascadeLimit) {
-            teiNote("kernel: a cascade of Delaunay swaps did not settle; stopped");
+            teiTrouble("kernel: a cascade of Delaunay swaps did not settle; stopped");
             return true;
         }
         try {

@@ -279,13 +279,17 @@ namespace {
 std::string sgiFirstNote;
 }  // namespace
 
+// What the kernel met before this is the cause: it stays the first.
 void sgiNote(const char* text) {
-    if (sgiFirstNote.empty() && text) sgiFirstNote = text;
+    if (sgiFirstNote.empty() && text) sgiFirstNote = teLastTrouble().empty() ? text : teLastTrouble();
 }
 
-void sgiClearNotes() { sgiFirstNote.clear(); }
+void sgiClearNotes() {
+    sgiFirstNote.clear();
+    teClearTroubles();
+}
 
-const std::string& sgiLastNote() { return sgiFirstNote; }
+const std::string& sgiLastNote() { return sgiFirstNote.empty() ? teLastTrouble() : sgiFirstNote; }
 
 int sgiBuildAndClassifyNeighborhoods() {
     SgiState& s = sgState;

@@ -24,6 +24,7 @@ int sgiListClosure(const TriList* list);
 // What the engine met and could not handle inside its loops: kept (the
 // first of a run) rather than shown. The entry points clear it before a
 // run and fail one that noted anything; the command shows one message.
+// The kernel's trouble counts as the engine's (sgiLastNote falls back on it).
 void sgiNote(const char* text);
 void sgiClearNotes();
 const std::string& sgiLastNote();

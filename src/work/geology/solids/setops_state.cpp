@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstdio>
 #include <cstring>
 #include <type_traits>
 
@@ -165,8 +164,7 @@ int sgiInitialize(const TriList* a, const TriList* b) {
     long trianglesA = 0, trianglesB = 0, vertices = 0;
     if (!measureChain(a, true, &trianglesA, &vertices, loA, hiA) ||
         !measureChain(b, true, &trianglesB, &vertices, loB, hiB)) {
-        std::fputs("set operations: an operand has a vertex index out of range or a coordinate that is not finite\n",
-                   stderr);
+        sgiNote("set operations: an operand has a vertex index out of range or a coordinate that is not finite");
         return 1;
     }
     const long n = std::max(trianglesA + trianglesB, 30L);

@@ -185,6 +185,9 @@ TEST_F(RtDialogs, CurveEditorDragsAndTypesWithinTheRules) {
         {"typed opacity", 3, none, none, 7, "0.9", 1, 5.0, 0.9, 0},
         {"typed value", 3, none, none, 6, "4.5", 1, 4.5, 6.0 / 9, 0},
         {"typed value past a neighbour beeps", 3, none, none, 6, "7", 1, 5.0, 6.0 / 9, 1},
+        {"typed value beyond the axis beeps", 3, none, none, 6, "40", 1, 5.0, 6.0 / 9, 1},
+        {"typed opacity above 1 beeps", 3, none, none, 7, "1.5", 1, 5.0, 6.0 / 9, 1},
+        {"typed opacity below 0 beeps", 9, none, none, 7, "-0.25", 1, 11.0, 0.0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

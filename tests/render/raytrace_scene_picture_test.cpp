@@ -1,0 +1,124 @@
+// A traced picture of a converted scene: a see-through terrain TIN over a
+// plume held by a 3D grid, traced as a volume under the default opacity
+// curve, and the volume alone. The pictures are kept for the documentation
+// (docs/raytrace.png, docs/raytrace-volume.png).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
+#include "../display/iso/iso_fixture.h"
+#include "data/grid/grid_display_options.h"
+#include "data/tin/tin_options.h"
+#include "raytrace/rt_picture.h"
+#include "render/raytrace/rt_convert.h"
+#include "render/raytrace/rt_options.h"
+#include "render/shading/raytrace_options.h"
+#include "render/shading/shaded_render.h"
+#include "scene_window.h"
+#include "tin_builder.h"
+#include "ui/display/raytrace/opacity_curve.h"
+#include "ui/grid/display/grid_shade.h"
+#include "ui/tin/tin_shade.h"
+
+namespace raytrace_scene_picture_test {
+
+class RtScenePicture : public GridsWithMaterials {};
+
+// Low in the plume's core: the default curve makes the smallest values
+// opaque and the largest clear.
+double plume(double x, double y, double z) {
+    const double dx = x - 45.0, dy = y - 55.0, dz = z + 22.0;
+    return 100.0 - 100.0 * std::exp(-(dx * dx + dy * dy) / 700.0 - dz * dz / 150.0);
+}
+
+TEST_F(RtScenePicture, TerrainOverAPlumeVolume) {
+    runSceneWindow([](int width, int height) {
+        rtpicture::SavedTracerState saved;
+        tnConnectShading();
+        gdConnectShading();
+        rtConnectOpacityCurve();
+        const TinDisplayOptions tinOptions = tinDisplay;
+        const Grid3DDisplayOptions gridOptions = grid3DDisplay;
+        const RtSettings settings = rtSettings;
+        const std::int32_t method = sdShadingMethod;
+        tinDisplay.triangles.display = 1;
+        grid3DDisplay.displayCells = 1;
+
+        TestTin terrain("terrain", 12, 12, 100.0, [](double x, double y) {
+            return 6.0 * std::sin(x / 18.0) * std::cos(y / 23.0) + 0.05 * x;
+        });
+        Material soil{};
+        soil.color = 3;
+        soil.opacity = 0.55;
+        std::strcpy(soil.name, "soil");
+        terrain.tin()->material = &soil;
+        BuiltGrid grid(true, 1, 2, 3, isotest::lines(0, 100, 10), isotest::lines(0, 100, 10), isotest::lines(-45, -10, 7));
+        ASSERT_TRUE(grid.built());
+        isotest::gridValues(plume);
+        isotest::ActiveSet values(&gd3DGrid.scalarDataSets, 0.0, 100.0);
+        ASSERT_TRUE(frameSceneView(35.0, 30.0, 1.0));
+
+        rtSettings.doSurfaceRayTrace = 1;
+        rtSettings.doVolumeRayTrace = 1;
+        rtSettings.volumeRayTraceMethod = 0;
+        rtSettings.computeShadows = 0;
+        rtiFreeOpacityCurve();
+        RtOptions* o = rtGetRayTraceOptions();
+        o->sampling.showRows = 1;
+        o->sampling.method = 0;
+        o->sampling.subdivisions = 0;
+        o->sampling.maxDepth = 3;
+        o->sampling.transparency = 1;
+        // The whole window only when the picture is wanted for the
+        // documentation; else a middle part, which is cheap.
+        const bool docs = std::getenv("ZUV_DOCS_PICTURES") != nullptr;
+        o->viewX0 = o->viewY0 = docs ? 0.0 : 0.45;
+        o->viewX1 = o->viewY1 = docs ? 1.0 : 0.55;
+
+        ASSERT_EQ(rtConvertSceneForRayTracer(), 0);
+        RtNode* nodes = nullptr;
+        const int count = vxGetNodes(&nodes);
+        std::set<std::string> names;
+        for (int i = 0; i < count; ++i) names.insert(nodes[i].name);
+        EXPECT_EQ(names, (std::set<std::string>{"terrain", "Volume_grid"}));
+        rtFreeRayTraceScene(901);
+
+        sdShadingMethod = 3;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(sdRenderScene(), 0);
+        testing::internal::GetCapturedStdout();
+        // The middle of the window: the terrain and the plume under it
+        // give many colours.
+        std::set<std::uint32_t> colours;
+        for (int y = height * 9 / 20; y < height * 11 / 20; y += 2)
+            for (int x = width * 9 / 20; x < width * 11 / 20; x += 2) colours.insert(scenePixel(x, y));
+        EXPECT_GT(colours.size(), 20u);
+        EXPECT_TRUE(keepScenePicture("raytrace"));
+
+        // The volume alone: surfaces off leave the terrain out, and where
+        // it stood the plume's own colours show.
+        rtSettings.doSurfaceRayTrace = 0;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(sdRenderScene(), 0);
+        testing::internal::GetCapturedStdout();
+        int grey = 0, seen = 0;
+        for (int y = height * 9 / 20; y < height * 11 / 20; y += 2)
+            for (int x = width * 9 / 20; x < width * 11 / 20; x += 2, ++seen) {
+                const std::uint32_t p = scenePixel(x, y);
+                grey += ((p >> 16) & 0xFF) == (p & 0xFF) && ((p >> 8) & 0xFF) == (p & 0xFF);
+            }
+        EXPECT_LT(grey, seen / 2) << "the terrain's grey is gone";
+        EXPECT_TRUE(keepScenePicture("raytrace-volume"));
+
+        rtiFreeOpacityCurve();
+        rtSettings = settings;
+        sdShadingMethod = method;
+        tinDisplay = tinOptions;
+        grid3DDisplay = gridOptions;
+    });
+}
+
+}  // namespace raytrace_scene_picture_test
