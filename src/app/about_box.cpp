@@ -2,7 +2,7 @@
 #include <string>
 
 #include "app/shell.h"
-#include "app/version.h"
+#include "foundation/version.h"
 #include "platform/window/window.h"
 #include "toolkit/toolkit.h"
 

@@ -9,7 +9,7 @@
 #include "app/file_menu.h"
 #include "app/shell.h"
 #include "data/files/card_file.h"
-#include "data/files/file_open.h"
+#include "work/files/file_open.h"
 #include "data/files/file_type.h"
 #include "platform/controls/controls.h"
 #include "platform/window/window.h"

@@ -34,6 +34,7 @@
 #include "ui/common/module_state.h"
 #include "ui/common/clipboard_dialog.h"
 #include "ui/common/object_dialogs.h"
+#include "ui/interp/scatter/scatter_active.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "app/delete_selection.h"
 #include "app/settings/settings.h"
 #include "app/shell.h"
-#include "data/files/project_file.h"
+#include "work/files/project_file.h"
 #include "data/files/temp_directory.h"
 #include "ui/files/save_dialog.h"
 #include "ui/common/shell_windows.h"

@@ -15,6 +15,7 @@
 #include "data/common/module_codes.h"
 #include "ui/common/module_state.h"
 #include "ui/mesh/build/mesh_build_commands.h"
+#include "ui/interp/scatter/scatter_active.h"
 
 namespace {
 

@@ -142,7 +142,8 @@ std::vector<std::string> gsEditorArguments(const std::string& editor, const std:
 bool gsLaunchEditor(const std::string& editor, const std::string& path);
 
 // The shell's own commands behind the calls of ui/common/module_state.h;
-// gsConnectShell puts them there.
+// gsConnectShell puts them there, and connects the records' upkeep
+// (zuvConnectUpkeep, app/wiring.h).
 bool gsiCommandBuilt(int menuIndex, int menu, int item);
 void gsiRedrawGraphicsWindow(int window);
 void gsiSelectTool(int tool);

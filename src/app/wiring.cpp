@@ -4,7 +4,10 @@
 #include "app/delete_selection.h"
 #include "app/settings/settings.h"
 #include "app/shell.h"
+#include "data/common/view_hooks.h"
+#include "render/scene/scene_extents.h"
 #include "ui/files/file_filters.h"
+#include "ui/files/new_project.h"
 #include "ui/geology/sections/section_commands.h"
 #include "data/geology/boreholes/borehole.h"
 #include "work/geology/solids/solid.h"
@@ -14,6 +17,7 @@
 #include "data/grid/grid_frame.h"
 #include "data/grid/ortho/ortho.h"
 #include "data/interp/scatter/scatter.h"
+#include "ui/interp/natnb/nb_window.h"
 #include "ui/map/featuredisplay/feature_display.h"
 #include "data/map/featureedit/featureedit.h"
 #include "ui/map/map_conversions_connect.h"
@@ -81,6 +85,7 @@ void zuvConnectSubsystems() {
     tnConnectEditing();
     ouInstallFileFilters();
     scConnectScatter();
+    nbConnectInterface();
     bhConnectBoreholes();
     soConnectSolids();
     mapConversionsConnect();
@@ -96,6 +101,17 @@ void zuvConnectSubsystems() {
     gnConnectModelRuns();
     zuvConnectScene();
     zuvConnectShading();
+}
+
+void zuvConnectUpkeep() {
+    seConnectUpkeep();
+    daConnectObjectDeleters();
+    daViewHooks.vwFrameImage = vwFrameImage;
+    daViewHooks.vwComputeSceneExtents = vwComputeSceneExtents;
+    daViewHooks.vwSceneDiagonal = vwSceneDiagonal;
+    daViewHooks.vwRotateNormal = vwRotateNormal;
+    daViewHooks.vwTransformPoint = vwTransformPoint;
+    daViewHooks.zMagnification = [] { return vwView.zMagnification; };
 }
 
 void zuvConnectScene() {
@@ -149,4 +165,5 @@ void gsConnectShell() {
     gsShellCalls.makeToolCurrent = gsiMakeToolCurrent;
     gsShellCalls.handleToolPaletteButton = gsiHandleToolPaletteButton;
     gsShellCalls.storePendingElevationEdits = gsiStorePendingElevationEdits;
+    zuvConnectUpkeep();
 }

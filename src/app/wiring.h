@@ -16,6 +16,14 @@ void zuvConnectSubsystems();
 // of the program calls it alone.
 void zuvConnectScene();
 
+// What the records and readers of the lower tiers need of the interfaces to
+// keep in step when they change: a deleted record leaves the selections, a
+// reader that replaces an object deletes the old one with all that points
+// into it, and frames the view on what it read. gsConnectShell calls it, so
+// every process that holds the shell (the program, the test programs, the
+// fuzz targets) keeps its records alike.
+void zuvConnectUpkeep();
+
 // The subsystems' groups of the rendered pictures on their own, for tests
 // that shade without the rest of the program (zuvConnectSubsystems calls
 // it).

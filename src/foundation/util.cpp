@@ -124,3 +124,17 @@ double uiParseDouble(const char* text) { return std::strtod(text, nullptr); }
 void uiPrepareLineOutput(UiLineOutput*) {}
 
 void uiEmitLineOutput(int, const Mpoint3*, UiLineOutput) {}
+
+int gnRandomNonZero() {
+    int v;
+    do v = std::rand();
+    while (v == 0);
+    return v;
+}
+
+char* gnCutAtPeriod(char* text) {
+    if (!text) return nullptr;
+    char* period = std::strchr(text, '.');
+    if (period) *period = '\0';
+    return period;
+}

@@ -44,3 +44,9 @@ struct UiLineOutput {
 };
 void uiPrepareLineOutput(UiLineOutput* work);
 void uiEmitLineOutput(int code, const Mpoint3* point, UiLineOutput work);
+
+// A random number other than 0 (from std::rand).
+int gnRandomNonZero();
+// Ends the text at its first period; the period's place, or null when there
+// is none.
+char* gnCutAtPeriod(char* text);

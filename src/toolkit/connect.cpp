@@ -1,8 +1,10 @@
-// The toolkit's windows behind the foundation's messages, questions and
-// progress: once connected, a failure reported anywhere shows in a box.
+// The toolkit's windows behind the foundation's messages, questions, file
+// names and progress: once connected, a failure reported anywhere shows in a
+// box.
 #include "foundation/palette.h"
 #include "foundation/progress.h"
 #include "toolkit/drawing/draw.h"
+#include "toolkit/services/file_dialogs.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/services/status.h"
@@ -10,6 +12,8 @@
 
 void toolkitConnect() {
     tkiConnectMessageDialogs();
+    tkiConnectFileDialogs();
+    tkiConnectQuestionDialogs();
     gnWorkHooks.progress = tkiProgress;
     gnWorkHooks.endProgress = tkiEndProgress;
     gnWorkHooks.busyCursor = tkiBusyCursor;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "data/datasets/material.h"
-#include "data/files/file_open.h"
+#include "work/files/file_open.h"
 #include "data/files/file_type.h"
 #include "ui/files/new_project.h"
 #include "data/models/mt3d/species.h"

@@ -12,6 +12,7 @@
 #include "data/tin/tin.h"
 #include "ui/tin/tin_menus.h"
 #include "support/dataset_scratch.h"
+#include "ui/tin/tin_edit.h"
 
 namespace {
 

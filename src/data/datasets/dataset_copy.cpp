@@ -7,7 +7,7 @@
 #include "data/datasets/open_file.h"
 #include "data/grid/grid.h"
 #include "data/interp/scatter/scatter.h"
-#include "ui/select/info/datum_active.h"
+#include "data/datasets/datum_active.h"
 #include "data/tin/tin.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"

@@ -15,7 +15,7 @@
 #include "data/mesh/mesh.h"
 #include "data/models/model_flags.h"
 #include "data/models/modflow/modflow_values.h"
-#include "ui/select/info/datum_active.h"
+#include "data/datasets/datum_active.h"
 
 FnRefreshHooks fnRefreshHooks;
 

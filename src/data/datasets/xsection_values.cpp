@@ -11,15 +11,14 @@
 #include <new>
 #include <vector>
 
+#include "data/common/view_hooks.h"
 #include "data/datasets/values.h"
 #include "work/display/iso/isosurface_data.h"
 #include "foundation/geom3d.h"
 #include "work/geology/sections/xsection.h"
 #include "data/grid/grid.h"
 #include "data/mesh/mesh.h"
-#include "render/scene/scene_extents.h"
 #include "foundation/trilist.h"
-#include "render/view/view.h"
 #include "foundation/messages.h"
 
 namespace {
@@ -32,12 +31,9 @@ struct Value {
 };
 
 void fniSetFaceTolerance() {
-    const BoundingBox& e = worldExtents;
-    const double zMag = vwView.zMagnification != 0.0 ? vwView.zMagnification : 1.0;
-    const double dx = e.xmax - e.xmin, dy = e.ymax - e.ymin, dz = (e.zmax - e.zmin) / zMag;
-    const double diagonal = std::sqrt(dx * dx + dy * dy + dz * dz);
     // Before anything framed the view the extents say nothing: a unit scale.
-    fnFaceTolerance = std::isfinite(diagonal) && diagonal > 0.0 && !worldExtentsFirst ? 1e-6 * diagonal : 1e-6;
+    const double diagonal = daSceneDiagonal();
+    fnFaceTolerance = diagonal > 0.0 ? 1e-6 * diagonal : 1e-6;
 }
 
 Mpoint3 fniSub(const Mpoint3& a, const Mpoint3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }

@@ -13,7 +13,7 @@
 #include "data/models/model_flags.h"
 #include "work/models/modflow/results/modflow_results.h"
 #include "ui/models/modflow/ui/menu_state.h"
-#include "toolkit/services/file_dialogs.h"
+#include "foundation/file_names.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
 #include "data/common/module_codes.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "data/interp/scatter/scatter.h"
-#include "ui/select/info/datum_active.h"
+#include "data/datasets/datum_active.h"
 #include "data/tin/tin.h"
 
 void daiActivateStepAt(DataSet* d, double time) {

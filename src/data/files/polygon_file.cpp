@@ -11,7 +11,7 @@
 #include "data/map/coverage/point_arrays.h"
 #include "data/map/topology/build_polygons.h"
 #include "platform/system/atomic_file.h"
-#include "toolkit/services/file_dialogs.h"
+#include "foundation/file_names.h"
 #include "foundation/messages.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "data/datasets/values.h"
 #include "data/datasets/dataset.h"
 #include "data/files/card_file.h"
-#include "ui/files/new_project.h"
+#include "data/files/object_deleters.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
 #include "foundation/messages.h"

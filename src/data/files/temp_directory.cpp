@@ -14,7 +14,7 @@
 #include "app/shell.h"
 #include "platform/system/files.h"
 #include "foundation/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/questions.h"
 
 namespace {
 

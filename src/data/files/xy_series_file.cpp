@@ -8,7 +8,7 @@
 #include "data/files/card_file.h"
 #include "platform/system/atomic_file.h"
 #include "data/series/xy/xy_series.h"
-#include "toolkit/services/file_dialogs.h"
+#include "foundation/file_names.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
 

@@ -4,7 +4,7 @@
 #include "data/grid/grid_file.h"
 #include "data/grid/grid_internal.h"
 #include <cstdint>
-#include "ui/files/new_project.h"
+#include "data/files/object_deleters.h"
 
 using namespace gdi;
 

@@ -12,7 +12,7 @@
 
 #include "data/datasets/material.h"
 #include "data/files/card_file.h"
-#include "ui/files/new_project.h"
+#include "data/files/object_deleters.h"
 #include "data/files/object_card_read.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"

@@ -1,7 +1,7 @@
 // Creation defaults, the empty state of a grid and the builders that fill
 // a header with its grid lines, nodes and cells.
 #include "data/grid/display/grid_contours.h"
-#include "ui/grid/display/grid_display.h"
+#include "data/grid/grid_faces.h"
 #include "data/grid/grid_create.h"
 
 #include <cmath>

@@ -62,4 +62,7 @@ extern std::int32_t orthoSlice;
 // edit of a grid clears its flags; the display rebuilds what is clear.
 extern BYTE gd2DGridZoneListsValid;
 extern BYTE gd3DGridDisplayValid;
+// The shell list of the 3D grid matches the grid; cleared by any change of
+// its extents (the drawing also rebuilds when the frame it was made from moved).
+extern std::uint8_t gdShellCurrent;
 extern BYTE gd3DGridContourListsValid;

@@ -8,7 +8,7 @@
 #include "data/files/card_file.h"
 #include "data/files/file_type.h"
 #include "data/grid/grid.h"
-#include "toolkit/services/file_dialogs.h"
+#include "foundation/file_names.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
 

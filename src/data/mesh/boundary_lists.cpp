@@ -15,7 +15,7 @@
 #include "data/models/femwater/femwater_records.h"
 #include "foundation/heap_trial.h"
 #include "foundation/trial_vector.h"
-#include "render/view/view.h"
+#include "data/common/view_hooks.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
 
@@ -57,7 +57,7 @@ Mpoint3 bdiViewNormal(const Element* element, int face) {
         gmVecNormalize(&n);
     }
     double v[3] = {n.x, n.y, n.z};
-    vwRotateNormal(v);
+    daRotateNormal(v);
     return Mpoint3{v[0], v[1], v[2]};
 }
 

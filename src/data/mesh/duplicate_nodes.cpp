@@ -6,7 +6,7 @@
 #include "foundation/hash.h"
 #include "data/mesh/element_checks.h"
 #include "data/mesh/mesh_options.h"
-#include "ui/select/selection/selection_lists.h"
+#include "data/common/selection_hooks.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
 #include "data/common/module_codes.h"
@@ -34,7 +34,7 @@ void meFindDuplicateNodes() {
         gnMessage(mkWarning, "Remove all elements before finding duplicate nodes.");
         return;
     }
-    seClearAllSelections(1);
+    daClearAllSelections(1);
     unsigned char cancelled = 1;
     gnDuplicateNodeOptions(&cancelled);
     if (cancelled) return;

@@ -5,7 +5,7 @@
 
 #include "foundation/geom3d.h"
 #include "data/mesh/element_topology.h"
-#include "render/view/view.h"
+#include "data/common/view_hooks.h"
 
 namespace {
 
@@ -254,7 +254,7 @@ bool elIsFaceFrontFacing(const Element* element, int face) {
     if (!row) return false;
     const Mpoint3 n = eliFaceNormal(element, *row);
     double normal[3] = {n.x, n.y, n.z};
-    vwRotateNormal(normal);
+    daRotateNormal(normal);
     return normal[2] >= -1e-6;
 }
 

@@ -21,7 +21,7 @@
 #include "data/files/card_file.h"
 #include "data/files/corner_tuples.h"
 #include "data/files/dataset_files.h"
-#include "ui/files/new_project.h"
+#include "data/files/object_deleters.h"
 #include "data/files/object_card_read.h"
 #include "foundation/types.h"
 #include "data/mesh/display/mesh_display.h"

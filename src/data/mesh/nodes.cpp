@@ -5,7 +5,7 @@
 #include "data/common/pool.h"
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/mesh_internal.h"
-#include "ui/models/seep2d/seep2d.h"
+#include "data/models/seep2d/seep2d_model.h"
 
 void meiRaiseDataSetsChanged() { fnDataSetsChanged = 1; }
 

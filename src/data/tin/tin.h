@@ -263,9 +263,7 @@ Tin* tnNewGenericTin();
 // Asks for a name; a new active TIN with it. *cancelled on Cancel or failure.
 void tnNewNamedTin(std::uint8_t* cancelled);
 void tnDeleteTin(Tin** tin);
-void tnDeleteSelectedTins();
 void tnDeleteAllTins();
 void tnSetActiveTin(Tin* tin);
-void tnActivateSelectedTin();
 // The TIN Attributes dialog: edits the selected TIN or creates a new one.
 void tnEditTinAttributes(std::uint8_t* cancelled);

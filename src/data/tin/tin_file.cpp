@@ -14,10 +14,10 @@
 #include "data/files/object_card_read.h"
 #include "data/tin/tinlocate.h"
 #include "platform/system/atomic_file.h"
-#include "ui/select/marks/icons.h"
+#include "data/common/selection_hooks.h"
 #include "data/tin/tin.h"
 #include "foundation/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/util.h"
 
 namespace {
 
@@ -322,7 +322,7 @@ int TinReader::read() {
         gmLastTriangle = nullptr;
     }
     if (!progress_.finish()) return cancel();
-    seComputeTinIconPoints();
+    daComputeTinIconPoints();
     return 0;
 }
 

@@ -1,24 +1,20 @@
-// The TIN list: creation with a unique id, deletion, the active TIN and
-// the Make TIN Active command.
+// The TIN list: creation with a unique id, deletion and the active TIN.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
+#include "data/common/selection_hooks.h"
 #include "data/datasets/values.h"
 #include "data/tin/tinlocate.h"
-#include "render/render_hooks.h"
 #include "data/datasets/material.h"
 #include "foundation/trilist.h"
-#include "ui/select/marks/icons.h"
-#include "ui/select/marks/markers.h"
-#include "ui/select/selection/selection_lists.h"
 #include "data/tin/edge_hash.h"
 #include "data/tin/tin.h"
 #include "work/display/contour/contour.h"
 #include "foundation/messages.h"
-#include "toolkit/services/standard_dialogs.h"
-#include "toolkit/drawing/draw.h"
+#include "foundation/questions.h"
+#include "foundation/util.h"
 
 namespace {
 
@@ -84,7 +80,7 @@ void tnDeleteTin(Tin** tin) {
     Tin* t = *tin;
     if (!t) return;
     // No selection may point into the TIN once it is gone.
-    seForgetTin(t);
+    daForgetTin(t);
     vrClearTriangleLinks(&t->vertices);
     vrFreeVertexList(&t->vertices);
     trFreeTriangleList(&t->triangles);
@@ -100,17 +96,6 @@ void tnDeleteTin(Tin** tin) {
     delete t;
     *tin = nullptr;
     if (wasActive) tnSetActiveTin(tnFirstTin);
-}
-
-void tnDeleteSelectedTins() {
-    egFreeEdgePool();
-    while (SelectionCell* cell = seSelectedTins.first) {
-        Tin* tin = static_cast<Tin*>(cell->item);
-        seInsertTinIntoSelectedTins(tin, 1);  // out of the selection
-        bool listed = false;
-        for (const Tin* t = tnFirstTin; t; t = t->next) listed = listed || t == tin;
-        if (listed) tnDeleteTin(&tin);
-    }
 }
 
 void tnDeleteAllTins() {
@@ -129,24 +114,3 @@ void tnSetActiveTin(Tin* tin) {
     cnInitContourIntervals(maximum, minimum);
 }
 
-void tnActivateSelectedTin() {
-    int selected = 0;
-    for (const SelectionCell* c = seSelectedTins.first; c; c = c->next) ++selected;
-    if (selected == 0) {
-        gnMessage(mkWarning, "You must select a TIN first.");
-        return;
-    }
-    if (selected > 1) {
-        gnMessage(mkWarning, "You must select only one TIN.");
-        return;
-    }
-    Tin* tin = static_cast<Tin*>(seSelectedTins.first->item);
-    if (tin == tnActiveTin) return;
-    // The "A" moves from the old active TIN's icon to the new one's.
-    seEraseSelectionMarkers();
-    seDrawActiveTinMark(backgroundColor);
-    tnSetActiveTin(tin);
-    seDrawActiveTinMark(seTinIconColor(tin));
-    seClearAllSelections(1);
-    rdRequestRedraw(0);
-}

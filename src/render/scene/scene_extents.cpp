@@ -247,3 +247,11 @@ int vwFrameImage() {
     vwProjectScreenPositions();
     return 0;
 }
+
+double vwSceneDiagonal() {
+    const BoundingBox& e = worldExtents;
+    const double zMag = vwView.zMagnification != 0.0 ? vwView.zMagnification : 1.0;
+    const double dx = e.xmax - e.xmin, dy = e.ymax - e.ymin, dz = (e.zmax - e.zmin) / zMag;
+    const double diagonal = std::sqrt(dx * dx + dy * dy + dz * dz);
+    return std::isfinite(diagonal) && diagonal > 0.0 && !worldExtentsFirst ? diagonal : 0.0;
+}

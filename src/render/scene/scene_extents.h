@@ -114,3 +114,7 @@ void vwGetGridFrameExtents(double* minimum, double* maximum);
 // the scene was empty and the view was left as it was, else 0. The
 // redraw is the caller's.
 int vwFrameImage();
+// The diagonal of the world box of the last walk, its z divided by the
+// view's z magnification; 0 before a walk took a point (or for a box of no
+// finite size).
+double vwSceneDiagonal();

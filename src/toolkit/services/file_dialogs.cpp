@@ -21,8 +21,6 @@ namespace {
 constexpr int kReplaceDialog = 11;
 constexpr int kReplaceWrapWidth = 380;
 
-std::string startDirectory;
-bool startDirectoryKnown = false;
 std::vector<std::unique_ptr<FontRecord>> registeredFonts;
 
 std::string allFiles(int) { return std::string("All Files (*.*)\0*.*\0", 20) + std::string(1, '\0'); }
@@ -96,8 +94,10 @@ bool runFileDialog(bool save, const std::string& filter, std::vector<char>& file
 
 void ouSetFilterBuilder(OuFilterBuilder builder) { filterBuilder = builder ? builder : allFiles; }
 
-bool ouGetOpenFileName(const char* prompt, std::string& directory, std::string& name, int fileType,
-                       const char* initialName) {
+namespace {
+
+bool tkiGetOpenFileName(const char* prompt, std::string& directory, std::string& name, int fileType,
+                        const char* initialName) {
     const std::string filter = filterBuilder(fileType);
     std::vector<char> file(256, '\0');
     if (initialName) std::snprintf(file.data(), file.size(), "%s", initialName);
@@ -110,7 +110,7 @@ bool ouGetOpenFileName(const char* prompt, std::string& directory, std::string& 
     return chosen;
 }
 
-bool ouGetSaveFileName(const char*, std::string& directory, std::string& name, int fileType, const char* title) {
+bool tkiGetSaveFileName(const char*, std::string& directory, std::string& name, int fileType, const char* title) {
     errno = 0;  // so that ouCheckDiskFull sees only the errors of the write that follows
     const std::string filter = filterBuilder(fileType);
     std::vector<char> file(256, '\0');
@@ -121,6 +121,13 @@ bool ouGetSaveFileName(const char*, std::string& directory, std::string& name, i
     splitPath(chosen ? file.data() : "", chosen, directory, name);
     errno = 0;
     return chosen;
+}
+
+}  // namespace
+
+void tkiConnectFileDialogs() {
+    gnFileDialogs.open = tkiGetOpenFileName;
+    gnFileDialogs.save = tkiGetSaveFileName;
 }
 
 int ouCheckFile(const char* directory, const char* names, int count) {
@@ -236,20 +243,6 @@ int ouChooseFont(FontValue* font) {
 void ouFreeFontRecords() {
     registeredFonts.clear();
     registeredFonts.shrink_to_fit();
-}
-
-void ouSetStartDirectory(const char* path) {
-    startDirectory = path ? path : "";
-    startDirectoryKnown = true;
-}
-
-void ouGetStartDirectory(std::string& out) {
-    if (!startDirectoryKnown) {
-        std::vector<char> buffer(4096, '\0');
-        startDirectory = getcwd(buffer.data(), buffer.size()) ? buffer.data() : "";
-        startDirectoryKnown = true;
-    }
-    out = withSlash(startDirectory);
 }
 
 void ouGetTempDirectory(std::string& out) {

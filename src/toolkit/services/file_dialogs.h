@@ -1,10 +1,12 @@
-// File names asked of the user (open and save), the replace question, the
-// disk-full check, the start directory and the directory for temporary
-// files. Directories handed out end with exactly one '/'.
+// The toolkit's file dialogs behind foundation/file_names.h (open and save),
+// the replace question, the disk-full check, the font dialogs and the
+// directory for temporary files. Directories handed out end with exactly one
+// '/'.
 #pragma once
 
 #include <string>
 
+#include "foundation/file_names.h"
 #include "foundation/font_record.h"
 
 struct LOGFONTA;
@@ -16,14 +18,9 @@ struct LOGFONTA;
 using OuFilterBuilder = std::string (*)(int fileType);
 void ouSetFilterBuilder(OuFilterBuilder builder);
 
-// true when a file was chosen: `directory` gets its folder, `name` the rest.
-// The dialog proposes `initialName` when one is given.
-bool ouGetOpenFileName(const char* prompt, std::string& directory, std::string& name, int fileType,
-                       const char* initialName = nullptr);
-// `directory` is where the dialog starts and `name` the proposed name; true
-// when a name was chosen. The dialog's title is "Save Data" unless given.
-bool ouGetSaveFileName(const char* prompt, std::string& directory, std::string& name, int fileType,
-                       const char* title = nullptr);
+// Puts the open and save dialogs behind gnFileDialogs.
+void tkiConnectFileDialogs();
+
 // Names separated by tabs. 1 to go ahead (none exists, or Replace), 0 to stop.
 int ouCheckFile(const char* directory, const char* names, int count);
 // The replace question (dialog 11): 1 Replace, 0 Cancel.
@@ -39,8 +36,6 @@ int ouChooseFont(FontValue* font);
 bool ouRunFontDialog(LOGFONTA* font);
 void ouFreeFontRecords();
 
-void ouSetStartDirectory(const char* path);
-void ouGetStartDirectory(std::string& out);
 // The temporary directory, tested by creating and removing a scratch file
 // in it; empty when the user gave up on finding a writable one.
 void ouGetTempDirectory(std::string& out);

@@ -86,9 +86,7 @@ bool runRealInput(int n, double* value, int digits, double minimum, double maxim
     return ok;
 }
 
-}  // namespace
-
-bool gnInputReal(double* value, int digits, double minimum, double maximum, const char* prompt, const char* title) {
+bool tkiInputReal(double* value, int digits, double minimum, double maximum, const char* prompt, const char* title) {
     if (!value) return false;
     const bool ok = runRealInput(kRealDialog, value, digits, minimum, maximum, prompt, title);
     gniSetText(kRealDialog, 6, " ");
@@ -97,8 +95,8 @@ bool gnInputReal(double* value, int digits, double minimum, double maximum, cons
     return ok;
 }
 
-bool gnInputRealInline(double* value, int digits, double minimum, double maximum, const char* prompt,
-                       const char* title) {
+bool tkiInputRealInline(double* value, int digits, double minimum, double maximum, const char* prompt,
+                        const char* title) {
     if (!value) return false;
     const bool ok = runRealInput(kShortDialog, value, digits, minimum, maximum, prompt, title);
     gniSetText(kShortDialog, 6, "");
@@ -106,7 +104,7 @@ bool gnInputRealInline(double* value, int digits, double minimum, double maximum
     return ok;
 }
 
-bool gnInputLong(long* value, long minimum, long maximum, const char* prompt, const char* title) {
+bool tkiInputLong(long* value, long minimum, long maximum, const char* prompt, const char* title) {
     if (!value) return false;
     const int n = kShortDialog;
     gniSetText(n, 6, prompt);
@@ -130,8 +128,6 @@ bool gnInputLong(long* value, long minimum, long maximum, const char* prompt, co
     tkCloseWindow(n);
     return ok;
 }
-
-namespace {
 
 // Runs dialog 49 on the buffer; with `checkName` the reserved names are
 // refused. 0 for OK, 1 for Cancel.
@@ -158,22 +154,20 @@ unsigned char runTextInput(const char* prompt, char* buffer, std::size_t size, b
     return cancelled;
 }
 
-}  // namespace
-
-void gnInputString(const char* prompt, char* buffer, std::size_t size, unsigned char* cancelled) {
+void tkiInputString(const char* prompt, char* buffer, std::size_t size, unsigned char* cancelled) {
     if (!buffer || size == 0) return;
     const unsigned char c = runTextInput(prompt, buffer, size, false);
     if (cancelled) *cancelled = c;
 }
 
-void gnInputName(const char* prompt, char* name, std::size_t size, unsigned char* cancelled) {
+void tkiInputName(const char* prompt, char* name, std::size_t size, unsigned char* cancelled) {
     if (!name || size == 0) return;
     const unsigned char c = runTextInput(prompt, name, size, true);
     if (cancelled) *cancelled = c;
 }
 
-bool gnSelectOption(const char* title, const char* option1, const char* option2, const char* help1,
-                    const char* help2, int* selection) {
+bool tkiSelectOption(const char* title, const char* option1, const char* option2, const char* help1,
+                     const char* help2, int* selection) {
     const int n = kOptionDialog;
     int chosen = selection ? *selection : 0;
     gniBind(n, 3, &chosen, BT_INDEX, 0);
@@ -191,6 +185,17 @@ bool gnSelectOption(const char* title, const char* option1, const char* option2,
     if (code == EV_CANCEL) return true;
     if (selection) *selection = chosen + (shift ? 1 : 0);
     return false;
+}
+
+}  // namespace
+
+void tkiConnectQuestionDialogs() {
+    gnQuestionDialogs.selectOption = tkiSelectOption;
+    gnQuestionDialogs.inputReal = tkiInputReal;
+    gnQuestionDialogs.inputRealInline = tkiInputRealInline;
+    gnQuestionDialogs.inputLong = tkiInputLong;
+    gnQuestionDialogs.inputString = tkiInputString;
+    gnQuestionDialogs.inputName = tkiInputName;
 }
 
 void tkiBusyCursor(int on) {
@@ -225,18 +230,4 @@ void gnFillCanvas(int window, int control, int entry) {
         UpdateWindow(h);
     }
     drSelectCanvas(savedWindow, savedControl);
-}
-
-int gnRandomNonZero() {
-    int v;
-    do v = std::rand();
-    while (v == 0);
-    return v;
-}
-
-char* gnCutAtPeriod(char* text) {
-    if (!text) return nullptr;
-    char* period = std::strchr(text, '.');
-    if (period) *period = '\0';
-    return period;
 }

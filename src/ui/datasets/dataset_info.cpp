@@ -8,7 +8,7 @@
 #include "data/datasets/dataset.h"
 #include "data/datasets/values.h"
 #include "data/grid/grid.h"
-#include "ui/select/info/datum_active.h"
+#include "data/datasets/datum_active.h"
 #include "data/common/module_codes.h"
 
 bool fniReadStep(const DataSet* d, const DataSetTimeStep* s, bool vector, int valueCount, int cellCount,

@@ -107,7 +107,7 @@ void daClearSolids() {
     xsDeleteXSectionsOfKind(0);
 }
 
-void daDelete2DMesh() {
+void daiDelete2DMesh() {
     // Conditions and flux strings point at the nodes about to go.
     spDeleteAllSeep2DBCs();
     daiCall(daDeleteHooks.obClearObjectLinks, 0);
@@ -116,7 +116,7 @@ void daDelete2DMesh() {
     daiDeleteMesh(&me2DMesh);
 }
 
-void daDelete3DMesh() {
+void daiDelete3DMesh() {
     daiCall(daDeleteHooks.obClearObjectLinks, 2);
     fwDeleteModel();
     seClearMeshSelections(MODULE_3DMESH);
@@ -128,7 +128,7 @@ void daDelete3DMesh() {
     if (isIsoSurfaceOwner() == 0) isClearIsoSurfaces();
 }
 
-void daDelete2DGrid() {
+void daiDelete2DGrid() {
     daiCall(daDeleteHooks.obClearObjectLinks, 1);
     seClearGridSelections(7);
     int cells = 0, nodes = 0;
@@ -144,7 +144,7 @@ void daDelete2DGrid() {
     daiResetGridHeader(&gd2DGrid, fdRead2DGridDefaults);
 }
 
-void daDelete3DGrid() {
+void daiDelete3DGrid() {
     daiCall(daDeleteHooks.obClearObjectLinks, 3);
     mfDeleteModel();
     mpDeleteModel();
@@ -179,6 +179,13 @@ void daDelete3DGrid() {
     ptDeleteModpathParticleSets();
 }
 
+void daConnectObjectDeleters() {
+    daObjectDeleters.daDelete2DMesh = daiDelete2DMesh;
+    daObjectDeleters.daDelete3DMesh = daiDelete3DMesh;
+    daObjectDeleters.daDelete2DGrid = daiDelete2DGrid;
+    daObjectDeleters.daDelete3DGrid = daiDelete3DGrid;
+}
+
 void daDeleteAllCoverages() {
     if (feHasFeatureObjects()) feResetCoverages();
 }
@@ -201,10 +208,10 @@ void daNewProject() {
     daClearTins();
     bhDeleteAllBoreholes();
     daClearSolids();
-    daDelete2DMesh();
-    daDelete3DMesh();
-    daDelete2DGrid();
-    daDelete3DGrid();
+    daiDelete2DMesh();
+    daiDelete3DMesh();
+    daiDelete2DGrid();
+    daiDelete3DGrid();
     scDeleteAllScatteredDataSets(&sc2DScatterSets);
     scDeleteAllScatteredDataSets(&sc3DScatterSets);
     spDeleteSeep2DData();

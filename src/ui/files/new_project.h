@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "data/files/object_deleters.h"
+
 // Callees of other subsystems. An empty entry of a subsystem not built yet
 // means nothing of that kind exists, and its step is skipped; data sets are
 // deleted here whatever the entries hold, so no scratch file outlives its
@@ -28,8 +30,12 @@ extern DaDeleteHooks daDeleteHooks;
 void daNewProject();
 void daClearTins();
 void daClearSolids();
-void daDelete2DMesh();
-void daDelete3DMesh();
-void daDelete2DGrid();
-void daDelete3DGrid();
+// The deleters behind daDelete2DMesh, daDelete3DMesh, daDelete2DGrid and
+// daDelete3DGrid (data/files/object_deleters.h), which the readers call;
+// daConnectObjectDeleters puts them there.
+void daiDelete2DMesh();
+void daiDelete3DMesh();
+void daiDelete2DGrid();
+void daiDelete3DGrid();
+void daConnectObjectDeleters();
 void daDeleteAllCoverages();

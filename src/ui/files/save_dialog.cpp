@@ -19,7 +19,7 @@
 #include "data/files/file_hooks.h"
 #include "data/files/material_file.h"
 #include "ui/files/new_project.h"
-#include "data/files/project_file.h"
+#include "work/files/project_file.h"
 #include "data/grid/grid.h"
 #include "data/map/coverage/coverage.h"
 #include "data/grid/grid_card_file.h"

@@ -1,8 +1,11 @@
 #include "ui/select/select_connect.h"
 
+#include "data/common/selection_hooks.h"
 #include "render/scene/scene_hooks.h"
 #include "render/view/view.h"
+#include "ui/select/marks/icons.h"
 #include "ui/select/marks/markers.h"
+#include "ui/select/selection/selection_lists.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/input/interactive_input.h"
 #include "ui/common/module_state.h"
@@ -39,4 +42,13 @@ void seConnectScene() {
         seDrawSelectionMarkers();
         return true;
     };
+}
+
+void seConnectUpkeep() {
+    daSelectionHooks.seClearAllSelections = seClearAllSelections;
+    daSelectionHooks.seForgetTin = seForgetTin;
+    daSelectionHooks.seForgetScatterSet = seForgetScatterSet;
+    daSelectionHooks.seForgetXSection = seForgetXSection;
+    daSelectionHooks.seForgetSolid = seForgetSolid;
+    daSelectionHooks.seComputeTinIconPoints = seComputeTinIconPoints;
 }

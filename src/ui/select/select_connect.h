@@ -6,3 +6,6 @@
 void seConnectSelection();
 // The selection markers are the last slot of the scene pass.
 void seConnectScene();
+// The selections behind data/common/selection_hooks.h: deleted records leave
+// them.
+void seConnectUpkeep();

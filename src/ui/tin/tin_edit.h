@@ -10,6 +10,12 @@
 struct Tin;
 struct TinVertex;
 struct TinTriangle;
+
+// Deletes the selected TINs; the selection is empty afterwards.
+void tnDeleteSelectedTins();
+// Makes the one selected TIN active (a warning when none or several are
+// selected) and ends the selections.
+void tnActivateSelectedTin();
 struct TinVertexCell;
 struct TriangleList;
 struct VertexList;

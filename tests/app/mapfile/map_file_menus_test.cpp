@@ -9,7 +9,7 @@
 #include "../../files/file_dialog_step.h"
 #include "app/shell.h"
 #include "data/files/card_file.h"
-#include "data/files/file_open.h"
+#include "work/files/file_open.h"
 #include "data/files/file_type.h"
 #include "data/map/coverage/coverage.h"
 #include "data/map/mapfile/map_file.h"

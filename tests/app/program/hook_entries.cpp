@@ -11,7 +11,13 @@
 #include "data/datasets/dataset.h"
 #include "data/datasets/material.h"
 #include "data/datasets/values.h"
+#include "data/common/selection_hooks.h"
+#include "data/common/view_hooks.h"
 #include "data/files/file_hooks.h"
+#include "data/files/object_deleters.h"
+#include "foundation/file_names.h"
+#include "foundation/questions.h"
+#include "work/interp/natnb/natnb.h"
 #include "ui/files/new_project.h"
 #include "work/map/togrid/map_to_grid.h"
 #include "work/media/flow/flow_generate.h"
@@ -53,6 +59,12 @@ static_assert(sizeof(MapMeshHooks) == 2 * sizeof(void*), "list the new entries o
 static_assert(sizeof(MyMeshHooks) == 9 * sizeof(void*), "list the new entries of myMeshHooks below");
 static_assert(sizeof(DaDeleteHooks) == 6 * sizeof(void*), "list the new entries of daDeleteHooks below");
 static_assert(sizeof(DaFileHooks) == 4 * sizeof(void*), "list the new entries of daFileHooks below");
+static_assert(sizeof(DaSelectionHooks) == 6 * sizeof(void*), "list the new entries of daSelectionHooks below");
+static_assert(sizeof(DaObjectDeleters) == 4 * sizeof(void*), "list the new entries of daObjectDeleters below");
+static_assert(sizeof(DaViewHooks) == 6 * sizeof(void*), "list the new entries of daViewHooks below");
+static_assert(sizeof(GnFileDialogs) == 2 * sizeof(void*), "list the new entries of gnFileDialogs below");
+static_assert(sizeof(GnQuestionDialogs) == 6 * sizeof(void*), "list the new entries of gnQuestionDialogs below");
+static_assert(sizeof(NbHooks) == 1 * sizeof(void*), "list the new entries of nbHooks below");
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
 static_assert(sizeof(FnRefreshHooks) == 2 * sizeof(void*), "list the new entries of fnRefreshHooks below");
 static_assert(sizeof(FnObjectHooks) == 2 * sizeof(void*), "list the new entries of fnObjectHooks below");
@@ -129,6 +141,31 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daFileHooks, obImportGageFile),
         ENTRY(daFileHooks, obImportMT3DWellFile),
         ENTRY(daFileHooks, tmWriteImageRegistrationFile),
+        ENTRY(daSelectionHooks, seClearAllSelections),
+        ENTRY(daSelectionHooks, seForgetTin),
+        ENTRY(daSelectionHooks, seForgetScatterSet),
+        ENTRY(daSelectionHooks, seForgetXSection),
+        ENTRY(daSelectionHooks, seForgetSolid),
+        ENTRY(daSelectionHooks, seComputeTinIconPoints),
+        ENTRY(daObjectDeleters, daDelete2DMesh),
+        ENTRY(daObjectDeleters, daDelete3DMesh),
+        ENTRY(daObjectDeleters, daDelete2DGrid),
+        ENTRY(daObjectDeleters, daDelete3DGrid),
+        ENTRY(daViewHooks, vwFrameImage),
+        ENTRY(daViewHooks, vwComputeSceneExtents),
+        ENTRY(daViewHooks, vwSceneDiagonal),
+        ENTRY(daViewHooks, vwRotateNormal),
+        ENTRY(daViewHooks, vwTransformPoint),
+        ENTRY(daViewHooks, zMagnification),
+        ENTRY(gnFileDialogs, open),
+        ENTRY(gnFileDialogs, save),
+        ENTRY(gnQuestionDialogs, selectOption),
+        ENTRY(gnQuestionDialogs, inputReal),
+        ENTRY(gnQuestionDialogs, inputRealInline),
+        ENTRY(gnQuestionDialogs, inputLong),
+        ENTRY(gnQuestionDialogs, inputString),
+        ENTRY(gnQuestionDialogs, inputName),
+        ENTRY(nbHooks, showInsertionWindow),
         ENTRY(fnHooks, obForgetDataSet),
         ENTRY(fnHooks, obUpdateObservationDataSetLinks),
         ENTRY(fnRefreshHooks, mcGetContourDataRange),

@@ -20,7 +20,7 @@
 #include "app/shell.h"
 #include "data/datasets/material.h"
 #include "data/files/card_file.h"
-#include "data/files/file_open.h"
+#include "work/files/file_open.h"
 #include "data/files/file_type.h"
 #include "ui/files/new_project.h"
 #include "data/grid/grid.h"

@@ -9,6 +9,7 @@
 #include "foundation/trilist.h"
 #include "ui/select/selection/selection_lists.h"
 #include "solid_fixture.h"
+#include "ui/geology/solids/solid_commands.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "foundation/messages.h"
 #include "data/common/module_codes.h"
 #include "ui/common/module_state.h"
+#include "ui/interp/scatter/scatter_active.h"
 
 namespace scatter_set_test {
 namespace {

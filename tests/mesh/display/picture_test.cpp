@@ -13,6 +13,7 @@
 #include "data/datasets/material.h"
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/edit/mesh_edit.h"
+#include "ui/mesh/edit/node_commands.h"
 #include "ui/select/selection/mesh_node_selection.h"
 #include "data/mesh/mesh_boundary.h"
 #include "data/mesh/mesh_options.h"

@@ -15,6 +15,7 @@
 #include "ui/select/selection/mesh_node_selection.h"
 #include "data/common/module_codes.h"
 #include "ui/common/module_state.h"
+#include "ui/mesh/edit/node_commands.h"
 
 using edittest::Mesh2D;
 using edittest::count;

@@ -5,6 +5,7 @@
 
 #include "edit_fixture.h"
 #include "data/mesh/mesh_options.h"
+#include "ui/mesh/edit/node_commands.h"
 
 using edittest::Mesh2D;
 using edittest::told;

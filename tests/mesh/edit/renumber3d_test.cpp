@@ -10,6 +10,7 @@
 #include "../mesh_fixture.h"
 #include "edit_fixture.h"
 #include "data/mesh/mesh_boundary.h"
+#include "ui/mesh/edit/node_commands.h"
 
 using edittest::told;
 using meshtest::CellSplit;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "edit_fixture.h"
+#include "ui/mesh/edit/node_commands.h"
 
 using edittest::Mesh2D;
 using edittest::told;

@@ -11,7 +11,7 @@
 
 #include "data/datasets/dataset.h"
 #include "data/files/dataset_files.h"
-#include "data/files/file_open.h"
+#include "work/files/file_open.h"
 #include "data/files/file_type.h"
 #include "data/models/seep2d/seep2d_datasets.h"
 #include "seep2d_fixture.h"

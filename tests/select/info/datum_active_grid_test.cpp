@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "grid/grid_fixture.h"
-#include "ui/select/info/datum_active.h"
+#include "data/datasets/datum_active.h"
 
 namespace {
 

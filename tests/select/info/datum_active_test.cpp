@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "data/grid/grid.h"
-#include "ui/select/info/datum_active.h"
+#include "data/datasets/datum_active.h"
 
 namespace {
 

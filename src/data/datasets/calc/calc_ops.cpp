@@ -10,8 +10,8 @@
 #include "data/datasets/calc/calc.h"
 #include "data/datasets/dataset.h"
 #include "data/datasets/open_file.h"
-#include "ui/select/info/datum_active.h"
-#include "ui/select/selection/selection_lists.h"
+#include "data/datasets/datum_active.h"
+#include "data/common/selection_hooks.h"
 #include "foundation/messages.h"
 #include "data/common/module_codes.h"
 
@@ -385,7 +385,7 @@ CalcStatus fniPerformOperations(DataSetList* list, int code, int /*priority*/, C
             if (range == 2)
                 gnMessage(mkWarning, "Function time steps do not overlap.  Unable to interpolate and perform operation.");
             if (range != 0) return CalcStatus::skipped;
-            seClearAllSelections(0);
+            daClearAllSelections(0);
             if (!result.begin(name)) return CalcStatus::failed;
             if (!fniDoBinaryScalarOperation(op1, op2, valueCount, cellCount, code, times, result))
                 return CalcStatus::skipped;
@@ -395,7 +395,7 @@ CalcStatus fniPerformOperations(DataSetList* list, int code, int /*priority*/, C
                 gnMessage(mkWarning, "Operand 2 is not yet defined.");
                 return CalcStatus::skipped;
             }
-            seClearAllSelections(0);
+            daClearAllSelections(0);
             if (!result.begin(name)) return CalcStatus::failed;
             if (!fniDoUnaryScalarOperation(op1, op2, valueCount, cellCount, code, result)) return CalcStatus::skipped;
         }

@@ -8,7 +8,7 @@
 #include "data/datasets/material.h"
 #include "data/datasets/values.h"
 #include "work/display/vector/arrows.h"
-#include "ui/grid/display/grid_display.h"
+#include "data/grid/grid_faces.h"
 #include "data/grid/display/grid_contours.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"

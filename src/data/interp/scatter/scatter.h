@@ -37,17 +37,10 @@ extern int setCounter;
 
 // The list of the module: 8 the 2D sets, any other module the 3D sets.
 ScatterSetList* scListOfModule(int module);
-// The list of the current module.
-ScatterSetList* scCurrentList();
 
 // A new set first in the list, made its active set; null after the
 // out-of-memory report.
 ScatterSet* scNewScatteredDataSet(ScatterSetList* list);
-// Makes the set the active set of the current module's list and moves the
-// active-set mark.
-void scMakeScatterSetActive(ScatterSet* set);
-// Make Set Active: the first selected set of the current list.
-void scMakeSelectedScatterSetActive();
 // The bounding box of the list's active set widened by 10 % on every side;
 // false (outputs untouched) when the list has no active set.
 bool scGetScatterSetExtents(const ScatterSetList* list, double* xmin, double* ymin, double* zmin, double* xmax,

@@ -10,7 +10,7 @@
 #include "data/map/coverage/point_arrays.h"
 #include "data/map/featureedit/featureedit.h"
 #include "data/map/featureedit/featureedit_internal.h"
-#include "ui/select/selection/selection_lists.h"
+#include "data/common/selection_hooks.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
 #include "platform/types.h"
@@ -304,7 +304,7 @@ void feToggleSelectedNodesVertices() {
         p->selected = 0;
         feMergeArcsAtNode(p);
     }
-    seClearAllSelections(0);
+    daClearAllSelections(0);
     tkRequestRedraw(0);
 }
 

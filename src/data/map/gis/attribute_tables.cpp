@@ -17,12 +17,13 @@
 #include "work/interp/scatter/scatter_points.h"
 #include "data/map/gis/gis_files.h"
 #include "platform/system/atomic_file.h"
-#include "render/scene/scene_extents.h"
+#include "data/common/view_hooks.h"
 #include "data/tin/tin.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
 #include "toolkit/toolkit.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/questions.h"
+#include "foundation/util.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ void addColumns(ScatterSet* set, const std::vector<std::string>& names, const st
 void showSet(ScatterSet* set) {
     scUpdateScatterSetExtents(set);
     if (tkFrame) {
-        vwFrameImage();
+        daFrameImage();
         tkRequestRedraw(0);
     }
 }

@@ -15,7 +15,8 @@
 #include "platform/system/atomic_file.h"
 #include "data/tin/tin.h"
 #include "foundation/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/progress.h"
+#include "foundation/questions.h"
 
 namespace {
 

@@ -17,13 +17,14 @@
 #include "data/datasets/dataset.h"
 #include "data/datasets/values.h"
 #include "data/files/card_file.h"
-#include "ui/files/new_project.h"
+#include "data/files/object_deleters.h"
 #include "foundation/large_pages.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
-#include "render/scene/scene_extents.h"
+#include "data/common/view_hooks.h"
 #include "foundation/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/questions.h"
+#include "foundation/util.h"
 #include "foundation/progress.h"
 #include "data/common/module_codes.h"
 
@@ -492,7 +493,7 @@ bool giReadGIS2DGrid(int kind, const char* path) {
                               cellCount, minimum, maximum, activity.empty() ? nullptr : activity.data());
     if (g.scalarDataSets.active == before) return false;
     fnRefreshActiveFunction(false, MODULE_2DGRID);
-    vwFrameImage();
+    daFrameImage();
     tkRequestRedraw(0);
     return true;
 }

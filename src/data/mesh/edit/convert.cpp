@@ -1,9 +1,9 @@
 // Convert Elements: linear 2D elements to quadratic ones and back.
 #include "data/mesh/edit/mesh_edit.h"
 #include "data/mesh/element_topology.h"
-#include "ui/select/selection/selection_lists.h"
+#include "data/common/selection_hooks.h"
 #include "foundation/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/questions.h"
 #include "foundation/progress.h"
 
 namespace {
@@ -86,7 +86,7 @@ void meConvertElements() {
         toQuadratic = choice == 1;
         meiDelete2DContourLabels();
     }
-    seClearAllSelections(0);
+    daClearAllSelections(0);
     gnBusyCursor(1);
     noUpdateMaxNodeId(&nodes);
     if (toQuadratic)

@@ -1,6 +1,7 @@
-// Editing the 2D and 3D meshes: midside nodes, node neighbour lists, node
-// deletion with refill, renumbering, merging, splitting and swapping
-// elements, linear and quadratic conversion and node interpolation.
+// Editing the 2D and 3D meshes: midside nodes, node neighbour lists, the 3D
+// renumbering's start string, merging, splitting and swapping elements,
+// linear and quadratic conversion. The edits of the selected nodes and
+// strings are the interface's (ui/mesh/edit/node_commands.h).
 #pragma once
 
 #include <vector>
@@ -52,14 +53,8 @@ void meMergeOrSplitAtPoint(int sx, int sy);
 
 void meConvertElements();
 
-// ---- Deleting nodes ------------------------------------------------------------------------------
+// ---- Deleting nodes and elements ---------------------------------------------------------------
 
-struct SelectionList;
-// Deletes one 2D mesh node and its elements and fills the hole; false when
-// the fill stopped (the rest of the hole stays open, the mesh valid).
-bool meiDeleteNodeAndRefill(MeshNode* node);
-void meDeleteSelectedNodes(SelectionList* selection, NodeList* nodes, ElementList* elements);
-void meDeleteSelected2DNodes(SelectionList* selection, NodeList* nodes, ElementList* elements);
 void meRedrawMarkedNodes(NodeList* nodes);
 // Deletes the 2D elements whose selected flag is set.
 void meDeleteSelectedElements(NodeList* nodes, ElementList* elements);
@@ -83,25 +78,10 @@ void meEditConnect();
 
 // ---- Renumbering ---------------------------------------------------------------------------------
 
-// Renumbers the 2D mesh from the first selected node string.
-void meRenumber2DMesh();
-// Renumbers the 3D mesh from the selected boundary faces.
-void meRenumber3DMesh();
 // The 3D start string: the longest straight run of the selection's border,
 // then the other nodes of the selected faces row by row. False, after a
 // message, when the selection gives none. Leaves the swept faces unselected.
 bool meiCreate3dNodeStringFromBoundaryFaces(std::vector<MeshNode*>* string);
-
-// ---- Node interpolation --------------------------------------------------------------------------
-
-MeshNode* meFindNearestNodeInPlan(const NodeList* list, double x, double y);
-void meInterpolateNodes();
-
-// ---- Breaklines -----------------------------------------------------------------------------------
-
-// Forces the segments of the selected node strings into corner edges of
-// the 2D mesh; true when done (or no string), false when a step failed.
-bool meProcessBreaklines(int project, int zFromMesh, int draw, int checkBoundary);
 
 // ---- Node neighbour lists --------------------------------------------------------------------------
 

@@ -17,9 +17,9 @@
 #include "data/files/dataset_files.h"
 #include "data/files/dataset_making.h"
 #include "data/mesh/mesh.h"
-#include "ui/models/seep2d/seep2d.h"
-#include "ui/select/info/datum_active.h"
-#include "toolkit/services/file_dialogs.h"
+#include "data/models/seep2d/seep2d_model.h"
+#include "data/datasets/datum_active.h"
+#include "foundation/file_names.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
 

@@ -15,7 +15,7 @@
 #include "data/datasets/dataset_options.h"
 #include "data/map/gis/gis_export.h"
 #include "data/map/gis/gis_files.h"
-#include "data/files/project_file.h"
+#include "work/files/project_file.h"
 #include "data/interp/scatter/scatter.h"
 #include "data/tin/tin.h"
 #include "toolkit/controls/controls.h"

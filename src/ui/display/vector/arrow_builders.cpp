@@ -17,7 +17,7 @@
 #include "foundation/trilist.h"
 #include "render/scene/scene_extents.h"
 #include "render/view/view.h"
-#include "ui/select/info/datum_active.h"
+#include "data/datasets/datum_active.h"
 #include "data/tin/tin.h"
 #include "toolkit/services/messages.h"
 #include "data/common/module_codes.h"

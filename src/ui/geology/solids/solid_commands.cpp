@@ -277,3 +277,15 @@ void soUpdateMenu() {
     const bool want = seCountSelectedSolids() >= 2 && gsCommandBuilt(currentMenuIndex, kSolidsMenu, 0);
     if (want != gsMenuItemEnabled(kSolidsMenu, 0)) gsEnableMenuItem(kSolidsMenu, 0, want);
 }
+
+void soDeleteSelectedSolids() {
+    while (const SelectionCell* cell = seSelectedSolids.first) {
+        Solid* solid = static_cast<Solid*>(cell->item);
+        // A cell that cannot be taken out (no solid) ends the walk.
+        if (!seRemoveFromSelection(&seSelectedSolids, solid)) {
+            seFreeSelectionCells(&seSelectedSolids);
+            break;
+        }
+        soDeleteSolid(&solid);
+    }
+}

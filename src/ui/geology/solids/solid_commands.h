@@ -15,5 +15,8 @@ void soSetOperationsDialog(std::int32_t* operation, std::uint8_t* switched, char
 void soEditSolidAttributes(std::uint8_t* cancelled, char* name, std::size_t size);
 // Display > Display Opts in the solid module.
 void soDisplayOptionsDialog(std::uint8_t* cancelled);
+// Deletes the solid of every cell of the selected-solids list, in order;
+// the list is empty afterwards.
+void soDeleteSelectedSolids();
 // Greys Set Operations unless two solids are selected.
 void soUpdateMenu();

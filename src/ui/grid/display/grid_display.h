@@ -3,14 +3,16 @@
 // orientation triads, the node-drag rubber bands, the boundary contours and
 // the 2D grid's material lists for the shaded display.
 //
-// The 3D grid's face lists are current while gd3DGridDisplayValid is set
-// (grid/grid_display_options.h); every edit of the grid clears it and the
-// next drawing or extents walk rebuilds them.
+// The 3D grid's face lists (data/grid/grid_faces.h) are current while
+// gd3DGridDisplayValid is set (data/grid/grid_display_options.h); every edit
+// of the grid clears it and the next drawing or extents walk rebuilds them.
 #pragma once
 
 #include <cstdint>
 
+#include "data/grid/grid_display_options.h"
 #include "platform/types.h"
+#include "data/grid/grid_faces.h"
 
 struct GridCell;
 struct GridHeader;
@@ -21,20 +23,6 @@ struct MaterialZone;
 
 // ---- 3D grid cell faces and shell ---------------------------------------------------------
 
-// The shell list of the 3D grid matches the grid; cleared by any change of
-// its extents (the drawing also rebuilds when the frame it was made from moved).
-extern std::uint8_t gdShellCurrent;
-
-bool gdBuildAllGridBoundaryTrilists();
-void gdFreeGridBoundaryTrilists(GridHeader* grid);
-void gdClearCellFaceFlags(int cellCount);
-int gdNextPrime(int n);
-bool gdIsCellFaceDone(std::uint8_t flags, int direction);
-void gdSetCellFaceDone(std::uint8_t* flags, int direction);
-void gdMarkNeighborFaceDone(GridCell* cell, int direction);
-// The face lists rebuilt when an edit left them out of date; zones the
-// user hid stay hidden.
-void gdRefreshGridBoundaryTrilists();
 // False when the user interrupted the drawing.
 bool gdDisplayGridBoundaryTrilists();
 void gdDraw3DGridShell();

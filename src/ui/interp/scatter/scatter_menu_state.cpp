@@ -8,6 +8,7 @@
 #include "data/tin/tin.h"
 #include "data/common/module_codes.h"
 #include "ui/common/module_state.h"
+#include "ui/interp/scatter/scatter_active.h"
 
 namespace {
 

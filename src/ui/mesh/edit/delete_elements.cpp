@@ -12,6 +12,7 @@
 #include "ui/files/new_project.h"
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/edit/mesh_edit.h"
+#include "ui/mesh/edit/node_commands.h"
 #include "data/mesh/mesh_options.h"
 #include "data/models/femwater/canals/canal_network.h"
 #include "data/models/femwater/femwater_model.h"

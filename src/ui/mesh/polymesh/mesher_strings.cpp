@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "data/mesh/edit/mesh_edit.h"
+#include "ui/mesh/edit/node_commands.h"
 #include "ui/mesh/polymesh/mesh_generation_ui.h"
 #include "ui/select/selection/mesh_node_selection.h"
 #include "work/mesh/polymesh/polymesh.h"

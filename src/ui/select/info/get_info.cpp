@@ -20,6 +20,7 @@
 #include "data/common/module_codes.h"
 #include "ui/common/module_state.h"
 #include "data/tin/vertex_geometry.h"
+#include "ui/interp/scatter/scatter_active.h"
 
 namespace {
 

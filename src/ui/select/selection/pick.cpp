@@ -23,6 +23,8 @@
 #include "toolkit/toolkit.h"
 #include "data/common/module_codes.h"
 #include "ui/common/module_state.h"
+#include "ui/tin/tin_edit.h"
+#include "ui/interp/scatter/scatter_active.h"
 
 namespace {
 

@@ -577,6 +577,8 @@ void seForgetScatterSet(const ScatterSet* set) {
 
 void seForgetXSection(const XSection* section) { seRemoveFromSelection(&seSelectedXSections, section); }
 
+void seForgetSolid(const Solid* solid) { seRemoveFromSelection(&seSelectedSolids, solid); }
+
 void seClearTinSelections() {
     forgetVertexSelections();
     seFreeSelectionCells(&seSelectedTins);

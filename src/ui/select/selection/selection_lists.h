@@ -136,6 +136,7 @@ void seClearAllSelections(int keepMarkers);
 void seForgetTin(const Tin* tin);
 void seForgetScatterSet(const ScatterSet* set);
 void seForgetXSection(const XSection* section);
+void seForgetSolid(const Solid* solid);
 // Vertices, triangles, TINs and vertex strings, before every TIN goes.
 void seClearTinSelections();
 // The node selection of the 2D (module 6) or 3D (9) mesh and the 2D mesh's

@@ -57,6 +57,7 @@
 #include "data/common/module_codes.h"
 #include "ui/common/module_state.h"
 #include "ui/common/view_geometry.h"
+#include "ui/interp/scatter/scatter_active.h"
 
 int ewToolCursor(int tool) {
     switch (tool) {

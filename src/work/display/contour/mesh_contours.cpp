@@ -13,7 +13,7 @@
 #include "data/display/contour_options.h"
 #include "data/mesh/mesh.h"
 #include "render/render_hooks.h"
-#include "render/view/view.h"
+#include "data/common/view_hooks.h"
 #include "data/tin/tin.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
@@ -141,7 +141,7 @@ bool buildMeshStrings(ElementList* list, int color, BYTE* interrupted) {
 
 double elementDepth(const Element* e) {
     double p[3] = {e->centroidX, e->centroidY, e->centroidZ};
-    vwTransformPoint(p);
+    daTransformPoint(p);
     return p[2];
 }
 

@@ -12,7 +12,7 @@
 #include "work/display/iso/isosurface_data.h"
 #include "work/display/iso/triangle_normals.h"
 #include "foundation/hash.h"
-#include "ui/grid/display/grid_display.h"
+#include "data/grid/grid_faces.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
 #include "data/mesh/element_topology.h"

@@ -7,7 +7,7 @@
 #include "foundation/geom2d.h"
 #include "foundation/large_pages.h"
 #include "foundation/trilist.h"
-#include "render/view/view.h"
+#include "data/common/view_hooks.h"
 #include "foundation/messages.h"
 
 namespace {
@@ -28,7 +28,7 @@ constexpr double kCos30 = 0.86602540378443864676;
 // The z rule: an offset's z is divided by the z magnification, so that
 // arrows keep their shape in an exaggerated view.
 Vec squashed(Vec offset) {
-    const double zm = vwView.zMagnification != 0.0 ? vwView.zMagnification : 1.0;
+    const double zm = daZMagnification();
     return {offset.x, offset.y, offset.z / zm};
 }
 

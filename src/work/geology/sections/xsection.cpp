@@ -6,7 +6,7 @@
 
 #include "data/datasets/values.h"
 #include "foundation/trilist.h"
-#include "ui/select/selection/selection_lists.h"
+#include "data/common/selection_hooks.h"
 #include "foundation/messages.h"
 
 XSection* xsectionList = nullptr;
@@ -69,7 +69,7 @@ void xsDeleteXSection(XSection** holder) {
     while (*link && *link != *holder) link = &(*link)->next;
     if (!*link) return;
     XSection* section = *link;
-    seForgetXSection(section);
+    daForgetXSection(section);
     *link = section->next;
     if (section->layers) xsiFreeXLayers(section);
     delete section;

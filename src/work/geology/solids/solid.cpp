@@ -5,9 +5,9 @@
 #include <cstring>
 #include <new>
 
+#include "data/common/selection_hooks.h"
 #include "data/datasets/material.h"
 #include "foundation/trilist.h"
-#include "ui/select/selection/selection_lists.h"
 #include "foundation/messages.h"
 
 Solid* solidList = nullptr;
@@ -37,7 +37,7 @@ void soDeleteSolid(Solid** solid) {
     // A solid that is not on the list is not ours to free.
     if (!*link) return;
     // No selection may outlive the solid it points at.
-    seRemoveFromSelection(&seSelectedSolids, target);
+    daForgetSolid(target);
     *link = target->next;
     if (target->trilist) soFreeTriList(&target->trilist);
     delete target;
@@ -45,21 +45,9 @@ void soDeleteSolid(Solid** solid) {
     --solidCount;
 }
 
-void soDeleteSelectedSolids() {
-    while (const SelectionCell* cell = seSelectedSolids.first) {
-        Solid* solid = static_cast<Solid*>(cell->item);
-        // A cell that cannot be taken out (no solid) ends the walk.
-        if (!seRemoveFromSelection(&seSelectedSolids, solid)) {
-            seFreeSelectionCells(&seSelectedSolids);
-            break;
-        }
-        soDeleteSolid(&solid);
-    }
-}
-
 void soDeleteAllSolids() {
-    // The caller redraws: the markers are not flipped off one by one.
-    seFreeSelectionCells(&seSelectedSolids);
+    // The caller redraws: each solid leaves the selection as it goes, its
+    // marker not flipped off.
     while (solidList) {
         Solid* solid = solidList;
         soDeleteSolid(&solid);

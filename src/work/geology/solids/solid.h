@@ -31,9 +31,6 @@ Solid* soNewSolid();
 // marker left for the caller's redraw), frees it with its list and clears
 // *solid.
 void soDeleteSolid(Solid** solid);
-// Deletes the solid of every cell of the selected-solids list, in order;
-// the list is empty afterwards.
-void soDeleteSelectedSolids();
 // Empties the solid selection without touching the screen (the caller
 // redraws) and deletes every solid.
 void soDeleteAllSolids();

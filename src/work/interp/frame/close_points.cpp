@@ -10,7 +10,7 @@
 #include "foundation/hash.h"
 #include "work/interp/frame/interpolate_internal.h"
 #include "work/interp/scatter/scatter_points.h"
-#include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 
 double inMergeTolerance2D = 0.0;
 

@@ -89,8 +89,6 @@ void inEndInterpolate2D(TriangleList* triangles, VertexList* points);
 double inComputeTriangleElevation(const TinTriangle* triangle, double x, double y);
 double inComputeTriangleLinearValue(const TinTriangle* triangle, double x, double y);
 void inComputeTinGradients(VertexList points, TriangleList triangles);
-void inPickTriangleUnderCursor(VertexList points, TriangleList triangles, TinTriangle** triangle, double* x,
-                               double* y, std::uint8_t* notFound);
 
 // ---- Inverse distance weighting in 2D ----------------------------------
 

@@ -21,6 +21,15 @@ struct NbWindow {
 };
 extern NbWindow nbWindow;
 
+// What the 3D set-up shows of its work, filled by the interface when it
+// connects (nbConnectInterface); an empty entry shows nothing.
+struct NbHooks {
+    // The window insertion mode clips the cells at, its z divided by
+    // zScale back into world units.
+    void (*showInsertionWindow)(const NbWindow& window, double zScale) = nullptr;
+};
+extern NbHooks nbHooks;
+
 // Jitter amplitudes of Watson mode (zero until a set-up makes corner
 // pseudo-points, then kept from the last such set-up).
 extern double nbJitterX, nbJitterY, nbJitterZ;

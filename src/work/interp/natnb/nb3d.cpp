@@ -18,11 +18,8 @@
 #include "work/interp/natnb/natnb.h"
 #include "work/interp/natnb/nb3d_internal.h"
 #include "work/mesh/tetra/tetrahedralize.h"
-#include "render/view/view.h"
-#include "toolkit/drawing/draw.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
-#include "toolkit/toolkit.h"
 
 namespace {
 
@@ -579,26 +576,6 @@ void restoreRepeatedPoints(VertexList* points) {
     while (S.repeated.first) vrMoveVertexToList(S.repeated.first, &S.repeated, points);
 }
 
-// Shows the window insertion mode clips the cells at: its twelve edges in
-// red on the graphics window, where there is one (z back in world units).
-void drawWindowEdges() {
-    if (!tkFindWindow(0, 0, 0)) return;
-    const double red[3] = {1.0, 0.0, 0.0};
-    drSetColorRGB(red);
-    const double scale = inOptions3D.zScaleEffective != 0.0 ? inOptions3D.zScaleEffective : 1.0;
-    const NbWindow& w = nbWindow;
-    const double c[8][3] = {{w.xmin, w.ymin, w.zmin}, {w.xmax, w.ymin, w.zmin}, {w.xmax, w.ymax, w.zmin},
-                            {w.xmin, w.ymax, w.zmin}, {w.xmin, w.ymin, w.zmax}, {w.xmax, w.ymin, w.zmax},
-                            {w.xmax, w.ymax, w.zmax}, {w.xmin, w.ymax, w.zmax}};
-    static const int edges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
-                                     {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
-    for (const auto& e : edges) {
-        vwMoveTo3D(c[e[0]][0], c[e[0]][1], c[e[0]][2] / scale);
-        vwLineTo3D(c[e[1]][0], c[e[1]][1], c[e[1]][2] / scale);
-    }
-    drFlush();
-}
-
 bool addCornerPseudoPoints(VertexList* points, TetraList* tetras) {
     const NbWindow& w = nbWindow;
     const double cx[8] = {w.xmin, w.xmax, w.xmax, w.xmin, w.xmin, w.xmax, w.xmax, w.xmin};
@@ -691,7 +668,10 @@ bool nbSetUp3DNaturalNeighborInterpolation(VertexList* points, TetraList* tetras
     const int step = std::max(count / 50, 1);
     nbiVolumeOutOfMemory = false;
     nbiVolumeRingOpen = false;
-    if (S.insertion) drawWindowEdges();
+    if (S.insertion && nbHooks.showInsertionWindow) {
+        const double scale = inOptions3D.zScaleEffective != 0.0 ? inOptions3D.zScaleEffective : 1.0;
+        nbHooks.showInsertionWindow(nbWindow, scale);
+    }
     if (S.insertion) {
         for (TinVertex* v = points->first; v; v = v->next) {
             inThiessenArea(v) = nbiComputeVoronoiVolume(v);

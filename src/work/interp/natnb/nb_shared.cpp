@@ -12,6 +12,7 @@
 #include "foundation/messages.h"
 
 NbWindow nbWindow = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+NbHooks nbHooks;
 double nbJitterX = 0.0;
 double nbJitterY = 0.0;
 double nbJitterZ = 0.0;

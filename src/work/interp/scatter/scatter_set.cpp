@@ -2,16 +2,12 @@
 #include <new>
 
 #include "platform/types.h"
+#include "data/common/selection_hooks.h"
 #include "data/datasets/dataset.h"
 #include "data/interp/scatter/scatter.h"
-#include "ui/select/marks/icons.h"
-#include "ui/select/marks/markers.h"
-#include "ui/select/selection/selection_lists.h"
 #include "foundation/messages.h"
-#include "toolkit/services/standard_dialogs.h"
+#include "foundation/util.h"
 #include "data/common/module_codes.h"
-#include "toolkit/drawing/draw.h"
-#include "ui/common/module_state.h"
 
 ScatterSetList sc2DScatterSets;
 ScatterSetList sc3DScatterSets;
@@ -32,8 +28,6 @@ void freeSet(ScatterSet* set) {
 }  // namespace
 
 ScatterSetList* scListOfModule(int module) { return module == MODULE_2DSCAT ? &sc2DScatterSets : &sc3DScatterSets; }
-
-ScatterSetList* scCurrentList() { return scListOfModule(currentModule); }
 
 std::uint32_t scUniqueScatterSetId(const ScatterSetList* list, const ScatterSet* except) {
     std::uint32_t id = static_cast<std::uint32_t>(gnRandomNonZero());
@@ -83,25 +77,6 @@ ScatterSet* scNewScatteredDataSet(ScatterSetList* list) {
     ++list->count;
     list->active = set;
     return set;
-}
-
-void scMakeScatterSetActive(ScatterSet* set) {
-    ScatterSetList* list = scCurrentList();
-    // The "A" moves from the old active set's icon to the new one's, and
-    // making a set active ends every selection.
-    seEraseSelectionMarkers();
-    seDrawActiveScatterSetMark(backgroundColor);
-    list->active = set;
-    if (set) seDrawActiveScatterSetMark(set->style.color);
-    seClearAllSelections(1);
-}
-
-void scMakeSelectedScatterSetActive() {
-    for (ScatterSet* s = scCurrentList()->first; s; s = s->next)
-        if (s->selected) {
-            scMakeScatterSetActive(s);
-            return;
-        }
 }
 
 bool scGetScatterSetExtents(const ScatterSetList* list, double* xmin, double* ymin, double* zmin, double* xmax,
@@ -158,7 +133,7 @@ void scDeleteScatteredDataSet(ScatterSetList* list, ScatterSet** set) {
         gnMessage(mkWarning, "Error: attempt to delete a scattered data set that does not exist");
         return;
     }
-    seForgetScatterSet(s);
+    daForgetScatterSet(s);
     if (previous)
         previous->next = s->next;
     else
@@ -178,7 +153,7 @@ void scDeleteSelectedScatteredDataSets(ScatterSetList* list) {
 }
 
 ScatterSetList* scDeleteAllScatteredDataSets(ScatterSetList* list) {
-    if (list->first) seForgetScatterSet(list->first);
+    if (list->first) daForgetScatterSet(list->first);
     for (ScatterSet* s = list->first; s;) {
         ScatterSet* next = s->next;
         // Out of the list first: freeing a data set looks through the sets

@@ -5,7 +5,7 @@
 
 #include "data/datasets/dataset.h"
 #include "foundation/geom2d.h"
-#include "ui/grid/display/grid_display.h"
+#include "data/grid/grid_display_options.h"
 #include "data/grid/grid.h"
 #include "ui/grid/map/grid_from_map.h"
 #include "data/map/attributes/feature_attributes.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "work/models/modflow/files/super_file.h"
-#include "data/files/file_open.h"
+#include "work/files/file_open.h"
 #include "data/files/file_type.h"
 #include "data/models/mt3d/mt3d_data.h"
 #include "toolkit/services/file_dialogs.h"

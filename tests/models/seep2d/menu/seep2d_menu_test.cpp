@@ -11,7 +11,7 @@
 #include "../seep2d_fixture.h"
 #include "app/shell.h"
 #include "ui/common/shell_services.h"
-#include "data/files/project_file.h"
+#include "work/files/project_file.h"
 #include "data/mesh/mesh_file.h"
 #include "render/view/view.h"
 #include "support/dialog_driver.h"

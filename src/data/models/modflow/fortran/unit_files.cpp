@@ -4,7 +4,7 @@
 #include <new>
 
 #include "data/models/modflow/modflow_packages.h"
-#include "toolkit/services/file_dialogs.h"
+#include "foundation/file_names.h"
 #include "foundation/messages.h"
 
 UnitFileTable mfUnitFiles;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "ui/grid/display/grid_display.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
 #include "data/models/modflow/modflow_values.h"

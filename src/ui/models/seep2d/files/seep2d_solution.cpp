@@ -9,7 +9,7 @@
 #include "data/files/card_file.h"
 #include "data/files/dataset_files.h"
 #include "ui/files/new_project.h"
-#include "data/files/project_file.h"
+#include "work/files/project_file.h"
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh.h"

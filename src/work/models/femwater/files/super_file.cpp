@@ -5,7 +5,7 @@
 #include <string>
 
 #include "data/files/card_file.h"
-#include "ui/files/new_project.h"
+#include "data/files/object_deleters.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_file.h"
 #include "data/models/femwater/canals/canal_file.h"
@@ -15,7 +15,7 @@
 #include "work/models/femwater/files/geometry_file.h"
 #include "platform/system/atomic_file.h"
 #include "platform/system/files.h"
-#include "toolkit/services/file_dialogs.h"
+#include "foundation/file_names.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
 

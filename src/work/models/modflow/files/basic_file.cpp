@@ -7,7 +7,7 @@
 
 #include "data/datasets/inactive_values.h"
 #include "data/files/card_file.h"
-#include "ui/files/new_project.h"
+#include "data/files/object_deleters.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
 #include "data/grid/grid_display_options.h"

@@ -20,7 +20,7 @@
 #include "data/datasets/material.h"
 #include "data/datasets/values.h"
 #include "data/files/card_file.h"
-#include "ui/files/new_project.h"
+#include "data/files/object_deleters.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
 #include "data/grid/ortho/ortho.h"
@@ -44,7 +44,7 @@
 #include "data/models/modpath/modpath_data.h"
 #include "data/models/mt3d/mt3d_data.h"
 #include "platform/system/files.h"
-#include "render/scene/scene_extents.h"
+#include "data/common/view_hooks.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
 #include "platform/types.h"
@@ -651,7 +651,7 @@ void mfReadModel(const char* fileName, const char* directory) {
     orthoMode = 1;
     gd3DGridDisplayValid = 0;
     mfCloseExternalUnitFiles();
-    vwFrameImage();
+    daFrameImage();
     tkRequestRedraw(0);
 }
 

@@ -25,7 +25,7 @@
 #include "work/models/modpath/files/loc_tim_files.h"
 #include "work/models/modpath/files/name_file.h"
 #include "data/models/modpath/modpath_data.h"
-#include "render/scene/scene_extents.h"
+#include "data/common/view_hooks.h"
 #include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
@@ -519,7 +519,7 @@ private:
         // Without the main graphics window (a run without the program's
         // windows) there is no view to frame.
         if (tkFindWindow(0, 0, 0)) {
-            vwFrameImage();
+            daFrameImage();
             tkRequestRedraw(0);
         }
     }

@@ -23,7 +23,7 @@
 #include "work/models/modpath/files/main_data_file.h"
 #include "data/models/modpath/modpath_data.h"
 #include "data/models/modpath/modpath_options.h"
-#include "toolkit/services/file_dialogs.h"
+#include "foundation/file_names.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/version.h"
+#include "foundation/version.h"
 #include "data/files/card_file.h"
 #include "data/grid/grid.h"
 #include "work/models/modflow/files/package_lines.h"

@@ -11,7 +11,7 @@
 
 #include "data/datasets/inactive_values.h"
 #include "data/files/card_file.h"
-#include "ui/files/new_project.h"
+#include "data/files/object_deleters.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
 #include "data/models/model_flags.h"

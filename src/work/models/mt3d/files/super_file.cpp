@@ -26,7 +26,7 @@
 #include "data/models/mt3d/species.h"
 #include "platform/system/atomic_file.h"
 #include "platform/system/files.h"
-#include "toolkit/services/file_dialogs.h"
+#include "foundation/file_names.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
 #include "data/common/module_codes.h"

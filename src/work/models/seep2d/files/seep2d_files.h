@@ -11,6 +11,9 @@ struct Element;
 // File kinds of a first line.
 enum Seep2DFileKind : int { spGeometryFile = 0, spSolutionMeshFile = 1, spSuperFile = 2 };
 
+// Deletes the 2D mesh and every SEEP2D datum tied to it; the options stay.
+void spDeleteSeep2DData();
+
 // Writes the 2D mesh with its conditions as a geometry file. True when the
 // file was written; false when there was nothing to save, the user stopped at
 // the bandwidth question, a value cannot be written in its column (Stop) or

@@ -7,9 +7,12 @@
 #include "data/files/card_file.h"
 #include "data/mesh/mesh.h"
 #include "work/models/seep2d/files/seep2d_files.h"
-#include "ui/models/seep2d/seep2d.h"
+#include "data/models/seep2d/seep2d_model.h"
+#include "data/models/seep2d/seep2d_datasets.h"
+#include "data/files/object_deleters.h"
+#include "work/display/contour/contour.h"
 #include "platform/system/files.h"
-#include "toolkit/services/file_dialogs.h"
+#include "foundation/file_names.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
 
@@ -86,6 +89,21 @@ bool spiReadSeep2DPath(std::FILE* file, const std::string& path) {
 }
 
 }  // namespace
+
+void spDeleteSeep2DData() {
+    Seep2DModel& m = seep2dModel;
+    spDeleteAllSeep2DBCs();
+    daDelete2DMesh();
+    cnInvalidateTinContours();
+    me2DMesh.nodes.maxId = 0;
+    me2DMesh.elements.maxId = 0;
+    meLastHitSubTriangle = SubTriangle{nullptr, 0};
+    m.title[0] = '\0';
+    std::snprintf(m.outputGeometryFile, SP_NAME_SIZE, "%s", "seep2d.geo");
+    std::snprintf(m.solutionFile, SP_NAME_SIZE, "%s", "seep2d.sol");
+    spDeleteSolutionDataSets();
+    m.totalFlowrate = 0.0;
+}
 
 int spiGetSeep2DFileType(std::string& line) {
     std::size_t end = 0;

@@ -8,6 +8,7 @@
 #include "foundation/geom2d.h"
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/edit/mesh_edit.h"
+#include "ui/mesh/edit/node_commands.h"
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh_locate.h"
 #include "work/mesh/triangulate/mesh_triangulate.h"

@@ -5,7 +5,7 @@
 #include "work/geology/sections/section_file.h"
 #include "work/models/mt3d/files/super_file.h"
 #include "work/geology/solids/solid_file.h"
-#include "data/files/file_open.h"
+#include "work/files/file_open.h"
 
 #include <cstdint>
 #include <string>
@@ -15,9 +15,9 @@
 #include "data/files/file_hooks.h"
 #include "data/files/file_type.h"
 #include "data/files/material_file.h"
-#include "ui/files/new_project.h"
+#include "data/files/object_deleters.h"
 #include "data/files/polygon_file.h"
-#include "data/files/project_file.h"
+#include "work/files/project_file.h"
 #include "data/grid/adaptive_grid_build.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_card_file.h"
@@ -32,10 +32,10 @@
 #include "data/models/model_flags.h"
 #include "data/models/mt3d/mt3d_data.h"
 #include "work/models/seep2d/files/seep2d_files.h"
-#include "render/scene/scene_extents.h"
+#include "data/common/view_hooks.h"
 #include "data/geology/boreholes/borehole_file.h"
 #include "data/tin/tin_file.h"
-#include "toolkit/services/file_dialogs.h"
+#include "foundation/file_names.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
 #include "work/models/femwater/files/super_file.h"
@@ -275,7 +275,7 @@ int daOpenFileByType(int code, DaFile& file, const char* name, const char* direc
             if (!daFileHooks.daReadImageRegistrationFile) return daiReportNoReader(name, "image registration");
             file.reset();
             daFileHooks.daReadImageRegistrationFile(path);
-            vwFrameImage();
+            daFrameImage();
             return 0;
         case kFileTypeSettings: {
             file.reset();

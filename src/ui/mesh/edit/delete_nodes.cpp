@@ -7,6 +7,7 @@
 #include "data/datasets/material.h"
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/edit/mesh_edit.h"
+#include "ui/mesh/edit/node_commands.h"
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh_locate.h"
 #include "data/mesh/mesh_options.h"

@@ -8,6 +8,7 @@
 
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/edit/mesh_edit.h"
+#include "ui/mesh/edit/node_commands.h"
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh_options.h"
 #include "ui/select/selection/mesh_node_selection.h"

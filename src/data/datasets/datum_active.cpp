@@ -1,4 +1,4 @@
-#include "ui/select/info/datum_active.h"
+#include "data/datasets/datum_active.h"
 
 #include "data/grid/grid.h"
 

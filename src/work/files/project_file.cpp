@@ -3,7 +3,7 @@
 #include "data/map/mapfile/map_file.h"
 #include "work/geology/sections/section_file.h"
 #include "work/geology/solids/solid_file.h"
-#include "data/files/project_file.h"
+#include "work/files/project_file.h"
 
 #include <string>
 
@@ -11,9 +11,9 @@
 #include "data/files/card_file.h"
 #include "data/files/dataset_files.h"
 #include "data/files/file_hooks.h"
-#include "data/files/file_open.h"
+#include "work/files/file_open.h"
 #include "data/files/material_file.h"
-#include "ui/grid/display/grid_display.h"
+#include "data/grid/grid_faces.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
 #include "data/grid/ortho/ortho.h"
@@ -21,7 +21,7 @@
 #include "platform/system/atomic_file.h"
 #include "platform/system/files.h"
 #include "platform/types.h"
-#include "render/scene/scene_extents.h"
+#include "data/common/view_hooks.h"
 #include "data/geology/boreholes/borehole_file.h"
 #include "data/tin/tin_file.h"
 #include "foundation/messages.h"
@@ -200,7 +200,7 @@ int daiReadSuperFile(std::FILE* file, const char* directory) {
                 daiOpen2DMeshFile(f, name.c_str(), &declined);
                 if (!declined) {
                     BYTE empty = 0;
-                    vwComputeSceneExtents(&empty, 1);
+                    daComputeSceneExtents(&empty, 1);
                 }
                 break;
             }
@@ -251,7 +251,7 @@ int daiReadSuperFile(std::FILE* file, const char* directory) {
                     break;
                 }
                 daFileHooks.daReadImageRegistrationFile(path.c_str());
-                vwFrameImage();
+                daFrameImage();
                 break;
             case scSettings: {
                 DaFile f(std::fopen(path.c_str(), "rb"));

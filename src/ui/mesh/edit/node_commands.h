@@ -1,0 +1,26 @@
+// The mesh edits that work on the selected nodes and node strings: deleting
+// nodes with the refill of their holes, renumbering, interpolating node
+// elevations and forcing breaklines.
+#pragma once
+
+#include "data/mesh/mesh.h"
+
+struct SelectionList;
+
+// Deletes one 2D mesh node and its elements and fills the hole; false when
+// the fill stopped (the rest of the hole stays open, the mesh valid).
+bool meiDeleteNodeAndRefill(MeshNode* node);
+void meDeleteSelectedNodes(SelectionList* selection, NodeList* nodes, ElementList* elements);
+void meDeleteSelected2DNodes(SelectionList* selection, NodeList* nodes, ElementList* elements);
+
+// Renumbers the 2D mesh from the first selected node string.
+void meRenumber2DMesh();
+// Renumbers the 3D mesh from the selected boundary faces.
+void meRenumber3DMesh();
+
+MeshNode* meFindNearestNodeInPlan(const NodeList* list, double x, double y);
+void meInterpolateNodes();
+
+// Forces the segments of the selected node strings into corner edges of
+// the 2D mesh; true when done (or no string), false when a step failed.
+bool meProcessBreaklines(int project, int zFromMesh, int draw, int checkBoundary);
