@@ -56,6 +56,9 @@ void meConvertElements();
 // ---- Deleting nodes and elements ---------------------------------------------------------------
 
 void meRedrawMarkedNodes(NodeList* nodes);
+// Erases and frees every element that `take` chooses, unlinking it from its
+// nodes and marking them (the caller clears the node marks first).
+void meFreeElementsMarkingNodes(ElementList* elements, bool (*take)(const Element*));
 // Deletes the 2D elements whose selected flag is set.
 void meDeleteSelectedElements(NodeList* nodes, ElementList* elements);
 

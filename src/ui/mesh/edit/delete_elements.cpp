@@ -36,12 +36,10 @@ void meRedrawMarkedNodes(NodeList* nodes) {
     }
 }
 
-void meDeleteSelectedElements(NodeList* nodes, ElementList* elements) {
-    gnBusyCursor(1);
-    for (MeshNode* n = nodes->first; n; n = n->next) n->mark = 0;
+void meFreeElementsMarkingNodes(ElementList* elements, bool (*take)(const Element*)) {
     for (Element* e = elements->first; e;) {
         Element* next = e->next;
-        if (e->selected) {
+        if (take(e)) {
             for (int i = 0; i < e->nodeCount; ++i) {
                 if (!e->nodes[i]) continue;
                 e->nodes[i]->mark = 1;
@@ -52,6 +50,12 @@ void meDeleteSelectedElements(NodeList* nodes, ElementList* elements) {
         }
         e = next;
     }
+}
+
+void meDeleteSelectedElements(NodeList* nodes, ElementList* elements) {
+    gnBusyCursor(1);
+    for (MeshNode* n = nodes->first; n; n = n->next) n->mark = 0;
+    meFreeElementsMarkingNodes(elements, [](const Element* e) { return e->selected != 0; });
     seClearAllSelections(1);
     for (MeshNode* n = nodes->first; n;) {
         MeshNode* next = n->next;

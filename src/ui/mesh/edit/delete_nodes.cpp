@@ -230,19 +230,7 @@ void meDeleteSelectedNodes(SelectionList* selection, NodeList* nodes, ElementLis
         for (Element* e = elements->first; e; e = e->next) e->mark = 0;
         for (SelectionCell* c = selection->first; c; c = c->next)
             for (ElementLink* l = static_cast<MeshNode*>(c->item)->elementLinks; l; l = l->next) l->element->mark = 1;
-        for (Element* e = elements->first; e;) {
-            Element* next = e->next;
-            if (e->mark) {
-                for (int i = 0; i < e->nodeCount; ++i) {
-                    if (!e->nodes[i]) continue;
-                    e->nodes[i]->mark = 1;
-                    noUnlinkElementFromNode(e->nodes[i], e);
-                }
-                mdEraseElement(e);
-                elFreeElement(elements, &e);
-            }
-            e = next;
-        }
+        meFreeElementsMarkingNodes(elements, [](const Element* e) { return e->mark != 0; });
         std::vector<MeshNode*> chosen;
         for (SelectionCell* c = selection->first; c; c = c->next) chosen.push_back(static_cast<MeshNode*>(c->item));
         seClearAllSelections(1);
