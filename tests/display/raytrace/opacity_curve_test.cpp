@@ -10,6 +10,7 @@
 #include "data/datasets/values.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_options.h"
+#include "display/raytrace/mesh_data_range.h"
 #include "render/raytrace/rt_options.h"
 #include "toolkit/drawing/draw.h"
 #include "ui/display/raytrace/opacity_curve.h"
@@ -35,15 +36,7 @@ protected:
     }
     // The active data of every object spans lo..hi.
     void range(double lo, double hi) {
-        fnDeleteAllFunctions(&me2DMesh.nodes.scalarDataSets);
-        DataSet* d = fnNewFunction(&me2DMesh.nodes.scalarDataSets);
-        DataSetTimeStep* s = fniNewFunctionTimeStep(d);
-        s->min = lo;
-        s->max = hi;
-        d->activeTimeStep = s;
-        d->min = lo;
-        d->max = hi;
-        me2DMesh.nodes.scalarDataSets.active = d;
+        rttest::setMeshDataRange(lo, hi);
     }
     Mesh2DDisplayOptions saved_;
 };

@@ -16,6 +16,7 @@
 #include "data/datasets/values.h"
 #include "data/grid/grid.h"
 #include "data/mesh/mesh.h"
+#include "display/raytrace/mesh_data_range.h"
 #include "platform/backend/headless/headless.h"
 #include "render/shading/raytrace_options.h"
 #include "support/dialog_driver.h"
@@ -57,15 +58,7 @@ protected:
     }
     // The active data of every object spans lo..hi.
     static void range(double lo, double hi) {
-        fnDeleteAllFunctions(&me2DMesh.nodes.scalarDataSets);
-        DataSet* d = fnNewFunction(&me2DMesh.nodes.scalarDataSets);
-        DataSetTimeStep* s = fniNewFunctionTimeStep(d);
-        s->min = lo;
-        s->max = hi;
-        d->activeTimeStep = s;
-        d->min = lo;
-        d->max = hi;
-        me2DMesh.nodes.scalarDataSets.active = d;
+        rttest::setMeshDataRange(lo, hi);
     }
     // The volume controls are judged by the 3D grid's cell count alone.
     static void gridCells(bool on) {
