@@ -85,6 +85,9 @@ protected:
         forgetProject();
     }
     void TearDown() override {
+        // The run's project goes with the test, also when no other program
+        // run follows in this process to forget it.
+        forgetProject();
         WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);
         tmp_.reset();
         xdg_.reset();
