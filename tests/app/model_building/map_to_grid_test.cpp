@@ -126,11 +126,13 @@ TEST_F(MapToGrid, TheOldGridAndItsModelStayUntilTheDialogsOk) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GridCell** cells = nullptr;
+        int dims[3] = {0, 0, 0};
         const void* basic = nullptr;
         bool kept = false, modelKept = false, built = false;
         Steps steps = menu({"File", "Open..."}) + Steps{filestest::answerFileDialog(model), [&] {
                           if (!gd3DGrid.cells || !modflowPresent) return false;
                           cells = gd3DGrid.cells;
+                          gdGet3DGridDimensions(&dims[0], &dims[1], &dims[2]);
                           basic = mfBasic;
                           return true;
                       }};
@@ -147,10 +149,12 @@ TEST_F(MapToGrid, TheOldGridAndItsModelStayUntilTheDialogsOk) {
             });
         steps.push_back([] { return !tkIsWindowShown(kCreateGrid) && !tkIsWindowShown(kInquiry); });
         steps.push_back(step([&] {
-            kept = gd3DGrid.cells == cells;
-            modelKept = modflowPresent && mfBasic == basic;
+            // A new grid may be given the old one's freed cell array, so
+            // the address alone cannot tell the old grid from a new one.
             int ni = 0, nj = 0, nk = 0;
             gdGet3DGridDimensions(&ni, &nj, &nk);
+            kept = gd3DGrid.cells == cells && ni == dims[0] && nj == dims[1] && nk == dims[2];
+            modelKept = modflowPresent && mfBasic == basic;
             built = ni == fdCreateGridDefaults.numCellsX && nk == fdCreateGridDefaults.numCellsZ;
             forgetProject();
         }));
