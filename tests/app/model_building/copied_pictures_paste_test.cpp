@@ -250,7 +250,7 @@ private:
                 // Nothing on this display wakes the loop for a step that
                 // waits: it is looked at again shortly.
                 usleep(5000);
-                PostMessageA(tkFrame, WM_NULL, 0, 0);
+                PostMessageA(tkFrame, WM_NULL, 0, 0);  // before the frame: a message to no window
                 return false;
             }
             ++next;
