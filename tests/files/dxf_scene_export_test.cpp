@@ -1,10 +1,13 @@
 // File > Export > "DXF file" of a small scene, the save dialog answered:
-// the entities the scene's TIN implies, per type and layer, which another
-// DXF reader (GDAL's ogrinfo) finds too, and the next export offering the
-// same folder and name; an export stopped by Escape still ends its file so
-// that another reader takes it; one to a folder that is not there says so.
+// the entities the scene's TIN implies, per type and layer, which other DXF
+// readers find too (ezdxf's recovering reader with nothing to report or
+// mend, each colour number's colour in its drawing colour's hue sector;
+// GDAL's ogrinfo), and the next export offering the same folder and name;
+// an export stopped by Escape still ends its file so that other readers
+// take it; one to a folder that is not there says so.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +32,7 @@
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/scratch.h"
+#include "support/tool_run.h"
 #include "toolkit/drawing/dxf_color.h"
 #include "ui/files/import_export.h"
 #include "ui/files/new_project.h"
@@ -82,9 +86,61 @@ bool ogrCounts(const std::string& path, std::map<std::string, int>& perLayer) {
     return true;
 }
 
+// What ezdxf's recovering reader makes of each file (one Python for all):
+// the errors its audit found and the fixes it made, and each model-space
+// entity with its colour number and that number's colour as hue (degrees)
+// and saturation.
+struct EzdxfRead {
+    bool ran = false;
+    int errors = -1, fixes = -1;
+    std::map<std::pair<std::string, std::string>, int> counts;
+    struct Entity {
+        std::string type;
+        int colour;
+        double hue, saturation;
+    };
+    std::vector<Entity> entities;
+};
+
+std::vector<EzdxfRead> readWithEzdxf(const std::vector<std::string>& paths) {
+    static const char* const kScript = R"(
+import sys, colorsys
+from ezdxf import recover
+from ezdxf.colors import aci2rgb
+for path in sys.argv[1:]:
+    doc, auditor = recover.readfile(path)
+    print('audit', len(auditor.errors), len(auditor.fixes))
+    for e in doc.modelspace():
+        r, g, b = aci2rgb(e.dxf.color)
+        h, s, v = colorsys.rgb_to_hsv(r / 255, g / 255, b / 255)
+        print('entity', e.dxftype(), e.dxf.layer, e.dxf.color, h * 360, s)
+)";
+    std::vector<EzdxfRead> out;
+    std::vector<std::string> argv = {zuvtest::kPython, "-c", kScript};
+    argv.insert(argv.end(), paths.begin(), paths.end());
+    const zuvtest::ToolRun run = zuvtest::runToolArgv(argv, ".");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    std::istringstream lines(run.output);
+    for (std::string word; lines >> word;) {
+        if (word == "audit") {
+            out.emplace_back();
+            lines >> out.back().errors >> out.back().fixes;
+            out.back().ran = true;
+        } else if (word == "entity" && !out.empty()) {
+            EzdxfRead::Entity e;
+            std::string layer;
+            lines >> e.type >> layer >> e.colour >> e.hue >> e.saturation;
+            ++out.back().counts[{e.type, layer}];
+            out.back().entities.push_back(e);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 TEST(DxfSceneExport, TheExportedTinReadsBackAsItsEntitiesPerLayer) {
+    if (!zuvtest::requirePythonModule("ezdxf", "python3-ezdxf")) return;
     if (std::system("ogrinfo --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "gdal-bin is missing (tools/install-deps)";
     zuvtest::ScratchDir scratch;
     const std::filesystem::path dir = scratch.path();
@@ -213,6 +269,26 @@ TEST(DxfSceneExport, TheExportedTinReadsBackAsItsEntitiesPerLayer) {
     EXPECT_FALSE(std::filesystem::exists(unwritablePath));
     std::map<std::string, int> ogrStopped;
     EXPECT_TRUE(ogrCounts(stoppedPath, ogrStopped)) << "another reader takes the stopped file";
+
+    // ezdxf reads the file as it is, finds the entities the scene implies,
+    // and each colour number's colour lies in the hue sector (15 degrees
+    // wide) of its drawing colour: the faces red (hue 0), the points blue
+    // (hue 240).
+    const std::vector<EzdxfRead> read = readWithEzdxf({path, stoppedPath});
+    ASSERT_EQ(read.size(), 2u) << "ezdxf takes both files";
+    const EzdxfRead& ez = read[0];
+    EXPECT_EQ(ez.errors, 0);
+    EXPECT_EQ(ez.fixes, 0);
+    EXPECT_EQ(ez.counts, implied);
+    const std::map<std::string, double> drawnHue = {{"3DFACE", 0.0}, {"POINT", 240.0}};
+    for (const EzdxfRead::Entity& e : ez.entities) {
+        SCOPED_TRACE(e.type + " colour " + std::to_string(e.colour));
+        ASSERT_TRUE(drawnHue.count(e.type));
+        const double off = std::fabs(std::remainder(e.hue - drawnHue.at(e.type), 360.0));
+        EXPECT_LE(off, 7.5);
+        EXPECT_GT(e.saturation, 0.5) << "a colour, not a grey";
+    }
+    EXPECT_EQ(read[1].errors, 0) << "the stopped file";
 }
 
 }  // namespace dxf_scene_export_test

@@ -621,7 +621,9 @@ namespace {
 // `at`), read in runs: positions close together come in one read.
 bool daiReadItems(int fd, std::int64_t at, int width, const int* position, int n, std::vector<unsigned char>& buffer,
                   const std::function<void(int, const unsigned char*)>& take) {
-    constexpr int kGap = 64;  // items read across rather than a read of their own
+    // Items this many bytes apart come in one read: a read costs far more
+    // than the bytes it copies.
+    const int kGap = std::max(1, 1024 / std::max(1, width));
     for (int q = 0; q < n;) {
         int last = q;
         while (last + 1 < n && position[last + 1] - position[last] <= kGap) ++last;

@@ -178,6 +178,61 @@ TEST(ShadingOptions, ChoicesMadeMapToTheirModeAndCancelLeavesTheMode) {
         }
 }
 
+// Mode 5 opens on "Raytrace" with "Options..." live; "Options..." runs the
+// Ray Tracing Options dialog and relabels the second button "Close", which
+// still leaves the mode; the next opening reads "Cancel" again.
+TEST(ShadingOptions, OptionsRunsTheRayTraceOptionsAndCancelBecomesClose) {
+    constexpr int kRayTraceOptions = 205;
+    runProgram([] {
+        Modes kept;
+        inModule(MODULE_3DGRID);
+        shadingAlgorithm = 5;
+        Opened seen;
+        bool optionsRan = false;
+        std::string before, after, reopened;
+        auto label = [] { return zuvtest::text(zuvtest::dialogItem(kDialog, 2)); };
+        {
+            zuvtest::IdleScript script(
+                {zuvtest::whenShown(kDialog,
+                                    [&] {
+                                        seen = look();
+                                        before = label();
+                                        zuvtest::clickItem(kDialog, kOptions);
+                                    }),
+                 zuvtest::whenShown(kRayTraceOptions,
+                                    [&] {
+                                        optionsRan = true;
+                                        zuvtest::clickItem(kRayTraceOptions, 2);
+                                    }),
+                 [&] {
+                     if (tkIsWindowShown(kRayTraceOptions)) return false;
+                     zuvtest::chooseRadio(kDialog, kHidden, kRaytrace, kSmooth);
+                     after = label();
+                     zuvtest::clickItem(kDialog, 2);
+                     return true;
+                 }});
+            openShadingOptions();
+            EXPECT_TRUE(script.finished());
+        }
+        EXPECT_EQ(seen.method, kRaytrace);
+        EXPECT_TRUE(seen.optionsLive);
+        EXPECT_TRUE(optionsRan);
+        EXPECT_EQ(before, "Cancel");
+        EXPECT_EQ(after, "Close");
+        EXPECT_EQ(shadingAlgorithm, 5) << "Close leaves the mode";
+        {
+            zuvtest::IdleScript script({zuvtest::whenShown(kDialog, [&] {
+                reopened = label();
+                zuvtest::clickItem(kDialog, 1);
+            })});
+            openShadingOptions();
+            EXPECT_TRUE(script.finished());
+        }
+        EXPECT_EQ(reopened, "Cancel");
+        EXPECT_EQ(shadingAlgorithm, 5);
+    });
+}
+
 TEST(ShadingOptions, TheSelectionsMapBothWays) {
     // Every mode and back; a pair that names no mode leaves the mode as it was.
     for (int mode = 0; mode <= 5; ++mode) {

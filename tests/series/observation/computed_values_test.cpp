@@ -349,6 +349,66 @@ TEST_F(ComputedValues, FailuresSetTheErrorFlagAndTellOnce) {
     EXPECT_EQ(error, 1);
 }
 
+// Points found ahead share one read of each step: the values are those
+// each point gets alone, flags and both methods alike, and a file too short
+// for some points fails only those.
+TEST_F(ComputedValues, PointsFoundAheadGetTheValuesTheyGetAlone) {
+    const Mesh2D mesh = buildMixedMesh();
+    const int nodeCount = me2DMesh.nodes.maxId, elementCount = me2DMesh.elements.maxId;
+    std::vector<float> steady(nodeCount), flagged(nodeCount);
+    for (int q = 0; q < nodeCount; ++q) steady[q] = 1.5f * q - 7.0f, flagged[q] = 40.0f - 3.0f * q;
+    std::vector<std::uint8_t> flags(elementCount, 1);
+    flags[mesh.elements[2]->id - 1] = 0;
+    settings().objectKind = 0;
+    settings().dataSet = makeDataSet(&me2DMesh.nodes.scalarDataSets, "heads",
+                                     {{1.0, flagged, flags}, {0.0, steady, {}}}, 1, dok2DMesh);
+    ASSERT_NE(settings().dataSet, nullptr);
+    // In six elements (one flagged off in the first step, one inactive),
+    // on a node, and outside.
+    const std::vector<std::pair<double, double>> places{{0.3, 0.2}, {1.6, 0.4}, {2.8, 0.3}, {2.3, 0.8}, {0.4, 1.2},
+                                                        {2.5, 1.5}, {1.5, 1.5}, {1.0, 0.0}, {4.0, 4.0}};
+    std::vector<FeaturePoint> points(places.size(), probe_);
+    for (std::size_t q = 0; q < places.size(); ++q) points[q].x = places[q].first, points[q].y = places[q].second;
+    auto value = [](const FeaturePoint& p) {
+        BYTE error = 0;
+        const double v = obComputedValue(&p, &error);
+        return error ? std::nan("") : v;
+    };
+    for (int step = 0; step < 2; ++step) {
+        for (int nearest = 0; nearest < 2; ++nearest) {
+            settings().obts = step;
+            settings().interpolateInTime = nearest;
+            std::vector<double> alone;
+            for (const FeaturePoint& p : points) alone.push_back(value(p));
+            ObValueScope scope;
+            std::vector<const FeaturePoint*> ahead;
+            for (const FeaturePoint& p : points) ahead.push_back(&p);
+            obLocatePointsAhead(ahead);
+            for (std::size_t q = 0; q < points.size(); ++q)
+                EXPECT_EQ(value(points[q]), alone[q]) << "step " << step << " nearest " << nearest << " point " << q;
+        }
+    }
+
+    // The last element's nodes lie past the end of a short file.
+    std::vector<float> few(steady.begin(), steady.end() - 4);
+    settings().dataSet = makeDataSet(&me2DMesh.nodes.scalarDataSets, "short", {{0.0, few, {}}}, 0, dok2DMesh);
+    settings().obts = 0;
+    settings().interpolateInTime = 0;
+    FeaturePoint& inside = points[0];
+    FeaturePoint& past = points[5];
+    const double insideAlone = value(inside);
+    ASSERT_FALSE(std::isnan(insideAlone));
+    zuvtest::MessageLog log;
+    {
+        ObValueScope scope;
+        obLocatePointsAhead({&past, &inside});
+        EXPECT_EQ(value(inside), insideAlone);
+        EXPECT_TRUE(std::isnan(value(past)));
+        EXPECT_EQ(value(inside), insideAlone);
+    }
+    EXPECT_EQ(log.texts(), std::vector<std::string>{"Error getting scalar data for observation point"});
+}
+
 // ---- The 3D grid ----
 
 const char* kGridOracle = R"(

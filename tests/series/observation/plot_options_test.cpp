@@ -221,11 +221,20 @@ TEST_F(ObservationPlotList, TheComputedDialogStoresTheChosenDataSetStepAndType) 
     ObservationPlot* p = plot(opkComputedVsObserved, "p");
     ObservationSettings& s = *cov()->observationSettings;
     const DataSet* chosen = nullptr;
+    const DataSet* afterCancel = nullptr;
     bool stepsEnabled = false;
+    std::int32_t stepAfterCancel = -1;
+    // OK keeps the choices; a second opening, another data set picked, then
+    // Cancel: the picked one (compared at once while the dialog is open) is
+    // given back.
     EXPECT_TRUE(run(
         [&] {
             chosen = dataSets()[2];
-            return obiComputedVsObservedOptions(p);
+            const bool ok = obiComputedVsObservedOptions(p);
+            const bool cancelled = !obiComputedVsObservedOptions(p);
+            afterCancel = s.dataSet;
+            stepAfterCancel = s.obts;
+            return ok && cancelled;
         },
         {whenShown(kComputed, [] { zuvtest::chooseRadio(kComputed, 6, 7, 7); }),
          whenShown(kComputed, [] { zuvtest::pickListRow(kComputed, 8, 2); }),
@@ -234,10 +243,13 @@ TEST_F(ObservationPlotList, TheComputedDialogStoresTheChosenDataSetStepAndType) 
              stepsEnabled = zuvtest::enabled(zuvtest::dialogItem(kComputed, 13));
              zuvtest::pickListRow(kComputed, 11, 0);
          }),
-         click(kComputed, 1)}));
+         click(kComputed, 1), whenShown(kComputed, [] { zuvtest::pickListRow(kComputed, 8, 1); }),
+         click(kComputed, 2)}));
     EXPECT_TRUE(stepsEnabled);
     EXPECT_EQ(s.useSelectedDataSet, 1);
     EXPECT_EQ(s.dataSet, chosen);
+    EXPECT_EQ(afterCancel, chosen);
+    EXPECT_EQ(stepAfterCancel, 2);
     EXPECT_EQ(s.obts, 2);
     EXPECT_EQ(s.activeType, 0);
 }

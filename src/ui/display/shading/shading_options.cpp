@@ -71,7 +71,12 @@ int sdShadingOptionsDialog() {
                 tkEnableControl(n, kOptions);
                 tkDisableControl(n, kFlatGroup);
                 break;
-            case kOptions: rtRayTraceOptionsDialog(); break;
+            case kOptions:
+                rtRayTraceOptionsDialog();
+                // The ray-trace options are kept whatever this dialog's end:
+                // its second button no longer cancels them.
+                tkSetText(n, kCancel, "Close");
+                break;
             default: break;
         }
     });

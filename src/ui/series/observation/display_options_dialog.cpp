@@ -54,43 +54,70 @@ void drawSamples() {
     if (window >= 0) drSelectCanvas(window, control);
 }
 
-struct Lists {
-    Coverage* coverage;
-    std::int32_t dataSet = 0, step = 0, type = 0;  // positions in the lists
-    std::vector<int> types;                         // the type of each row of the type list
-    bool multiStep = false;
-};
-
-// The three lists of the compared data (the data set at its position
-// becomes the compared one at once).
-void fillComputedLists(Lists& l) {
-    ObservationSettings* s = l.coverage->observationSettings;
-    DataSetList* list = obObjectDataSets(s->objectKind);
-    std::vector<std::array<char, 255>> rows;
-    DataSet* chosen = nullptr;
+int indexIn(const DataSetList* list, const DataSet* d) {
     int i = 0;
-    for (DataSet* d = list ? list->first : nullptr; d; d = d->next, ++i) {
+    for (const DataSet* m = list ? list->first : nullptr; m; m = m->next, ++i)
+        if (m == d) return i;
+    return 0;
+}
+
+// The compared data's lists; those of the data sets and steps only with
+// "Use selected data set" (the steps only of a multi-step data set).
+void fillComputedLists(Coverage* c, ObComputedLists& l) {
+    const ObservationSettings* s = c->observationSettings;
+    obiFillComputedLists(obObjectDataSets(s->objectKind), c, kDialog, kDataSets, kSteps, kTypes, l);
+    const bool selected = s->useSelectedDataSet == 1;
+    tkSetControlEnabled(kDialog, kDataSets, selected);
+    tkSetControlEnabled(kDialog, kSteps, selected && l.multiStep);
+}
+
+}  // namespace
+
+std::int32_t obiComputedListRow(const ObservationSettings* s, bool useActive) {
+    const DataSetList* list = obObjectDataSets(s->objectKind);
+    const DataSet* shown = useActive && list && list->active ? list->active : s->dataSet;
+    return indexIn(list, shown);
+}
+
+int ObComputedLists::chosenType(int fallback) const {
+    if (types.empty()) return fallback;
+    return types[static_cast<std::size_t>(std::clamp<int>(type, 0, static_cast<int>(types.size()) - 1))];
+}
+
+void obiFillComputedLists(const DataSetList* list, Coverage* coverage, int dialog, int dataSetList, int stepList,
+                          int typeList, ObComputedLists& l) {
+    ObservationSettings* s = coverage->observationSettings;
+    using Rows = std::vector<std::array<char, 255>>;
+    auto fill = [dialog](int id, const Rows& rows) {
+        tkFillListBox(dialog, id, static_cast<int>(rows.size()), reinterpret_cast<const char(*)[255]>(rows.data()));
+    };
+    Rows rows;
+    std::vector<DataSet*> dataSets;
+    for (DataSet* d = list ? list->first : nullptr; d; d = d->next) {
+        dataSets.push_back(d);
         rows.emplace_back();
         std::snprintf(rows.back().data(), 255, "%s", d->name.c_str());
-        if (i == l.dataSet) chosen = d;
     }
-    tkFillListBox(kDialog, kDataSets, static_cast<int>(rows.size()), reinterpret_cast<const char(*)[255]>(rows.data()));
-    if (chosen) {
-        tkSetSelection(kDialog, kDataSets, l.dataSet);
-        s->dataSet = chosen;
+    fill(dataSetList, rows);
+    const DataSet* chosen = nullptr;
+    if (!dataSets.empty()) {
+        l.dataSet = std::clamp<std::int32_t>(l.dataSet, 0, static_cast<int>(dataSets.size()) - 1);
+        s->dataSet = dataSets[static_cast<std::size_t>(l.dataSet)];
+        chosen = s->dataSet;
+        tkSetSelection(dialog, dataSetList, l.dataSet);
     }
-    l.multiStep = chosen && chosen->numTimeSteps >= 2;
     rows.clear();
-    if (l.multiStep)
-        for (const DataSetTimeStep* t = chosen->timeSteps; t; t = t->next) {
-            rows.emplace_back();
-            std::snprintf(rows.back().data(), 255, "%.5f", t->time);
-        }
-    tkFillListBox(kDialog, kSteps, static_cast<int>(rows.size()), reinterpret_cast<const char(*)[255]>(rows.data()));
-    if (l.multiStep && l.step < static_cast<int>(rows.size())) tkSetSelection(kDialog, kSteps, l.step);
+    for (const DataSetTimeStep* t = chosen ? chosen->timeSteps : nullptr; t; t = t->next) {
+        rows.emplace_back();
+        std::snprintf(rows.back().data(), 255, "%.5f", t->time);
+    }
+    l.multiStep = rows.size() >= 2;
+    if (!l.multiStep) rows.clear();
+    fill(stepList, rows);
+    if (l.multiStep && l.step >= 0 && l.step < static_cast<int>(rows.size())) tkSetSelection(dialog, stepList, l.step);
 
     // A single step compares only steady values.
-    const int current = l.types.empty() ? s->activeType : l.types[static_cast<std::size_t>(std::clamp<int>(l.type, 0, static_cast<int>(l.types.size()) - 1))];
+    const int current = l.chosenType(s->activeType);
     l.types.clear();
     rows.clear();
     l.type = 0;
@@ -101,21 +128,9 @@ void fillComputedLists(Lists& l) {
         rows.emplace_back();
         std::snprintf(rows.back().data(), 255, "%s", s->typeNames[t]);
     }
-    tkFillListBox(kDialog, kTypes, static_cast<int>(rows.size()), reinterpret_cast<const char(*)[255]>(rows.data()));
-    if (!rows.empty()) tkSetSelection(kDialog, kTypes, l.type);
-    const bool selected = s->useSelectedDataSet == 1;
-    tkSetControlEnabled(kDialog, kDataSets, selected);
-    tkSetControlEnabled(kDialog, kSteps, selected && l.multiStep);
+    fill(typeList, rows);
+    if (!rows.empty()) tkSetSelection(dialog, typeList, l.type);
 }
-
-int indexIn(const DataSetList* list, const DataSet* d) {
-    int i = 0;
-    for (const DataSet* m = list ? list->first : nullptr; m; m = m->next, ++i)
-        if (m == d) return i;
-    return 0;
-}
-
-}  // namespace
 
 bool obDisplayOptionsDialog() {
     Coverage* c = currentCoverage;
@@ -134,8 +149,8 @@ bool obDisplayOptionsDialog() {
     DataSet* const savedDataSet = s->dataSet;
     const std::int32_t savedUse = s->useSelectedDataSet;
 
-    Lists l{c, 0, 0, 0, {}, false};
-    l.dataSet = indexIn(obObjectDataSets(s->objectKind), s->dataSet);
+    ObComputedLists l;
+    l.dataSet = obiComputedListRow(s, s->useSelectedDataSet == 0);
     l.step = s->obts;
     std::int32_t use = s->useSelectedDataSet;
     ObservationDisplayOptions& o = obDisplayOptions;
@@ -145,7 +160,7 @@ bool obDisplayOptionsDialog() {
     tkBindCheck(kDialog, 20, reinterpret_cast<std::int8_t*>(&o.displayTargets));
     tkBindSelection(kDialog, kTargetGroup, &o.targetStat);
     tkBindReal(kDialog, kScale, &o.targetScale, 2);
-    fillComputedLists(l);
+    fillComputedLists(c, l);
     drawSamples();
 
     const bool ok = tkRunDialog(kDialog, [&](int code) {
@@ -154,11 +169,12 @@ bool obDisplayOptionsDialog() {
         } else if (code == kActive || code == kSelected) {
             tkGetSelection(kDialog, kSourceGroup, &use);
             s->useSelectedDataSet = use;
-            fillComputedLists(l);
+            l.dataSet = obiComputedListRow(s, s->useSelectedDataSet == 0);
+            fillComputedLists(c, l);
         } else if (code == kDataSets) {
             tkGetSelection(kDialog, kDataSets, &l.dataSet);
             l.step = 0;
-            fillComputedLists(l);
+            fillComputedLists(c, l);
         } else if (code == kSteps) {
             tkGetSelection(kDialog, kSteps, &l.step);
         } else if (code == kTypes) {
@@ -182,7 +198,7 @@ bool obDisplayOptionsDialog() {
         tkGetSelection(kDialog, kTypes, &l.type);
         if (l.multiStep) tkGetSelection(kDialog, kSteps, &l.step);
         s->useSelectedDataSet = use;
-        if (!l.types.empty()) s->activeType = l.types[static_cast<std::size_t>(std::clamp<int>(l.type, 0, static_cast<int>(l.types.size()) - 1))];
+        s->activeType = l.chosenType(s->activeType);
         s->obts = l.multiStep ? l.step : 0;
         if (o.targetScale < 0.001 || o.targetScale > 1e37) o.targetScale = 1.0;
     } else {

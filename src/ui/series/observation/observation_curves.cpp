@@ -254,6 +254,16 @@ void obBuildPlotData(ObservationPlot* plot) {
     }
     ObValueScope scope;
     obSyncCurrentDataSet(plot->coverage);
+    if (plot->kind != opkProfile) {
+        // The points whose values the plot reads, found before the first
+        // value so that each step is read once for all of them.
+        const ObservationSettings& s = *plot->coverage->observationSettings;
+        std::vector<const FeaturePoint*> ahead;
+        for (const FeaturePoint* p = plot->coverage->points.head; p; p = p->next)
+            if (plot->kind == opkTimeSeries ? p->selected && obsOf(p) : observedMeasurement(p, s) != nullptr)
+                ahead.push_back(p);
+        obLocatePointsAhead(ahead);
+    }
     switch (plot->kind) {
         case opkComputedVsObserved: obBuildComputedVsObserved(plot); break;
         case opkResidualVsObserved: obBuildResidualVsObserved(plot); break;

@@ -20,6 +20,7 @@
 #include "toolkit/drawing/draw.h"
 #include "toolkit/pickers/pickers.h"
 #include "toolkit/toolkit.h"
+#include "ui/series/observation/observation_dialogs.h"
 #include "ui/series/observation/observation_plots.h"
 #include "ui/series/observation/plot_export.h"
 #include "ui/series/observation/plot_options_dialog.h"
@@ -66,55 +67,15 @@ std::int32_t selectionOf(int n, int id, std::int32_t fallback) {
 
 constexpr int kComputed = 264;
 
-struct ComputedLists {
+struct ComputedLists : ObComputedLists {
     ObservationSettings* s = nullptr;
+    Coverage* coverage = nullptr;
     int kind = 0;
-    std::vector<DataSet*> dataSets;
-    std::int32_t use = 0, dataSet = 0, step = 0, type = 0;
-    std::vector<int> types;  // the type of each row of list 11
-    bool multiStep = false;
+    std::int32_t use = 0;
 };
 
 void fillComputed(ComputedLists& l) {
-    ObservationSettings* s = l.s;
-    Rows rows;
-    for (const DataSet* d : l.dataSets) addRow(rows, d->name);
-    fill(kComputed, 8, rows);
-    const DataSet* chosen = nullptr;
-    if (!l.dataSets.empty()) {
-        l.dataSet = std::clamp<std::int32_t>(l.dataSet, 0, static_cast<int>(l.dataSets.size()) - 1);
-        chosen = l.dataSets[static_cast<std::size_t>(l.dataSet)];
-        tkSetSelection(kComputed, 8, l.dataSet);
-    }
-    if (l.use == 0) {
-        DataSetList* list = obObjectDataSets(s->objectKind);
-        chosen = list ? list->active : nullptr;
-    }
-    l.multiStep = chosen && stepsOf(chosen) >= 2;
-    rows.clear();
-    if (l.multiStep)
-        for (const DataSetTimeStep* t = chosen->timeSteps; t; t = t->next) {
-            char text[64];
-            std::snprintf(text, sizeof text, "%.5f", t->time);
-            addRow(rows, text);
-        }
-    fill(kComputed, 13, rows);
-    if (l.multiStep) tkSetSelection(kComputed, 13, std::clamp<std::int32_t>(l.step, 0, static_cast<int>(rows.size()) - 1));
-
-    // A single step compares only steady values.
-    const int current = l.types.empty() ? s->activeType
-                                        : l.types[static_cast<std::size_t>(std::clamp<int>(l.type, 0, static_cast<int>(l.types.size()) - 1))];
-    l.types.clear();
-    rows.clear();
-    l.type = 0;
-    for (int t = 0; t < s->typeCount; ++t) {
-        if (!l.multiStep && s->typeFlags[t]) continue;
-        if (t == current) l.type = static_cast<std::int32_t>(l.types.size());
-        l.types.push_back(t);
-        addRow(rows, s->typeNames[t]);
-    }
-    fill(kComputed, 11, rows);
-    if (!rows.empty()) tkSetSelection(kComputed, 11, l.type);
+    obiFillComputedLists(obObjectDataSets(l.s->objectKind), l.coverage, kComputed, 8, 13, 11, l);
 }
 
 void enableComputed(const ComputedLists& l) {
@@ -122,10 +83,7 @@ void enableComputed(const ComputedLists& l) {
     tkSetControlEnabled(kComputed, 8, selected);
     bool steps = selected && l.multiStep && !(l.kind == opkErrorSummary && obAllTimeSteps);
     // A transient type is compared over every step.
-    if (steps && !l.types.empty()) {
-        const int t = l.types[static_cast<std::size_t>(std::clamp<int>(l.type, 0, static_cast<int>(l.types.size()) - 1))];
-        if (l.s->typeFlags[t]) steps = false;
-    }
+    if (steps && !l.types.empty() && l.s->typeFlags[l.chosenType(0)]) steps = false;
     tkSetControlEnabled(kComputed, 12, steps);
     tkSetControlEnabled(kComputed, 13, steps);
 }
@@ -226,13 +184,13 @@ bool obiComputedVsObservedOptions(ObservationPlot* plot) {
                                                             : "Computed vs. Observed Plot Options";
     ComputedLists l;
     l.s = s;
+    l.coverage = plot->coverage;
     l.kind = plot->kind;
-    l.dataSets = dataSetsOf(s);
     l.use = s->useSelectedDataSet;
-    l.dataSet = 0;
-    for (std::size_t q = 0; q < l.dataSets.size(); ++q)
-        if (l.dataSets[q] == s->dataSet) l.dataSet = static_cast<std::int32_t>(q);
+    l.dataSet = obiComputedListRow(s, l.use == 0);
     l.step = s->obts;
+    // The lists make the data set picked the compared one at once.
+    DataSet* const keptDataSet = s->dataSet;
     std::int8_t allSteps = static_cast<std::int8_t>(obAllTimeSteps);
     tkFindWindow(kComputed, 1, 1);
     tkSetWindowTitle(kComputed, title, 7);
@@ -250,6 +208,7 @@ bool obiComputedVsObservedOptions(ObservationPlot* plot) {
             case 6:
             case 7:
                 l.use = selectionOf(kComputed, 5, l.use);
+                l.dataSet = obiComputedListRow(s, l.use == 0);
                 fillComputed(l);
                 break;
             case 8:
@@ -273,16 +232,14 @@ bool obiComputedVsObservedOptions(ObservationPlot* plot) {
         l.type = selectionOf(kComputed, 11, l.type);
         s->useSelectedDataSet = l.use;
         DataSetList* list = obObjectDataSets(s->objectKind);
-        if (l.dataSets.empty())
-            s->dataSet = nullptr;
-        else if (l.use == 0)
-            s->dataSet = list ? list->active : nullptr;
-        else
-            s->dataSet = l.dataSets[static_cast<std::size_t>(std::clamp<std::int32_t>(l.dataSet, 0, static_cast<int>(l.dataSets.size()) - 1))];
-        if (!l.types.empty())
-            s->activeType = l.types[static_cast<std::size_t>(std::clamp<int>(l.type, 0, static_cast<int>(l.types.size()) - 1))];
+        // With "Use selected data set" the lists left the picked one.
+        if (!list || !list->first) s->dataSet = nullptr;
+        else if (l.use == 0) s->dataSet = list->active;
+        s->activeType = l.chosenType(s->activeType);
         s->obts = l.multiStep ? selectionOf(kComputed, 13, l.step) : 0;
         if (s->obts < 0) s->obts = 0;
+    } else {
+        s->dataSet = keptDataSet;
     }
     tkCloseWindow(kComputed);
     return ok;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -27,6 +29,8 @@ struct Located {
     std::vector<int> valueIndex;  // 0-based, per candidate
     std::vector<int> flagIndex;   // the item whose step flag rules the candidate
     std::vector<double> d2;
+    // Within a scope: where the scope keeps each candidate's value and flag.
+    std::vector<int> valueSlot, flagSlot;
 };
 
 // What a location depends on besides the object itself.
@@ -37,20 +41,59 @@ struct LocationKey {
     bool operator==(const LocationKey&) const = default;
 };
 
+// The items of one object kind that the scope's points need, each with a
+// slot of its own in every step read.
+struct ItemSlots {
+    std::unordered_map<int, int> slotOf;
+    std::vector<int> item;  // by slot
+    int slot(int index) {
+        auto [at, added] = slotOf.try_emplace(index, static_cast<int>(item.size()));
+        if (added) item.push_back(index);
+        return at->second;
+    }
+};
+
+// What the scope read of one step: the values and flags of the first
+// `valuesRead` and `flagsRead` slots of its kind.
 struct StepValues {
-    std::unordered_map<int, float> values;
-    std::unordered_map<int, std::uint8_t> flags;
+    std::vector<float> values;
+    std::vector<std::uint8_t> flags;
+    std::size_t valuesRead = 0, flagsRead = 0;
     bool hasFlags = false;
-    bool flagsKnown = false;
+    // The step's items could not all be read at once (a short file): each
+    // point reads its own from then on.
+    bool perPoint = false;
+};
+
+struct StepKey {
+    const DataSetTimeStep* step;
+    int kind;
+    bool operator==(const StepKey&) const = default;
+};
+struct StepKeyHash {
+    std::size_t operator()(const StepKey& k) const {
+        return std::hash<const void*>()(k.step) ^ (static_cast<std::size_t>(k.kind) << 1);
+    }
 };
 
 }  // namespace
 
 struct ObValueScope::State {
-    std::vector<std::pair<LocationKey, Located>> locations;
+    // A deque: a location handed out stays where it is as others follow.
+    std::deque<std::pair<LocationKey, Located>> locations;
     std::unordered_map<const FeaturePoint*, std::size_t> lastLocation;
-    std::unordered_map<const DataSetTimeStep*, StepValues> steps;
+    ItemSlots values[4], flags[4];
+    std::unordered_map<StepKey, StepValues, StepKeyHash> steps;
     FnScalarGatherer files;
+    // Reused from one read to the next.
+    std::vector<std::pair<int, int>> order;
+    std::vector<int> index;
+    std::vector<float> got;
+    std::vector<std::uint8_t> gotFlags;
+    std::vector<float> candidateValues;
+    std::vector<std::uint8_t> candidateFlags;
+    std::vector<int> identity;
+    std::vector<double> weights;
 };
 
 namespace {
@@ -198,7 +241,10 @@ Located locate3DGrid(double x, double y, double z, int method, int layerOnly, in
     return l;
 }
 
-Located locatePoint(const FeaturePoint* point, const ObservationSettings& s, int kind) {
+// The point's location: the scope's when it holds one for the point as it
+// is now, else found (and, within a scope, kept with its items given
+// slots). `own` holds it when there is no scope.
+const Located& locatePoint(const FeaturePoint* point, const ObservationSettings& s, int kind, Located& own) {
     const ObservationAtts* obs = point->nodeData ? point->nodeData->atts.observation : nullptr;
     const int layerMode = obs ? obs->useLayer : 0, layer = obs ? obs->layer : 1;
     const LocationKey key{point, point->x, point->y, point->z, kind, s.interpolateInTime,
@@ -226,65 +272,114 @@ Located locatePoint(const FeaturePoint* point, const ObservationSettings& s, int
             break;
         default: break;
     }
-    if (obiScope) {
-        obiScope->lastLocation[point] = obiScope->locations.size();
-        obiScope->locations.emplace_back(key, l);
+    if (!obiScope) {
+        own = std::move(l);
+        return own;
     }
-    return l;
+    if (l.status == Located::ok && kind >= 0 && kind <= 3) {
+        for (int v : l.valueIndex) l.valueSlot.push_back(obiScope->values[kind].slot(v));
+        for (int f : l.flagIndex) l.flagSlot.push_back(obiScope->flags[kind].slot(f));
+    }
+    obiScope->lastLocation[point] = obiScope->locations.size();
+    obiScope->locations.emplace_back(key, std::move(l));
+    return obiScope->locations.back().second;
 }
 
-// The candidates' values and flags of one step: from what the scope already
-// read where it can, else only those items from the file.
-bool readCandidates(const DataSet* d, const DataSetTimeStep* step, const Located& l, std::vector<float>& values,
-                    std::vector<std::uint8_t>& flags, bool* hasFlags) {
+// Only the point's own candidates from the file (through the scope's open
+// files when there is one).
+bool readOwnCandidates(const DataSet* d, const DataSetTimeStep* step, const Located& l, std::vector<float>& values,
+                       std::vector<std::uint8_t>& flags, bool* hasFlags) {
+    const int n = static_cast<int>(l.valueIndex.size());
+    std::vector<int> wantValues = l.valueIndex, wantFlags = l.flagIndex;
+    std::sort(wantValues.begin(), wantValues.end());
+    wantValues.erase(std::unique(wantValues.begin(), wantValues.end()), wantValues.end());
+    std::sort(wantFlags.begin(), wantFlags.end());
+    wantFlags.erase(std::unique(wantFlags.begin(), wantFlags.end()), wantFlags.end());
+    std::vector<float> got(wantValues.size());
+    std::vector<std::uint8_t> gotFlags(wantFlags.size());
+    bool stepFlags = false;
+    const bool read =
+        obiScope ? obiScope->files.gather(d->fileName.c_str(), step->fileOffset, l.valueCount, l.flagCount,
+                                          wantValues.data(), static_cast<int>(wantValues.size()), wantFlags.data(),
+                                          static_cast<int>(wantFlags.size()), got.data(), gotFlags.data(), &stepFlags)
+                 : fnGatherScalarData(d->fileName.c_str(), step->fileOffset, l.valueCount, l.flagCount,
+                                      wantValues.data(), static_cast<int>(wantValues.size()), wantFlags.data(),
+                                      static_cast<int>(wantFlags.size()), got.data(), gotFlags.data(), &stepFlags);
+    if (!read) return false;
+    *hasFlags = stepFlags;
+    for (int q = 0; q < n; ++q) {
+        values[q] =
+            got[std::lower_bound(wantValues.begin(), wantValues.end(), l.valueIndex[q]) - wantValues.begin()];
+        if (stepFlags)
+            flags[q] = gotFlags[std::lower_bound(wantFlags.begin(), wantFlags.end(), l.flagIndex[q]) -
+                                wantFlags.begin()];
+    }
+    return true;
+}
+
+// The slots from `from` on, as item numbers in ascending order with the
+// slot each fills.
+void pendingItems(const ItemSlots& slots, std::size_t from, std::vector<std::pair<int, int>>& order,
+                  std::vector<int>& items) {
+    order.clear();
+    for (std::size_t q = from; q < slots.item.size(); ++q) order.emplace_back(slots.item[q], static_cast<int>(q));
+    std::sort(order.begin(), order.end());
+    items.clear();
+    for (const auto& [item, slot] : order) items.push_back(item);
+}
+
+// Brings the step up to every slot the scope's points have: the items of
+// all points located so far come in one read, so that a rebuild reads each
+// step once rather than once per point. False when they cannot all be read.
+bool fillStep(ObValueScope::State& st, StepValues& m, const DataSet* d, const DataSetTimeStep* step, int kind,
+              const Located& l) {
+    const ItemSlots& valueSlots = st.values[kind];
+    const ItemSlots& flagSlots = st.flags[kind];
+    const bool flagsWanted = m.valuesRead == 0 || m.hasFlags;
+    if (m.valuesRead == valueSlots.item.size() && (!flagsWanted || m.flagsRead == flagSlots.item.size()))
+        return true;
+    pendingItems(valueSlots, m.valuesRead, st.order, st.index);
+    std::vector<std::pair<int, int>> flagOrder;
+    std::vector<int> flagItems;
+    if (flagsWanted) pendingItems(flagSlots, m.flagsRead, flagOrder, flagItems);
+    st.got.resize(st.index.size());
+    st.gotFlags.resize(flagItems.size());
+    bool stepFlags = false;
+    if (!st.files.gather(d->fileName.c_str(), step->fileOffset, l.valueCount, l.flagCount, st.index.data(),
+                         static_cast<int>(st.index.size()), flagItems.data(), static_cast<int>(flagItems.size()),
+                         st.got.data(), st.gotFlags.data(), &stepFlags))
+        return false;
+    m.values.resize(valueSlots.item.size());
+    for (std::size_t q = 0; q < st.order.size(); ++q) m.values[static_cast<std::size_t>(st.order[q].second)] = st.got[q];
+    m.valuesRead = valueSlots.item.size();
+    m.hasFlags = stepFlags;
+    if (stepFlags) {
+        m.flags.resize(flagSlots.item.size());
+        for (std::size_t q = 0; q < flagOrder.size(); ++q)
+            m.flags[static_cast<std::size_t>(flagOrder[q].second)] = st.gotFlags[q];
+        m.flagsRead = flagSlots.item.size();
+    }
+    return true;
+}
+
+// The candidates' values and flags of one step: within a scope from what
+// it read of the step (reading what it lacks), else only the point's items.
+bool readCandidates(const DataSet* d, const DataSetTimeStep* step, int kind, const Located& l,
+                    std::vector<float>& values, std::vector<std::uint8_t>& flags, bool* hasFlags) {
     const int n = static_cast<int>(l.valueIndex.size());
     values.assign(n, 0.0f);
     flags.assign(n, 1);
-    StepValues* memo = obiScope ? &obiScope->steps[step] : nullptr;
-    std::vector<int> wantValues, wantFlags;
+    if (!obiScope || l.valueSlot.size() != l.valueIndex.size())
+        return readOwnCandidates(d, step, l, values, flags, hasFlags);
+    StepValues& m = obiScope->steps[StepKey{step, kind}];
+    if (!m.perPoint && !fillStep(*obiScope, m, d, step, kind, l)) m.perPoint = true;
+    // A file shorter than some points need: each reads its own, and only
+    // those past its end fail.
+    if (m.perPoint) return readOwnCandidates(d, step, l, values, flags, hasFlags);
+    *hasFlags = m.hasFlags;
     for (int q = 0; q < n; ++q) {
-        if (!memo || !memo->values.count(l.valueIndex[q])) wantValues.push_back(l.valueIndex[q]);
-        if (!memo || !memo->flagsKnown || (memo->hasFlags && !memo->flags.count(l.flagIndex[q])))
-            wantFlags.push_back(l.flagIndex[q]);
-    }
-    if (!wantValues.empty() || !wantFlags.empty()) {
-        std::sort(wantValues.begin(), wantValues.end());
-        wantValues.erase(std::unique(wantValues.begin(), wantValues.end()), wantValues.end());
-        std::sort(wantFlags.begin(), wantFlags.end());
-        wantFlags.erase(std::unique(wantFlags.begin(), wantFlags.end()), wantFlags.end());
-        std::vector<float> got(wantValues.size());
-        std::vector<std::uint8_t> gotFlags(wantFlags.size());
-        bool stepFlags = false;
-        const bool read =
-            obiScope ? obiScope->files.gather(d->fileName.c_str(), step->fileOffset, l.valueCount, l.flagCount,
-                                              wantValues.data(), static_cast<int>(wantValues.size()), wantFlags.data(),
-                                              static_cast<int>(wantFlags.size()), got.data(), gotFlags.data(),
-                                              &stepFlags)
-                     : fnGatherScalarData(d->fileName.c_str(), step->fileOffset, l.valueCount, l.flagCount,
-                                          wantValues.data(), static_cast<int>(wantValues.size()), wantFlags.data(),
-                                          static_cast<int>(wantFlags.size()), got.data(), gotFlags.data(), &stepFlags);
-        if (!read) return false;
-        if (!memo) {
-            *hasFlags = stepFlags;
-            for (int q = 0; q < n; ++q) {
-                values[q] = got[std::lower_bound(wantValues.begin(), wantValues.end(), l.valueIndex[q]) -
-                                wantValues.begin()];
-                if (stepFlags)
-                    flags[q] = gotFlags[std::lower_bound(wantFlags.begin(), wantFlags.end(), l.flagIndex[q]) -
-                                        wantFlags.begin()];
-            }
-            return true;
-        }
-        for (std::size_t q = 0; q < wantValues.size(); ++q) memo->values[wantValues[q]] = got[q];
-        memo->hasFlags = stepFlags;
-        memo->flagsKnown = true;
-        if (stepFlags)
-            for (std::size_t q = 0; q < wantFlags.size(); ++q) memo->flags[wantFlags[q]] = gotFlags[q];
-    }
-    *hasFlags = memo->hasFlags;
-    for (int q = 0; q < n; ++q) {
-        values[q] = memo->values[l.valueIndex[q]];
-        if (memo->hasFlags) flags[q] = memo->flags[l.flagIndex[q]];
+        values[q] = m.values[static_cast<std::size_t>(l.valueSlot[q])];
+        if (m.hasFlags) flags[q] = m.flags[static_cast<std::size_t>(l.flagSlot[q])];
     }
     return true;
 }
@@ -298,7 +393,8 @@ double computedValue(const FeaturePoint* point, BYTE* error, int kind) {
         *error = 1;
         return 0.0;
     }
-    const Located l = locatePoint(point, *s, kind);
+    Located own;
+    const Located& l = locatePoint(point, *s, kind, own);
     if (l.status == Located::error) {
         *error = 1;
         return 0.0;
@@ -309,10 +405,18 @@ double computedValue(const FeaturePoint* point, BYTE* error, int kind) {
     const DataSetTimeStep* step = d->timeSteps;
     for (int t = 0; t < s->obts && step->next; ++t) step = step->next;
 
-    std::vector<float> values;
-    std::vector<std::uint8_t> flags;
+    // A rebuild asks for tens of thousands of values: within a scope the
+    // working arrays are the scope's.
+    std::vector<float> ownValues;
+    std::vector<std::uint8_t> ownFlags;
+    std::vector<int> ownIdentity;
+    std::vector<double> ownWeights;
+    std::vector<float>& values = obiScope ? obiScope->candidateValues : ownValues;
+    std::vector<std::uint8_t>& flags = obiScope ? obiScope->candidateFlags : ownFlags;
+    std::vector<int>& identity = obiScope ? obiScope->identity : ownIdentity;
+    std::vector<double>& w = obiScope ? obiScope->weights : ownWeights;
     bool hasFlags = false;
-    if (!readCandidates(d, step, l, values, flags, &hasFlags)) {
+    if (!readCandidates(d, step, kind, l, values, flags, &hasFlags)) {
         tkBeep();
         gnMessage(mkStop, "Error getting scalar data for observation point");
         *error = 1;
@@ -320,12 +424,11 @@ double computedValue(const FeaturePoint* point, BYTE* error, int kind) {
     }
     // The weights are made in candidate order so that the per-candidate
     // flags line up with them; flags[q] is the flag of candidate q.
-    std::vector<int> order(n);
-    for (int q = 0; q < n; ++q) order[q] = q;
-    std::vector<double> w(n);
+    while (static_cast<int>(identity.size()) < n) identity.push_back(static_cast<int>(identity.size()));
+    w.resize(static_cast<std::size_t>(n));
     // No model computed a value where every candidate is flagged off: that
     // is no value, not a zero.
-    if (!obiInverseDistanceWeights(n, order.data(), l.d2.data(), hasFlags ? flags.data() : nullptr, w.data()))
+    if (!obiInverseDistanceWeights(n, identity.data(), l.d2.data(), hasFlags ? flags.data() : nullptr, w.data()))
         return kObNoValue;
     return obiWeightedSum(n, values.data(), w.data());
 }
@@ -396,10 +499,16 @@ void obPrelocatePoints(std::vector<const FeaturePoint*> points) {
         auto d2 = [last](const FeaturePoint* p) { return sq(p->x - last->centroidX) + sq(p->y - last->centroidY); };
         if (d2(points.back()) < d2(points.front())) std::reverse(points.begin(), points.end());
     }
+    obLocatePointsAhead(points);
+}
+
+void obLocatePointsAhead(const std::vector<const FeaturePoint*>& points) {
+    if (!obiScope) return;
+    Located unused;
     for (const FeaturePoint* p : points) {
-        const Coverage* c = p->coverage;
+        const Coverage* c = p ? p->coverage : nullptr;
         const ObservationSettings* s = c ? c->observationSettings : nullptr;
-        if (s && s->objectKind >= 0 && s->objectKind <= 3) locatePoint(p, *s, s->objectKind);
+        if (s && s->objectKind >= 0 && s->objectKind <= 3) locatePoint(p, *s, s->objectKind, unused);
     }
 }
 

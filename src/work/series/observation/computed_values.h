@@ -45,13 +45,19 @@ int obiNearestCellCorner(const GridCell* cell, double x, double y, double z);
 
 // While one lives (the outermost of nested ones), computed values remember
 // each point's location and candidates and the values already read per data
-// set step, and read only the candidates' items of a step: for one rebuild
-// of the plots, one drawing of the targets, one export. Nothing is kept
-// beyond it, so an edit between two user actions is always seen.
+// set step: for one rebuild of the plots, one drawing of the targets, one
+// export. A step is read once for every point located so far (the items
+// they need, not the whole step), so points located ahead make one read of
+// each step. Nothing is kept beyond it, so an edit between two user actions
+// is always seen.
 // Within a scope: the points located ahead, in an order in which each
 // search starts near the one before (a walk through a large mesh from afar
 // is long). Nothing without a scope.
 void obPrelocatePoints(std::vector<const FeaturePoint*> points);
+// Within a scope: the points located ahead in the order given, the order in
+// which their values will be asked for (a mesh search starts where the one
+// before ended, so the same order finds the same elements).
+void obLocatePointsAhead(const std::vector<const FeaturePoint*>& points);
 
 class ObValueScope {
 public:
