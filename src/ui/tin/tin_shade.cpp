@@ -65,6 +65,14 @@ struct TinShadeTables {
     UtLargeTrialVector<int> aroundStart;  // triangles of vertex v: around[aroundStart[v] .. aroundStart[v + 1])
     UtLargeTrialVector<int> around;
     UtLargeTrialVector<ShadeColor> flatColours;  // unlit: each vertex's colour, or the one colour
+    // Lit: each vertex's colour and intensity from all the faces round it,
+    // once worked out.
+    struct LitCorner {
+        ShadeColor colour;
+        double intensity;
+        bool known;
+    };
+    mutable UtLargeTrialVector<LitCorner> litCorners;
 };
 
 bool tniCornersKnown(const TinTriangle* t, int vertexCount) {
@@ -109,19 +117,32 @@ void sdiTinTriangleColors(const SdShadePass& pass, const TinShadeTables& s, std:
     for (int k = 0; k < 3; ++k) {
         const int v = t->corners[k]->redrawMark;
         double nx = 0.0, ny = 0.0, nz = 0.0;
+        bool everyFace = true;
         for (int i = s.aroundStart[static_cast<std::size_t>(v)]; i < s.aroundStart[static_cast<std::size_t>(v) + 1]; ++i) {
             const Mpoint3& n = s.normals[static_cast<std::size_t>(s.around[static_cast<std::size_t>(i)])];
             if (n.x * own.x + n.y * own.y + n.z * own.z > 0.5) {
                 nx += n.x;
                 ny += n.y;
                 nz += n.z;
+            } else {
+                everyFace = false;
             }
+        }
+        // A corner lit by every face round its vertex (a smooth surface's
+        // usual case) has the vertex's light, the same sum in the same
+        // order: it is worked out once a vertex.
+        TinShadeTables::LitCorner& lit = s.litCorners[static_cast<std::size_t>(v)];
+        if (everyFace && lit.known) {
+            intensities[k] = lit.intensity;
+            colours[k] = lit.colour;
+            continue;
         }
         const Mpoint3 n = tniUnit(nx, ny, nz);
         const double f = -(n.x * pass.light[0] + n.y * pass.light[1] + n.z * pass.light[2]);
         intensities[k] = std::clamp(f, 0.0, 1.0);
         const double cosine = -std::fabs(f);
         colours[k] = fringes ? sdiValueColor(cosine, t->corners[k]->value, false) : sdiIndexColor(cosine, colorIndex);
+        if (everyFace) lit = TinShadeTables::LitCorner{colours[k], intensities[k], true};
     }
 }
 
@@ -190,6 +211,7 @@ bool tniShadeTin(SdShadePass& pass, Tin* tin) {
         if (smooth) {
             s.normals.resize(s.triangles.size());
             s.view.resize(3 * s.vertices.size());
+            s.litCorners.assign(s.vertices.size(), TinShadeTables::LitCorner{{0.0, 0.0, 0.0}, 0.0, false});
             tniBuildIncidence(s);
         } else {
             s.flatColours.resize(fringes ? std::max<std::size_t>(s.vertices.size(), 1) : 1);
@@ -229,7 +251,9 @@ bool tniShadeTin(SdShadePass& pass, Tin* tin) {
     }
     const void* image = sdHooks.drapedImage ? sdHooks.drapedImage(3, tin) : nullptr;
     if (pass.mode == 1) image = nullptr;
-    if (pass.mode == 3 && pass.zbShare < 0) return tniShadeTrianglesOnEveryCore(pass, s, nv, colorIndex, image);
+    // Lit, the corners' light is worked out once a vertex as the triangles
+    // come: one thread.
+    if (pass.mode == 3 && pass.zbShare < 0 && !smooth) return tniShadeTrianglesOnEveryCore(pass, s, nv, colorIndex, image);
     for (std::size_t i = 0; i < s.triangles.size(); ++i) {
         if (i % kPollEvery == kPollEvery - 1 && gnCheckAbort()) {
             pass.stopped = true;
