@@ -73,7 +73,27 @@ struct TinShadeTables {
         bool known;
     };
     mutable UtLargeTrialVector<LitCorner> litCorners;
+    void clear() {
+        vertices.clear();
+        view.clear();
+        screen.clear();
+        triangles.clear();
+        normals.clear();
+        aroundStart.clear();
+        around.clear();
+        flatColours.clear();
+        litCorners.clear();
+    }
 };
+
+// The tables keep their room from one TIN and one picture to the next: a
+// million triangles' tables are a hundred megabytes of fresh pages, which
+// the kernel would zero (and, for large pages, may first have to gather)
+// every time. Memory that runs out gives the room back.
+TinShadeTables& tniTables() {
+    static TinShadeTables tables;
+    return tables;
+}
 
 bool tniCornersKnown(const TinTriangle* t, int vertexCount) {
     for (const TinVertex* v : t->corners)
@@ -194,7 +214,8 @@ bool tniShadeTrianglesOnEveryCore(SdShadePass& pass, const TinShadeTables& s, in
 }
 
 bool tniShadeTin(SdShadePass& pass, Tin* tin) {
-    TinShadeTables s;
+    TinShadeTables& s = tniTables();
+    s.clear();
     const bool smooth = sdSmoothLighting;
     const bool fringes = fringeOptions.displayFringes != 0;
     try {
@@ -217,6 +238,7 @@ bool tniShadeTin(SdShadePass& pass, Tin* tin) {
             s.flatColours.resize(fringes ? std::max<std::size_t>(s.vertices.size(), 1) : 1);
         }
     } catch (const std::bad_alloc&) {
+        s = TinShadeTables();
         gnOutOfMemory("sdiShadeSurfaces");
         return false;
     }
