@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "data/datasets/material.h"
@@ -485,6 +487,42 @@ TEST(ShadedPicture, TheZBufferedTinIsTheSameOnOneThreadAndOnEight) {
         EXPECT_EQ(differ, 0);
         EXPECT_GT(sceneInkIn(0, 0, width, height), width * height / 10);
         hills.tin()->material = plane.tin()->material = nullptr;
+    });
+}
+
+// Memory that runs out at any allocation of the z-buffered picture, the
+// shares its workers record into among them, ends the pass with 1 after
+// one report, and the next picture is whole.
+TEST(ShadedPicture, MemoryRunningOutInTheZBufferedPictureEndsItWithOneReport) {
+    runSceneWindow([](int width, int height) {
+        SavedSettings saved;
+        connectTins();
+        TestTin hills("hills", 30, 30, 300.0, [](double x, double y) { return 20.0 * std::sin(x / 60.0 + y / 45.0); });
+        Material ochre = colourOf(12);
+        hills.tin()->material = &ochre;
+        ASSERT_TRUE(frameSceneView(25.0, 20.0, 2.0));
+        sdShadingMethod = 1;
+        shadingAlgorithm = 3;
+        gnSetThreadCount(1);
+        std::set<std::string> named;
+        for (long fail = 0; fail < 16; ++fail) {
+            SCOPED_TRACE("allocation " + std::to_string(fail));
+            zuvtest::MessageLog log;
+            zbReleaseBuffer();
+            utFailAllocationAfter(fail);
+            const int result = sdiRenderInMode();
+            utFailAllocationAfter(-1);
+            if (result == 0) continue;
+            EXPECT_EQ(result, 1);
+            ASSERT_EQ(log.all().size(), 1u);
+            for (const char* call : {"zbInitBuffer", "zbFillPolygon", "zbFlushBuffer", "sdiShadeSurfaces"})
+                if (log.all()[0].second.find(call) != std::string::npos) named.insert(call);
+        }
+        gnSetThreadCount(0);
+        EXPECT_EQ(named.count("zbFillPolygon"), 1u) << "a share that ran out of memory";
+        EXPECT_EQ(sdiRenderInMode(), 0);
+        EXPECT_GT(sceneInkIn(0, 0, width, height), width * height / 10);
+        hills.tin()->material = nullptr;
     });
 }
 
