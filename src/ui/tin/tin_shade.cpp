@@ -243,10 +243,25 @@ bool tniShadeTin(SdShadePass& pass, Tin* tin) {
         return false;
     }
     const int nv = static_cast<int>(s.vertices.size());
-    for (int i = 0; i < nv; ++i) {
-        const TinVertex* v = s.vertices[static_cast<std::size_t>(i)];
-        if (smooth) sdiViewPoint(pass, v->x, v->y, v->z, &s.view[3 * static_cast<std::size_t>(i)]);
-        s.screen[static_cast<std::size_t>(i)] = sdiScreenPoint(pass, v->x, v->y, v->z);
+    const auto project = [&](int begin, int end) {
+        for (int i = begin; i < end; ++i) {
+            const TinVertex* v = s.vertices[static_cast<std::size_t>(i)];
+            if (smooth) sdiViewPoint(pass, v->x, v->y, v->z, &s.view[3 * static_cast<std::size_t>(i)]);
+            s.screen[static_cast<std::size_t>(i)] = sdiScreenPoint(pass, v->x, v->y, v->z);
+        }
+    };
+    // The z-buffered picture may take every core for this too: each
+    // vertex's position is its own.
+    if (pass.mode == 3 && pass.zbShare < 0 && !smooth) {
+        gnRunParallel(
+            nv, kTrianglesPerShare, std::max(1, gnThreadCount()),
+            [&](int, int begin, int end) {
+                project(begin, end);
+                return true;
+            },
+            [](double) { return true; });
+    } else {
+        project(0, nv);
     }
     const int colorIndex = tniColorIndex(tin);
     if (smooth) {
