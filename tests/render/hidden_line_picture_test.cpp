@@ -28,6 +28,7 @@
 #include "render/axes/plot_axes.h"
 #include "render/backends/hidden_line.h"
 #include "render/hidden_line_check.h"
+#include "render/scatter_fixture.h"
 #include "render/scene_window.h"
 #include "render/shading/hidden_line_pass.h"
 #include "render/shading/lighting_options.h"
@@ -373,8 +374,6 @@ TEST(HiddenLinePicture, ShellsPathlinesAndSymbolsThroughTheirOwnGroups) {
     SavedGroups saved;
     const Mesh3DDisplayOptions meshOptions = mesh3DDisplay;
     const Grid3DDisplayOptions gridOptions = grid3DDisplay;
-    const ScatterDisplayOptions scatterOptions = scatter2DDisplay;
-    const ScatterSetList keptSets = sc2DScatterSets;
     TriList* const keptMeshShell = me3DMesh.shellList;
     GridCell** const keptCells = gd3DGrid.cells;
     void* const keptGridShell = gd3DGrid.shellDisplay;
@@ -405,18 +404,7 @@ TEST(HiddenLinePicture, ShellsPathlinesAndSymbolsThroughTheirOwnGroups) {
     set.lineStyle.color = 7;
     ptCurrentSet = &set;
     ptDisplayParticles = 1;
-    TinVertex point{};
-    point.x = 300.0, point.y = 150.0, point.active = 1;
-    ScatterSet points{};
-    points.vertices.first = &point;
-    points.vertices.count = 1;
-    points.visible = 1;
-    points.style.color = 4;
-    points.style.u.symbol.size = 12;
-    sc2DScatterSets = ScatterSetList{};
-    sc2DScatterSets.first = sc2DScatterSets.active = &points;
-    sc2DScatterSets.count = 1;
-    scatter2DDisplay.displayPointSymbols = 1;
+    const OneScatterPoint point(300.0, 150.0, 0.0, 4, 12);
     // World x 200 is the middle of the canvas.
     const double split = view.recorder.width / 2.0;
     struct Case {
@@ -440,10 +428,8 @@ TEST(HiddenLinePicture, ShellsPathlinesAndSymbolsThroughTheirOwnGroups) {
     gd3DGrid.shellDisplay = keptGridShell;
     ptCurrentSet = keptSet;
     ptDisplayParticles = keptParticles;
-    sc2DScatterSets = keptSets;
     mesh3DDisplay = meshOptions;
     grid3DDisplay = gridOptions;
-    scatter2DDisplay = scatterOptions;
     for (TriList* l : {meshShell, gridShell, paths}) soFreeTriList(&l);
 }
 

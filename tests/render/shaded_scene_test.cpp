@@ -23,6 +23,7 @@
 #include "data/interp/scatter_options.h"
 #include "data/models/modpath/particles/particle_set.h"
 #include "data/tin/tin_options.h"
+#include "render/scatter_fixture.h"
 #include "render/scene_window.h"
 #include "render/shading/shade_groups.h"
 #include "render/shading/shade_pass.h"
@@ -52,8 +53,6 @@ struct SavedScene {
     Grid3DDisplayOptions grid = grid3DDisplay;
     CrossSectionOptions sections = crossSectionOptions;
     VectorOptions vectors = vectorOptions;
-    ScatterDisplayOptions scatter = scatter2DDisplay;
-    ScatterSetList sets = sc2DScatterSets;
     Solid* solids = solidList;
     Borehole* holes = boreholeList;
     MaterialZone* zones = gd3DGrid.materialZones;
@@ -72,8 +71,6 @@ struct SavedScene {
         grid3DDisplay = grid;
         crossSectionOptions = sections;
         vectorOptions = vectors;
-        scatter2DDisplay = scatter;
-        sc2DScatterSets = sets;
         solidList = solids;
         boreholeList = holes;
         gd3DGrid.materialZones = zones;
@@ -147,18 +144,8 @@ TEST(ShadedScene, EveryKindShowsOverTheGroundAndTheBuriedSolidStaysHidden) {
         boreholeDisplay.displayStratigraphy = 1;
         boreholeDisplay.minWidth = boreholeDisplay.maxWidth = 12.0;
         // A scatter point's symbol at (85, 25).
-        TinVertex point{};
-        point.x = 85.0, point.y = 25.0, point.z = 10.0, point.active = 1;
-        ScatterSet points{};
-        points.vertices.first = &point;
-        points.vertices.count = 1;
-        points.visible = 1;
-        points.style.color = 4;
-        points.style.u.symbol.size = 40;
-        sc2DScatterSets = ScatterSetList{};
-        sc2DScatterSets.first = sc2DScatterSets.active = &points;
-        sc2DScatterSets.count = 1;
-        scatter2DDisplay.displayPointSymbols = 1;
+        OneScatterPoint symbol(85.0, 25.0, 10.0, 4, 40);
+        ScatterSet& points = symbol.set;
         // 3D grid cells at z 15.
         MaterialZone cells{0, 1, 0, 0, 0, square(15, 65, 35, 85, 15.0), &sand, nullptr};
         gd3DGrid.materialZones = &cells;

@@ -478,6 +478,27 @@ TEST_F(ShadeCommand, ShadingOptionsGiveTheHiddenLineAndTheScanLinePictures) {
     }
 }
 
+// A TIFF read back (rows from the bottom) against the canvas's pixels
+// (three bytes a pixel, blue first, rows from the top) from (x0, y0) on: the
+// pixels that differ, and the colours the file holds.
+struct TiffAgainstCanvas {
+    std::size_t differing = 0;
+    std::set<std::uint32_t> colours;
+};
+TiffAgainstCanvas compareTiffWithCanvas(const Texture& texture, const std::vector<std::uint8_t>& pixels,
+                                        int canvasWidth, int x0, int y0) {
+    TiffAgainstCanvas r;
+    const int W = texture.image.width, H = texture.image.height;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const std::uint8_t* t = texture.image.texels + 4 * (std::size_t(H - 1 - y) * W + x);
+            const std::uint8_t* q = pixels.data() + 3 * (std::size_t(y0 + y) * canvasWidth + x0 + x);
+            if (t[0] != q[2] || t[1] != q[1] || t[2] != q[0]) ++r.differing;
+            r.colours.insert((t[0] << 16) | (t[1] << 8) | t[2]);
+        }
+    return r;
+}
+
 // The shaded picture in the graphics window, then the Display menu opened
 // over it and closed with Escape, and the window repainted: it shows the
 // same picture after, not the wire-frame scene of an ordinary redraw.
@@ -577,17 +598,9 @@ TEST_F(ShadeCommand, ExportOfTheShadedPictureWritesTheWindowAndCancelWritesNothi
     ASSERT_EQ(tfReadTiffTexture(tiffPath.c_str(), &texture), 0);
     ASSERT_EQ(texture.image.width, width);
     ASSERT_EQ(texture.image.height, height);
-    std::size_t differing = 0;
-    std::set<std::uint32_t> colours;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const std::uint8_t* t = texture.image.texels + 4 * (std::size_t(height - 1 - y) * width + x);
-            const std::uint8_t* q = pixels.data() + 3 * (std::size_t(y) * width + x);
-            if (t[0] != q[2] || t[1] != q[1] || t[2] != q[0]) ++differing;
-            colours.insert((t[0] << 16) | (t[1] << 8) | t[2]);
-        }
-    EXPECT_EQ(differing, 0u) << "the file holds the window's picture";
-    EXPECT_GT(colours.size(), 2u) << "the TINs are in the picture";
+    const TiffAgainstCanvas seen = compareTiffWithCanvas(texture, pixels, width, 0, 0);
+    EXPECT_EQ(seen.differing, 0u) << "the file holds the window's picture";
+    EXPECT_GT(seen.colours.size(), 2u) << "the TINs are in the picture";
     std::free(texture.image.texels);
 }
 
@@ -722,17 +735,9 @@ TEST_F(ShadeCommand, ExportOfTheShadedPictureWritesTheTracedWindow) {
     ASSERT_EQ(tfReadTiffTexture(tiffPath.c_str(), &texture), 0);
     ASSERT_EQ(texture.image.width, W);
     ASSERT_EQ(texture.image.height, H);
-    std::size_t differing = 0;
-    std::set<std::uint32_t> colours;
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
-            const std::uint8_t* t = texture.image.texels + 4 * (std::size_t(H - 1 - y) * W + x);
-            const std::uint8_t* q = pixels.data() + 3 * (std::size_t(y0 + y) * width + x0 + x);
-            if (t[0] != q[2] || t[1] != q[1] || t[2] != q[0]) ++differing;
-            colours.insert((t[0] << 16) | (t[1] << 8) | t[2]);
-        }
-    EXPECT_EQ(differing, 0u) << "the file holds the traced window the canvas shows";
-    EXPECT_GT(colours.size(), 2u) << "the TINs are in the traced window";
+    const TiffAgainstCanvas seen = compareTiffWithCanvas(texture, pixels, width, x0, y0);
+    EXPECT_EQ(seen.differing, 0u) << "the file holds the traced window the canvas shows";
+    EXPECT_GT(seen.colours.size(), 2u) << "the TINs are in the traced window";
     std::free(texture.image.texels);
 }
 
