@@ -1,9 +1,11 @@
 // The rendered picture of one TIN of about a million triangles (707 x 707
 // unit squares) with hills, fringed by elevation, in an oblique view on a
 // 1920 x 1080 canvas: the smooth picture (mode 4) and the flat scan-line
-// picture (mode 2), each a whole shading pass, sweep and rows drawn; the
-// flat z-buffered picture (mode 3) on every core; and the finished rows of
-// a 1920 x 1080 z-buffer drawn to the canvas.
+// picture (mode 2), each a whole shading pass, sweep and rows drawn (mode
+// 2's edges, drawn over it by the hidden-line pass, are timed once apart:
+// the counter with_lines_ms); the flat z-buffered picture (mode 3) on
+// every core; and the finished rows of a 1920 x 1080 z-buffer drawn to the
+// canvas.
 //
 // The anchor of modes 2 and 4 is Mesa's llvmpipe on one thread
 // (LP_NUM_THREADS=1) drawing
@@ -24,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "bench_scenes.h"
@@ -122,6 +125,21 @@ void keep(int n, const ShadeVertex* v, const ShadeColor* c) {
         }
 }
 void noRow(int, int, int, const ShadeColor*) {}
+
+// The groups' hidden-line entries left out while it lives: the picture of
+// mode 2 is then its shading alone.
+struct SceneWithoutLines {
+    SdSceneGroupEntry kept[SD_GROUP_COUNT];
+    SceneWithoutLines() {
+        std::copy(std::begin(sdSceneGroups), std::end(sdSceneGroups), std::begin(kept));
+        leaveOut();
+    }
+    ~SceneWithoutLines() { restore(); }
+    void leaveOut() {
+        for (SdSceneGroupEntry& g : sdSceneGroups) g.hiddenLines = nullptr;
+    }
+    void restore() { std::copy(std::begin(kept), std::end(kept), std::begin(sdSceneGroups)); }
+};
 
 // Mesa's time for the same picture: the median of a few draws.
 double mesaSeconds(int mode, std::string* why) {
@@ -222,6 +240,7 @@ double mesaDefaultThreadsSeconds(std::string* why) {
 
 void runShaded(benchmark::State& state, int mode) {
     scene();
+    SceneWithoutLines noLines;
     std::string why;
     const double mesa = mode == 3 ? mesaDefaultThreadsSeconds(&why) : mesaSeconds(mode, &why);
     if (!why.empty()) std::fprintf(stderr, "render_shaded: no Mesa anchor: %s\n", why.c_str());
@@ -231,6 +250,19 @@ void runShaded(benchmark::State& state, int mode) {
     // the scan line does (whose tables the anchor's run has made): one
     // picture first, untimed.
     if (mode == 3) sdiRenderInMode();
+    // Mode 2 draws the polygons' edges over the shaded picture through
+    // the hidden-line pass, whose time has a bench of its own: one whole
+    // picture is timed for the record, then the timed runs leave the lines
+    // out and hold the shading that the anchor's flat triangles are drawn
+    // against.
+    if (mode == 2) {
+        noLines.restore();
+        const auto start = std::chrono::steady_clock::now();
+        sdiRenderInMode();
+        state.counters["with_lines_ms"] =
+            1000.0 * std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        noLines.leaveOut();
+    }
     double total = 0.0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();

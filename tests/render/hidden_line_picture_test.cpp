@@ -18,11 +18,17 @@
 #include "data/geology/cross_section_options.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
+#include "data/interp/scatter/scatter.h"
+#include "data/interp/scatter_options.h"
+#include "data/mesh/mesh.h"
+#include "data/mesh/mesh_options.h"
+#include "data/models/modpath/particles/particle_set.h"
 #include "data/tin/tin_options.h"
 #include "foundation/heap.h"
 #include "render/axes/plot_axes.h"
 #include "render/backends/hidden_line.h"
 #include "render/hidden_line_check.h"
+#include "render/scatter_fixture.h"
 #include "render/scene_window.h"
 #include "render/shading/hidden_line_pass.h"
 #include "render/shading/lighting_options.h"
@@ -36,6 +42,10 @@
 #include "ui/geology/sections/section_shade.h"
 #include "ui/geology/solids/solid_shade.h"
 #include "ui/grid/display/grid_shade.h"
+#include "ui/interp/scatter/scatter_symbols.h"
+#include "ui/mesh/display/mesh_shade.h"
+#include "ui/models/modpath/particles/pathline_display.h"
+#include "ui/models/modpath/particles/pathline_shade.h"
 #include "ui/tin/tin_shade.h"
 #include "work/display/iso/isosurface_data.h"
 #include "work/geology/sections/xsection.h"
@@ -352,6 +362,75 @@ TEST(HiddenLinePicture, Inactive2DGridCellsFollowThe2DGridsOwnOption) {
     soFreeTriList(&inactive.triangles);
     grid2DDisplay = grid2D;
     grid3DDisplay = grid3D;
+}
+
+// The 3D mesh's shell, the 3D grid's shell and the current pathlines
+// through the groups their subsystems register: each a level segment of
+// its own on the left of the view, and a 2D scatter set's symbol on the
+// right. The "Hidden line" picture draws all four, each in its colour
+// (pathlines black); over a shaded picture the shells and the pathlines
+// were drawn by the shading and only the symbol's edges come again.
+TEST(HiddenLinePicture, ShellsPathlinesAndSymbolsThroughTheirOwnGroups) {
+    SavedGroups saved;
+    const Mesh3DDisplayOptions meshOptions = mesh3DDisplay;
+    const Grid3DDisplayOptions gridOptions = grid3DDisplay;
+    TriList* const keptMeshShell = me3DMesh.shellList;
+    GridCell** const keptCells = gd3DGrid.cells;
+    void* const keptGridShell = gd3DGrid.shellDisplay;
+    ParticleSet* const keptSet = ptCurrentSet;
+    const BYTE keptParticles = ptDisplayParticles;
+    RenderView view(0, 90, 1, {0, 400, 0, 300});
+    view.recorder.ownCanvas();
+    mdConnectShading();
+    gdConnectShading();
+    ptConnectShading();
+    scConnectShading();
+    auto level = [](double y) { return makeList({{20, y, 0}, {120, y, 0}}, {tri(0, 1, 1, 4)}); };
+    TriList* meshShell = level(40);
+    TriList* gridShell = level(120);
+    TriList* paths = level(200);
+    me3DMesh.shellList = meshShell;
+    mesh3DDisplay.meshShell.display = 1;
+    mesh3DDisplay.meshShell.color = 11;
+    GridCell cell{};
+    GridCell* table[1] = {&cell};
+    gd3DGrid.cells = table;
+    gd3DGrid.shellDisplay = gridShell;
+    grid3DDisplay.gridShell.display = 1;
+    grid3DDisplay.gridShell.color = 12;
+    ParticleSet set{};
+    set.trilist = paths;
+    set.colorMode = 1;
+    set.lineStyle.color = 7;
+    ptCurrentSet = &set;
+    ptDisplayParticles = 1;
+    const OneScatterPoint point(300.0, 150.0, 0.0, 4, 12);
+    // World x 200 is the middle of the canvas.
+    const double split = view.recorder.width / 2.0;
+    struct Case {
+        bool overShaded;
+        std::set<int> colours;
+        bool leftDrawn;
+    };
+    const Case cases[] = {{false, {11, 12, 1, 4}, true}, {true, {1}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.overShaded ? "over a shaded picture" : "hidden line");
+        view.recorder.clear();
+        EXPECT_EQ(sdiDrawHiddenLines(c.overShaded), 0);
+        int left = 0, right = 0;
+        for (const DrawnSegment& s : view.recorder.segments) ++((s.x0 + s.x1) / 2.0 < split ? left : right);
+        EXPECT_EQ(left > 0, c.leftDrawn);
+        EXPECT_GT(right, 0) << "the symbol's edges";
+        EXPECT_EQ(lineColours(view.recorder), c.colours);
+    }
+    me3DMesh.shellList = keptMeshShell;
+    gd3DGrid.cells = keptCells;
+    gd3DGrid.shellDisplay = keptGridShell;
+    ptCurrentSet = keptSet;
+    ptDisplayParticles = keptParticles;
+    mesh3DDisplay = meshOptions;
+    grid3DDisplay = gridOptions;
+    for (TriList* l : {meshShell, gridShell, paths}) soFreeTriList(&l);
 }
 
 namespace {

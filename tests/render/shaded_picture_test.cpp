@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "data/datasets/material.h"
@@ -23,6 +25,7 @@
 #include "render/shading/shaded_render.h"
 #include "render/tin_builder.h"
 #include "foundation/heap.h"
+#include "foundation/parallel.h"
 #include "support/message_log.h"
 #include "support/mesa_reference.h"
 #include "toolkit/drawing/draw.h"
@@ -449,6 +452,77 @@ TEST(ShadedPicture, PaintersScanLineAndZBufferAgreeAwayFromEdges) {
         EXPECT_GT(inked, static_cast<long>(width) * height / 10) << "the faces are compared, not only the background";
         EXPECT_GT(compared, static_cast<long>(width) * height / 2);
         low.tin()->material = high.tin()->material = nullptr;
+    });
+}
+
+// The z-buffered picture shades a TIN's triangles on every core, a share
+// of them to each worker: a hilly TIN (its far slopes hidden, so outlined)
+// of more triangles than one share holds, with a tilted one through it,
+// comes out the same on one thread and on eight.
+TEST(ShadedPicture, TheZBufferedTinIsTheSameOnOneThreadAndOnEight) {
+    runSceneWindow([](int width, int height) {
+        SavedSettings saved;
+        connectTins();
+        TestTin hills("hills", 66, 66, 660.0,
+                      [](double x, double y) { return 40.0 * std::sin(x / 60.0) * std::cos(y / 45.0); });
+        TestTin plane("plane", 12, 12, 660.0, [](double x, double y) { return 0.05 * x - 0.03 * y; });
+        Material ochre = colourOf(12), blue = colourOf(9);
+        hills.tin()->material = &ochre;
+        plane.tin()->material = &blue;
+        ASSERT_GT(hills.tin()->triangles.count, 8192) << "more than one share";
+        ASSERT_TRUE(frameSceneView(25.0, 20.0, 2.0));
+        sdShadingMethod = 1;
+        shadingAlgorithm = 3;
+        std::vector<std::uint32_t> pictures[2];
+        const int threads[2] = {1, 8};
+        for (int k = 0; k < 2; ++k) {
+            gnSetThreadCount(threads[k]);
+            ASSERT_EQ(sdiRenderInMode(), 0);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) pictures[k].push_back(scenePixel(x, y));
+        }
+        gnSetThreadCount(0);
+        long differ = 0;
+        for (std::size_t i = 0; i < pictures[0].size(); ++i) differ += pictures[0][i] != pictures[1][i];
+        EXPECT_EQ(differ, 0);
+        EXPECT_GT(sceneInkIn(0, 0, width, height), width * height / 10);
+        hills.tin()->material = plane.tin()->material = nullptr;
+    });
+}
+
+// Memory that runs out at any allocation of the z-buffered picture, the
+// shares its workers record into among them, ends the pass with 1 after
+// one report, and the next picture is whole.
+TEST(ShadedPicture, MemoryRunningOutInTheZBufferedPictureEndsItWithOneReport) {
+    runSceneWindow([](int width, int height) {
+        SavedSettings saved;
+        connectTins();
+        TestTin hills("hills", 30, 30, 300.0, [](double x, double y) { return 20.0 * std::sin(x / 60.0 + y / 45.0); });
+        Material ochre = colourOf(12);
+        hills.tin()->material = &ochre;
+        ASSERT_TRUE(frameSceneView(25.0, 20.0, 2.0));
+        sdShadingMethod = 1;
+        shadingAlgorithm = 3;
+        gnSetThreadCount(1);
+        std::set<std::string> named;
+        for (long fail = 0; fail < 16; ++fail) {
+            SCOPED_TRACE("allocation " + std::to_string(fail));
+            zuvtest::MessageLog log;
+            zbReleaseBuffer();
+            utFailAllocationAfter(fail);
+            const int result = sdiRenderInMode();
+            utFailAllocationAfter(-1);
+            if (result == 0) continue;
+            EXPECT_EQ(result, 1);
+            ASSERT_EQ(log.all().size(), 1u);
+            for (const char* call : {"zbInitBuffer", "zbFillPolygon", "zbFlushBuffer", "sdiShadeSurfaces"})
+                if (log.all()[0].second.find(call) != std::string::npos) named.insert(call);
+        }
+        gnSetThreadCount(0);
+        EXPECT_EQ(named.count("zbFillPolygon"), 1u) << "a share that ran out of memory";
+        EXPECT_EQ(sdiRenderInMode(), 0);
+        EXPECT_GT(sceneInkIn(0, 0, width, height), width * height / 10);
+        hills.tin()->material = nullptr;
     });
 }
 

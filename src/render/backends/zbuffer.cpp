@@ -4,16 +4,17 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <new>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "foundation/messages.h"
 #include "foundation/parallel.h"
 #include "foundation/trial_vector.h"
 #include "render/shading/shaded_render.h"
 #include "toolkit/drawing/draw.h"
-
-namespace {
 
 template <class T>
 using ZbVector = UtLargeTrialVector<T>;
@@ -51,7 +52,27 @@ struct ZbItem {
     // The fill style it was given under: edges and outlines drawn, faces in
     // the background colour.
     bool edges, inBackground;
+    std::uint16_t part;  // the share of the records that holds its vertices
 };
+
+// A share of a picture's records: items with their vertices and values,
+// the indices of an item local to its share.
+struct ZbRecords {
+    ZbVector<ZbItem> items;
+    ZbVector<ZbVertex> vertices;
+    ZbVector<double> values;  // per vertex, valueCount(item) - 1 doubles
+    bool anyTextured = false;
+    bool failed = false;  // memory ran out while recording into it
+    void clear() {
+        items.clear();
+        vertices.clear();
+        values.clear();
+        anyTextured = false;
+        failed = false;
+    }
+};
+
+namespace {
 
 // The buffer: its rows with the guard row and column, the fill style, and
 // what the picture has recorded so far.
@@ -63,10 +84,15 @@ struct ZbState {
     ZbVector<std::int16_t> depth;
     ZbVector<std::uint32_t> colour;
     std::uint32_t background = 0;
-    ZbVector<ZbItem> items;
-    ZbVector<ZbVertex> vertices;
-    ZbVector<double> values;  // per vertex, valueCount(item) - 1 doubles
-    bool anyTextured = false;
+    // What the picture has recorded, share by share in call order; the
+    // calls on this thread record into the last. A share made on a worker
+    // joins the list whole, so that nothing recorded is copied.
+    std::vector<ZbRecords> parts = std::vector<ZbRecords>(1);
+    std::size_t partsInUse = 1;
+    ZbRecords& current() { return parts[partsInUse - 1]; }
+    // Shares open for workers: parts[shareBase .. shareBase + shareCount).
+    std::size_t shareBase = 0;
+    int shareCount = 0;
 };
 
 ZbState zb;
@@ -94,10 +120,10 @@ void zbiFinish() {
     zb.stride = 0;
     zb.depth.clear();
     zb.colour.clear();
-    zb.items.clear();
-    zb.vertices.clear();
-    zb.values.clear();
-    zb.anyTextured = false;
+    // The shares keep their room too; those beyond the first wait empty.
+    for (ZbRecords& r : zb.parts) r.clear();
+    zb.partsInUse = 1;
+    zb.shareCount = 0;
 }
 
 void zbiCanvasSize(int* width, int* height) {
@@ -180,27 +206,30 @@ std::uint32_t zbiEdgeCode(const ShadeColor* colors, const ZbMaterial* material) 
 }
 
 // Grows the records by one item with n vertices and m values per vertex;
-// false after the out-of-memory report (the picture is then given up).
-bool zbiMakeRoom(int n, int m) {
+// false when memory ran out (the records are then marked failed).
+bool zbiMakeRoom(ZbRecords& r, int n, int m) {
     try {
-        if (zb.items.size() == zb.items.capacity()) zb.items.reserve(std::max<std::size_t>(4096, 2 * zb.items.size()));
-        if (zb.vertices.size() + n > zb.vertices.capacity())
-            zb.vertices.reserve(std::max<std::size_t>(16384, 2 * (zb.vertices.size() + n)));
+        if (r.items.size() == r.items.capacity()) r.items.reserve(std::max<std::size_t>(4096, 2 * r.items.size()));
+        if (r.vertices.size() + n > r.vertices.capacity())
+            r.vertices.reserve(std::max<std::size_t>(16384, 2 * (r.vertices.size() + n)));
         const std::size_t more = static_cast<std::size_t>(n) * static_cast<std::size_t>(m);
-        if (zb.values.size() + more > zb.values.capacity())
-            zb.values.reserve(std::max<std::size_t>(16384, 2 * (zb.values.size() + more)));
+        if (r.values.size() + more > r.values.capacity())
+            r.values.reserve(std::max<std::size_t>(16384, 2 * (r.values.size() + more)));
     } catch (const std::bad_alloc&) {
-        gnOutOfMemory("zbFillPolygon");
-        zbiRelease();
-        zb.failed = true;
+        r.failed = true;
         return false;
     } catch (const std::length_error&) {
-        gnOutOfMemory("zbFillPolygon");
-        zbiRelease();
-        zb.failed = true;
+        r.failed = true;
         return false;
     }
     return true;
+}
+
+// Memory ran out while recording: one report, and the picture is given up.
+void zbiRecordingFailed() {
+    gnOutOfMemory("zbFillPolygon");
+    zbiRelease();
+    zb.failed = true;
 }
 
 // A polygon reaching further than this many canvases off is left out: its
@@ -484,8 +513,9 @@ void zbiSpan(const ZbBand& b, const ZbItem& it, int m, int r, const ZbTrack& lef
 }
 
 void zbiFillItem(const ZbBand& b, const ZbItem& it) {
-    const ZbVertex* vtx = &zb.vertices[it.first];
-    const double* vals = it.values == ~0u ? nullptr : &zb.values[it.values];
+    const ZbRecords& r = zb.parts[it.part];
+    const ZbVertex* vtx = &r.vertices[it.first];
+    const double* vals = it.values == ~0u ? nullptr : &r.values[it.values];
     const int n = it.n;
     int top = 0, bottom = 0;
     for (int i = 1; i < n; ++i) {
@@ -550,13 +580,14 @@ void zbiFillItem(const ZbBand& b, const ZbItem& it) {
 }
 
 void zbiDrawItemLine(const ZbBand& b, const ZbItem& it) {
-    const ZbVertex& e0 = zb.vertices[it.first];
-    const ZbVertex& e1 = zb.vertices[it.first + 1];
+    const ZbRecords& r = zb.parts[it.part];
+    const ZbVertex& e0 = r.vertices[it.first];
+    const ZbVertex& e1 = r.vertices[it.first + 1];
     const int m = zbiValueCount(it);
     ZbValues v0, v1;
     v0[0] = e0.z;
     v1[0] = e1.z;
-    const double* vals = it.values == ~0u ? nullptr : &zb.values[it.values];
+    const double* vals = it.values == ~0u ? nullptr : &r.values[it.values];
     for (int k = 1; k < m; ++k) {
         v0[k] = vals[k - 1];
         v1[k] = vals[(m - 1) + (k - 1)];
@@ -605,7 +636,11 @@ void zbSetOutput(const ZbOutput* output) { zbOutput = output; }
 
 bool zbBufferHeld() { return zb.held; }
 
-int zbRecordedCount() { return static_cast<int>(zb.items.size()); }
+int zbRecordedCount() {
+    std::size_t count = 0;
+    for (std::size_t p = 0; p < zb.partsInUse; ++p) count += zb.parts[p].items.size();
+    return static_cast<int>(count);
+}
 
 void zbReleaseBuffer() { zbiRelease(); }
 
@@ -648,11 +683,17 @@ int zbSetFillStyle(int style) {
     return 0;
 }
 
-void zbFillPolygon(int n, const ShadeVertex* vertices, const ShadeColor* colors, const int* edgeFlags,
-                   const Mpoint2* texture, const Mpoint3* factors, const Mpoint3* offsets, const ZbMaterial* material) {
-    if (!zb.held || n < 3 || n > 65535 || !vertices || !colors) return;
+namespace {
+
+// A polygon into a share of the records; false only when memory ran out
+// (the share is then marked failed). Reads the buffer's size and the fill
+// style, nothing else of the buffer: shares can be recorded on workers.
+bool zbiRecordPolygon(ZbRecords& r, int n, const ShadeVertex* vertices, const ShadeColor* colors,
+                      const int* edgeFlags, const Mpoint2* texture, const Mpoint3* factors, const Mpoint3* offsets,
+                      const ZbMaterial* material) {
+    if (n < 3 || n > 65535 || !vertices || !colors) return true;
     for (int i = 0; i < n; ++i)
-        if (!zbiWithinReach(vertices[i].x, vertices[i].y) || !std::isfinite(vertices[i].z)) return;
+        if (!zbiWithinReach(vertices[i].x, vertices[i].y) || !std::isfinite(vertices[i].z)) return true;
     const double W = zb.width, H = zb.height;
     double low = vertices[0].y, high = vertices[0].y;
     for (int i = 1; i < n; ++i) {
@@ -661,7 +702,7 @@ void zbFillPolygon(int n, const ShadeVertex* vertices, const ShadeColor* colors,
     }
     const int rowLow = std::max(0, zbiCell(low * H));
     const int rowHigh = std::min(zb.height, high * H < 0.0 ? -1 : zbiCell(high * H));
-    if (high * H < 0.0 || rowLow > zb.height || rowHigh < rowLow) return;
+    if (high * H < 0.0 || rowLow > zb.height || rowHigh < rowLow) return true;
     ZbItem it{};
     it.n = static_cast<std::uint16_t>(n);
     it.rowLow = rowLow;
@@ -670,43 +711,105 @@ void zbFillPolygon(int n, const ShadeVertex* vertices, const ShadeColor* colors,
     it.edges = zbEdgesDrawn;
     it.inBackground = zbFacesInBackground;
     it.textured = it.image && texture && sdHooks.textureColor && drGetRenderPaletteType() != 0 ? 1 : 0;
-    double smallChannels[8][3];
+    double smallChannels[16][3];
     ZbVector<double> bigChannels;
     double(*channels)[3] = smallChannels;
-    if (n > 8) {
+    if (n > 16) {
         try {
             bigChannels.resize(static_cast<std::size_t>(n) * 3);
         } catch (const std::bad_alloc&) {
-            gnOutOfMemory("zbFillPolygon");
-            return;
+            r.failed = true;
+            return false;
         }
         channels = reinterpret_cast<double(*)[3]>(bigChannels.data());
     }
     zbiColourKind(it, n, colors, channels);
     it.edgeCode = zbiEdgeCode(colors, material);
     const int m = zbiValueCount(it);
-    if (!zbiMakeRoom(n, m - 1)) return;
-    it.first = static_cast<std::uint32_t>(zb.vertices.size());
-    it.values = m > 1 ? static_cast<std::uint32_t>(zb.values.size()) : ~0u;
+    if (!zbiMakeRoom(r, n, m - 1)) return false;
+    it.first = static_cast<std::uint32_t>(r.vertices.size());
+    it.values = m > 1 ? static_cast<std::uint32_t>(r.values.size()) : ~0u;
     for (int i = 0; i < n; ++i) {
-        zb.vertices.push_back(ZbVertex{vertices[i].x * W, vertices[i].y * H, vertices[i].z * zbDepthScale,
-                                       edgeFlags ? edgeFlags[i] : 0});
+        r.vertices.push_back(ZbVertex{vertices[i].x * W, vertices[i].y * H, vertices[i].z * zbDepthScale,
+                                      edgeFlags ? edgeFlags[i] : 0});
         if (m == 1) continue;
         if (it.colourKind == ZB_RAMP) {
-            zb.values.push_back(channels[i][0]);
+            r.values.push_back(channels[i][0]);
         } else {
             const double* c = it.colourKind == ZB_CONSTANT ? channels[0] : channels[i];
-            zb.values.insert(zb.values.end(), {c[0], c[1], c[2]});
+            r.values.insert(r.values.end(), {c[0], c[1], c[2]});
         }
-        if (it.colourKind == ZB_RAMP && m == 12) zb.values.insert(zb.values.end(), {0.0, 0.0});
+        if (it.colourKind == ZB_RAMP && m == 12) r.values.insert(r.values.end(), {0.0, 0.0});
         if (m == 12) {
             const Mpoint3 f = factors ? factors[i] : Mpoint3{1.0, 1.0, 1.0};
             const Mpoint3 o = offsets ? offsets[i] : Mpoint3{0.0, 0.0, 0.0};
-            zb.values.insert(zb.values.end(), {texture[i].x, texture[i].y, f.x, f.y, f.z, o.x, o.y, o.z});
+            r.values.insert(r.values.end(), {texture[i].x, texture[i].y, f.x, f.y, f.z, o.x, o.y, o.z});
         }
     }
-    if (it.textured) zb.anyTextured = true;
-    zb.items.push_back(it);
+    if (it.textured) r.anyTextured = true;
+    r.items.push_back(it);
+    return true;
+}
+
+// The most shares an item can name.
+constexpr std::size_t kMaxParts = 65535;
+
+}  // namespace
+
+void zbFillPolygon(int n, const ShadeVertex* vertices, const ShadeColor* colors, const int* edgeFlags,
+                   const Mpoint2* texture, const Mpoint3* factors, const Mpoint3* offsets, const ZbMaterial* material) {
+    if (!zb.held) return;
+    if (!zbiRecordPolygon(zb.current(), n, vertices, colors, edgeFlags, texture, factors, offsets, material))
+        zbiRecordingFailed();
+}
+
+bool zbSharesOnWorkers() { return !drIsPaletteDisplay(); }
+
+int zbBeginShares(int count) {
+    zb.shareCount = 0;
+    if (!zb.held || count <= 0) return 0;
+    // The shares follow what was recorded; an empty current share is the
+    // first of them.
+    const std::size_t base = zb.current().items.empty() ? zb.partsInUse - 1 : zb.partsInUse;
+    const std::size_t needed = base + static_cast<std::size_t>(count) + 1;
+    try {
+        if (needed > kMaxParts) throw std::bad_alloc();
+        if (zb.parts.size() < needed) zb.parts.resize(needed);
+    } catch (const std::bad_alloc&) {
+        zbiRecordingFailed();
+        return 1;
+    } catch (const std::length_error&) {
+        zbiRecordingFailed();
+        return 1;
+    }
+    for (std::size_t p = base; p < needed; ++p) zb.parts[p].clear();
+    zb.shareBase = base;
+    zb.shareCount = count;
+    return 0;
+}
+
+void zbRecordPolygonInShare(int share, int n, const ShadeVertex* vertices, const ShadeColor* colors,
+                            const int* edgeFlags, const Mpoint2* texture, const Mpoint3* factors,
+                            const Mpoint3* offsets, const ZbMaterial* material) {
+    if (!zb.held || share < 0 || share >= zb.shareCount) return;
+    ZbRecords& r = zb.parts[zb.shareBase + static_cast<std::size_t>(share)];
+    if (r.failed) return;
+    zbiRecordPolygon(r, n, vertices, colors, edgeFlags, texture, factors, offsets, material);
+}
+
+int zbEndShares() {
+    if (!zb.held) return zb.failed ? 1 : 0;
+    if (zb.shareCount <= 0) return 0;
+    const std::size_t end = zb.shareBase + static_cast<std::size_t>(zb.shareCount);
+    zb.shareCount = 0;
+    for (std::size_t p = zb.shareBase; p < end; ++p)
+        if (zb.parts[p].failed) {
+            zbiRecordingFailed();
+            return 1;
+        }
+    // The calls after the shares record into the slot beyond them.
+    zb.partsInUse = end + 1;
+    return 0;
 }
 
 void zbDrawLine(const ShadeVertex* ends, const ShadeColor* colors) {
@@ -728,15 +831,19 @@ void zbDrawLine(const ShadeVertex* ends, const ShadeColor* colors) {
     double channels[2][3];
     zbiColourKind(it, 2, colors, channels);
     const int m = zbiValueCount(it);
-    if (!zbiMakeRoom(2, m - 1)) return;
-    it.first = static_cast<std::uint32_t>(zb.vertices.size());
-    it.values = m > 1 ? static_cast<std::uint32_t>(zb.values.size()) : ~0u;
-    for (int i = 0; i < 2; ++i) {
-        zb.vertices.push_back(e[i]);
-        if (it.colourKind == ZB_RAMP) zb.values.push_back(channels[i][0]);
-        if (it.colourKind == ZB_RGB) zb.values.insert(zb.values.end(), {channels[i][0], channels[i][1], channels[i][2]});
+    ZbRecords& r = zb.current();
+    if (!zbiMakeRoom(r, 2, m - 1)) {
+        zbiRecordingFailed();
+        return;
     }
-    zb.items.push_back(it);
+    it.first = static_cast<std::uint32_t>(r.vertices.size());
+    it.values = m > 1 ? static_cast<std::uint32_t>(r.values.size()) : ~0u;
+    for (int i = 0; i < 2; ++i) {
+        r.vertices.push_back(e[i]);
+        if (it.colourKind == ZB_RAMP) r.values.push_back(channels[i][0]);
+        if (it.colourKind == ZB_RGB) r.values.insert(r.values.end(), {channels[i][0], channels[i][1], channels[i][2]});
+    }
+    r.items.push_back(it);
 }
 
 int zbFlushBuffer() {
@@ -748,23 +855,30 @@ int zbFlushBuffer() {
     const int rows = zb.height + 1;
     const int bands = (rows + zbBandRows - 1) / zbBandRows;
     // The recorded items of each band, in the order they were recorded.
-    ZbVector<std::uint32_t> start, order;
+    ZbVector<std::size_t> start;
+    ZbVector<const ZbItem*> order;
+    bool anyTextured = false;
     try {
         start.assign(static_cast<std::size_t>(bands) + 1, 0);
-        for (const ZbItem& it : zb.items) {
-            const int first = it.rowLow > 0 ? (it.rowLow - 1) / zbBandRows : 0;
-            const int last = std::min(bands - 1, it.rowHigh / zbBandRows);
-            for (int k = first; k <= last; ++k) ++start[static_cast<std::size_t>(k) + 1];
+        for (std::size_t p = 0; p < zb.partsInUse; ++p) {
+            ZbRecords& r = zb.parts[p];
+            anyTextured = anyTextured || r.anyTextured;
+            for (ZbItem& it : r.items) {
+                it.part = static_cast<std::uint16_t>(p);
+                const int first = it.rowLow > 0 ? (it.rowLow - 1) / zbBandRows : 0;
+                const int last = std::min(bands - 1, it.rowHigh / zbBandRows);
+                for (int k = first; k <= last; ++k) ++start[static_cast<std::size_t>(k) + 1];
+            }
         }
         for (int k = 0; k < bands; ++k) start[static_cast<std::size_t>(k) + 1] += start[static_cast<std::size_t>(k)];
         order.resize(start[static_cast<std::size_t>(bands)]);
-        ZbVector<std::uint32_t> fill(start.begin(), start.end() - 1);
-        for (std::size_t i = 0; i < zb.items.size(); ++i) {
-            const ZbItem& it = zb.items[i];
-            const int first = it.rowLow > 0 ? (it.rowLow - 1) / zbBandRows : 0;
-            const int last = std::min(bands - 1, it.rowHigh / zbBandRows);
-            for (int k = first; k <= last; ++k) order[fill[static_cast<std::size_t>(k)]++] = static_cast<std::uint32_t>(i);
-        }
+        ZbVector<std::size_t> fill(start.begin(), start.end() - 1);
+        for (std::size_t p = 0; p < zb.partsInUse; ++p)
+            for (const ZbItem& it : zb.parts[p].items) {
+                const int first = it.rowLow > 0 ? (it.rowLow - 1) / zbBandRows : 0;
+                const int last = std::min(bands - 1, it.rowHigh / zbBandRows);
+                for (int k = first; k <= last; ++k) order[fill[static_cast<std::size_t>(k)]++] = &it;
+            }
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("zbFlushBuffer");
         zbiRelease();
@@ -773,7 +887,7 @@ int zbFlushBuffer() {
     // The image's colours come through a hook that may not be safe on
     // several threads, and a palette display's nearest colour asks the
     // system: such pictures are rasterised on this thread.
-    const int workers = zb.anyTextured || drIsPaletteDisplay() ? 1 : std::max(1, gnThreadCount());
+    const int workers = anyTextured || drIsPaletteDisplay() ? 1 : std::max(1, gnThreadCount());
     const std::size_t stride = zb.stride;
     const GnParallelResult result = gnRunParallel(
         bands, 1, workers,
@@ -791,8 +905,8 @@ int zbFlushBuffer() {
                 b.above = b.hi < zb.height ? b.hi + 1 : -1;
                 std::fill(above.begin(), above.end(), zbEmptyDepth);
                 b.aboveDepth = above.data();
-                for (std::uint32_t i = start[static_cast<std::size_t>(k)]; i < start[static_cast<std::size_t>(k) + 1]; ++i) {
-                    const ZbItem& it = zb.items[order[i]];
+                for (std::size_t i = start[static_cast<std::size_t>(k)]; i < start[static_cast<std::size_t>(k) + 1]; ++i) {
+                    const ZbItem& it = *order[i];
                     if (it.n == 0)
                         zbiDrawItemLine(b, it);
                     else

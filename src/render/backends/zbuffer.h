@@ -65,6 +65,29 @@ void zbFillPolygon(int n, const ShadeVertex* vertices, const ShadeColor* colors,
 // A segment between two ends given like polygon vertices, with a colour at
 // each end; a point of it is written by the depth rule, without edges.
 void zbDrawLine(const ShadeVertex* ends, const ShadeColor* colors);
+// Shares of a picture's polygons recorded apart, one to a worker thread:
+// recording into a share reads the buffer's size and the fill style and
+// changes nothing else of the buffer, so that several shares can be
+// recorded at once while nothing else calls the z-buffer. The shares join
+// the picture in their order, after what was recorded before them, and
+// the picture is the one the same calls in that order would give.
+// zbBeginShares opens `count` shares on the thread that made the buffer (0;
+// 1 when memory ran out: the report naming "zbFillPolygon" is made and
+// the picture given up).
+int zbBeginShares(int count);
+// Whether shares may be recorded on worker threads: not on a palette
+// display, whose nearest colour asks the system.
+bool zbSharesOnWorkers();
+// zbFillPolygon into share `share` (0 .. count - 1) of those open; memory
+// that runs out is reported by zbEndShares.
+void zbRecordPolygonInShare(int share, int n, const ShadeVertex* vertices, const ShadeColor* colors,
+                            const int* edgeFlags, const Mpoint2* texture, const Mpoint3* factors,
+                            const Mpoint3* offsets, const ZbMaterial* material);
+// Closes the shares on the thread that opened them: later calls record
+// after them. 0; 1 when a share ran out of memory (the report naming
+// "zbFillPolygon" is made here and the picture given up).
+int zbEndShares();
+
 // Rasterises what was recorded, hands the rows to the drawing layer (row
 // 0 at the bottom of the canvas), and releases the rows. 0 drawn (also when
 // nothing is held); 1 when the Escape key stopped the rasterising (nothing

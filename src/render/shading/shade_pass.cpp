@@ -142,7 +142,10 @@ bool sdiStoreTriangle(SdShadePass& pass, const ShadeVertex* screen, const ShadeC
     }
     if (pass.mode == 3) {
         const ZbMaterial material{1, textured ? image : nullptr};
-        zbFillPolygon(n, v, col, edges, textured ? t : nullptr, nullptr, nullptr, &material);
+        if (pass.zbShare >= 0)
+            zbRecordPolygonInShare(pass.zbShare, n, v, col, edges, textured ? t : nullptr, nullptr, nullptr, &material);
+        else
+            zbFillPolygon(n, v, col, edges, textured ? t : nullptr, nullptr, nullptr, &material);
         return true;
     }
     return hsStorePolygon(n, v, textured ? t : nullptr, col, textured ? image : nullptr, in);

@@ -23,6 +23,9 @@ struct SdShadePass {
     double zMin = 0.0, zDivisor = 1.0;
     double light[3] = {0.0, 0.0, 0.0};
     double ambient = 0.0;
+    // In the z-buffer picture, the share that a worker records its
+    // polygons into (-1: the buffer itself).
+    int zbShare = -1;
 };
 
 // The pass itself: 0 when the picture was completed, 1 when it stopped

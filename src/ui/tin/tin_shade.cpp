@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <vector>
 
 #include "data/datasets/material.h"
 #include "data/display/contour_options.h"
@@ -10,10 +11,12 @@
 #include "data/tin/tin.h"
 #include "data/tin/tin_options.h"
 #include "foundation/messages.h"
+#include "foundation/parallel.h"
 #include "foundation/progress.h"
 #include "foundation/trial_vector.h"
 #include "foundation/trilist.h"
 #include "foundation/transform.h"
+#include "render/backends/zbuffer.h"
 #include "render/raytrace/rt_convert.h"
 #include "render/raytrace/voxel_space.h"
 #include "render/shading/shade_groups.h"
@@ -61,7 +64,36 @@ struct TinShadeTables {
     UtLargeTrialVector<Mpoint3> normals;
     UtLargeTrialVector<int> aroundStart;  // triangles of vertex v: around[aroundStart[v] .. aroundStart[v + 1])
     UtLargeTrialVector<int> around;
+    UtLargeTrialVector<ShadeColor> flatColours;  // unlit: each vertex's colour, or the one colour
+    // Lit: each vertex's colour and intensity from all the faces round it,
+    // once worked out.
+    struct LitCorner {
+        ShadeColor colour;
+        double intensity;
+        bool known;
+    };
+    mutable UtLargeTrialVector<LitCorner> litCorners;
+    void clear() {
+        vertices.clear();
+        view.clear();
+        screen.clear();
+        triangles.clear();
+        normals.clear();
+        aroundStart.clear();
+        around.clear();
+        flatColours.clear();
+        litCorners.clear();
+    }
 };
+
+// The tables keep their room from one TIN and one picture to the next: a
+// million triangles' tables are a hundred megabytes of fresh pages, which
+// the kernel would zero (and, for large pages, may first have to gather)
+// every time. Memory that runs out gives the room back.
+TinShadeTables& tniTables() {
+    static TinShadeTables tables;
+    return tables;
+}
 
 bool tniCornersKnown(const TinTriangle* t, int vertexCount) {
     for (const TinVertex* v : t->corners)
@@ -87,17 +119,16 @@ bool tniBuildIncidence(TinShadeTables& s) {
     return true;
 }
 
-// Colours and intensities of a triangle's three corners.
+// Colours and intensities of a triangle's three corners. Unlit, a corner's
+// colour is its vertex's own, taken from the table made once a TIN.
 void sdiTinTriangleColors(const SdShadePass& pass, const TinShadeTables& s, std::size_t index, int colorIndex,
                           ShadeColor* colours, double* intensities) {
     const TinTriangle* t = s.triangles[index];
     const bool fringes = fringeOptions.displayFringes != 0;
     if (!sdSmoothLighting) {
-        for (int k = 0; k < 3; ++k) intensities[k] = 1.0;
-        if (fringes) {
-            for (int k = 0; k < 3; ++k) colours[k] = sdiValueColor(-1.0, t->corners[k]->value, false);
-        } else {
-            colours[0] = colours[1] = colours[2] = sdiIndexColor(-1.0, colorIndex);
+        for (int k = 0; k < 3; ++k) {
+            intensities[k] = 1.0;
+            colours[k] = s.flatColours[fringes ? static_cast<std::size_t>(t->corners[k]->redrawMark) : 0];
         }
         return;
     }
@@ -106,24 +137,87 @@ void sdiTinTriangleColors(const SdShadePass& pass, const TinShadeTables& s, std:
     for (int k = 0; k < 3; ++k) {
         const int v = t->corners[k]->redrawMark;
         double nx = 0.0, ny = 0.0, nz = 0.0;
+        bool everyFace = true;
         for (int i = s.aroundStart[static_cast<std::size_t>(v)]; i < s.aroundStart[static_cast<std::size_t>(v) + 1]; ++i) {
             const Mpoint3& n = s.normals[static_cast<std::size_t>(s.around[static_cast<std::size_t>(i)])];
             if (n.x * own.x + n.y * own.y + n.z * own.z > 0.5) {
                 nx += n.x;
                 ny += n.y;
                 nz += n.z;
+            } else {
+                everyFace = false;
             }
+        }
+        // A corner lit by every face round its vertex (a smooth surface's
+        // usual case) has the vertex's light, the same sum in the same
+        // order: it is worked out once a vertex.
+        TinShadeTables::LitCorner& lit = s.litCorners[static_cast<std::size_t>(v)];
+        if (everyFace && lit.known) {
+            intensities[k] = lit.intensity;
+            colours[k] = lit.colour;
+            continue;
         }
         const Mpoint3 n = tniUnit(nx, ny, nz);
         const double f = -(n.x * pass.light[0] + n.y * pass.light[1] + n.z * pass.light[2]);
         intensities[k] = std::clamp(f, 0.0, 1.0);
         const double cosine = -std::fabs(f);
         colours[k] = fringes ? sdiValueColor(cosine, t->corners[k]->value, false) : sdiIndexColor(cosine, colorIndex);
+        if (everyFace) lit = TinShadeTables::LitCorner{colours[k], intensities[k], true};
     }
 }
 
+// One triangle of the TIN to the pass's back end; false when the store
+// failed.
+bool tniShadeTriangle(SdShadePass& pass, const TinShadeTables& s, std::size_t i, int colorIndex, const void* image) {
+    const TinTriangle* t = s.triangles[i];
+    ShadeColor colours[3];
+    double intensities[3];
+    sdiTinTriangleColors(pass, s, i, colorIndex, colours, intensities);
+    ShadeVertex screen[3];
+    Mpoint2 texture[3] = {};
+    for (int k = 0; k < 3; ++k) {
+        screen[k] = s.screen[static_cast<std::size_t>(t->corners[k]->redrawMark)];
+        if (image && sdHooks.textureCoordinates)
+            sdHooks.textureCoordinates(image, t->corners[k]->x, t->corners[k]->y, &texture[k].x, &texture[k].y);
+        if (pass.mode == 4) intensities[k] = pass.ambient + (1.0 - pass.ambient) * intensities[k];
+    }
+    return sdiStoreTriangle(pass, screen, colours, intensities, texture, image, 0);
+}
+
+// The z-buffered picture may take every core: the triangles are shaded in
+// chunks on the workers, each into a share of the buffer's records, and
+// the shares join the picture in the triangles' order, so that it is the
+// picture of one thread. A draped image's hooks and a palette display's
+// colours stay on this thread.
+constexpr int kTrianglesPerShare = 8192;
+
+bool tniShadeTrianglesOnEveryCore(SdShadePass& pass, const TinShadeTables& s, int nv, int colorIndex,
+                                  const void* image) {
+    const int count = static_cast<int>(s.triangles.size());
+    const int shareCount = (count + kTrianglesPerShare - 1) / kTrianglesPerShare;
+    if (zbBeginShares(shareCount) != 0) return false;
+    const int workers = image || !zbSharesOnWorkers() ? 1 : std::max(1, gnThreadCount());
+    const GnParallelResult result = gnRunParallel(
+        count, kTrianglesPerShare, workers,
+        [&](int, int begin, int end) {
+            SdShadePass local = pass;
+            local.zbShare = begin / kTrianglesPerShare;
+            for (int i = begin; i < end; ++i)
+                if (tniCornersKnown(s.triangles[static_cast<std::size_t>(i)], nv))
+                    tniShadeTriangle(local, s, static_cast<std::size_t>(i), colorIndex, image);
+            return true;
+        },
+        [](double) { return !gnCheckAbort(); });
+    if (zbEndShares() != 0) return false;
+    if (result == GnParallelResult::stopped) pass.stopped = true;
+    return true;
+}
+
 bool tniShadeTin(SdShadePass& pass, Tin* tin) {
-    TinShadeTables s;
+    TinShadeTables& s = tniTables();
+    s.clear();
+    const bool smooth = sdSmoothLighting;
+    const bool fringes = fringeOptions.displayFringes != 0;
     try {
         s.vertices.reserve(static_cast<std::size_t>(std::max(0, tin->vertices.count)));
         for (TinVertex* v = tin->vertices.first; v; v = v->next) {
@@ -132,56 +226,78 @@ bool tniShadeTin(SdShadePass& pass, Tin* tin) {
         }
         s.triangles.reserve(static_cast<std::size_t>(std::max(0, tin->triangles.count)));
         for (TinTriangle* t = tin->triangles.first; t; t = t->next) s.triangles.push_back(t);
-        s.normals.resize(s.triangles.size());
-        s.view.resize(3 * s.vertices.size());
         s.screen.resize(s.vertices.size());
-        if (sdSmoothLighting) tniBuildIncidence(s);
+        // Lit, each corner takes its light from the faces around it;
+        // unlit, the faces' planes are not wanted.
+        if (smooth) {
+            s.normals.resize(s.triangles.size());
+            s.view.resize(3 * s.vertices.size());
+            s.litCorners.assign(s.vertices.size(), TinShadeTables::LitCorner{{0.0, 0.0, 0.0}, 0.0, false});
+            tniBuildIncidence(s);
+        } else {
+            s.flatColours.resize(fringes ? std::max<std::size_t>(s.vertices.size(), 1) : 1);
+        }
     } catch (const std::bad_alloc&) {
+        s = TinShadeTables();
         gnOutOfMemory("sdiShadeSurfaces");
         return false;
     }
     const int nv = static_cast<int>(s.vertices.size());
-    for (int i = 0; i < nv; ++i) {
-        const TinVertex* v = s.vertices[static_cast<std::size_t>(i)];
-        sdiViewPoint(pass, v->x, v->y, v->z, &s.view[3 * static_cast<std::size_t>(i)]);
-        s.screen[static_cast<std::size_t>(i)] = sdiScreenPoint(pass, v->x, v->y, v->z);
-    }
-    for (std::size_t i = 0; i < s.triangles.size(); ++i) {
-        const TinTriangle* t = s.triangles[i];
-        if (tniCornersKnown(t, nv)) {
-            double a, b, c, d;
-            tniPlane(&s.view[3 * static_cast<std::size_t>(t->corners[0]->redrawMark)],
-                     &s.view[3 * static_cast<std::size_t>(t->corners[1]->redrawMark)],
-                     &s.view[3 * static_cast<std::size_t>(t->corners[2]->redrawMark)], &a, &b, &c, &d);
-            s.normals[i] = tniUnit(a, b, c);
+    const auto project = [&](int begin, int end) {
+        for (int i = begin; i < end; ++i) {
+            const TinVertex* v = s.vertices[static_cast<std::size_t>(i)];
+            if (smooth) sdiViewPoint(pass, v->x, v->y, v->z, &s.view[3 * static_cast<std::size_t>(i)]);
+            s.screen[static_cast<std::size_t>(i)] = sdiScreenPoint(pass, v->x, v->y, v->z);
         }
-        if (i % kPollEvery == kPollEvery - 1 && gnCheckAbort()) {
-            pass.stopped = true;
-            return true;
-        }
+    };
+    // The z-buffered picture may take every core for this too: each
+    // vertex's position is its own.
+    if (pass.mode == 3 && pass.zbShare < 0 && !smooth) {
+        gnRunParallel(
+            nv, kTrianglesPerShare, std::max(1, gnThreadCount()),
+            [&](int, int begin, int end) {
+                project(begin, end);
+                return true;
+            },
+            [](double) { return true; });
+    } else {
+        project(0, nv);
     }
     const int colorIndex = tniColorIndex(tin);
+    if (smooth) {
+        for (std::size_t i = 0; i < s.triangles.size(); ++i) {
+            const TinTriangle* t = s.triangles[i];
+            if (tniCornersKnown(t, nv)) {
+                double a, b, c, d;
+                tniPlane(&s.view[3 * static_cast<std::size_t>(t->corners[0]->redrawMark)],
+                         &s.view[3 * static_cast<std::size_t>(t->corners[1]->redrawMark)],
+                         &s.view[3 * static_cast<std::size_t>(t->corners[2]->redrawMark)], &a, &b, &c, &d);
+                s.normals[i] = tniUnit(a, b, c);
+            }
+            if (i % kPollEvery == kPollEvery - 1 && gnCheckAbort()) {
+                pass.stopped = true;
+                return true;
+            }
+        }
+    } else if (fringes) {
+        // Unlit, a vertex's colour is its value's alone.
+        for (int i = 0; i < nv; ++i)
+            s.flatColours[static_cast<std::size_t>(i)] = sdiValueColor(-1.0, s.vertices[static_cast<std::size_t>(i)]->value, false);
+    } else {
+        s.flatColours[0] = sdiIndexColor(-1.0, colorIndex);
+    }
     const void* image = sdHooks.drapedImage ? sdHooks.drapedImage(3, tin) : nullptr;
     if (pass.mode == 1) image = nullptr;
+    // Lit, the corners' light is worked out once a vertex as the triangles
+    // come: one thread.
+    if (pass.mode == 3 && pass.zbShare < 0 && !smooth) return tniShadeTrianglesOnEveryCore(pass, s, nv, colorIndex, image);
     for (std::size_t i = 0; i < s.triangles.size(); ++i) {
         if (i % kPollEvery == kPollEvery - 1 && gnCheckAbort()) {
             pass.stopped = true;
             return true;
         }
-        const TinTriangle* t = s.triangles[i];
-        if (!tniCornersKnown(t, nv)) continue;
-        ShadeColor colours[3];
-        double intensities[3];
-        sdiTinTriangleColors(pass, s, i, colorIndex, colours, intensities);
-        ShadeVertex screen[3];
-        Mpoint2 texture[3] = {};
-        for (int k = 0; k < 3; ++k) {
-            screen[k] = s.screen[static_cast<std::size_t>(t->corners[k]->redrawMark)];
-            if (image && sdHooks.textureCoordinates)
-                sdHooks.textureCoordinates(image, t->corners[k]->x, t->corners[k]->y, &texture[k].x, &texture[k].y);
-            if (pass.mode == 4) intensities[k] = pass.ambient + (1.0 - pass.ambient) * intensities[k];
-        }
-        if (!sdiStoreTriangle(pass, screen, colours, intensities, texture, image, 0)) return false;
+        if (!tniCornersKnown(s.triangles[i], nv)) continue;
+        if (!tniShadeTriangle(pass, s, i, colorIndex, image)) return false;
     }
     return true;
 }

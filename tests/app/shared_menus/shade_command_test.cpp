@@ -478,6 +478,132 @@ TEST_F(ShadeCommand, ShadingOptionsGiveTheHiddenLineAndTheScanLinePictures) {
     }
 }
 
+// A TIFF read back (rows from the bottom) against the canvas's pixels
+// (three bytes a pixel, blue first, rows from the top) from (x0, y0) on: the
+// pixels that differ, and the colours the file holds.
+struct TiffAgainstCanvas {
+    std::size_t differing = 0;
+    std::set<std::uint32_t> colours;
+};
+TiffAgainstCanvas compareTiffWithCanvas(const Texture& texture, const std::vector<std::uint8_t>& pixels,
+                                        int canvasWidth, int x0, int y0) {
+    TiffAgainstCanvas r;
+    const int W = texture.image.width, H = texture.image.height;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const std::uint8_t* t = texture.image.texels + 4 * (std::size_t(H - 1 - y) * W + x);
+            const std::uint8_t* q = pixels.data() + 3 * (std::size_t(y0 + y) * canvasWidth + x0 + x);
+            if (t[0] != q[2] || t[1] != q[1] || t[2] != q[0]) ++r.differing;
+            r.colours.insert((t[0] << 16) | (t[1] << 8) | t[2]);
+        }
+    return r;
+}
+
+// The shaded picture in the graphics window, then the Display menu opened
+// over it and closed with Escape, and the window repainted: it shows the
+// same picture after, not the wire-frame scene of an ordinary redraw.
+TEST_F(ShadeCommand, TheShadedPictureSurvivesAMenuClosedOverIt) {
+    platform::Surface before, after;
+    RECT popup{}, graphics{};
+    bool opened = false;
+    const Steps steps = Steps{step([] {
+                            crossingTins();
+                            shadingAlgorithm = 2;
+                            sdShadingMethod = 1;
+                        }),
+                              [] { return zuvtest::injectMove(tkGetWindowHandle(0), 5, 5); },
+                              step([] { zuvtest::pumpUntilIdle(); })} +
+                        menu({"Display", "Shade"}) +
+                        Steps{step([&] { before = zuvtest::image(tkGetWindowHandle(0)); })} + menu({"Display"}) +
+                        Steps{[&] {
+                                  if (platform::wmOpenPopupMenus().empty()) return false;
+                                  opened = true;
+                                  if (HWND m = zuvtest::findWindow("#32768", nullptr)) GetWindowRect(m, &popup);
+                                  GetWindowRect(tkGetWindowHandle(0), &graphics);
+                                  for (int i = 0; i < 2; ++i) {  // the menu, then the bar
+                                      platform::wmInputKey(VK_ESCAPE, true);
+                                      platform::wmInputKey(VK_ESCAPE, false);
+                                  }
+                                  return true;
+                              },
+                              [] { return platform::wmOpenPopupMenus().empty(); },
+                              // The window repaints what the menu covered,
+                              // as a display asks of it: the whole window here.
+                              step([] { InvalidateRect(tkGetWindowHandle(0), nullptr, TRUE); }),
+                              step([] { zuvtest::pumpUntilIdle(); }),
+                              step([&] { after = zuvtest::image(tkGetWindowHandle(0)); })};
+    ASSERT_TRUE(run(steps));
+    ASSERT_TRUE(opened);
+    RECT overlap{};
+    EXPECT_TRUE(IntersectRect(&overlap, &popup, &graphics)) << "the menu lay over the picture";
+    ASSERT_EQ(after.width, before.width);
+    ASSERT_EQ(after.height, before.height);
+    ASSERT_GT(before.width, 0);
+    long differ = 0;
+    for (int y = 0; y < before.height; ++y)
+        for (int x = 0; x < before.width; ++x) differ += (before.at(x, y) & 0xFFFFFFu) != (after.at(x, y) & 0xFFFFFFu);
+    EXPECT_EQ(differ, 0);
+}
+
+// File > Export..., "TIFF file", "Shaded", in the scan-line mode: the file
+// is a TIFF that tiffinfo reads, of the window's size, with the canvas's
+// pixels; cancelling the file choice writes nothing.
+TEST_F(ShadeCommand, ExportOfTheShadedPictureWritesTheWindowAndCancelWritesNothing) {
+    const std::string tiffPath = dir_ + "/scan-line.tif";
+    int colorCount = -1, width = 0, height = 0;
+    std::vector<std::uint16_t> map;
+    std::vector<std::uint8_t> pixels;
+    std::string proposed;
+    auto exportSteps = [&](const std::string& path) {
+        return menu({"File", "Export..."}) +
+               Steps{zuvtest::whenShown(207, [] { zuvtest::clickItem(207, 1); }),
+                     filestest::answerFileDialog(path, nullptr, &proposed),
+                     [] { return !tkIsWindowShown(207) && !filestest::fileDialog(); },
+                     step([] { zuvtest::pumpUntilIdle(); })};
+    };
+    std::vector<std::string> afterCancel;
+    const Steps steps =
+        Steps{step([] {
+                  crossingTins();
+                  shadingAlgorithm = 2;
+                  sdShadingMethod = 1;
+                  daExportKind = 10;
+                  daExportImageKind = 1;
+              }),
+              [] { return zuvtest::injectMove(tkGetWindowHandle(0), 5, 5); }, step([] { zuvtest::pumpUntilIdle(); })} +
+        exportSteps("") + Steps{step([&] {
+            for (const auto& e : std::filesystem::directory_iterator(dir_))
+                if (e.path().extension() == ".tif") afterCancel.push_back(e.path().string());
+        })} +
+        exportSteps(tiffPath) + Steps{[&] { return std::filesystem::exists(tiffPath); }, step([&] {
+            drSelectCanvas(0, -1);
+            EXPECT_EQ(drCaptureCanvasPixels(0, -1, &colorCount, &map, &width, &height, &pixels), 0);
+        })};
+    const bool ran = run(steps);
+    daExportImageKind = 0;
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(afterCancel.empty()) << "a file was written after Cancel: " << afterCancel.front();
+    EXPECT_EQ(proposed, "zuv.tif");
+    ASSERT_EQ(colorCount, 0) << "a true-colour display";
+    if (std::system("tiffinfo -h >/dev/null 2>&1") != 127) {
+        const std::string info = dir_ + "/tiffinfo.txt";
+        ASSERT_EQ(std::system(("tiffinfo '" + tiffPath + "' >'" + info + "' 2>&1").c_str()), 0);
+        std::ifstream in(info);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("Image Width: " + std::to_string(width) + " Image Length: " + std::to_string(height)),
+                  std::string::npos)
+            << text;
+    }
+    Texture texture;
+    ASSERT_EQ(tfReadTiffTexture(tiffPath.c_str(), &texture), 0);
+    ASSERT_EQ(texture.image.width, width);
+    ASSERT_EQ(texture.image.height, height);
+    const TiffAgainstCanvas seen = compareTiffWithCanvas(texture, pixels, width, 0, 0);
+    EXPECT_EQ(seen.differing, 0u) << "the file holds the window's picture";
+    EXPECT_GT(seen.colours.size(), 2u) << "the TINs are in the picture";
+    std::free(texture.image.texels);
+}
+
 TEST_F(ShadeCommand, RaytraceIsReachedFromTheMenuAndTracesTheTinsIntoTheWindowAndATiff) {
     struct Opened {
         bool optionsLive = false, volumesLive = true, shadowsLive = false, volumesOn = true;
@@ -609,17 +735,9 @@ TEST_F(ShadeCommand, ExportOfTheShadedPictureWritesTheTracedWindow) {
     ASSERT_EQ(tfReadTiffTexture(tiffPath.c_str(), &texture), 0);
     ASSERT_EQ(texture.image.width, W);
     ASSERT_EQ(texture.image.height, H);
-    std::size_t differing = 0;
-    std::set<std::uint32_t> colours;
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
-            const std::uint8_t* t = texture.image.texels + 4 * (std::size_t(H - 1 - y) * W + x);
-            const std::uint8_t* q = pixels.data() + 3 * (std::size_t(y0 + y) * width + x0 + x);
-            if (t[0] != q[2] || t[1] != q[1] || t[2] != q[0]) ++differing;
-            colours.insert((t[0] << 16) | (t[1] << 8) | t[2]);
-        }
-    EXPECT_EQ(differing, 0u) << "the file holds the traced window the canvas shows";
-    EXPECT_GT(colours.size(), 2u) << "the TINs are in the traced window";
+    const TiffAgainstCanvas seen = compareTiffWithCanvas(texture, pixels, width, x0, y0);
+    EXPECT_EQ(seen.differing, 0u) << "the file holds the traced window the canvas shows";
+    EXPECT_GT(seen.colours.size(), 2u) << "the TINs are in the traced window";
     std::free(texture.image.texels);
 }
 

@@ -6,11 +6,14 @@
 // colour as 0x00RRGGBB.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,7 @@
 #include "render/shading/shaded_render.h"
 #include "support/message_log.h"
 #include "toolkit/drawing/draw.h"
+#include "work/media/texture/texture.h"
 
 namespace zbuffer_test {
 
@@ -417,6 +421,54 @@ TEST_F(ZBuffer, TexturedPixelsTakeTheImagesColourWithFactorsAndOffsets) {
     ASSERT_EQ(zbFlushBuffer(), 0);
     EXPECT_EQ(codes_.at(45, 20), drGetRampColorCode(cRed.red));
     drSetRenderPalette(2, tint, 0, 0);
+}
+
+// The same through the real texture look-up: a 4 x 4 image of four
+// coloured quarters mapped over the left two thirds of a square (u from 0
+// to 1.5 across it). Each pixel of the left part shows the colour the
+// look-up gives at the pixel's centre, the four quarters apart; past
+// u = 1 the polygon keeps its own colour.
+TEST_F(ZBuffer, TexturedPixelsShowTheImageThroughTheTextureLookUp) {
+    sdHooks.textureColor = [](const void* image, double u, double v, double du, double dv, double* rgb) {
+        txGetTextureColor(const_cast<TexMap*>(static_cast<const TexMap*>(image)), u, v, du, dv, rgb);
+    };
+    const std::uint8_t quarters[4][4] = {{255, 0, 255, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};
+    Texture texture;
+    texture.name = "quarters";
+    texture.refCount = 1;
+    texture.image.width = texture.image.height = 4;
+    texture.image.texels = static_cast<std::uint8_t*>(std::malloc(4 * 16));
+    ASSERT_NE(texture.image.texels, nullptr);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            std::copy_n(quarters[(y / 2) * 2 + x / 2], 4, texture.image.texels + 4 * (y * 4 + x));
+    TexMap map;
+    map.texture = &texture;
+    const ZbMaterial material{1, &map};
+    const int W = 60, H = 40;
+    const ShadeVertex v[4] = {{0.0, 0.0, 0.5, 1}, {1.0, 0.0, 0.5, 1}, {1.0, 1.0, 0.5, 1}, {0.0, 1.0, 0.5, 1}};
+    const ShadeColor c[4] = {cRed, cRed, cRed, cRed};
+    const Mpoint2 t[4] = {{0.0, 0.0}, {1.5, 0.0}, {1.5, 1.0}, {0.0, 1.0}};
+    open(W, H, 0);
+    zbFillPolygon(4, v, c, nullptr, t, nullptr, nullptr, &material);
+    ASSERT_EQ(zbFlushBuffer(), 0);
+    std::set<std::uint32_t> seen;
+    for (int y : {8, 30})
+        for (int x : {8, 30, 52}) {
+            const double u = 1.5 * (x + 0.5) / W, w = (y + 0.5) / H;
+            SCOPED_TRACE("pixel " + std::to_string(x) + ", " + std::to_string(y));
+            if (u > 1.0) {
+                EXPECT_EQ(codes_.at(x, y), kRed);
+                continue;
+            }
+            double rgb[3] = {0, 0, 0};
+            ASSERT_EQ(txGetTextureColor(&map, u, w, 0.0, 0.0, rgb), 0);
+            EXPECT_EQ(codes_.at(x, y), drGetNearestColorCode(rgb));
+            seen.insert(codes_.at(x, y));
+        }
+    EXPECT_EQ(seen.size(), 4u) << "the four quarters";
+    EXPECT_EQ(seen.count(kRed), 0u) << "the polygon's own colour inside the image";
+    std::free(texture.image.texels);
 }
 
 }  // namespace zbuffer_test
