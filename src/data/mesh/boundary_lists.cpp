@@ -251,13 +251,11 @@ void bdiBuildMeshboundaryList(BoundaryNode** nodes, BoundaryFace** faces, int ke
     };
     progress.start(elements.count);
     const double total = elements.count > 0 ? elements.count : 1;
-    if (openFaces && openFaces->size() != static_cast<std::size_t>(elements.count > 0 ? elements.count : 0))
-        openFaces = nullptr;
     int done = 0;
     for (Element* e = elements.first; e; e = e->next) {
         unsigned open = 0;
         int count = 0;
-        if (openFaces) {
+        if (openFaces && static_cast<std::size_t>(done) < openFaces->size()) {
             open = (*openFaces)[static_cast<std::size_t>(done)];
             count = open ? 6 : 0;
         } else {

@@ -195,13 +195,15 @@ TEST_F(Lists, BothBoundaryBuildsAtOnceMatchThemOneAfterTheOther) {
         const char* name;
         CellSplit split;
         bool hideOne, hideBlueZone, strayTriangle;
+        int countShort;  // the list holds this many more elements than its count says
     };
     const Case cases[] = {
-        {"hexahedra of two materials", CellSplit::hexahedra, false, false, false},
-        {"one element hidden", CellSplit::hexahedra, true, false, false},
-        {"blue zone hidden", CellSplit::tetrahedra, false, true, false},
-        {"wedges and a stray 2D element", CellSplit::wedges, false, false, true},
-        {"pyramids, one hidden", CellSplit::pyramids, true, false, false},
+        {"hexahedra of two materials", CellSplit::hexahedra, false, false, false, 0},
+        {"one element hidden", CellSplit::hexahedra, true, false, false, 0},
+        {"blue zone hidden", CellSplit::tetrahedra, false, true, false, 0},
+        {"wedges and a stray 2D element", CellSplit::wedges, false, false, true, 0},
+        {"pyramids, one hidden", CellSplit::pyramids, true, false, false, 0},
+        {"a count below the list's length", CellSplit::hexahedra, false, false, false, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,6 +215,7 @@ TEST_F(Lists, BothBoundaryBuildsAtOnceMatchThemOneAfterTheOther) {
         if (c.strayTriangle) m.element({m.nodes.first, m.nodes.first->next, m.nodes.first->next->next});
         Lent lent(&me3DMesh, m, {&red, &blue});
         if (c.hideBlueZone) lent.zone(&blue)->visible = 0;
+        me3DMesh.elements.count -= c.countShort;
 
         bdBuildAllMeshboundaryTrilists();
         bdBuildMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
@@ -225,6 +228,7 @@ TEST_F(Lists, BothBoundaryBuildsAtOnceMatchThemOneAfterTheOther) {
         for (const BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next)
             for (int k = 0; k < elGetFaceNodeCount(f->element, f->face); ++k)
                 EXPECT_EQ(elGetFaceNode(f->element, f->face, k)->boundaryNode != nullptr, true);
+        me3DMesh.elements.count += c.countShort;
     }
 }
 

@@ -283,6 +283,9 @@ int bdiBuildAllMeshboundaryTrilists(std::vector<std::uint8_t>* openFaces) {
         // takes the faces without one from the masks.
         Element* across[6];
         const int count = elGetFaceNeighbors(e, across);
+        // Only as many masks as were reserved: the boundary list finds the
+        // neighbours of any element after them itself.
+        if (openFaces && openFaces->size() == openFaces->capacity()) openFaces = nullptr;
         if (openFaces) {
             std::uint8_t open = 0;
             for (int f = 0; f < count; ++f)
