@@ -213,6 +213,17 @@ void bdBuildMeshboundaryList(BoundaryNode** nodes, BoundaryFace** faces, int kee
 }
 
 void bdBuildMeshboundaryList(BoundaryNode** nodes, BoundaryFace** faces, int keepLinks, int removedBefore) {
+    bdiBuildMeshboundaryList(nodes, faces, keepLinks, removedBefore, nullptr);
+}
+
+void bdBuildMeshboundaryTrilistsAndList(BoundaryNode** nodes, BoundaryFace** faces, int keepLinks) {
+    std::vector<std::uint8_t> openFaces;
+    bdiBuildAllMeshboundaryTrilists(&openFaces);
+    bdiBuildMeshboundaryList(nodes, faces, keepLinks, 0, &openFaces);
+}
+
+void bdiBuildMeshboundaryList(BoundaryNode** nodes, BoundaryFace** faces, int keepLinks, int removedBefore,
+                              const std::vector<std::uint8_t>* openFaces) {
     BdiKeptConditions kept;
     kept.take(*nodes, *faces);
     bdFreeMeshboundaryList(nodes, faces, keepLinks);
@@ -242,10 +253,19 @@ void bdBuildMeshboundaryList(BoundaryNode** nodes, BoundaryFace** faces, int kee
     const double total = elements.count > 0 ? elements.count : 1;
     int done = 0;
     for (Element* e = elements.first; e; e = e->next) {
-        Element* across[6];
-        const int count = elGetFaceNeighbors(e, across);
+        unsigned open = 0;
+        int count = 0;
+        if (openFaces && static_cast<std::size_t>(done) < openFaces->size()) {
+            open = (*openFaces)[static_cast<std::size_t>(done)];
+            count = open ? 6 : 0;
+        } else {
+            Element* across[6];
+            count = elGetFaceNeighbors(e, across);
+            for (int i = 0; i < count; ++i)
+                if (!across[i]) open |= 1u << i;
+        }
         for (int i = 0; i < count; ++i) {
-            if (across[i]) continue;
+            if (!(open & (1u << i))) continue;
             auto* face = bdiNewRecord<BoundaryFace>();
             if (!face) {
                 giveUp();

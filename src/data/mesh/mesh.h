@@ -26,20 +26,22 @@ struct ElementLink {
     ElementLink* next;
 };
 
+// Fields are grouped by width so that the record, made by the million,
+// carries no padding.
 struct MeshNode {
     std::int32_t id;
     float value;       // active scalar value
     float vector[3];   // active vector value
-    double x, y, z;
-    std::int16_t screenX, screenY;  // cached projection
-    ElementLink* elementLinks;      // head of the chain of the elements using it
-    std::uint8_t midside;
     std::int32_t mark;
     std::int32_t workIndex;
+    std::int32_t relax;      // non-zero: the relaxation may move the node
+    std::int16_t screenX, screenY;  // cached projection
+    std::uint8_t midside;
     std::uint8_t visible;
     std::uint8_t onBoundary;
     std::uint8_t onScreen;
-    std::int32_t relax;      // non-zero: the relaxation may move the node
+    double x, y, z;
+    ElementLink* elementLinks;      // head of the chain of the elements using it
     Seep2DNodeBC* seep2dBC;  // owned by the SEEP2D code; null for none
     MeshNode* prev;
     MeshNode* next;
@@ -57,6 +59,7 @@ struct NodeList {
     MeshNode* first;  // newest first
 };
 
+// Grouped by width, as the node record is.
 struct Element {
     std::int32_t id;
     std::int32_t nodeCount;  // 3, 4, 5, 6 or 8
@@ -71,8 +74,8 @@ struct Element {
     std::uint8_t selected;
     std::uint8_t onScreen;
     std::uint8_t refinementMark;
-    ElementLink* links;  // nodeCount items, owned by the element (see elNewElement)
     std::uint8_t contourMark;
+    ElementLink* links;  // nodeCount items, owned by the element (see elNewElement)
     MeshNode** nodes;    // nodeCount node pointers, in the same small array as links
 };
 

@@ -72,6 +72,10 @@ struct BoundaryNode {
 // lists (its conditions counted as removed).
 void bdBuildMeshboundaryList(BoundaryNode** nodes, BoundaryFace** faces, int keepLinks);
 void bdBuildMeshboundaryList(BoundaryNode** nodes, BoundaryFace** faces, int keepLinks, int removedBefore);
+// The display lists of the zones (bdBuildAllMeshboundaryTrilists) and then
+// the boundary lists (bdBuildMeshboundaryList), after the 3D mesh's elements
+// changed: the same result, each element's neighbours found once for both.
+void bdBuildMeshboundaryTrilistsAndList(BoundaryNode** nodes, BoundaryFace** faces, int keepLinks);
 void bdFreeMeshboundaryList(BoundaryNode** nodes, BoundaryFace** faces, int keepLinks);
 void bdUpdateMeshboundaryVisibility(BoundaryNode* nodes, BoundaryFace* faces);
 BoundaryFace* bdGetNeighborFace(const BoundaryFace* face, int j);

@@ -601,10 +601,7 @@ bool MeshReader::read() {
     readDataSetFiles();
     mesh.nodes.elevationStale = 0;
     mesh.nodes.dataSetsCurrent = 1;
-    if (kind_.is3D) {
-        bdBuildAllMeshboundaryTrilists();
-        bdBuildMeshboundaryList(&mesh.boundaryNodes, &mesh.boundaryFaces, 0);
-    }
+    if (kind_.is3D) bdBuildMeshboundaryTrilistsAndList(&mesh.boundaryNodes, &mesh.boundaryFaces, 0);
     gnBusyCursor(0);
     return true;
 }

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "../../render/view_fixture.h"
 #include "../mesh_fixture.h"
 #include "data/datasets/material.h"
 #include "data/mesh/display/mesh_display.h"
+#include "data/mesh/element_topology.h"
 #include "data/mesh/mesh_boundary.h"
 #include "data/mesh/mesh_options.h"
 #include "foundation/trilist.h"
@@ -167,6 +169,67 @@ TEST_F(Lists, ElementsOfUnknownNodeCountsAreSkipped) {
     bdBuildAllMeshboundaryTrilists();
     EXPECT_EQ(trianglesOf(lent.zone(&red)), 12);
     EXPECT_EQ(odd->exteriorFaces, 0);
+}
+
+// What the two boundary builds leave on the 3D mesh, to compare one way of
+// building them with the other.
+struct BoundaryState {
+    std::set<std::pair<const Element*, int>> faces;
+    std::set<const MeshNode*> nodes;
+    std::vector<int> exterior, onBoundary, triangles;
+    bool operator==(const BoundaryState&) const = default;
+};
+
+BoundaryState boundaryState() {
+    BoundaryState s;
+    for (const BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next) s.faces.insert({f->element, f->face});
+    for (const BoundaryNode* b = me3DMesh.boundaryNodes; b; b = b->next) s.nodes.insert(b->node);
+    for (const Element* e = me3DMesh.elements.first; e; e = e->next) s.exterior.push_back(e->exteriorFaces);
+    for (const MeshNode* n = me3DMesh.nodes.first; n; n = n->next) s.onBoundary.push_back(n->onBoundary);
+    for (const MaterialZone* z = me3DMesh.materialZones; z; z = z->next) s.triangles.push_back(trianglesOf(z));
+    return s;
+}
+
+TEST_F(Lists, BothBoundaryBuildsAtOnceMatchThemOneAfterTheOther) {
+    struct Case {
+        const char* name;
+        CellSplit split;
+        bool hideOne, hideBlueZone, strayTriangle;
+        int countShort;  // the list holds this many more elements than its count says
+    };
+    const Case cases[] = {
+        {"hexahedra of two materials", CellSplit::hexahedra, false, false, false, 0},
+        {"one element hidden", CellSplit::hexahedra, true, false, false, 0},
+        {"blue zone hidden", CellSplit::tetrahedra, false, true, false, 0},
+        {"wedges and a stray 2D element", CellSplit::wedges, false, false, true, 0},
+        {"pyramids, one hidden", CellSplit::pyramids, true, false, false, 0},
+        {"a count below the list's length", CellSplit::hexahedra, false, false, false, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestMesh m;
+        meshtest::buildBlock(m, 3, 2, 2, c.split);
+        int i = 0;
+        for (Element* e = m.elements.first; e; e = e->next, ++i) e->material = i % 3 ? &red : &blue;
+        if (c.hideOne) m.elements.first->next->visible = 0;
+        if (c.strayTriangle) m.element({m.nodes.first, m.nodes.first->next, m.nodes.first->next->next});
+        Lent lent(&me3DMesh, m, {&red, &blue});
+        if (c.hideBlueZone) lent.zone(&blue)->visible = 0;
+        me3DMesh.elements.count -= c.countShort;
+
+        bdBuildAllMeshboundaryTrilists();
+        bdBuildMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
+        const BoundaryState apart = boundaryState();
+        ASSERT_FALSE(apart.faces.empty());
+
+        bdBuildMeshboundaryTrilistsAndList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
+        EXPECT_TRUE(boundaryState() == apart);
+        EXPECT_EQ(bd3DMeshBoundaryValid, 1);
+        for (const BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next)
+            for (int k = 0; k < elGetFaceNodeCount(f->element, f->face); ++k)
+                EXPECT_EQ(elGetFaceNode(f->element, f->face, k)->boundaryNode != nullptr, true);
+        me3DMesh.elements.count += c.countShort;
+    }
 }
 
 TEST_F(Lists, TheShellKeepsEachFeatureEdgeOnceByTheFeatureAngle) {

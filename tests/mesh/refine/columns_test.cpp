@@ -265,6 +265,45 @@ TEST_F(Columns, RefinementKeepsTheLayersAndConforms) {
     }
 }
 
+// Out of element records part way: the mode reports it; the column
+// elements refined so far are gone for their pieces, the one that failed
+// and those after it stay whole, so no parent lies over its pieces (the
+// volume adds up) and every slot is linked once.
+TEST_F(Columns, RunningOutOfRecordsLeavesEachParentWholeOrReplaced) {
+    for (const int left : {5, 9, 20}) {
+        SCOPED_TRACE(left);
+        log_.clear();
+        build(3, 3, 2);
+        selectAll();
+        const long double volume = totalVolume();
+        std::int32_t count = 0;
+        Element** columns = nullptr;
+        ASSERT_EQ(mriIsVerticalColumnRefinementPossible(&count, &columns), 1);
+        ASSERT_EQ(count, 18);
+        refineMethod = 0;
+        ElementList scratch{};
+        failElementCreationAfter(left, &scratch);
+        const int result = mriRefineVerticalColumn();
+        gmiSetAllocationGate(nullptr);
+        elFreeElementList(&scratch);
+        EXPECT_EQ(result, 1);
+        EXPECT_FALSE(log_.empty());
+        EXPECT_FALSE(mriWorldNodesHashingExists());
+        // Each refined hexahedron became four.
+        const int refined = (me3DMesh.elements.count - count) / 3;
+        EXPECT_EQ(me3DMesh.elements.count, count + 3 * refined);
+        EXPECT_GT(refined, 0);
+        EXPECT_LT(refined, count);
+        EXPECT_NEAR(static_cast<double>(totalVolume()), static_cast<double>(volume), 1e-9);
+        long long slots = 0, links = 0;
+        for (const Element* e = me3DMesh.elements.first; e; e = e->next) slots += e->nodeCount;
+        for (const MeshNode* n = me3DMesh.nodes.first; n; n = n->next)
+            for (const ElementLink* l = n->elementLinks; l; l = l->next) links += l->element->nodeCount > 0;
+        EXPECT_EQ(links, slots);
+        resetMarks();
+    }
+}
+
 // Both diagonals of each family, on either horizontal face: two positive
 // wedges whose volumes add up; a diagonal no row holds changes nothing.
 TEST_F(Columns, SplitHexIntoWedgesTable) {

@@ -18,6 +18,7 @@
 #include "ui/common/module_state.h"
 #include "ui/mesh/refine/mesh_refine_command.h"
 #include "work/mesh/refine/mesh_refine.h"
+#include "work/mesh/refine/refine_state.h"
 #include "mesh_2d.h"
 
 using namespace refinetest;
@@ -392,3 +393,12 @@ TEST_F(Refine2D, TheCommandStoppedByAFailureLeavesTheMeshWholeAndLinked) {
 }
 
 }  // namespace
+
+// The collecting arrays grow by half again (at least 20) and stop at the
+// largest 32-bit capacity instead of overflowing.
+TEST(RefineArrays, GrowByHalfAgainUpToTheLargestCapacity) {
+    const std::pair<std::int32_t, std::int32_t> cases[] = {
+        {0, 20}, {20, 40}, {40, 60}, {100, 150}, {INT32_MAX - 5, INT32_MAX}, {INT32_MAX, 0},
+    };
+    for (const auto& [from, to] : cases) EXPECT_EQ(mriiGrownCapacity(from), to) << from;
+}

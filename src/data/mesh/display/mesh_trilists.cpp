@@ -13,6 +13,7 @@
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_boundary.h"
+#include "data/mesh/mesh_internal.h"
 #include "data/mesh/mesh_options.h"
 #include "foundation/trilist.h"
 #include "foundation/messages.h"
@@ -118,10 +119,8 @@ struct ZoneWork {
 // Which faces of the element join the list; the display form takes outer
 // faces of the visible region, the ray tracer form also each interface
 // between two materials once (from the side facing the viewer).
-std::uint8_t bdiFaceMask(const Element* e, MaterialZone* zones, bool raytracer) {
+std::uint8_t bdiFaceMask(const Element* e, Element* const* across, int faces, MaterialZone* zones, bool raytracer) {
     std::uint8_t mask = 0;
-    Element* across[6];
-    const int faces = elGetFaceNeighbors(e, across);
     for (int f = 0; f < faces; ++f) {
         const Element* nb = across[f];
         bool take;
@@ -245,7 +244,9 @@ bool bdiFillZoneLists(std::vector<ZoneWork>& work, bool raytracer, BdiProgress* 
 
 // ---- 3D display boundary lists ----------------------------------------------------------------
 
-int bdBuildAllMeshboundaryTrilists() {
+int bdBuildAllMeshboundaryTrilists() { return bdiBuildAllMeshboundaryTrilists(nullptr); }
+
+int bdiBuildAllMeshboundaryTrilists(std::vector<std::uint8_t>* openFaces) {
     BdiProgress progress;
     ElementList& elements = me3DMesh.elements;
     progress.start(elements.count);
@@ -263,12 +264,36 @@ int bdBuildAllMeshboundaryTrilists() {
     }
     for (MeshNode* n = me3DMesh.nodes.first; n; n = n->next) n->onBoundary = 0;
     progress.at(0.075);
+    if (openFaces) {
+        openFaces->clear();
+        try {
+            openFaces->reserve(static_cast<std::size_t>(elements.count > 0 ? elements.count : 0));
+        } catch (...) {
+            // Without the masks the boundary list finds the neighbours itself.
+            openFaces = nullptr;
+        }
+    }
     int done = 0;
     for (Element* e = elements.first; e; e = e->next, ++done) {
         e->exteriorFaces = 0;
-        if (!bdiIs3DKind(e) || !e->visible || !bdiZoneVisible(me3DMesh.materialZones, e->material)) continue;
-        if (!bdiZoneOf(me3DMesh.materialZones, e->material)) continue;  // no zone, no list
-        e->exteriorFaces = bdiFaceMask(e, me3DMesh.materialZones, false);
+        const bool listed = bdiIs3DKind(e) && e->visible && bdiZoneVisible(me3DMesh.materialZones, e->material) &&
+                            bdiZoneOf(me3DMesh.materialZones, e->material);  // no zone, no list
+        if (!listed && !openFaces) continue;
+        // The neighbours are found once; the boundary list, built next,
+        // takes the faces without one from the masks.
+        Element* across[6];
+        const int count = elGetFaceNeighbors(e, across);
+        // Only as many masks as were reserved: the boundary list finds the
+        // neighbours of any element after them itself.
+        if (openFaces && openFaces->size() == openFaces->capacity()) openFaces = nullptr;
+        if (openFaces) {
+            std::uint8_t open = 0;
+            for (int f = 0; f < count; ++f)
+                if (!across[f]) open = static_cast<std::uint8_t>(open | (1u << f));
+            openFaces->push_back(open);
+        }
+        if (!listed) continue;
+        e->exteriorFaces = bdiFaceMask(e, across, count, me3DMesh.materialZones, false);
         const int faces = elGetNumberOfFaces(e);
         for (int f = 0; f < faces; ++f) {
             if (!(e->exteriorFaces & (1u << f))) continue;
@@ -301,7 +326,9 @@ int bdBuildMeshboundaryTrilistsForRaytracer(MaterialZone** zones, std::int32_t* 
     for (Element* e = me3DMesh.elements.first; e; e = e->next) {
         e->mark = 0;
         if (!bdiIs3DKind(e) || !e->visible || !bdiZoneVisible(me3DMesh.materialZones, e->material)) continue;
-        e->mark = bdiFaceMask(e, me3DMesh.materialZones, true);
+        Element* across[6];
+        const int count = elGetFaceNeighbors(e, across);
+        e->mark = bdiFaceMask(e, across, count, me3DMesh.materialZones, true);
         const int faces = elGetNumberOfFaces(e);
         for (int f = 0; f < faces; ++f) {
             if (!(e->mark & (1u << f))) continue;

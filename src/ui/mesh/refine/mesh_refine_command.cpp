@@ -188,8 +188,7 @@ void mrRefine3DMWithChosenOptions() {
     fnRefreshActiveFunction(false, MODULE_3DMESH);
     elUpdateMaxElementId(&me3DMesh.elements);
     mdiMeshListsChanged(&me3DMesh.elements);
-    bdBuildAllMeshboundaryTrilists();
-    bdBuildMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
+    bdBuildMeshboundaryTrilistsAndList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
     mlComputeMaterialzoneCentroids(&me3DMesh.elements, &me3DMesh.materialZones, &me3DMesh.zoneCount);
     vwProjectScreenPositions();
     nodes.elevationStale = 0;

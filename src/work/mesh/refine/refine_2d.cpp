@@ -128,10 +128,10 @@ int mriPutElemsAdjToNodeInTransArray(MeshNode* node) {
         Element* e = link->element;
         if (e->mark || e->selected) continue;
         if (a.count == a.capacity) {
-            const std::int32_t capacity = a.capacity + 20;
-            auto* grown = a.capacity > INT32_MAX - 20 ? nullptr
-                                                       : static_cast<Element**>(std::realloc(
-                                                             a.items, static_cast<std::size_t>(capacity) * sizeof(Element*)));
+            const std::int32_t capacity = mriiGrownCapacity(a.capacity);
+            auto* grown = capacity == 0 ? nullptr
+                                        : static_cast<Element**>(std::realloc(
+                                              a.items, static_cast<std::size_t>(capacity) * sizeof(Element*)));
             if (!grown) {
                 gnOutOfMemory("mriPutElemsAdjToNodeInTransArray");
                 return 1;

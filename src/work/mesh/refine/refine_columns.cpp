@@ -58,10 +58,10 @@ bool mriiIsLayered(const Element* e) {
 bool mriiGrowColumns(Element* e) {
     RefineColumnArray& a = ColumnArray;
     if (a.count == a.capacity) {
-        const std::int32_t capacity = a.capacity + 20;
-        auto* grown = a.capacity > INT32_MAX - 20 ? nullptr
-                                                   : static_cast<Element**>(std::realloc(
-                                                         a.items, static_cast<std::size_t>(capacity) * sizeof(Element*)));
+        const std::int32_t capacity = mriiGrownCapacity(a.capacity);
+        auto* grown = capacity == 0 ? nullptr
+                                    : static_cast<Element**>(std::realloc(
+                                          a.items, static_cast<std::size_t>(capacity) * sizeof(Element*)));
         if (!grown) {
             gnOutOfMemory("mriIsVerticalColumnRefinementPossible");
             return false;
@@ -368,30 +368,32 @@ int mriRefineVerticalColumn() {
         {0, 1, 2, 3, 4, 5, 6, 7}, {3, 2, 6, 7, 0, 1, 5, 4}, {0, 3, 7, 4, 1, 2, 6, 5}};
     std::int32_t done = 0;
     int result = 0;
+    // Each parent goes as soon as its pieces stand: the next column's
+    // pieces take its record and arrays, which spares fresh memory. Nothing
+    // after reads a parent: the transition pass works from the node marks
+    // and the point sharing, never through the parents' links. A template
+    // that fails leaves its parent whole.
     for (; done < n; ++done) {
         Element* e = ColumnArray.items[done];
         int r = 1;
         if (e->nodeCount == 6) {
-            r = mriRefineWedgeColumn(e, 0);
+            r = mriRefineWedgeColumn(e, 1);
         } else if (e->nodeCount == 8) {
             const int t = elGetTopFace(e);
-            r = mriRefineHexColumn(e, kPermutation[(t == 0 || t == 1) ? 0 : (t == 2 || t == 4) ? 1 : 2], 0);
+            r = mriRefineHexColumn(e, kPermutation[(t == 0 || t == 1) ? 0 : (t == 2 || t == 4) ? 1 : 2], 1);
         }
         if (r) {
             result = 1;
             break;
         }
+        ColumnArray.items[done] = nullptr;
         if (showRefineProgress) gnProgress(static_cast<double>(done + 1) / n, kRefineProgressText, 1);
     }
     mriiEndBarIfShown();
     if (!result) mriRefineTransitionElements();
     showRefineProgress = 0;
-    // The parents refined so far go (after a failure the rest stay whole,
-    // so that no parent lies over its own pieces).
-    for (std::int32_t i = 0; i < done; ++i) {
-        Element* e = ColumnArray.items[i];
-        elDeleteElement(&me3DMesh.nodes, &me3DMesh.elements, &e);
-    }
+    // After a failure the parents not yet refined stay whole, so that no
+    // parent lies over its own pieces.
     for (std::int32_t i = 0; i < n; ++i) ColumnArray.items[i] = nullptr;
     mriiRelink3DMesh();
     if (!result && wedgeOnlyMesh) mriSplitColumnHexesIntoWedges();

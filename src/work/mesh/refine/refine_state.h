@@ -3,6 +3,7 @@
 // midside nodes of refined quadratic parents that may be left unused.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -25,12 +26,22 @@ struct RefinePointHash {
 };
 extern RefinePointHash WorldNodeHash;
 
-// The elements collected for the transition pass; grows 20 slots at a time.
+// The elements collected for the transition pass.
 struct RefineElementArray {
     Element** items = nullptr;
     std::int32_t count = 0;
     std::int32_t capacity = 0;
 };
+
+// The next capacity of a collecting array: half again, at least 20 more,
+// so that collecting a million elements copies the array a few dozen times
+// rather than fifty thousand; 0 when no larger 32-bit capacity exists.
+inline std::int32_t mriiGrownCapacity(std::int32_t capacity) {
+    const std::int64_t step = capacity / 2 > 20 ? capacity / 2 : 20;
+    const std::int64_t grown = static_cast<std::int64_t>(capacity) + step;
+    if (capacity >= INT32_MAX) return 0;
+    return grown > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(grown);
+}
 extern RefineElementArray TransArray;
 
 // Odd-slot nodes of the quadratic parents replaced so far.
