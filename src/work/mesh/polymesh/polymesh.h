@@ -249,6 +249,10 @@ struct MyMeshHooks {
     void (*drawNode)(MeshNode* node, bool erase) = nullptr;
     // Each record of a list as a line in palette colour 9.
     void (*drawPolystructs)(const Polystruct* list) = nullptr;
+    // Pairs of triangles of one material over the whole 2D mesh merged into
+    // quadrilaterals whose smallest angle reaches the mesh editing's
+    // minimum interior angle.
+    void (*mergeAllTriangles)() = nullptr;
 };
 extern MyMeshHooks myMeshHooks;
 
@@ -261,3 +265,5 @@ void myiShowPrompt(const char* text);
 void myiClearGraphicsWindow();
 double myiEvaluateZInSubTriangle(SubTriangle subTriangle, double x, double y);
 void myiDrawNode(MeshNode* node, bool erase);
+// Nothing merged without the interface.
+void myiMergeAllTriangles();
