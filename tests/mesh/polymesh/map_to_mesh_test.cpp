@@ -314,6 +314,29 @@ TEST_F(MapToMesh, TheMeshCoversThePolygonsHonoursTheArcsAndTakesTheMaterials) {
     EXPECT_NE(holeIdFirst[0], holeIdFirst[1]) << "the filled hole is meshed in both orders of the polygon ids";
 }
 
+// OK at the inquiry over an existing mesh, then a Stop before anything is
+// meshed: the old mesh is still there, bit for bit.
+TEST_F(MapToMesh, AStopBeforeMeshingKeepsTheOldMesh) {
+    freshMap();
+    polymeshtest::squareMesh(3, 30.0, 0.2, 5);
+    const std::vector<std::uint64_t> before = polymeshtest::meshBits();
+    static std::vector<std::string> shown;
+    static int asked;
+    shown.clear();
+    asked = 0;
+    const GnMessageDialogs saved = gnMessageDialogs;
+    gnMessageDialogs.ready = [] { return true; };
+    gnMessageDialogs.inquiry = [](int, const char*, const char*, const char*) { return ++asked > 0; };
+    gnMessageDialogs.message = [](int, const char* text) { shown.push_back(text); };
+    const bool ran = myConvertMapToMesh();
+    gnMessageDialogs = saved;
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(shown, std::vector<std::string>{
+                         "Cannot convert Map to 2D mesh since there are no polygons in the active coverage.  Aborting"});
+    EXPECT_TRUE(polymeshtest::meshBits() == before) << "the old mesh changed";
+}
+
 // The relaxation takes its sizes on other cores ahead of the nodes: the
 // whole conversion gives the same mesh, bit for bit, on one thread as on
 // four. Two materials, a breakline and refine rosettes make the size vary.

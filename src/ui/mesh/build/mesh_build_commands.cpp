@@ -313,11 +313,10 @@ void bmGridTo2DMeshCommand() {
     }
     gsStorePendingElevationEdits();
     // A mesh of nodes alone goes too: the grid's nodes would join it with
-    // the same ids.
-    if (bmiMeshHasData(me2DMesh)) {
-        if (!bmiAsk("Only one 2D mesh can be defined at one time; delete existing mesh?")) return;
-        daDelete2DMesh();
-    }
+    // the same ids. It goes once the way of building is chosen: Cancel in
+    // the choice keeps it.
+    const bool replace = bmiMeshHasData(me2DMesh);
+    if (replace && !bmiAsk("Only one 2D mesh can be defined at one time; delete existing mesh?")) return;
     if (gd2DGrid.elevationsEdited) {
         gd2DGrid.elevationsEdited = 0;
         if (bmiAskYesNo("Two D grid mapped plane values were edited.  Do you wish to save changes?"))
@@ -331,8 +330,12 @@ void bmGridTo2DMeshCommand() {
             "Create 2D mesh using centroid of each cell (datasets will be preserved)",
             "Create 2D mesh using the corners of each cell to define the grid (material regions will be preserved)",
             &choice);
-        if (!cancel) made = (choice % 2) == 0 ? bmBuild2DMeshFromCellCenters() : bmBuild2DMeshFromMeshCenteredGrid(false);
+        if (!cancel) {
+            if (replace) daDelete2DMesh();
+            made = (choice % 2) == 0 ? bmBuild2DMeshFromCellCenters() : bmBuild2DMeshFromMeshCenteredGrid(false);
+        }
     } else {
+        if (replace) daDelete2DMesh();
         made = bmBuild2DMeshFromMeshCenteredGrid(true);
     }
     if (made && bmiAskYesNo("Delete existing 2D grid data?")) daDelete2DGrid();

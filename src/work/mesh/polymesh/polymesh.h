@@ -221,7 +221,8 @@ bool myiTesselateAdaptively();
 // ---- Map -> 2D Mesh -------------------------------------------------------------------------------
 
 // The current coverage's polygons meshed (after the inquiry when a 2D mesh
-// exists, which is then deleted). True when the mesher ran.
+// exists, which is deleted once the mesher's inputs are made: a Stop
+// before that keeps it). True when the mesher ran.
 bool myConvertMapToMesh();
 // The 2D mesh deleted with what hangs on its nodes.
 void myiDeleteMesh();
