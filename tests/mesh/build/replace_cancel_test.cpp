@@ -1,6 +1,7 @@
 // The commands that replace a mesh or a TIN's triangles after a question or
-// a dialog, in the real program, headless: Cancel at any of their windows
-// leaves every object as it was, bit for bit.
+// a dialog, in the real program, headless: Cancel at any of their windows,
+// or a build refused after the last OK, leaves every object as it was, bit
+// for bit.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -35,6 +36,7 @@ using zuvtest::operator+;
 
 constexpr int kLayerDialog = 52;
 constexpr int kMapToMesh = 243;
+constexpr int kMessage = 16;
 constexpr int kInquiry = 17;
 constexpr int kOptions = 92;  // the choice of one of two ways
 
@@ -99,7 +101,7 @@ protected:
     }
 };
 
-TEST_F(ReplaceAfterDialog, CancelAtAnyWindowKeepsEveryObject) {
+TEST_F(ReplaceAfterDialog, CancelOrARefusalKeepsEveryObject) {
     // A 3D mesh of one tetrahedron over nodes a tesselation would mesh.
     auto tetrahedron = [] {
         for (int k = 0; k < 8; ++k) {
@@ -147,6 +149,14 @@ TEST_F(ReplaceAfterDialog, CancelAtAnyWindowKeepsEveryObject) {
              buildtest::grid2D(3, 3, 1);
          },
          {"Grids", "Grid -> 2D Mesh"}, {zuvtest::answer("Inquiry"), cancelIn(kOptions)}},
+        {"Grid -> 2D Mesh of one row of cells, OK everywhere: the build is refused", MODULE_2DGRID,
+         [] {
+             buildtest::squareMesh(2, 0.0, 10.0, false);
+             buildtest::grid2D(1, 3, 1);
+         },
+         {"Grids", "Grid -> 2D Mesh"},
+         {zuvtest::answer("Inquiry"), zuvtest::whenShown(kOptions, [] { zuvtest::clickItem(kOptions, 1); }),
+          zuvtest::whenShown(kMessage, [] { zuvtest::clickItem(kMessage, 1); })}},
         {"Map -> 2D Mesh, Cancel in its dialog", MODULE_MAP,
          [] {
              buildtest::squareMesh(2, 0.0, 10.0, false);
