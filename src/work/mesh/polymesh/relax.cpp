@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -197,14 +198,21 @@ public:
         nodes_.clear();
         begins_.clear();
         sizes_.clear();
-        for (MeshNode* n = from; n && nodes_.size() < kBlock; n = n->next) {
-            if (!n->relax) continue;
-            nodes_.push_back(n);
+        next_ = 0;
+        try {
+            for (MeshNode* n = from; n && nodes_.size() < kBlock; n = n->next) {
+                if (!n->relax) continue;
+                nodes_.push_back(n);
+                begins_.push_back(static_cast<int>(sizes_.size()));
+                for (const ElementLink* l = n->elementLinks; l; l = l->next)
+                    sizes_.push_back({l->element, l->element->centroidX, l->element->centroidY, 0.0});
+            }
             begins_.push_back(static_cast<int>(sizes_.size()));
-            for (const ElementLink* l = n->elementLinks; l; l = l->next)
-                sizes_.push_back({l->element, l->element->centroidX, l->element->centroidY, 0.0});
+        } catch (const std::bad_alloc&) {
+            // No block: every node of it asks for its sizes itself.
+            nodes_.clear();
+            return;
         }
-        begins_.push_back(static_cast<int>(sizes_.size()));
         if (!sizes_.empty()) {
             // The border loops are made on this thread, before any size.
             mdiGetElementSizeWeight(sizes_.front().x, sizes_.front().y);
@@ -213,7 +221,6 @@ public:
                 s.size = mdiGetElementSizeWeight(s.x, s.y);
             });
         }
-        next_ = 0;
     }
     // The sizes taken for the node (nothing when it is not the block's
     // next node).
@@ -352,8 +359,12 @@ void mdiRelaxNodes(int interpolate, int display, bool progress) {
     // Sizes ahead only where there are other cores to compute them.
     std::unique_ptr<SizeLookahead> lookahead;
     if (total > 0 && gnThreadCount() > 1) {
-        lookahead = std::make_unique<SizeLookahead>(gnThreadCount());
-        if (!lookahead->active()) lookahead.reset();
+        try {
+            lookahead = std::make_unique<SizeLookahead>(gnThreadCount());
+            if (!lookahead->active()) lookahead.reset();
+        } catch (const std::bad_alloc&) {
+            lookahead.reset();  // the sizes are asked for on this thread alone
+        }
     }
     for (int pass = 0; pass < passes && !stopped; ++pass) {
         MeshNode* next = nullptr;
