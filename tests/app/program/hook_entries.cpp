@@ -56,7 +56,7 @@ static_assert(sizeof(RtTiffHooks) == 4 * sizeof(void*), "list the new entries of
 static_assert(sizeof(RtConvertHooks) == 1 * sizeof(void*), "list the new entries of rtConvertHooks below");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MapMeshHooks) == 2 * sizeof(void*), "list the new entries of feMeshHooks below");
-static_assert(sizeof(MyMeshHooks) == 9 * sizeof(void*), "list the new entries of myMeshHooks below");
+static_assert(sizeof(MyMeshHooks) == 10 * sizeof(void*), "list the new entries of myMeshHooks below");
 static_assert(sizeof(DaDeleteHooks) == 6 * sizeof(void*), "list the new entries of daDeleteHooks below");
 static_assert(sizeof(DaFileHooks) == 4 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(DaSelectionHooks) == 6 * sizeof(void*), "list the new entries of daSelectionHooks below");
@@ -131,6 +131,7 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(myMeshHooks, forceStringEdges),
         ENTRY(myMeshHooks, drawNode),
         ENTRY(myMeshHooks, drawPolystructs),
+        ENTRY(myMeshHooks, mergeAllTriangles),
         ENTRY(daDeleteHooks, gdFreeGridDisplayLists),
         ENTRY(daDeleteHooks, obClearObjectLinks),
         ENTRY(daDeleteHooks, tmImageRegistered),

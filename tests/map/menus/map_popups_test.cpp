@@ -188,6 +188,13 @@ TEST_F(MapPopups, DxfImportDeleteAndConversionToFeatureObjects) {
             EXPECT_FALSE(script.finished());
         }
         {
+            // Yes, then Cancel in the file dialog: the drawing stays.
+            zuvtest::IdleScript script({press(kThreeButtons, 1), filestest::answerFileDialog("")});
+            gsiDoDxfMenu(1);
+            EXPECT_TRUE(script.finished());
+        }
+        EXPECT_TRUE(dxDXFDrawingExists());
+        {
             // Yes frees the old drawing before the new one is read.
             zuvtest::IdleScript script({press(kThreeButtons, 1), filestest::answerFileDialog(second)});
             gsiDoDxfMenu(1);

@@ -19,6 +19,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface.h"
 #include "render/scene/scene.h"
+#include "render/scene/scene_extents.h"
 #include "render/style/colors.h"
 #include "render/view/view.h"
 #include "toolkit/drawing/draw.h"

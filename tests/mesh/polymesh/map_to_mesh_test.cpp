@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <sstream>
 #include <cmath>
 #include <string>
@@ -20,7 +22,9 @@
 #include "data/mesh/mesh_options.h"
 #include "data/files/temp_directory.h"
 #include "data/mesh/display/mesh_display.h"
+#include "data/mesh/edit/mesh_edit.h"
 #include "foundation/geom2d.h"
+#include "foundation/parallel.h"
 #include "foundation/progress.h"
 #include "platform/system/profile.h"
 #include "support/scratch.h"
@@ -249,19 +253,36 @@ TEST_F(MapToMesh, TheMeshCoversThePolygonsHonoursTheArcsAndTakesTheMaterials) {
         const char* what;
         std::vector<Shape> shapes;
         double area;  // the polygons' less the empty holes'
+        // Shapes built (and numbered) before the others; 0: all at once.
+        std::size_t builtFirst = 0;
     };
     const Case cases[] = {
         {"one polygon", {{square, 0}}, 10000},
         {"two polygons sharing an arc", {{square, 0}, {beside, 1}}, 20000},
         {"an empty hole", {{square, 0}, {inner, 1, false}}, 10000 - 400},
-        {"a filled hole", {{square, 0}, {inner, 1}}, 10000},
+        {"a filled hole numbered before its polygon", {{inner, 1}, {square, 0}}, 10000, 1},
+        {"a filled hole numbered after its polygon", {{square, 0}, {inner, 1}}, 10000, 1},
         {"two groups apart", {{square, 0}, {apart, 2}}, 10000 + 4800},
         {"an island in an empty hole", {{square, 0}, {lake, 1, false}, {island, 2}}, 10000 - 1600 + 100},
     };
+    // Whether the hole's polygon had the smaller id, in each filled-hole case.
+    std::vector<bool> holeIdFirst;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         freshMap();
-        build(c.shapes, 10.0);
+        if (c.builtFirst) {
+            build({c.shapes.begin(), c.shapes.begin() + static_cast<long>(c.builtFirst)}, 10.0);
+            for (FeatureArc* r = cov()->arcs.head; r; r = r->next) r->selected = 0;
+            build({c.shapes.begin() + static_cast<long>(c.builtFirst), c.shapes.end()}, 10.0);
+        } else {
+            build(c.shapes, 10.0);
+        }
+        if (std::string(c.what).find("a filled hole") == 0) {
+            const FeaturePoly* hole = feFindPolygonContainingPoint(50, 50);
+            const FeaturePoly* around = feFindPolygonContainingPoint(10, 10);
+            ASSERT_TRUE(hole && around && hole != around);
+            holeIdFirst.push_back(hole->id < around->id);
+        }
         zuvtest::MessageLog log;
         ASSERT_TRUE(myConvertMapToMesh());
         EXPECT_TRUE(log.empty()) << log.texts().front();
@@ -289,6 +310,58 @@ TEST_F(MapToMesh, TheMeshCoversThePolygonsHonoursTheArcsAndTakesTheMaterials) {
         EXPECT_EQ(myMeshingSettings.polygonInputMethod, 3);
         EXPECT_EQ(myMeshingSettings.preserveMaterialBoundaries, 1);
     }
+    ASSERT_EQ(holeIdFirst.size(), 2u);
+    EXPECT_NE(holeIdFirst[0], holeIdFirst[1]) << "the filled hole is meshed in both orders of the polygon ids";
+}
+
+// OK at the inquiry over an existing mesh, then a Stop before anything is
+// meshed: the old mesh is still there, bit for bit.
+TEST_F(MapToMesh, AStopBeforeMeshingKeepsTheOldMesh) {
+    freshMap();
+    polymeshtest::squareMesh(3, 30.0, 0.2, 5);
+    const std::vector<std::uint64_t> before = polymeshtest::meshBits();
+    static std::vector<std::string> shown;
+    static int asked;
+    shown.clear();
+    asked = 0;
+    const GnMessageDialogs saved = gnMessageDialogs;
+    gnMessageDialogs.ready = [] { return true; };
+    gnMessageDialogs.inquiry = [](int, const char*, const char*, const char*) { return ++asked > 0; };
+    gnMessageDialogs.message = [](int, const char* text) { shown.push_back(text); };
+    const bool ran = myConvertMapToMesh();
+    gnMessageDialogs = saved;
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(shown, std::vector<std::string>{
+                         "Cannot convert Map to 2D mesh since there are no polygons in the active coverage.  Aborting"});
+    EXPECT_TRUE(polymeshtest::meshBits() == before) << "the old mesh changed";
+}
+
+// The relaxation takes its sizes on other cores ahead of the nodes: the
+// whole conversion gives the same mesh, bit for bit, on one thread as on
+// four. Two materials, a breakline and refine rosettes make the size vary.
+TEST_F(MapToMesh, TheSameMeshOnOneThreadAsOnMany) {
+    const Corners square = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    const Corners beside = {{100, 0}, {200, 0}, {200, 100}, {100, 100}};
+    std::vector<std::vector<std::uint64_t>> runs;
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        freshMap();
+        build({{square, 0}, {beside, 1}}, 10.0);
+        for (auto [x, y, size] : {std::array<double, 3>{40, 50, 1.5}, {150, 30, 4}}) {
+            FeaturePoint* p = node(x, y, 'p');
+            ASSERT_TRUE(p->nodeData && feCreateFpointAtts(&p->nodeData->atts, apRefine));
+            p->nodeData->atts.refine->xBaseSize = size;
+        }
+        myMeshingSettings.mergeAfterMeshing = 1;
+        gnSetThreadCount(threads);
+        const bool ran = myConvertMapToMesh();
+        gnSetThreadCount(0);
+        ASSERT_TRUE(ran);
+        EXPECT_EQ(polymeshtest::meshFaults(), "");
+        runs.push_back(polymeshtest::meshBits());
+    }
+    EXPECT_TRUE(runs[0] == runs[1]) << "the mesh differs between one and four threads";
 }
 
 }  // namespace
@@ -410,8 +483,9 @@ double smallestAngle(const Element* e) {
     return smallest;
 }
 
-// Merging makes quadrilaterals within one material and the merge setting
-// keeps the angle afterwards; Escape in the swap sweeps ends the rounds and
+// Merging makes quadrilaterals within one material, each pass at the
+// thresholds 87.5, 85, ... 65, and the merge setting keeps the angle
+// afterwards; Escape in the swap sweeps ends the rounds and
 // skips the merge, and the mesh is still finished and numbered; the
 // conversion's settings are saved with the others.
 TEST_F(MapToMesh, MergeEscapeAndTheSavedSettings) {
@@ -427,9 +501,27 @@ TEST_F(MapToMesh, MergeEscapeAndTheSavedSettings) {
         mesh2DOptions.minimumInteriorQuadAngle = 30;
         const GnWorkHooks saved = gnWorkHooks;
         if (escape) gnWorkHooks.checkAbort = [] { return 1; };
-        ASSERT_TRUE(myConvertMapToMesh());
+        static std::vector<double> thresholds;
+        thresholds.clear();
+        myMeshHooks.mergeAllTriangles = [] {
+            thresholds.push_back(mesh2DOptions.minimumInteriorQuadAngle);
+            meiMergeAllTriangles();
+        };
+        const bool ran = myConvertMapToMesh();
+        myConnectMeshGeneration();
+        myMeshHooks.showPrompt = [](const char*) {};
         gnWorkHooks = saved;
         gnForgetUserStop();
+        ASSERT_TRUE(ran);
+        if (escape) {
+            EXPECT_TRUE(thresholds.empty());
+        } else {
+            ASSERT_FALSE(thresholds.empty());
+            EXPECT_LE(thresholds.size(), 40u);
+            EXPECT_EQ(thresholds.size() % 10, 0u);
+            for (std::size_t k = 0; k < thresholds.size(); ++k)
+                EXPECT_DOUBLE_EQ(thresholds[k], 87.5 - 2.5 * static_cast<double>(k % 10)) << "merge " << k;
+        }
         int quads = 0, id = 0;
         double area = 0;
         for (Element* e = me2DMesh.elements.first; e; e = e->next) {

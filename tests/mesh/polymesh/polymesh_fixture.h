@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <random>
@@ -121,6 +123,22 @@ inline Positions positions() {
 inline bool samePlace(const std::array<double, 3>& a, const MeshNode* n) {
     const double b[3] = {n->x, n->y, n->z};
     return std::memcmp(a.data(), b, sizeof b) == 0;
+}
+
+// The 2D mesh in list order, bit for bit: each node's coordinates and each
+// element's nodes by their place in the node list.
+inline std::vector<std::uint64_t> meshBits() {
+    std::vector<std::uint64_t> bits;
+    std::map<const MeshNode*, std::uint64_t> place;
+    for (const MeshNode* n = me2DMesh.nodes.first; n; n = n->next) {
+        place[n] = place.size();
+        for (double c : {n->x, n->y, n->z}) bits.push_back(std::bit_cast<std::uint64_t>(c));
+    }
+    for (const Element* e = me2DMesh.elements.first; e; e = e->next) {
+        bits.push_back(~std::uint64_t{0});
+        for (int i = 0; i < e->nodeCount; ++i) bits.push_back(e->nodes[i] ? place[e->nodes[i]] : ~std::uint64_t{1});
+    }
+    return bits;
 }
 
 // What is wrong with the 2D mesh after a relaxation: a sub-triangle below

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -14,6 +15,7 @@
 #include "data/mesh/edit/mesh_edit.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_options.h"
+#include "foundation/parallel.h"
 #include "foundation/progress.h"
 #include "polymesh_fixture.h"
 #include "support/message_log.h"
@@ -186,6 +188,29 @@ TEST_F(Relax, PassesEvenTheElements) {
     relax();
     expectSound();
     EXPECT_LT(spread(), before / 2);
+}
+
+// The sizes are taken on other cores ahead of the nodes; the nodes move
+// the same on one thread as on many. Refine hexagons make the size vary
+// across the mesh.
+TEST_F(Relax, TheSameMeshOnOneThreadAsOnMany) {
+    std::vector<std::vector<std::uint64_t>> runs;
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        polymeshtest::clearMesh();
+        polymeshtest::squareMesh(20, 200.0, 0.35, 7);
+        polymeshtest::addLoop({{0, 0, 0}, {200, 0, 0}, {200, 200, 0}, {0, 200, 0}});
+        polymeshtest::addRefineHexagon(60, 70, 3.0);
+        polymeshtest::addRefineHexagon(150, 120, 12.0);
+        myiComputePointSizes();
+        mdRelaxSettings.iterations = 4;
+        gnSetThreadCount(threads);
+        relax();
+        gnSetThreadCount(0);
+        expectSound();
+        runs.push_back(polymeshtest::meshBits());
+    }
+    EXPECT_TRUE(runs[0] == runs[1]) << "the relaxed mesh differs between one and four threads";
 }
 
 // A fan whose area-weighted centroid lies beyond the reach of its reflex

@@ -115,18 +115,21 @@ void mapTo3DGrid() {
 }
 
 void importDxf() {
+    bool replace = false;
     if (dxDXFDrawingExists()) {
         tkBeep();
         const int answer = gnInquiryYesNoCancel(mkWarning, "Delete existing DXF data?", nullptr, nullptr, nullptr);
         if (answer < 0) return;  // Cancel
-        if (answer == 1) {        // Yes; No (0) keeps the drawing
-
-            dxFreeDXFData();
-            tkRequestRedraw(0);
-        }
+        replace = answer == 1;    // Yes; No (0) keeps the drawing
     }
     std::string directory, name;
+    // The old drawing goes once a file is chosen: Cancel in the file dialog
+    // keeps it.
     if (!ouGetOpenFileName("Enter the name of the DXF file:", directory, name, 20, "*.dxf")) return;
+    if (replace) {
+        dxFreeDXFData();
+        tkRequestRedraw(0);
+    }
     std::string path = directory;
     if (!path.empty() && path.back() != '/') path += '/';
     path += name;

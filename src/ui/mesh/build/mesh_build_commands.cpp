@@ -12,6 +12,7 @@
 #include "data/geology/boreholes/borehole.h"
 #include "data/grid/grid.h"
 #include "data/interp/scatter/scatter.h"
+#include "data/common/module_codes.h"
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_boundary.h"
@@ -22,6 +23,7 @@
 #include "data/tin/triangulate.h"
 #include "data/datasets/values.h"
 #include "foundation/messages.h"
+#include "foundation/trilist.h"
 #include "foundation/progress.h"
 #include "render/scene/scene_extents.h"
 #include "render/view/view.h"
@@ -58,6 +60,50 @@ bool bmiAskYesNo(const char* question) {
 }
 
 bool bmiMeshHasData(const Mesh& mesh) { return mesh.nodes.count > 0 || mesh.elements.count > 0; }
+
+// The 2D mesh set aside, whole, while its replacement is built into the
+// empty header: a build that fails (refused, out of memory) gives it back
+// as it was, one that succeeds deletes it with all that hangs on its nodes.
+// The records stay where they are; only the header moves, and it is back
+// at its own address whenever anything but the builder looks at it.
+class Held2DMesh {
+public:
+    Held2DMesh() {
+        seClearMeshSelections(MODULE_2DMESH);
+        meLastHitSubTriangle = SubTriangle{nullptr, 0};
+        held_ = me2DMesh;
+        meClear2DMesh();
+    }
+    ~Held2DMesh() {
+        if (kept_) return;
+        // What the failed build made goes; the old mesh comes back.
+        seClearMeshSelections(MODULE_2DMESH);
+        noClearNodeElementLinks(&me2DMesh.nodes);
+        mlFreeMaterialzoneList(&me2DMesh.materialZones, &me2DMesh.zoneCount);
+        elFreeElementList(&me2DMesh.elements);
+        noFreeNodeList(&me2DMesh.nodes);
+        if (me2DMesh.arrowList) soFreeTriList(&me2DMesh.arrowList);
+        meClear2DMesh();
+        me2DMesh = held_;
+        mdiMeshListsChanged(&me2DMesh.nodes);
+    }
+    Held2DMesh(const Held2DMesh&) = delete;
+    Held2DMesh& operator=(const Held2DMesh&) = delete;
+
+    // The new mesh stays; the old one is deleted.
+    void keepNew() {
+        const Mesh made = me2DMesh;
+        me2DMesh = held_;
+        daDelete2DMesh();
+        me2DMesh = made;
+        mdiMeshListsChanged(&me2DMesh.nodes);
+        kept_ = true;
+    }
+
+private:
+    Mesh held_{};
+    bool kept_ = false;
+};
 
 void bmiDelete3DMesh() {
     daDelete3DMesh();
@@ -237,10 +283,8 @@ void bmTinTo2DMeshCommand() {
         return;
     }
     gsStorePendingElevationEdits();
-    if (bmiMeshHasData(me2DMesh)) {
-        if (!bmiAsk("Only one 2D mesh can be defined at one time; delete existing mesh?")) return;
-        daDelete2DMesh();
-    }
+    if (bmiMeshHasData(me2DMesh) && !bmiAsk("Only one 2D mesh can be defined at one time; delete existing mesh?"))
+        return;
     VertexList& v = tnActiveTin->vertices;
     if (v.elevationsEdited) {
         v.elevationsEdited = 0;
@@ -250,9 +294,13 @@ void bmTinTo2DMeshCommand() {
         if (bmiAskYesNo(question.c_str())) vrSaveEditedElevations(&v);
     }
     gsStorePendingElevationEdits();
-    if (!bmBuild2DMeshFromTIN()) {
-        tkRequestRedraw(0);
-        return;
+    {
+        Held2DMesh old;
+        if (!bmBuild2DMeshFromTIN()) {
+            tkRequestRedraw(0);
+            return;
+        }
+        old.keepNew();
     }
     if (bmiAskYesNo("Delete active TIN data?")) bmiDeleteActiveTin();
     tkRequestRedraw(0);
@@ -313,27 +361,32 @@ void bmGridTo2DMeshCommand() {
     }
     gsStorePendingElevationEdits();
     // A mesh of nodes alone goes too: the grid's nodes would join it with
-    // the same ids.
-    if (bmiMeshHasData(me2DMesh)) {
-        if (!bmiAsk("Only one 2D mesh can be defined at one time; delete existing mesh?")) return;
-        daDelete2DMesh();
-    }
+    // the same ids. It is set aside once the way of building is chosen
+    // (Cancel in the choice keeps it) and goes when the new mesh is made.
+    if (bmiMeshHasData(me2DMesh) && !bmiAsk("Only one 2D mesh can be defined at one time; delete existing mesh?"))
+        return;
     if (gd2DGrid.elevationsEdited) {
         gd2DGrid.elevationsEdited = 0;
         if (bmiAskYesNo("Two D grid mapped plane values were edited.  Do you wish to save changes?"))
             noStoreGridElevationsInFunction();
     }
     bool made = false;
-    if (gd2DGrid.type == 1) {
-        int choice = 0;
-        const bool cancel = gnSelectOption(
+    int choice = 0;
+    const bool cellCentred = gd2DGrid.type == 1;
+    const bool cancel =
+        cellCentred &&
+        gnSelectOption(
             "Mesh Creation", "Create mesh using cell centroids", "Create mesh using cell corners",
             "Create 2D mesh using centroid of each cell (datasets will be preserved)",
             "Create 2D mesh using the corners of each cell to define the grid (material regions will be preserved)",
             &choice);
-        if (!cancel) made = (choice % 2) == 0 ? bmBuild2DMeshFromCellCenters() : bmBuild2DMeshFromMeshCenteredGrid(false);
-    } else {
-        made = bmBuild2DMeshFromMeshCenteredGrid(true);
+    if (!cancel) {
+        Held2DMesh old;
+        if (!cellCentred)
+            made = bmBuild2DMeshFromMeshCenteredGrid(true);
+        else
+            made = (choice % 2) == 0 ? bmBuild2DMeshFromCellCenters() : bmBuild2DMeshFromMeshCenteredGrid(false);
+        if (made) old.keepNew();
     }
     if (made && bmiAskYesNo("Delete existing 2D grid data?")) daDelete2DGrid();
     tkRequestRedraw(0);
@@ -381,11 +434,15 @@ void bmScatterToMeshNodesCommand(bool is3D) {
                          : "Only one two D mesh can be displayed; delete existing mesh?"))
             return;
     }
-    if (is3D)
+    bool made = false;
+    if (is3D) {
         bmiDelete3DMesh();
-    else
-        daDelete2DMesh();
-    const bool made = is3D ? bmBuild3DMeshNodesFromScatter() : bmBuild2DMeshNodesFromScatter();
+        made = bmBuild3DMeshNodesFromScatter();
+    } else {
+        Held2DMesh old;
+        made = bmBuild2DMeshNodesFromScatter();
+        if (made) old.keepNew();
+    }
     if (made && is3D) vwProjectScreenPositions();
     if (made && bmiAskYesNo(is3D ? "Delete existing 3D scatter points?" : "Delete existing 2D scattered data?"))
         scDeleteAllScatteredDataSets(&list);

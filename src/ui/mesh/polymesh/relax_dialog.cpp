@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "data/mesh/display/mesh_display.h"
+#include "data/mesh/edit/mesh_edit.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_options.h"
 #include "foundation/messages.h"
@@ -69,6 +70,7 @@ void myConnectMeshGeneration() {
     myMeshHooks.evaluateZInSubTriangle = elEvaluateZInSubTriangle;
     myMeshHooks.drawNode = mdiDrawRelaxNode;
     myMeshHooks.drawPolystructs = myDrawPolystructLines;
+    myMeshHooks.mergeAllTriangles = [] { meiMergeAllTriangles(); };
 }
 
 bool mdRelaxDialog(bool enableChecks) {

@@ -106,7 +106,7 @@ bool myiRelaxAndMerge(const MyNodeStrings& breaklines, const MyNodeStrings& loop
             mesh2DOptions.minimumInteriorQuadAngle = 90.0;
             for (int k = 0; k < 10; ++k) {
                 mesh2DOptions.minimumInteriorQuadAngle -= step;
-                meiMergeAllTriangles();
+                myiMergeAllTriangles();
             }
             mdiRelaxNodes(0, display);
             if (myiElementCount() == before) break;

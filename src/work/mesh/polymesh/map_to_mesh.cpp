@@ -80,6 +80,9 @@ int myiPointId(const FeaturePoint* p) { return p->nodeData ? p->nodeData->id : 0
 bool myConvertMapToMesh() {
     gnBusyCursor(1);
     myiFreePolystructs();
+    // The old mesh goes only when the new one is about to be made: a Stop
+    // on the way leaves it as it was.
+    bool replace = false;
     if (me2DMesh.elements.first || me2DMesh.nodes.first) {
         unsigned char ok = 0;
         gnInquiry(mkWarning, "This action will delete the currently defined 2D mesh.  Continue anyway?", &ok);
@@ -87,7 +90,7 @@ bool myConvertMapToMesh() {
             gnBusyCursor(0);
             return false;
         }
-        myiDeleteMesh();
+        replace = true;
     }
     Coverage* coverage = currentCoverage;
     int real = 0;
@@ -266,6 +269,7 @@ bool myConvertMapToMesh() {
     myMeshingSettings.interpolateZFromExistingMesh = 0;
     myMeshingSettings.preserveMaterialBoundaries = 1;
 
+    if (replace) myiDeleteMesh();
     myiTesselateAdaptively();
     myiFreePolystructs();
     std::free(myFixedPoints);

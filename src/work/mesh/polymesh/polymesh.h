@@ -221,7 +221,8 @@ bool myiTesselateAdaptively();
 // ---- Map -> 2D Mesh -------------------------------------------------------------------------------
 
 // The current coverage's polygons meshed (after the inquiry when a 2D mesh
-// exists, which is then deleted). True when the mesher ran.
+// exists, which is deleted once the mesher's inputs are made: a Stop
+// before that keeps it). True when the mesher ran.
 bool myConvertMapToMesh();
 // The 2D mesh deleted with what hangs on its nodes.
 void myiDeleteMesh();
@@ -249,6 +250,10 @@ struct MyMeshHooks {
     void (*drawNode)(MeshNode* node, bool erase) = nullptr;
     // Each record of a list as a line in palette colour 9.
     void (*drawPolystructs)(const Polystruct* list) = nullptr;
+    // Pairs of triangles of one material over the whole 2D mesh merged into
+    // quadrilaterals whose smallest angle reaches the mesh editing's
+    // minimum interior angle.
+    void (*mergeAllTriangles)() = nullptr;
 };
 extern MyMeshHooks myMeshHooks;
 
@@ -261,3 +266,5 @@ void myiShowPrompt(const char* text);
 void myiClearGraphicsWindow();
 double myiEvaluateZInSubTriangle(SubTriangle subTriangle, double x, double y);
 void myiDrawNode(MeshNode* node, bool erase);
+// Nothing merged without the interface.
+void myiMergeAllTriangles();

@@ -383,6 +383,12 @@ double myiEvaluateZInSubTriangle(SubTriangle subTriangle, double x, double y) {
     return myMeshHooks.evaluateZInSubTriangle(subTriangle, x, y);
 }
 
+void myiMergeAllTriangles() {
+    static std::atomic<bool> told{false};
+    if (!myMeshHooks.mergeAllTriangles) return myiHookMissing(&told, "merge triangles");
+    myMeshHooks.mergeAllTriangles();
+}
+
 void myiDrawNode(MeshNode* node, bool erase) {
     static std::atomic<bool> told{false};
     if (!myMeshHooks.drawNode) return myiHookMissing(&told, "draw nodes");

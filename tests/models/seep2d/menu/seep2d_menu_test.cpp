@@ -190,8 +190,11 @@ TEST(Seep2DMenu, SaveDeleteAndReadBackGiveTheSameRecords) {
     });
 }
 
+// A missing geometry file is told before the question about the mesh it
+// would replace, and that mesh stays.
 TEST(Seep2DMenu, ReadSolutionStaysOpenUntilSomethingIsRead) {
     inMenuProgram([](seeptest::Seep2D& f) {
+        f.element(1, {f.node(1, 0, 0), f.node(2, 10, 0), f.node(3, 0, 10)}, f.material(1));
         seep2dModel.unconfined = 1;
         seep2dModel.modelType = 0;
         std::snprintf(seep2dModel.outputGeometryFile, SP_NAME_SIZE, "%s",
@@ -216,7 +219,10 @@ TEST(Seep2DMenu, ReadSolutionStaysOpenUntilSomethingIsRead) {
         pickMenuItem(5);
         EXPECT_EQ(shown, 1);
         EXPECT_TRUE(f.hasText("does not exist")) << ::testing::PrintToString(f.log.texts());
+        EXPECT_FALSE(f.hasText("delete existing mesh")) << ::testing::PrintToString(f.log.texts());
         EXPECT_TRUE(script.finished());
+        EXPECT_EQ(me2DMesh.nodes.count, 3);
+        EXPECT_EQ(me2DMesh.elements.count, 1);
     });
 }
 

@@ -299,12 +299,8 @@ void spReadSeep2DSolution() {
         enable();
         bool end = false;
         if (readGeometry) {
-            if (me2DMesh.nodes.first) {
-                unsigned char ok = 0;
-                gnInquiry(mkInquiry, "Only one 2D mesh can be displayed; delete existing mesh?", &ok);
-                if (!ok) continue;
-            }
-            daDelete2DMesh();  // with its SEEP2D conditions and flux strings
+            // A file that cannot be opened leaves the old mesh: it goes only
+            // once there is something to read in its place.
             const std::string found = platformFindFileCaseInsensitive(geometry);
             std::FILE* file = found.empty() ? nullptr : std::fopen(found.c_str(), "rb");
             if (!file) {
@@ -313,6 +309,15 @@ void spReadSeep2DSolution() {
                 gnMessage(mkStop, gnFormatText("Error: the file %s does not exist", daExtractFileName(name).c_str()).c_str());
                 continue;
             }
+            if (me2DMesh.nodes.first) {
+                unsigned char ok = 0;
+                gnInquiry(mkInquiry, "Only one 2D mesh can be displayed; delete existing mesh?", &ok);
+                if (!ok) {
+                    std::fclose(file);
+                    continue;
+                }
+            }
+            daDelete2DMesh();  // with its SEEP2D conditions and flux strings
             const bool read = daRead2DMeshData(file, found.c_str());
             std::fclose(file);
             if (read) {
