@@ -135,7 +135,7 @@ TEST_F(FilmLoop, TransientTinFilmRecordedPlayedAndSaved) {
     std::string temp, probe, saved = dir_ + "/saved.avi";
     std::vector<std::uint8_t> frames;
     int graphicsWidth = 0, graphicsHeight = 0, probeX = 0, probeY = 0;
-    std::vector<int> shown;
+    std::vector<int> shown, lineSteps;
     std::vector<std::vector<std::uint8_t>> played;
     double filmZ = 0.0, doneZ = 0.0;
     std::string saveTitle, proposed;
@@ -157,6 +157,9 @@ TEST_F(FilmLoop, TransientTinFilmRecordedPlayedAndSaved) {
         Steps{zuvtest::whenShown(kFilmLoopDialog,
                                  [] {
                                      EXPECT_FALSE(zuvtest::enabled(zuvtest::dialogItem(kFilmLoopDialog, 10)));
+                                     // No edit has the focus (the frame edit would take keys).
+                                     EXPECT_EQ(tkGetFocusControl(kFilmLoopDialog), 0);
+                                     EXPECT_NE(GetFocus(), zuvtest::dialogItem(kFilmLoopDialog, 25));
                                      zuvtest::clickItem(kFilmLoopDialog, 19);
                                  }),
               zuvtest::whenShown(kFilmOptionsDialog,
@@ -184,6 +187,15 @@ TEST_F(FilmLoop, TransientTinFilmRecordedPlayedAndSaved) {
                                 "stream=r_frame_rate,nb_read_frames,width,height -of default=nw=1 '" +
                                 temp + "'");
                   frames = decode(temp);
+                  // An arrow of the frame bar moves one frame of the four.
+                  const HWND bar = zuvtest::dialogItem(kFilmLoopDialog, 24);
+                  const HWND dialog = tkGetWindowHandle(kFilmLoopDialog);
+                  SendMessageA(dialog, WM_HSCROLL, static_cast<WPARAM>(SB_LINEDOWN), reinterpret_cast<LPARAM>(bar));
+                  lineSteps.push_back(flPlayback.currentFrame);
+                  SendMessageA(dialog, WM_HSCROLL, static_cast<WPARAM>(SB_LINEDOWN), reinterpret_cast<LPARAM>(bar));
+                  lineSteps.push_back(flPlayback.currentFrame);
+                  SendMessageA(dialog, WM_HSCROLL, static_cast<WPARAM>(SB_LINEUP), reinterpret_cast<LPARAM>(bar));
+                  lineSteps.push_back(std::atoi(editText(kFilmLoopDialog, 25).c_str()));
                   // Where the TIN's middle (150, 150) lies in the frames: the
                   // film fits the world window to the frame with one scale.
                   const ViewWindow& world = vwView.viewWindow;
@@ -243,6 +255,7 @@ TEST_F(FilmLoop, TransientTinFilmRecordedPlayedAndSaved) {
                   EXPECT_FALSE(zuvtest::enabled(zuvtest::dialogItem(kFilmLoopDialog, 10)));
                   EXPECT_FALSE(zuvtest::enabled(zuvtest::dialogItem(kFilmLoopDialog, 9)));
                   EXPECT_TRUE(zuvtest::enabled(zuvtest::dialogItem(kFilmLoopDialog, 19)));
+                  EXPECT_EQ(tkGetFocusControl(kFilmLoopDialog), 0);
                   zuvtest::clickItem(kFilmLoopDialog, 1);
               }),
               [] { return !tkIsWindowShown(kFilmLoopDialog); },
@@ -270,6 +283,7 @@ TEST_F(FilmLoop, TransientTinFilmRecordedPlayedAndSaved) {
     EXPECT_GT(f2 & 0xFF, (f2 >> 16) & 0xFF) << std::hex << f2;
     EXPECT_GT((f4 >> 16) & 0xFF, f4 & 0xFF) << std::hex << f4;
     EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 4, 3, 2, 1}));
+    EXPECT_EQ(lineSteps, (std::vector<int>{2, 3, 2}));
     ASSERT_EQ(played.size(), 4u);
     const std::size_t frameBytes = static_cast<std::size_t>(w) * h * 3;
     for (std::size_t k = 0; k < played.size(); ++k)
