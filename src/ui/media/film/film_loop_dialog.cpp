@@ -347,6 +347,9 @@ int flCreateFilmLoop() {
         vwView.yScale = -vwView.xScale;
         vwView.yOffset = p.recordHeight - vwView.yScale * world.yMin;
     }
+    // The meshes keep their nodes' screen positions for the wire frame:
+    // the frames are drawn where the film's mapping puts them.
+    vwProjectScreenPositions();
 
     int result = 1;
     std::string directory;
@@ -368,6 +371,7 @@ int flCreateFilmLoop() {
     const bool back = isCopyIsoSurfaces(keptValues, keptCaps, isoSurfaceData.surfaces, isoSurfaceData.caps);
     isFreeIsoSurfaceRecords(keptValues, keptCaps);
     vwView.xScale = xScale, vwView.xOffset = xOffset, vwView.yScale = yScale, vwView.yOffset = yOffset;
+    vwProjectScreenPositions();
     drSetCanvasSize(p.graphicsWidth, p.graphicsHeight, 0, -1);
     vwSetUpViewMapping();
     return back ? result : 1;
