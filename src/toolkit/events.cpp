@@ -580,6 +580,15 @@ int tkiRequestRedraw(int n) {
     return 0;
 }
 
+int tkRedrawNow(int n) {
+    WindowRecord* r = tkFindWindow(n % 1000, 0, 0);
+    if (!r || !r->window) return 1;
+    if (!(r->flags & WF_SHOWN)) return 0;
+    RedrawWindow(r->window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    tkDrainMessages();
+    return 0;
+}
+
 int tkCancelRedraw(int n) {
     WindowRecord* r = tkFindWindow(n, 0, 0);
     if (!r || !r->window) return 1;

@@ -346,6 +346,10 @@ int tkPaintEvent(WindowRecord* record, int forced);
 // Behind tkRequestRedraw (foundation/progress.h).
 int tkiRequestRedraw(int n);
 int tkCancelRedraw(int n);
+// Paints a shown window and every control in it before it returns: what a
+// long task that waits on no event asks first, so that the window is whole
+// on the screen for the task's length. 1 when the window does not exist.
+int tkRedrawNow(int n);
 bool tkShowWindow(WindowRecord* record);
 void tkActivateWindow(int activate, HWND hwnd, int dialog);
 void tkSaveBoundValues(WindowRecord* record);

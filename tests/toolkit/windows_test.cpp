@@ -290,6 +290,27 @@ TEST(Windows, RedrawRequestsOnlyForShownWindows) {
     });
 }
 
+TEST(Windows, RedrawNowPaintsTheDialogAndItsControlsBeforeItReturns) {
+    runProgram("", [&](int, char**) {
+        EXPECT_EQ(tkRedrawNow(41), 1) << "no such window";
+        WindowRecord* r = tkFindWindow(26, 1, 1);
+        ASSERT_NE(r, nullptr);
+        tkShowWindow(r);
+        tkDrainMessages();
+        const HWND controls[] = {GetDlgItem(r->window, 10), GetDlgItem(r->window, 1), GetDlgItem(r->window, 9)};
+        InvalidateRect(r->window, nullptr, TRUE);
+        for (HWND c : controls) {
+            ASSERT_NE(c, nullptr);
+            InvalidateRect(c, nullptr, TRUE);
+            EXPECT_TRUE(GetUpdateRect(c, nullptr, FALSE));
+        }
+        EXPECT_EQ(tkRedrawNow(26), 0);
+        EXPECT_FALSE(GetUpdateRect(r->window, nullptr, FALSE));
+        for (HWND c : controls) EXPECT_FALSE(GetUpdateRect(c, nullptr, FALSE)) << GetDlgCtrlID(c);
+        tkCloseWindow(26);
+    });
+}
+
 TEST(Windows, ToolkitFontChangeMarksCanvases) {
     runProgram("", [&](int, char**) {
         WindowRecord* r = tkFindWindow(0, 0, 1);

@@ -51,6 +51,9 @@ extern Tetra* taLastFoundTetra;
 
 // ---- Records and links -------------------------------------------------
 
+// Sets every tetrahedron's mark and face marks back to the unmarked value,
+// whatever list holds it: the pass counter starts again from there.
+void taClearTetraMarks();
 // Records the pool holds ready for taNewTetra.
 std::size_t taFreeTetraRecords();
 // Memory for at least `count` records with every page already supplied by

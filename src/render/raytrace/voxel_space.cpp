@@ -296,10 +296,16 @@ int vxStoreNode(const char* name, int type, const RtNodeAttributes* attributes, 
         n.transparency = 1.0;
     }
     std::memcpy(n.transform, transform, sizeof(Mtx4x4));
-    // A singular frame leaves the identity: nothing is tested through it
-    // sensibly, but nothing reads garbage either.
-    utMtxSetIdentity(n.inverse);
-    utMtxInvert4x4(n.transform, n.inverse);
+    // Rays are taken into the node's own frame through the inverse: a frame
+    // that flattens space has none, and an identity in its place would test
+    // the object where it is not. The node is refused whole.
+    if (utMtxInvert4x4(n.transform, n.inverse) != 0) {
+        std::free(copy);
+        std::memset(&n, 0, sizeof n);
+        const char* shown = name && *name ? name : "An object";
+        gnMessage(mkStop, gnFormatText("%s cannot be ray traced: its placement flattens it.", shown).c_str());
+        return -1;
+    }
     return s.nodeCount++;
 }
 

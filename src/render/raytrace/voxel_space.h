@@ -33,7 +33,8 @@ struct RtCellLists {
 // out-of-memory report.
 int vxReinitSpace(int count);
 void vxSetSpaceBounds(const double minimum[3], const double maximum[3]);
-// The index of the new node, or -1 after the out-of-memory report. color
+// The index of the new node, or -1 after the out-of-memory report or, for
+// a transform that cannot be inverted, the Stop naming the node. color
 // null takes the palette colour of the attributes; a set texture flag makes
 // the node refer to the attributes' map list.
 int vxStoreNode(const char* name, int type, const RtNodeAttributes* attributes, const double* color,

@@ -158,6 +158,18 @@ TEST_F(AttributeTables, PointTablesAndGenerateFilesMakeNewSets) {
             EXPECT_TRUE(script.finished());
         }
         EXPECT_EQ(sc2DScatterSets.count, before);
+
+        // A name given is taken: no prompt shows (it would be cancelled).
+        for (const bool table : {false, true}) {
+            zuvtest::IdleScript script({answerName(nullptr)});
+            const std::string path = table ? put("n.csv", "ID,X,Y,head\n1,0,0,5\n2,1,1,6\n")
+                                           : put("n.gen", "1 0 0\n2 1 1\n");
+            ASSERT_TRUE(table ? giImportAttributesAndPointsAs(path.c_str(), "named")
+                              : giImportPointsAs(path.c_str(), "named"));
+            EXPECT_FALSE(script.finished());
+            EXPECT_STREQ(sc2DScatterSets.first->name, "named");
+            EXPECT_EQ(sc2DScatterSets.first->vertices.count, 2);
+        }
         EXPECT_TRUE(told.empty());
     });
 }

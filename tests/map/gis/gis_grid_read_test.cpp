@@ -20,6 +20,7 @@
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "foundation/messages.h"
+#include "render/view/view.h"
 #include "data/common/module_codes.h"
 
 namespace {
@@ -259,6 +260,33 @@ TEST_F(GisGridRead, TheGridInMemoryStaysUntilTheNewOneIsRead) {
         EXPECT_EQ(gd2DGrid.countX, 3);
     }
     gnSetMessagePresenter(record);
+}
+
+// The build alone (what the program's import does between its question
+// and its framing): no question, the GRASS value from the caller, the view
+// left where it was.
+TEST_F(GisGridRead, TheBuildAsksNothingAndLeavesTheView) {
+    ASSERT_TRUE(read(1, put("old.asc", kArc)));
+    const ViewWindow view = vwView.viewWindow;
+    const std::string grass = put("g.txt", "north: 1 south: 0 east: 2 west: 0 rows: 1 cols: 2 null: -7\n5 -7\n");
+    told.clear();
+    EXPECT_FALSE(giBuildGIS2DGrid(0, grass.c_str(), [](double*) { return false; }));
+    EXPECT_EQ(gd2DGrid.countX, 3) << "Cancel of the value keeps the grid";
+    double offered = 0;
+    ASSERT_TRUE(giBuildGIS2DGrid(0, grass.c_str(), [&](double* value) {
+        offered = *value;
+        return true;
+    }));
+    EXPECT_EQ(offered, -7) << "the header's null value is offered";
+    EXPECT_EQ(gd2DGrid.countX, 2);
+    EXPECT_EQ(gd2DGrid.countY, 1);
+    std::vector<std::uint8_t> flags;
+    EXPECT_EQ(activeValues(&flags), (std::vector<float>{5, -7}));
+    EXPECT_EQ(flags, (std::vector<std::uint8_t>{1, 0}));
+    EXPECT_EQ(vwView.viewWindow.xMin, view.xMin);
+    EXPECT_EQ(vwView.viewWindow.xMax, view.xMax);
+    EXPECT_EQ(vwView.viewWindow.yMin, view.yMin);
+    EXPECT_TRUE(told.empty());
 }
 
 // Kind 2: a data set on the grid there is, in the layout of the last grid

@@ -22,7 +22,19 @@
 #include "data/tin/tin_options.h"
 #include "data/tin/triangulate.h"
 #include "../../grid/grid_fixture.h"
+#include "../../render/trilist_builder.h"
+#include "data/datasets/material.h"
+#include "data/geology/cross_section_options.h"
+#include "render/geometry/trilist_draw.h"
+#include "render/shading/shaded_render.h"
+#include "render/style/color_ramp_options.h"
+#include "work/media/flow/flow_generate.h"
+#include "work/media/flow/flow_particles.h"
 #include "data/grid/grid.h"
+#include "data/files/object_deleters.h"
+#include "data/mesh/mesh.h"
+#include "data/mesh/mesh_boundary.h"
+#include "data/mesh/mesh_options.h"
 #include "data/grid/grid_display_options.h"
 #include "work/display/iso/isosurface_data.h"
 #include "work/geology/sections/xsection.h"
@@ -135,7 +147,7 @@ TEST_F(FilmLoop, TransientTinFilmRecordedPlayedAndSaved) {
     std::string temp, probe, saved = dir_ + "/saved.avi";
     std::vector<std::uint8_t> frames;
     int graphicsWidth = 0, graphicsHeight = 0, probeX = 0, probeY = 0;
-    std::vector<int> shown;
+    std::vector<int> shown, lineSteps;
     std::vector<std::vector<std::uint8_t>> played;
     double filmZ = 0.0, doneZ = 0.0;
     std::string saveTitle, proposed;
@@ -157,6 +169,9 @@ TEST_F(FilmLoop, TransientTinFilmRecordedPlayedAndSaved) {
         Steps{zuvtest::whenShown(kFilmLoopDialog,
                                  [] {
                                      EXPECT_FALSE(zuvtest::enabled(zuvtest::dialogItem(kFilmLoopDialog, 10)));
+                                     // No edit has the focus (the frame edit would take keys).
+                                     EXPECT_EQ(tkGetFocusControl(kFilmLoopDialog), 0);
+                                     EXPECT_NE(GetFocus(), zuvtest::dialogItem(kFilmLoopDialog, 25));
                                      zuvtest::clickItem(kFilmLoopDialog, 19);
                                  }),
               zuvtest::whenShown(kFilmOptionsDialog,
@@ -184,6 +199,17 @@ TEST_F(FilmLoop, TransientTinFilmRecordedPlayedAndSaved) {
                                 "stream=r_frame_rate,nb_read_frames,width,height -of default=nw=1 '" +
                                 temp + "'");
                   frames = decode(temp);
+                  // An arrow of the frame bar moves one frame of the four.
+                  const HWND bar = zuvtest::dialogItem(kFilmLoopDialog, 24);
+                  const HWND dialog = tkGetWindowHandle(kFilmLoopDialog);
+                  SendMessageA(dialog, WM_HSCROLL, static_cast<WPARAM>(SB_LINEDOWN), reinterpret_cast<LPARAM>(bar));
+                  lineSteps.push_back(flPlayback.currentFrame);
+                  SendMessageA(dialog, WM_HSCROLL, static_cast<WPARAM>(SB_LINEDOWN), reinterpret_cast<LPARAM>(bar));
+                  lineSteps.push_back(flPlayback.currentFrame);
+                  for (int back = 0; back < 2; ++back) {
+                      SendMessageA(dialog, WM_HSCROLL, static_cast<WPARAM>(SB_LINEUP), reinterpret_cast<LPARAM>(bar));
+                      lineSteps.push_back(std::atoi(editText(kFilmLoopDialog, 25).c_str()));
+                  }
                   // Where the TIN's middle (150, 150) lies in the frames: the
                   // film fits the world window to the frame with one scale.
                   const ViewWindow& world = vwView.viewWindow;
@@ -243,6 +269,7 @@ TEST_F(FilmLoop, TransientTinFilmRecordedPlayedAndSaved) {
                   EXPECT_FALSE(zuvtest::enabled(zuvtest::dialogItem(kFilmLoopDialog, 10)));
                   EXPECT_FALSE(zuvtest::enabled(zuvtest::dialogItem(kFilmLoopDialog, 9)));
                   EXPECT_TRUE(zuvtest::enabled(zuvtest::dialogItem(kFilmLoopDialog, 19)));
+                  EXPECT_EQ(tkGetFocusControl(kFilmLoopDialog), 0);
                   zuvtest::clickItem(kFilmLoopDialog, 1);
               }),
               [] { return !tkIsWindowShown(kFilmLoopDialog); },
@@ -270,6 +297,7 @@ TEST_F(FilmLoop, TransientTinFilmRecordedPlayedAndSaved) {
     EXPECT_GT(f2 & 0xFF, (f2 >> 16) & 0xFF) << std::hex << f2;
     EXPECT_GT((f4 >> 16) & 0xFF, f4 & 0xFF) << std::hex << f4;
     EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 4, 3, 2, 1}));
+    EXPECT_EQ(lineSteps, (std::vector<int>{2, 3, 2, 1}));
     ASSERT_EQ(played.size(), 4u);
     const std::size_t frameBytes = static_cast<std::size_t>(w) * h * 3;
     for (std::size_t k = 0; k < played.size(); ++k)
@@ -430,6 +458,221 @@ TEST_F(FilmLoop, SteadyGridFilmSweepsAndPutsBack) {
     flPlayback = FilmLoopPlayback{};
     fnDeleteAllFunctions(&list);
     grid.reset();
+}
+
+// A steady flow-trace film of the 3D grid, end to end: a sheet in the
+// grid's section list carries a uniform flow along x, the frames are shaded
+// with the particles moving over it, the AVI is read back by the program's
+// own playback. The same film without the flow trace shows one picture.
+TEST_F(FilmLoop, FlowTraceFilmMovesItsParticlesFrameByFrame) {
+    std::unique_ptr<BuiltGrid> grid;
+    int result[2] = {-1, -1}, frameCount[2] = {0, 0}, width = 0, height = 0;
+    std::vector<std::vector<std::uint8_t>> films[2];
+    bool renderer = false, materialBack = false;
+    std::vector<std::string> tracesLeft;
+    DataSetList& scalars = gd3DGrid.scalarDataSets;
+    DataSetList& vectors = gd3DGrid.vectorDataSets;
+    const CrossSectionOptions keptSections = crossSectionOptions;
+    const FlowOptions keptFlow = flOptions;
+    const ViewState keptView = vwView;
+    const ColorRampOptions keptRamp = colorRampOptions;
+    const Steps steps = Steps{step([&] {
+        renderer = sdShadedRendererBuilt();
+        if (!renderer) return;
+        const std::vector<double> lines = {0, 10, 20};
+        grid = std::make_unique<BuiltGrid>(true, 1, 2, 3, lines, lines, lines);
+        ASSERT_TRUE(grid->built());
+        scalars.active = makeDataSet(&scalars, "conc", {{0.0, std::vector<float>(8, 0.5f), {}}}, 0, dok3DGrid);
+        std::vector<float> along(24, 0.0f);
+        for (int c = 0; c < 8; ++c) along[static_cast<std::size_t>(3 * c)] = 1.0f;
+        vectors.active = makeDataSet(&vectors, "flow", {{0.0, along, {}}}, 0, dok3DGrid, true);
+        gsSwitchModule(10);
+
+        // A sheet of 8 x 8 squares over the grid, its flow along x.
+        Material* own = mlNewMaterial(mlMaterialList);
+        ASSERT_NE(own, nullptr);
+        own->color = 2;
+        std::vector<Mpoint3> verts;
+        std::vector<TriListTriangle> tris;
+        for (int j = 0; j <= 8; ++j)
+            for (int i = 0; i <= 8; ++i) verts.push_back({2.5 * i, 2.5 * j, 30.0});
+        for (int j = 0; j < 8; ++j)
+            for (int i = 0; i < 8; ++i) {
+                const int a = j * 9 + i;
+                tris.push_back(tri(a, a + 1, a + 10));
+                tris.push_back(tri(a, a + 10, a + 9));
+            }
+        XSectionLayer layer{};
+        layer.trilist = makeList(verts, tris, true);
+        layer.trilist->vertVectors = copyOf(std::vector<Mpoint3>(verts.size(), Mpoint3{0.25, 0, 0}));
+        layer.material = own;
+        XSection section{};
+        section.layers = &layer;
+        section.visible = 1;
+        section.kind = 2;
+        section.next = xsectionList;
+        xsectionList = &section;
+        crossSectionOptions.displayFringes = 0;
+        crossSectionOptions.displayVectors = 0;
+        crossSectionOptions.flowTraceMode = 1;
+        flOptions = FlowOptions{};
+        // Under a tinted ramp the trace's texture shows as it is (a hue
+        // ramp takes no textures).
+        colorRampOptions.rampKind = 1;
+        vwView.theta = 0, vwView.alpha = 90, vwView.zMagnification = 1;
+        vwDeriveViewFlags();
+        vwView.viewWindow = ViewWindow{-2, 22, -2, 22};
+        vwSetUpViewMapping();
+        vwBuildViewMatrix();
+        vwMarkAllOnScreen();
+
+        avLoadLibrary();
+        for (int k = 0; k < 2; ++k) {
+            FilmLoopOptions& o = flLoopOptions;
+            o = FilmLoopOptions{};
+            o.transient = 0;
+            o.frameCount = 3;
+            o.frameDrawMode = 1;
+            o.flowTrace = static_cast<char>(k == 0);
+            drGetWindowClientSize(&flPlayback.graphicsWidth, &flPlayback.graphicsHeight, 0, -1);
+            ASSERT_TRUE(fliComputeFrameInfo(scalars.active, vectors.active));
+            flPlayback.creating = 1;
+            result[k] = flCreateFilmLoop();
+            flPlayback.creating = 0;
+            width = flPlayback.recordWidth, height = flPlayback.recordHeight;
+            // Read back by the program's playback, frame after frame.
+            frameCount[k] = avOpenPlayback(flPlayback.tempAviPath.c_str(), 0);
+            for (int f = 0; f < frameCount[k]; ++f) {
+                avSeekPlayback(f);
+                UpdateWindow(avState.playbackWindow);
+                films[k].push_back(playbackRgb(width, height));
+            }
+            avCloseAll();
+            std::remove(flPlayback.tempAviPath.c_str());
+        }
+        avFreeLibrary();
+        materialBack = layer.material == own;
+        tracesLeft = flGetTraceTextureFiles();
+        xsectionList = section.next;
+        soFreeTriList(&layer.trilist);
+        mlDeleteMaterial(mlMaterialList, &own);
+    })};
+    EXPECT_TRUE(run(steps));
+    crossSectionOptions = keptSections;
+    flOptions = keptFlow;
+    vwView = keptView;
+    colorRampOptions = keptRamp;
+    if (!renderer) GTEST_SKIP() << "the shaded renderer is not built";
+    EXPECT_EQ(shownMessages, std::vector<std::string>{});
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(result[k], 0) << k;
+        EXPECT_EQ(frameCount[k], 3) << k;
+        ASSERT_EQ(films[k].size(), 3u) << k;
+    }
+    // The particles move: each frame differs from the others.
+    const auto differing = [&](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+        int n = 0;
+        for (std::size_t i = 0; i + 2 < a.size() && i + 2 < b.size(); i += 3)
+            if (std::abs(int(a[i]) - int(b[i])) + std::abs(int(a[i + 1]) - int(b[i + 1])) +
+                    std::abs(int(a[i + 2]) - int(b[i + 2])) > 24)
+                ++n;
+        return n;
+    };
+    EXPECT_GT(differing(films[0][0], films[0][1]), 20);
+    EXPECT_GT(differing(films[0][1], films[0][2]), 20);
+    // Each frame is its own place in the particles' cycle, so that the loop
+    // runs on without showing one place twice.
+    EXPECT_GT(differing(films[0][0], films[0][2]), 20);
+    // Without the trace the three frames are one picture, and not the
+    // traced one.
+    EXPECT_EQ(differing(films[1][0], films[1][1]), 0);
+    EXPECT_EQ(differing(films[1][1], films[1][2]), 0);
+    EXPECT_GT(differing(films[0][0], films[1][0]), 20);
+    // The film's end gave the sheet its material back and removed the
+    // traces' files.
+    EXPECT_TRUE(materialBack);
+    EXPECT_EQ(tracesLeft, std::vector<std::string>{});
+    flLoopOptions = FilmLoopOptions{};
+    flPlayback = FilmLoopPlayback{};
+    fnDeleteAllFunctions(&scalars);
+    fnDeleteAllFunctions(&vectors);
+    grid.reset();
+}
+
+// A steady wire-frame film of the 3D mesh: its edges are drawn from the
+// nodes' kept screen positions, which the film projects again for its
+// smaller frame and gives back afterwards.
+TEST_F(FilmLoop, MeshFilmDrawsItsEdgesInTheFilmsFrame) {
+    std::vector<std::uint8_t> frames;
+    int result = -1, w = 0, h = 0;
+    std::vector<std::pair<int, int>> cornersInFilm;
+    std::vector<std::pair<int, int>> before, after;
+    std::int32_t keptMethod = 0;
+    DataSetList& list = me3DMesh.nodes.scalarDataSets;
+    const Steps steps = Steps{step([&] {
+        gsSwitchModule(MODULE_3DMESH);
+        const double corners[4][3] = {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}, {0, 0, 100}};
+        MeshNode* nodes[4] = {};
+        for (int k = 0; k < 4; ++k) {
+            noNewNode(&me3DMesh.nodes, &nodes[k]);
+            nodes[k]->x = corners[k][0], nodes[k]->y = corners[k][1], nodes[k]->z = corners[k][2];
+        }
+        Element* e = nullptr;
+        elNewElement(&me3DMesh.elements, &e, nullptr, 4);
+        for (int k = 0; k < 4; ++k) e->nodes[k] = nodes[k];
+        noLinkElementToNodes(e);
+        elComputeCentroid(e);
+        list.active = makeDataSet(&list, "conc", {{0.0, {0, 1, 2, 3}, {}}}, 0, dok3DMesh);
+        keptMethod = elementDisplayMethod;
+        elementDisplayMethod = 0;  // the wire frame
+        mdEdgeListStale = 1;
+        vwView.theta = 0, vwView.alpha = 90, vwView.zMagnification = 1;
+        vwDeriveViewFlags();
+        vwView.viewWindow = ViewWindow{-10, 110, -10, 110};
+        vwSetUpViewMapping();
+        vwBuildViewMatrix();
+        vwMarkAllOnScreen();
+        vwProjectScreenPositions();
+        for (int k = 0; k < 4; ++k) before.emplace_back(nodes[k]->screenX, nodes[k]->screenY);
+        FilmLoopOptions& o = flLoopOptions;
+        o = FilmLoopOptions{};
+        o.transient = 0;
+        o.frameCount = 2;
+        o.frameDrawMode = 0;
+        drGetWindowClientSize(&flPlayback.graphicsWidth, &flPlayback.graphicsHeight, 0, -1);
+        ASSERT_TRUE(fliComputeFrameInfo(list.active, nullptr));
+        avLoadLibrary();
+        result = flCreateFilmLoop();
+        w = flPlayback.recordWidth, h = flPlayback.recordHeight;
+        frames = decode(flPlayback.tempAviPath);
+        std::remove(flPlayback.tempAviPath.c_str());
+        avFreeLibrary();
+        for (int k = 0; k < 4; ++k) after.emplace_back(nodes[k]->screenX, nodes[k]->screenY);
+        // Where the film's one-scale fit puts the corners seen from above.
+        const ViewWindow& world = vwView.viewWindow;
+        const double scale = w / (world.xMax - world.xMin);
+        for (int k : {1, 2})
+            cornersInFilm.emplace_back(static_cast<int>(scale * (corners[k][0] - world.xMin)),
+                                       static_cast<int>(h - scale * (corners[k][1] - world.yMin)));
+        daDelete3DMesh();
+        elementDisplayMethod = keptMethod;
+    })};
+    EXPECT_TRUE(run(steps));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(shownMessages, std::vector<std::string>{});
+    ASSERT_EQ(frames.size(), static_cast<std::size_t>(2) * w * h * 3);
+    // The edge from (100, 0) to (0, 100) runs through its middle in the
+    // film's frame: a dark line pixel near there on the light background.
+    const int mx = (cornersInFilm[0].first + cornersInFilm[1].first) / 2;
+    const int my = (cornersInFilm[0].second + cornersInFilm[1].second) / 2;
+    const std::uint32_t background = pixel(frames, 0, w, h, 1, 1);
+    bool line = false;
+    for (int dy = -2; dy <= 2 && !line; ++dy)
+        for (int dx = -2; dx <= 2 && !line; ++dx) line = !near(pixel(frames, 0, w, h, mx + dx, my + dy), background);
+    EXPECT_TRUE(line) << mx << "," << my;
+    EXPECT_EQ(after, before) << "the nodes' screen positions are the window's again";
+    flLoopOptions = FilmLoopOptions{};
+    flPlayback = FilmLoopPlayback{};
 }
 
 // A transient film of the 2D grid with the clock: its hand points up in the

@@ -16,6 +16,7 @@
 #include "data/mesh/tetrageom.h"
 #include "data/mesh/tetra.h"
 #include "work/mesh/tetra/tetrahedralize.h"
+#include "support/message_log.h"
 #include "tetra_checker.h"
 #include "tetra_fixture.h"
 
@@ -516,6 +517,56 @@ TEST_F(OneTetra, NeighboursLinkBothWaysAndDeleteClearsThem) {
 TEST(TetraFlag, CountsUpFromWhereItStood) {
     const std::int32_t a = ttIncrementFlag();
     EXPECT_EQ(ttIncrementFlag(), a + 1);
+}
+
+TEST(TetraFlag, PastTheLastNumberEveryMarkIsClearedAndCountingStartsAgain) {
+    TetraCloud cloud;
+    cloud.addLattice(3);
+    ASSERT_TRUE(ttTesselateVertices(&cloud.vertices, &cloud.tetras));
+    // Marks the restarted counter is about to hand out, as passes long ago
+    // left them: a stale 1 or 2 would pass for a mark of the new passes.
+    for (Tetra* t = cloud.tetras.first; t; t = t->next) {
+        t->mark = 1;
+        for (std::int32_t& m : t->faceMarks) m = 2;
+    }
+    ttiSetPassCounter(0x7FFFFFFF - 1);
+    zuvtest::MessageLog log;
+    EXPECT_EQ(ttIncrementFlag(), 0x7FFFFFFF);
+    EXPECT_EQ(ttIncrementFlag(), 1);
+    EXPECT_TRUE(log.empty());
+    for (const Tetra* t = cloud.tetras.first; t; t = t->next) {
+        EXPECT_EQ(t->mark, INT32_MIN);
+        for (std::int32_t m : t->faceMarks) EXPECT_EQ(m, INT32_MIN);
+    }
+    // The insertions after the wrap grow their cavities as before it.
+    ttiSetPassCounter(0x7FFFFFFF - 1);
+    for (const auto& at : {std::array<double, 3>{0.5, 0.5, 0.5}, std::array<double, 3>{1.4, 0.6, 1.3}}) {
+        TinVertex* p = cloud.add(at[0], at[1], at[2]);
+        Tetra* cursor = cloud.tetras.first;
+        int face = -1;
+        ASSERT_TRUE(gmWalkToTetraExactly(&cloud.tetras, &cursor, Mpoint3{p->x, p->y, p->z}, &face));
+        ASSERT_LT(face, 0);
+        ASSERT_TRUE(ttiInsertInteriorPoint(&cursor, p, &cloud.tetras));
+    }
+    EXPECT_EQ(tetracheck::check(cloud.vertices, cloud.tetras), "");
+    EXPECT_TRUE(log.empty());
+}
+
+TEST(ExteriorPoint, NoHullFaceSeesThePointFailsWithoutAMessage) {
+    TetraCloud cloud;
+    cloud.add(0, 0, 0);
+    cloud.add(1, 0, 0);
+    cloud.add(0, 1, 0);
+    cloud.add(0, 0, 1);
+    ASSERT_TRUE(ttTesselateVertices(&cloud.vertices, &cloud.tetras));
+    // Inside the one tetrahedron: no hull face sees it from outside.
+    TinVertex* p = cloud.add(0.1, 0.1, 0.1);
+    Tetra* cursor = cloud.tetras.first;
+    zuvtest::MessageLog log;
+    EXPECT_FALSE(ttInsertExteriorPoint(&cursor, p, false, &cloud.tetras));
+    EXPECT_TRUE(log.empty()) << "the caller tells the user";
+    EXPECT_EQ(cursor, cloud.tetras.first);
+    EXPECT_EQ(cloud.tetras.count, 1);
 }
 
 // ---- Insertion pieces ------------------------------------------------------

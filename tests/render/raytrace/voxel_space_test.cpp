@@ -135,6 +135,25 @@ TEST_F(VoxelSpace, NodesTakeTheirAttributes) {
     for (int i = 2; i < 25; ++i) EXPECT_EQ(node(), i);
 }
 
+TEST_F(VoxelSpace, AFlatteningPlacementIsRefusedWithOneMessage) {
+    const double lo[3] = {0, 0, 0}, hi[3] = {1, 1, 1};
+    open(lo, hi);
+    ASSERT_EQ(node("before"), 0);
+    Mtx4x4 flat;
+    utMtxSetIdentity(flat);
+    flat[2][2] = 0.0;  // every point onto z = 0
+    zuvtest::MessageLog log;
+    EXPECT_EQ(vxStoreNode("Clay layer", 0, nullptr, white, flat, 0), -1);
+    ASSERT_EQ(log.all().size(), 1u);
+    EXPECT_EQ(log.all()[0].first, mkStop);
+    EXPECT_EQ(log.texts()[0], "Clay layer cannot be ray traced: its placement flattens it.");
+    // Nothing of the refused node is kept: the next one takes its place.
+    EXPECT_EQ(node("after"), 1);
+    RtNode* nodes = nullptr;
+    ASSERT_EQ(vxGetNodes(&nodes), 2);
+    EXPECT_STREQ(nodes[1].name, "after");
+}
+
 TEST_F(VoxelSpace, PrimitiveTypesStoredOrRefused) {
     const double lo[3] = {0, 0, 0}, hi[3] = {1, 1, 1};
     open(lo, hi, 1);

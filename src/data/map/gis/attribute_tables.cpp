@@ -98,9 +98,13 @@ bool readRows(DaFile& file, DaLine& line, const std::string& name, bool coordina
     return !line.outOfMemory;
 }
 
-// The set's name asked for, with the file's name up to its first period
-// offered; false on Cancel, before any set exists.
-bool askSetName(const std::string& fileName, char (&name)[80]) {
+// The set's name: the one given, or else asked for with the file's name up
+// to its first period offered; false on Cancel, before any set exists.
+bool askSetName(const std::string& fileName, const char* given, char (&name)[80]) {
+    if (given) {
+        std::snprintf(name, sizeof name, "%s", given);
+        return true;
+    }
     std::snprintf(name, sizeof name, "%s", fileName.c_str());
     gnCutAtPeriod(name);
     unsigned char cancelled = 0;
@@ -148,7 +152,9 @@ void showSet(ScatterSet* set) {
 
 }  // namespace
 
-bool giImportPoints(const char* path) {
+bool giImportPoints(const char* path) { return giImportPointsAs(path, nullptr); }
+
+bool giImportPointsAs(const char* path, const char* setName) {
     const std::string name = fileNameOf(path);
     DaFile file;
     if (!openOrSay(file, path, name)) return false;
@@ -182,16 +188,18 @@ bool giImportPoints(const char* path) {
     if (progress) gnProgress(1, title.c_str(), 2);
     if (line.outOfMemory) return false;
     file.reset();
-    char setName[80];
-    if (!askSetName(name, setName)) return false;
+    char named[80];
+    if (!askSetName(name, setName, named)) return false;
     gnBusyCursor(1);
-    ScatterSet* set = newSetOfRows(setName, rows);
+    ScatterSet* set = newSetOfRows(named, rows);
     if (set) showSet(set);
     gnBusyCursor(0);
     return set != nullptr;
 }
 
-bool giImportAttributesAndPoints(const char* path) {
+bool giImportAttributesAndPoints(const char* path) { return giImportAttributesAndPointsAs(path, nullptr); }
+
+bool giImportAttributesAndPointsAs(const char* path, const char* setName) {
     const std::string name = fileNameOf(path);
     DaFile file;
     if (!openOrSay(file, path, name)) return false;
@@ -216,10 +224,10 @@ bool giImportAttributesAndPoints(const char* path) {
     gnBusyCursor(0);
     if (!read) return false;
     file.reset();
-    char setName[80];
-    if (!askSetName(name, setName)) return false;
+    char named[80];
+    if (!askSetName(name, setName, named)) return false;
     gnBusyCursor(1);
-    ScatterSet* set = newSetOfRows(setName, rows);
+    ScatterSet* set = newSetOfRows(named, rows);
     if (set) {
         std::vector<std::vector<float>> columns(names.size());
         for (std::size_t k = 0; k < names.size(); ++k)

@@ -72,6 +72,10 @@ bool giiReplaceDExponents(char* line);
 bool giImportPoints(const char* path);
 // A table "id x y name..." into a new 2D scatter set with its data sets.
 bool giImportAttributesAndPoints(const char* path);
+// The two above with the new set's name given instead of asked for (null
+// asks).
+bool giImportPointsAs(const char* path, const char* setName);
+bool giImportAttributesAndPointsAs(const char* path, const char* setName);
 // A table "id name..." into new data sets of the 2D scatter set whose
 // points' file ids match its rows.
 bool giImportAttributes(const char* path);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,11 @@ struct GisGridHeader {
 // the layout of the last grid import (GRASS at first). True when the data
 // was read and built; false after the message (or Cancel), nothing changed.
 bool giReadGIS2DGrid(int kind, const char* path);
+// The reading and building of giReadGIS2DGrid without its question about
+// an existing grid (a new grid replaces it), its framing of the view and
+// its redraw. askNoData is given the inactive value a GRASS grid offers
+// (the header's null value, else -9999) and answers false to cancel.
+bool giBuildGIS2DGrid(int kind, const char* path, const std::function<bool(double*)>& askNoData);
 
 // Reads the header from the text; false after the Stop message naming the
 // file. The ARC/INFO header ends after its nodata line, before the first

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <limits>
 #include <new>
@@ -361,6 +362,21 @@ bool giiReadArray(GisGridText& file, int rows, int cols, std::vector<std::uint8_
 }
 
 bool giReadGIS2DGrid(int kind, const char* path) {
+    if ((kind == 0 || kind == 1) && gd2DGrid.cells) {
+        unsigned char ok = 0;
+        gnInquiry(mkInquiry, "Only one 2D grid can be displayed.  Delete existing grid?", &ok);
+        if (!ok) return false;
+    }
+    const auto askNoData = [](double* value) {
+        return gnInputReal(value, 0, -1e37, 1e37, "Enter inactive value for GRASS grid.", "GRASS grid inactivity");
+    };
+    if (!giBuildGIS2DGrid(kind, path, askNoData)) return false;
+    daFrameImage();
+    tkRequestRedraw(0);
+    return true;
+}
+
+bool giBuildGIS2DGrid(int kind, const char* path, const std::function<bool(double*)>& askNoData) {
     if (kind == 0 || kind == 1) giLastGridKind = kind;
     std::string fileName = path ? path : "";
     daExtractFileName(fileName);
@@ -370,11 +386,6 @@ bool giReadGIS2DGrid(int kind, const char* path) {
 
     GridHeader& g = gd2DGrid;
     const bool newGrid = kind == 0 || kind == 1;
-    if (newGrid && g.cells) {
-        unsigned char ok = 0;
-        gnInquiry(mkInquiry, "Only one 2D grid can be displayed.  Delete existing grid?", &ok);
-        if (!ok) return false;
-    }
     if (!newGrid && !g.cells) {
         gnMessage(mkStop, "There is no 2D grid to add the data set to.");
         return false;
@@ -388,8 +399,7 @@ bool giReadGIS2DGrid(int kind, const char* path) {
         if (!giiReadGRASSHeader(file, &h)) return false;
         // The header's own null value is offered first.
         if (!h.hasNoData) h.noData = -9999.0;
-        if (!gnInputReal(&h.noData, 0, -1e37, 1e37, "Enter inactive value for GRASS grid.", "GRASS grid inactivity"))
-            return false;
+        if (!askNoData || !askNoData(&h.noData)) return false;
         h.hasNoData = true;
     } else if (!giiReadARCHeader(file, &h)) {
         return false;
@@ -493,7 +503,5 @@ bool giReadGIS2DGrid(int kind, const char* path) {
                               cellCount, minimum, maximum, activity.empty() ? nullptr : activity.data());
     if (g.scalarDataSets.active == before) return false;
     fnRefreshActiveFunction(false, MODULE_2DGRID);
-    daFrameImage();
-    tkRequestRedraw(0);
     return true;
 }

@@ -332,7 +332,13 @@ int fliMakeSteadyFrames(DataSet* scalar) {
                 sections[axis] = xsectionList;
             }
         }
-        if (flow) flSetFlowFrame(i + 1);
+        // Frame i shows place i of the particles' cycle of frameCount
+        // places. The first generation seeds the particles at place 0
+        // whatever frame was asked for (asking before any generation
+        // changes nothing), so counting from 1 would show place 0 first
+        // and again last (n is place 0) and never place 1: the loop would
+        // stand still for a frame at each turn.
+        if (flow) flSetFlowFrame(i);
         const int stopped = drawFrame();
         if (o.displayValues && o.animateIso) fliDrawIsoValueLabel(scalar->name.c_str(), value);
         if (stopped == 1 || gnCheckAbort()) {

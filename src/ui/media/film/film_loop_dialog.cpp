@@ -21,6 +21,7 @@
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/file_dialogs.h"
+#include "toolkit/sheet/spreadsheet.h"
 #include "toolkit/toolkit.h"
 #include "ui/media/avi/avi.h"
 #include "ui/media/film/film_loop.h"
@@ -66,6 +67,9 @@ void setFrameLimits() {
     const int last = std::max(1, flPlayback.lastFrame);
     tkSetLongLimits(kD, kFrameBar, 1, last);
     tkSetLongLimits(kD, kFrameEdit, 1, last);
+    // An arrow of the bar moves one frame (a film of one frame has no step
+    // to take: the whole range).
+    tkSetScrollStep(kD, kFrameBar, last > 1 ? 1.0 / (last - 1) : 1.0);
 }
 
 void showFrame() {
@@ -104,6 +108,7 @@ void stopRunning(bool escape) {
     enableList({kSetup, kSave, kRead, kDone}, true);
     if (escape) {
         enableList({kStep, kRun, kStop, kFrameBar, kFrameEdit, kSpeed, kRepeatGroup}, false);
+        tkSetFocusEdit(kD, -1);
     } else {
         enableList({kStep, kRun}, true);
         enable(kStop, false);
@@ -137,8 +142,9 @@ void setup() {
         avCloseAll();
         D.playbackOpen = false;
     }
-    tkRequestRedraw(kD);
-    tkDrainMessages();
+    // The recording waits on no event for its length: the dialog is
+    // painted whole first.
+    tkRedrawNow(kD);
     gnBusyCursor(1);
     flPlayback.currentFrame = 1;
     setFrameLimits();
@@ -341,6 +347,9 @@ int flCreateFilmLoop() {
         vwView.yScale = -vwView.xScale;
         vwView.yOffset = p.recordHeight - vwView.yScale * world.yMin;
     }
+    // The meshes keep their nodes' screen positions for the wire frame:
+    // the frames are drawn where the film's mapping puts them.
+    vwProjectScreenPositions();
 
     int result = 1;
     std::string directory;
@@ -362,6 +371,7 @@ int flCreateFilmLoop() {
     const bool back = isCopyIsoSurfaces(keptValues, keptCaps, isoSurfaceData.surfaces, isoSurfaceData.caps);
     isFreeIsoSurfaceRecords(keptValues, keptCaps);
     vwView.xScale = xScale, vwView.xOffset = xOffset, vwView.yScale = yScale, vwView.yOffset = yOffset;
+    vwProjectScreenPositions();
     drSetCanvasSize(p.graphicsWidth, p.graphicsHeight, 0, -1);
     vwSetUpViewMapping();
     return back ? result : 1;
@@ -393,6 +403,7 @@ void flFilmLoopDialog() {
     tkBindLong(kD, kSpeed, &p.speed);
     tkSetLongLimits(kD, kSpeed, 1, 60);
     enableList({kStep, kRun, kStop, kFrameBar, kFrameEdit, kSpeed, kRepeatGroup}, false);
+    tkSetFocusEdit(kD, -1);
     storeGraphicsSize();
     fliFrameDue(0);
 

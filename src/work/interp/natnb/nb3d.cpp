@@ -55,6 +55,9 @@ struct Nb3DState {
     Tetra* last = nullptr;
     bool watsonWarned = false;
     bool failed = false;  // the last evaluation lost a volume to memory
+    // The last evaluation's point outside the hull could not be joined to
+    // the tetrahedra (no hull face of the walk's last one sees it).
+    bool outsideNotJoined = false;
     bool insertion = false;  // the mode of the running set-up
     double jitterX = 0.0, jitterY = 0.0, jitterZ = 0.0;
     double queryX = 0.0, queryY = 0.0, queryZ = 0.0;
@@ -66,6 +69,9 @@ struct Nb3DState {
 Nb3DState S;
 
 constexpr const char* kProgressTitle = "Initializing natural neighbor interpolation...";
+constexpr const char* kOutsideNotJoined =
+    "A point outside the scatter points could not be joined to their tetrahedra: natural neighbor values cannot be "
+    "computed.";
 
 void noteRaw(TinVertex* v, double w) {
     try {
@@ -495,6 +501,7 @@ double nbiExtrapolatePointOutsideHull3D(Tetra* hull, double x, double y, double 
     if (!ttInsertExteriorPoint(&cursor, p, true, tetras)) {
         taFreeTetraList(&faRemovedTetraList);
         S.failed = true;
+        S.outsideNotJoined = true;
         return inOptions2D.defaultExtrapolationValue;
     }
     double result = inOptions2D.defaultExtrapolationValue;
@@ -613,7 +620,10 @@ bool addCornerPseudoPoints(VertexList* points, TetraList* tetras) {
         if (!cursor) return false;
         const bool inserted = outside ? ttInsertExteriorPoint(&cursor, c, false, tetras)
                                       : ttiInsertInteriorPoint(&cursor, c, tetras);
-        if (!inserted) return false;
+        if (!inserted) {
+            if (outside) gnMessage(mkStop, kOutsideNotJoined);
+            return false;
+        }
         S.last = cursor;
     }
     if (nbOptions.nodalFunction == 1 || nbOptions.nodalFunction == 2)
@@ -715,6 +725,7 @@ bool nbSetUp3DNaturalNeighborInterpolation(VertexList* points, TetraList* tetras
 double nbNaturalNeighbor3D(double x, double y, double z, VertexList* points, TetraList* tetras) {
     const GmToleranceScope tolerance(S.tolerance);
     S.failed = false;
+    S.outsideNotJoined = false;
     nbiVolumeOutOfMemory = false;
     nbiVolumeRingOpen = false;
     double value = inOptions2D.defaultExtrapolationValue;
@@ -731,6 +742,7 @@ double nbNaturalNeighbor3D(double x, double y, double z, VertexList* points, Tet
         gnMessage(mkStop, nbiOpenRingMessage);
         S.failed = true;
     }
+    if (S.outsideNotJoined) gnMessage(mkStop, kOutsideNotJoined);
     return value;
 }
 

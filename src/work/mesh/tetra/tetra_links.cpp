@@ -133,6 +133,26 @@ int taiFaceQuiet(const Tetra* t, const TinVertex* a, const TinVertex* b, const T
 
 }  // namespace
 
+void taClearTetraMarks() {
+    // Every record handed out since its block was started: those in the
+    // lists and those waiting on the free chain alike (taiClear clears the
+    // latter again when they come back). Blocks not yet started hold
+    // nothing and are not touched, so their pages stay unsupplied.
+    for (void* block : taiBlocks) {
+        const bool unstarted =
+            std::find(taiFreshBlocks.begin() + static_cast<std::ptrdiff_t>(taiFreshNext), taiFreshBlocks.end(), block) !=
+            taiFreshBlocks.end();
+        if (unstarted) continue;
+        Tetra* const first = static_cast<Tetra*>(block);
+        Tetra* end = first + kBlockRecords;
+        if (taiBumpNext && taiBumpNext >= first && taiBumpNext <= end) end = taiBumpNext;
+        for (Tetra* t = first; t < end; ++t) {
+            t->mark = kUnmarked;
+            for (std::int32_t& m : t->faceMarks) m = kUnmarked;
+        }
+    }
+}
+
 std::size_t taFreeTetraRecords() {
     const long free = static_cast<long>(taiBlocks.size() * kBlockRecords) - taiLiveTetras;
     return free > 0 ? static_cast<std::size_t>(free) : 0;

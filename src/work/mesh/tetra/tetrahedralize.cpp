@@ -699,12 +699,19 @@ bool ttiRun(VertexList* vertices, TetraList* tetras) {
 }  // namespace
 
 std::int32_t ttIncrementFlag() {
+    // A counter that stood still at its largest value would give two passes
+    // one mark, and the second would take the first's tetrahedra for its
+    // own: at the end of the range every mark is cleared and counting
+    // starts again. No pass holds its mark across another's start, so none
+    // is lost.
     if (ttiPassCounter == 0x7FFFFFFF) {
-        gnMessage(mkWarning, "Error in ttIncrementFlag");
-        return ttiPassCounter;
+        taClearTetraMarks();
+        ttiPassCounter = 0;
     }
     return ++ttiPassCounter;
 }
+
+void ttiSetPassCounter(std::int32_t value) { ttiPassCounter = value; }
 
 void ttTetraWithPointInsideCircumsphere(const TinVertex* point, Tetra* tetra, int* count, std::int32_t mark,
                                         std::vector<Tetra*>* array, int* capacity) {
@@ -752,10 +759,9 @@ bool ttInsertExteriorPoint(Tetra** cursor, TinVertex* vertex, bool keepCopies, T
     int seen = -1;
     for (int i = 0; t && i < 4 && seen < 0; ++i)
         if (!t->neighbors[i] && gmTetraFaceSide(t, i, ttiPoint(vertex)) < 0) seen = i;
-    if (seen < 0) {
-        gnMessage(mkWarning, "failure in ttInsertExteriorPoint()");
-        return false;
-    }
+    // No hull face sees the vertex: the caller was wrong about where it
+    // lies, and says so itself.
+    if (seen < 0) return false;
     return ttiInsertFrom(cursor, seen, vertex, keepCopies, tetras);
 }
 

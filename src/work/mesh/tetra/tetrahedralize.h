@@ -51,8 +51,12 @@ bool faMakeCavityFacelist(Face** list, Tetra* const* tetras, int count, const Ti
 
 // ---- Tetrahedralisation ------------------------------------------------
 
-// The next pass number; stays at its largest value after a Warning.
+// The next pass number. After the largest one every tetrahedron's marks
+// are cleared (taClearTetraMarks) and the numbers start again from 1.
 std::int32_t ttIncrementFlag();
+// Where the pass numbers stand (the next is one more): tests reach the end
+// of the range with it.
+void ttiSetPassCounter(std::int32_t value);
 
 // Collects, depth first from the tetrahedron, the neighbours whose
 // circumsphere holds the point; every neighbour reached gets the mark. The
@@ -64,7 +68,8 @@ void ttTetraWithPointInsideCircumsphere(const TinVertex* point, Tetra* tetra, in
 
 // Inserts a vertex outside the hull; the cursor is a hull tetrahedron with
 // a hull face the vertex lies beyond, and becomes the last tetrahedron made.
-// False when nothing was inserted.
+// False, silently, when nothing was inserted (no hull face of the cursor
+// sees the vertex); the caller tells the user.
 bool ttInsertExteriorPoint(Tetra** cursor, TinVertex* vertex, bool keepCopies, TetraList* tetras);
 // Inserts a vertex inside the hull; the cursor holds it.
 bool ttiInsertInteriorPoint(Tetra** cursor, TinVertex* vertex, TetraList* tetras);
