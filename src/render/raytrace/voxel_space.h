@@ -24,9 +24,33 @@ struct RtNodeAttributes {
     const TexMap* textureMaps = nullptr;  // the object's map list, referred to when the texture flag is set
 };
 
+// The walk's copy of one cell list entry: the primitive, its node and, for
+// a type 0 triangle, its box rounded outwards to floats, so that most
+// entries are passed over without reading the primitive's own records.
+struct RtCastItem {
+    float box[6];  // low x, y, z, high x, y, z
+    std::int32_t prim;
+    std::int32_t node;  // -1 when the entry has no box filter
+};
+
+// A triangle's face normal, corner 0, box, barycentric rows and projection
+// together, as the walk's triangle test reads them.
+struct RtCastTriangle {
+    double normal[3];
+    double corner[3];
+    double box[6];
+    double rows[6];
+    std::int32_t projection;
+    std::int32_t geometry;  // the RtTriangle it copies
+};
+
 struct RtCellLists {
     const std::int64_t* offsets = nullptr;  // n n n + 2 entries
     const std::int32_t* items = nullptr;
+    // Beside items, entry for entry (null when there was no memory for
+    // them: the walk then reads the primitives themselves).
+    const RtCastItem* castItems = nullptr;
+    const RtCastTriangle* castTriangles = nullptr;  // by primitive; set for the triangle types
 };
 
 // Starts an empty space for about count primitives: 0, or 1 after the
@@ -44,6 +68,9 @@ int vxiStorePrim(int type, int geometry, int node);
 // Sorts the primitives into the cells, on every core: 0, or 1 after the
 // out-of-memory report (no cells then).
 int vxGenerateVoxel();
+// Frees the walk's copies of the cell lists and triangles; later casts
+// read the records themselves and find the same hits (more slowly).
+void vxFreeCastCopies();
 // The cell where the ray enters the grid (its own when it starts inside),
 // or miss 1.
 void vxEnterGrid(const double origin[3], const double direction[3], int cell[3], int* miss);
