@@ -5,6 +5,10 @@
 #include <cmath>
 #include <mutex>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/messages.h"
 #include "render/raytrace/intersect.h"
 #include "render/raytrace/rt_options.h"
@@ -194,6 +198,14 @@ int rtiTestCastItems(RtRayContext* ray, const RtGrid& g, const double start[3], 
                      const double low[3], const double high[3], int* hitPrim, double* distance, double point[3],
                      double normal[3]) {
     const RtSceneArrays& scene = rtGetSceneArrays();
+    // The segment box widened to floats: a float box that misses it misses
+    // the double one too.
+    const float lowF[3] = {vxFloatDown(low[0]), vxFloatDown(low[1]), vxFloatDown(low[2])};
+    const float highF[3] = {vxFloatUp(high[0]), vxFloatUp(high[1]), vxFloatUp(high[2])};
+#if defined(__SSE2__)
+    const __m128 lowV = _mm_setr_ps(lowF[0], lowF[1], lowF[2], 0.0f);
+    const __m128 highV = _mm_setr_ps(highF[0], highF[1], highF[2], 0.0f);
+#endif
     int found = 0;
     int triangleHit = -1;  // the primitive whose details are still to be taken
     double hitX[3] = {0, 0, 0}, hitB0 = 0.0, hitB1 = 0.0;
@@ -208,9 +220,17 @@ int rtiTestCastItems(RtRayContext* ray, const RtGrid& g, const double start[3], 
             }
             continue;
         }
-        if (!(item.box[0] < high[0] && item.box[3] > low[0] && item.box[1] < high[1] && item.box[4] > low[1] &&
-              item.box[2] < high[2] && item.box[5] > low[2]))
+#if defined(__SSE2__)
+        // Low x, y, z against the segment's high corner and high x, y, z
+        // against its low corner at once; the fourth lanes are not read.
+        const __m128 below = _mm_cmplt_ps(_mm_loadu_ps(item.box), highV);
+        const __m128 above = _mm_cmpgt_ps(_mm_loadu_ps(item.box + 3), lowV);
+        if ((_mm_movemask_ps(_mm_and_ps(below, above)) & 7) != 7) continue;
+#else
+        if (!(item.box[0] < highF[0] && item.box[3] > lowF[0] && item.box[1] < highF[1] && item.box[4] > lowF[1] &&
+              item.box[2] < highF[2] && item.box[5] > lowF[2]))
             continue;
+#endif
         std::int32_t& stamp = ray->stamps[static_cast<std::size_t>(p)];
         if (stamp == rayNumber) continue;
         const RtNode& node = scene.nodes[item.node];

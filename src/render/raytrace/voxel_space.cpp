@@ -179,19 +179,6 @@ bool vxiAllocateOffsets(int requested) {
     return false;
 }
 
-// Rounded towards minus or plus infinity, so that a float box holds the
-// double box it stands for.
-float vxiFloatDown(double x) {
-    float f = static_cast<float>(x);
-    if (static_cast<double>(f) > x) f = std::nextafter(f, -INFINITY);
-    return f;
-}
-float vxiFloatUp(double x) {
-    float f = static_cast<float>(x);
-    if (static_cast<double>(f) < x) f = std::nextafter(f, INFINITY);
-    return f;
-}
-
 // The walk's copies of the cell lists and triangles (RtCastItem,
 // RtCastTriangle). Without memory for them the walk reads the records
 // themselves, which gives the same hits more slowly: no report.
@@ -260,8 +247,8 @@ void vxiMakeCastCopies(std::int64_t total, int workers) {
                                                 s.castTriangles[p].geometry >= 0;
                           item.node = filtered ? prim.node : -1;
                           for (int a = 0; a < 3; ++a) {
-                              item.box[a] = filtered ? vxiFloatDown(s.castTriangles[p].box[a]) : -INFINITY;
-                              item.box[a + 3] = filtered ? vxiFloatUp(s.castTriangles[p].box[a + 3]) : INFINITY;
+                              item.box[a] = filtered ? vxFloatDown(s.castTriangles[p].box[a]) : -INFINITY;
+                              item.box[a + 3] = filtered ? vxFloatUp(s.castTriangles[p].box[a + 3]) : INFINITY;
                           }
                       }
                       return true;

@@ -10,6 +10,7 @@
 // of the primitives whose node is always tested.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 
@@ -43,6 +44,19 @@ struct RtCastTriangle {
     std::int32_t projection;
     std::int32_t geometry;  // the RtTriangle it copies
 };
+
+// Rounded towards minus or plus infinity: a float box built or compared
+// with these holds the double box it stands for.
+inline float vxFloatDown(double x) {
+    float f = static_cast<float>(x);
+    if (static_cast<double>(f) > x) f = std::nextafter(f, -INFINITY);
+    return f;
+}
+inline float vxFloatUp(double x) {
+    float f = static_cast<float>(x);
+    if (static_cast<double>(f) < x) f = std::nextafter(f, INFINITY);
+    return f;
+}
 
 struct RtCellLists {
     const std::int64_t* offsets = nullptr;  // n n n + 2 entries
