@@ -13,6 +13,8 @@
 #include "data/grid/grid_display_options.h"
 #include "data/tin/tin_options.h"
 #include "raytrace/rt_picture.h"
+#include "render/shading/lighting_options.h"
+#include "support/tool_run.h"
 #include "render/raytrace/rt_convert.h"
 #include "render/raytrace/rt_options.h"
 #include "render/shading/raytrace_options.h"
@@ -118,6 +120,72 @@ TEST_F(RtScenePicture, TerrainOverAPlumeVolume) {
         sdShadingMethod = method;
         tinDisplay = tinOptions;
         grid3DDisplay = gridOptions;
+    });
+}
+
+// A converted terrain with hills, lit low so that they shade each other:
+// at probe pixels whose four corners hit one triangle with one shadow mask,
+// the canvas against an independent brute-force tracer of the four corner
+// rays (probe_oracle.py) within 1/255.
+TEST_F(RtScenePicture, ConvertedTerrainAgreesWithBruteForce) {
+    if (!zuvtest::requirePythonModule("numpy", "python3-numpy")) return;
+    runSceneWindow([](int width, int height) {
+        rtpicture::SavedTracerState saved;
+        tnConnectShading();
+        const TinDisplayOptions tinOptions = tinDisplay;
+        const RtSettings settings = rtSettings;
+        tinDisplay.triangles.display = 1;
+        TestTin terrain("terrain", 16, 16, 100.0, [](double x, double y) {
+            return 9.0 * std::sin(x / 11.0) * std::cos(y / 13.0) + 0.05 * x;
+        });
+        Material soil{};
+        soil.color = 3;
+        soil.opacity = 1.0;
+        std::strcpy(soil.name, "soil");
+        terrain.tin()->material = &soil;
+        ASSERT_TRUE(frameSceneView(35.0, 30.0, 1.0));
+        // A low light, so that the hills shade each other.
+        double keptLight[3];
+        std::memcpy(keptLight, lightVector, sizeof keptLight);
+        const double low[3] = {0.9, 0.2, -0.35};
+        std::memcpy(lightVector, low, sizeof low);
+        rtSettings.doSurfaceRayTrace = 1;
+        rtSettings.doVolumeRayTrace = 0;
+        rtSettings.computeShadows = 1;
+        RtOptions* o = rtGetRayTraceOptions();
+        o->sampling.showRows = 1;
+        o->sampling.method = 0;
+        o->sampling.subdivisions = 0;
+        o->sampling.transparency = o->sampling.reflections = 0;
+        o->viewX0 = o->viewY0 = 0.3;
+        o->viewX1 = o->viewY1 = 0.7;
+        ASSERT_EQ(rtConvertSceneForRayTracer(), 0);
+        testing::internal::CaptureStdout();
+        const int traced = rtRaytrace();
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(traced, 0);
+        const int x0 = static_cast<int>(0.3 * width), x1 = static_cast<int>(0.7 * width) - 1;
+        const int y0 = static_cast<int>(0.3 * height), y1 = static_cast<int>(0.7 * height) - 1;
+        // Rays run through the window's own pixel corners: canvas pixel
+        // (x0 + a, y0 + b) is the one between corners (a, b) and (a + 1, b + 1).
+        const zuvtest::ScratchDir dir;
+        const rtpicture::ProbeCheck check =
+            rtpicture::checkProbes(dir, 1, 1, x1 - x0, y1 - y0, 5, [&](int a, int b, int rgb[3]) {
+                const std::uint32_t p = scenePixel(x0 + a, y0 + b);
+                rgb[0] = (p >> 16) & 0xFF, rgb[1] = (p >> 8) & 0xFF, rgb[2] = p & 0xFF;
+            });
+        rtFreeRayTraceScene(901);
+        rtSettings = settings;
+        tinDisplay = tinOptions;
+        std::memcpy(lightVector, keptLight, sizeof keptLight);
+        ASSERT_TRUE(check.ran) << check.output;
+        EXPECT_GT(check.probes, 200);
+        EXPECT_GT(check.lit, 50);
+        EXPECT_LT(check.lit, check.probes - 50) << "the hills shade each other";
+        EXPECT_EQ(check.n, check.probes);
+        EXPECT_GE(check.compared, check.probes * 95 / 100) << check.output;
+        EXPECT_EQ(check.coloursDiffer, 0) << check.output;
+        EXPECT_LE(check.worst, 1) << check.output;
     });
 }
 
