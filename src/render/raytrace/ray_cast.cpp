@@ -376,6 +376,13 @@ int rtiWalk(RtRayContext* ray, const double start[3], const double direction[3],
     while (inside(0) && inside(1) && inside(2)) {
         const std::int64_t index = c[0] * g.nn + static_cast<std::int64_t>(c[1]) * g.n + c[2];
         const std::int64_t from = g.offsets[index], to = g.offsets[index + 1];
+        // The next cell's list head is fetched while this cell is tested.
+        {
+            const int a = rtiLeavingAxis(tMax);
+            const std::int64_t stride = a == 0 ? g.nn : (a == 1 ? g.n : 1);
+            const std::int64_t next = index + step[a] * stride;
+            if (next >= 0 && next < g.nnn) __builtin_prefetch(&g.offsets[next]);
+        }
         if (ray->visitedCells) ray->visitedCells->push_back(static_cast<std::int32_t>(index));
         if (to > from) {
             double entry[3], exit[3], low[3], high[3];
