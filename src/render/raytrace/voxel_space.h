@@ -10,8 +10,10 @@
 // of the primitives whose node is always tested.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <functional>
 
 #include "foundation/types.h"
@@ -45,16 +47,26 @@ struct RtCastTriangle {
     std::int32_t geometry;  // the RtTriangle it copies
 };
 
+// The float next to f towards plus (up) or minus infinity, without a call:
+// f is finite, or the infinity it leaves.
+inline float vxiFloatStep(float f, bool up) {
+    if (f == 0.0f) return up ? std::numeric_limits<float>::denorm_min() : -std::numeric_limits<float>::denorm_min();
+    std::uint32_t bits = std::bit_cast<std::uint32_t>(f);
+    // Away from zero adds one to the magnitude's bits, towards zero takes one.
+    bits = (up == (f > 0.0f)) ? bits + 1 : bits - 1;
+    return std::bit_cast<float>(bits);
+}
+
 // Rounded towards minus or plus infinity: a float box built or compared
-// with these holds the double box it stands for.
+// with these holds the double box it stands for. Not a number stays so.
 inline float vxFloatDown(double x) {
     float f = static_cast<float>(x);
-    if (static_cast<double>(f) > x) f = std::nextafter(f, -INFINITY);
+    if (static_cast<double>(f) > x) f = vxiFloatStep(f, false);
     return f;
 }
 inline float vxFloatUp(double x) {
     float f = static_cast<float>(x);
-    if (static_cast<double>(f) < x) f = std::nextafter(f, INFINITY);
+    if (static_cast<double>(f) < x) f = vxiFloatStep(f, true);
     return f;
 }
 
