@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "foundation/hash.h"
 #include "foundation/heap.h"
@@ -208,11 +210,32 @@ void vxiMakeCastCopies(std::int64_t total, int workers) {
             return nullptr;
         return &t;
     };
+    // Each primitive's entry once, then copied to every cell that lists it.
+    std::vector<RtCastItem> entries;
+    try {
+        entries.resize(static_cast<std::size_t>(s.primCount > 0 ? s.primCount : 1));
+    } catch (const std::bad_alloc&) {
+        std::free(s.castItems);
+        std::free(s.castTriangles);
+        s.castItems = nullptr;
+        s.castTriangles = nullptr;
+        return;
+    }
     gnRunParallel(s.primCount, 4096, workers,
                   [&](int, int begin, int end) {
                       for (int i = begin; i < end; ++i) {
-                          const RtTriangle* t = triangleOf(s.prims[i]);
+                          const RtPrim& prim = s.prims[i];
+                          const RtTriangle* t = triangleOf(prim);
                           RtCastTriangle& c = s.castTriangles[i];
+                          RtCastItem& entry = entries[static_cast<std::size_t>(i)];
+                          entry.prim = i;
+                          // Only type 0 triangles are filtered by their box.
+                          const bool filtered = t && s.nodes[prim.node].type == rtTriangle;
+                          entry.node = filtered ? prim.node : -1;
+                          for (int a = 0; a < 3; ++a) {
+                              entry.box[a] = filtered ? vxFloatDown(t->box[a]) : -INFINITY;
+                              entry.box[a + 3] = filtered ? vxFloatUp(t->box[a + 3]) : INFINITY;
+                          }
                           if (!t) {
                               c = RtCastTriangle{};
                               c.geometry = -1;
@@ -227,7 +250,7 @@ void vxiMakeCastCopies(std::int64_t total, int workers) {
                               c.rows[k] = t->rows[k];
                           }
                           c.projection = t->projection;
-                          c.geometry = s.prims[i].geometry;
+                          c.geometry = prim.geometry;
                       }
                       return true;
                   },
@@ -236,21 +259,8 @@ void vxiMakeCastCopies(std::int64_t total, int workers) {
     gnRunParallel(static_cast<int>((total + chunk - 1) / chunk), 1, workers,
                   [&](int, int begin, int end) {
                       const std::int64_t last = std::min<std::int64_t>(total, static_cast<std::int64_t>(end) * chunk);
-                      for (std::int64_t k = static_cast<std::int64_t>(begin) * chunk; k < last; ++k) {
-                          const int p = s.items[k];
-                          const RtPrim& prim = s.prims[p];
-                          RtCastItem& item = s.castItems[k];
-                          item.prim = p;
-                          // Only type 0 triangles are filtered by their box.
-                          const bool filtered = prim.node >= 0 && prim.node < s.nodeCount &&
-                                                s.nodes[prim.node].type == rtTriangle &&
-                                                s.castTriangles[p].geometry >= 0;
-                          item.node = filtered ? prim.node : -1;
-                          for (int a = 0; a < 3; ++a) {
-                              item.box[a] = filtered ? vxFloatDown(s.castTriangles[p].box[a]) : -INFINITY;
-                              item.box[a + 3] = filtered ? vxFloatUp(s.castTriangles[p].box[a + 3]) : INFINITY;
-                          }
-                      }
+                      for (std::int64_t k = static_cast<std::int64_t>(begin) * chunk; k < last; ++k)
+                          s.castItems[k] = entries[static_cast<std::size_t>(s.items[k])];
                       return true;
                   },
                   keep);
