@@ -152,9 +152,13 @@ TEST_F(RtScenePicture, ConvertedTerrainAgreesWithBruteForce) {
         std::strcpy(soil.name, "soil");
         terrain.tin()->material = &soil;
         ASSERT_TRUE(frameSceneView(35.0, 30.0, 1.0));
-        // A low light, so that the hills shade each other.
-        double keptLight[3];
-        std::memcpy(keptLight, lightVector, sizeof keptLight);
+        // A low light, so that the hills shade each other; the lighting's
+        // own goes back however the test ends.
+        struct KeptLight {
+            double v[3];
+            KeptLight() { std::memcpy(v, lightVector, sizeof v); }
+            ~KeptLight() { std::memcpy(lightVector, v, sizeof v); }
+        } keptLight;
         const double low[3] = {0.9, 0.2, -0.35};
         std::memcpy(lightVector, low, sizeof low);
         rtSettings.doSurfaceRayTrace = 1;
@@ -185,7 +189,6 @@ TEST_F(RtScenePicture, ConvertedTerrainAgreesWithBruteForce) {
         rtFreeRayTraceScene(901);
         rtSettings = settings;
         tinDisplay = tinOptions;
-        std::memcpy(lightVector, keptLight, sizeof keptLight);
         ASSERT_TRUE(check.ran) << check.output;
         EXPECT_GT(check.probes, 200);
         EXPECT_GT(check.lit, 50);
