@@ -2,7 +2,8 @@
 """Writes the bench table of docs/benchmarks.md from the JSON files of
 tools/run-benches: per benchmark the median of its repetitions, the spread
 (largest less smallest, as a share of the median), the target, the anchor
-ratio (the counter vs_cgal, vs_gdal, vs_libtiff, vs_mesa or vs_gmsh, ours over the
+ratio (the counter vs_cgal, vs_gdal, vs_libtiff, vs_mesa, vs_gmsh, vs_embree or
+vs_povray, ours over the
 independent library on the same input) and the verdict. A target line may
 give the largest ratio allowed in a fourth column; without one it is 1."""
 import glob
@@ -11,6 +12,9 @@ import os
 import re
 import statistics
 import sys
+
+# The anchor counters; the first a benchmark reports is its ratio.
+ANCHORS = ('vs_cgal', 'vs_gdal', 'vs_libtiff', 'vs_mesa', 'vs_gmsh', 'vs_embree', 'vs_povray')
 
 results, targets_file, cores = sys.argv[1], sys.argv[2], sys.argv[3]
 targets = []
@@ -52,7 +56,8 @@ for name in sorted(glob.glob(os.path.join(results, '*.json'))):
             continue
         key = b.get('run_name', b['name'])
         unit = scale.get(b.get('time_unit', 'ns'), 1e-9)
-        runs.setdefault(key, []).append((b['real_time'] * unit, b.get('vs_cgal', b.get('vs_gdal', b.get('vs_libtiff', b.get('vs_mesa', b.get('vs_gmsh')))))))
+        ratio = next((b[name] for name in ANCHORS if name in b), None)
+        runs.setdefault(key, []).append((b['real_time'] * unit, ratio))
     for key in sorted(runs):
         times = [t for t, _ in runs[key]]
         median = statistics.median(times)

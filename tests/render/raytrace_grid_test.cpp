@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "../grid/grid_fixture.h"
+#include "data/common/module_codes.h"
+#include "data/datasets/dataset.h"
 #include "data/grid/grid_display_options.h"
 #include "foundation/heap.h"
 #include "foundation/transform.h"
 #include "raytrace/rt_picture.h"
+#include "support/dataset_scratch.h"
 #include "support/message_log.h"
 #include "render/raytrace/rt_convert.h"
 #include "render/raytrace/volume_grid.h"
@@ -112,7 +115,8 @@ TEST_F(RtGrids, VolumeNodeByTheOptions) {
 TEST_F(RtGrids, TurnedVolumeLiesOnItsCells) {
     const double zMag = 2.0;
     vwView.zMagnification = zMag;
-    BuiltGrid grid(true, -1, 2, 3, {0, 10, 30}, {0, 5}, {0, 2, 4}, 100.0, 200.0, 5.0, 40.0);
+    // Mesh-centred: the values are the nodes' (a cell-centred grid traces its cells').
+    BuiltGrid grid(true, -1, 2, 3, {0, 10, 30}, {0, 5}, {0, 2, 4}, 100.0, 200.0, 5.0, 40.0, 0);
     ASSERT_TRUE(grid.built());
     GridHeader& g = gd3DGrid;
     const int nodeCount = 3 * 2 * 3;
@@ -200,6 +204,71 @@ TEST_F(RtGrids, TurnedVolumeLiesOnItsCells) {
     rtiHitVolumeGrid(&ray, &v, nodes[0].inverse, origin, down, &distance, &hit, entry);
     EXPECT_EQ(hit, 1);
     EXPECT_NEAR(distance, 100.0 - 9.0 * zMag, 1e-9);
+}
+
+// A cell-centred grid whose data set gives its cells values traces those
+// values: the volume's lattice runs through the cell centres (each holding
+// its own cell's value, the node values playing no part) out to the grid's
+// faces, and the lattice cells that take a value from an inactive cell are
+// off.
+TEST_F(RtGrids, CellCentredGridTracesItsCellValues) {
+    zuvtest::DataSetScratch scratch;
+    BuiltGrid grid(true, 1, 2, 3, {0, 10, 30}, {0, 6}, {0, 2, 4});
+    ASSERT_TRUE(grid.built());
+    GridHeader& g = gd3DGrid;
+    ASSERT_EQ(g.type, 1);
+    const int cells = 4;
+    std::vector<float> values(cells);
+    for (int id = 1; id <= cells; ++id) values[id - 1] = 10.0f * id;
+    for (int id = 1; id <= 3 * 2 * 3; ++id) g.nodes[id - 1]->value = 1000.0f + id;
+    fnNewFunctionToScalarList(&g.scalarDataSets, MODULE_3DGRID, "concentration", values.data(), cells, cells, 10.0f,
+                              40.0f, nullptr);
+    grid.cell(2, 1, 2)->active = 0;
+    rtSettings.doVolumeRayTrace = 1;
+    grid3DDisplay.displayCells = 1;
+    startSpace(0, 0, 0);
+    ASSERT_EQ(rtConvertGroups[RT_GROUP_GRID_3D_VOLUME](), 0);
+    RtVolumeGrid* grids = nullptr;
+    ASSERT_EQ(vxGetVolumeGrids(&grids), 1);
+    const RtVolumeGrid& v = grids[0];
+    const RtVolumeDescription* d = v.description;
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->nodeCountX, 4);
+    EXPECT_EQ(d->nodeCountY, 3);
+    EXPECT_EQ(d->nodeCountZ, 4);
+    const int points = 4 * 3 * 4;
+    // The lattice fills the grid's box.
+    EXPECT_DOUBLE_EQ(v.points[v.lowNode].x, 0.0);
+    EXPECT_DOUBLE_EQ(v.points[v.lowNode].z, 0.0);
+    EXPECT_DOUBLE_EQ(v.points[v.highNode].x, 30.0);
+    EXPECT_DOUBLE_EQ(v.points[v.highNode].y, 6.0);
+    EXPECT_DOUBLE_EQ(v.points[v.highNode].z, 4.0);
+    // Every value is a cell's; each centre holds its own cell's.
+    for (int p = 0; p < points; ++p) {
+        const double raw = 10.0 + 30.0 * v.values[p];
+        EXPECT_NEAR(raw, std::round(raw / 10.0) * 10.0, 1e-9) << "point " << p;
+    }
+    for (int id = 1; id <= cells; ++id) {
+        SCOPED_TRACE(id);
+        const Mpoint3 c = gdGet3DGridCellCenter(id);
+        int found = -1;
+        for (int p = 0; p < points; ++p)
+            if (v.points[p].x == c.x && v.points[p].y == c.y && v.points[p].z == c.z) found = p;
+        ASSERT_GE(found, 0);
+        EXPECT_NEAR(v.values[found], (10.0 * id - 10.0) / 30.0, 1e-12);
+    }
+    // Lattice cells (3 x 2 x 3) reaching into the inactive cell, the upper
+    // one along x and z: two planes along x, two along z, both along y.
+    int off = 0;
+    for (int c = 0; c < 3; ++c)
+        for (int b = 0; b < 2; ++b)
+            for (int a = 0; a < 3; ++a) {
+                const int p = a + 4 * (b + 3 * c);
+                const bool reaches = a >= 1 && c >= 1;
+                EXPECT_EQ(d->states[p], reaches ? 0 : 2) << a << " " << b << " " << c;
+                off += d->states[p] == 0;
+            }
+    EXPECT_EQ(off, 8);
 }
 
 // Memory running out at each allocation of the volume in turn: each is

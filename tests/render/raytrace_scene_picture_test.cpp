@@ -4,16 +4,26 @@
 // (docs/raytrace.png, docs/raytrace-volume.png).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <sstream>
+#include <string>
 
 #include "../display/iso/iso_fixture.h"
 #include "data/grid/grid_display_options.h"
 #include "data/tin/tin_options.h"
 #include "raytrace/rt_picture.h"
+#include "render/shading/lighting_options.h"
+#include "support/tool_run.h"
 #include "render/raytrace/rt_convert.h"
+#include "render/raytrace/rt_sample.h"
+#include "render/raytrace/volume_grid.h"
+#include "render/raytrace/voxel_space.h"
+#include "foundation/transform.h"
+#include "toolkit/drawing/draw.h"
 #include "render/raytrace/rt_options.h"
 #include "render/shading/raytrace_options.h"
 #include "render/shading/shaded_render.h"
@@ -118,6 +128,197 @@ TEST_F(RtScenePicture, TerrainOverAPlumeVolume) {
         sdShadingMethod = method;
         tinDisplay = tinOptions;
         grid3DDisplay = gridOptions;
+    });
+}
+
+// A converted terrain with hills, lit low so that they shade each other:
+// at probe pixels whose four corners hit one triangle with one shadow mask,
+// the canvas against an independent brute-force tracer of the four corner
+// rays (probe_oracle.py) within 1/255.
+TEST_F(RtScenePicture, ConvertedTerrainAgreesWithBruteForce) {
+    if (!zuvtest::requirePythonModule("numpy", "python3-numpy")) return;
+    runSceneWindow([](int width, int height) {
+        rtpicture::SavedTracerState saved;
+        tnConnectShading();
+        const TinDisplayOptions tinOptions = tinDisplay;
+        const RtSettings settings = rtSettings;
+        tinDisplay.triangles.display = 1;
+        TestTin terrain("terrain", 16, 16, 100.0, [](double x, double y) {
+            return 9.0 * std::sin(x / 11.0) * std::cos(y / 13.0) + 0.05 * x;
+        });
+        Material soil{};
+        soil.color = 3;
+        soil.opacity = 1.0;
+        std::strcpy(soil.name, "soil");
+        terrain.tin()->material = &soil;
+        ASSERT_TRUE(frameSceneView(35.0, 30.0, 1.0));
+        // A low light, so that the hills shade each other; the lighting's
+        // own goes back however the test ends.
+        struct KeptLight {
+            double v[3];
+            KeptLight() { std::memcpy(v, lightVector, sizeof v); }
+            ~KeptLight() { std::memcpy(lightVector, v, sizeof v); }
+        } keptLight;
+        const double low[3] = {0.9, 0.2, -0.35};
+        std::memcpy(lightVector, low, sizeof low);
+        rtSettings.doSurfaceRayTrace = 1;
+        rtSettings.doVolumeRayTrace = 0;
+        rtSettings.computeShadows = 1;
+        RtOptions* o = rtGetRayTraceOptions();
+        o->sampling.showRows = 1;
+        o->sampling.method = 0;
+        o->sampling.subdivisions = 0;
+        o->sampling.transparency = o->sampling.reflections = 0;
+        o->viewX0 = o->viewY0 = 0.3;
+        o->viewX1 = o->viewY1 = 0.7;
+        ASSERT_EQ(rtConvertSceneForRayTracer(), 0);
+        testing::internal::CaptureStdout();
+        const int traced = rtRaytrace();
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(traced, 0);
+        const int x0 = static_cast<int>(0.3 * width), x1 = static_cast<int>(0.7 * width) - 1;
+        const int y0 = static_cast<int>(0.3 * height), y1 = static_cast<int>(0.7 * height) - 1;
+        // Rays run through the window's own pixel corners: canvas pixel
+        // (x0 + a, y0 + b) is the one between corners (a, b) and (a + 1, b + 1).
+        const zuvtest::ScratchDir dir;
+        const rtpicture::ProbeCheck check =
+            rtpicture::checkProbes(dir, 1, 1, x1 - x0, y1 - y0, 5, [&](int a, int b, int rgb[3]) {
+                const std::uint32_t p = scenePixel(x0 + a, y0 + b);
+                rgb[0] = (p >> 16) & 0xFF, rgb[1] = (p >> 8) & 0xFF, rgb[2] = p & 0xFF;
+            });
+        rtFreeRayTraceScene(901);
+        rtSettings = settings;
+        tinDisplay = tinOptions;
+        ASSERT_TRUE(check.ran) << check.output;
+        EXPECT_GT(check.probes, 200);
+        EXPECT_GT(check.lit, 50);
+        EXPECT_LT(check.lit, check.probes - 50) << "the hills shade each other";
+        EXPECT_EQ(check.n, check.probes);
+        EXPECT_GE(check.compared, check.probes * 95 / 100) << check.output;
+        EXPECT_EQ(check.coloursDiffer, 0) << check.output;
+        EXPECT_LE(check.worst, 1) << check.output;
+    });
+}
+
+// The plume's volume alone, converted: at probe pixels in the window, the
+// corner rays' colour and opacity bytes against an independent march of
+// the dumped grid and transfer table (volume_march.py), within 1, and the
+// canvas against the four corners combined as a pixel's quad combines
+// them (background for a corner that met nothing), within 2/255.
+TEST_F(RtScenePicture, ConvertedVolumeAgreesWithTheMarchOracle) {
+    runSceneWindow([](int width, int height) {
+        rtpicture::SavedTracerState saved;
+        gdConnectShading();
+        rtConnectOpacityCurve();
+        const Grid3DDisplayOptions gridOptions = grid3DDisplay;
+        const RtSettings settings = rtSettings;
+        grid3DDisplay.displayCells = 1;
+        BuiltGrid grid(true, 1, 2, 3, isotest::lines(0, 100, 10), isotest::lines(0, 100, 10), isotest::lines(-45, -10, 7));
+        ASSERT_TRUE(grid.built());
+        isotest::gridValues(plume);
+        isotest::ActiveSet values(&gd3DGrid.scalarDataSets, 0.0, 100.0);
+        ASSERT_TRUE(frameSceneView(35.0, 30.0, 1.0));
+        rtSettings.doSurfaceRayTrace = 0;
+        rtSettings.doVolumeRayTrace = 1;
+        rtSettings.volumeRayTraceMethod = 0;
+        rtSettings.computeShadows = 0;
+        rtiFreeOpacityCurve();
+        RtOptions* o = rtGetRayTraceOptions();
+        o->sampling.showRows = 1;
+        o->sampling.method = 0;
+        o->sampling.subdivisions = 0;
+        o->viewX0 = o->viewY0 = 0.4;
+        o->viewX1 = o->viewY1 = 0.6;
+        ASSERT_EQ(rtConvertSceneForRayTracer(), 0);
+        testing::internal::CaptureStdout();
+        const int traced = rtRaytrace();
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(traced, 0);
+        const int x0 = static_cast<int>(0.4 * width), x1 = static_cast<int>(0.6 * width) - 1;
+        const int y0 = static_cast<int>(0.4 * height), y1 = static_cast<int>(0.6 * height) - 1;
+
+        RtVolumeGrid* grids = nullptr;
+        ASSERT_EQ(vxGetVolumeGrids(&grids), 1);
+        const RtVolumeGrid& v = grids[0];
+        const RtVolumeDescription* d = v.description;
+        ASSERT_NE(d, nullptr);
+        RtNode* nodes = nullptr;
+        vxGetNodes(&nodes);
+        const int nx = d->nodeCountX, ny = d->nodeCountY, nz = d->nodeCountZ;
+        std::ostringstream out;
+        out.precision(17);
+        out << nx << ' ' << ny << ' ' << nz << '\n';
+        for (int i = 0; i < nx; ++i) out << v.points[i].x << ' ';
+        out << '\n';
+        for (int j = 0; j < ny; ++j) out << v.points[j * nx].y << ' ';
+        out << '\n';
+        for (int k = 0; k < nz; ++k) out << v.points[k * nx * ny].z << ' ';
+        out << '\n';
+        const int points = nx * ny * nz;
+        for (int p = 0; p < points; ++p) out << v.values[p] << ' ';
+        out << '\n';
+        for (int p = 0; p < points; ++p) out << d->states[p] << ' ';
+        out << '\n' << v.transferCount << '\n';
+        for (int i = 0; i < v.transferCount; ++i)
+            out << v.transferValues[i] << ' ' << v.transferOpacities[i] << ' ' << v.transferColors[3 * i] << ' '
+                << v.transferColors[3 * i + 1] << ' ' << v.transferColors[3 * i + 2] << '\n';
+        double background[3];
+        drGetBackgroundColor(&background[0], &background[1], &background[2]);
+        out << rtGetVolumeMethod() << ' ' << rtGetVolumeDensity() << ' ' << background[0] << ' ' << background[1]
+            << ' ' << background[2] << '\n';
+
+        // Probe pixels: their corners, the rays in the grid's own frame.
+        std::ostringstream rays;
+        rays.precision(17);
+        RtRayContext ray;
+        int corners = 0, entered = 0, far = 0, worst = 0, probes = 0;
+        for (int b = 2; b < y1 - y0; b += 7)
+            for (int a = 2; a < x1 - x0; a += 7) {
+                double sum[3] = {0, 0, 0};
+                for (int i = 0; i < 4; ++i) {
+                    RtSample s;
+                    rtiPixelRay(a + (i & 1), b + (i >> 1), s.start, s.direction);
+                    rtiTraceSample(&ray, &s, 1.0);
+                    ASSERT_LT(s.hitPrim, 0) << "surfaces are off";
+                    for (int k = 0; k < 3; ++k) sum[k] += s.volume ? s.volumeColor[k] / 255.0 : background[k];
+                    double go[3] = {s.start[0], s.start[1], s.start[2]};
+                    double ahead[3] = {s.start[0] + s.direction[0], s.start[1] + s.direction[1],
+                                       s.start[2] + s.direction[2]};
+                    utMtxTransformPoint(go, nodes[0].inverse);
+                    utMtxTransformPoint(ahead, nodes[0].inverse);
+                    for (double x : go) rays << x << ' ';
+                    for (int k = 0; k < 3; ++k) rays << ahead[k] - go[k] << ' ';
+                    rays << 0 << ' ' << s.distance << ' ';
+                    for (double x : s.hitPoint) rays << x << ' ';
+                    rays << (s.volume ? 1 : 0) << ' ' << int(s.volumeColor[0]) << ' ' << int(s.volumeColor[1]) << ' '
+                         << int(s.volumeColor[2]) << ' ' << int(s.opacity) << '\n';
+                    ++corners;
+                    entered += s.volume != 0;
+                }
+                ++probes;
+                const std::uint32_t p = scenePixel(x0 + a, y0 + b);
+                const int got[3] = {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
+                for (int k = 0; k < 3; ++k) {
+                    const int expect = static_cast<int>(std::trunc(255.0 * std::fmin(1.0, sum[k] / 4.0)));
+                    const int off = std::abs(expect - got[k]);
+                    worst = std::max(worst, off);
+                    far += off > 2;
+                }
+            }
+        out << corners << '\n' << rays.str();
+        rtFreeRayTraceScene(901);
+        rtiFreeOpacityCurve();
+        rtSettings = settings;
+        grid3DDisplay = gridOptions;
+        EXPECT_GT(entered, corners / 2) << "the window looks into the plume";
+        EXPECT_EQ(far, 0) << "worst " << worst << " of " << probes << " probes";
+        const zuvtest::ScratchDir dir;
+        const std::string path = dir.write("march.txt", out.str());
+        const zuvtest::ToolRun oracle = zuvtest::runToolArgv(
+            {zuvtest::kPython, std::string(ZUV_TEST_SOURCE_DIR) + "/raytrace/volume_march.py", path}, "");
+        ASSERT_EQ(oracle.status, 0) << oracle.errors;
+        EXPECT_NE(oracle.output.find("rays " + std::to_string(corners) + " differ 0"), std::string::npos)
+            << oracle.output.substr(0, 3000);
     });
 }
 

@@ -14,7 +14,6 @@ constexpr double kWindowHigh = 1.00001;
 constexpr double kWholeLine = 100000000.0;
 
 double rtiDot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-double rtiDot(const Mpoint3& a, const double* b) { return a.x * b[0] + a.y * b[1] + a.z * b[2]; }
 
 // The two coordinates a projection case keeps.
 bool rtiKept(int projection, const double* x, double* a, double* c) {
@@ -55,44 +54,38 @@ void rtiTransformPoint4(const double* p, const Mtx4x4 m, double out[3]) {
 
 }  // namespace
 
+void rtiTriangleHitDetails(RtRayContext* ray, const RtTriangle* tri, const Mpoint3* normals, const double x[3],
+                           double b0, double b1, double normal[3], double point[3]) {
+    for (int a = 0; a < 3; ++a) point[a] = x[a];
+    ray->hitParams[0] = b0;
+    ray->hitParams[1] = b1;
+    const Mpoint3& n0 = normals[tri->vnormal[0]];
+    const Mpoint3& n1 = normals[tri->vnormal[1]];
+    const Mpoint3& n2 = normals[tri->vnormal[2]];
+    const double b2 = 1.0 - b0 - b1;
+    Mpoint3 u;
+    if (gmNormalizeVector(b0 * n0.x + b1 * n1.x + b2 * n2.x, b0 * n0.y + b1 * n1.y + b2 * n2.y,
+                          b0 * n0.z + b1 * n1.z + b2 * n2.z, &u) != 0)
+        u = normals[tri->fnormal];
+    normal[0] = u.x;
+    normal[1] = u.y;
+    normal[2] = u.z;
+}
+
 int rtiIntersectTriangle(RtRayContext* ray, const RtTriangle* tri, const Mpoint3* vertices, const Mpoint3* normals,
                          const double origin[3], const double direction[3], int wantDetails, double* tStar, int* hit,
                          double normal[3], double point[3]) {
     *hit = 0;
     const Mpoint3& n = normals[tri->fnormal];
-    const double k = rtiDot(n, direction);
-    if (k == 0.0) return 1;
     const Mpoint3& p0 = vertices[tri->vertex[0]];
-    const double t = ((p0.x - origin[0]) * n.x + (p0.y - origin[1]) * n.y + (p0.z - origin[2]) * n.z) / k;
-    if (t > *tStar || t < 0.0001) return 1;
-    const double x[3] = {origin[0] + t * direction[0], origin[1] + t * direction[1], origin[2] + t * direction[2]};
-    for (int a = 0; a < 3; ++a)
-        if (x[a] < tri->box[a] || x[a] > tri->box[a + 3]) return 1;
-    double A, C;
-    double b0 = 0.0, b1 = 0.0;
-    if (rtiKept(tri->projection, x, &A, &C)) {
-        b0 = tri->rows[0] * A + tri->rows[1] * C + tri->rows[2];
-        b1 = tri->rows[3] * A + tri->rows[4] * C + tri->rows[5];
-        if (!(b0 >= kWindowLow && b0 <= kWindowHigh && b1 >= kWindowLow && b0 + b1 <= kWindowHigh)) return 1;
-    }
+    const double plane[3] = {n.x, n.y, n.z}, corner[3] = {p0.x, p0.y, p0.z};
+    double t, x[3], b0, b1;
+    if (!rtiHitTriangleCore(plane, corner, tri->box, tri->rows, tri->projection, origin, direction, *tStar, &t, x, &b0,
+                            &b1))
+        return 1;
     *tStar = t;
     *hit = 1;
-    if (wantDetails) {
-        for (int a = 0; a < 3; ++a) point[a] = x[a];
-        ray->hitParams[0] = b0;
-        ray->hitParams[1] = b1;
-        const Mpoint3& n0 = normals[tri->vnormal[0]];
-        const Mpoint3& n1 = normals[tri->vnormal[1]];
-        const Mpoint3& n2 = normals[tri->vnormal[2]];
-        const double b2 = 1.0 - b0 - b1;
-        Mpoint3 u;
-        if (gmNormalizeVector(b0 * n0.x + b1 * n1.x + b2 * n2.x, b0 * n0.y + b1 * n1.y + b2 * n2.y,
-                              b0 * n0.z + b1 * n1.z + b2 * n2.z, &u) != 0)
-            u = n;
-        normal[0] = u.x;
-        normal[1] = u.y;
-        normal[2] = u.z;
-    }
+    if (wantDetails) rtiTriangleHitDetails(ray, tri, normals, x, b0, b1, normal, point);
     return 0;
 }
 

@@ -14,6 +14,44 @@
 #include "foundation/types.h"
 #include "render/raytrace/rt_scene.h"
 
+// The triangle test alone, on the face normal, corner 0, box, barycentric
+// rows and projection of a triangle: true for a hit at t in [0.0001,
+// tStar], with the point and the weights of vertices 0 and 1. Inline so
+// that the walk's own copy of the triangles gives the same bits.
+inline bool rtiHitTriangleCore(const double n[3], const double p0[3], const double box[6], const double rows[6],
+                               int projection, const double origin[3], const double direction[3], double tStar,
+                               double* t, double x[3], double* b0, double* b1) {
+    const double k = n[0] * direction[0] + n[1] * direction[1] + n[2] * direction[2];
+    if (k == 0.0) return false;
+    const double tt = ((p0[0] - origin[0]) * n[0] + (p0[1] - origin[1]) * n[1] + (p0[2] - origin[2]) * n[2]) / k;
+    if (tt > tStar || tt < 0.0001) return false;
+    x[0] = origin[0] + tt * direction[0];
+    x[1] = origin[1] + tt * direction[1];
+    x[2] = origin[2] + tt * direction[2];
+    for (int a = 0; a < 3; ++a)
+        if (x[a] < box[a] || x[a] > box[a + 3]) return false;
+    double A, C;
+    switch (projection) {
+    case 0: A = x[1]; C = x[2]; break;
+    case 1: A = x[2]; C = x[0]; break;
+    case 2: A = x[0]; C = x[1]; break;
+    default: *b0 = *b1 = 0.0; *t = tt; return true;
+    }
+    const double w0 = rows[0] * A + rows[1] * C + rows[2];
+    const double w1 = rows[3] * A + rows[4] * C + rows[5];
+    if (!(w0 >= -0.00001 && w0 <= 1.00001 && w1 >= -0.00001 && w0 + w1 <= 1.00001)) return false;
+    *b0 = w0;
+    *b1 = w1;
+    *t = tt;
+    return true;
+}
+
+// What a detailed triangle hit gives: the point, the weights in the ray's
+// context and the normal interpolated from the vertex normals (the face
+// normal where they cancel).
+void rtiTriangleHitDetails(RtRayContext* ray, const RtTriangle* triangle, const Mpoint3* normals, const double x[3],
+                           double b0, double b1, double normal[3], double point[3]);
+
 // vertices and normals: the voxel space's shared arrays.
 int rtiIntersectTriangle(RtRayContext* ray, const RtTriangle* triangle, const Mpoint3* vertices,
                          const Mpoint3* normals, const double origin[3], const double direction[3], int wantDetails,

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <mutex>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/messages.h"
 #include "render/raytrace/intersect.h"
 #include "render/raytrace/rt_options.h"
@@ -24,6 +28,8 @@ struct RtGrid {
     double maximum[3] = {0, 0, 0};
     int n = 0;
     std::int64_t nn = 0, nnn = 0;
+    const RtCastItem* castItems = nullptr;  // null: the walk reads items and the records
+    const RtCastTriangle* castTriangles = nullptr;
     const RtPrim* prims = nullptr;
     int primCount = 0;
     bool segmentSets = false;
@@ -53,6 +59,10 @@ const RtGrid& rtiCurrentGrid() {
             if (g.valid) {
                 g.offsets = cells->offsets;
                 g.items = cells->items;
+                if (cells->castItems && cells->castTriangles) {
+                    g.castItems = cells->castItems;
+                    g.castTriangles = cells->castTriangles;
+                }
             }
             rtiFetchSceneArrays();
             rtiGrid = g;
@@ -99,6 +109,168 @@ void rtiReportUnknownPrimitives(RtRayContext* ray) {
     gnMessage(mkStop, "Unknown primitive type in rt_main");
 }
 
+namespace {
+
+// One primitive of a cell list for the ray (rtiTestCellList's step for
+// each link): true when it gave a hit nearer than *nearest.
+bool rtiTestPrim(RtRayContext* ray, const RtGrid& g, const RtSceneArrays& scene, const double start[3],
+                 const double direction[3], int depth, int p, std::int32_t rayNumber, double* nearest,
+                 const double low[3], const double high[3], int* hitPrim, double* distance, double point[3],
+                 double normal[3]) {
+    std::int32_t& stamp = ray->stamps[static_cast<std::size_t>(p)];
+    if (stamp == rayNumber) return false;
+    const RtPrim& prim = g.prims[p];
+    const RtNode& node = scene.nodes[prim.node];
+    // Transparent surfaces and volumes cast no shadows.
+    if (depth == 0 && (node.transparency > 0.0 || node.type == rtVolumeGridType)) return false;
+    int hit = 0;
+    double n[3], at[3];
+    switch (node.type) {
+    case rtTriangle: {
+        const RtTriangle& t = scene.triangles[prim.geometry];
+        bool overlaps = true;
+        for (int a = 0; a < 3 && overlaps; ++a) overlaps = t.box[a] < high[a] && t.box[3 + a] > low[a];
+        if (!overlaps) break;
+        stamp = rayNumber;
+        ++ray->intersectionTests;
+        rtiIntersectTriangle(ray, &t, scene.vertices, scene.normals, start, direction, 1, nearest, &hit, n, at);
+        break;
+    }
+    case 1:
+        ++ray->intersectionTests;
+        rtiIntersectParallelogram(ray, &scene.parallelograms[prim.geometry], start, direction, 1, nearest, &hit, n,
+                                  at);
+        break;
+    case 2:
+        ++ray->intersectionTests;
+        rtiIntersectSphere(ray, &scene.spheres[prim.geometry], start, direction, 1, nearest, &hit, n, at);
+        break;
+    case 3:
+        ++ray->intersectionTests;
+        rtiIntersectCylinder(ray, &scene.cylinders[prim.geometry], start, direction, 1, nearest, &hit, n, at);
+        break;
+    case 7: case 8: case 30: case 33:
+        break;
+    case rtVolumeGridType:
+        if (!ray->volumeMet) {
+            RtVolumeGrid* grid = &scene.volumeGrids[prim.geometry];
+            double entryDistance = 0.0;
+            int entered = 0;
+            rtiHitVolumeGrid(ray, grid, node.inverse, start, direction, &entryDistance, &entered, at);
+            if (entered) {
+                for (int a = 0; a < 3; ++a) ray->volumeEntry[a] = at[a];
+                ray->volumeGrid = grid;
+                ray->volumeNode = prim.node;
+                ray->volumeMet = true;
+                // The entry is not a hit: the search for the first
+                // surface goes on behind it, and keeps a nearer one.
+                if (*nearest > 1e37) *nearest = 1e37;
+            }
+        }
+        break;
+    default:
+        if (rtiPrimGeometry(node.type) != 0 || rtiPrimStorage(node.type) != RtPrimStorage::stored) {
+            ray->unknownTypeMet = true;
+            break;
+        }
+        // The other triangle types: intersected in every cell that lists them.
+        const RtTriangle& t = scene.triangles[prim.geometry];
+        ++ray->intersectionTests;
+        rtiIntersectTriangle(ray, &t, scene.vertices, scene.normals, start, direction, 1, nearest, &hit, n, at);
+        break;
+    }
+    if (!hit) return false;
+    *hitPrim = p;
+    *distance = *nearest;
+    for (int a = 0; a < 3; ++a) {
+        point[a] = at[a];
+        normal[a] = n[a];
+    }
+    return true;
+}
+
+// rtiTestCellList on the walk's copy of a cell list: the float boxes pass
+// over most type 0 triangles without reading their records, the rest are
+// tested on the copied triangles, and only the list's nearest triangle hit
+// gets its point, normal and weights. Same hits, same bits.
+int rtiTestCastItems(RtRayContext* ray, const RtGrid& g, const double start[3], const double direction[3], int depth,
+                     const RtCastItem* items, std::int64_t count, std::int32_t rayNumber, double* nearest,
+                     const double low[3], const double high[3], int* hitPrim, double* distance, double point[3],
+                     double normal[3]) {
+    const RtSceneArrays& scene = rtGetSceneArrays();
+    // The segment box widened to floats: a float box that misses it misses
+    // the double one too.
+    const float lowF[3] = {vxFloatDown(low[0]), vxFloatDown(low[1]), vxFloatDown(low[2])};
+    const float highF[3] = {vxFloatUp(high[0]), vxFloatUp(high[1]), vxFloatUp(high[2])};
+#if defined(__SSE2__)
+    const __m128 lowV = _mm_setr_ps(lowF[0], lowF[1], lowF[2], 0.0f);
+    const __m128 highV = _mm_setr_ps(highF[0], highF[1], highF[2], 0.0f);
+#endif
+    int found = 0;
+    int triangleHit = -1;  // the primitive whose details are still to be taken
+    double hitX[3] = {0, 0, 0}, hitB0 = 0.0, hitB1 = 0.0;
+    for (std::int64_t i = 0; i < count; ++i) {
+        const RtCastItem& item = items[i];
+        const int p = item.prim;
+        if (item.node < 0) {
+            if (rtiTestPrim(ray, g, scene, start, direction, depth, p, rayNumber, nearest, low, high, hitPrim,
+                            distance, point, normal)) {
+                found = 1;
+                triangleHit = -1;
+            }
+            continue;
+        }
+#if defined(__SSE2__)
+        // Low x, y, z against the segment's high corner and high x, y, z
+        // against its low corner at once; the fourth lanes are not read.
+        const __m128 below = _mm_cmplt_ps(_mm_loadu_ps(item.box), highV);
+        const __m128 above = _mm_cmpgt_ps(_mm_loadu_ps(item.box + 3), lowV);
+        if ((_mm_movemask_ps(_mm_and_ps(below, above)) & 7) != 7) continue;
+#else
+        if (!(item.box[0] < highF[0] && item.box[3] > lowF[0] && item.box[1] < highF[1] && item.box[4] > lowF[1] &&
+              item.box[2] < highF[2] && item.box[5] > lowF[2]))
+            continue;
+#endif
+        std::int32_t& stamp = ray->stamps[static_cast<std::size_t>(p)];
+        if (stamp == rayNumber) continue;
+        const RtNode& node = scene.nodes[item.node];
+        if (node.type != rtTriangle) {
+            // The node changed since the voxels were made.
+            if (rtiTestPrim(ray, g, scene, start, direction, depth, p, rayNumber, nearest, low, high, hitPrim,
+                            distance, point, normal)) {
+                found = 1;
+                triangleHit = -1;
+            }
+            continue;
+        }
+        if (depth == 0 && node.transparency > 0.0) continue;
+        const RtCastTriangle& t = g.castTriangles[p];
+        if (!(t.box[0] < high[0] && t.box[3] > low[0] && t.box[1] < high[1] && t.box[4] > low[1] &&
+              t.box[2] < high[2] && t.box[5] > low[2]))
+            continue;
+        stamp = rayNumber;
+        ++ray->intersectionTests;
+        double tt, x[3], b0, b1;
+        if (!rtiHitTriangleCore(t.normal, t.corner, t.box, t.rows, t.projection, start, direction, *nearest, &tt, x,
+                                &b0, &b1))
+            continue;
+        *nearest = tt;
+        *hitPrim = p;
+        *distance = tt;
+        triangleHit = p;
+        for (int a = 0; a < 3; ++a) hitX[a] = x[a];
+        hitB0 = b0;
+        hitB1 = b1;
+        found = 1;
+    }
+    if (triangleHit >= 0)
+        rtiTriangleHitDetails(ray, &scene.triangles[g.castTriangles[triangleHit].geometry], scene.normals, hitX, hitB0,
+                              hitB1, normal, point);
+    return found;
+}
+
+}  // namespace
+
 int rtiTestCellList(RtRayContext* ray, const double start[3], const double direction[3], int depth,
                     const std::int32_t* list, std::int64_t count, std::int32_t rayNumber, double* nearest,
                     const double low[3], const double high[3], int* hitPrim, double* distance, double point[3],
@@ -106,85 +278,20 @@ int rtiTestCellList(RtRayContext* ray, const double start[3], const double direc
     const RtGrid& g = rtiGrid;
     const RtSceneArrays& scene = rtGetSceneArrays();
     int found = 0;
-    for (std::int64_t i = 0; i < count; ++i) {
-        const int p = list[i];
-        std::int32_t& stamp = ray->stamps[static_cast<std::size_t>(p)];
-        if (stamp == rayNumber) continue;
-        const RtPrim& prim = g.prims[p];
-        const RtNode& node = scene.nodes[prim.node];
-        // Transparent surfaces and volumes cast no shadows.
-        if (depth == 0 && (node.transparency > 0.0 || node.type == rtVolumeGridType)) continue;
-        int hit = 0;
-        double n[3], at[3];
-        switch (node.type) {
-        case rtTriangle: {
-            const RtTriangle& t = scene.triangles[prim.geometry];
-            bool overlaps = true;
-            for (int a = 0; a < 3 && overlaps; ++a) overlaps = t.box[a] < high[a] && t.box[3 + a] > low[a];
-            if (!overlaps) break;
-            stamp = rayNumber;
-            ++ray->intersectionTests;
-            rtiIntersectTriangle(ray, &t, scene.vertices, scene.normals, start, direction, 1, nearest, &hit, n, at);
-            break;
-        }
-        case 1:
-            ++ray->intersectionTests;
-            rtiIntersectParallelogram(ray, &scene.parallelograms[prim.geometry], start, direction, 1, nearest, &hit,
-                                      n, at);
-            break;
-        case 2:
-            ++ray->intersectionTests;
-            rtiIntersectSphere(ray, &scene.spheres[prim.geometry], start, direction, 1, nearest, &hit, n, at);
-            break;
-        case 3:
-            ++ray->intersectionTests;
-            rtiIntersectCylinder(ray, &scene.cylinders[prim.geometry], start, direction, 1, nearest, &hit, n, at);
-            break;
-        case 7: case 8: case 30: case 33:
-            break;
-        case rtVolumeGridType:
-            if (!ray->volumeMet) {
-                RtVolumeGrid* grid = &scene.volumeGrids[prim.geometry];
-                double entryDistance = 0.0;
-                int entered = 0;
-                rtiHitVolumeGrid(ray, grid, node.inverse, start, direction, &entryDistance, &entered, at);
-                if (entered) {
-                    for (int a = 0; a < 3; ++a) ray->volumeEntry[a] = at[a];
-                    ray->volumeGrid = grid;
-                    ray->volumeNode = prim.node;
-                    ray->volumeMet = true;
-                    // The entry is not a hit: the search for the first
-                    // surface goes on behind it, and keeps a nearer one.
-                    if (*nearest > 1e37) *nearest = 1e37;
-                }
-            }
-            break;
-        default:
-            if (rtiPrimGeometry(node.type) != 0 || rtiPrimStorage(node.type) != RtPrimStorage::stored) {
-                ray->unknownTypeMet = true;
-                break;
-            }
-            // The other triangle types: intersected in every cell that lists them.
-            const RtTriangle& t = scene.triangles[prim.geometry];
-            ++ray->intersectionTests;
-            rtiIntersectTriangle(ray, &t, scene.vertices, scene.normals, start, direction, 1, nearest, &hit, n, at);
-            break;
-        }
-        if (hit) {
-            *hitPrim = p;
-            *distance = *nearest;
-            for (int a = 0; a < 3; ++a) {
-                point[a] = at[a];
-                normal[a] = n[a];
-            }
+    for (std::int64_t i = 0; i < count; ++i)
+        if (rtiTestPrim(ray, g, scene, start, direction, depth, list[i], rayNumber, nearest, low, high, hitPrim,
+                        distance, point, normal))
             found = 1;
-        }
-    }
     return found;
 }
 
-int rtiCastRay(RtRayContext* ray, const double start[3], const double direction[3], int depth, int startPrim,
-               double* distance, int* hitPrim, double point[3], double normal[3], int cell[3]) {
+namespace {
+
+// The cast; an occlusion ray given a positive occludedBelow stops at the
+// first hit nearer than it (some hit, not always the nearest), which is
+// all a shadow ray asks.
+int rtiWalk(RtRayContext* ray, const double start[3], const double direction[3], int depth, int startPrim,
+            double* distance, int* hitPrim, double point[3], double normal[3], int cell[3], double occludedBelow) {
     const RtGrid& g = rtiCurrentGrid();
     *distance = -1.0;
     *hitPrim = -1;
@@ -269,6 +376,13 @@ int rtiCastRay(RtRayContext* ray, const double start[3], const double direction[
     while (inside(0) && inside(1) && inside(2)) {
         const std::int64_t index = c[0] * g.nn + static_cast<std::int64_t>(c[1]) * g.n + c[2];
         const std::int64_t from = g.offsets[index], to = g.offsets[index + 1];
+        // The next cell's list head is fetched while this cell is tested.
+        {
+            const int a = rtiLeavingAxis(tMax);
+            const std::int64_t stride = a == 0 ? g.nn : (a == 1 ? g.n : 1);
+            const std::int64_t next = index + step[a] * stride;
+            if (next >= 0 && next < g.nnn) __builtin_prefetch(&g.offsets[next]);
+        }
         if (ray->visitedCells) ray->visitedCells->push_back(static_cast<std::int32_t>(index));
         if (to > from) {
             double entry[3], exit[3], low[3], high[3];
@@ -285,9 +399,13 @@ int rtiCastRay(RtRayContext* ray, const double start[3], const double direction[
                 high[a] = rtiMax(entry[a], exit[a]);
                 previousHigh[a] = high[a];
             }
-            if (rtiTestCellList(ray, start, direction, depth, g.items + from, to - from, number, &nearest, low, high,
-                                &found, &hitDistance, hitPoint, hitNormal))
-                fromExtra = false;
+            const int listHit =
+                g.castItems ? rtiTestCastItems(ray, g, start, direction, depth, g.castItems + from, to - from, number,
+                                               &nearest, low, high, &found, &hitDistance, hitPoint, hitNormal)
+                            : rtiTestCellList(ray, start, direction, depth, g.items + from, to - from, number,
+                                              &nearest, low, high, &found, &hitDistance, hitPoint, hitNormal);
+            if (listHit) fromExtra = false;
+            if (found >= 0 && nearest < occludedBelow) return give(c[0], c[1], c[2]);
             previousEmpty = false;
         } else {
             previousEmpty = true;
@@ -318,6 +436,13 @@ int rtiCastRay(RtRayContext* ray, const double start[3], const double direction[
     }
     cell[0] = cell[1] = cell[2] = -1;
     return 0;
+}
+
+}  // namespace
+
+int rtiCastRay(RtRayContext* ray, const double start[3], const double direction[3], int depth, int startPrim,
+               double* distance, int* hitPrim, double point[3], double normal[3], int cell[3]) {
+    return rtiWalk(ray, start, direction, depth, startPrim, distance, hitPrim, point, normal, cell, 0.0);
 }
 
 // ---- Shading ---------------------------------------------------------------------------------
@@ -427,7 +552,7 @@ int rtiSampleShadowed(RtRayContext* ray, const double point[3], int hitPrim, con
     int shadowCell[3] = {cell[0], cell[1], cell[2]};
     double d = -1.0, p[3], n[3];
     int blocker = -1;
-    rtiCastRay(ray, point, L, 0, hitPrim, &d, &blocker, p, n, shadowCell);
+    rtiWalk(ray, point, L, 0, hitPrim, &d, &blocker, p, n, shadowCell, lightDistance);
     return d > 0.0 && d < lightDistance ? 1 : 0;
 }
 

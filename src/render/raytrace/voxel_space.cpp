@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "foundation/hash.h"
 #include "foundation/heap.h"
@@ -35,8 +37,12 @@ void vxiFreeCells() {
     VxSpace& s = vxSpace;
     std::free(s.offsets);
     std::free(s.items);
+    std::free(s.castItems);
+    std::free(s.castTriangles);
     s.offsets = nullptr;
     s.items = nullptr;
+    s.castItems = nullptr;
+    s.castTriangles = nullptr;
     s.cells = {};
     s.resolution = 0;
     s.resolution2 = 0;
@@ -173,6 +179,91 @@ bool vxiAllocateOffsets(int requested) {
         return true;
     }
     return false;
+}
+
+// The walk's copies of the cell lists and triangles (RtCastItem,
+// RtCastTriangle). Without memory for them the walk reads the records
+// themselves, which gives the same hits more slowly: no report.
+void vxiMakeCastCopies(std::int64_t total, int workers) {
+    VxSpace& s = vxSpace;
+    const std::size_t items = static_cast<std::size_t>(total > 0 ? total : 1);
+    s.castItems = static_cast<RtCastItem*>(std::malloc(sizeof(RtCastItem) * items));
+    s.castTriangles = static_cast<RtCastTriangle*>(
+        std::malloc(sizeof(RtCastTriangle) * static_cast<std::size_t>(s.primCount > 0 ? s.primCount : 1)));
+    if (!s.castItems || !s.castTriangles) {
+        std::free(s.castItems);
+        std::free(s.castTriangles);
+        s.castItems = nullptr;
+        s.castTriangles = nullptr;
+        return;
+    }
+    auto keep = [](double) { return true; };
+    // A primitive the walk tests as a triangle: a stored type kept as a
+    // triangle, with its records in range.
+    auto triangleOf = [&](const RtPrim& p) -> const RtTriangle* {
+        if (p.node < 0 || p.node >= s.nodeCount) return nullptr;
+        const int type = s.nodes[p.node].type;
+        if (rtiPrimGeometry(type) != 0 || rtiPrimStorage(type) != RtPrimStorage::stored) return nullptr;
+        if (p.geometry < 0 || p.geometry >= s.triangleCount) return nullptr;
+        const RtTriangle& t = s.triangles[p.geometry];
+        if (t.fnormal < 0 || t.fnormal >= s.normalCount || t.vertex[0] < 0 || t.vertex[0] >= s.vertexCount)
+            return nullptr;
+        return &t;
+    };
+    // Each primitive's entry once, then copied to every cell that lists it.
+    std::vector<RtCastItem> entries;
+    try {
+        entries.resize(static_cast<std::size_t>(s.primCount > 0 ? s.primCount : 1));
+    } catch (const std::bad_alloc&) {
+        std::free(s.castItems);
+        std::free(s.castTriangles);
+        s.castItems = nullptr;
+        s.castTriangles = nullptr;
+        return;
+    }
+    gnRunParallel(s.primCount, 4096, workers,
+                  [&](int, int begin, int end) {
+                      for (int i = begin; i < end; ++i) {
+                          const RtPrim& prim = s.prims[i];
+                          const RtTriangle* t = triangleOf(prim);
+                          RtCastTriangle& c = s.castTriangles[i];
+                          RtCastItem& entry = entries[static_cast<std::size_t>(i)];
+                          entry.prim = i;
+                          // Only type 0 triangles are filtered by their box.
+                          const bool filtered = t && s.nodes[prim.node].type == rtTriangle;
+                          entry.node = filtered ? prim.node : -1;
+                          for (int a = 0; a < 3; ++a) {
+                              entry.box[a] = filtered ? vxFloatDown(t->box[a]) : -INFINITY;
+                              entry.box[a + 3] = filtered ? vxFloatUp(t->box[a + 3]) : INFINITY;
+                          }
+                          if (!t) {
+                              c = RtCastTriangle{};
+                              c.geometry = -1;
+                              continue;
+                          }
+                          const Mpoint3& n = s.normals[t->fnormal];
+                          const Mpoint3& p0 = s.vertices[t->vertex[0]];
+                          c.normal[0] = n.x, c.normal[1] = n.y, c.normal[2] = n.z;
+                          c.corner[0] = p0.x, c.corner[1] = p0.y, c.corner[2] = p0.z;
+                          for (int k = 0; k < 6; ++k) {
+                              c.box[k] = t->box[k];
+                              c.rows[k] = t->rows[k];
+                          }
+                          c.projection = t->projection;
+                          c.geometry = prim.geometry;
+                      }
+                      return true;
+                  },
+                  keep);
+    const int chunk = 1 << 16;
+    gnRunParallel(static_cast<int>((total + chunk - 1) / chunk), 1, workers,
+                  [&](int, int begin, int end) {
+                      const std::int64_t last = std::min<std::int64_t>(total, static_cast<std::int64_t>(end) * chunk);
+                      for (std::int64_t k = static_cast<std::int64_t>(begin) * chunk; k < last; ++k)
+                          s.castItems[k] = entries[static_cast<std::size_t>(s.items[k])];
+                      return true;
+                  },
+                  keep);
 }
 
 int vxiFailGeneration() {
@@ -453,10 +544,24 @@ int vxGenerateVoxel() {
                   },
                   keep);
 
+    vxiMakeCastCopies(total, workers);
     s.cells.offsets = s.offsets;
     s.cells.items = s.items;
+    s.cells.castItems = s.castItems;
+    s.cells.castTriangles = s.castTriangles;
     s.generated = 1;
     return 0;
+}
+
+void vxFreeCastCopies() {
+    VxSpace& s = vxSpace;
+    rtSetVoxelGridStale(1);
+    std::free(s.castItems);
+    std::free(s.castTriangles);
+    s.castItems = nullptr;
+    s.castTriangles = nullptr;
+    s.cells.castItems = nullptr;
+    s.cells.castTriangles = nullptr;
 }
 
 void vxEnterGrid(const double origin[3], const double direction[3], int cell[3], int* miss) {

@@ -10,7 +10,10 @@
 // of the primitives whose node is always tested.
 #pragma once
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <functional>
 
 #include "foundation/types.h"
@@ -24,9 +27,56 @@ struct RtNodeAttributes {
     const TexMap* textureMaps = nullptr;  // the object's map list, referred to when the texture flag is set
 };
 
+// The walk's copy of one cell list entry: the primitive, its node and, for
+// a type 0 triangle, its box rounded outwards to floats, so that most
+// entries are passed over without reading the primitive's own records.
+struct RtCastItem {
+    float box[6];  // low x, y, z, high x, y, z
+    std::int32_t prim;
+    std::int32_t node;  // -1 when the entry has no box filter
+};
+
+// A triangle's face normal, corner 0, box, barycentric rows and projection
+// together, as the walk's triangle test reads them.
+struct RtCastTriangle {
+    double normal[3];
+    double corner[3];
+    double box[6];
+    double rows[6];
+    std::int32_t projection;
+    std::int32_t geometry;  // the RtTriangle it copies
+};
+
+// The float next to f towards plus (up) or minus infinity, without a call:
+// f is finite, or the infinity it leaves.
+inline float vxiFloatStep(float f, bool up) {
+    if (f == 0.0f) return up ? std::numeric_limits<float>::denorm_min() : -std::numeric_limits<float>::denorm_min();
+    std::uint32_t bits = std::bit_cast<std::uint32_t>(f);
+    // Away from zero adds one to the magnitude's bits, towards zero takes one.
+    bits = (up == (f > 0.0f)) ? bits + 1 : bits - 1;
+    return std::bit_cast<float>(bits);
+}
+
+// Rounded towards minus or plus infinity: a float box built or compared
+// with these holds the double box it stands for. Not a number stays so.
+inline float vxFloatDown(double x) {
+    float f = static_cast<float>(x);
+    if (static_cast<double>(f) > x) f = vxiFloatStep(f, false);
+    return f;
+}
+inline float vxFloatUp(double x) {
+    float f = static_cast<float>(x);
+    if (static_cast<double>(f) < x) f = vxiFloatStep(f, true);
+    return f;
+}
+
 struct RtCellLists {
     const std::int64_t* offsets = nullptr;  // n n n + 2 entries
     const std::int32_t* items = nullptr;
+    // Beside items, entry for entry (null when there was no memory for
+    // them: the walk then reads the primitives themselves).
+    const RtCastItem* castItems = nullptr;
+    const RtCastTriangle* castTriangles = nullptr;  // by primitive; set for the triangle types
 };
 
 // Starts an empty space for about count primitives: 0, or 1 after the
@@ -45,6 +95,9 @@ int vxiStorePrim(int type, int geometry, int node);
 // Sorts the primitives into the cells, on every core: 0, or 1 after the
 // out-of-memory report (no cells then).
 int vxGenerateVoxel();
+// Frees the walk's copies of the cell lists and triangles; later casts
+// read the records themselves and find the same hits (more slowly).
+void vxFreeCastCopies();
 // The cell where the ray enters the grid (its own when it starts inside),
 // or miss 1.
 void vxEnterGrid(const double origin[3], const double direction[3], int cell[3], int* miss);

@@ -44,6 +44,8 @@ struct VxSpace {
     double gridMinimum[3] = {0.0, 0.0, 0.0}, gridMaximum[3] = {0.0, 0.0, 0.0};
     std::int64_t* offsets = nullptr;
     std::int32_t* items = nullptr;
+    RtCastItem* castItems = nullptr;
+    RtCastTriangle* castTriangles = nullptr;
     RtCellLists cells;
     int generated = 0;
 

@@ -18,6 +18,7 @@
 
 #include "../../files/file_dialog_step.h"
 #include "data/datasets/material.h"
+#include "render/raytrace/rt_image.h"
 #include "render/raytrace/rt_options.h"
 #include "ui/files/import_export.h"
 #include "work/media/texture/texture.h"
@@ -743,13 +744,18 @@ TEST_F(ShadeCommand, ExportOfTheShadedPictureWritesTheTracedWindow) {
 
 // Display > Shade with Raytrace chosen, twice: the first picture is traced
 // whole; Escape held through the second ends it after its first band (one
-// core), so the rows where the first showed the TINs stay cleared.
+// core). The band's rows are kept exactly as the whole picture drew them;
+// every later row of the window is cleared, so the TINs' rows below stay
+// empty.
 TEST_F(ShadeCommand, EscapeEndsASecondTracedPictureEarly) {
     const RtSettings keptSettings = rtSettings;
     const RtOptions keptOptions = *rtGetRayTraceOptions();
     const std::int32_t keptMethod = sdShadingMethod;
-    int firstResult = -1, secondResult = -1, lastInkRow = -1, lastInkRowAfter = -1, firstInkRowAfter = -1;
+    int firstResult = -1, secondResult = -1, y0 = 0, y1 = -1;
     std::string firstOut, secondOut;
+    // The traced window's rows, top down, after each picture.
+    std::vector<std::vector<std::uint32_t>> first, second;
+    std::uint32_t background = 0;
     const Steps steps = Steps{step([&] {
         crossingTins();
         sdShadingMethod = 3;
@@ -763,33 +769,28 @@ TEST_F(ShadeCommand, EscapeEndsASecondTracedPictureEarly) {
         int width = 0, height = 0;
         drGetWindowCanvasSize(&width, &height, 0, -1);
         const int x0 = static_cast<int>(0.4 * width), x1 = static_cast<int>(0.6 * width) - 1;
-        const int y0 = static_cast<int>(0.4 * height), y1 = static_cast<int>(0.6 * height) - 1;
-        // The first and last rows of the traced window that hold more than
-        // the background.
-        auto inkRows = [&](int* first, int* last) {
+        y0 = static_cast<int>(0.4 * height), y1 = static_cast<int>(0.6 * height) - 1;
+        auto rows = [&](std::vector<std::vector<std::uint32_t>>& out) {
             const Canvas* canvas = tkGetCanvas(0, -1, 0x1000);
-            const std::uint32_t background = windowBackground();
-            for (int y = y0; y <= y1; ++y)
+            for (int y = y0; y <= y1; ++y) {
+                out.emplace_back();
                 for (int x = x0; x <= x1; ++x) {
                     const COLORREF c = GetPixel(canvas->dc, x, y);
-                    const std::uint32_t p = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
-                    if (p == background) continue;
-                    if (*first < 0) *first = y;
-                    *last = y;
-                    break;
+                    out.back().push_back((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
                 }
+            }
         };
+        background = windowBackground();
         testing::internal::CaptureStdout();
         firstResult = sdRenderScene();
         firstOut = testing::internal::GetCapturedStdout();
-        int unused = -1;
-        inkRows(&unused, &lastInkRow);
+        rows(first);
         zuvtest::keyDown(VK_ESCAPE);
         testing::internal::CaptureStdout();
         secondResult = sdRenderScene();
         secondOut = testing::internal::GetCapturedStdout();
         zuvtest::keyUp(VK_ESCAPE);
-        inkRows(&firstInkRowAfter, &lastInkRowAfter);
+        rows(second);
         gnSetThreadCount(0);
     })};
     const bool ran = run(steps);
@@ -801,8 +802,25 @@ TEST_F(ShadeCommand, EscapeEndsASecondTracedPictureEarly) {
     EXPECT_NE(firstOut.find("Raytrace time:"), std::string::npos);
     EXPECT_EQ(secondResult, 0) << "a stopped picture keeps the rows it traced";
     EXPECT_NE(secondOut.find("Raytrace time:"), std::string::npos) << "traced, then stopped";
-    ASSERT_GE(lastInkRow, 0) << "the TINs are in the traced window";
-    EXPECT_LT(lastInkRowAfter, lastInkRow) << "the second picture stopped before the TINs' last row";
+    ASSERT_EQ(first.size(), second.size());
+    ASSERT_GT(static_cast<int>(first.size()), rtBandRows);
+    auto blank = [&](const std::vector<std::uint32_t>& row) {
+        for (std::uint32_t p : row)
+            if (p != background) return false;
+        return true;
+    };
+    // Rows kept: the leading rows the second picture drew as the first did,
+    // up to the first row it left cleared where the first drew something.
+    int kept = 0, inkBelow = 0;
+    while (kept < static_cast<int>(first.size()) && second[kept] == first[kept] &&
+           !(blank(second[kept]) && kept >= rtBandRows))
+        ++kept;
+    EXPECT_EQ(kept, rtBandRows) << "one band of " << rtBandRows << " rows kept out of " << first.size();
+    for (std::size_t y = static_cast<std::size_t>(rtBandRows); y < second.size(); ++y) {
+        EXPECT_TRUE(blank(second[y])) << "row " << y << " of the window is cleared";
+        inkBelow += !blank(first[y]);
+    }
+    EXPECT_GT(inkBelow, 0) << "the whole picture drew the TINs below the kept band";
 }
 
 }  // namespace shade_command_test

@@ -402,125 +402,19 @@ TEST(AntiAliasPicture, ProbePixelsAgreeWithBruteForce) {
     ASSERT_EQ(tiff.width, 320);
     ASSERT_EQ(tiff.height, 240);
 
-    std::ostringstream out;
-    out.precision(17);
-    RtPrim* prims = nullptr;
-    RtNode* nodes = nullptr;
-    RtTriangle* tris = nullptr;
-    RtParallelogram* quads = nullptr;
-    RtSphere* spheres = nullptr;
-    RtCylinder* cylinders = nullptr;
-    Mpoint3 *vertices = nullptr, *normals = nullptr;
-    const int count = vxGetPrims(&prims);
-    vxGetNodes(&nodes);
-    vxGetTriangles(&tris);
-    vxGetParallelograms(&quads);
-    vxGetSpheres(&spheres);
-    vxGetCylinders(&cylinders);
-    vxGetVertices(&vertices);
-    vxGetNormals(&normals);
-    auto put = [&](const double* v, int n) {
-        for (int i = 0; i < n; ++i) out << ' ' << v[i];
-    };
-    auto point = [&](const Mpoint3& p) { out << ' ' << p.x << ' ' << p.y << ' ' << p.z; };
-    for (int p = 0; p < count; ++p) {
-        const RtNode& n = nodes[prims[p].node];
-        const int g = prims[p].geometry;
-        switch (n.type) {
-        case 0:
-            out << "tri";
-            for (int k = 0; k < 3; ++k) point(vertices[tris[g].vertex[k]]);
-            for (int k = 0; k < 3; ++k) point(normals[tris[g].vnormal[k]]);
-            break;
-        case 1:
-            out << "quad";
-            put(quads[g].corner, 3), put(quads[g].edge1, 3), put(quads[g].edge2, 3);
-            break;
-        case 2:
-            out << "sphere";
-            put(spheres[g].center, 3), put(&spheres[g].radius, 1);
-            break;
-        case 3:
-            out << "cyl " << cylinders[g].capped;
-            put(cylinders[g].base, 3), put(cylinders[g].top, 3), put(&cylinders[g].radius, 1);
-            break;
-        default:
-            FAIL() << "a primitive the fixture does not have";
-        }
-        put(n.color, 3);
-        out << ' ' << n.ambient << ' ' << n.diffuse << ' ' << n.specular << ' ' << n.specularExponent << '\n';
-    }
-    int lightCount = 0;
-    RtLight* const* lights = rtGetLights(&lightCount);
-    ASSERT_EQ(lightCount, 1);
-    double L[3];
-    const double nowhere[3] = {0, 0, 0};
-    rtiLightVector(lights[0], nowhere, L);
-    out << "light";
-    put(L, 3), put(lights[0]->color, 3);
-    out << ' ' << lights[0]->intensity << '\n';
-    out << "ambient " << rtGetAmbientColor()[0] << '\n';
-
-    // The inside of an open cylinder: a shadow ray passes the primitive it
-    // leaves, so the tracer never shades a cylinder with its own wall, as
-    // POV-Ray does.
-    auto openCylinderInside = [&](const RtSample& c) {
-        const RtNode& n = nodes[prims[c.hitPrim].node];
-        if (n.type != 3) return false;
-        const RtCylinder& cy = cylinders[prims[c.hitPrim].geometry];
-        if (cy.capped) return false;
-        double d[3], along = 0.0, aa = 0.0, radial = 0.0;
-        for (int a = 0; a < 3; ++a) {
-            d[a] = c.hitPoint[a] - cy.base[a];
-            along += d[a] * cy.axis[a];
-            aa += cy.axis[a] * cy.axis[a];
-        }
-        for (int a = 0; a < 3; ++a) radial += (d[a] - along / aa * cy.axis[a]) * c.normal[a];
-        return radial < 0.0;
-    };
-    // Probe pixels on a grid, kept where our own corner rays hit one
-    // primitive with one shadow mask.
-    RtRayContext ray;
-    int probes = 0;
-    for (int y = 3; y < 240; y += 6)
-        for (int x = 3; x < 320; x += 6) {
-            RtSample corner[4];
-            bool one = true;
-            for (int i = 0; i < 4; ++i) {
-                rtiPixelRay(x + (i & 1), y + (i >> 1), corner[i].start, corner[i].direction);
-                rtiTraceSample(&ray, &corner[i], 1.0);
-                one = one && corner[i].hitPrim >= 0 && corner[i].hitPrim == corner[0].hitPrim &&
-                      corner[i].shadowMask == corner[0].shadowMask;
-                // One smooth patch of it: not a cap's edge or a silhouette.
-                const double* n0 = corner[0].normal;
-                const double* ni = corner[i].normal;
-                one = one && n0[0] * ni[0] + n0[1] * ni[1] + n0[2] * ni[2] > 0.9;
-            }
-            if (!one || openCylinderInside(corner[0])) continue;
-            ++probes;
+    const rtpicture::ProbeCheck check = rtpicture::checkProbes(
+        dir, 3, 3, 320, 240, 6, [&](int x, int y, int rgb[3]) {
             const std::uint8_t* b = &tiff.bytes[3 * (static_cast<std::size_t>(y) * 320 + x)];
-            out << "probe " << x << ' ' << y << ' ' << int(b[0]) << ' ' << int(b[1]) << ' ' << int(b[2]);
-            for (const RtSample& c : corner) {
-                put(c.start, 3), put(c.direction, 3);
-                out << ' ' << c.hitPrim;
-            }
-            out << '\n';
-        }
-    ASSERT_GT(probes, 400);
-    EXPECT_LT(probes, 1600);
-    const std::string path = dir.write("probes.txt", out.str());
-    const zuvtest::ToolRun oracle =
-        zuvtest::runToolArgv({zuvtest::kPython, std::string(ZUV_TEST_SOURCE_DIR) + "/probe_oracle.py", path}, "");
-    ASSERT_EQ(oracle.status, 0) << oracle.errors;
-    int n = 0, compared = 0, hitsDiffer = 0, coloursDiffer = 0, worst = 0;
-    ASSERT_EQ(std::sscanf(oracle.output.c_str(), "probes %d compared %d hits-differ %d colours-differ %d worst %d", &n,
-                          &compared, &hitsDiffer, &coloursDiffer, &worst),
-              5)
-        << oracle.output;
-    EXPECT_EQ(n, probes);
-    EXPECT_GE(compared, probes * 95 / 100) << oracle.output;
-    EXPECT_EQ(coloursDiffer, 0) << oracle.output;
-    EXPECT_LE(worst, 1) << oracle.output;
+            for (int k = 0; k < 3; ++k) rgb[k] = b[k];
+        });
+    ASSERT_TRUE(check.ran) << check.output;
+    ASSERT_GT(check.probes, 400);
+    EXPECT_LT(check.probes, 1600);
+    EXPECT_EQ(check.n, check.probes);
+    EXPECT_GE(check.compared, check.probes * 95 / 100) << check.output;
+    EXPECT_EQ(check.coloursDiffer, 0) << check.output;
+    EXPECT_LE(check.worst, 1) << check.output;
+    const std::ostringstream out(check.dump);
 
     // The same primitives, camera and light through POV-Ray, which samples
     // pixel centres: at the same probes within 3/255.

@@ -4,6 +4,7 @@
 // colours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -235,6 +236,110 @@ TEST_F(RayCast, CastMatchesTestingEveryPrimitive) {
         EXPECT_GT(hits, 500);
         vxFreeSpace();
     }
+}
+
+// The walk reads its own copies of the cell lists and triangles: a wavy
+// terrain with a transparent sheet over it and shapes among the triangles
+// gives, ray for ray, the same bits as the walk over the records
+// themselves; and a shadow ray, which may stop at any blocker, shadows
+// exactly where the nearest hit lies before the light.
+TEST_F(RayCast, TheWalksCopiesGiveTheSameBits) {
+    open(0.0, 10.0);
+    rtGetRayTraceOptions()->sampling.voxelResolution = 9;
+    std::vector<double> terrain, sheet;
+    auto z = [](double x, double y) { return 4.0 + 1.5 * std::sin(0.9 * x) * std::cos(0.7 * y); };
+    const int m = 16;
+    for (int i = 0; i < m; ++i)
+        for (int j = 0; j < m; ++j) {
+            const double x0 = 10.0 * i / m, x1 = 10.0 * (i + 1) / m, y0 = 10.0 * j / m, y1 = 10.0 * (j + 1) / m;
+            const double quad[2][9] = {{x0, y0, z(x0, y0), x1, y0, z(x1, y0), x1, y1, z(x1, y1)},
+                                       {x0, y0, z(x0, y0), x1, y1, z(x1, y1), x0, y1, z(x0, y1)}};
+            for (const auto& t : quad) terrain.insert(terrain.end(), t, t + 9);
+        }
+    const double glass[2][9] = {{1, 1, 7.5, 9, 1, 7.5, 9, 9, 8.5}, {1, 1, 7.5, 9, 9, 8.5, 1, 9, 8.5}};
+    for (const auto& t : glass) sheet.insert(sheet.end(), t, t + 9);
+    triangles(terrain, node(0));
+    triangles(sheet, node(0, 0.4));
+    const double c1[3] = {3, 3, 5.5}, c2[3] = {7, 6, 5}, top[3] = {7, 6, 8}, e1[3] = {1.5, 0, 0.3},
+                 e2[3] = {0, 1.2, 0.2};
+    spheres.push_back(rtshape::sphere(c1, 0.8));
+    cylinders.push_back(rtshape::cylinder(true, c2, top, 0.4));
+    quads.push_back(rtshape::parallelogram(c2, e1, e2));
+    storeShapes();
+    ASSERT_EQ(vxGenerateVoxel(), 0);
+
+    struct Hit {
+        double t, p[3], n[3], params[2];
+        int prim, cell[3], shadowed[2];
+    };
+    RtLight sun{}, lamp{};
+    sun.kind = 1;
+    sun.direction[0] = 0.3, sun.direction[1] = 0.5, sun.direction[2] = 0.81;
+    lamp.kind = 0;
+    lamp.position[0] = 5, lamp.position[1] = 4, lamp.position[2] = 6.2;
+    auto run = [&](std::vector<Hit>& hits) {
+        RtRayContext context;
+        std::mt19937_64 rng(31);
+        std::uniform_real_distribution<double> where(0.0, 10.0);
+        for (int r = 0; r < 1500; ++r) {
+            double target[3] = {where(rng), where(rng), where(rng) * 0.6 + 2.0}, o[3], d[3];
+            randomUnit(rng, d);
+            d[2] = -std::fabs(d[2]) - 0.2;
+            for (int a = 0; a < 3; ++a) o[a] = target[a] - 15.0 * d[a];
+            for (int depth : {1, 2, 0}) {
+                Hit h{};
+                h.cell[0] = h.cell[1] = h.cell[2] = -1;
+                int startPrim = -1;
+                if (depth != 1 && !hits.empty() && hits.back().prim >= 0) {
+                    const Hit& last = hits.back();
+                    for (int a = 0; a < 3; ++a) {
+                        o[a] = last.p[a];
+                        h.cell[a] = last.cell[a];
+                    }
+                    startPrim = last.prim;
+                    randomUnit(rng, d);
+                }
+                rtiCastRay(&context, o, d, depth, startPrim, &h.t, &h.prim, h.p, h.n, h.cell);
+                h.params[0] = context.hitParams[0];
+                h.params[1] = context.hitParams[1];
+                if (h.prim >= 0)
+                    for (int l = 0; l < 2; ++l)
+                        h.shadowed[l] = rtiSampleShadowed(&context, h.p, h.prim, h.cell, l == 0 ? &sun : &lamp);
+                hits.push_back(h);
+            }
+        }
+    };
+    std::vector<Hit> copies, records;
+    run(copies);
+    vxFreeCastCopies();
+    ASSERT_EQ(vxGetCells()->castItems, nullptr);
+    run(records);
+    ASSERT_EQ(copies.size(), records.size());
+    int hits = 0, shadows = 0;
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        const Hit &a = copies[i], &b = records[i];
+        // Bit for bit: the same double, not a near one.
+        auto same = [](const double* x, const double* y, int k) { return std::memcmp(x, y, k * sizeof(double)) == 0; };
+        ASSERT_TRUE(a.prim == b.prim && same(&a.t, &b.t, 1) && same(a.p, b.p, 3) && same(a.n, b.n, 3) &&
+                    same(a.params, b.params, 2) && std::equal(a.cell, a.cell + 3, b.cell) &&
+                    a.shadowed[0] == b.shadowed[0] && a.shadowed[1] == b.shadowed[1])
+            << "ray " << i << ": t " << a.t << " / " << b.t << ", prim " << a.prim << " / " << b.prim;
+        if (a.prim < 0) continue;
+        ++hits;
+        shadows += a.shadowed[0] + a.shadowed[1];
+        // The shadow agrees with the nearest hit towards each light.
+        for (int l = 0; l < 2; ++l) {
+            const RtLight& light = l == 0 ? sun : lamp;
+            double L[3], t = -1, p[3], n[3];
+            const double far = rtiLightVector(&light, a.p, L);
+            int prim = -1, cell[3] = {a.cell[0], a.cell[1], a.cell[2]};
+            RtRayContext fresh;
+            rtiCastRay(&fresh, a.p, L, 0, a.prim, &t, &prim, p, n, cell);
+            EXPECT_EQ(a.shadowed[l], t > 0.0 && t < far ? 1 : 0) << "ray " << i << " light " << l;
+        }
+    }
+    EXPECT_GT(hits, 1500);
+    EXPECT_GT(shadows, 200);
 }
 
 // The cells the walk enters are the cells a fine sampling of the ray meets,

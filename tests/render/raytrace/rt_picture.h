@@ -8,17 +8,25 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "foundation/transform.h"
 #include "render/raytrace/rt_image.h"
+#include "render/raytrace/ray_cast.h"
+#include "render/raytrace/rt_camera.h"
 #include "render/raytrace/rt_options.h"
+#include "render/raytrace/rt_sample.h"
 #include "render/raytrace/rt_scene.h"
 #include "render/raytrace/voxel_space.h"
 #include "render/shading/lighting_options.h"
 #include "render/view/view.h"
 #include "rt_shapes.h"
+#include "support/scratch.h"
+#include "support/test_source_dir.h"
+#include "support/tool_run.h"
 #include "work/media/tiff/tiff.h"
 
 namespace rtpicture {
@@ -239,4 +247,140 @@ inline TiffRows readTiff(const std::string& path) {
     return out;
 }
 
+// Probe pixels of a picture against probe_oracle.py, a brute-force numpy
+// tracer of each probe's four corner rays with the lighting of one
+// directional light: the scene's primitives (triangles, parallelograms,
+// spheres, cylinders), the light and the ambient go into a file with, for
+// each probe, the picture's bytes and the corner rays. Probes lie on a
+// grid from (x0, y0) by step, below x1 and y1, kept where our
+// own corner rays hit one smooth patch of one primitive with one shadow
+// mask and not the inside of an open cylinder (whose wall a shadow ray
+// leaving it passes). pixel(x, y, rgb) gives the picture's bytes.
+struct ProbeCheck {
+    bool ran = false;  // the scene could be written and the oracle ran
+    int probes = 0;
+    int lit = 0;  // probes whose corners the light reaches
+    int n = -1, compared = 0, hitsDiffer = 0, coloursDiffer = 0, worst = 0;
+    std::string dump, output;
+};
+
+inline ProbeCheck checkProbes(const zuvtest::ScratchDir& dir, int x0, int y0, int x1, int y1, int step,
+                              const std::function<void(int x, int y, int rgb[3])>& pixel) {
+    ProbeCheck check;
+    std::ostringstream out;
+    out.precision(17);
+    RtPrim* prims = nullptr;
+    RtNode* nodes = nullptr;
+    RtTriangle* tris = nullptr;
+    RtParallelogram* quads = nullptr;
+    RtSphere* spheres = nullptr;
+    RtCylinder* cylinders = nullptr;
+    Mpoint3 *vertices = nullptr, *normals = nullptr;
+    const int count = vxGetPrims(&prims);
+    vxGetNodes(&nodes);
+    vxGetTriangles(&tris);
+    vxGetParallelograms(&quads);
+    vxGetSpheres(&spheres);
+    vxGetCylinders(&cylinders);
+    vxGetVertices(&vertices);
+    vxGetNormals(&normals);
+    auto put = [&](const double* v, int n) {
+        for (int i = 0; i < n; ++i) out << ' ' << v[i];
+    };
+    auto point = [&](const Mpoint3& p) { out << ' ' << p.x << ' ' << p.y << ' ' << p.z; };
+    for (int p = 0; p < count; ++p) {
+        const RtNode& n = nodes[prims[p].node];
+        const int g = prims[p].geometry;
+        switch (n.type) {
+        case 0:
+            out << "tri";
+            for (int k = 0; k < 3; ++k) point(vertices[tris[g].vertex[k]]);
+            for (int k = 0; k < 3; ++k) point(normals[tris[g].vnormal[k]]);
+            break;
+        case 1:
+            out << "quad";
+            put(quads[g].corner, 3), put(quads[g].edge1, 3), put(quads[g].edge2, 3);
+            break;
+        case 2:
+            out << "sphere";
+            put(spheres[g].center, 3), put(&spheres[g].radius, 1);
+            break;
+        case 3:
+            out << "cyl " << cylinders[g].capped;
+            put(cylinders[g].base, 3), put(cylinders[g].top, 3), put(&cylinders[g].radius, 1);
+            break;
+        default:
+            check.output = "a primitive the oracle does not know";
+            return check;
+        }
+        put(n.color, 3);
+        out << ' ' << n.ambient << ' ' << n.diffuse << ' ' << n.specular << ' ' << n.specularExponent << '\n';
+    }
+    int lightCount = 0;
+    RtLight* const* lights = rtGetLights(&lightCount);
+    if (lightCount != 1) {
+        check.output = "not one light";
+        return check;
+    }
+    double L[3];
+    const double nowhere[3] = {0, 0, 0};
+    rtiLightVector(lights[0], nowhere, L);
+    out << "light";
+    put(L, 3), put(lights[0]->color, 3);
+    out << ' ' << lights[0]->intensity << '\n';
+    out << "ambient " << rtGetAmbientColor()[0] << '\n';
+
+    auto openCylinderInside = [&](const RtSample& c) {
+        const RtNode& n = nodes[prims[c.hitPrim].node];
+        if (n.type != 3) return false;
+        const RtCylinder& cy = cylinders[prims[c.hitPrim].geometry];
+        if (cy.capped) return false;
+        double d[3], along = 0.0, aa = 0.0, radial = 0.0;
+        for (int a = 0; a < 3; ++a) {
+            d[a] = c.hitPoint[a] - cy.base[a];
+            along += d[a] * cy.axis[a];
+            aa += cy.axis[a] * cy.axis[a];
+        }
+        for (int a = 0; a < 3; ++a) radial += (d[a] - along / aa * cy.axis[a]) * c.normal[a];
+        return radial < 0.0;
+    };
+    RtRayContext ray;
+    for (int y = y0; y < y1; y += step)
+        for (int x = x0; x < x1; x += step) {
+            RtSample corner[4];
+            bool one = true;
+            for (int i = 0; i < 4; ++i) {
+                rtiPixelRay(x + (i & 1), y + (i >> 1), corner[i].start, corner[i].direction);
+                rtiTraceSample(&ray, &corner[i], 1.0);
+                one = one && corner[i].hitPrim >= 0 && corner[i].hitPrim == corner[0].hitPrim &&
+                      corner[i].shadowMask == corner[0].shadowMask;
+                // One smooth patch of it: not a cap's edge or a silhouette.
+                const double* n0 = corner[0].normal;
+                const double* ni = corner[i].normal;
+                one = one && n0[0] * ni[0] + n0[1] * ni[1] + n0[2] * ni[2] > 0.9;
+            }
+            if (!one || openCylinderInside(corner[0])) continue;
+            ++check.probes;
+            check.lit += !corner[0].shadowMask.empty() && corner[0].shadowMask[0] != 0;
+            int rgb[3];
+            pixel(x, y, rgb);
+            out << "probe " << x << ' ' << y << ' ' << rgb[0] << ' ' << rgb[1] << ' ' << rgb[2];
+            for (const RtSample& c : corner) {
+                put(c.start, 3), put(c.direction, 3);
+                out << ' ' << c.hitPrim;
+            }
+            out << '\n';
+        }
+    check.dump = out.str();
+    const std::string path = dir.write("probes.txt", check.dump);
+    const zuvtest::ToolRun oracle =
+        zuvtest::runToolArgv({zuvtest::kPython, std::string(ZUV_TEST_SOURCE_DIR) + "/probe_oracle.py", path}, "");
+    check.output = oracle.output + oracle.errors;
+    check.ran = oracle.status == 0 &&
+                std::sscanf(oracle.output.c_str(), "probes %d compared %d hits-differ %d colours-differ %d worst %d",
+                            &check.n, &check.compared, &check.hitsDiffer, &check.coloursDiffer, &check.worst) == 5;
+    return check;
+}
+
 }  // namespace rtpicture
+

@@ -96,6 +96,28 @@ TriList* triList(const std::vector<Mpoint3>& points, const std::vector<std::arra
     return l;
 }
 
+// The walk's float boxes: a double rounded down and up to floats lies
+// between them, and they are the nearest floats on each side (equal when
+// the double is a float); beyond the float range the far side is the
+// infinity, and not a number stays so.
+TEST(VoxelFloatBounds, NearestFloatsOnEachSide) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double cases[] = {0.0, -0.0, 1e-50, -1e-50, 1.0 / 3.0, -1.0 / 3.0, 0.1, -0.1, 1.5, -1.5, 3.4e38, -3.4e38,
+                            1e300, -1e300, inf, -inf, 16777217.0, std::numeric_limits<double>::denorm_min()};
+    for (double x : cases) {
+        SCOPED_TRACE(x);
+        const float down = vxFloatDown(x), up = vxFloatUp(x);
+        EXPECT_LE(static_cast<double>(down), x);
+        EXPECT_GE(static_cast<double>(up), x);
+        if (static_cast<double>(static_cast<float>(x)) == x)
+            EXPECT_EQ(down, up);
+        else
+            EXPECT_EQ(std::nextafter(down, std::numeric_limits<float>::infinity()), up);
+    }
+    EXPECT_TRUE(std::isnan(vxFloatDown(std::nan(""))));
+    EXPECT_TRUE(std::isnan(vxFloatUp(std::nan(""))));
+}
+
 TEST_F(VoxelSpace, NodesTakeTheirAttributes) {
     const double lo[3] = {0, 0, 0}, hi[3] = {1, 1, 1};
     open(lo, hi);

@@ -3,6 +3,7 @@
 #include "data/datasets/material.h"
 #include "data/display/contour_options.h"
 #include "data/display/vector_options.h"
+#include "data/grid/display/grid_contours_internal.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
 #include <algorithm>
@@ -325,21 +326,18 @@ void gdiGridTurn(GridHeader& g, Mtx4x4 m) {
     m[1][3] = g.originY - (s * g.originX + c * g.originY);
 }
 
-// The 3D grid's nodes, values and cell states as the tracer's volume: a
-// null description after the out-of-memory report.
-RtVolumeDescription* gdiVolumeDescription() {
+// A description with a lattice of mx x my x mz points, its arrays
+// allocated and every state 2: null after the out-of-memory report.
+RtVolumeDescription* gdiNewVolumeDescription(int mx, int my, int mz) {
     static const char* const kName = "rtConvertSceneForRayTracer";
-    const GridHeader& g = gd3DGrid;
-    const int ni = g.countX, nj = g.countY, nk = g.countZ;
     auto* d = static_cast<RtVolumeDescription*>(utCalloc(1, sizeof(RtVolumeDescription)));
     if (!d) {
         gnOutOfMemory(kName);
         return nullptr;
     }
-    d->nodeCountX = ni + 1, d->nodeCountY = nj + 1, d->nodeCountZ = nk + 1;
-    d->highI = ni, d->highJ = nj, d->highK = nk;
-    const std::size_t n = static_cast<std::size_t>(ni + 1) * static_cast<std::size_t>(nj + 1) *
-                          static_cast<std::size_t>(nk + 1);
+    d->nodeCountX = mx, d->nodeCountY = my, d->nodeCountZ = mz;
+    d->highI = mx - 1, d->highJ = my - 1, d->highK = mz - 1;
+    const std::size_t n = static_cast<std::size_t>(mx) * static_cast<std::size_t>(my) * static_cast<std::size_t>(mz);
     d->points = static_cast<Mpoint3*>(utMalloc(n * sizeof(Mpoint3)));
     d->values = static_cast<double*>(utCalloc(n, sizeof(double)));
     d->states = static_cast<std::int16_t*>(utMalloc(n * sizeof(std::int16_t)));
@@ -351,6 +349,89 @@ RtVolumeDescription* gdiVolumeDescription() {
         gnOutOfMemory(kName);
         return nullptr;
     }
+    for (std::size_t p = 0; p < n; ++p) d->states[p] = 2;
+    return d;
+}
+
+// A cell-centred grid's data set gives the cells their values: the volume's
+// lattice runs through the cell centres, with one more plane on each outer
+// face of the grid holding the values of the cells beside it, so that the
+// volume fills the grid and a cell's own value is met at its centre. A
+// lattice cell is active when every grid cell it takes values from shows
+// data. Null when the data set gives no cell values (the nodes' values are
+// traced then), or after the out-of-memory report (*failed set).
+RtVolumeDescription* gdiCellVolumeDescription(bool* failed) {
+    *failed = false;
+    GridHeader& g = gd3DGrid;
+    const int ni = g.countX, nj = g.countY, nk = g.countZ;
+    const int cells = ni * nj * nk;
+    std::vector<float> values;
+    std::vector<std::uint8_t> flags;
+    if (g.type != 1 || !g.cells || !gdiReadActiveGridValues(g, cells, values, flags)) return nullptr;
+    const int mx = ni + 2, my = nj + 2, mz = nk + 2;
+    RtVolumeDescription* d = gdiNewVolumeDescription(mx, my, mz);
+    if (!d) {
+        *failed = true;
+        return nullptr;
+    }
+    // Each cell's value and whether it shows data, by its place along the
+    // world axes.
+    std::vector<double> value(static_cast<std::size_t>(cells), 0.0);
+    std::vector<std::uint8_t> shows(static_cast<std::size_t>(cells), 0);
+    for (int q = 0; q < cells; ++q) {
+        const GridCell* cell = g.cells[q];
+        if (!cell) continue;
+        const int at = gdGet3DGridWorldOrderIndex(cell->i, cell->j, cell->k, 0);
+        const int px = at % (ni + 1), py = at / (ni + 1) % (nj + 1), pz = at / ((ni + 1) * (nj + 1));
+        if (at < 0 || px >= ni || py >= nj || pz >= nk) continue;
+        const std::size_t c = static_cast<std::size_t>(px) + static_cast<std::size_t>(ni) * (py + static_cast<std::size_t>(nj) * pz);
+        value[c] = values[static_cast<std::size_t>(cell->id) - 1];
+        shows[c] = gdCellShowsScalars(g, cell) ? 1 : 0;
+    }
+    // Lattice plane a of an axis with n cells: the grid's low face, the
+    // centre of cell a - 1, or the high face; it takes cell clamp(a - 1).
+    auto plane = [](const double* lines, int n, int a) {
+        if (!lines) return 0.0;
+        if (a == 0) return lines[0];
+        if (a == n + 1) return lines[n];
+        return (lines[a - 1] + lines[a]) / 2.0;
+    };
+    auto cellOf = [](int n, int a) { return std::clamp(a - 1, 0, n - 1); };
+    auto cellAt = [&](int x, int y, int z) {
+        return static_cast<std::size_t>(x) + static_cast<std::size_t>(ni) * (y + static_cast<std::size_t>(nj) * z);
+    };
+    const double zm = vwView.zMagnification;
+    std::size_t p = 0;
+    for (int c = 0; c < mz; ++c)
+        for (int b = 0; b < my; ++b)
+            for (int a = 0; a < mx; ++a, ++p) {
+                d->points[p].x = plane(g.coordX, ni, a) + g.originX;
+                d->points[p].y = plane(g.coordY, nj, b) + g.originY;
+                d->points[p].z = (plane(g.coordZ, nk, c) + g.originZ) * zm;
+                d->values[p] = value[cellAt(cellOf(ni, a), cellOf(nj, b), cellOf(nk, c))];
+                if (a == mx - 1 || b == my - 1 || c == mz - 1) continue;
+                bool active = true;
+                for (int x : {cellOf(ni, a), cellOf(ni, a + 1)})
+                    for (int y : {cellOf(nj, b), cellOf(nj, b + 1)})
+                        for (int z : {cellOf(nk, c), cellOf(nk, c + 1)}) active = active && shows[cellAt(x, y, z)];
+                d->states[p] = active ? 2 : 0;
+            }
+    return d;
+}
+
+// The 3D grid's nodes, values and cell states as the tracer's volume (a
+// cell-centred grid's cell values when its data set gives them): a null
+// description after the out-of-memory report.
+RtVolumeDescription* gdiVolumeDescription() {
+    bool failed = false;
+    if (RtVolumeDescription* cellVolume = gdiCellVolumeDescription(&failed)) return cellVolume;
+    if (failed) return nullptr;
+    const GridHeader& g = gd3DGrid;
+    const int ni = g.countX, nj = g.countY, nk = g.countZ;
+    RtVolumeDescription* d = gdiNewVolumeDescription(ni + 1, nj + 1, nk + 1);
+    if (!d) return nullptr;
+    const std::size_t n = static_cast<std::size_t>(ni + 1) * static_cast<std::size_t>(nj + 1) *
+                          static_cast<std::size_t>(nk + 1);
     const double z = vwView.zMagnification;
     std::size_t p = 0;
     for (int k = 0; k <= nk; ++k)
@@ -359,7 +440,6 @@ RtVolumeDescription* gdiVolumeDescription() {
                 d->points[p].x = (g.coordX ? g.coordX[i] : 0.0) + g.originX;
                 d->points[p].y = (g.coordY ? g.coordY[j] : 0.0) + g.originY;
                 d->points[p].z = ((g.coordZ ? g.coordZ[k] : 0.0) + g.originZ) * z;
-                d->states[p] = 2;
             }
     for (std::size_t q = 0; q < n; ++q) {
         const GridNode* node = g.nodes ? g.nodes[q] : nullptr;
