@@ -209,7 +209,7 @@ Element* elGetFaceNeighbor(const Element* element, int face) {
     if (!row) return nullptr;
     Element* named[6];
     if (eliKnown && eliKnown->across(element, elGetNumberOfFaces(element), named))
-        return eliKnownFaceNeighbor(element, *row, named[face]);
+        return eliKnown->vouched() ? named[face] : eliKnownFaceNeighbor(element, *row, named[face]);
     return eliSearchFaceNeighbor(element, *row);
 }
 
@@ -219,7 +219,9 @@ int elGetFaceNeighbors(const Element* element, Element* neighbors[6]) {
     if (!table) return 0;
     Element* named[6];
     if (eliKnown && eliKnown->across(element, faces, named)) {
-        for (int f = 0; f < faces; ++f) neighbors[f] = eliKnownFaceNeighbor(element, table[f], named[f]);
+        const bool vouched = eliKnown->vouched();
+        for (int f = 0; f < faces; ++f)
+            neighbors[f] = vouched ? named[f] : eliKnownFaceNeighbor(element, table[f], named[f]);
         return faces;
     }
     for (int f = 0; f < faces; ++f) neighbors[f] = nullptr;

@@ -51,10 +51,14 @@ public:
     // The element its maker put across each of the element's `faces`
     // faces, null where it put none; false for an element it did not make.
     virtual bool across(const Element* element, int faces, Element* neighbors[6]) const = 0;
+    // True when every element it names is known to lie across its face,
+    // so that the face check below can be spared.
+    virtual bool vouched() const { return false; }
 };
 // While lent, the searches answer an element its maker knows from it: an
 // element named across a face is taken once the face check holds (else the
-// chain is searched as always); null is taken as no neighbour, so the
+// chain is searched as always), or at once when the maker vouches for it;
+// null is taken as no neighbour, so the
 // maker names every neighbour there is. The lender keeps what it lends as
 // it is until it takes it back (null), before any element changes or goes.
 void elLendKnownFaceNeighbors(const ElKnownFaceNeighbors* known);

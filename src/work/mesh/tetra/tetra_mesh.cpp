@@ -1,6 +1,7 @@
 // Meshes > Tesselate: the Delaunay tetrahedralisation of the 3D mesh's
 // nodes becomes its elements.
 #include <algorithm>
+#include <cstdint>
 #include <new>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_boundary.h"
 #include "data/tin/tin.h"
+#include "foundation/large_pages.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
 #include "work/mesh/tetra/tetra_mesh.h"
@@ -19,19 +21,85 @@
 namespace {
 
 // The tetrahedra's own neighbours, as elements: entry i is the element of
-// id firstId + i, across[4 i + f] the element across its face f (face f of
-// a tetrahedron and of its element both lie opposite corner f).
+// id firstId + i, made for the list's tetrahedron i, and neighbors[4 i + f]
+// the tetrahedron across its face f (face f of a tetrahedron and of its
+// element both lie opposite corner f). A tetrahedron's position in the
+// list comes from its address: the records lie in runs side by side, in
+// the list's order or against it, so the lists never read the neighbour's
+// record to learn which element it became.
 struct TtiTetraNeighbors final : ElKnownFaceNeighbors {
+    struct Run {
+        std::uintptr_t low = 0;   // the lowest record's address
+        std::size_t count = 0;
+        std::size_t lowIndex = 0;  // its position in the list
+        bool descending = false;   // the list goes down the addresses
+    };
     std::int32_t firstId = 0;
-    std::vector<Element*> elements;
-    std::vector<Element*> neighbors;
+    UtLargeVector<Element*> elements;
+    UtLargeVector<const Tetra*> neighbors;
+    std::vector<Run> runs;  // by address, once sorted
+
+    // Records tetrahedron t at the next position.
+    void add(const Tetra* t, Element* e) {
+        const std::size_t k = elements.size();
+        elements.push_back(e);
+        for (int f = 0; f < 4; ++f) neighbors.push_back(t->neighbors[f]);
+        const auto at = reinterpret_cast<std::uintptr_t>(t);
+        if (!runs.empty()) {
+            Run& r = runs.back();
+            const bool below = at + sizeof(Tetra) == r.low;
+            const bool above = at == r.low + r.count * sizeof(Tetra);
+            if (below && (r.count == 1 || r.descending)) {
+                r.descending = true;
+                r.low = at;
+                r.lowIndex = k;
+                ++r.count;
+                return;
+            }
+            if (above && (r.count == 1 || !r.descending)) {
+                ++r.count;
+                return;
+            }
+        }
+        runs.push_back(Run{at, 1, k, false});
+    }
+
+    void finish() {
+        std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.low < b.low; });
+    }
+
+    // The position of the tetrahedron in the list, or -1 when it is not in it.
+    std::int64_t positionOf(const Tetra* t) const {
+        const auto at = reinterpret_cast<std::uintptr_t>(t);
+        auto it = std::upper_bound(runs.begin(), runs.end(), at, [](std::uintptr_t a, const Run& r) { return a < r.low; });
+        if (it == runs.begin()) return -1;
+        --it;
+        const std::uintptr_t offset = at - it->low;
+        if (offset % sizeof(Tetra) != 0 || offset / sizeof(Tetra) >= it->count) return -1;
+        const std::size_t step = offset / sizeof(Tetra);
+        return static_cast<std::int64_t>(it->descending ? it->lowIndex - step : it->lowIndex + step);
+    }
+
+    // The tetrahedra come checked (neighbours that name each other across
+    // the same corners), and their vertices became one node each.
+    bool vouched() const override { return true; }
 
     bool across(const Element* element, int faces, Element* out[6]) const override {
         const std::int64_t i = static_cast<std::int64_t>(element->id) - firstId;
         if (faces != 4 || neighbors.size() != 4 * elements.size() || i < 0 ||
             static_cast<std::uint64_t>(i) >= elements.size() || elements[static_cast<std::size_t>(i)] != element)
             return false;
-        for (int f = 0; f < 4; ++f) out[f] = neighbors[4 * static_cast<std::size_t>(i) + static_cast<std::size_t>(f)];
+        for (int f = 0; f < 4; ++f) {
+            const Tetra* t = neighbors[4 * static_cast<std::size_t>(i) + static_cast<std::size_t>(f)];
+            if (!t) {
+                out[f] = nullptr;
+                continue;
+            }
+            const std::int64_t k = positionOf(t);
+            // Something lies across that has no element: searched instead.
+            if (k < 0) return false;
+            out[f] = elements[static_cast<std::size_t>(k)];
+        }
         return true;
     }
 };
@@ -67,16 +135,14 @@ bool ttAddTetralistToMesh(TetraList* tetras, VertexList* vertices, Material* mat
         if (ok) mlNewMaterialzone(&mesh.materialZones, &mesh.zoneCount, material, &created);
     }
     // The tetrahedra know their neighbours: the boundary lists below take
-    // them from here rather than search for them. Each tetrahedron's mark
-    // holds its position in the list meanwhile, and gets its own back.
+    // them from here rather than search for them.
     TtiTetraNeighbors known;
-    std::vector<std::int32_t> marks;
     bool lend = ok && !idsRepeat && tetras->count > 0;
     if (lend) {
         try {
             const auto count = static_cast<std::size_t>(tetras->count);
             known.elements.reserve(count);
-            marks.reserve(count);
+            known.neighbors.reserve(4 * count);
         } catch (const std::bad_alloc&) {
             // Only slower: the lists find the neighbours themselves.
             lend = false;
@@ -90,10 +156,16 @@ bool ttAddTetralistToMesh(TetraList* tetras, VertexList* vertices, Material* mat
             ok = false;
             break;
         }
-        if (lend && known.elements.size() < known.elements.capacity()) {
-            known.elements.push_back(e);
-            marks.push_back(t->mark);
-            t->mark = made;
+        // Runs are few (one a block of records) unless the records came
+        // back one by one from elsewhere; their list never outgrows the
+        // elements'.
+        if (lend && known.elements.size() < known.elements.capacity() &&
+            known.runs.size() < known.elements.capacity() / 8 + 64) {
+            try {
+                known.add(t, e);
+            } catch (const std::bad_alloc&) {
+                lend = false;
+            }
         } else {
             lend = false;
         }
@@ -121,40 +193,13 @@ bool ttAddTetralistToMesh(TetraList* tetras, VertexList* vertices, Material* mat
             noLinkElementToNodes(e);
         }
     }
-    if (!marks.empty()) {
-        // Face i of a tetrahedron and of its element are both the face
-        // opposite corner i.
-        lend = lend && ok && known.elements.size() == static_cast<std::size_t>(made);
-        if (lend) {
-            try {
-                known.neighbors.resize(known.elements.size() * 4);
-            } catch (const std::bad_alloc&) {
-                lend = false;
-            }
-        }
-        std::size_t k = 0;
-        for (const Tetra* t = tetras->first; lend && t && k < known.elements.size(); t = t->next, ++k)
-            for (int f = 0; f < 4; ++f) {
-                const Tetra* n = t->neighbors[f];
-                Element*& across = known.neighbors[k * 4 + f];
-                if (!n) {
-                    across = nullptr;
-                } else if (n->mark >= 0 && static_cast<std::size_t>(n->mark) < known.elements.size()) {
-                    // A neighbour from outside the list that happens to
-                    // carry a position names a wrong element, which the
-                    // face check then turns down.
-                    across = known.elements[static_cast<std::size_t>(n->mark)];
-                } else {
-                    // Something lies across that has no element: the
-                    // lists must look for themselves.
-                    lend = false;
-                }
-            }
-        k = 0;
-        for (Tetra* t = tetras->first; t && k < marks.size(); t = t->next, ++k) t->mark = marks[k];
+    lend = lend && ok && known.elements.size() == static_cast<std::size_t>(made);
+    if (lend) {
+        known.finish();
         known.firstId = base + 1;
+    } else {
+        known.elements.clear();
     }
-    if (!lend) known.neighbors.clear();
     ElLentFaceNeighbors lent(&known);
     noUpdateMaxNodeId(&mesh.nodes);
     elUpdateMaxElementId(&mesh.elements);
