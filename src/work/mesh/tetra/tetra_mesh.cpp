@@ -149,7 +149,24 @@ bool ttAddTetralistToMesh(TetraList* tetras, VertexList* vertices, Material* mat
         }
     }
     int made = 0;
+    // The vertices and the look-up entries of tetrahedra further down the
+    // list are asked for while this one is made: each waits on memory,
+    // and these waits overlap.
+    constexpr int kVerticesAhead = 16, kNodesAhead = 8;
+    const Tetra* vertexAhead = tetras->first;
+    const Tetra* nodeAhead = tetras->first;
+    for (int k = 0; k < kVerticesAhead && vertexAhead; ++k) vertexAhead = vertexAhead->next;
+    for (int k = 0; k < kNodesAhead && nodeAhead; ++k) nodeAhead = nodeAhead->next;
     for (Tetra* t = tetras->first; ok && t; t = t->next) {
+        if (vertexAhead) {
+            for (const TinVertex* v : vertexAhead->vertices) __builtin_prefetch(v);
+            vertexAhead = vertexAhead->next;
+        }
+        if (nodeAhead) {
+            for (const TinVertex* v : nodeAhead->vertices)
+                if (v && v->id >= 0 && v->id <= largest) __builtin_prefetch(&nodeOf[static_cast<std::size_t>(v->id)]);
+            nodeAhead = nodeAhead->next;
+        }
         Element* e = nullptr;
         elNewElement(&mesh.elements, &e, material, 4);
         if (!e) {
