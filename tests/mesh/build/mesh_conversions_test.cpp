@@ -289,8 +289,15 @@ TEST_F(MeshConversions, GridOfHexahedraHasTheBoundaryFacesOfItsOuterCells) {
         int codeI, codeJ, codeK;
         int nx, ny, nz;
     };
-    const Case cases[] = {{1, 2, 3, 3, 2, 4}, {2, 1, 3, 2, 3, 2}, {-1, 2, 3, 3, 3, 2},
-                          {1, -2, -3, 2, 4, 3}, {3, 1, 2, 2, 2, 3}, {1, 2, 3, 1, 1, 1}};
+    // Every order and direction of the axes, and a single cell.
+    std::vector<Case> cases;
+    int axes[3] = {1, 2, 3};
+    do {
+        for (int signs = 0; signs < 8; ++signs)
+            cases.push_back({signs & 1 ? -axes[0] : axes[0], signs & 2 ? -axes[1] : axes[1],
+                             signs & 4 ? -axes[2] : axes[2], 2, 3, 2});
+    } while (std::next_permutation(axes, axes + 3));
+    cases.push_back({1, 2, 3, 1, 1, 1});
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.codeI << " " << c.codeJ << " " << c.codeK << ", " << c.nx << " x "
                                         << c.ny << " x " << c.nz);

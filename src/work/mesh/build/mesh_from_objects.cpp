@@ -549,6 +549,10 @@ public:
                   static_cast<std::size_t>(ni_) * nj_ * nk_ == elementOf.size() && bmiHexFaceSteps(grid, steps_);
     }
 
+    // Cells side by side share the corner nodes of the face between them
+    // (one node a grid node id), so their elements lie across it.
+    bool vouched() const override { return true; }
+
     bool across(const Element* element, int faces, Element* neighbors[6]) const override {
         if (!usable_ || faces != 6 || element->id < 1 || static_cast<std::size_t>(element->id) > elementOf_.size())
             return false;
