@@ -37,6 +37,14 @@ namespace {
 int messagesShown = 0;
 void quiet(int, const char*) { ++messagesShown; }
 
+// Each run starts quiet and with the deleters of the objects connected, as
+// the program has them: without them daDelete3DMesh only says so, and one
+// run's mesh would stay for the next to build on.
+void startRun() {
+    gnSetMessagePresenter(quiet);
+    daConnectObjectDeleters();
+}
+
 // The scratch files of the data sets go to a folder of the run's own.
 class ScratchFolder {
 public:
@@ -67,7 +75,7 @@ double seconds(std::chrono::steady_clock::time_point since) {
 }
 
 void BM_GridTo3DMesh(benchmark::State& state) {
-    gnSetMessagePresenter(quiet);
+    startRun();
     ScratchFolder scratch;
     const int n = static_cast<int>(state.range(0));
     gd3DGrid.codeI = 1, gd3DGrid.codeJ = 2, gd3DGrid.codeK = 3;
@@ -101,7 +109,7 @@ Tin* planeTin(int n, double base, double slope) {
 }
 
 void BM_FillBetweenTins(benchmark::State& state) {
-    gnSetMessagePresenter(quiet);
+    startRun();
     ScratchFolder scratch;
     const int side = static_cast<int>(std::lround(std::sqrt(static_cast<double>(state.range(0)))));
     Tin* top = planeTin(side, 200.0, 0.02);
@@ -149,7 +157,7 @@ void BM_FillBetweenTins(benchmark::State& state) {
 }
 
 void BM_Tesselate(benchmark::State& state) {
-    gnSetMessagePresenter(quiet);
+    startRun();
     ScratchFolder scratch;
     const int n = static_cast<int>(state.range(0));
     std::mt19937_64 random(42);

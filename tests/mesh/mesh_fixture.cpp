@@ -1,8 +1,13 @@
 #include "mesh_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <array>
+#include <set>
 #include <utility>
+
+#include "data/mesh/mesh_boundary.h"
 
 namespace meshtest {
 
@@ -72,6 +77,25 @@ void buildBlock(TestMesh& mesh, int nx, int ny, int nz, CellSplit split) {
                     }
                 }
             }
+}
+
+int expect3DBoundaryListsMatchTheFaceSearch() {
+    std::set<std::pair<const Element*, int>> searched, listed;
+    for (const Element* e = me3DMesh.elements.first; e; e = e->next) {
+        Element* across[6];
+        const int faces = elGetFaceNeighbors(e, across);
+        unsigned mask = 0;
+        for (int f = 0; f < faces; ++f)
+            if (!across[f]) {
+                searched.insert({e, f});
+                mask |= 1u << f;
+            }
+        EXPECT_EQ(e->exteriorFaces, mask) << "element " << e->id;
+    }
+    for (const BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next)
+        EXPECT_TRUE(listed.insert({f->element, f->face}).second) << "element " << f->element->id << " twice";
+    EXPECT_EQ(listed, searched);
+    return static_cast<int>(listed.size());
 }
 
 }  // namespace meshtest

@@ -51,4 +51,10 @@ enum class CellSplit { hexahedra, tetrahedra, pyramids, wedges };
 // element oriented as the face tables expect.
 void buildBlock(TestMesh& mesh, int nx, int ny, int nz, CellSplit split);
 
+// Checks the 3D mesh's boundary lists (every element visible, in a shown
+// zone) against the face search: its boundary faces, and each element's
+// exterior faces, are exactly the faces with no element across. Returns
+// the number of boundary faces.
+int expect3DBoundaryListsMatchTheFaceSearch();
+
 }  // namespace meshtest

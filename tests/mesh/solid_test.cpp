@@ -153,6 +153,61 @@ TEST(Faces, AllNeighboursAtOnceAreTheOnesFaceByFace) {
     EXPECT_EQ(across[0], tri);
 }
 
+// What a mesh's maker lends: per element, the neighbours the test chose.
+struct ChosenNeighbors final : ElKnownFaceNeighbors {
+    std::map<const Element*, std::array<Element*, 6>> chosen;
+    mutable int asked = 0;
+    bool across(const Element* element, int faces, Element* neighbors[6]) const override {
+        ++asked;
+        auto it = chosen.find(element);
+        if (it == chosen.end()) return false;
+        std::copy(it->second.begin(), it->second.begin() + faces, neighbors);
+        return true;
+    }
+};
+
+TEST(Faces, LentNeighboursAreTakenWhereTheyLieAcrossAndNoneIsBelieved) {
+    enum class Lent { searched, wrongElements, unknownElements, noneAnywhere };
+    for (CellSplit split : {CellSplit::hexahedra, CellSplit::tetrahedra}) {
+        TestMesh m;
+        buildBlock(m, 3, 2, 2, split);
+        std::map<const Element*, std::array<Element*, 6>> searched;
+        for (Element* e = m.elements.first; e; e = e->next) elGetFaceNeighbors(e, searched[e].data());
+        Element* far = m.elements.first;  // across from none of the oldest element's faces
+        Element* oldest = m.elements.first;
+        while (oldest->next) oldest = oldest->next;
+        for (Lent lent : {Lent::searched, Lent::wrongElements, Lent::unknownElements, Lent::noneAnywhere}) {
+            SCOPED_TRACE(static_cast<int>(split) * 10 + static_cast<int>(lent));
+            ChosenNeighbors known;
+            for (const auto& [e, across] : searched) {
+                if (lent == Lent::unknownElements && e != oldest) continue;
+                std::array<Element*, 6> named{};
+                for (int f = 0; f < 6; ++f) {
+                    if (lent == Lent::searched || lent == Lent::unknownElements) named[f] = across[f];
+                    // A wrong element named where there is a neighbour,
+                    // the element itself on one face.
+                    if (lent == Lent::wrongElements && across[f]) named[f] = f == 0 ? const_cast<Element*>(e) : far;
+                }
+                known.chosen[e] = named;
+            }
+            ElLentFaceNeighbors lending(&known);
+            for (const auto& [e, across] : searched) {
+                Element* got[6];
+                const int faces = elGetFaceNeighbors(e, got);
+                for (int f = 0; f < faces; ++f) {
+                    Element* expected = lent == Lent::noneAnywhere ? nullptr : across[f];
+                    EXPECT_EQ(got[f], expected) << "element " << e->id << " face " << f;
+                    EXPECT_EQ(elGetFaceNeighbor(e, f), expected) << "element " << e->id << " face " << f;
+                }
+            }
+            EXPECT_GT(known.asked, 0);
+        }
+        // Taken back, the search answers again.
+        for (const auto& [e, across] : searched)
+            for (int f = 0; f < elGetNumberOfFaces(e); ++f) EXPECT_EQ(elGetFaceNeighbor(e, f), across[f]);
+    }
+}
+
 TEST(Faces, CornerEdgeNeighboursByKind) {
     Kinds k;
     struct Case {

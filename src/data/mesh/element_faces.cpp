@@ -178,20 +178,52 @@ namespace {
 
 }  // namespace
 
+namespace {
+
+const ElKnownFaceNeighbors* eliKnown = nullptr;
+
+Element* eliSearchFaceNeighbor(const Element* element, const FaceRow& row) {
+    const MeshNode* a = element->nodes[row.nodes[0]];
+    if (!a) return nullptr;
+    for (const ElementLink* link = a->elementLinks; link; link = link->next)
+        if (link->element != element && eliAcrossFace(element, row, link->element)) return link->element;
+    return nullptr;
+}
+
+// The lent answer for one face: the element its maker named once it does
+// lie across, else what the chain gives.
+Element* eliKnownFaceNeighbor(const Element* element, const FaceRow& row, Element* named) {
+    if (!named) return nullptr;
+    if (named != element && eliHoldsNode(named, element->nodes[row.nodes[0]], named->nodeCount) &&
+        eliAcrossFace(element, row, named))
+        return named;
+    return eliSearchFaceNeighbor(element, row);
+}
+
+}  // namespace
+
+void elLendKnownFaceNeighbors(const ElKnownFaceNeighbors* known) { eliKnown = known; }
+
 Element* elGetFaceNeighbor(const Element* element, int face) {
     const FaceRow* row = eliFace(element, face);
     if (!row) return nullptr;
-    const MeshNode* a = element->nodes[row->nodes[0]];
-    if (!a) return nullptr;
-    for (const ElementLink* link = a->elementLinks; link; link = link->next)
-        if (link->element != element && eliAcrossFace(element, *row, link->element)) return link->element;
-    return nullptr;
+    Element* named[6];
+    if (eliKnown && eliKnown->across(element, elGetNumberOfFaces(element), named))
+        return eliKnown->vouched() ? named[face] : eliKnownFaceNeighbor(element, *row, named[face]);
+    return eliSearchFaceNeighbor(element, *row);
 }
 
 int elGetFaceNeighbors(const Element* element, Element* neighbors[6]) {
     int faces = 0;
     const FaceRow* table = eliFaceTable(element->nodeCount, &faces);
     if (!table) return 0;
+    Element* named[6];
+    if (eliKnown && eliKnown->across(element, faces, named)) {
+        const bool vouched = eliKnown->vouched();
+        for (int f = 0; f < faces; ++f)
+            neighbors[f] = vouched ? named[f] : eliKnownFaceNeighbor(element, table[f], named[f]);
+        return faces;
+    }
     for (int f = 0; f < faces; ++f) neighbors[f] = nullptr;
     // The faces that start at one node share that node's chain: it is walked
     // once for all of them, each taking the first element across it, as

@@ -40,6 +40,36 @@ Element* elGetFaceNeighbor(const Element* element, int face);
 // chain once for all the faces that start there. Returns the face count
 // (0 for a 2D element, and nothing written).
 int elGetFaceNeighbors(const Element* element, Element* neighbors[6]);
+
+// Face neighbours that the code making a mesh knows from how it made it
+// (the grid's cell next door, the tetrahedralisation's own neighbours),
+// lent to the face searches above while the lists that follow are built,
+// so that they need not find each one again in the nodes' element chains.
+class ElKnownFaceNeighbors {
+public:
+    virtual ~ElKnownFaceNeighbors() = default;
+    // The element its maker put across each of the element's `faces`
+    // faces, null where it put none; false for an element it did not make.
+    virtual bool across(const Element* element, int faces, Element* neighbors[6]) const = 0;
+    // True when every element it names is known to lie across its face,
+    // so that the face check below can be spared.
+    virtual bool vouched() const { return false; }
+};
+// While lent, the searches answer an element its maker knows from it: an
+// element named across a face is taken once the face check holds (else the
+// chain is searched as always), or at once when the maker vouches for it;
+// null is taken as no neighbour, so the
+// maker names every neighbour there is. The lender keeps what it lends as
+// it is until it takes it back (null), before any element changes or goes.
+void elLendKnownFaceNeighbors(const ElKnownFaceNeighbors* known);
+// Lends them for as long as it lives.
+class ElLentFaceNeighbors {
+public:
+    explicit ElLentFaceNeighbors(const ElKnownFaceNeighbors* known) { elLendKnownFaceNeighbors(known); }
+    ~ElLentFaceNeighbors() { elLendKnownFaceNeighbors(nullptr); }
+    ElLentFaceNeighbors(const ElLentFaceNeighbors&) = delete;
+    ElLentFaceNeighbors& operator=(const ElLentFaceNeighbors&) = delete;
+};
 bool elGetCornerEdgeNeighbors(const Element* element, const MeshNode* node, MeshNode** first, MeshNode** second,
                               MeshNode** third, MeshNode** fourth, int* count);
 bool noAre3DNodesAdjacent(const MeshNode* a, const MeshNode* b);

@@ -13,6 +13,7 @@
 #include "data/datasets/dataset.h"
 #include "data/interp/scatter/scatter.h"
 #include "data/mesh/mesh_options.h"
+#include "mesh/mesh_fixture.h"
 #include "support/message_log.h"
 #include "work/mesh/build/mesh_build.h"
 
@@ -280,6 +281,33 @@ TEST_F(MeshConversions, GridOfHexahedraInAscendingOrderFillsTheRotatedGrid) {
         EXPECT_NEAR(volume, 30.0 * 20.0 * 8.0, 1e-6);
         EXPECT_EQ(me3DMesh.nodes.elevationStale, 0);
         EXPECT_EQ(me3DMesh.nodes.dataSetsCurrent, 1);
+    }
+}
+
+TEST_F(MeshConversions, GridOfHexahedraHasTheBoundaryFacesOfItsOuterCells) {
+    struct Case {
+        int codeI, codeJ, codeK;
+        int nx, ny, nz;
+    };
+    // Every order and direction of the axes, and a single cell.
+    std::vector<Case> cases;
+    int axes[3] = {1, 2, 3};
+    do {
+        for (int signs = 0; signs < 8; ++signs)
+            cases.push_back({signs & 1 ? -axes[0] : axes[0], signs & 2 ? -axes[1] : axes[1],
+                             signs & 4 ? -axes[2] : axes[2], 2, 3, 2});
+    } while (std::next_permutation(axes, axes + 3));
+    cases.push_back({1, 2, 3, 1, 1, 1});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.codeI << " " << c.codeJ << " " << c.codeK << ", " << c.nx << " x "
+                                        << c.ny << " x " << c.nz);
+        buildtest::resetProject();
+        gd3DGrid.codeI = c.codeI, gd3DGrid.codeJ = c.codeJ, gd3DGrid.codeK = c.codeK;
+        GridCreationParams p{0, 0, 0, 30, 20, 8, 0.0, 1, 1, 1, c.nx, c.ny, c.nz, 1, 1, 1, 1, 1, 1, 0, 0, 0};
+        ASSERT_TRUE(fdiBuild3DGrid(&p, 1, nullptr, nullptr, nullptr, false));
+        ASSERT_TRUE(bmBuild3DMeshFromGrid());
+        const int faces = meshtest::expect3DBoundaryListsMatchTheFaceSearch();
+        EXPECT_EQ(faces, 2 * (c.nx * c.ny + c.ny * c.nz + c.nz * c.nx));
     }
 }
 

@@ -14,6 +14,7 @@
 #include "data/datasets/material.h"
 #include "data/mesh/mesh.h"
 #include "delaunay3/delaunay3.h"
+#include "mesh/mesh_fixture.h"
 #include "support/message_log.h"
 #include "ui/files/new_project.h"
 #include "work/mesh/tetra/tetra_mesh.h"
@@ -116,6 +117,8 @@ TEST_F(TesselateMeshNodes, NodesInGeneralPositionGiveTheDelaunayTetrahedraOfThei
     EXPECT_EQ(links, 4 * count);
     EXPECT_EQ(me3DMesh.elements.maxId, count);
     EXPECT_NE(me3DMesh.boundaryFaces, nullptr);
+    // The hull of the cube: two triangles on each side's corners at least.
+    EXPECT_GE(meshtest::expect3DBoundaryListsMatchTheFaceSearch(), 12);
 }
 
 TEST_F(TesselateMeshNodes, TheElementsAreTheCellsOfAnIndependentDelaunayTetrahedralisation) {

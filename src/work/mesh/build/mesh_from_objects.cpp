@@ -12,6 +12,7 @@
 #include "data/grid/grid.h"
 #include "data/interp/scatter/scatter.h"
 #include "data/mesh/display/mesh_display.h"
+#include "data/mesh/element_topology.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_boundary.h"
 #include "data/mesh/mesh_options.h"
@@ -499,6 +500,85 @@ bool bmBuild3DMeshNodesFromScatter() {
     return true;
 }
 
+namespace {
+
+// The cell next door across each face of a cell's hexahedron, as steps of
+// i, j and k: the same for every cell, read from the first one. False when
+// the grid does not give each face one step of its own.
+bool bmiHexFaceSteps(const GridHeader& grid, int steps[6][3]) {
+    const GridCell* cell = grid.cells[0];
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    const long nodeCount = (static_cast<long>(ni) + 1) * (nj + 1) * (nk + 1);
+    for (int f = 0; f < 6; ++f) {
+        int ids[4];
+        gdGet3DGridCellHexFaceNodeIds(cell, f, ids);
+        int low[3] = {1 << 30, 1 << 30, 1 << 30}, high[3] = {-(1 << 30), -(1 << 30), -(1 << 30)};
+        for (int id : ids) {
+            if (id < 1 || id > nodeCount || !grid.nodes[id - 1]) return false;
+            const GridNode* n = grid.nodes[id - 1];
+            const int at[3] = {n->i - cell->i, n->j - cell->j, n->k - cell->k};
+            for (int d = 0; d < 3; ++d) low[d] = std::min(low[d], at[d]), high[d] = std::max(high[d], at[d]);
+        }
+        // The face lies where one index stays put: at the cell's low side
+        // (0) or its high side (1).
+        int fixed = -1;
+        for (int d = 0; d < 3; ++d)
+            if (low[d] == high[d]) {
+                if (fixed >= 0 || (low[d] != 0 && low[d] != 1)) return false;
+                fixed = d;
+            }
+        if (fixed < 0) return false;
+        for (int d = 0; d < 3; ++d) steps[f][d] = d == fixed ? (low[d] == 0 ? -1 : 1) : 0;
+    }
+    for (int f = 0; f < 6; ++f)
+        for (int g = f + 1; g < 6; ++g)
+            if (steps[f][0] == steps[g][0] && steps[f][1] == steps[g][1] && steps[f][2] == steps[g][2]) return false;
+    return true;
+}
+
+// The grid knows which cells meet: the element of the cell next door
+// across each face, for the boundary lists that end the build.
+class BmiGridFaceNeighbors final : public ElKnownFaceNeighbors {
+public:
+    // elementOf: the element of each cell, by cell id - 1.
+    BmiGridFaceNeighbors(const GridHeader& grid, const std::vector<Element*>& elementOf)
+        : grid_(grid), elementOf_(elementOf) {
+        gdGet3DGridDimensions(&ni_, &nj_, &nk_);
+        usable_ = !elementOf.empty() && grid.cells && grid.nodes && grid.cells[0] &&
+                  static_cast<std::size_t>(ni_) * nj_ * nk_ == elementOf.size() && bmiHexFaceSteps(grid, steps_);
+    }
+
+    // Cells side by side share the corner nodes of the face between them
+    // (one node a grid node id), so their elements lie across it.
+    bool vouched() const override { return true; }
+
+    bool across(const Element* element, int faces, Element* neighbors[6]) const override {
+        if (!usable_ || faces != 6 || element->id < 1 || static_cast<std::size_t>(element->id) > elementOf_.size())
+            return false;
+        const auto at = static_cast<std::size_t>(element->id) - 1;
+        const GridCell* cell = grid_.cells[at];
+        if (elementOf_[at] != element || !cell) return false;
+        for (int f = 0; f < 6; ++f) {
+            const int i = cell->i + steps_[f][0], j = cell->j + steps_[f][1], k = cell->k + steps_[f][2];
+            const bool inside = i >= 1 && i <= ni_ && j >= 1 && j <= nj_ && k >= 1 && k <= nk_;
+            // The grid's cells lie by k, then i, then j (gdGet3DGridCell).
+            neighbors[f] = inside ? elementOf_[((static_cast<std::size_t>(k) - 1) * ni_ + (i - 1)) * nj_ + (j - 1)]
+                                  : nullptr;
+        }
+        return true;
+    }
+
+private:
+    const GridHeader& grid_;
+    const std::vector<Element*>& elementOf_;
+    int ni_ = 0, nj_ = 0, nk_ = 0;
+    int steps_[6][3] = {};
+    bool usable_ = false;
+};
+
+}  // namespace
+
 bool bmBuild3DMeshFromGrid() {
     Mesh& mesh = me3DMesh;
     GridHeader& grid = gd3DGrid;
@@ -530,6 +610,14 @@ bool bmBuild3DMeshFromGrid() {
     }
     mesh.nodes.maxId = nodes;
     Material* lastZone = nullptr;
+    std::vector<Element*> elementOf;
+    bool listing = true;
+    try {
+        elementOf.reserve(static_cast<std::size_t>(cells));
+    } catch (const std::bad_alloc&) {
+        // Only slower: the boundary lists search for the neighbours.
+        listing = false;
+    }
     for (int c = 1; c <= cells; ++c) {
         const GridCell* cell = grid.cells[c - 1];
         Material* material = cell ? cell->material : nullptr;
@@ -542,6 +630,7 @@ bool bmBuild3DMeshFromGrid() {
             return false;
         }
         e->id = c;
+        if (listing) elementOf.push_back(e);
         for (int k = 0; k < 8; ++k) {
             if (ids[k] < 1 || ids[k] > nodes) {
                 for (int m = k; m < 8; ++m) e->nodes[m] = nullptr;
@@ -587,8 +676,12 @@ bool bmBuild3DMeshFromGrid() {
     }
     bmiEnsureElevation(&mesh.nodes, MODULE_3DMESH);
     fnMeshDisplayChanged(MODULE_3DMESH);
-    bdBuildAllMeshboundaryTrilists();
-    bdBuildMeshboundaryList(&mesh.boundaryNodes, &mesh.boundaryFaces, 0);
+    {
+        const BmiGridFaceNeighbors known(grid, elementOf);
+        ElLentFaceNeighbors lent(&known);
+        bdBuildAllMeshboundaryTrilists();
+        bdBuildMeshboundaryList(&mesh.boundaryNodes, &mesh.boundaryFaces, 0);
+    }
     mlComputeMaterialzoneCentroids(&mesh.elements, &mesh.materialZones, &mesh.zoneCount);
     bmiMarkRebuilt(&mesh);
     return true;
