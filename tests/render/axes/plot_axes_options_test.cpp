@@ -17,7 +17,11 @@ protected:
         axPlacement = {};
     }
     void TearDown() override {
+        // The cases switch the axes on; a scene drawn by a later test of the
+        // program would otherwise carry them.
         axFreePlotAxes();
+        axPlotAxes = {};
+        axPlacement = {};
         rdHooks = RenderHooks();
         SettingsTest::TearDown();
     }
