@@ -9,7 +9,7 @@
 #include "ui/common/shell_services.h"
 #include "data/datasets/material.h"
 #include "data/geology/boreholes/borehole.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/sections/xsection.h"
 #include "work/geology/solids/solid.h"
 #include "data/grid/grid.h"
 #include "data/interp/scatter/scatter.h"

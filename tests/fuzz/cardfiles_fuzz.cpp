@@ -32,7 +32,7 @@
 #include "work/geology/sections/section_file.h"
 #include "work/geology/solids/solid.h"
 #include "work/geology/solids/solid_file.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/sections/xsection.h"
 #include "data/files/temp_directory.h"
 #include "data/common/pool.h"
 #include "data/grid/grid.h"

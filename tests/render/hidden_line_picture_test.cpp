@@ -37,8 +37,8 @@
 #include "ui/geology/solids/solid_shade.h"
 #include "ui/grid/display/grid_shade.h"
 #include "ui/tin/tin_shade.h"
-#include "work/display/iso/isosurface_data.h"
-#include "work/geology/sections/xsection.h"
+#include "data/display/isosurface_data.h"
+#include "data/geology/sections/xsection.h"
 #include "work/geology/solids/solid.h"
 
 namespace hidden_line_picture_test {

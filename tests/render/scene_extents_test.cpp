@@ -9,7 +9,7 @@
 #include "data/geology/borehole_options.h"
 #include "data/geology/boreholes/borehole.h"
 #include "data/geology/cross_section_options.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/sections/xsection.h"
 #include "data/grid/grid_display_options.h"
 #include "data/grid/grid_frame.h"
 #include "data/map/coverage/coverage.h"

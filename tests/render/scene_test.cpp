@@ -31,7 +31,7 @@
 #include "data/map/coverage/coverage.h"
 #include "ui/map/coverage/map_menus.h"
 #include "work/geology/solids/builders.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/sections/xsection.h"
 #include "render/style/draw_calls_extra.h"
 #include "render/scene/legend_options.h"
 #include "render/scene/legends.h"

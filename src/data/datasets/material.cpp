@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "data/datasets/dataset.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/sections/xsection.h"
 #include "data/geology/boreholes/borehole.h"
 #include "work/geology/solids/solid.h"
 #include "data/grid/grid.h"

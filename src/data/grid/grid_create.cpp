@@ -14,7 +14,7 @@
 #include "data/datasets/material.h"
 #include "foundation/large_pages.h"
 #include "data/common/pool.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/sections/xsection.h"
 #include "work/display/vector/arrows.h"
 #include "data/mesh/mesh.h"
 #include "data/grid/grid.h"

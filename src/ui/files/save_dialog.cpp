@@ -3,7 +3,7 @@
 #include "work/geology/sections/section_file.h"
 #include "work/geology/solids/solid.h"
 #include "work/geology/solids/solid_file.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/sections/xsection.h"
 #include "ui/files/save_dialog.h"
 
 #include <cctype>

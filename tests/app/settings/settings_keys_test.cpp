@@ -26,7 +26,7 @@
 #include "render/shading/raytrace_options.h"
 #include "render/view/view_options.h"
 #include "data/datasets/dataset_options.h"
-#include "work/display/iso/isosurface_data.h"
+#include "data/display/isosurface_data.h"
 #include "data/geology/solid_options.h"
 #include "data/mesh/mesh_options.h"
 #include "data/series/observation_options.h"

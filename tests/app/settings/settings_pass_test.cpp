@@ -11,7 +11,7 @@
 #include "data/datasets/material_options.h"
 #include "data/tin/edge_hash.h"
 #include "data/tin/tin.h"
-#include "work/display/iso/isosurface_data.h"
+#include "data/display/isosurface_data.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
 #include "data/mesh/mesh.h"

@@ -11,7 +11,7 @@
 #include "contour_fixture.h"
 #include "work/display/contour/contour.h"
 #include "ui/display/contour/contour_dialogs.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/sections/xsection.h"
 #include "data/mesh/mesh.h"
 #include "data/grid/grid.h"
 #include "ui/select/tools/tool_dispatch.h"

@@ -14,7 +14,7 @@
 #include "data/geology/cross_section_options.h"
 #include "ui/geology/sections/section_commands.h"
 #include "data/geology/solid_options.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/sections/xsection.h"
 #include "platform/controls/controls.h"
 #include "work/geology/solids/builders.h"
 #include "work/geology/solids/setops.h"

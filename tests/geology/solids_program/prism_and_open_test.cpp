@@ -16,7 +16,7 @@
 #include "ui/files/new_project.h"
 #include "ui/geology/sections/section_cut.h"
 #include "work/geology/sections/section_file.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/sections/xsection.h"
 #include "work/geology/solids/builders.h"
 #include "work/geology/solids/solid.h"
 #include "work/geology/solids/solid_file.h"

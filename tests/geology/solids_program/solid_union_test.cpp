@@ -115,7 +115,7 @@ TEST_F(SolidModule, UnionIsDrawnAndDeleteAllRemovesIt) {
 }  // namespace
 
 #include "ui/geology/sections/section_cut.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/sections/xsection.h"
 #include "data/common/module_codes.h"
 #include "ui/common/module_state.h"
 

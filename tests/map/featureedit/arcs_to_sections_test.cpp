@@ -11,7 +11,7 @@
 #include "../coverage/map_fixture.h"
 #include "foundation/bbox.h"
 #include "ui/geology/sections/section_cut.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/sections/xsection.h"
 #include "work/geology/solids/solid.h"
 #include "data/map/featureedit/featureedit.h"
 #include "ui/map/menus/map_popups.h"

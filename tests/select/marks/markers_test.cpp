@@ -12,7 +12,7 @@
 #include "app/shell.h"
 #include "data/datasets/material.h"
 #include "work/geology/solids/solid.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/sections/xsection.h"
 #include "data/interp/scatter/scatter.h"
 #include "data/mesh/mesh.h"
 #include "platform/gdi/gdi.h"

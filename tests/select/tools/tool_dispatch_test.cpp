@@ -15,7 +15,7 @@
 #include "work/geology/solids/builders.h"
 #include "work/geology/solids/solid.h"
 #include "foundation/trilist.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/sections/xsection.h"
 #include "render/scene/scene_extents.h"
 #include "render/view/view.h"
 #include "ui/select/tools/tool_dispatch.h"

@@ -10,7 +10,7 @@
 #include "platform/types.h"
 #include "work/display/iso/iso.h"
 #include "work/display/iso/iso_build.h"
-#include "work/display/iso/isosurface_data.h"
+#include "data/display/isosurface_data.h"
 #include "work/geology/solids/solid.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"

@@ -10,7 +10,7 @@
 #include "work/display/iso/triangle_normals.h"
 #include "work/display/vector/arrows.h"
 #include "data/display/vector_options.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/sections/xsection.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
 #include "data/mesh/mesh.h"

@@ -7,7 +7,7 @@
 #include "foundation/numeric.h"
 #include "work/geology/solids/setops.h"
 #include "work/geology/solids/solid.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/sections/xsection.h"
 #include "foundation/trilist.h"
 #include "render/scene/drawing_grid_options.h"
 #include "render/view/view.h"

@@ -6,10 +6,10 @@
 
 #include "data/datasets/material.h"
 #include "work/display/iso/iso.h"
-#include "work/display/iso/isosurface_data.h"
+#include "data/display/isosurface_data.h"
 #include "work/display/vector/arrows.h"
 #include "data/geology/boreholes/borehole.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/sections/xsection.h"
 #include "work/geology/solids/solid.h"
 #include "ui/grid/display/grid_display.h"
 #include "data/grid/grid.h"

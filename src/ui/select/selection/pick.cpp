@@ -11,7 +11,7 @@
 #include "foundation/numeric.h"
 #include "data/tin/tinlocate.h"
 #include "work/geology/solids/solid.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/sections/xsection.h"
 #include "data/interp/scatter/scatter.h"
 #include "render/view/view.h"
 #include "ui/select/marks/icons.h"

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "data/display/contour_labels.h"
 #include "platform/types.h"
 
 struct Tin;
@@ -45,12 +46,6 @@ struct ContourPoint {
 
 struct ContourString {
     ContourPoint* first;
-};
-
-struct ContourLabel {
-    ContourLabel* next;
-    double x, y, z;  // world position of the text's centre
-    double value;
 };
 
 // ---- Interval set-up and the value walk --------------------------------------------------------
@@ -100,11 +95,6 @@ void cnInsertContourLabel(ContourLabel* label, ContourLabel** list);
 void mcInsertContourLabel(ContourLabel* label, ContourLabel** list);
 void cnDrawContourLabel(const ContourLabel* label);
 void cnDrawContourLabels(ContourLabel* list, BYTE* interrupted);
-void cnFreeContourLabelList(ContourLabel** list);
-// Clears every TIN's contours-valid byte and frees its labels.
-void cnInvalidateTinContours();
-// Frees the list and clears its labels-exist flag.
-void cnDeleteContourLabels(ContourLabel** list, std::uint8_t* exist);
 // The contour value of the current pass nearest v (the lower on a tie),
 // walking from the data minimum.
 double cnClosestContourValue(double v, double dataMax, double dataMin, bool mesh);
