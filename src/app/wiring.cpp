@@ -5,6 +5,9 @@
 #include "app/settings/settings.h"
 #include "app/shell.h"
 #include "data/common/view_hooks.h"
+#include "data/display/display_hooks.h"
+#include "work/display/iso/iso.h"
+#include "work/display/vector/arrows.h"
 #include "render/scene/scene_extents.h"
 #include "ui/files/file_filters.h"
 #include "ui/files/new_project.h"
@@ -112,6 +115,9 @@ void zuvConnectUpkeep() {
     daViewHooks.vwRotateNormal = vwRotateNormal;
     daViewHooks.vwTransformPoint = vwTransformPoint;
     daViewHooks.zMagnification = [] { return vwView.zMagnification; };
+    daDisplayHooks.arCreateArrows = arCreateArrows;
+    daDisplayHooks.isUpdateIsoSurfaces = isUpdateIsoSurfaces;
+    daDisplayHooks.cnInitContourIntervals = cnInitContourIntervals;
 }
 
 void zuvConnectScene() {

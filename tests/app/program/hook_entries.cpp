@@ -13,6 +13,7 @@
 #include "data/datasets/values.h"
 #include "data/common/selection_hooks.h"
 #include "data/common/view_hooks.h"
+#include "data/display/display_hooks.h"
 #include "data/files/file_hooks.h"
 #include "data/files/object_deleters.h"
 #include "foundation/file_names.h"
@@ -62,6 +63,7 @@ static_assert(sizeof(DaFileHooks) == 4 * sizeof(void*), "list the new entries of
 static_assert(sizeof(DaSelectionHooks) == 6 * sizeof(void*), "list the new entries of daSelectionHooks below");
 static_assert(sizeof(DaObjectDeleters) == 4 * sizeof(void*), "list the new entries of daObjectDeleters below");
 static_assert(sizeof(DaViewHooks) == 6 * sizeof(void*), "list the new entries of daViewHooks below");
+static_assert(sizeof(DaDisplayHooks) == 3 * sizeof(void*), "list the new entries of daDisplayHooks below");
 static_assert(sizeof(GnFileDialogs) == 2 * sizeof(void*), "list the new entries of gnFileDialogs below");
 static_assert(sizeof(GnQuestionDialogs) == 6 * sizeof(void*), "list the new entries of gnQuestionDialogs below");
 static_assert(sizeof(NbHooks) == 1 * sizeof(void*), "list the new entries of nbHooks below");
@@ -157,6 +159,9 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daViewHooks, vwRotateNormal),
         ENTRY(daViewHooks, vwTransformPoint),
         ENTRY(daViewHooks, zMagnification),
+        ENTRY(daDisplayHooks, arCreateArrows),
+        ENTRY(daDisplayHooks, isUpdateIsoSurfaces),
+        ENTRY(daDisplayHooks, cnInitContourIntervals),
         ENTRY(gnFileDialogs, open),
         ENTRY(gnFileDialogs, save),
         ENTRY(gnQuestionDialogs, selectOption),

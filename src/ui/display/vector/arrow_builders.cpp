@@ -291,8 +291,6 @@ TriList* gridVectorTriList(int is3D) { return static_cast<TriList*>((is3D ? gd3D
 
 TriList* tinVectorTriList(const Tin* tin) { return tin ? tin->displayList : nullptr; }
 
-void arFreeGridArrows(int is3D) { soFreeTriList(gridHolder(is3D ? gd3DGrid : gd2DGrid)); }
-
 TriList* arCrossSectionArrowList(const TriList* piece) {
     if (!piece) return nullptr;
     for (XSection* section = xsectionList; section; section = section->next)
