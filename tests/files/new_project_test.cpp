@@ -13,7 +13,7 @@
 #include "data/geology/sections/xsection.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
-#include "ui/map/drawing/drawing_objects.h"
+#include "data/map/drawing/drawing_objects.h"
 #include "data/mesh/mesh.h"
 #include "render/view/view.h"
 #include "ui/select/selection/mesh_node_selection.h"

@@ -39,7 +39,7 @@
 #include "ui/tin/tin_shade.h"
 #include "data/display/isosurface_data.h"
 #include "data/geology/sections/xsection.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 
 namespace hidden_line_picture_test {
 

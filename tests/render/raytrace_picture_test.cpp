@@ -27,7 +27,7 @@
 #include "data/tin/tin_options.h"
 #include "ui/tin/tin_shade.h"
 #include "ui/geology/solids/solid_shade.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 #include "data/geology/solid_options.h"
 #include "trilist_builder.h"
 #include "data/interp/scatter/scatter.h"

@@ -26,7 +26,7 @@
 #include "ui/media/dxf_export.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_options.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 #include "data/map/feature_display_options.h"
 #include "data/map/coverage/coverage.h"
 #include "ui/map/coverage/map_menus.h"

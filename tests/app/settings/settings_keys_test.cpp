@@ -12,7 +12,7 @@
 #include "data/grid/grid_display_options.h"
 #include "data/grid/grid_frame.h"
 #include "data/interp/scatter_options.h"
-#include "ui/map/drawing/drawing_objects.h"
+#include "data/map/drawing/drawing_objects.h"
 #include "key_values.h"
 #include "data/models/femwater/femwater_display_options.h"
 #include "ui/models/seep2d/seep2d_display.h"

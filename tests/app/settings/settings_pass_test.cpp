@@ -16,7 +16,7 @@
 #include "data/grid/grid_display_options.h"
 #include "data/mesh/mesh.h"
 #include "data/grid/grid_frame.h"
-#include "ui/map/drawing/drawing_objects.h"
+#include "data/map/drawing/drawing_objects.h"
 #include "data/mesh/mesh_options.h"
 #include "data/mesh/meshgen_options.h"
 #include "work/models/modpath/check/modpath_check.h"

@@ -11,7 +11,7 @@
 
 #include "data/datasets/material.h"
 #include "work/geology/sections/section_file.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 #include "work/geology/solids/solid_file.h"
 #include "data/geology/sections/xsection.h"
 #include "data/grid/grid.h"

@@ -13,7 +13,7 @@
 #include "ui/files/new_project.h"
 #include "foundation/bbox.h"
 #include "ui/geology/sections/section_cut.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 #include "data/geology/sections/xsection.h"
 #include "data/grid/grid.h"
 #include "data/mesh/element_topology.h"

@@ -8,7 +8,7 @@
 
 #include "data/datasets/material.h"
 #include "ui/geology/sections/section_cut.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 #include "data/geology/sections/xsection.h"
 #include "foundation/trilist.h"
 #include "solid_fixture.h"

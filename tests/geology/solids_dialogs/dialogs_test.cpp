@@ -19,7 +19,7 @@
 #include "work/geology/solids/builders.h"
 #include "work/geology/solids/setops.h"
 #include "work/geology/solids/setops_internal.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 #include "ui/geology/solids/solid_commands.h"
 #include "foundation/trilist.h"
 #include "ui/select/selection/selection_lists.h"

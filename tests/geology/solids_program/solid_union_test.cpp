@@ -10,7 +10,7 @@
 
 #include "app/shell.h"
 #include "work/geology/solids/setops.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 #include "platform/gdi/gdi.h"
 #include "platform/resource/resource.h"
 #include "platform/window/window.h"

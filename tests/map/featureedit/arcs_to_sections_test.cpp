@@ -12,7 +12,7 @@
 #include "foundation/bbox.h"
 #include "ui/geology/sections/section_cut.h"
 #include "data/geology/sections/xsection.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 #include "data/map/featureedit/featureedit.h"
 #include "ui/map/menus/map_popups.h"
 #include "foundation/trilist.h"

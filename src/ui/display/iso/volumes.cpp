@@ -11,7 +11,7 @@
 #include "work/display/iso/iso.h"
 #include "work/display/iso/iso_build.h"
 #include "data/display/isosurface_data.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
 #include "data/mesh/element_topology.h"

@@ -6,7 +6,7 @@
 #include "foundation/bbox.h"
 #include "foundation/numeric.h"
 #include "work/geology/solids/setops.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 #include "data/geology/sections/xsection.h"
 #include "foundation/trilist.h"
 #include "render/scene/drawing_grid_options.h"

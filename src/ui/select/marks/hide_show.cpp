@@ -10,7 +10,7 @@
 #include "work/display/vector/arrows.h"
 #include "data/geology/boreholes/borehole.h"
 #include "data/geology/sections/xsection.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 #include "ui/grid/display/grid_display.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"

@@ -6,7 +6,7 @@
 
 #include "data/datasets/material.h"
 #include "foundation/numeric.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 #include "data/geology/sections/xsection.h"
 #include "data/geology/boreholes/borehole.h"
 #include "data/grid/grid.h"

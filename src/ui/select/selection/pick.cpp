@@ -10,7 +10,7 @@
 #include "foundation/geom2d.h"
 #include "foundation/numeric.h"
 #include "data/tin/tinlocate.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 #include "data/geology/sections/xsection.h"
 #include "data/interp/scatter/scatter.h"
 #include "render/view/view.h"

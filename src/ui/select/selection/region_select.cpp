@@ -5,7 +5,7 @@
 
 #include "platform/types.h"
 #include "foundation/geom2d.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 #include "data/geology/sections/xsection.h"
 #include "data/interp/scatter/scatter.h"
 #include "render/view/view.h"
