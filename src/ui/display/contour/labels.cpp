@@ -7,6 +7,7 @@
 
 #include "data/datasets/values.h"
 #include "work/display/contour/contour.h"
+#include "ui/display/contour/label_tools.h"
 #include "work/display/contour/contour_internal.h"
 #include "data/display/contour_options.h"
 #include "foundation/geom2d.h"

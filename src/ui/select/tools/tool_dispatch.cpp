@@ -3,6 +3,7 @@
 #include "platform/types.h"
 #include "ui/common/shared_menu_hooks.h"
 #include "work/display/contour/contour.h"
+#include "ui/display/contour/label_tools.h"
 #include "data/grid/edit/grid_interfaces.h"
 #include "data/grid/grid.h"
 #include "ui/mesh/mesh_locate.h"
