@@ -16,7 +16,7 @@
 #include "data/datasets/values.h"
 #include "data/files/temp_directory.h"
 #include "data/common/pool.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/sections/xsection.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
 #include "data/mesh/mesh.h"

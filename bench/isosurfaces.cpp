@@ -15,7 +15,7 @@
 
 #include "work/display/iso/iso.h"
 #include "work/display/iso/iso_build.h"
-#include "work/display/iso/isosurface_data.h"
+#include "data/display/isosurface_data.h"
 #include "data/common/pool.h"
 #include "ui/grid/display/grid_display.h"
 #include "data/grid/grid.h"

@@ -14,7 +14,7 @@
 #include "corefinement/corefinement.h"
 #include "work/geology/kernel/kernel.h"
 #include "work/geology/solids/setops.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 #include "foundation/trilist.h"
 
 namespace {

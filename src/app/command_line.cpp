@@ -20,7 +20,6 @@
 #include "data/common/module_codes.h"
 
 std::string rootDirOption = kNotDefined;
-std::string tmpDirOption = kNotDefined;
 std::string iniPrefixOption = kNotDefined;
 int defaultModuleOption = 0;
 std::vector<std::string> startupFiles;

@@ -11,6 +11,7 @@
 #include "data/grid/ortho/ortho.h"
 #include "data/interp/scatter/scatter.h"
 #include "data/models/modpath/starting/starting_positions.h"
+#include "ui/models/modpath/starting/starting_tool.h"
 #include "ui/select/selection/boundary_selection.h"
 #include "ui/select/selection/canal_selection.h"
 #include "ui/select/selection/element_selection.h"

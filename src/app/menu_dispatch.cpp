@@ -32,6 +32,7 @@
 #include "ui/mesh/edit/node_commands.h"
 #include "data/mesh/element_checks.h"
 #include "work/mesh/triangulate/mesh_triangulate.h"
+#include "ui/mesh/build/triangulate_command.h"
 #include "ui/mesh/polymesh/mesh_generation_ui.h"
 #include "ui/mesh/edit/patch_commands.h"
 #include "ui/mesh/refine/mesh_refine_command.h"

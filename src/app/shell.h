@@ -9,16 +9,18 @@
 
 #include "data/grid/grid_display_options.h"
 #include "data/common/module_codes.h"
+#include "data/files/temp_directory.h"
 #include "ui/common/module_state.h"
 #include "platform/types.h"
 
 // ---- Command line ------------------------------------------------------------------------
 
 // The marker of an option text that the command line did not set.
-inline constexpr const char* kNotDefined = "__NOT_DEFINED__";
+inline constexpr const char* kNotDefined = daOptionNotDefined;
 
+// tmpDirOption (-tmp) lives with the temporary directory that reads it
+// (data/files/temp_directory.h).
 extern std::string rootDirOption;    // -r
-extern std::string tmpDirOption;     // -tmp
 extern std::string iniPrefixOption;  // -ini
 extern int defaultModuleOption;      // -dm: a module code 3..12, 0 when absent
 extern std::vector<std::string> startupFiles;  // -f

@@ -5,12 +5,23 @@
 #include "app/settings/settings.h"
 #include "app/shell.h"
 #include "data/common/view_hooks.h"
+#include "data/display/display_hooks.h"
+#include "data/files/file_hooks.h"
+#include "data/models/model_menu_hooks.h"
+#include "ui/models/modflow/ui/menu_state.h"
+#include "ui/models/mt3d/mt3d_menu.h"
+#include "data/tin/triangulate.h"
+#include "render/style/draw_calls.h"
+#include "toolkit/drawing/draw.h"
+#include "ui/common/item_draw.h"
+#include "work/display/iso/iso.h"
+#include "work/display/vector/arrows.h"
 #include "render/scene/scene_extents.h"
 #include "ui/files/file_filters.h"
 #include "ui/files/new_project.h"
 #include "ui/geology/sections/section_commands.h"
 #include "data/geology/boreholes/borehole.h"
-#include "work/geology/solids/solid.h"
+#include "ui/geology/solids/solid_commands.h"
 #include "ui/grid/display/grid_dialogs.h"
 #include "data/grid/grid_create.h"
 #include "data/grid/grid_display_options.h"
@@ -112,6 +123,18 @@ void zuvConnectUpkeep() {
     daViewHooks.vwRotateNormal = vwRotateNormal;
     daViewHooks.vwTransformPoint = vwTransformPoint;
     daViewHooks.zMagnification = [] { return vwView.zMagnification; };
+    daDisplayHooks.arCreateArrows = arCreateArrows;
+    daDisplayHooks.isUpdateIsoSurfaces = isUpdateIsoSurfaces;
+    daDisplayHooks.cnInitContourIntervals = cnInitContourIntervals;
+    tnDrawHooks.setMaterialColor = [](const Tin* tin) { rdSetColor(tin ? dpiTinMaterialColor(tin) : 1); };
+    tnDrawHooks.drawTriangle = dpDrawTriangle;
+    tnDrawHooks.drawTriangleVertices = dpDrawTriangleVertices;
+    tnDrawHooks.drawVertexSymbol = dpDrawVertexSymbol;
+    tnDrawHooks.eraseTriangle = dpEraseTriangle;
+    tnDrawHooks.eraseTrianglesAtVertex = dpEraseTrianglesAtVertex;
+    tnDrawHooks.flush = drFlush;
+    daModelMenuHooks.mfUpdateMenu = mfUpdateMenu;
+    daModelMenuHooks.mtUpdateMenu = mtUpdateMenu;
 }
 
 void zuvConnectScene() {
@@ -165,5 +188,9 @@ void gsConnectShell() {
     gsShellCalls.makeToolCurrent = gsiMakeToolCurrent;
     gsShellCalls.handleToolPaletteButton = gsiHandleToolPaletteButton;
     gsShellCalls.storePendingElevationEdits = gsiStorePendingElevationEdits;
+    gsShellCalls.saveDefaults = [](const char* fileName, std::string* message) {
+        return gsSaveDefaults(fileName, message) != FALSE;
+    };
+    daFileHooks.gsInitializeGlobalVariables = gsInitializeGlobalVariables;
     zuvConnectUpkeep();
 }

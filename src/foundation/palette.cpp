@@ -9,6 +9,8 @@ const unsigned char gnFixedPalette[kFixedPaletteColors][3] = {
     {0, 0, 255},     {102, 153, 153}, {51, 51, 153}, {0, 255, 51},    {51, 153, 51},
 };
 
+std::int32_t backgroundColor = 3;
+
 int (*gnPaletteRamp)(int n, double* red, double* green, double* blue) = nullptr;
 
 void gnGetPaletteColor(int n, double* red, double* green, double* blue) {

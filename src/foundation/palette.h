@@ -4,12 +4,18 @@
 // of files that store colours as red, green and blue convert here.
 #pragma once
 
+#include <cstdint>
+
 // The entry's channels, 0 to 1. Entries above the fixed ones come from the
 // drawing layer once it is connected (gnPaletteRamp); black without it.
 void gnGetPaletteColor(int n, double* red, double* green, double* blue);
 
 // The fixed colour nearest to the given one (the first of equals).
 int gnGetNearestPaletteColor(double red, double green, double blue);
+
+// Palette colour of the graphics window's background ("Background Color"):
+// new records pick their colours around it.
+extern std::int32_t backgroundColor;
 
 // The fixed colours' channels as bytes.
 constexpr int kFixedPaletteColors = 20;

@@ -2,6 +2,7 @@
 // names and progress: once connected, a failure reported anywhere shows in a
 // box.
 #include "foundation/palette.h"
+#include "foundation/program_hooks.h"
 #include "foundation/progress.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/file_dialogs.h"
@@ -20,4 +21,7 @@ void toolkitConnect() {
     gnWorkHooks.checkAbort = tkiCheckAbort;
     gnWorkHooks.requestRedraw = tkiRequestRedraw;
     gnPaletteRamp = drGetPaletteColor;
+    gnProgramHooks.hasFrame = [] { return tkFrame != nullptr; };
+    gnProgramHooks.hasGraphicsWindow = [] { return tkFindWindow(0, 0, 0) != nullptr; };
+    gnProgramHooks.exitProgram = tkExitProgram;
 }

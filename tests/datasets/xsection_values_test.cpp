@@ -10,7 +10,7 @@
 #include "data/datasets/dataset.h"
 #include "data/datasets/values.h"
 #include "data/files/temp_directory.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/sections/xsection.h"
 #include "data/mesh/mesh.h"
 #include "foundation/trilist.h"
 #include "support/scratch.h"

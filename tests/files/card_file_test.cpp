@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/files/card_file.h"
+#include "ui/common/path_text.h"
 #include "files_fixture.h"
 #include "toolkit/controls/controls.h"
 

@@ -8,6 +8,7 @@
 #include "data/datasets/dataset.h"
 #include "file_dialog_step.h"
 #include "data/files/dataset_files.h"
+#include "ui/files/dataset_import.h"
 #include "data/files/temp_directory.h"
 #include "files_fixture.h"
 #include "data/grid/grid.h"

@@ -22,6 +22,7 @@
 #include "support/frame_runner.h"
 #include "support/headless.h"
 #include "platform/window/window.h"
+#include "ui/mesh/edit/node_commands.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
 #include "toolkit/toolkit.h"

@@ -47,9 +47,9 @@
 #include "ui/models/modpath/particles/pathline_display.h"
 #include "ui/models/modpath/particles/pathline_shade.h"
 #include "ui/tin/tin_shade.h"
-#include "work/display/iso/isosurface_data.h"
-#include "work/geology/sections/xsection.h"
-#include "work/geology/solids/solid.h"
+#include "data/display/isosurface_data.h"
+#include "data/geology/sections/xsection.h"
+#include "data/geology/solids/solid.h"
 
 namespace hidden_line_picture_test {
 

@@ -23,7 +23,7 @@
 #include "render/view/view.h"
 #include "ui/geology/sections/section_shade.h"
 #include "ui/media/dxf_export.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/sections/xsection.h"
 #include "work/media/flow/flow_generate.h"
 #include "work/media/flow/flow_particles.h"
 

@@ -461,6 +461,38 @@ TEST_F(Triangulation, TheHullMethodPutsTheInteriorBeforeTheHull) {
     EXPECT_EQ(interior, (std::vector<int>{1, 4, 7}));
 }
 
+// The drawing while a triangulation runs reaches the TIN's interface only
+// through tnDrawHooks: with the progress display on, each method draws
+// through what is filled there, and without anything filled (a program of
+// the data alone) it makes the same TIN.
+TEST_F(Triangulation, ProgressDrawingGoesThroughTheDrawHooksOnly) {
+    struct Restore {
+        TnDrawHooks hooks = tnDrawHooks;
+        ~Restore() {
+            tnDrawHooks = hooks;
+            tinOptions.displayTriangulationProgress = 0;
+        }
+    } restore;
+    static int drawn = 0;
+    tinOptions.displayTriangulationProgress = 1;
+    const auto points = randomPoints(200, 4321u);
+    for (int method : {0, 1, 2}) {
+        SCOPED_TRACE("method " + std::to_string(method));
+        drawn = 0;
+        tnDrawHooks = TnDrawHooks{};
+        tnDrawHooks.drawTriangle = [](const TinTriangle*) { ++drawn; };
+        Surface watched;
+        watched.add(points);
+        ASSERT_FALSE(watched.triangulate(method));
+        EXPECT_GT(drawn, 0);
+        tnDrawHooks = TnDrawHooks{};
+        Surface unwatched;
+        unwatched.add(points);
+        ASSERT_FALSE(unwatched.triangulate(method));
+        EXPECT_EQ(unwatched.triangleSet(), watched.triangleSet());
+    }
+}
+
 TEST_F(Triangulation, ProgressSettingIsRestoredInTheScatterModules) {
     for (int module : {8, 11}) {
         ModuleCode = module;

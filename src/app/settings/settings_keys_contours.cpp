@@ -7,7 +7,7 @@
 
 #include "ui/display/contour/contour_dialogs.h"
 #include "data/display/contour_options.h"
-#include "work/display/iso/isosurface_data.h"
+#include "data/display/isosurface_data.h"
 #include "render/style/color_ramp_options.h"
 
 namespace {

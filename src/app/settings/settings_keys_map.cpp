@@ -6,7 +6,7 @@
 #include "data/grid/grid_frame.h"
 #include "data/map/coverage/coverage.h"
 #include "ui/map/coverage/map_menus.h"
-#include "ui/map/drawing/drawing_objects.h"
+#include "data/map/drawing/drawing_objects.h"
 #include "data/map/feature_display_options.h"
 #include "data/models/modflow/modflow_options.h"
 #include "render/shading/raytrace_options.h"

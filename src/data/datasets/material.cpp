@@ -13,16 +13,15 @@
 #include <vector>
 
 #include "data/datasets/dataset.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/sections/xsection.h"
 #include "data/geology/boreholes/borehole.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 #include "data/grid/grid.h"
 #include "data/mesh/mesh.h"
 #include "foundation/trilist.h"
 #include "data/tin/tin.h"
-#include "toolkit/controls/controls.h"
 #include "foundation/messages.h"
-#include "toolkit/drawing/draw.h"
+#include "foundation/palette.h"
 
 MaterialList* mlMaterialList = nullptr;
 Material* mlCurrentMaterial = nullptr;
@@ -277,17 +276,6 @@ void mlMaterialListLines(const MaterialList* list, char (*rows)[255]) {
         if (line.size() > 254) line.resize(254);  // a line holds 254 characters
         std::memcpy(rows[row], line.c_str(), line.size() + 1);
     }
-}
-
-void mlUpdateMaterialNames(const MaterialList* list, int n, int control) {
-    if (!list) return;
-    std::unique_ptr<char[][255]> rows(new (std::nothrow) char[static_cast<std::size_t>(list->count > 0 ? list->count : 1)][255]);
-    if (!rows) {
-        gnOutOfMemory("mlUpdateMaterialNames");
-        return;
-    }
-    mlMaterialListLines(list, rows.get());
-    tkFillListBox(n, control, list->count, rows.get());
 }
 
 MaterialZone* mlNewMaterialzone(MaterialZone** zones, std::int32_t* count, Material* material,

@@ -102,9 +102,8 @@ void mlDeleteMaterial(MaterialList* list, Material** material);
 void mlDeleteMaterialList();
 void mlSortMaterialsByName(MaterialList* list);
 Material* mlCopyMaterial(MaterialList* list, const Material* material);
-// Fills list box `control` of toolkit window n with one line per material.
-void mlUpdateMaterialNames(const MaterialList* list, int n, int control);
-// The text of the lines mlUpdateMaterialNames shows, used marks included.
+// The text of the lines of the material list boxes (mlUpdateMaterialNames,
+// ui/datasets/material_dialogs.h), used marks included.
 void mlMaterialListLines(const MaterialList* list, char (*rows)[255]);
 
 // ---- The Materials Editor and the material legend ----------------------------------------------

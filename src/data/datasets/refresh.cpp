@@ -1,18 +1,17 @@
 // The refresh after an object's active data set or time step changed, and
 // the value ranges of what is shown. Ranges come from the step records:
 // nothing here reads a file except through the loaders.
-#include "work/display/contour/contour.h"
 #include "data/datasets/dataset.h"
 #include "data/datasets/dataset_objects.h"
 #include "data/datasets/values.h"
+#include "data/display/contour_labels.h"
 #include "data/display/contour_options.h"
-#include "work/display/iso/iso.h"
-#include "work/display/iso/isosurface_data.h"
-#include "work/display/vector/arrows.h"
+#include "data/display/display_hooks.h"
+#include "data/display/isosurface_data.h"
 #include "data/geology/boreholes/borehole.h"
 #include "data/geology/boreholes/sample_data.h"
 #include "data/geology/cross_section_options.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/sections/xsection.h"
 #include "data/grid/display/grid_contours.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
@@ -45,11 +44,9 @@ void fniDeleteLabels(void** labels, std::uint8_t* exist) {
     *labels = list;
 }
 
-void fniArrows(int objectCode) {
-    arCreateArrows(objectCode);
-}
+void fniArrows(int objectCode) { daCreateArrows(objectCode); }
 
-void fniIsoSurfaces(int meshFlag) { isUpdateIsoSurfaces(meshFlag); }
+void fniIsoSurfaces(int meshFlag) { daUpdateIsoSurfaces(meshFlag); }
 
 // The contours drawn on the sections cut from the object are out of date.
 void fniXSectionContours(int kind) {

@@ -13,9 +13,9 @@
 
 #include "data/common/view_hooks.h"
 #include "data/datasets/values.h"
-#include "work/display/iso/isosurface_data.h"
+#include "data/display/isosurface_data.h"
 #include "foundation/geom3d.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/sections/xsection.h"
 #include "data/grid/grid.h"
 #include "data/mesh/mesh.h"
 #include "foundation/trilist.h"

@@ -8,6 +8,17 @@
 
 #include "platform/types.h"
 
+// Which arrow lists to rebuild.
+enum ArrowKind : int {
+    akTin = 0,
+    ak2DMesh = 1,
+    ak3DMesh = 2,
+    ak2DGrid = 3,
+    ak3DGrid = 4,
+    akCrossSections = 5,
+    akAll = 6,  // 3D grid, 3D mesh, TINs, 2D mesh, 2D grid, then cross sections
+};
+
 struct VectorOptions {
     std::int32_t arrowForm = 0;  // current form: 0 2D arrows, 1 3D arrows
     double headWidth = 20.0;     // percent of the arrow length

@@ -13,7 +13,6 @@
 #include <type_traits>
 #include <utility>
 
-#include "toolkit/controls/controls.h"
 #include "foundation/messages.h"
 
 DaLine::DaLine(const char* owner_, int capacity_) : owner(owner_ ? owner_ : "daReadLine") {
@@ -235,8 +234,6 @@ const Card k2DAdaptiveCards[] = {{"agg2d", 0}, {"ij", 1},   {"ijk", 1},  {"bndx"
 const Card k3DAdaptiveCards[] = {{"agg3d", 0}, {"ij", 1},   {"ijk", 1},   {"bndx", 2},  {"bndy", 3},  {"bndz", 4},
                                  {"nrow", 5},  {"ncol", 6}, {"nlay", 7},  {"ccx", 8},   {"ccy", 9},   {"ccz", 10},
                                  {"cbx", 11},  {"cby", 12}, {"cbz", 13},  {"type", 14}};
-
-bool isPathSeparator(char c) { return c == '/' || c == '\\'; }
 
 }  // namespace
 
@@ -518,32 +515,6 @@ int daExtractDirectory(const char* path, std::string& out) {
     if (at == std::string_view::npos) return 0;
     out.assign(p.substr(0, at + 1));
     return static_cast<int>(out.size());
-}
-
-int daAbbreviatePath(const char* path, std::string& out, int width) {
-    const std::string whole = path ? path : "";
-    out = whole;
-    std::size_t start = 0;
-    const void* defaultFont = reinterpret_cast<const void*>(std::intptr_t{2});
-    for (;;) {
-        int w = 0;
-        tkMeasureText(out.c_str(), defaultFont, &w, nullptr, nullptr);
-        if (w <= width) break;
-        std::size_t at = std::string::npos;
-        for (std::size_t i = start + 1; i < out.size(); ++i) {
-            if (isPathSeparator(out[i])) {
-                at = i;
-                break;
-            }
-        }
-        if (at == std::string::npos) {
-            out = whole;
-            break;
-        }
-        out = "..." + out.substr(at);
-        start = 3;
-    }
-    return out != whole ? 1 : 0;
 }
 
 std::int32_t daSwapInt32(std::int32_t value) {

@@ -161,10 +161,6 @@ std::string& daExtractFileName(std::string& path);
 // The path up to and including its last '/' or '\' into out; its length (0
 // and the empty text when there is no separator).
 int daExtractDirectory(const char* path, std::string& out);
-// The path shortened for display to width pixels of the toolkit's default
-// font by dropping leading directories behind "..."; the whole path when
-// even its last part does not fit. Nonzero when out differs from path.
-int daAbbreviatePath(const char* path, std::string& out, int width);
 
 // ---- Byte order -----------------------------------------------------------------------------
 std::int32_t daSwapInt32(std::int32_t value);

@@ -11,8 +11,6 @@
 #include "data/map/gis/gis_files.h"
 #include "data/map/gis/gis_grid.h"
 #include "data/models/model_flags.h"
-#include "work/models/modflow/results/modflow_results.h"
-#include "ui/models/modflow/ui/menu_state.h"
 #include "foundation/file_names.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
@@ -45,16 +43,6 @@ void notADataSetFile(const std::string& path) {
 }
 
 // The readers of this system's formats; expected 1000 scalar, 2000 vector, 0 either.
-// Opens a model result file for its reader; a Stop names it when it cannot
-// be opened.
-bool openOrStop(const std::string& path, const std::string& name, DaFile& file) {
-    file.reset(std::fopen(path.c_str(), "rb"));
-    if (file) return true;
-    tkBeep();
-    gnMessage(mkStop, gnFormatText("Error: the file %s does not exist", name.c_str()).c_str());
-    return false;
-}
-
 void readByCode(int code, DaFile& file, const std::string& path, int importFlag, int expected) {
     const std::string name = baseName(path);
     auto refuse = [&](bool wantVector) {
@@ -100,59 +88,11 @@ void readByCode(int code, DaFile& file, const std::string& path, int importFlag,
 
 }  // namespace
 
-void daReadDataSetFile(const char* path) {
+void daReadDataSetFile(const char* path) { daReadDataSetFileOfKind(path, 0, 0); }
+
+void daReadDataSetFileOfKind(const char* path, int importFlag, int expected) {
     const std::string p = path ? path : "";
     DaFile file;
     const int code = identify(p, file);
-    readByCode(code, file, p, 0, 0);
-}
-
-void daImportDataSetFile(int filterOrExpectation) {
-    int filter = filterOrExpectation, expected = 0;
-    if (filterOrExpectation == 1000 || filterOrExpectation == 2000) {
-        expected = filterOrExpectation;
-        filter = 24;
-    }
-    std::string directory, name = filter == 62 ? "*.ccf" : filter == 63 ? "*.hed" : filter == 64 ? "*.drw" : "*.dat";
-    if (!ouGetOpenFileName("Choose a file", directory, name, filter)) return;
-    const std::string path = directory + name;
-    gnBusyCursor(1);
-    DaFile file;
-    switch (daDataSetImportMode) {
-        case 0: {
-            const int code = identify(path, file);
-            readByCode(code, file, path, 1, expected);
-            break;
-        }
-        case 1: {
-            if (!openOrStop(path, name, file)) break;
-            unsigned char go = 1;
-            if (!modflowPresent)
-                gnInquiry(mkInquiry,
-                          "A MODFLOW simulation does not exist in memory.  Cells holding the no flow head or the dry "
-                          "cell value will be read as values, not as inactive cells.  Continue anyway?",
-                          &go);
-            if (go) mfReadModflowScalarFile(file.get(), name.c_str());
-            break;
-        }
-        case 2:
-            if (ModuleCode == 7) {
-                giReadGIS2DGrid(2, path.c_str());
-            } else if (ModuleCode == 8) {
-                giImportAttributes(path.c_str());
-            }
-            break;
-        case 3: {
-            if (!openOrStop(path, name, file)) break;
-            DataSet* before = gd3DGrid.vectorDataSets.active;
-            mfReadModflowCelltoCellFlowFile(file.get(), name.c_str());
-            DataSet* after = gd3DGrid.vectorDataSets.active;
-            if (after && after != before && after->numTimeSteps > 1) mfAssignTimeToTimestep();
-            break;
-        }
-        default:
-            break;
-    }
-    file.reset();
-    gnBusyCursor(0);
+    readByCode(code, file, p, importFlag, expected);
 }

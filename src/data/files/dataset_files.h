@@ -49,6 +49,7 @@ bool daReadBinaryDatasetFile(std::FILE* file, const char* path, int noRefresh);
 extern int daDataSetImportMode;
 // Reads a data set file of any format into the objects in memory.
 void daReadDataSetFile(const char* path);
-// The Import command: a file-type filter (24, 62, 63, 64), or 1000 / 2000
-// when a scalar / vector data set is expected.
-void daImportDataSetFile(int filterOrExpectation);
+// The same as an import does it: importFlag as the readers take it;
+// expected 1000 refuses vector files and 2000 scalar files (a Stop names
+// the file), 0 takes either.
+void daReadDataSetFileOfKind(const char* path, int importFlag, int expected);

@@ -15,6 +15,8 @@ struct DaFileHooks {
     // The observation files; `name` is the file's name for the messages.
     void (*obImportGageFile)(std::FILE* file, const char* name) = nullptr;
     void (*obImportMT3DWellFile)(std::FILE* file, const char* name) = nullptr;
+    // The settings file, read by the shell's settings passes.
+    void (*gsInitializeGlobalVariables)(const char* fileName) = nullptr;
 
     // ---- Writers of the other kinds that Save As offers, and whether
     // there is anything of the kind to write (true when written).

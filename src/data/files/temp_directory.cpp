@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "app/shell.h"
 #include "platform/system/files.h"
 #include "foundation/messages.h"
 #include "foundation/questions.h"
+
+std::string tmpDirOption = daOptionNotDefined;
 
 namespace {
 
@@ -75,7 +76,7 @@ void daiForgetTempDirectory() {
 }
 
 bool daGetTempDirectory(std::string& out) {
-    const bool fromOption = tmpDirOption != kNotDefined && !tmpDirOption.empty();
+    const bool fromOption = tmpDirOption != daOptionNotDefined && !tmpDirOption.empty();
     if (fromOption) gTempDirectory = withSlash(tmpDirOption);
 
     if (!gTempDirectory.empty()) {
@@ -88,7 +89,7 @@ bool daGetTempDirectory(std::string& out) {
             const std::string text = gnFormatText("No write permissions in specified directory %s for temp files.",
                                                   gTempDirectory.c_str());
             gnMessage(mkWarning, text.c_str());
-            tmpDirOption = kNotDefined;
+            tmpDirOption = daOptionNotDefined;
         } else {
             const std::string text =
                 gnFormatText("Permission to write to %s for temp files was lost.", gTempDirectory.c_str());

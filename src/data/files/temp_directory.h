@@ -4,6 +4,14 @@
 #include <string>
 #include <vector>
 
+// The marker of an option text that the command line did not set (the
+// shell's kNotDefined).
+inline constexpr const char* daOptionNotDefined = "__NOT_DEFINED__";
+
+// The -tmp option of the command line: the directory tried first, set back
+// to daOptionNotDefined when it is not writable.
+extern std::string tmpDirOption;
+
 // The temporary directory, ending with '/'. Asks the user while no candidate
 // is writable; returns false only when the search gave up, after telling the
 // user.

@@ -33,6 +33,9 @@ struct BoreholeDisplayOptions {
 
 extern BoreholeDisplayOptions boreholeDisplay;
 
+// "Min Width" and "Max Width" from the holes' extent.
+void bhComputeDefaultWidths();
+
 // The Lock Boreholes state of the Boreholes menu: while set, no contact,
 // region or borehole can be dragged.
 extern BYTE boreholesLocked;

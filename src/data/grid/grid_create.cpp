@@ -14,8 +14,7 @@
 #include "data/datasets/material.h"
 #include "foundation/large_pages.h"
 #include "data/common/pool.h"
-#include "work/geology/sections/xsection.h"
-#include "work/display/vector/arrows.h"
+#include "data/geology/sections/xsection.h"
 #include "data/mesh/mesh.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
@@ -23,6 +22,7 @@
 #include "data/grid/ortho/ortho.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
+#include "foundation/trilist.h"
 
 using namespace gdi;
 
@@ -597,6 +597,13 @@ void gdiFreeGridNodes(bool is3D) {
             noDeleteGridNode(&g, &g.nodes[n]);
     std::free(g.nodes);
     g.nodes = nullptr;
+}
+
+void arFreeGridArrows(int is3D) {
+    GridHeader& g = is3D ? gd3DGrid : gd2DGrid;
+    TriList* arrows = static_cast<TriList*>(g.vectorDisplay);
+    soFreeTriList(&arrows);
+    g.vectorDisplay = arrows;
 }
 
 void gdiReleaseGridStorage(bool is3D) {

@@ -74,6 +74,9 @@ bool fdAskToDropGridModels();
 void fdDropGridModels();
 // Cross sections cut through the 3D grid, deleted after its geometry changed.
 void fdDelete3DGridXSections();
+// Frees the arrow list of the 2D (0) or 3D (1) grid (each grid's own when
+// it goes).
+void arFreeGridArrows(int is3D);
 
 // Makes room in the record pools for a grid of the given cells and nodes
 // in place of the present grid of that dimension, whose records come back

@@ -19,6 +19,3 @@ bool elIsQuadNotConvex(const Element* element);
 double elComputeTriangleShape(const Element* element);
 void elCheck3DElement(const Element* element, int* illFormed);
 bool elIsTetraInverted(const Element* element);
-
-// Find Duplicate Nodes of the 2D mesh (module 6) or else the 3D mesh.
-void meFindDuplicateNodes();

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "data/common/pool.h"
-#include "work/display/contour/contour.h"
+#include "data/display/contour_labels.h"
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/mesh_internal.h"
 #include "foundation/messages.h"

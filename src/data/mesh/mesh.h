@@ -122,7 +122,8 @@ extern SubTriangle meLastHitSubTriangle;
 void meClearMesh(Mesh* mesh);
 void meClear2DMesh();
 void meClear3DMesh();
-// Fills the render hooks the meshes serve and clears both meshes.
+// Fills the hooks of the data sets and materials that the meshes serve and
+// clears both meshes.
 void meshConnect();
 
 struct GridHeader;

@@ -30,7 +30,6 @@
 #include "data/mesh/mesh_boundary.h"
 #include "data/mesh/mesh_locate.h"
 #include "data/models/femwater/femwater_model.h"
-#include "work/models/femwater/files/geometry_file.h"
 #include "platform/system/atomic_file.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"

@@ -1,9 +1,8 @@
 // The one 2D and the one 3D mesh record, their reset, and the connection of
-// the meshes to the scene drawing.
+// the meshes to the data sets and materials.
 #include "data/datasets/material.h"
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/mesh_internal.h"
-#include "render/render_hooks.h"
 
 Mesh me2DMesh;
 Mesh me3DMesh;
@@ -41,9 +40,6 @@ void meClear3DMesh() { meClearMesh(&me3DMesh); }
 
 namespace {
 
-NodeList* meiNodeList(int is3D) { return is3D ? &me3DMesh.nodes : &me2DMesh.nodes; }
-ElementList* meiElementList(int is3D) { return is3D ? &me3DMesh.elements : &me2DMesh.elements; }
-
 // The data sets name the meshes by module: 6 the 2D mesh, 9 the 3D mesh.
 constexpr int kMesh2DModule = 6;
 constexpr int kMesh3DModule = 9;
@@ -59,8 +55,6 @@ ElementList* meiModuleElementList(int module) {
 }  // namespace
 
 void meshConnect() {
-    rdHooks.meshNodeList = meiNodeList;
-    rdHooks.meshElementList = meiElementList;
     fnObjectHooks.meshNodeList = meiModuleNodeList;
     fnObjectHooks.meshElementList = meiModuleElementList;
     mlHooks.elDeleteElementWithNodes = elDeleteElementWithOrphans;

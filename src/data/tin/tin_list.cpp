@@ -11,7 +11,8 @@
 #include "foundation/trilist.h"
 #include "data/tin/edge_hash.h"
 #include "data/tin/tin.h"
-#include "work/display/contour/contour.h"
+#include "data/display/contour_labels.h"
+#include "data/display/display_hooks.h"
 #include "foundation/messages.h"
 #include "foundation/questions.h"
 #include "foundation/util.h"
@@ -111,6 +112,6 @@ void tnSetActiveTin(Tin* tin) {
     if (!tin) return;
     double maximum = -1e37, minimum = 1e37;
     fnGetActiveScalarRange(&maximum, &minimum, 0);
-    cnInitContourIntervals(maximum, minimum);
+    daInitContourIntervals(maximum, minimum);
 }
 

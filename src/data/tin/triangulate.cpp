@@ -36,9 +36,6 @@
 #include "foundation/parallel.h"
 #include "foundation/predicates.h"
 #include "data/tin/tinlocate.h"
-#include "render/style/draw_calls.h"
-#include "ui/common/item_draw.h"
-#include "render/render_hooks.h"
 #include "data/tin/delaunay_arrays.h"
 #include "data/tin/tin.h"
 #include "data/tin/tin_check.h"
@@ -64,6 +61,8 @@ void tnRelinkVertices(VertexList* list, const std::vector<TinVertex*>& order) {
     list->count = static_cast<std::int32_t>(order.size());
 }
 
+TnDrawHooks tnDrawHooks;
+
 namespace {
 
 // The list whose vertices are being triangulated, for the erase calls of
@@ -74,16 +73,21 @@ const VertexList* drawList = nullptr;
 // without an active TIN).
 void drawTriangle(const TinTriangle* t) {
     if (!drawList) return;
-    rdSetColor(tnActiveTin ? dpiTinMaterialColor(tnActiveTin) : 1);
-    dpDrawTriangle(t);
+    if (tnDrawHooks.setMaterialColor) tnDrawHooks.setMaterialColor(tnActiveTin);
+    if (tnDrawHooks.drawTriangle) tnDrawHooks.drawTriangle(t);
 }
 
 void drawVertex(const TinVertex* v) {
-    if (drawList) dpDrawVertexSymbol(v, v->locked ? &tinDisplay.lockedVertices : &tinDisplay.unlockedVertices);
+    if (drawList && tnDrawHooks.drawVertexSymbol)
+        tnDrawHooks.drawVertexSymbol(v, v->locked ? &tinDisplay.lockedVertices : &tinDisplay.unlockedVertices);
 }
 
 void eraseTriangle(const TinTriangle* t) {
-    if (drawList) dpEraseTriangle(*drawList, t);
+    if (drawList && tnDrawHooks.eraseTriangle) tnDrawHooks.eraseTriangle(*drawList, t);
+}
+
+void drawTriangleVertices(const TinTriangle* t) {
+    if (tnDrawHooks.drawTriangleVertices) tnDrawHooks.drawTriangleVertices(t);
 }
 
 // Stores a new vertex in corner k, moving the triangle's link from the old
@@ -423,7 +427,7 @@ bool tnInsertVertex(VertexList* /*vertices*/, TriangleList* triangles, TinVertex
     if (inserted && snapped) settleAround(p);
     if (inserted && drawList) {
         drawVertex(p);
-        drFlush();
+        if (tnDrawHooks.flush) tnDrawHooks.flush();
     }
     drawList = saved;
     return inserted;
@@ -620,7 +624,7 @@ void dropTriangles(VertexList* list, TriangleList* triangles) {
     vrClearTriangleLinks(list);
     trFreeTriangleList(triangles);
     gmLastTriangle = nullptr;
-    rdRequestRedraw(0);
+    tkRequestRedraw(0);
 }
 
 // Vertices a whole-set run leaves out on purpose: duplicates of a corner
@@ -1031,7 +1035,7 @@ void tniRemoveEnclosingTriangles(TriangleList* triangles) {
             for (int k = 0; k < 3; ++k)
                 if (!trGetAdjacentTriangle(t, k)) {
                     drawTriangle(t);
-                    dpDrawTriangleVertices(t);
+                    drawTriangleVertices(t);
                     break;
                 }
     }
@@ -1436,7 +1440,8 @@ bool tniTriangulateByEnclosingTriangle(VertexList* list, TriangleList* triangles
             return true;
         }
         tniRemoveEnclosingTriangles(triangles);
-        for (const TinVertex* v : enclosingVertices) dpEraseTrianglesAtVertex(v);
+        if (tnDrawHooks.eraseTrianglesAtVertex)
+            for (const TinVertex* v : enclosingVertices) tnDrawHooks.eraseTrianglesAtVertex(v);
     }
     const LeftByRemoval left = surveyAfterRemoval(list);
     const std::vector<TinVertex*>& bereft = left.bereft;
@@ -1573,8 +1578,8 @@ void tnAddVertexOutsideHull(VertexList* vertices, TriangleList* triangles, TinVe
             if (t) {
                 if (turn(a, b, c) > 0) std::swap(t->corners[0], t->corners[1]);
                 trAttachToVertices(t);
-                if (tinDisplay.triangles.display) dpDrawTriangle(t);
-                if (tinDisplay.displayVertices) dpDrawTriangleVertices(t);
+                if (tinDisplay.triangles.display && tnDrawHooks.drawTriangle) tnDrawHooks.drawTriangle(t);
+                if (tinDisplay.displayVertices) drawTriangleVertices(t);
             }
         }
     }

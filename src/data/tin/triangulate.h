@@ -9,10 +9,29 @@
 #include <cstdint>
 #include <vector>
 
+struct DisplayStyle;
+struct Tin;
 struct TinVertex;
 struct TinTriangle;
 struct TriangleList;
 struct VertexList;
+
+// The drawing of a triangulation while it runs (the display-progress flag),
+// which the TIN's interface does; the shell's wiring fills tnDrawHooks when
+// it connects (zuvConnectUpkeep). Without it (programs of the data alone)
+// nothing is drawn.
+struct TnDrawHooks {
+    // The pen in the colour of the TIN's material (colour 1 for null).
+    void (*setMaterialColor)(const Tin* tin) = nullptr;
+    void (*drawTriangle)(const TinTriangle* triangle) = nullptr;
+    void (*drawTriangleVertices)(const TinTriangle* triangle) = nullptr;
+    void (*drawVertexSymbol)(const TinVertex* vertex, const DisplayStyle* style) = nullptr;
+    void (*eraseTriangle)(const VertexList& vertices, const TinTriangle* triangle) = nullptr;
+    void (*eraseTrianglesAtVertex)(const TinVertex* vertex) = nullptr;
+    // What was drawn reaches the screen.
+    void (*flush)() = nullptr;
+};
+extern TnDrawHooks tnDrawHooks;
 
 // The method (0 convex hull, 1 enclosing triangle, 2 enclosing triangle plus
 // fill) and the display-progress flag live in tinOptions (tin_options.h).

@@ -16,6 +16,7 @@
 #include "platform/types.h"
 #include "toolkit/drawing/canvas.h"
 #include "foundation/font_record.h"
+#include "foundation/palette.h"
 
 struct DisplayStyle;  // render/display_style.h
 struct LOGFONTA;      // platform/gdi/gdi.h
@@ -37,9 +38,6 @@ extern int drColorMode;
 extern int drDisplayDepth;
 // A palette display is one of colour class 2 or less (with a palette table).
 bool drIsPaletteDisplay();
-
-// Palette colour of the graphics window's background ("Background Color").
-extern std::int32_t backgroundColor;
 
 // The mirror mapping, set by printing: a canvas point (x, y) lands on the
 // mirror at (x * xScale + xOffset, y * yScale + yOffset), truncated.

@@ -18,7 +18,6 @@
 #include "foundation/palette.h"
 
 int drColorMode = 0;
-std::int32_t backgroundColor = 3;
 int drDisplayDepth = 0;
 PALETTEENTRY drPaletteTable[256];
 HPALETTE drPalette = nullptr;

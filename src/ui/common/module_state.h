@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "data/common/module_codes.h"
 
@@ -41,5 +42,8 @@ struct GsShellCalls {
     void (*makeToolCurrent)(int tool) = nullptr;
     int (*handleToolPaletteButton)(int control) = nullptr;
     void (*storePendingElevationEdits)() = nullptr;
+    // Writes every setting to the file (gsSaveDefaults); false, with the
+    // reason in message, when it could not be written.
+    bool (*saveDefaults)(const char* fileName, std::string* message) = nullptr;
 };
 extern GsShellCalls gsShellCalls;

@@ -21,7 +21,7 @@
 #include "toolkit/controls/dialog_steps.h"
 #include "toolkit/toolkit.h"
 #include "ui/select/selection/selection_lists.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include "ui/datasets/material_dialogs.h"
 
 #include <cstdio>
+#include <memory>
+#include <new>
 #include <utility>
 
 #include "data/datasets/material.h"
@@ -364,4 +366,15 @@ bool mlSeep2DMaterialsDialog() {
     else
         mliDiscardMaterialsDialog();
     return unchanged;
+}
+
+void mlUpdateMaterialNames(const MaterialList* list, int n, int control) {
+    if (!list) return;
+    std::unique_ptr<char[][255]> rows(new (std::nothrow) char[static_cast<std::size_t>(list->count > 0 ? list->count : 1)][255]);
+    if (!rows) {
+        gnOutOfMemory("mlUpdateMaterialNames");
+        return;
+    }
+    mlMaterialListLines(list, rows.get());
+    tkFillListBox(n, control, list->count, rows.get());
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 struct Material;
+struct MaterialList;
 struct TimeSeries;
 struct TimeSeriesList;
 
@@ -17,6 +18,8 @@ struct TimeSeriesList;
 bool mlFemwaterMaterialsDialog();
 // Dialog 258; the same results and write-back.
 bool mlSeep2DMaterialsDialog();
+// Fills list box `control` of toolkit window n with one line per material.
+void mlUpdateMaterialNames(const MaterialList* list, int n, int control);
 
 // The curve names of the working list's current material in controls 33-35
 // of dialog 73, "Not Defined" for each that is missing.

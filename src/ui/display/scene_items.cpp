@@ -22,7 +22,7 @@
 #include "ui/display/contour/legend_sources.h"
 #include "work/display/contour/contour.h"
 #include "work/display/iso/iso.h"
-#include "work/display/iso/isosurface_data.h"
+#include "data/display/isosurface_data.h"
 #include "work/display/vector/arrows.h"
 
 void dpPrepareContourRamp() {

@@ -1,9 +1,9 @@
 // The "Save File(s)" dialog and the save it ends with.
 #include "data/map/mapfile/map_file.h"
 #include "work/geology/sections/section_file.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 #include "work/geology/solids/solid_file.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/sections/xsection.h"
 #include "ui/files/save_dialog.h"
 
 #include <cctype>
@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/settings.h"
 #include "data/datasets/dataset.h"
 #include "data/datasets/dataset_export.h"
 #include "data/datasets/material.h"
 #include "data/files/card_file.h"
+#include "ui/common/path_text.h"
+#include "ui/common/module_state.h"
 #include "data/files/file_hooks.h"
 #include "data/files/material_file.h"
 #include "ui/files/new_project.h"
@@ -25,7 +26,7 @@
 #include "data/grid/grid_card_file.h"
 #include "data/interp/scatter/scatter.h"
 #include "work/interp/scatter/scatter_file.h"
-#include "ui/map/drawing/drawing_objects.h"
+#include "data/map/drawing/drawing_objects.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_file.h"
 #include "data/tin/tin.h"
@@ -243,7 +244,12 @@ bool writeComponent(int component, const std::string& path) {
         case pcImage: return h.tmWriteImageRegistrationFile && h.tmWriteImageRegistrationFile(p);
         case pcSettings: {
             std::string failure;
-            if (gsSaveDefaults(p, &failure)) return true;
+            // Only the shell writes settings files; a program without it
+            // says so rather than claim the file was saved.
+            if (!gsShellCalls.saveDefaults)
+                failure = gnFormatText("No settings writer is connected: %s was not written.", p);
+            else if (gsShellCalls.saveDefaults(p, &failure))
+                return true;
             gnMessage(mkStop, failure.c_str());
             return false;
         }

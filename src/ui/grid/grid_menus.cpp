@@ -146,6 +146,23 @@ void gridToTin() {
     tkRequestRedraw(0);
 }
 
+// The interface tools' directions.
+int toolDirection(bool is3D, int tool) {
+    if (is3D) return tool == 44 ? 0 : tool == 45 ? 1 : tool == 46 ? 2 : -1;
+    return tool == 27 ? 0 : tool == 28 ? 1 : -1;
+}
+
+// Only while an interface selection tool is current does a merge act.
+void geMerge2DGridInterfaces() {
+    const int direction = toolDirection(false, currentTool);
+    if (direction >= 0) geiMerge2DGridInterfaces(direction);
+}
+
+void geMerge3DGridInterfaces() {
+    const int direction = toolDirection(true, currentTool);
+    if (direction >= 0) geiMerge3DGridInterfaces(direction);
+}
+
 void mergeSelected(bool is3D) {
     const GridHeader& g = is3D ? gd3DGrid : gd2DGrid;
     if (g.scalarDataSets.count + g.vectorDataSets.count > 1) {

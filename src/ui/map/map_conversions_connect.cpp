@@ -1,7 +1,7 @@
 #include "ui/map/map_conversions_connect.h"
 
 #include "ui/common/delete_hooks.h"
-#include "ui/map/drawing/drawing_objects.h"
+#include "data/map/drawing/drawing_objects.h"
 #include "ui/map/drawing/drawing_order.h"
 #include "work/map/togrid/map_to_grid.h"
 #include "ui/common/shared_menu_hooks.h"

@@ -10,7 +10,7 @@
 #include "render/scene/scene_extents.h"
 #include "render/scene/scene_hooks.h"
 #include "ui/map/coverage/map_menus.h"
-#include "ui/map/drawing/drawing_objects.h"
+#include "data/map/drawing/drawing_objects.h"
 #include "ui/map/drawing/drawing_render.h"
 #include "ui/map/featuredisplay/feature_display.h"
 #include "ui/map/legend/map_legend.h"

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <string>
 
-#include "app/settings/settings.h"
 #include "data/files/dataset_files.h"
 #include "data/files/file_hooks.h"
 #include "data/files/file_type.h"
@@ -278,8 +277,9 @@ int daOpenFileByType(int code, DaFile& file, const char* name, const char* direc
             daFrameImage();
             return 0;
         case kFileTypeSettings: {
+            if (!daFileHooks.gsInitializeGlobalVariables) return daiReportNoReader(name, "settings");
             file.reset();
-            gsInitializeGlobalVariables(path);
+            daFileHooks.gsInitializeGlobalVariables(path);
             std::string settingsName = path;
             daiRemember(pcSettings, daExtractFileName(settingsName).c_str());
             daSettingsFileRead = true;

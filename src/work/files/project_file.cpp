@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "app/settings/settings.h"
 #include "data/files/card_file.h"
 #include "data/files/dataset_files.h"
 #include "data/files/file_hooks.h"
@@ -260,7 +259,11 @@ int daiReadSuperFile(std::FILE* file, const char* directory) {
                     break;
                 }
                 f.reset();
-                gsInitializeGlobalVariables(path.c_str());
+                if (!daFileHooks.gsInitializeGlobalVariables) {
+                    daiReportNoReader(name.c_str(), "settings");
+                    break;
+                }
+                daFileHooks.gsInitializeGlobalVariables(path.c_str());
                 names[pcSettings] = name;
                 daSettingsFileRead = true;
                 orUpdateOrthoControls(1);

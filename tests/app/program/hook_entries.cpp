@@ -13,9 +13,13 @@
 #include "data/datasets/values.h"
 #include "data/common/selection_hooks.h"
 #include "data/common/view_hooks.h"
+#include "data/display/display_hooks.h"
+#include "data/tin/triangulate.h"
+#include "data/models/model_menu_hooks.h"
 #include "data/files/file_hooks.h"
 #include "data/files/object_deleters.h"
 #include "foundation/file_names.h"
+#include "foundation/program_hooks.h"
 #include "foundation/questions.h"
 #include "work/interp/natnb/natnb.h"
 #include "ui/files/new_project.h"
@@ -58,12 +62,16 @@ static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entrie
 static_assert(sizeof(MapMeshHooks) == 2 * sizeof(void*), "list the new entries of feMeshHooks below");
 static_assert(sizeof(MyMeshHooks) == 10 * sizeof(void*), "list the new entries of myMeshHooks below");
 static_assert(sizeof(DaDeleteHooks) == 6 * sizeof(void*), "list the new entries of daDeleteHooks below");
-static_assert(sizeof(DaFileHooks) == 4 * sizeof(void*), "list the new entries of daFileHooks below");
+static_assert(sizeof(DaFileHooks) == 5 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(DaSelectionHooks) == 6 * sizeof(void*), "list the new entries of daSelectionHooks below");
 static_assert(sizeof(DaObjectDeleters) == 4 * sizeof(void*), "list the new entries of daObjectDeleters below");
 static_assert(sizeof(DaViewHooks) == 6 * sizeof(void*), "list the new entries of daViewHooks below");
+static_assert(sizeof(DaDisplayHooks) == 3 * sizeof(void*), "list the new entries of daDisplayHooks below");
+static_assert(sizeof(TnDrawHooks) == 7 * sizeof(void*), "list the new entries of tnDrawHooks below");
+static_assert(sizeof(DaModelMenuHooks) == 2 * sizeof(void*), "list the new entries of daModelMenuHooks below");
 static_assert(sizeof(GnFileDialogs) == 2 * sizeof(void*), "list the new entries of gnFileDialogs below");
 static_assert(sizeof(GnQuestionDialogs) == 6 * sizeof(void*), "list the new entries of gnQuestionDialogs below");
+static_assert(sizeof(GnProgramHooks) == 3 * sizeof(void*), "list the new entries of gnProgramHooks below");
 static_assert(sizeof(NbHooks) == 1 * sizeof(void*), "list the new entries of nbHooks below");
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
 static_assert(sizeof(FnRefreshHooks) == 2 * sizeof(void*), "list the new entries of fnRefreshHooks below");
@@ -141,6 +149,7 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daFileHooks, daReadImageRegistrationFile),
         ENTRY(daFileHooks, obImportGageFile),
         ENTRY(daFileHooks, obImportMT3DWellFile),
+        ENTRY(daFileHooks, gsInitializeGlobalVariables),
         ENTRY(daFileHooks, tmWriteImageRegistrationFile),
         ENTRY(daSelectionHooks, seClearAllSelections),
         ENTRY(daSelectionHooks, seForgetTin),
@@ -158,6 +167,18 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daViewHooks, vwRotateNormal),
         ENTRY(daViewHooks, vwTransformPoint),
         ENTRY(daViewHooks, zMagnification),
+        ENTRY(daDisplayHooks, arCreateArrows),
+        ENTRY(daDisplayHooks, isUpdateIsoSurfaces),
+        ENTRY(daDisplayHooks, cnInitContourIntervals),
+        ENTRY(tnDrawHooks, setMaterialColor),
+        ENTRY(tnDrawHooks, drawTriangle),
+        ENTRY(tnDrawHooks, drawTriangleVertices),
+        ENTRY(tnDrawHooks, drawVertexSymbol),
+        ENTRY(tnDrawHooks, eraseTriangle),
+        ENTRY(tnDrawHooks, eraseTrianglesAtVertex),
+        ENTRY(tnDrawHooks, flush),
+        ENTRY(daModelMenuHooks, mfUpdateMenu),
+        ENTRY(daModelMenuHooks, mtUpdateMenu),
         ENTRY(gnFileDialogs, open),
         ENTRY(gnFileDialogs, save),
         ENTRY(gnQuestionDialogs, selectOption),
@@ -166,6 +187,9 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gnQuestionDialogs, inputLong),
         ENTRY(gnQuestionDialogs, inputString),
         ENTRY(gnQuestionDialogs, inputName),
+        ENTRY(gnProgramHooks, hasFrame),
+        ENTRY(gnProgramHooks, hasGraphicsWindow),
+        ENTRY(gnProgramHooks, exitProgram),
         ENTRY(nbHooks, showInsertionWindow),
         ENTRY(fnHooks, obForgetDataSet),
         ENTRY(fnHooks, obUpdateObservationDataSetLinks),

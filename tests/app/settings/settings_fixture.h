@@ -16,7 +16,7 @@
 
 #include "app/settings/settings.h"
 #include "ui/common/settings_hooks.h"
-#include "work/display/iso/isosurface_data.h"
+#include "data/display/isosurface_data.h"
 #include "platform/system/profile.h"
 
 class SettingsTest : public ::testing::Test {

@@ -7,7 +7,7 @@
 #include "ui/common/shell_options.h"
 #include "ui/common/shell_services.h"
 #include "data/interp/scatter/scatter.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 #include "ui/select/selection/selection_lists.h"
 #include "data/tin/tin.h"
 #include "view_dialogs_fixture.h"

@@ -12,6 +12,7 @@
 
 #include "data/datasets/dataset.h"
 #include "work/display/contour/contour.h"
+#include "ui/display/contour/label_tools.h"
 #include "data/display/contour_options.h"
 #include "foundation/geom2d.h"
 #include "data/grid/grid.h"

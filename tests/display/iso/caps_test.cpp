@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/datasets/material.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 #include "ui/grid/display/grid_display.h"
 #include "data/grid/grid_display_options.h"
 #include "iso_fixture.h"

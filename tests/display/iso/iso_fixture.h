@@ -18,7 +18,7 @@
 #include "../../mesh/mesh_fixture.h"
 #include "data/datasets/dataset.h"
 #include "work/display/iso/iso.h"
-#include "work/display/iso/isosurface_data.h"
+#include "data/display/isosurface_data.h"
 #include "data/common/pool.h"
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh.h"

@@ -8,7 +8,7 @@
 #include "work/display/vector/arrows.h"
 #include "data/display/vector_options.h"
 #include "foundation/geom2d.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/sections/xsection.h"
 #include "data/grid/grid_display_options.h"
 #include "grid/grid_fixture.h"
 #include "data/mesh/mesh.h"

@@ -10,6 +10,7 @@
 #include "../../render/view_fixture.h"
 #include "boreholes_fixture.h"
 #include "ui/geology/boreholes/borehole_draw.h"
+#include "data/geology/borehole_options.h"
 #include "data/geology/solid_options.h"
 #include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"

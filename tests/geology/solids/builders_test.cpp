@@ -8,7 +8,7 @@
 
 #include "data/geology/boreholes/boundary_loops.h"
 #include "work/geology/solids/builders.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 #include "foundation/trilist.h"
 #include "solid_fixture.h"
 #include "data/tin/tin.h"

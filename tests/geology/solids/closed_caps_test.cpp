@@ -11,7 +11,7 @@
 
 #include "work/geology/solids/builders.h"
 #include "work/geology/solids/setops.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 #include "foundation/trilist.h"
 #include "disc_tin.h"
 #include "solid_fixture.h"

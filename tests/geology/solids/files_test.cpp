@@ -11,9 +11,9 @@
 
 #include "data/datasets/material.h"
 #include "work/geology/sections/section_file.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 #include "work/geology/solids/solid_file.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/sections/xsection.h"
 #include "data/grid/grid.h"
 #include "data/mesh/mesh.h"
 #include "foundation/trilist.h"

@@ -7,7 +7,7 @@
 #include "data/datasets/material.h"
 #include "work/geology/solids/builders.h"
 #include "work/geology/solids/mesh_materials.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 #include "data/mesh/mesh_boundary.h"
 #include "data/mesh/mesh.h"
 #include "mesh/mesh_fixture.h"

@@ -8,8 +8,8 @@
 
 #include "data/datasets/material.h"
 #include "ui/geology/sections/section_cut.h"
-#include "work/geology/solids/solid.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/solids/solid.h"
+#include "data/geology/sections/xsection.h"
 #include "foundation/trilist.h"
 #include "solid_fixture.h"
 

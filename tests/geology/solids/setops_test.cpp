@@ -12,7 +12,7 @@
 #include "work/geology/kernel/kernel.h"
 #include "work/geology/solids/setops.h"
 #include "work/geology/solids/setops_internal.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 #include "foundation/trilist.h"
 #include "solid_fixture.h"
 #include "support/message_log.h"

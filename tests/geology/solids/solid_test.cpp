@@ -5,7 +5,7 @@
 #include <string>
 
 #include "data/datasets/material.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 #include "foundation/trilist.h"
 #include "ui/select/selection/selection_lists.h"
 #include "solid_fixture.h"

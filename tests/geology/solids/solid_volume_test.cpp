@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "../../render/trilist_builder.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "../solids/disc_tin.h"
 #include "corefinement/corefinement.h"
 #include "work/geology/solids/setops.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 #include "foundation/trilist.h"
 #include "work/geology/solids/builders.h"
 #include "data/tin/tin.h"

@@ -10,7 +10,7 @@
 
 #include "app/shell.h"
 #include "work/geology/solids/setops.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 #include "platform/gdi/gdi.h"
 #include "platform/resource/resource.h"
 #include "platform/window/window.h"
@@ -115,7 +115,7 @@ TEST_F(SolidModule, UnionIsDrawnAndDeleteAllRemovesIt) {
 }  // namespace
 
 #include "ui/geology/sections/section_cut.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/sections/xsection.h"
 #include "data/common/module_codes.h"
 #include "ui/common/module_state.h"
 

@@ -1,7 +1,7 @@
 // Activating the cells of a grid inside a polygon, checked against a
 // point-in-polygon oracle of its own.
 #include "foundation/geom2d.h"
-#include "ui/grid/map/grid_from_map.h"
+#include "data/grid/map/grid_polygon.h"
 #include "../grid_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "ui/map/drawing/drawing_objects.h"
+#include "data/map/drawing/drawing_objects.h"
 #include "render/scene/scene_extents.h"
 #include "render/view/view.h"
 #include "toolkit/drawing/draw.h"

@@ -7,7 +7,7 @@
 #include "app/settings/settings_keys.h"
 #include "foundation/settings_registry.h"
 #include "drawing_fixture.h"
-#include "ui/map/drawing/drawing_objects.h"
+#include "data/map/drawing/drawing_objects.h"
 #include "support/scratch.h"
 #include "foundation/font_record.h"
 

@@ -12,6 +12,7 @@
 #include "data/datasets/dataset.h"
 #include "data/grid/grid.h"
 #include "data/files/dataset_files.h"
+#include "ui/files/dataset_import.h"
 #include "data/map/gis/gis_export.h"
 #include "foundation/progress.h"
 #include "../../files/file_dialog_step.h"

@@ -21,7 +21,7 @@
 #include "data/grid/grid_frame.h"
 #include "ui/map/coverage/map_menus.h"
 #include "data/map/coverage/point_arrays.h"
-#include "ui/map/drawing/drawing_objects.h"
+#include "data/map/drawing/drawing_objects.h"
 #include "data/map/featureedit/featureedit.h"
 #include "data/map/mapfile/map_file.h"
 #include "data/map/topology/build_polygons.h"

@@ -8,7 +8,7 @@
 #include "data/mesh/mesh.h"
 #include "ui/geology/sections/section_shade.h"
 #include "ui/select/selection/selection_lists.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/sections/xsection.h"
 #include "work/media/film/film_options.h"
 #include "work/media/flow/flow_particles.h"
 

@@ -74,7 +74,7 @@ TEST(TriangulateDegenerate, NearDegenerateNodeSetsGiveExactDelaunayMeshes) {
             SCOPED_TRACE(c.name + (quadratic ? ", 6-node" : ", 3-node"));
             TestMesh m;
             for (const auto& p : c.points) m.node(p[0], p[1]);
-            currentTool = quadratic ? 21 : 20;
+            mdRunNodeCount = quadratic ? 6 : 3;
             ASSERT_TRUE(mdiTriangulateWithSuperTriangle(&m.nodes, &m.elements, 0));
             // The enclosing triangle's removal may leave hull nodes out.
             std::vector<const MeshNode*> bare;

@@ -10,6 +10,7 @@
 #include "app/shell.h"
 #include "data/datasets/dataset.h"
 #include "work/mesh/triangulate/mesh_triangulate.h"
+#include "ui/mesh/build/triangulate_command.h"
 #include "mesh_checks.h"
 #include "ui/select/selection/mesh_node_selection.h"
 #include "foundation/messages.h"
@@ -67,7 +68,7 @@ TEST(Triangulate, BothMethodsGiveDelaunayTriangles) {
                              std::to_string(seed));
                 TestMesh m;
                 randomNodes(m, n, seed);
-                currentTool = quadratic ? 21 : 20;
+                mdRunNodeCount = quadratic ? 6 : 3;
                 const bool ok = n < 20 ? mdiTriangulateHullFirst(&m.nodes, &m.elements, 0)
                                        : mdiTriangulateWithSuperTriangle(&m.nodes, &m.elements, 0);
                 EXPECT_TRUE(ok);

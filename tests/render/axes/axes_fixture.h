@@ -9,7 +9,7 @@
 
 #include "../geometry/canvas_recorder.h"
 #include "data/grid/grid.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 #include "render/axes/plot_axes.h"
 #include "render/axes/plot_axes_dialog.h"
 #include "render/render_hooks.h"

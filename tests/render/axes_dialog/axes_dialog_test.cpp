@@ -11,7 +11,7 @@
 #include "platform/resource/resource.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 #include "foundation/trilist.h"
 #include "render/axes/plot_axes.h"
 #include "render/axes/plot_axes_dialog.h"

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "ui/map/drawing/drawing_objects.h"
+#include "data/map/drawing/drawing_objects.h"
 #include "ui/select/selection/drawing_selection.h"
 #include "selection_fixture.h"
 #include "toolkit/input/interactive_input.h"

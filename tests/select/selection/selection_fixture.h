@@ -13,8 +13,8 @@
 
 #include "app/shell.h"
 #include "foundation/types.h"
-#include "work/geology/solids/solid.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/solids/solid.h"
+#include "data/geology/sections/xsection.h"
 #include "data/interp/scatter/scatter.h"
 #include "render/view/view.h"
 #include "ui/select/marks/markers.h"

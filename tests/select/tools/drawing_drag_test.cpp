@@ -16,7 +16,7 @@
 #include "../../app/selection/selection_steps.h"
 #include "app/shell.h"
 #include "logged_run.h"
-#include "ui/map/drawing/drawing_objects.h"
+#include "data/map/drawing/drawing_objects.h"
 #include "ui/map/drawing/drawing_plane.h"
 #include "render/scene/scene_extents.h"
 #include "render/view/view.h"

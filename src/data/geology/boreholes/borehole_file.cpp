@@ -17,7 +17,6 @@
 #include "data/files/object_card_read.h"
 #include "data/geology/borehole_options.h"
 #include "data/geology/boreholes/borehole.h"
-#include "ui/geology/boreholes/borehole_draw.h"
 #include "data/geology/boreholes/sample_data.h"
 #include "data/geology/boreholes/sample_rewrite.h"
 #include "platform/system/atomic_file.h"

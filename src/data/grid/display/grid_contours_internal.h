@@ -16,6 +16,8 @@ using GdContourTriangleSink = void (*)(const double* a, const double* b, const d
                                        double vc, double maximum, double minimum);
 extern GdContourTriangleSink gdiContourTriangleSink;
 
+// Hands a triangle to the sink or draws it (the grid's contour drawing,
+// ui/grid/display/grid_2d_contours.cpp).
 void gdiSendContourTriangle(const double* a, const double* b, const double* c, double va, double vb, double vc,
                             double maximum, double minimum);
 

@@ -13,7 +13,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "work/display/contour/contour.h"
 #include "data/display/contour_options.h"
 #include "data/grid/display/grid_contours.h"
 #include "data/grid/display/grid_contours_internal.h"
@@ -26,17 +25,6 @@
 CellGradientBuffers gdCellGradients;
 LayerContourInfo gdLayerContourInfo;
 GdContourTriangleSink gdiContourTriangleSink = nullptr;
-
-void gdiSendContourTriangle(const double* a, const double* b, const double* c, double va, double vb, double vc,
-                            double maximum, double minimum) {
-    if (gdiContourTriangleSink) {
-        gdiContourTriangleSink(a, b, c, va, vb, vc, maximum, minimum);
-    } else if (contourOptions.contouringMethod == 1) {
-        cnFillTriangleBands(a, b, c, va, vb, vc, contourDrawColor, maximum, minimum);
-    } else {
-        cnContourTriangleLines(a, b, c, va, vb, vc, contourDrawColor, maximum, minimum);
-    }
-}
 
 bool gdiReadActiveGridValues(GridHeader& grid, int count, std::vector<float>& values,
                              std::vector<std::uint8_t>& flags) {

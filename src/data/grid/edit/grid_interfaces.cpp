@@ -24,7 +24,6 @@
 #include "data/grid/grid_internal.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
-#include "ui/common/module_state.h"
 
 using namespace gdi;
 
@@ -517,12 +516,6 @@ void mergeInterfaces(bool is3D, int direction) {
             if (g.cells[n]) g.cells[n]->selected = 0;
 }
 
-// The interface tools' directions.
-int toolDirection(bool is3D, int tool) {
-    if (is3D) return tool == 44 ? 0 : tool == 45 ? 1 : tool == 46 ? 2 : -1;
-    return tool == 27 ? 0 : tool == 28 ? 1 : -1;
-}
-
 }  // namespace
 
 double geiInterpolateElevation(double e1, double e2, double c1, double c, double c2) {
@@ -598,14 +591,3 @@ void geBuild2DGridElevationFunction() {
 
 void geiMerge2DGridInterfaces(int direction) { mergeInterfaces(false, direction); }
 void geiMerge3DGridInterfaces(int direction) { mergeInterfaces(true, direction); }
-
-// Only while an interface selection tool is current does a merge act.
-void geMerge2DGridInterfaces() {
-    const int direction = toolDirection(false, currentTool);
-    if (direction >= 0) mergeInterfaces(false, direction);
-}
-
-void geMerge3DGridInterfaces() {
-    const int direction = toolDirection(true, currentTool);
-    if (direction >= 0) mergeInterfaces(true, direction);
-}

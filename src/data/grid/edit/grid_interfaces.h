@@ -32,11 +32,8 @@ bool geiInsert3DGridInterface(int direction, int s, double coordinate);
 // of the four corners per cell in a cell-centred grid), active and mapped.
 void geBuild2DGridElevationFunction();
 
-// Grids > Merge Selected: the run of selected rows, columns or layers (of
-// the current interface selection tool) becomes one.
-void geMerge2DGridInterfaces();
-void geMerge3DGridInterfaces();
-// The same with the direction given; what the tools choose.
+// Grids > Merge Selected: the run of selected rows, columns or layers in
+// the direction (of the current interface selection tool) becomes one.
 void geiMerge2DGridInterfaces(int direction);
 void geiMerge3DGridInterfaces(int direction);
 

@@ -1,4 +1,4 @@
-// Activating the grid cells inside a map polygon.
+#include "data/grid/map/grid_polygon.h"
 
 #include "foundation/geom2d.h"
 #include "data/grid/grid.h"

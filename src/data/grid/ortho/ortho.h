@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 struct GridCell;
 
@@ -24,9 +25,11 @@ struct OrthoRun {
 const OrthoRun* orOrthoRuns(int* count);
 
 void orBuildOrthoSlice();
-// Draws the runs (draw set) and/or recomputes the extents; false when
-// Escape stopped it.
-bool orDrawOrthoSlice(int draw);
+// Hands each run to draw (when given) as a line in world coordinates, from
+// the slab's lower face to its upper face, and recomputes the extents on
+// the way while they are out of date; builds the slice first when the 3D
+// grid's display is. False when Escape stopped it.
+bool orWalkOrthoSlice(const std::function<void(const OrthoRun& run, const double (&ends)[2][3])>& draw);
 bool orGetOrthoSliceExtents(double* xmin, double* ymin, double* zmin, double* xmax, double* ymax, double* zmax);
 void orFreeOrthoSliceBuffer();
 // The 3D grid's material zones for the slice, each labelled in the middle

@@ -1,20 +1,20 @@
-// The ortho slice of the 3D grid: its runs, material zones, drawing and
+// The ortho slice of the 3D grid: its runs, material zones, lines and
 // extents.
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <vector>
 
 #include "data/datasets/material.h"
 #include "data/datasets/values.h"
-#include "work/display/vector/arrows.h"
+#include "data/display/display_hooks.h"
+#include "data/display/vector_options.h"
 #include "data/grid/grid_faces.h"
 #include "data/grid/display/grid_contours.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
 #include "data/grid/ortho/ortho.h"
-#include "render/style/display_style.h"
-#include "ui/common/item_draw.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
 
@@ -213,10 +213,10 @@ void orBuildOrthoSlice() {
     gd3DGrid.orthoSliceBuffer = list.runs;
     gd3DGrid.orthoSliceWord = list.count;
     gdAllocGridDisplayArrays(n[0], n[1], n[2], 1);
-    arCreateArrows(ak3DGrid);
+    daCreateArrows(ak3DGrid);
 }
 
-bool orDrawOrthoSlice(int draw) {
+bool orWalkOrthoSlice(const std::function<void(const OrthoRun& run, const double (&ends)[2][3])>& draw) {
     if (!gd3DGridDisplayValid) orBuildOrthoSlice();
     // Extents measured anew start empty, also when the slice has nothing to
     // draw: otherwise the box of an earlier slice, or of an earlier grid,
@@ -248,14 +248,8 @@ bool orDrawOrthoSlice(int draw) {
         std::fill(extentMin, extentMin + 3, 1e37);
         std::fill(extentMax, extentMax + 3, -1e37);
     }
-    DisplayStyle style;
     for (int r = 0; r < count; ++r) {
         const OrthoRun& run = runs[r];
-        if (draw) {
-            const int colour = run.cell && run.cell->material ? run.cell->material->color : grid3DDisplay.inactiveCells.color;
-            dpSetDisplayStyle(&style, dsLine, colour, 0, 1, 0);
-            dpApplyDisplayStyle(&style);
-        }
         double p[2][3];
         const int ends[2][2] = {{run.startA, run.startB}, {run.endA, run.endB}};
         for (int e = 0; e < 2; ++e) {
@@ -266,7 +260,7 @@ bool orDrawOrthoSlice(int draw) {
             // face at the end (only an unturned axis lies in the frame).
             if (world == 3 || g.angle == 0.0) p[e][world - 1] = origin + (e == 0 ? lower : upper);
         }
-        if (draw) dpDrawLine3D(p[0][0], p[0][1], p[0][2], p[1][0], p[1][1], p[1][2]);
+        if (draw) draw(run, p);
         if (widen)
             for (int e = 0; e < 2; ++e)
                 for (int d = 0; d < 3; ++d)
@@ -278,7 +272,7 @@ bool orDrawOrthoSlice(int draw) {
 }
 
 bool orGetOrthoSliceExtents(double* xmin, double* ymin, double* zmin, double* xmax, double* ymax, double* zmax) {
-    if (extentsStale) orDrawOrthoSlice(0);
+    if (extentsStale) orWalkOrthoSlice(nullptr);
     *xmin = extentMin[0], *ymin = extentMin[1], *zmin = extentMin[2];
     *xmax = extentMax[0], *ymax = extentMax[1], *zmax = extentMax[2];
     return true;

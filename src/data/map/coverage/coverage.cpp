@@ -9,13 +9,13 @@
 #include "data/map/coverage/coverage_internal.h"
 #include "data/map/coverage/point_arrays.h"
 #include "foundation/messages.h"
-#include "toolkit/toolkit.h"
+#include "foundation/program_hooks.h"
 
 void feiOutOfMemoryEnd(const char* constructor) {
     const std::string text = std::string("Out of memory in ") + constructor;
     gnMessage(mkWarning, text.c_str());
     // Not a normal end: whatever started the program must see it failed.
-    tkExitProgram(1);
+    gnExitProgram(1);
 }
 
 namespace {

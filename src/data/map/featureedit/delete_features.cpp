@@ -10,12 +10,9 @@
 #include "data/map/featureedit/featureedit.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
-#include "ui/common/module_state.h"
 
 namespace {
 
-constexpr int kPointTool = 63;
-constexpr int kNodeSelectTool = 64;
 
 // Moves every arc end at `node` to `to`.
 void moveArcEnds(FeaturePoint* node, FeaturePoint* to) {
@@ -73,13 +70,13 @@ bool deleteNodeKeepingNetwork(Coverage* c, FeaturePoint* node) {
 
 }  // namespace
 
-void feDeleteSelectedFeaturePoints(int count) {
+void feiDeleteSelectedFeaturePoints(int count, bool nodes) {
     Coverage* c = currentCoverage;
     if (!c || count <= 0) return;
     int done = 0;
     for (FeaturePoint* p = c->nodes.head; p; p = p->next) p->work = 0;
 
-    if (currentTool == kPointTool || currentTool == kNodeSelectTool) {
+    if (nodes) {
         std::vector<FeaturePoint*> nodes;
         for (FeaturePoint* p = c->nodes.head; p; p = p->next)
             if (p->selected && p->nodeData) nodes.push_back(p);

@@ -71,10 +71,10 @@ void feDialogClean();
 
 // ---- Deleting the selection -------------------------------------------------------------------
 
-// Under the point creation and node selection tools (currentTool 63, 64)
-// selected nodes go with their arcs kept connected where they can, and
-// selected plain points go; under every tool selected vertices go.
-void feDeleteSelectedFeaturePoints(int count);
+// With nodes set, selected nodes go with their arcs kept connected where
+// they can, and selected plain points go; selected vertices always go.
+// Counts up to count points.
+void feiDeleteSelectedFeaturePoints(int count, bool nodes);
 void feDeleteSelectedFeatureArcs(int count);
 // The Delete command on arcs: the selected ones, or every arc and polygon
 // when all are selected.

@@ -14,14 +14,14 @@
 #include "data/files/card_file.h"
 #include "data/files/dataset_making.h"
 #include "data/interp/scatter/scatter.h"
-#include "work/interp/scatter/scatter_points.h"
+#include "data/interp/scatter/scatter_points.h"
 #include "data/map/gis/gis_files.h"
 #include "platform/system/atomic_file.h"
 #include "data/common/view_hooks.h"
 #include "data/tin/tin.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
-#include "toolkit/toolkit.h"
+#include "foundation/program_hooks.h"
 #include "foundation/questions.h"
 #include "foundation/util.h"
 
@@ -144,7 +144,7 @@ void addColumns(ScatterSet* set, const std::vector<std::string>& names, const st
 
 void showSet(ScatterSet* set) {
     scUpdateScatterSetExtents(set);
-    if (tkFrame) {
+    if (gnHasFrame()) {
         daFrameImage();
         tkRequestRedraw(0);
     }

@@ -22,7 +22,7 @@
 #include "data/map/attributes/feature_attributes.h"
 #include "data/map/coverage/coverage.h"
 #include "data/map/coverage/point_arrays.h"
-#include "ui/map/drawing/drawing_objects.h"
+#include "data/map/drawing/drawing_objects.h"
 #include "data/map/mapfile/map_file.h"
 #include "data/map/topology/build_polygons.h"
 #include "data/series/xy/xy_series.h"

@@ -8,7 +8,7 @@
 #include "data/grid/grid_frame.h"
 #include "data/map/attributes/feature_attributes.h"
 #include "data/map/coverage/coverage.h"
-#include "ui/map/drawing/drawing_objects.h"
+#include "data/map/drawing/drawing_objects.h"
 #include "data/map/mapfile/map_file.h"
 #include "data/datasets/material.h"
 #include "data/series/xy/xy_series.h"

@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "ui/select/feature_selection.h"
 #include "foundation/progress.h"
 
 namespace {
@@ -71,10 +70,12 @@ void feReverseArc(FeatureArc* arc) {
 }
 
 void feReverseSelectedArcs() {
-    int count = 0;
-    seGetSelectedFeatureArc(&count);
-    if (count == 0 || !currentCoverage) return;
+    if (!currentCoverage) return;
+    bool reversed = false;
     for (FeatureArc* a = currentCoverage->arcs.head; a; a = a->next)
-        if (a->selected) feReverseArc(a);
-    tkRequestRedraw(0);
+        if (a->selected) {
+            feReverseArc(a);
+            reversed = true;
+        }
+    if (reversed) tkRequestRedraw(0);
 }

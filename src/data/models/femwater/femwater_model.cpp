@@ -1,5 +1,6 @@
 #include "data/models/femwater/femwater_model.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "foundation/settings_file.h"
@@ -12,6 +13,12 @@ FemwaterModelRecord FemwaterModel{};
 
 char fwGeometryTitles[3][FW_TITLE_LENGTH] = {};
 char fwBCTitles[3][FW_TITLE_LENGTH] = {};
+
+void fwSetGeometryTitles(const char* t1, const char* t2, const char* t3) {
+    const char* texts[3] = {t1, t2, t3};
+    for (int i = 0; i < 3; ++i)
+        std::snprintf(fwGeometryTitles[i], FW_TITLE_LENGTH, "%s", texts[i] ? texts[i] : "");
+}
 
 BYTE fwOp5Integer = 0;
 double fwOp5Value = 0.0;

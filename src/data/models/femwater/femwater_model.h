@@ -110,6 +110,9 @@ extern FemwaterModelRecord FemwaterModel;
 constexpr int FW_TITLE_LENGTH = 256;
 extern char fwGeometryTitles[3][FW_TITLE_LENGTH];
 extern char fwBCTitles[3][FW_TITLE_LENGTH];
+// Copies the texts into fwGeometryTitles, each cut to 255 characters
+// (null: empty).
+void fwSetGeometryTitles(const char* t1, const char* t2, const char* t3);
 
 // The OP5 card's values, kept only to write them back.
 extern BYTE fwOp5Integer;

@@ -457,6 +457,17 @@ void mfFreeBarrier() {
     mfBarrier = nullptr;
 }
 
+FlowBarrier* mfFindBarrier(const GridCell* a, const GridCell* b) {
+    for (BarrierLayer* layer = mfBarrier ? mfBarrier->layers : nullptr; layer; layer = layer->next) {
+        int n = 0;
+        for (FlowBarrier* f = layer->first; f && n < layer->count; f = f->next, ++n)
+            if ((f->cell1 == a && f->cell2 == b) || (f->cell1 == b && f->cell2 == a)) return f;
+    }
+    return nullptr;
+}
+
+bool mfBarrierExists(const GridCell* a, const GridCell* b) { return mfFindBarrier(a, b) != nullptr; }
+
 void mfFreeRecharge() {
     if (!mfRecharge) return;
     for (StressPeriod* p = mfStressPeriods; p; p = p->next) {

@@ -238,6 +238,9 @@ void mfFreeDrain();
 void mfFreeGeneralHead();
 void mfFreeSpecHead();
 void mfFreeBarrier();
+// A barrier joining the two cells, in either order, in any layer.
+bool mfBarrierExists(const GridCell* a, const GridCell* b);
+FlowBarrier* mfFindBarrier(const GridCell* a, const GridCell* b);
 void mfFreeStream();
 void mfFreeRecharge();
 void mfFreeET();

@@ -9,7 +9,6 @@
 
 #include "data/grid/grid.h"
 #include "data/models/modpath/display/zone_materials.h"
-#include "work/models/modpath/files/name_file.h"
 #include "data/models/model_flags.h"
 #include "data/models/modflow/modflow_packages.h"
 #include "data/models/modflow/modflow_values.h"
@@ -23,6 +22,8 @@ StartingParticle* mpStartingParticles = nullptr;
 std::int32_t mpStartingParticleCount = 0;
 UnitFileTable mpUnitFiles;
 char mpResponseFileName[256] = {};
+
+void mpiDeleteExternalUnitTable() { mfiFreeUnitFiles(mpUnitFiles); }
 
 namespace {
 

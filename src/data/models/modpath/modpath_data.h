@@ -100,6 +100,8 @@ extern StartingParticle* mpStartingParticles;
 extern std::int32_t mpStartingParticleCount;
 // The external unit table of the simulation's array readers.
 extern UnitFileTable mpUnitFiles;
+// Closes every file of the table and empties it.
+void mpiDeleteExternalUnitTable();
 // Full path of the last response file written or read.
 extern char mpResponseFileName[256];
 

@@ -1,11 +1,11 @@
 #include "data/models/modpath/modpath_options.h"
 
 #include "foundation/settings_registry.h"
-#include "ui/models/modpath/particles/pathline_display.h"
 
 MpDefaults mpDefaults;
 MpDisplayOptions mpDisplay;
 char mpDirectory[256] = {};
+BYTE ptDisplayParticles = 1;
 
 const StBlock& mpDisplayDefaultsBlock() {
     static const StBlock block = [] {

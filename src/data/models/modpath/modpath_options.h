@@ -58,6 +58,8 @@ struct MpDisplayOptions {
 
 extern MpDefaults mpDefaults;
 extern MpDisplayOptions mpDisplay;
+// Whether particles are drawn at all ("Display Particles").
+extern BYTE ptDisplayParticles;
 extern char mpDirectory[256];
 
 // Reads "MODPATH Display Options" from file (null: the default settings

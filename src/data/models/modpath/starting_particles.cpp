@@ -1,7 +1,5 @@
 #include "data/models/modpath/starting_particles.h"
 
-#include "work/models/modpath/files/loc_tim_files.h"
-
 #include <bit>
 #include <cstring>
 #include <new>

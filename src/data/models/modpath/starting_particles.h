@@ -5,6 +5,13 @@
 
 #include <cstdint>
 
+// How far inside a cell the particle tracker's own generator puts a
+// particle on a face. A particle it reads exactly on a face it moves ten
+// times farther in, which changes where the particle goes: generated
+// particles are made where its generator puts them, and particles read
+// from a file are written back as they were read.
+constexpr double kMpFaceInset = 0.0001;
+
 struct GridCell;
 struct StartingParticle;
 

@@ -7,7 +7,6 @@
 #include <new>
 
 #include "data/grid/grid.h"
-#include "toolkit/controls/controls.h"
 #include "foundation/messages.h"
 
 namespace {
@@ -161,16 +160,6 @@ void removeCellParameterValue(int position, int oldCount) {
     }
 }
 
-void fillListBox(int dialog, int control, const std::vector<std::string>& names) {
-    std::unique_ptr<char[][255]> rows(new (std::nothrow) char[names.empty() ? 1 : names.size()][255]);
-    if (!rows) {
-        gnOutOfMemory("mtUpdateSpeciesNames");
-        return;
-    }
-    for (std::size_t n = 0; n < names.size(); ++n) std::snprintf(rows[n], 255, "%s", names[n].c_str());
-    tkFillListBox(dialog, control, static_cast<int>(names.size()), rows.get());
-}
-
 }  // namespace
 
 std::string mtFittedName(const std::string& name) { return name.size() > 254 ? name.substr(0, 254) : name; }
@@ -313,24 +302,6 @@ std::vector<std::string> mtSpeciesListNames(int dialog, bool all) {
     return names;
 }
 
-void mtUpdateSpeciesNames(int dialog, int control, bool all) {
-    mtCountMobileSpecies();
-    if (!mtSpecies || !mtSpecies->head) {
-        fillListBox(dialog, control, {" "});
-        tkDisableControl(dialog, control);
-        return;
-    }
-    tkEnableControl(dialog, control);
-    std::vector<std::string> names;
-    try {
-        names = mtSpeciesListNames(dialog, all);
-    } catch (const std::bad_alloc&) {
-        gnOutOfMemory("mtUpdateSpeciesNames");
-        return;
-    }
-    fillListBox(dialog, control, names);
-}
-
 // ---- Reaction parameters ----------------------------------------------------------------
 
 ReactionParameterList* mtInitializeParameterList() {
@@ -440,17 +411,3 @@ std::vector<std::string> mtParameterListNames(int dialog) {
     return names;
 }
 
-void mtUpdateParameterNames(int dialog, int control) {
-    if (!mtParameters || !mtParameters->head) {
-        tkDisableControl(dialog, control);
-        return;
-    }
-    std::vector<std::string> names;
-    try {
-        names = mtParameterListNames(dialog);
-    } catch (const std::bad_alloc&) {
-        gnOutOfMemory("mtUpdateParameterNames");
-        return;
-    }
-    fillListBox(dialog, control, names);
-}

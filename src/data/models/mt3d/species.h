@@ -28,10 +28,9 @@ void mtAllocateSpeciesArrays();
 // Frees one layer's starting-concentration controls and, when it had any,
 // every cell's starting concentrations.
 void mtiFreeLayerStartingConcentrations(TransportBasicLayer* layer);
-// Fills a list box with the species names: all of them or only the mobile
-// ones; in the RT3D reaction dialog mobile names get " (mobile)".
-void mtUpdateSpeciesNames(int dialog, int control, bool all);
-// The names mtUpdateSpeciesNames shows.
+// The names of the species list boxes (mtUpdateSpeciesNames): all of them
+// or only the mobile ones; in the RT3D reaction dialog (281) mobile names
+// get " (mobile)".
 std::vector<std::string> mtSpeciesListNames(int dialog, bool all);
 
 ReactionParameterList* mtInitializeParameterList();
@@ -44,7 +43,7 @@ void mtAddDefaultParameters(int reactionType);
 // The position (from 0) of the parameter with `id` in the current list, -1
 // when none has it; the cells' parameter values are indexed by it.
 int mtParameterPosition(int id);
-void mtUpdateParameterNames(int dialog, int control);
+// The names of the parameter list boxes (mtUpdateParameterNames).
 std::vector<std::string> mtParameterListNames(int dialog);
 
 // The lists exist from start-up: free and make empty again.

@@ -10,6 +10,7 @@
 #include "data/datasets/dataset_options.h"
 #include "data/datasets/values.h"
 #include "data/files/dataset_files.h"
+#include "ui/files/dataset_import.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
 #include "data/interp/scatter/scatter.h"

@@ -11,6 +11,7 @@
 #include "data/datasets/dataset.h"
 #include "ui/datasets/dataset_info.h"
 #include "data/files/dataset_files.h"
+#include "ui/files/dataset_import.h"
 #include "data/files/temp_directory.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/services/messages.h"

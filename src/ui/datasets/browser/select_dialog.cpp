@@ -7,6 +7,7 @@
 #include "ui/datasets/dataset_info.h"
 #include "data/datasets/dataset_options.h"
 #include "data/files/dataset_files.h"
+#include "ui/files/dataset_import.h"
 #include "data/grid/grid.h"
 #include "toolkit/controls/controls.h"
 #include "foundation/messages.h"

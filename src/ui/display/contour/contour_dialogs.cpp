@@ -15,7 +15,7 @@
 #include "data/datasets/values.h"
 #include "work/display/contour/contour.h"
 #include "data/display/contour_options.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/sections/xsection.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
 #include "data/mesh/mesh.h"

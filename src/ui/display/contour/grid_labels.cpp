@@ -3,6 +3,7 @@
 #include <new>
 
 #include "work/display/contour/contour.h"
+#include "ui/display/contour/label_tools.h"
 #include "work/display/contour/contour_internal.h"
 #include "data/display/contour_options.h"
 #include "data/tin/tinlocate.h"

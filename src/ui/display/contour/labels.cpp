@@ -7,6 +7,7 @@
 
 #include "data/datasets/values.h"
 #include "work/display/contour/contour.h"
+#include "ui/display/contour/label_tools.h"
 #include "work/display/contour/contour_internal.h"
 #include "data/display/contour_options.h"
 #include "foundation/geom2d.h"
@@ -33,16 +34,6 @@ namespace {
 // More decimals than a double holds say nothing, and a bounded count keeps
 // the text within any buffer.
 constexpr int kMostDecimals = 17;
-
-void freeList(ContourLabel** list) {
-    ContourLabel* l = *list;
-    while (l) {
-        ContourLabel* next = l->next;
-        delete l;
-        l = next;
-    }
-    *list = nullptr;
-}
 
 }  // namespace
 
@@ -91,22 +82,6 @@ void cnDrawContourLabel(const ContourLabel* label) {
 void cnDrawContourLabels(ContourLabel* list, BYTE* interrupted) {
     if (interrupted) *interrupted = 0;
     for (const ContourLabel* l = list; l; l = l->next) cnDrawContourLabel(l);
-}
-
-void cnFreeContourLabelList(ContourLabel** list) {
-    if (list) freeList(list);
-}
-
-void cnDeleteContourLabels(ContourLabel** list, std::uint8_t* exist) {
-    if (list) freeList(list);
-    if (exist) *exist = 0;
-}
-
-void cnInvalidateTinContours() {
-    for (Tin* t = tnFirstTin; t; t = t->next) {
-        t->contoursCurrent = 0;
-        freeList(&t->contourLabels);
-    }
 }
 
 double cnClosestContourValue(double v, double dataMax, double dataMin, bool mesh) {

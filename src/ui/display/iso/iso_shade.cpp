@@ -16,7 +16,7 @@
 #include "render/shading/hidden_line_pass.h"
 #include "render/shading/shade_pass.h"
 #include "render/shading/shaded_render.h"
-#include "work/display/iso/isosurface_data.h"
+#include "data/display/isosurface_data.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "work/display/iso/triangle_normals.h"
 #include "work/display/vector/arrows.h"
 #include "data/display/vector_options.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/sections/xsection.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
 #include "data/mesh/mesh.h"
@@ -290,8 +290,6 @@ void arCreateArrows(int kind) {
 TriList* gridVectorTriList(int is3D) { return static_cast<TriList*>((is3D ? gd3DGrid : gd2DGrid).vectorDisplay); }
 
 TriList* tinVectorTriList(const Tin* tin) { return tin ? tin->displayList : nullptr; }
-
-void arFreeGridArrows(int is3D) { soFreeTriList(gridHolder(is3D ? gd3DGrid : gd2DGrid)); }
 
 TriList* arCrossSectionArrowList(const TriList* piece) {
     if (!piece) return nullptr;

@@ -39,9 +39,6 @@ void bhRedrawBorehole(Borehole* borehole, bool erase);
 RECT bhGetContactEllipseRect(int x, int y, int w);
 RECT bhGetBoreholeScreenRect(int x1, int y1, int x2, int y2, int w);
 
-// "Min Width" and "Max Width" from the holes' extent.
-void bhComputeDefaultWidths();
-
 // ---- Pieces of the drawing, for the tests and the redraws ----------------------------------------
 // Orders boreholeList by ascending viewDepth (ties keep their order).
 void bhiSortBoreholes();

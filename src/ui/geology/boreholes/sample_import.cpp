@@ -7,6 +7,7 @@
 
 #include "data/datasets/dataset.h"
 #include "data/datasets/material.h"
+#include "data/geology/borehole_options.h"
 #include "data/geology/boreholes/borehole.h"
 #include "ui/geology/boreholes/borehole_draw.h"
 #include "toolkit/controls/controls.h"

@@ -16,7 +16,7 @@
 #include "foundation/bbox.h"
 #include "ui/geology/sections/section_cut.h"
 #include "work/geology/solids/setops.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/sections/xsection.h"
 #include "data/grid/grid.h"
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh.h"

@@ -9,7 +9,7 @@
 #include "ui/media/flow_trace_dialog.h"
 #include "work/display/vector/arrows.h"
 #include "data/geology/cross_section_options.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/sections/xsection.h"
 #include "data/datasets/material.h"
 #include "ui/select/selection/selection_lists.h"
 #include "toolkit/controls/controls.h"

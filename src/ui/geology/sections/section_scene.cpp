@@ -13,7 +13,7 @@
 #include "ui/media/dxf_export.h"
 #include "work/display/contour/contour.h"
 #include "work/display/vector/arrows.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/sections/xsection.h"
 #include "toolkit/drawing/dxf_color.h"
 
 namespace {

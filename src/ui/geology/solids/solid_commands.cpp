@@ -11,7 +11,7 @@
 #include "data/datasets/material.h"
 #include "data/geology/solid_options.h"
 #include "work/geology/solids/setops.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 #include "foundation/trilist.h"
 #include "ui/select/marks/markers.h"
 #include "ui/select/selection/selection_lists.h"

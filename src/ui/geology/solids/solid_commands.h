@@ -20,3 +20,5 @@ void soDisplayOptionsDialog(std::uint8_t* cancelled);
 void soDeleteSelectedSolids();
 // Greys Set Operations unless two solids are selected.
 void soUpdateMenu();
+// Connects the solids to the shell: Delete, Delete All and File New.
+void soConnectSolids();

@@ -9,7 +9,7 @@
 #include "render/scene/scene_hooks.h"
 #include "render/style/draw_calls.h"
 #include "ui/media/dxf_export.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 #include "toolkit/drawing/dxf_color.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "render/shading/shade_groups.h"
 #include "render/shading/hidden_line_pass.h"
 #include "render/shading/shade_pass.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "ui/common/module_state.h"
 #include "platform/types.h"
 #include "ui/files/new_project.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 #include "ui/geology/solids/solid_commands.h"
 #include "ui/select/selection/selection_lists.h"
 #include "foundation/progress.h"

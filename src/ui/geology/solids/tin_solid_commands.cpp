@@ -10,7 +10,7 @@
 #include "foundation/geom2d.h"
 #include "data/geology/boreholes/boundary_loops.h"
 #include "work/geology/solids/builders.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 #include "ui/geology/solids/solid_commands.h"
 #include "render/view/view.h"
 #include "ui/select/marks/markers.h"

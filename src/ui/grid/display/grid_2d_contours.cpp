@@ -21,6 +21,17 @@
 #include "data/tin/tin.h"
 #include "toolkit/services/messages.h"
 
+void gdiSendContourTriangle(const double* a, const double* b, const double* c, double va, double vb, double vc,
+                            double maximum, double minimum) {
+    if (gdiContourTriangleSink) {
+        gdiContourTriangleSink(a, b, c, va, vb, vc, maximum, minimum);
+    } else if (contourOptions.contouringMethod == 1) {
+        cnFillTriangleBands(a, b, c, va, vb, vc, contourDrawColor, maximum, minimum);
+    } else {
+        cnContourTriangleLines(a, b, c, va, vb, vc, contourDrawColor, maximum, minimum);
+    }
+}
+
 namespace {
 
 bool drawable(const GridCell* cell) {

@@ -16,6 +16,7 @@
 #include "data/grid/grid_frame.h"
 #include "data/grid/grid_local_frame.h"
 #include "data/grid/ortho/ortho.h"
+#include "ui/grid/ortho/ortho_draw.h"
 #include "data/models/model_flags.h"
 #include "render/render_hooks.h"
 #include "render/scene/scene_extents.h"

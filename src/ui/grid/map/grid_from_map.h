@@ -24,9 +24,3 @@ bool fdGridFromMap(bool is2D, void (*dropOld)() = nullptr);
 // true for OK. Refine points of the usage that fall outside the grid keep
 // the dialog open.
 bool fdiMapGridDialog(AdaptiveGridDef* def, bool is2D, bool refineX, bool refineY, RefinePointUsage usage);
-
-// Activates the cells (cell-centred grid) or nodes with the cells around
-// them (mesh-centred grid) whose centre or position lies inside the polygon
-// (x and y only); in the 3D grid only those of layers kLow..kHigh. Nothing
-// is deactivated; no polygon does nothing.
-void fdActivateCellsInPolygon(const Mpoint3* polygon, int count, bool is2D, int kLow, int kHigh);

@@ -7,6 +7,7 @@
 
 #include "data/datasets/dataset.h"
 #include "data/files/card_file.h"
+#include "ui/common/path_text.h"
 #include "data/interp/frame/interp_options.h"
 #include "work/interp/frame/interpolate.h"
 #include "data/interp/kriging/kriging.h"

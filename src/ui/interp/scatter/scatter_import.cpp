@@ -14,7 +14,7 @@
 #include "data/files/dataset_making.h"
 #include "data/interp/scatter/scatter.h"
 #include "ui/interp/scatter/scatter_import.h"
-#include "work/interp/scatter/scatter_points.h"
+#include "data/interp/scatter/scatter_points.h"
 #include "render/scene/scene_extents.h"
 #include "foundation/messages.h"
 #include "toolkit/toolkit.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/types.h"
-#include "ui/map/drawing/drawing_objects.h"
+#include "data/map/drawing/drawing_objects.h"
 #include "ui/map/drawing/drawing_order.h"
 #include "ui/map/drawing/drawing_render.h"
 #include "foundation/display_style.h"

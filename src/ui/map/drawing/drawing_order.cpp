@@ -9,7 +9,7 @@
 #include "platform/types.h"
 #include "ui/common/shell_services.h"
 #include "data/map/drawing/drawing_list.h"
-#include "ui/map/drawing/drawing_objects.h"
+#include "data/map/drawing/drawing_objects.h"
 #include "ui/map/drawing/drawing_plane.h"
 #include "ui/select/marks/markers.h"
 #include "ui/map/drawing/drawing_render.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "foundation/geom2d.h"
-#include "ui/map/drawing/drawing_objects.h"
+#include "data/map/drawing/drawing_objects.h"
 #include "ui/map/drawing/drawing_plane.h"
 #include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"
@@ -19,6 +19,11 @@
 #include "foundation/messages.h"
 #include "toolkit/toolkit.h"
 
+std::int32_t mwApplyLineAttributes(const LineAttributes* a) {
+    rdSetColor(a->colour);
+    rdSetLineStyle(a->style, a->width);
+    return a->kind;
+}
 
 namespace {
 

@@ -5,12 +5,23 @@
 // segments and texts drawn here are written to the file too.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/types.h"
 
+struct LineAttributes;
 struct MapLineVertex;
 struct MapShape;
 struct MapText;
 struct TriList;
+
+// Sets the current drawing colour and pen from any record that begins with
+// LineAttributes (drawing objects, the grid frame) and returns its kind.
+std::int32_t mwApplyLineAttributes(const LineAttributes* attributes);
+template <class T>
+std::int32_t mwApplyLineAttributes(const T* object) {
+    return mwApplyLineAttributes(&object->line);
+}
 
 // Tip T then the six corners B1..B6 of the base hexagon, world points.
 struct MwArrowHead {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ui/map/drawing/drawing_dialogs.h"
-#include "ui/map/drawing/drawing_objects.h"
+#include "data/map/drawing/drawing_objects.h"
 #include "ui/map/drawing/drawing_plane.h"
 #include "ui/map/drawing/drawing_render.h"
 #include "data/mesh/mesh.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "data/map/coverage/point_arrays.h"
-#include "ui/map/drawing/drawing_objects.h"
+#include "data/map/drawing/drawing_objects.h"
 #include "ui/map/drawing/drawing_render.h"
 #include "data/map/feature_display_options.h"
 #include "ui/map/featuredisplay/display_common.h"

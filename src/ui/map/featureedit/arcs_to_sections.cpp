@@ -12,7 +12,7 @@
 #include "data/datasets/dataset.h"
 #include "foundation/bbox.h"
 #include "ui/geology/sections/section_cut.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 #include "data/grid/grid.h"
 #include "data/map/coverage/coverage.h"
 #include "data/map/coverage/point_arrays.h"

@@ -8,6 +8,12 @@
 #include "foundation/types.h"
 #include "data/map/coverage/coverage.h"
 
+// Deletes the selected feature points: under the point creation and node
+// selection tools (currentTool 63, 64) selected nodes go with their arcs
+// kept connected where they can, and selected plain points go; under
+// every tool selected vertices go (feiDeleteSelectedFeaturePoints).
+void feDeleteSelectedFeaturePoints(int count);
+
 // A free-standing point at the world position of the current coverage;
 // refused (Information message, false) where a point of the coverage is
 // within 0.001 while the coverage has free-standing points.

@@ -11,10 +11,17 @@
 #include "ui/map/featuredisplay/feature_display.h"
 #include "data/map/featureedit/featureedit.h"
 #include "ui/map/featureedit/featureedit_tools.h"
+#include "ui/common/module_state.h"
 #include "render/style/draw_calls.h"
 #include "render/view/view.h"
 #include "ui/select/selection/selection_lists.h"
 #include "toolkit/services/messages.h"
+
+void feDeleteSelectedFeaturePoints(int count) {
+    constexpr int kPointTool = 63;
+    constexpr int kNodeSelectTool = 64;
+    feiDeleteSelectedFeaturePoints(count, currentTool == kPointTool || currentTool == kNodeSelectTool);
+}
 
 namespace {
 

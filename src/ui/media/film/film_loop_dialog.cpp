@@ -25,7 +25,7 @@
 #include "toolkit/toolkit.h"
 #include "ui/media/avi/avi.h"
 #include "ui/media/film/film_loop.h"
-#include "work/display/iso/isosurface_data.h"
+#include "data/display/isosurface_data.h"
 
 namespace {
 

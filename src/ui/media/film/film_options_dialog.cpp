@@ -17,7 +17,7 @@
 #include "ui/datasets/browser/browser.h"
 #include "ui/media/film/film_loop.h"
 #include "ui/media/flow_trace_dialog.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/sections/xsection.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/files/card_file.h"
+#include "ui/common/path_text.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
 #include "platform/system/atomic_file.h"

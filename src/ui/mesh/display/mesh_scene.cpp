@@ -320,6 +320,8 @@ double dpiFlowLineInterval(double headIntervals, double headRange, double kx, do
 }
 
 void mdConnectScene() {
+    rdHooks.meshNodeList = [](int is3D) { return is3D ? &me3DMesh.nodes : &me2DMesh.nodes; };
+    rdHooks.meshElementList = [](int is3D) { return is3D ? &me3DMesh.elements : &me2DMesh.elements; };
     dpSceneDrawers[DP_SLOT_MESH_2D].draw = draw2DMesh;
     dpSceneDrawers[DP_SLOT_MESH_3D].draw = draw3DMesh;
     // Faults met while drawing the wells are told once the picture is complete.

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "ui/common/shell_services.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_boundary.h"
 #include "ui/select/selection/mesh_node_selection.h"

@@ -13,6 +13,9 @@ bool meiDeleteNodeAndRefill(MeshNode* node);
 void meDeleteSelectedNodes(SelectionList* selection, NodeList* nodes, ElementList* elements);
 void meDeleteSelected2DNodes(SelectionList* selection, NodeList* nodes, ElementList* elements);
 
+// Find Duplicate Nodes of the 2D mesh (module 6) or else the 3D mesh.
+void meFindDuplicateNodes();
+
 // Renumbers the 2D mesh from the first selected node string.
 void meRenumber2DMesh();
 // Renumbers the 3D mesh from the selected boundary faces.

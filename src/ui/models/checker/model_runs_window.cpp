@@ -12,6 +12,7 @@
 
 #include "data/datasets/dataset.h"
 #include "data/files/card_file.h"
+#include "ui/common/path_text.h"
 #include "data/files/dataset_files.h"
 #include "data/grid/grid.h"
 #include "data/models/modpath/modpath_data.h"

@@ -4,7 +4,7 @@
 
 #include "foundation/geom2d.h"
 #include "data/geology/boreholes/borehole.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 #include "data/map/coverage/coverage.h"
 #include "data/datasets/material.h"
 #include "data/interp/scatter/scatter.h"

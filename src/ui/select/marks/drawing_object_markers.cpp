@@ -2,7 +2,8 @@
 // wider pen, a rectangle or oval gets eight standard markers around its
 // frame, a text a dashed box, a line vertex the standard marker. All are
 // XOR figures, so drawing one twice takes it away again.
-#include "ui/map/drawing/drawing_objects.h"
+#include "data/map/drawing/drawing_objects.h"
+#include "ui/map/drawing/drawing_render.h"
 #include "render/style/display_style.h"
 #include "render/view/view.h"
 #include "ui/select/marks/markers.h"

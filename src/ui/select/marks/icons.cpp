@@ -4,8 +4,8 @@
 
 #include "platform/types.h"
 #include "data/datasets/material.h"
-#include "work/geology/solids/solid.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/solids/solid.h"
+#include "data/geology/sections/xsection.h"
 #include "data/interp/scatter/scatter.h"
 #include "render/view/view.h"
 #include "data/tin/tin.h"

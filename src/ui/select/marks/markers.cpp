@@ -6,8 +6,8 @@
 
 #include "data/datasets/material.h"
 #include "foundation/numeric.h"
-#include "work/geology/solids/solid.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/solids/solid.h"
+#include "data/geology/sections/xsection.h"
 #include "data/geology/boreholes/borehole.h"
 #include "data/grid/grid.h"
 #include "data/map/coverage/coverage.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "foundation/geom2d.h"
-#include "ui/map/drawing/drawing_objects.h"
+#include "data/map/drawing/drawing_objects.h"
 #include "ui/map/drawing/drawing_order.h"
 #include "render/view/view.h"
 #include "ui/select/marks/markers.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "data/geology/boreholes/borehole.h"
-#include "work/geology/solids/solid.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/solids/solid.h"
+#include "data/geology/sections/xsection.h"
 #include "data/interp/scatter/scatter.h"
 #include "data/map/coverage/coverage.h"
 #include "data/mesh/mesh.h"

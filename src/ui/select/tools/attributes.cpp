@@ -7,7 +7,7 @@
 #include "platform/types.h"
 #include "data/datasets/material.h"
 #include "data/geology/boreholes/borehole.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 #include "ui/geology/solids/solid_commands.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"

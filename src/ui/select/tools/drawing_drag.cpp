@@ -4,7 +4,7 @@
 // Objects move in the plane that faces the viewer through them, so that a
 // drag never changes their depth; what follows the cursor is drawn in XOR
 // and the objects are drawn for good at the release.
-#include "ui/map/drawing/drawing_objects.h"
+#include "data/map/drawing/drawing_objects.h"
 #include "ui/map/drawing/drawing_plane.h"
 #include "ui/map/drawing/drawing_render.h"
 #include "ui/map/drawing/drawing_tools.h"

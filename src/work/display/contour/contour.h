@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "data/display/contour_labels.h"
 #include "platform/types.h"
 
 struct Tin;
@@ -14,7 +15,6 @@ struct ElementList;
 struct Element;
 struct MeshNode;
 struct TriList;
-#include "toolkit/input/interactive_input.h"
 
 // The working values of one contouring pass. There are two: cnLevels for
 // TINs and grids, mcLevels for meshes and cross sections. The intervals and
@@ -45,12 +45,6 @@ struct ContourPoint {
 
 struct ContourString {
     ContourPoint* first;
-};
-
-struct ContourLabel {
-    ContourLabel* next;
-    double x, y, z;  // world position of the text's centre
-    double value;
 };
 
 // ---- Interval set-up and the value walk --------------------------------------------------------
@@ -100,23 +94,9 @@ void cnInsertContourLabel(ContourLabel* label, ContourLabel** list);
 void mcInsertContourLabel(ContourLabel* label, ContourLabel** list);
 void cnDrawContourLabel(const ContourLabel* label);
 void cnDrawContourLabels(ContourLabel* list, BYTE* interrupted);
-void cnFreeContourLabelList(ContourLabel** list);
-// Clears every TIN's contours-valid byte and frees its labels.
-void cnInvalidateTinContours();
-// Frees the list and clears its labels-exist flag.
-void cnDeleteContourLabels(ContourLabel** list, std::uint8_t* exist);
 // The contour value of the current pass nearest v (the lower on a tie),
 // walking from the data minimum.
 double cnClosestContourValue(double v, double dataMax, double dataMin, bool mesh);
-// A label by hand on the current TIN at a screen point, dragged into place
-// while the button is held; beeps off the TIN.
-void cnPlaceTinContourLabel(InputPoint point);
-// Removes the newest label whose text box holds the pixel (beeps when none).
-bool cnDeleteContourLabelAt(ContourLabel** list, int x, int y);
-void cnDeleteTinContourLabel(int x, int y);
-// The same on the 2D grid, in plan, front or side view.
-void cnPlaceGridContourLabel(InputPoint point);
-void cnDeleteGridContourLabel(int x, int y);
 // Frees the 3D grid's contour labels and clears its flag.
 void cnFreeGridLayerContourLabels();
 
@@ -143,7 +123,3 @@ void mcDrawXsectionFillMesh();
 // into the layer's list. With colour fill the triangles wait in the shared
 // fill mesh.
 void mcContourXsectionTriList(TriList* list, ContourLabel** labels, BYTE* interrupted);
-// A label by hand on the element list at a screen point (plan view), drawn
-// at once; beeps off the mesh.
-void mcPlaceMeshContourLabel(ElementList* list, InputPoint point);
-void mcDeleteMeshContourLabel(ElementList* list, int x, int y);

@@ -12,7 +12,6 @@
 #include "work/display/contour/contour_internal.h"
 #include "data/display/contour_options.h"
 #include "data/mesh/mesh.h"
-#include "render/render_hooks.h"
 #include "data/common/view_hooks.h"
 #include "data/tin/tin.h"
 #include "foundation/messages.h"
@@ -174,7 +173,7 @@ void mcDisplayAllMeshContours(ElementList* list, BYTE* interrupted, int useFlowL
         std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& entry : order) {
             if (entry.second->visible) mcContourElement(entry.second, color);
-            if (rdCheckAbort()) {
+            if (gnCheckAbort()) {
                 *interrupted = 1;
                 return;
             }
@@ -184,7 +183,7 @@ void mcDisplayAllMeshContours(ElementList* list, BYTE* interrupted, int useFlowL
     for (const Element* e = list->first; e; e = e->next) {
         if (!e->visible || !e->onScreen) continue;
         mcContourElement(e, color);
-        if (rdCheckAbort()) {
+        if (gnCheckAbort()) {
             *interrupted = 1;
             return;
         }

@@ -9,7 +9,7 @@
 
 #include "work/display/iso/iso.h"
 #include "work/display/iso/iso_build.h"
-#include "work/display/iso/isosurface_data.h"
+#include "data/display/isosurface_data.h"
 #include "foundation/hash.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_local_frame.h"

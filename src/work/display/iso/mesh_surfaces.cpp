@@ -10,7 +10,7 @@
 #include "data/datasets/values.h"
 #include "work/display/iso/iso.h"
 #include "work/display/iso/iso_build.h"
-#include "work/display/iso/isosurface_data.h"
+#include "data/display/isosurface_data.h"
 #include "foundation/hash.h"
 #include "foundation/matrix.h"
 #include "data/grid/grid.h"

@@ -9,21 +9,11 @@
 // the face normals appended after them).
 #pragma once
 
+#include "data/display/vector_options.h"
 #include "platform/types.h"
 
 struct DataSetList;
 struct TriList;
-
-// Which arrow lists to rebuild.
-enum ArrowKind : int {
-    akTin = 0,
-    ak2DMesh = 1,
-    ak3DMesh = 2,
-    ak2DGrid = 3,
-    ak3DGrid = 4,
-    akCrossSections = 5,
-    akAll = 6,  // 3D grid, 3D mesh, TINs, 2D mesh, 2D grid, then cross sections
-};
 
 // Vertices and triangles of one arrow of each form.
 constexpr int kArrow2DVertices = 7, kArrow2DTriangles = 3;
@@ -79,9 +69,6 @@ bool hasActiveVectorDataSet(int module);
 // (true) while "Color specified range" is on, else false and the smallest
 // and largest magnitude of the active vector time steps.
 bool arGetVectorColorRange(double* minimum, double* maximum);
-// Frees the arrow lists of the grids (each grid's own when it goes).
-void arFreeGridArrows(int is3D);
-
 // ---- Options -----------------------------------------------------------------------------------
 
 // Reads the vector keys from the settings file (iniPath null: the default

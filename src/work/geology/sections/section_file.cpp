@@ -13,7 +13,7 @@
 #include "data/files/card_file.h"
 #include "data/files/object_card_read.h"
 #include "work/geology/solids/trilist_block.h"
-#include "work/geology/sections/xsection.h"
+#include "data/geology/sections/xsection.h"
 #include "data/grid/grid.h"
 #include "data/mesh/mesh.h"
 #include "platform/system/atomic_file.h"

@@ -4,7 +4,7 @@
 #include "foundation/geom2d.h"
 #include "work/geology/kernel/kernel.h"
 #include "work/geology/solids/setops.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_boundary.h"

@@ -8,7 +8,7 @@
 #include "data/datasets/material.h"
 #include "data/files/card_file.h"
 #include "data/files/object_card_read.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 #include "work/geology/solids/trilist_block.h"
 #include "platform/system/atomic_file.h"
 #include "foundation/trilist.h"

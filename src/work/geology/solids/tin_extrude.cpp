@@ -13,7 +13,7 @@
 #include "work/geology/kernel/kernel.h"
 #include "work/geology/solids/builders.h"
 #include "work/geology/solids/setops.h"
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 #include "foundation/trilist.h"
 #include "data/tin/tin.h"
 #include "data/tin/triangulate.h"

@@ -9,7 +9,7 @@
 
 #include "foundation/hash.h"
 #include "work/interp/frame/interpolate_internal.h"
-#include "work/interp/scatter/scatter_points.h"
+#include "data/interp/scatter/scatter_points.h"
 #include "foundation/messages.h"
 
 double inMergeTolerance2D = 0.0;

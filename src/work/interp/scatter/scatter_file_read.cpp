@@ -19,7 +19,7 @@
 #include "data/files/dataset_making.h"
 #include "data/interp/scatter/scatter.h"
 #include "work/interp/scatter/scatter_file.h"
-#include "work/interp/scatter/scatter_points.h"
+#include "data/interp/scatter/scatter_points.h"
 #include "foundation/messages.h"
 #include "data/common/module_codes.h"
 

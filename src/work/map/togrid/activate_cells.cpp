@@ -7,7 +7,7 @@
 #include "foundation/geom2d.h"
 #include "data/grid/grid_display_options.h"
 #include "data/grid/grid.h"
-#include "ui/grid/map/grid_from_map.h"
+#include "data/grid/map/grid_polygon.h"
 #include "data/map/attributes/feature_attributes.h"
 #include "data/map/coverage/coverage.h"
 #include "data/map/coverage/point_arrays.h"

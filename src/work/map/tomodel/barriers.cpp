@@ -13,9 +13,8 @@
 #include "data/map/coverage/coverage.h"
 #include "work/map/tomodel/map_to_model.h"
 #include "work/map/tomodel/tomodel_internal.h"
-#include "ui/map/topology/redistribute.h"
+#include "work/map/topology/redistribute.h"
 #include "data/models/modflow/bc/bc_lists.h"
-#include "ui/models/modflow/dialogs/barrier_dialogs.h"
 #include "data/models/modflow/modflow_packages.h"
 
 using namespace tomodel;

@@ -1,6 +1,6 @@
 // Keeping a 2D mesh of 3- or 6-node triangles Delaunay in plan while nodes
-// are added one at a time, the whole-mesh swap passes, the Triangulate
-// command that builds a mesh from its nodes, and the meshing settings.
+// are added one at a time, the whole-mesh swap passes, the triangulation of
+// a set of nodes, and the meshing settings.
 #pragma once
 
 #include <cstdint>
@@ -32,9 +32,14 @@ bool mdiNeedsSwap(const Element* nearTriangle, const Element* farTriangle);
 // Passes over every element until one makes no swap; Escape stops them.
 void mdSwapAllEdges(ElementList* elementList, int draw, int* aborted);
 
-// Build Mesh > Triangulate. A result that fails the check below is thrown
-// away with a Stop message naming what is wrong.
-void mdTriangulateNodes();
+// Nodes of each triangle the whole-set triangulations make: 3, or 6 with
+// midside nodes (Build Mesh > Triangulate takes it from the element tool).
+extern int mdRunNodeCount;
+// Triangulates the nodes into `made` (from the convex hull below 20 nodes,
+// else from an enclosing triangle). A result that fails the check below is
+// deleted with a Stop message naming what is wrong. False when the run
+// stopped.
+bool mdTriangulateChosenNodes(NodeList* chosen, ElementList* made);
 // What is wrong with the 3- and 6-node triangles of the list as a
 // triangulation of the nodes, or an empty string when they are sound:
 // every triangle's corners distinct and turning counter-clockwise by the

@@ -1,7 +1,6 @@
-// Build Mesh > Triangulate: the nodes of the 2D mesh (the selected ones, or
-// all) become a Delaunay mesh of 3- or 6-node triangles. Small sets start
-// from their convex hull, larger ones from an enclosing triangle that is
-// removed at the end.
+// Triangulating a set of 2D mesh nodes into a Delaunay mesh of 3- or 6-node
+// triangles. Small sets start from their convex hull, larger ones from an
+// enclosing triangle that is removed at the end.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -16,19 +15,14 @@
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh_locate.h"
 #include "work/mesh/triangulate/mesh_triangulate.h"
-#include "ui/select/selection/mesh_node_selection.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
-#include "ui/common/module_state.h"
+
+int mdRunNodeCount = 3;
 
 namespace {
 
-constexpr int kLinearTriangleTool = 20;
-constexpr int kQuadraticTriangleTool = 21;
-constexpr int kMesh2DModule = 6;
-
-// The element kind follows the current tool: 3 or 6 nodes.
-int mdiRunNodeCount() { return currentTool == kQuadraticTriangleTool ? 6 : 3; }
+int mdiRunNodeCount() { return mdRunNodeCount == 6 ? 6 : 3; }
 MeshNode* mdiEnclosing[3] = {nullptr, nullptr, nullptr};
 
 bool mdiIsEnclosing(const MeshNode* n) {
@@ -368,115 +362,21 @@ std::string mdCheckTriangulation(const NodeList* nodes, const ElementList* eleme
     return std::string();
 }
 
-void mdTriangulateNodes() {
-    mdDuplicateNodeCount = 0;
-    NodeList& meshNodes = me2DMesh.nodes;
-    ElementList& meshElements = me2DMesh.elements;
-    auto finish = [&] {
-        noUpdateMaxNodeId(&meshNodes);
-        elUpdateMaxElementId(&meshElements);
-        if (mdDuplicateNodeCount > 0)
-            gnMessage(mkInformation,
-                      gnFormatText("Number of duplicate nodes removed = %d", mdDuplicateNodeCount).c_str());
-    };
-    if (currentTool != kLinearTriangleTool && currentTool != kQuadraticTriangleTool) {
-        gnMessage(mkWarning, "You must select a triangle element tool first");
-        return finish();
-    }
-    NodeList chosen;
-    noInitNodeList(&chosen);
-    // Ids stay unique: new midside nodes and elements count on from the mesh's.
-    chosen.maxId = meshNodes.maxId;
-    ElementList made;
-    elInitElementList(&made);
-    made.maxId = meshElements.maxId;
-    meLastHitSubTriangle = SubTriangle{nullptr, 0};
-
-    if (seSelected2DNodes.first) {
-        for (SelectionCell* c = seSelected2DNodes.first; c; c = c->next) {
-            auto* n = static_cast<MeshNode*>(c->item);
-            if (!n->midside) noMoveNodeToList(n, &meshNodes, &chosen);
-        }
-    } else if (meshElements.first) {
-        for (MeshNode* n = meshNodes.first; n;) {
-            MeshNode* next = n->next;
-            if (!n->midside) noMoveNodeToList(n, &meshNodes, &chosen);
-            n = next;
-        }
-    } else {
-        chosen.first = meshNodes.first;
-        chosen.count = meshNodes.count;
-        meshNodes.first = nullptr;
-        meshNodes.count = 0;
-    }
-    auto putBack = [&] { noAppendNodeList(&meshNodes, &chosen); };
-    bool changed = false;
-    auto rebuild = [&] {
-        noBuildNodeElevationFunction(&meshNodes, kMesh2DModule);
-        if (changed) tkRequestRedraw(0);
-    };
-
-    if (chosen.count == 3) {
-        const MeshNode* a = chosen.first;
-        const MeshNode* b = a->next;
-        const MeshNode* c = b->next;
-        if (meArePointsCollinear(Mpoint3{a->x, a->y, a->z}, Mpoint3{b->x, b->y, b->z}, Mpoint3{c->x, c->y, c->z})) {
-            putBack();
-            gnMessage(mkWarning, "Error: the three nodes are colinear.");
-            return finish();
-        }
-    }
-    if (chosen.count < 3) {
-        putBack();
-        gnMessage(mkWarning, "Not enough nodes to triangulate");
-        return finish();
-    }
-    bool attached = false;
-    for (const MeshNode* n = chosen.first; n && !attached; n = n->next) attached = n->elementLinks != nullptr;
-    if (attached) {
-        BYTE ok = 0;
-        gnInquiry(mkInquiry, "Retriangulating will delete existing elements.  Continue???", &ok);
-        if (!ok) {
-            putBack();
-            return finish();
-        }
-        for (MeshNode* n = chosen.first; n; n = n->next) {
-            while (n->elementLinks) {
-                Element* e = n->elementLinks->element;
-                elDeleteElement(&meshNodes, &meshElements, &e);
-            }
-        }
-        changed = true;
-        tkRequestRedraw(0);
-    }
-    // The data sets go only once the triangulation goes ahead: a refusal or
-    // a warning above leaves the mesh and its data sets as they were.
-    fnDeleteAllFunctions(&meshNodes.scalarDataSets);
-    gnBusyCursor(1);
-    seClearAllSelections(0);
+bool mdTriangulateChosenNodes(NodeList* chosen, ElementList* made) {
     bool ran = true;
     mdiLeftOut.clear();
-    if (chosen.count < 20)
-        mdiTriangulateHullFirst(&chosen, &made, 0);
+    if (chosen->count < 20)
+        mdiTriangulateHullFirst(chosen, made, 0);
     else
-        ran = mdiTriangulateWithSuperTriangle(&chosen, &made, 0);
-    if (ran && made.first) {
+        ran = mdiTriangulateWithSuperTriangle(chosen, made, 0);
+    if (ran && made->first) {
         // A broken triangulation is a failure, never a mesh.
-        const std::string problem = mdCheckTriangulation(&chosen, &made, mdiLeftOut);
+        const std::string problem = mdCheckTriangulation(chosen, made, mdiLeftOut);
         if (!problem.empty()) {
-            mdiDeleteAllElements(&chosen, &made);
+            mdiDeleteAllElements(chosen, made);
             gnMessage(mkStop, ("Cannot triangulate: the result is not a valid triangulation (" + problem + ").").c_str());
         }
     }
     mdiLeftOut.clear();
-    putBack();
-    if (ran && made.first) {
-        changed = true;
-        elAppendElementList(&meshElements, &made);
-        std::uint8_t created = 0;
-        mlNewMaterialzone(&me2DMesh.materialZones, &me2DMesh.zoneCount, mlCurrentMaterial, &created);
-    }
-    gnBusyCursor(0);
-    rebuild();
-    finish();
+    return ran;
 }

@@ -13,6 +13,7 @@
 #include "data/datasets/dataset.h"
 #include "work/display/vector/arrows.h"
 #include "data/display/vector_options.h"
+#include "data/grid/grid_create.h"
 #include "data/grid/grid_display_options.h"
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/mesh_boundary.h"

@@ -6,6 +6,7 @@
 #include "../../../files/file_dialog_step.h"
 #include "bc_list_fixture.h"
 #include "data/models/modflow/bc/bc_lists.h"
+#include "data/models/modflow/modflow_packages.h"
 #include "ui/models/modflow/dialogs/barrier_dialogs.h"
 #include "work/models/modflow/files/barrier_file.h"
 #include "ui/models/modflow/ui/modflow_menu.h"

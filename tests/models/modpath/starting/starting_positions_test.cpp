@@ -13,6 +13,7 @@
 #include "app/shell.h"
 #include "ui/common/shell_options.h"
 #include "data/models/modpath/starting/starting_positions.h"
+#include "ui/models/modpath/starting/starting_tool.h"
 #include "ui/select/marks/markers.h"
 #include "support/message_log.h"
 #include "ui/common/module_state.h"

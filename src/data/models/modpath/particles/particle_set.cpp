@@ -10,7 +10,7 @@
 
 #include "foundation/trilist.h"
 #include "foundation/messages.h"
-#include "toolkit/drawing/draw.h"
+#include "foundation/palette.h"
 
 std::int32_t ptSetCount = 0;
 ParticleSet** ptSets = nullptr;

@@ -7,7 +7,6 @@
 #include "data/grid/grid_local_frame.h"
 #include "data/models/modpath/modpath_data.h"
 #include "data/models/modpath/particles/particle_set.h"
-#include "ui/select/marks/markers.h"
 #include "foundation/messages.h"
 
 bool mpiStartingParticleInGrid(const StartingParticle* particle) {
@@ -46,14 +45,6 @@ bool mpAnyStartingParticleSelected() {
 }
 
 bool mpHasSelectedStartingParticle() { return mpAnyStartingParticleSelected(); }
-
-void mpSelectAllStartingParticles() {
-    for (StartingParticle* p = mpStartingParticles; p; p = p->next) {
-        if (p->selected) continue;
-        p->selected = 1;
-        seDrawStartingPointMarker(p);
-    }
-}
 
 bool mpiSelectedParticlesHavePaths() {
     for (const StartingParticle* p = mpStartingParticles; p; p = p->next) {

@@ -18,9 +18,6 @@ bool mpGetStartingPointCoords(const StartingParticle* particle, double* x, doubl
 bool mpAnyStartingParticleSelected();
 // The same question asked by the menus and the display.
 bool mpHasSelectedStartingParticle();
-// Marks every unselected particle; those selected already keep their
-// marker as it is drawn.
-void mpSelectAllStartingParticles();
 // A path of some particle set starts at a selected particle (list order,
 // first hit ends the search).
 bool mpiSelectedParticlesHavePaths();

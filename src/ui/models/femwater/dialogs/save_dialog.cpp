@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/files/card_file.h"
+#include "ui/common/path_text.h"
 #include "data/models/femwater/canals/canal_network.h"
 #include "data/models/femwater/femwater_model.h"
 #include "work/models/femwater/files/super_file.h"

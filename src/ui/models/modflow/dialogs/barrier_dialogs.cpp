@@ -222,17 +222,6 @@ void mfBarrierPackageDialog() {
 
 void mfHFBPackageDialog() { mfBarrierPackageDialog(); }
 
-FlowBarrier* mfFindBarrier(const GridCell* a, const GridCell* b) {
-    for (BarrierLayer* layer = mfBarrier ? mfBarrier->layers : nullptr; layer; layer = layer->next) {
-        int n = 0;
-        for (FlowBarrier* f = layer->first; f && n < layer->count; f = f->next, ++n)
-            if ((f->cell1 == a && f->cell2 == b) || (f->cell1 == b && f->cell2 == a)) return f;
-    }
-    return nullptr;
-}
-
-bool mfBarrierExists(const GridCell* a, const GridCell* b) { return mfFindBarrier(a, b) != nullptr; }
-
 void mfCellBarrierDialog() {
     GridCell** cells = nullptr;
     GridNode** nodes = nullptr;

@@ -35,6 +35,3 @@ void mfiFreeBarrierDialog();
 void mfCellBarrierDialog();
 // The menu's name for the cell dialog.
 void mfBarrierDialog();
-// A barrier joining the two cells, in either order, in any layer.
-bool mfBarrierExists(const GridCell* a, const GridCell* b);
-FlowBarrier* mfFindBarrier(const GridCell* a, const GridCell* b);

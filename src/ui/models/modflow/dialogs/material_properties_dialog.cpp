@@ -7,6 +7,7 @@
 #include <new>
 
 #include "data/datasets/material.h"
+#include "ui/datasets/material_dialogs.h"
 #include "data/grid/grid.h"
 #include "data/models/modflow/modflow_options.h"
 #include "data/models/modflow/modflow_packages.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/files/card_file.h"
+#include "ui/common/path_text.h"
 #include "work/models/modflow/files/super_file.h"
 #include "data/models/modflow/modflow_options.h"
 #include "data/models/model_flags.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/files/card_file.h"
+#include "ui/common/path_text.h"
 #include "data/models/modflow/modflow_options.h"
 #include "data/models/modflow/modflow_packages.h"
 #include "work/models/modpath/files/response_file.h"

@@ -32,7 +32,6 @@
 #include "foundation/progress.h"
 #include "toolkit/drawing/draw.h"
 
-BYTE ptDisplayParticles = 1;
 BYTE ptCodeLegendShown = 0;
 
 namespace {

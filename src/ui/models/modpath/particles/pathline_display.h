@@ -9,13 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "data/models/modpath/modpath_options.h"
 #include "platform/types.h"
 
 struct ParticleSet;
 struct VwExtentsWalk;
 
-// Whether particles are drawn at all ("Display Particles").
-extern BYTE ptDisplayParticles;
 // Set at each scene drawing while the current set is drawn in code colours
 // with its legend option on.
 extern BYTE ptCodeLegendShown;

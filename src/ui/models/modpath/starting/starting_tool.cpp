@@ -60,6 +60,14 @@ void mpiSelectStartingParticlesIn(const ScreenRect& r) {
     }
 }
 
+void mpSelectAllStartingParticles() {
+    for (StartingParticle* p = mpStartingParticles; p; p = p->next) {
+        if (p->selected) continue;
+        p->selected = 1;
+        seDrawStartingPointMarker(p);
+    }
+}
+
 void mpiClearSelectedStartingParticles() {
     for (StartingParticle* p = mpStartingParticles; p; p = p->next)
         if (p->selected) select(p, true);

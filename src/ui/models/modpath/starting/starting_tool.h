@@ -12,6 +12,9 @@ struct StartingParticle;
 StartingParticle* mpiFindStartingParticleAt(int px, int py);
 // Selects every particle drawn inside the rectangle, with its marker.
 void mpiSelectStartingParticlesIn(const ScreenRect& r);
+// Marks every unselected particle; those selected already keep their
+// marker as it is drawn.
+void mpSelectAllStartingParticles();
 // Unselects every particle and takes its marker away.
 void mpiClearSelectedStartingParticles();
 // The tool's press in the graphics window: shift adds to the selection

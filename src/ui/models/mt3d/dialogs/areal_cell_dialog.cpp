@@ -15,6 +15,7 @@
 #include "data/models/modflow/stress_periods.h"
 #include "data/models/mt3d/mt3d_data.h"
 #include "data/models/mt3d/species.h"
+#include "ui/models/mt3d/dialogs/species_lists.h"
 #include "ui/select/selection/grid_selection.h"
 #include "ui/series/editor/xy_editor.h"
 #include "data/series/xy/xy_series.h"

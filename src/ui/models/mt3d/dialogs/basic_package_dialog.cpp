@@ -22,6 +22,7 @@
 #include "data/models/mt3d/mt3d_options.h"
 #include "data/models/mt3d/source_sink_data.h"
 #include "data/models/mt3d/species.h"
+#include "ui/models/mt3d/dialogs/species_lists.h"
 #include "data/models/mt3d/unit_files.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/services/file_dialogs.h"

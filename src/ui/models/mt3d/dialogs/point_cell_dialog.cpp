@@ -18,6 +18,7 @@
 #include "data/models/mt3d/mt3d_data.h"
 #include "data/models/mt3d/source_sink_data.h"
 #include "data/models/mt3d/species.h"
+#include "ui/models/mt3d/dialogs/species_lists.h"
 #include "foundation/display_style.h"
 #include "ui/series/editor/xy_editor.h"
 #include "data/series/xy/xy_series.h"

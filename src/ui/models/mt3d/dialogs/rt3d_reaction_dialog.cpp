@@ -14,6 +14,7 @@
 #include "work/models/mt3d/files/rct_files.h"
 #include "data/models/mt3d/mt3d_data.h"
 #include "data/models/mt3d/species.h"
+#include "ui/models/mt3d/dialogs/species_lists.h"
 #include "data/models/mt3d/unit_files.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/files/card_file.h"
+#include "ui/common/path_text.h"
 #include "work/models/mt3d/files/super_file.h"
 #include "data/models/mt3d/mt3d_data.h"
 #include "data/models/mt3d/mt3d_options.h"

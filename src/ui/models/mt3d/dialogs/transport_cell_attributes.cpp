@@ -14,6 +14,7 @@
 #include "data/models/modflow/modflow_values.h"
 #include "data/models/mt3d/mt3d_data.h"
 #include "data/models/mt3d/species.h"
+#include "ui/models/mt3d/dialogs/species_lists.h"
 #include "ui/select/selection/grid_selection.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"

@@ -4,7 +4,7 @@
 
 #include "data/datasets/material.h"
 #include "data/grid/grid.h"
-#include "data/models/modflow/dialogs/material_working_list.h"
+#include "ui/models/modflow/dialogs/material_working_list.h"
 #include "data/models/modflow/modflow_values.h"
 #include "data/models/mt3d/mt3d_data.h"
 #include "toolkit/controls/controls.h"

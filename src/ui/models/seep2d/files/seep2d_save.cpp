@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/files/card_file.h"
+#include "ui/common/path_text.h"
 #include "work/models/seep2d/files/seep2d_files.h"
 #include "ui/models/seep2d/seep2d.h"
 #include "platform/system/atomic_file.h"

@@ -7,6 +7,7 @@
 
 #include "data/datasets/material.h"
 #include "data/files/card_file.h"
+#include "ui/common/path_text.h"
 #include "data/files/dataset_files.h"
 #include "ui/files/new_project.h"
 #include "work/files/project_file.h"

@@ -22,12 +22,6 @@ const char* cardOf(int nodeCount) {
 
 }  // namespace
 
-void fwSetGeometryTitles(const char* t1, const char* t2, const char* t3) {
-    const char* texts[3] = {t1, t2, t3};
-    for (int i = 0; i < 3; ++i)
-        std::snprintf(fwGeometryTitles[i], FW_TITLE_LENGTH, "%s", texts[i] ? texts[i] : "");
-}
-
 bool fwWriteGeometryTitles(std::FILE* file) {
     bool ok = true;
     for (int i = 0; i < 3; ++i) ok = std::fprintf(file, "T%d  %s\n", i + 1, fwGeometryTitles[i]) >= 0 && ok;

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "data/models/femwater/femwater_model.h"
+
 struct Element;
 
 // Writes the 3D mesh to path, nodes and elements in ascending id order,
@@ -14,9 +16,6 @@ struct Element;
 bool fwWriteFemwaterGeometry(const char* path);
 // Writes the three title cards; false when a write failed.
 bool fwWriteGeometryTitles(std::FILE* file);
-// Copies the texts into fwGeometryTitles, each cut to 255 characters
-// (null: empty).
-void fwSetGeometryTitles(const char* t1, const char* t2, const char* t3);
 
 // The first element of the 3D mesh whose node count is none of 4, 5, 6 and
 // 8 (or that lacks its nodes); null when every element can be written.

@@ -40,7 +40,7 @@
 #include "data/models/modflow/fortran/unit_files.h"
 #include "data/models/modflow/modflow_options.h"
 #include "data/models/modflow/modflow_packages.h"
-#include "ui/models/modflow/ui/menu_state.h"
+#include "data/models/model_menu_hooks.h"
 #include "data/models/modpath/modpath_data.h"
 #include "data/models/mt3d/mt3d_data.h"
 #include "platform/system/files.h"
@@ -454,7 +454,7 @@ void completeSimulation(const ReadState& state) {
         mfOutput->iddnun = std::abs(state.draw.unit);
     }
     if (mfBasic) completeFromIUNIT();
-    mfUpdateMenu();
+    if (daModelMenuHooks.mfUpdateMenu) daModelMenuHooks.mfUpdateMenu();
     if (gd3DGrid.cells) {
         noBuildGridNodeElevationFunction(&gd3DGrid, kModule3DGrid);
         gd3DGrid.elevationStale = 0;

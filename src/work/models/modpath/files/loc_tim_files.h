@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "data/models/modpath/starting_particles.h"
+
 // Both writers: false after "Error opening file: " (or a write error);
 // the old file stays unless the new one was written whole.
 bool mpiExportStartingLocationsFile(const char* path);
@@ -25,10 +27,3 @@ bool mpiParseReal(std::string token, double* value);
 
 // The shortest text that reads back as the same double.
 std::string mpiFormatReal(double value);
-
-// How far inside a cell the particle tracker's own generator puts a
-// particle on a face. A particle it reads exactly on a face it moves ten
-// times farther in, which changes where the particle goes: generated
-// particles are made where its generator puts them, and particles read
-// from a file are written back as they were read.
-constexpr double kMpFaceInset = 0.0001;

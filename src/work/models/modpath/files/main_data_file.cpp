@@ -27,7 +27,8 @@
 #include "data/models/modpath/modpath_data.h"
 #include "data/common/view_hooks.h"
 #include "foundation/messages.h"
-#include "toolkit/toolkit.h"
+#include "foundation/program_hooks.h"
+#include "foundation/progress.h"
 
 namespace {
 
@@ -518,7 +519,7 @@ private:
         }
         // Without the main graphics window (a run without the program's
         // windows) there is no view to frame.
-        if (tkFindWindow(0, 0, 0)) {
+        if (gnHasGraphicsWindow()) {
             daFrameImage();
             tkRequestRedraw(0);
         }

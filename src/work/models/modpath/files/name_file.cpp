@@ -434,4 +434,3 @@ int mpiOpenExternalUnitFile(int unit) {
 
 void mpCloseExternalUnitFiles() { mfiCloseUnitFiles(mpUnitFiles); }
 
-void mpiDeleteExternalUnitTable() { mfiFreeUnitFiles(mpUnitFiles); }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "data/models/modpath/modpath_data.h"
+
 // Writes the name file and, as it names them, the main data, starting
 // locations, time data and particle-tracking forms of the package files
 // into mpDirectory, every name written as the file lies there. Each file
@@ -24,8 +26,6 @@ bool mpiImportNameFile(const char* name);
 int mpiOpenExternalUnitFile(int unit);
 // Closes every file of the table; the entries stay.
 void mpCloseExternalUnitFiles();
-// Closes every file and empties the table.
-void mpiDeleteExternalUnitTable();
 
 // A name read from a file: as given when it starts at the root, else in the
 // folder of the file that named it (the response file for the name file,

@@ -21,7 +21,7 @@
 #include "work/models/mt3d/files/rct_files.h"
 #include "work/models/mt3d/files/ssm_file.h"
 #include "data/models/mt3d/mt3d_data.h"
-#include "ui/models/mt3d/mt3d_menu.h"
+#include "data/models/model_menu_hooks.h"
 #include "data/models/mt3d/mt3d_options.h"
 #include "data/models/mt3d/species.h"
 #include "platform/system/atomic_file.h"
@@ -597,7 +597,7 @@ int mtReadModel(const char* path) {
     daExtractDirectory(path, directory);
     std::snprintf(mtSaveDirectory, sizeof mtSaveDirectory, "%s", directory.c_str());
     mtSuperFileName = path;
-    mtUpdateMenu();
+    if (daModelMenuHooks.mtUpdateMenu) daModelMenuHooks.mtUpdateMenu();
     gnBusyCursor(0);
     return 1;
 }

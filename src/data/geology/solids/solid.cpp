@@ -1,4 +1,4 @@
-#include "work/geology/solids/solid.h"
+#include "data/geology/solids/solid.h"
 
 #include <algorithm>
 #include <cmath>

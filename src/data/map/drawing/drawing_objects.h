@@ -113,14 +113,6 @@ extern BYTE mwShowOvals;
 // Copies `text` into the object's string, cut to 254 characters.
 void mwSetTextString(MapText* text, const char* string);
 
-// Sets the current drawing colour and pen from any record that begins with
-// LineAttributes (drawing objects, the grid frame) and returns its kind.
-std::int32_t mwApplyLineAttributes(const LineAttributes* attributes);
-template <class T>
-std::int32_t mwApplyLineAttributes(const T* object) {
-    return mwApplyLineAttributes(&object->line);
-}
-
 void mwFreeMapLines();
 void mwFreeMapShapes();
 void mwFreeMapTexts();

@@ -48,6 +48,3 @@ double soComputeSurfaceArea(const TriList* list);
 // The signed enclosed volume: plan area times mean z summed over the
 // triangles; positive for a closed surface facing outward, 0 for null.
 double soComputeVolume(const TriList* list);
-
-// Connects the solids to the shell: Delete, Delete All and File New.
-void soConnectSolids();

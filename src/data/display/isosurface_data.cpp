@@ -1,4 +1,4 @@
-#include "work/display/iso/isosurface_data.h"
+#include "data/display/isosurface_data.h"
 
 #include <cmath>
 #include <new>

@@ -1,6 +1,8 @@
 // Find Duplicate Nodes: nodes that coincide within the duplicate tolerance
 // are counted and, with the remove option, deleted; the newest node of each
 // coincident group stays.
+#include "ui/mesh/edit/node_commands.h"
+
 #include <cstdlib>
 
 #include "foundation/hash.h"

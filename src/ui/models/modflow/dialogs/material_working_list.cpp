@@ -1,8 +1,9 @@
-#include "data/models/modflow/dialogs/material_working_list.h"
+#include "ui/models/modflow/dialogs/material_working_list.h"
 
 #include <new>
 
 #include "data/datasets/material.h"
+#include "ui/datasets/material_dialogs.h"
 #include "foundation/messages.h"
 
 void mfFreeMaterialsWorkingList(MaterialList** list) {

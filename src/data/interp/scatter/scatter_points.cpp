@@ -1,4 +1,4 @@
-#include "work/interp/scatter/scatter_points.h"
+#include "data/interp/scatter/scatter_points.h"
 
 #include <cstdlib>
 

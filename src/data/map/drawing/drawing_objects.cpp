@@ -1,9 +1,8 @@
-#include "ui/map/drawing/drawing_objects.h"
+#include "data/map/drawing/drawing_objects.h"
 
 #include <cstdio>
 
 #include "data/map/drawing/drawing_list.h"
-#include "render/style/draw_calls.h"
 
 MapLine* mwLineList = nullptr;
 MapShape* mwShapeList = nullptr;
@@ -19,12 +18,6 @@ BYTE mwShowOvals = 1;
 
 void mwSetTextString(MapText* text, const char* string) {
     std::snprintf(text->string, sizeof text->string, "%s", string ? string : "");
-}
-
-std::int32_t mwApplyLineAttributes(const LineAttributes* a) {
-    rdSetColor(a->colour);
-    rdSetLineStyle(a->style, a->width);
-    return a->kind;
 }
 
 namespace {

@@ -1,6 +1,6 @@
 // The cross-section list and its records.
-#include "work/display/contour/contour.h"
-#include "work/geology/sections/xsection.h"
+#include "data/display/contour_labels.h"
+#include "data/geology/sections/xsection.h"
 
 #include <new>
 

@@ -1,6 +1,7 @@
-// Feature Objects > Redistribute Vertices...: the vertices of the selected
-// arcs replaced by evenly spaced new ones, along the old polyline (linear)
-// or along a curve through the old points (spline).
+// Redistributing the vertices of arcs: evenly spaced new ones in place of
+// the old, along the old polyline (linear) or along a curve through the old
+// points (spline). The command is Feature Objects > Redistribute Vertices...
+// (ui/map/topology/redistribute_command.h).
 #pragma once
 
 #include "data/map/coverage/coverage.h"
@@ -20,13 +21,6 @@ struct ArcString {
     FeaturePoint* point;
     ArcString* next;
 };
-
-// The command: the dialog, then every selected arc of the current coverage;
-// the arcs end deselected and the graphics window is redrawn.
-void feRedistributeVertices();
-// Dialog 216 with the statistics of the selected arcs' segments; true for
-// OK. With no arc selected a Warning and false.
-bool feRedistributeVerticesDialog();
 
 // Linear redistribution of one arc with either a number of subdivisions
 // (above 0) or a spacing (subdivisions 0 or less). The new vertices are made

@@ -1,0 +1,3 @@
+#include "data/models/model_menu_hooks.h"
+
+DaModelMenuHooks daModelMenuHooks;
