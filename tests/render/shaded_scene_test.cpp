@@ -17,6 +17,8 @@
 #include "data/geology/borehole_options.h"
 #include "data/geology/boreholes/borehole.h"
 #include "data/geology/cross_section_options.h"
+#include "data/geology/sections/xsection.h"
+#include "data/geology/solids/solid.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
 #include "data/interp/scatter/scatter.h"
@@ -38,8 +40,6 @@
 #include "ui/models/modpath/particles/pathline_display.h"
 #include "ui/models/modpath/particles/pathline_shade.h"
 #include "ui/tin/tin_shade.h"
-#include "work/geology/sections/xsection.h"
-#include "work/geology/solids/solid.h"
 
 namespace shaded_scene_test {
 
