@@ -44,6 +44,21 @@ double plume(double x, double y, double z) {
     return 100.0 - 100.0 * std::exp(-(dx * dx + dy * dy) / 700.0 - dz * dz / 150.0);
 }
 
+// The tracer set for one plain pass: which kinds it traces, no shadows,
+// the default opacity curve, one ray a pixel and each row shown.
+RtOptions* setPlainPass(int surfaces, int volumes) {
+    rtSettings.doSurfaceRayTrace = surfaces;
+    rtSettings.doVolumeRayTrace = volumes;
+    rtSettings.volumeRayTraceMethod = 0;
+    rtSettings.computeShadows = 0;
+    rtiFreeOpacityCurve();
+    RtOptions* o = rtGetRayTraceOptions();
+    o->sampling.showRows = 1;
+    o->sampling.method = 0;
+    o->sampling.subdivisions = 0;
+    return o;
+}
+
 TEST_F(RtScenePicture, TerrainOverAPlumeVolume) {
     runSceneWindow([](int width, int height) {
         rtpicture::SavedTracerState saved;
@@ -71,15 +86,7 @@ TEST_F(RtScenePicture, TerrainOverAPlumeVolume) {
         isotest::ActiveSet values(&gd3DGrid.scalarDataSets, 0.0, 100.0);
         ASSERT_TRUE(frameSceneView(35.0, 30.0, 1.0));
 
-        rtSettings.doSurfaceRayTrace = 1;
-        rtSettings.doVolumeRayTrace = 1;
-        rtSettings.volumeRayTraceMethod = 0;
-        rtSettings.computeShadows = 0;
-        rtiFreeOpacityCurve();
-        RtOptions* o = rtGetRayTraceOptions();
-        o->sampling.showRows = 1;
-        o->sampling.method = 0;
-        o->sampling.subdivisions = 0;
+        RtOptions* o = setPlainPass(1, 1);
         o->sampling.maxDepth = 3;
         o->sampling.transparency = 1;
         // The whole window only when the picture is wanted for the
@@ -218,15 +225,7 @@ TEST_F(RtScenePicture, ConvertedVolumeAgreesWithTheMarchOracle) {
         isotest::gridValues(plume);
         isotest::ActiveSet values(&gd3DGrid.scalarDataSets, 0.0, 100.0);
         ASSERT_TRUE(frameSceneView(35.0, 30.0, 1.0));
-        rtSettings.doSurfaceRayTrace = 0;
-        rtSettings.doVolumeRayTrace = 1;
-        rtSettings.volumeRayTraceMethod = 0;
-        rtSettings.computeShadows = 0;
-        rtiFreeOpacityCurve();
-        RtOptions* o = rtGetRayTraceOptions();
-        o->sampling.showRows = 1;
-        o->sampling.method = 0;
-        o->sampling.subdivisions = 0;
+        RtOptions* o = setPlainPass(0, 1);
         o->viewX0 = o->viewY0 = 0.4;
         o->viewX1 = o->viewY1 = 0.6;
         ASSERT_EQ(rtConvertSceneForRayTracer(), 0);

@@ -97,19 +97,8 @@ TEST(SectionFlowTracePicture, AShadedSectionIsDrawnThroughItsTraceAndGetsItsMate
 
         // A flat sheet of 8 x 8 unit squares in a uniform flow along x,
         // seen from above.
-        std::vector<Mpoint3> verts;
-        std::vector<TriListTriangle> tris;
-        for (int j = 0; j <= 8; ++j)
-            for (int i = 0; i <= 8; ++i) verts.push_back({double(i), double(j), 0});
-        for (int j = 0; j < 8; ++j)
-            for (int i = 0; i < 8; ++i) {
-                const int a = j * 9 + i;
-                tris.push_back(tri(a, a + 1, a + 10));
-                tris.push_back(tri(a, a + 10, a + 9));
-            }
         XSectionLayer layer{};
-        layer.trilist = makeList(verts, tris, true);
-        layer.trilist->vertVectors = copyOf(std::vector<Mpoint3>(verts.size(), Mpoint3{0.25, 0, 0}));
+        layer.trilist = makeFlowSheet(8, 1.0, 0.0, Mpoint3{0.25, 0, 0});
         layer.material = mine;
         XSection section{};
         section.layers = &layer;

@@ -54,3 +54,21 @@ inline TriList* makeList(const std::vector<Mpoint3>& verts, const std::vector<Tr
     }
     return l;
 }
+
+// A flat sheet of n x n squares of the given side at height z, each vertex
+// carrying the same flow vector: the surface a flow trace runs over.
+inline TriList* makeFlowSheet(int n, double side, double z, Mpoint3 flow) {
+    std::vector<Mpoint3> verts;
+    std::vector<TriListTriangle> tris;
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) verts.push_back({side * i, side * j, z});
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const int a = j * (n + 1) + i;
+            tris.push_back(tri(a, a + 1, a + n + 2));
+            tris.push_back(tri(a, a + n + 2, a + n + 1));
+        }
+    TriList* l = makeList(verts, tris, true);
+    l->vertVectors = copyOf(std::vector<Mpoint3>(verts.size(), flow));
+    return l;
+}

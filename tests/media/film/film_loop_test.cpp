@@ -492,19 +492,8 @@ TEST_F(FilmLoop, FlowTraceFilmMovesItsParticlesFrameByFrame) {
         Material* own = mlNewMaterial(mlMaterialList);
         ASSERT_NE(own, nullptr);
         own->color = 2;
-        std::vector<Mpoint3> verts;
-        std::vector<TriListTriangle> tris;
-        for (int j = 0; j <= 8; ++j)
-            for (int i = 0; i <= 8; ++i) verts.push_back({2.5 * i, 2.5 * j, 30.0});
-        for (int j = 0; j < 8; ++j)
-            for (int i = 0; i < 8; ++i) {
-                const int a = j * 9 + i;
-                tris.push_back(tri(a, a + 1, a + 10));
-                tris.push_back(tri(a, a + 10, a + 9));
-            }
         XSectionLayer layer{};
-        layer.trilist = makeList(verts, tris, true);
-        layer.trilist->vertVectors = copyOf(std::vector<Mpoint3>(verts.size(), Mpoint3{0.25, 0, 0}));
+        layer.trilist = makeFlowSheet(8, 2.5, 30.0, Mpoint3{0.25, 0, 0});
         layer.material = own;
         XSection section{};
         section.layers = &layer;
