@@ -16,6 +16,7 @@
 #include "render/raytrace/rt_options.h"
 #include "render/raytrace/rt_scene.h"
 #include "render/raytrace/voxel_space.h"
+#include "support/voxel_arrays.h"
 
 extern char** environ;
 
@@ -91,21 +92,7 @@ std::string povrayScene(const double background[3]) {
         out << " }\n";
     }
     const double ambient = rtGetAmbientColor()[0];
-    RtPrim* prims = nullptr;
-    RtNode* nodes = nullptr;
-    RtTriangle* tris = nullptr;
-    RtParallelogram* quads = nullptr;
-    RtSphere* spheres = nullptr;
-    RtCylinder* cylinders = nullptr;
-    Mpoint3 *vertices = nullptr, *normals = nullptr;
-    const int count = vxGetPrims(&prims);
-    vxGetNodes(&nodes);
-    vxGetTriangles(&tris);
-    vxGetParallelograms(&quads);
-    vxGetSpheres(&spheres);
-    vxGetCylinders(&cylinders);
-    vxGetVertices(&vertices);
-    vxGetNormals(&normals);
+    const auto [count, prims, nodes, tris, quads, spheres, cylinders, vertices, normals] = zuvtest::voxelArrays();
     for (int p = 0; p < count; ++p) {
         const RtNode& n = nodes[prims[p].node];
         const int g = prims[p].geometry;

@@ -27,6 +27,7 @@
 #include "support/scratch.h"
 #include "support/test_source_dir.h"
 #include "support/tool_run.h"
+#include "support/voxel_arrays.h"
 
 namespace {
 
@@ -90,21 +91,7 @@ protected:
     // The nearest hit of testing every primitive but skip.
     static void bruteForce(const double o[3], const double d[3], int depth, int skip, int* prim, double* t) {
         RtRayContext scratch;
-        RtPrim* prims = nullptr;
-        RtNode* nodes = nullptr;
-        RtTriangle* tris = nullptr;
-        RtParallelogram* qs = nullptr;
-        RtSphere* ss = nullptr;
-        RtCylinder* cs = nullptr;
-        Mpoint3 *vertices = nullptr, *normals = nullptr;
-        const int count = vxGetPrims(&prims);
-        vxGetNodes(&nodes);
-        vxGetTriangles(&tris);
-        vxGetParallelograms(&qs);
-        vxGetSpheres(&ss);
-        vxGetCylinders(&cs);
-        vxGetVertices(&vertices);
-        vxGetNormals(&normals);
+        const auto [count, prims, nodes, tris, qs, ss, cs, vertices, normals] = zuvtest::voxelArrays();
         double nearest = DBL_MAX;
         *prim = -1;
         for (int p = 0; p < count; ++p) {

@@ -27,6 +27,7 @@
 #include "support/scratch.h"
 #include "support/test_source_dir.h"
 #include "support/tool_run.h"
+#include "support/voxel_arrays.h"
 #include "work/media/tiff/tiff.h"
 
 namespace rtpicture {
@@ -269,21 +270,7 @@ inline ProbeCheck checkProbes(const zuvtest::ScratchDir& dir, int x0, int y0, in
     ProbeCheck check;
     std::ostringstream out;
     out.precision(17);
-    RtPrim* prims = nullptr;
-    RtNode* nodes = nullptr;
-    RtTriangle* tris = nullptr;
-    RtParallelogram* quads = nullptr;
-    RtSphere* spheres = nullptr;
-    RtCylinder* cylinders = nullptr;
-    Mpoint3 *vertices = nullptr, *normals = nullptr;
-    const int count = vxGetPrims(&prims);
-    vxGetNodes(&nodes);
-    vxGetTriangles(&tris);
-    vxGetParallelograms(&quads);
-    vxGetSpheres(&spheres);
-    vxGetCylinders(&cylinders);
-    vxGetVertices(&vertices);
-    vxGetNormals(&normals);
+    const auto [count, prims, nodes, tris, quads, spheres, cylinders, vertices, normals] = zuvtest::voxelArrays();
     auto put = [&](const double* v, int n) {
         for (int i = 0; i < n; ++i) out << ' ' << v[i];
     };
