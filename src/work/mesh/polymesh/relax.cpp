@@ -30,12 +30,27 @@ constexpr int kMaxSweeps = 1000;
 
 int mdiSubTriangleCount(const Element* e) { return e->nodeCount == 3 ? 1 : e->nodeCount; }
 
+// The signed area of a plain triangle in the very terms and order of
+// elComputeSubTriangleArea, without its calls: the relaxation asks for it
+// per element per node per pass.
+double mdiTriangleArea(const Element* e) {
+    const MeshNode* a = e->nodes[0];
+    const MeshNode* b = e->nodes[1];
+    const MeshNode* c = e->nodes[2];
+    return (a->x * b->y - b->x * a->y + b->x * c->y - c->x * b->y + c->x * a->y - a->x * c->y) / 2.0;
+}
+double mdiSubTriangleArea(const Element* e, int i) {
+    return e->nodeCount == 3 ? mdiTriangleArea(e) : elComputeSubTriangleArea(e, i);
+}
+// As elComputeElementArea sums it.
+double mdiElementArea(Element* e) { return e->nodeCount == 3 ? 0.0 + mdiTriangleArea(e) : elComputeElementArea(e); }
+
 // Every sub-triangle of the node's elements at least this large.
 bool mdiAreasAtLeast(const MeshNode* node, double smallest) {
     for (const ElementLink* l = node->elementLinks; l; l = l->next) {
         const Element* e = l->element;
         for (int i = 0; i < mdiSubTriangleCount(e); ++i)
-            if (!(elComputeSubTriangleArea(e, i) >= smallest)) return false;
+            if (!(mdiSubTriangleArea(e, i) >= smallest)) return false;
     }
     return true;
 }
@@ -200,7 +215,7 @@ bool mdiRelocatePoint(MeshNode* node, Mpoint3* position) {
     double sw = 0.0, sx = 0.0, sy = 0.0;
     for (const ElementLink* l = node->elementLinks; l; l = l->next) {
         Element* e = l->element;
-        const double area = elComputeElementArea(e);
+        const double area = mdiElementArea(e);
         const double size = mdiGetElementSizeWeight(e->centroidX, e->centroidY);
         const double w = area / (mdiSubTriangleCount(e) * size);
         sw += w;
@@ -259,7 +274,7 @@ void mdiSmoothNodesByArea(int iterations, int interpolate) {
             double sa = 0.0, sx = 0.0, sy = 0.0;
             for (const ElementLink* l = node->elementLinks; l; l = l->next) {
                 Element* e = l->element;
-                const double a = elComputeElementArea(e);
+                const double a = mdiElementArea(e);
                 sa += a;
                 sx += a * e->centroidX;
                 sy += a * e->centroidY;
