@@ -8,6 +8,16 @@
 // of elements whose smallest angle is 20 degrees or more; an inverted
 // element fails the run. A second case with four empty holes, 20 refine
 // points and merging on is timed and reported beside it.
+//
+// The two counts differ by design. A point's size here is the spacing of
+// its arc's vertices (100 / 14, about 7.1), and a quad-tree cell stays
+// whole while 2.17 x size^2 covers its area, so cells up to 1.47 x size
+// wide stay: of the 1200-unit extents halved, 9.375 (18.75 is too large).
+// The interior is a lattice of 9.375 with two triangles a cell, edges
+// 9.4 to 13.3 long, about 44 square units a triangle, 28k in all. The
+// anchor's 7 bounds the longest edge, giving about 9.6 square units a
+// triangle; bounded by 13.3 (the cell's diagonal) instead, it makes about
+// 29k, as many as ours.
 #include <benchmark/benchmark.h>
 
 #if ZUV_BENCH_CGAL

@@ -337,9 +337,8 @@ TEST_F(MapToMesh, AStopBeforeMeshingKeepsTheOldMesh) {
     EXPECT_TRUE(polymeshtest::meshBits() == before) << "the old mesh changed";
 }
 
-// The relaxation takes its sizes on other cores ahead of the nodes: the
-// whole conversion gives the same mesh, bit for bit, on one thread as on
-// four. Two materials, a breakline and refine rosettes make the size vary.
+// The quad-tree walks its subtrees on other cores: the whole conversion
+// gives the same mesh, bit for bit, on one thread as on four. Two materials, a breakline and refine rosettes make the size vary.
 TEST_F(MapToMesh, TheSameMeshOnOneThreadAsOnMany) {
     const Corners square = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
     const Corners beside = {{100, 0}, {200, 0}, {200, 100}, {100, 100}};

@@ -13,6 +13,7 @@
 
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_options.h"
+#include "foundation/parallel.h"
 #include "polymesh_fixture.h"
 #include "work/mesh/polymesh/polymesh.h"
 #include "work/mesh/triangulate/mesh_triangulate.h"
@@ -233,6 +234,61 @@ TEST_F(Quadtree, ASquareFillsAtThePointSpacing) {
     // Cells of 0.75 (the largest whose area 2.17 x 1 covers): 13 x 13 a side.
     EXPECT_GE(inside, 100);
     EXPECT_LE(inside, 400);
+}
+
+// The plain recursion, one cell at a time, inserting as it goes.
+void refineOneByOne(int kind, double x0, double x1, double y0, double y1) {
+    const double xm = (x0 + x1) / 2.0, ym = (y0 + y1) / 2.0;
+    const double s = myiGetTargetSize(xm, ym);
+    if (!(2.17 * s * s < (x1 - x0) * (y1 - y0))) return;
+    for (const Place& t : {Place{x0, ym}, {xm, y1}, {x1, ym}, {xm, y0}, {xm, ym}}) {
+        if (myiIsOnPolystructLine(t.first, t.second)) continue;
+        bool existing = false;
+        Element* containing = nullptr;
+        MeshNode* n = myiFindOrCreateNode(t.first, t.second, 0.0, &existing, &containing);
+        if (n && !existing && containing) mdInsertNodeIntoTriangulation(&me2DMesh.nodes, &me2DMesh.elements, &n, containing, 0);
+    }
+    const double q[4][4] = {{x0, xm, y0, ym}, {x0, xm, ym, y1}, {xm, x1, y0, ym}, {xm, x1, ym, y1}};
+    for (const auto& c : q) {
+        const int k = kind == 1 ? 1 : myiClassifyCell(c[0], c[1], c[2], c[3]);
+        if (k) refineOneByOne(k, c[0], c[1], c[2], c[3]);
+    }
+}
+
+// The tree is found (its deep subtrees on other cores) before any node goes
+// in; the nodes must still go in in the plain recursion's order, which is
+// the node list's order and so the order the relaxation moves them in. One
+// side of the square is dense, so the tree runs seven levels deep there
+// and two elsewhere.
+TEST_F(Quadtree, NodesGoInInThePlainRecursionsOrderOnAnyNumberOfThreads) {
+    std::vector<P3> corners;
+    for (int k = 0; k < 100; ++k) corners.push_back({k * 0.1, 0, 0});
+    for (int k = 0; k < 5; ++k) corners.push_back({10, k * 2.0, 0});
+    for (int k = 0; k < 5; ++k) corners.push_back({10.0 - k * 2.0, 10, 0});
+    for (int k = 0; k < 5; ++k) corners.push_back({0, 10.0 - k * 2.0, 0});
+    mesh2DOptions.defaultZ = 0.0;
+    auto fill = [&](int threads) {
+        polymeshtest::clearMesh();
+        addLoop(corners);
+        EXPECT_TRUE(myiCheckPolygonNesting());
+        myiComputePointSizes();
+        EXPECT_TRUE(myiMakeForegroundGrid());
+        if (threads == 0) {
+            refineOneByOne(2, myXmin, myXmax, myYmin, myYmax);
+        } else {
+            gnSetThreadCount(threads);
+            myiFillByQuadtree();
+            gnSetThreadCount(0);
+        }
+        EXPECT_EQ(polymeshtest::meshFaults(), "");
+        return polymeshtest::meshBits();
+    };
+    const std::vector<std::uint64_t> plain = fill(0);
+    EXPECT_GT(plain.size(), 3u * 400) << "the tree is too shallow to split among threads";
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        EXPECT_TRUE(fill(threads) == plain) << "the nodes went in in another order";
+    }
 }
 
 }  // namespace

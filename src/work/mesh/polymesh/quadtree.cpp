@@ -7,8 +7,14 @@
 // the cell. Both read flat arrays of the edges made once per point set
 // (they follow myiPointsChanged), in loops the compiler can run four at a
 // time; the answers are the same as edge-by-edge tests.
+//
+// Neither question, nor the target size, looks at the mesh: the whole tree
+// and its tries are found first, its subtrees on every core, and the nodes
+// then go in on this thread in the depth-first order of a plain recursion,
+// so the mesh is the same on any number of threads.
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "data/datasets/material.h"
@@ -17,6 +23,7 @@
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_options.h"
 #include "foundation/geom2d.h"
+#include "foundation/parallel.h"
 #include "work/mesh/polymesh/polymesh.h"
 #include "work/mesh/triangulate/mesh_triangulate.h"
 
@@ -221,29 +228,156 @@ MeshNode* myiFindOrCreateNode(double x, double y, double z, bool* existing, Elem
     return n;
 }
 
-void myiRefineQuadtreeCell(int kind, double x0, double x1, double y0, double y1) {
-    const double xm = (x0 + x1) / 2.0, ym = (y0 + y1) / 2.0;
+namespace {
+
+struct QuadPoint {
+    double x, y;
+};
+
+struct QuadCell {
+    int kind;
+    double x0, x1, y0, y1;
+};
+
+// A stretch of the depth-first order: the tries of the cells walked on this
+// thread, or one subtree left to a worker.
+struct QuadStretch {
+    bool subtree = false;
+    QuadCell cell{};
+    std::vector<QuadPoint> points;
+};
+
+// Cells this many levels below a walk's first cell are whole subtrees for
+// the workers: 4^4 of them at most, enough to share out unevenly deep ones.
+constexpr int kSubtreeDepth = 4;
+
+bool myiCellRefines(const QuadCell& c) {
+    const double xm = (c.x0 + c.x1) / 2.0, ym = (c.y0 + c.y1) / 2.0;
     const double s = myiGetTargetSize(xm, ym);
-    if (!(2.17 * s * s < (x1 - x0) * (y1 - y0))) return;
+    if (!(2.17 * s * s < (c.x1 - c.x0) * (c.y1 - c.y0))) return false;
     // A cell narrower than the plane tolerance has no new place to offer
     // (and a size of 0 would split it for ever).
-    if (x1 - x0 <= kLineTolerance || y1 - y0 <= kLineTolerance) return;
-    const double tries[5][2] = {{x0, ym}, {xm, y1}, {x1, ym}, {xm, y0}, {xm, ym}};
+    return c.x1 - c.x0 > kLineTolerance && c.y1 - c.y0 > kLineTolerance;
+}
+
+// The cell's tries that lie on no polyline's line, then its quadrants'
+// kinds (0 for a quadrant left alone).
+void myiCellTries(const QuadCell& c, std::vector<QuadPoint>* out, QuadCell quadrants[4]) {
+    const double xm = (c.x0 + c.x1) / 2.0, ym = (c.y0 + c.y1) / 2.0;
+    const QuadPoint tries[5] = {{c.x0, ym}, {xm, c.y1}, {c.x1, ym}, {xm, c.y0}, {xm, ym}};
+    for (const QuadPoint& t : tries)
+        if (!myiIsOnPolystructLine(t.x, t.y)) out->push_back(t);
+    const double q[4][4] = {{c.x0, xm, c.y0, ym}, {c.x0, xm, ym, c.y1}, {xm, c.x1, c.y0, ym}, {xm, c.x1, ym, c.y1}};
+    for (int k = 0; k < 4; ++k) {
+        const int kind = c.kind == 1 ? 1 : myiClassifyCell(q[k][0], q[k][1], q[k][2], q[k][3]);
+        quadrants[k] = QuadCell{kind, q[k][0], q[k][1], q[k][2], q[k][3]};
+    }
+}
+
+// Every try of the subtree in depth-first order. Where a cell splits and
+// which tries stand depends only on the polylines, never on the mesh, so a
+// subtree can be walked on any thread. Throws std::bad_alloc.
+void myiWalkSubtree(const QuadCell& cell, std::vector<QuadPoint>* out) {
+    std::vector<QuadCell> stack{cell};
+    while (!stack.empty()) {
+        const QuadCell c = stack.back();
+        stack.pop_back();
+        if (!myiCellRefines(c)) continue;
+        QuadCell quadrants[4];
+        myiCellTries(c, out, quadrants);
+        for (int k = 3; k >= 0; --k)
+            if (quadrants[k].kind) stack.push_back(quadrants[k]);
+    }
+}
+
+// The top levels on this thread, the subtrees below them set aside.
+void myiWalkTop(const QuadCell& c, int depth, std::vector<QuadStretch>* stretches) {
+    if (depth == kSubtreeDepth) {
+        stretches->emplace_back();
+        stretches->back().subtree = true;
+        stretches->back().cell = c;
+        return;
+    }
+    if (!myiCellRefines(c)) return;
+    if (stretches->empty() || stretches->back().subtree) stretches->emplace_back();
+    QuadCell quadrants[4];
+    myiCellTries(c, &stretches->back().points, quadrants);
+    for (const QuadCell& q : quadrants)
+        if (q.kind) myiWalkTop(q, depth + 1, stretches);
+}
+
+// The tries of the cell's whole tree in depth-first order, the subtrees
+// walked on every core. Throws std::bad_alloc.
+std::vector<QuadPoint> myiQuadtreeTries(const QuadCell& cell) {
+    // The edge arrays and the size field are made here, before any worker
+    // reads them.
+    myiIsOnPolystructLine(cell.x0, cell.y0);
+    myiGetTargetSize((cell.x0 + cell.x1) / 2.0, (cell.y0 + cell.y1) / 2.0);
+    std::vector<QuadStretch> stretches;
+    myiWalkTop(cell, 0, &stretches);
+    std::vector<QuadStretch*> subtrees;
+    for (QuadStretch& s : stretches)
+        if (s.subtree) subtrees.push_back(&s);
+    const GnParallelResult run = gnRunParallel(
+        static_cast<int>(subtrees.size()), 1, gnThreadCount(),
+        [&](int, int begin, int end) {
+            try {
+                for (int i = begin; i < end; ++i) myiWalkSubtree(subtrees[static_cast<std::size_t>(i)]->cell,
+                                                                 &subtrees[static_cast<std::size_t>(i)]->points);
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+            return true;
+        },
+        nullptr);
+    if (run != GnParallelResult::done) throw std::bad_alloc();
+    std::size_t total = 0;
+    for (const QuadStretch& s : stretches) total += s.points.size();
+    std::vector<QuadPoint> out;
+    out.reserve(total);
+    for (const QuadStretch& s : stretches) out.insert(out.end(), s.points.begin(), s.points.end());
+    return out;
+}
+
+void myiInsertQuadtreePoint(const QuadPoint& p, double z, int draw) {
+    bool existing = false;
+    Element* containing = nullptr;
+    MeshNode* n = myiFindOrCreateNode(p.x, p.y, z, &existing, &containing);
+    if (n && !existing && containing)
+        mdInsertNodeIntoTriangulation(&me2DMesh.nodes, &me2DMesh.elements, &n, containing, draw);
+}
+
+// Refines one cell the plain way, inserting as it goes: the answer when
+// memory is too short to hold the tries first.
+void myiRefineInPlace(const QuadCell& c, double z, int draw) {
+    if (!myiCellRefines(c)) return;
+    std::vector<QuadPoint> tries;
+    QuadCell quadrants[4];
+    try {
+        tries.reserve(5);
+        myiCellTries(c, &tries, quadrants);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    for (const QuadPoint& p : tries) myiInsertQuadtreePoint(p, z, draw);
+    for (const QuadCell& q : quadrants)
+        if (q.kind) myiRefineInPlace(q, z, draw);
+}
+
+}  // namespace
+
+void myiRefineQuadtreeCell(int kind, double x0, double x1, double y0, double y1) {
+    const QuadCell cell{kind, x0, x1, y0, y1};
     const double z = mesh2DOptions.defaultZ;
     const int draw = myiDisplay() ? 1 : 0;
-    for (const auto& t : tries) {
-        if (myiIsOnPolystructLine(t[0], t[1])) continue;
-        bool existing = false;
-        Element* containing = nullptr;
-        MeshNode* n = myiFindOrCreateNode(t[0], t[1], z, &existing, &containing);
-        if (n && !existing && containing)
-            mdInsertNodeIntoTriangulation(&me2DMesh.nodes, &me2DMesh.elements, &n, containing, draw);
+    std::vector<QuadPoint> tries;
+    try {
+        tries = myiQuadtreeTries(cell);
+    } catch (const std::bad_alloc&) {
+        myiRefineInPlace(cell, z, draw);
+        return;
     }
-    const double quadrants[4][4] = {{x0, xm, y0, ym}, {x0, xm, ym, y1}, {xm, x1, y0, ym}, {xm, x1, ym, y1}};
-    for (const auto& q : quadrants) {
-        const int k = kind == 1 ? 1 : myiClassifyCell(q[0], q[1], q[2], q[3]);
-        if (k) myiRefineQuadtreeCell(k, q[0], q[1], q[2], q[3]);
-    }
+    for (const QuadPoint& p : tries) myiInsertQuadtreePoint(p, z, draw);
 }
 
 void myiFillByQuadtree() {

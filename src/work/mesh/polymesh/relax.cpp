@@ -1,17 +1,8 @@
 // Relaxation of the 2D mesh's interior nodes and the area-weighted smoothing.
 #include "work/mesh/polymesh/relax.h"
 
-#include <atomic>
-#include <bit>
 #include <cmath>
-#include <condition_variable>
 #include <cstdint>
-#include <functional>
-#include <memory>
-#include <mutex>
-#include <new>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "data/datasets/dataset.h"
@@ -21,7 +12,6 @@
 #include "data/mesh/mesh_options.h"
 #include "foundation/geom2d.h"
 #include "foundation/messages.h"
-#include "foundation/parallel.h"
 #include "foundation/progress.h"
 #include "work/mesh/polymesh/polymesh.h"
 #include "work/mesh/triangulate/mesh_triangulate.h"
@@ -40,12 +30,27 @@ constexpr int kMaxSweeps = 1000;
 
 int mdiSubTriangleCount(const Element* e) { return e->nodeCount == 3 ? 1 : e->nodeCount; }
 
+// The signed area of a plain triangle in the very terms and order of
+// elComputeSubTriangleArea, without its calls: the relaxation asks for it
+// per element per node per pass.
+double mdiTriangleArea(const Element* e) {
+    const MeshNode* a = e->nodes[0];
+    const MeshNode* b = e->nodes[1];
+    const MeshNode* c = e->nodes[2];
+    return (a->x * b->y - b->x * a->y + b->x * c->y - c->x * b->y + c->x * a->y - a->x * c->y) / 2.0;
+}
+double mdiSubTriangleArea(const Element* e, int i) {
+    return e->nodeCount == 3 ? mdiTriangleArea(e) : elComputeSubTriangleArea(e, i);
+}
+// As elComputeElementArea sums it.
+double mdiElementArea(Element* e) { return e->nodeCount == 3 ? 0.0 + mdiTriangleArea(e) : elComputeElementArea(e); }
+
 // Every sub-triangle of the node's elements at least this large.
 bool mdiAreasAtLeast(const MeshNode* node, double smallest) {
     for (const ElementLink* l = node->elementLinks; l; l = l->next) {
         const Element* e = l->element;
         for (int i = 0; i < mdiSubTriangleCount(e); ++i)
-            if (!(elComputeSubTriangleArea(e, i) >= smallest)) return false;
+            if (!(mdiSubTriangleArea(e, i) >= smallest)) return false;
     }
     return true;
 }
@@ -84,204 +89,32 @@ private:
     NodeNeighbor* neighbors_ = nullptr;
 };
 
-// Helpers kept for one relaxation run: a block of sizes is a few hundred
-// calls, far too little to start threads for each. The calling thread
-// works too; a helper that wakes after the block is done finds nothing
-// left and sleeps again.
-class SizeTeam {
-public:
-    explicit SizeTeam(int helpers) {
-        for (int i = 0; i < helpers; ++i) {
-            try {
-                threads_.emplace_back([this] { work(); });
-            } catch (const std::system_error&) {
-                break;  // fewer helpers share the blocks
-            }
+// The element across the edge from corner `slot`: the first element round
+// the edge's far end that runs that end, then the near one, which is what
+// elGetEdgeNeighbor answers. Plain triangles, nearly every element the
+// relaxation meets, are read here without its calls.
+Element* mdiNeighborAcross(const Element* e, int slot) {
+    if (e->nodeCount != 3) return elGetEdgeNeighbor(e, slot);
+    const MeshNode* a = e->nodes[slot];
+    const MeshNode* b = e->nodes[slot == 2 ? 0 : slot + 1];
+    for (const ElementLink* l = b->elementLinks; l; l = l->next) {
+        Element* f = l->element;
+        if (f->nodeCount != 3) {
+            const int at = elGetNodeIndex(f, b);
+            if (at < f->nodeCount && f->nodes[(at + 1) % f->nodeCount] == a) return f;
+            continue;
         }
+        MeshNode* const* n = f->nodes;
+        const int at = n[0] == b ? 0 : n[1] == b ? 1 : n[2] == b ? 2 : 3;
+        if (at < 3 && n[at == 2 ? 0 : at + 1] == a) return f;
     }
-    ~SizeTeam() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            quit_ = true;
-        }
-        start_.notify_all();
-        for (std::thread& t : threads_) t.join();
-    }
-    SizeTeam(const SizeTeam&) = delete;
-    SizeTeam& operator=(const SizeTeam&) = delete;
-
-    bool helped() const { return !threads_.empty(); }
-
-    // fill(i) for every i in [0, count), returning when all are done.
-    void run(int count, const std::function<void(int)>& fill) {
-        if (threads_.empty()) {
-            for (int i = 0; i < count; ++i) fill(i);
-            return;
-        }
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            job_ = &fill;
-            count_ = count;
-            next_.store(0);
-            open_ = true;
-            ++generation_;
-        }
-        start_.notify_all();
-        drain(fill, count);
-        std::unique_lock<std::mutex> lock(mutex_);
-        open_ = false;
-        done_.wait(lock, [this] { return active_ == 0; });
-        job_ = nullptr;
-    }
-
-private:
-    static constexpr int kChunk = 16;
-
-    void drain(const std::function<void(int)>& fill, int count) {
-        for (;;) {
-            const int begin = next_.fetch_add(kChunk);
-            if (begin >= count) return;
-            const int end = begin + kChunk < count ? begin + kChunk : count;
-            for (int i = begin; i < end; ++i) fill(i);
-        }
-    }
-    void work() {
-        std::uint64_t seen = 0;
-        std::unique_lock<std::mutex> lock(mutex_);
-        for (;;) {
-            start_.wait(lock, [&] { return quit_ || (open_ && generation_ != seen); });
-            if (quit_) return;
-            seen = generation_;
-            const std::function<void(int)>* job = job_;
-            const int count = count_;
-            ++active_;
-            lock.unlock();
-            drain(*job, count);
-            lock.lock();
-            if (--active_ == 0) done_.notify_all();
-        }
-    }
-
-    std::vector<std::thread> threads_;
-    std::mutex mutex_;
-    std::condition_variable start_, done_;
-    const std::function<void(int)>* job_ = nullptr;
-    int count_ = 0;
-    std::atomic<int> next_{0};
-    int active_ = 0;
-    std::uint64_t generation_ = 0;
-    bool open_ = false, quit_ = false;
-};
-
-// The target size at an element's centroid, taken ahead of the node that
-// asks for it.
-struct SizeAhead {
-    const Element* element;
-    double x, y;
-    double size;
-};
-
-// The sizes at the centroids of the elements of the next block of nodes,
-// computed on every core while the mesh stands still. A node takes a size
-// only when the element is the one seen then and its centroid has not
-// moved by a bit since; otherwise it computes the size itself. The size is
-// a function of the centroid alone, so every node gets the same numbers
-// on one thread as on many, and the mesh the same bits.
-class SizeLookahead {
-public:
-    explicit SizeLookahead(int threads) : team_(threads > 1 ? threads - 1 : 0) {}
-    bool active() const { return team_.helped(); }
-
-    // The next block: the nodes of the pass from `from` whose relax field
-    // is set, at most kBlock of them.
-    void fill(MeshNode* from) {
-        nodes_.clear();
-        begins_.clear();
-        sizes_.clear();
-        next_ = 0;
-        try {
-            for (MeshNode* n = from; n && nodes_.size() < kBlock; n = n->next) {
-                if (!n->relax) continue;
-                nodes_.push_back(n);
-                begins_.push_back(static_cast<int>(sizes_.size()));
-                for (const ElementLink* l = n->elementLinks; l; l = l->next)
-                    sizes_.push_back({l->element, l->element->centroidX, l->element->centroidY, 0.0});
-            }
-            begins_.push_back(static_cast<int>(sizes_.size()));
-        } catch (const std::bad_alloc&) {
-            // No block: every node of it asks for its sizes itself.
-            nodes_.clear();
-            return;
-        }
-        if (!sizes_.empty()) {
-            // The border loops are made on this thread, before any size.
-            mdiGetElementSizeWeight(sizes_.front().x, sizes_.front().y);
-            team_.run(static_cast<int>(sizes_.size()), [this](int i) {
-                SizeAhead& s = sizes_[static_cast<std::size_t>(i)];
-                s.size = mdiGetElementSizeWeight(s.x, s.y);
-            });
-        }
-    }
-    // The sizes taken for the node (nothing when it is not the block's
-    // next node).
-    void sizesFor(const MeshNode* node, const SizeAhead** first, int* count) {
-        *first = nullptr;
-        *count = 0;
-        while (next_ < nodes_.size() && nodes_[next_] != node) ++next_;
-        if (next_ == nodes_.size()) return;
-        *first = sizes_.data() + begins_[next_];
-        *count = begins_[next_ + 1] - begins_[next_];
-    }
-    bool exhausted() const { return nodes_.empty() || next_ + 1 >= nodes_.size(); }
-
-private:
-    // Nodes of one block that share an element cannot use the size taken
-    // for it (the first one moves the centroid); the list runs through the
-    // mesh in order, so longer blocks gain little and shorter ones wait
-    // for their helpers more often.
-    static constexpr std::size_t kBlock = 128;
-    SizeTeam team_;
-    std::vector<MeshNode*> nodes_;
-    std::vector<int> begins_;
-    std::vector<SizeAhead> sizes_;
-    std::size_t next_ = 0;
-};
-
-bool mdiSameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
-
-// mdiRelocatePoint with the sizes taken ahead, where they still hold.
-bool mdiRelocateWithSizes(MeshNode* node, Mpoint3* position, const SizeAhead* ahead, int aheadCount) {
-    double sw = 0.0, sx = 0.0, sy = 0.0;
-    int k = 0;
-    for (const ElementLink* l = node->elementLinks; l; l = l->next, ++k) {
-        Element* e = l->element;
-        const double area = elComputeElementArea(e);
-        double size;
-        if (k < aheadCount && ahead[k].element == e && mdiSameBits(ahead[k].x, e->centroidX) &&
-            mdiSameBits(ahead[k].y, e->centroidY))
-            size = ahead[k].size;
-        else
-            size = mdiGetElementSizeWeight(e->centroidX, e->centroidY);
-        const double w = area / (mdiSubTriangleCount(e) * size);
-        sw += w;
-        sx += w * e->centroidX;
-        sy += w * e->centroidY;
-    }
-    if (!(sw > 0.0) || !std::isfinite(sw)) return false;
-    const double x = sx / sw, y = sy / sw;
-    if (!std::isfinite(x) || !std::isfinite(y)) return false;
-    position->x = x;
-    position->y = y;
-    return true;
+    return nullptr;
 }
 
 // One node of one pass; true when its z changed.
-bool mdiRelaxNode(MeshNode* node, int interpolate, int display, SizeLookahead* lookahead) {
+bool mdiRelaxNode(MeshNode* node, int interpolate, int display) {
     Mpoint3 p{};
-    const SizeAhead* ahead = nullptr;
-    int aheadCount = 0;
-    if (lookahead) lookahead->sizesFor(node, &ahead, &aheadCount);
-    if (!mdiRelocateWithSizes(node, &p, ahead, aheadCount)) return false;
+    if (!mdiRelocatePoint(node, &p)) return false;
     p.z = node->z;
     if (interpolate && !mdiLocateAndInterpolateZ(node, &p)) return false;
     NodeMove move(node);
@@ -356,28 +189,12 @@ void mdiRelaxNodes(int interpolate, int display, bool progress) {
     long done = 0;
     int shownPercent = 0;
     bool stopped = false, zChanged = false;
-    // Sizes ahead only where there are other cores to compute them.
-    std::unique_ptr<SizeLookahead> lookahead;
-    if (total > 0 && gnThreadCount() > 1) {
-        try {
-            lookahead = std::make_unique<SizeLookahead>(gnThreadCount());
-            if (!lookahead->active()) lookahead.reset();
-        } catch (const std::bad_alloc&) {
-            lookahead.reset();  // the sizes are asked for on this thread alone
-        }
-    }
     for (int pass = 0; pass < passes && !stopped; ++pass) {
         MeshNode* next = nullptr;
-        bool refill = true;
         for (MeshNode* node = nodes->first; node && !stopped; node = next) {
             next = node->next;
             if (!node->relax) continue;
-            if (lookahead && refill) {
-                lookahead->fill(node);
-                refill = false;
-            }
-            if (mdiRelaxNode(node, interpolate, display, lookahead.get())) zChanged = true;
-            if (lookahead && lookahead->exhausted()) refill = true;
+            if (mdiRelaxNode(node, interpolate, display)) zChanged = true;
             ++done;
             const int percent = static_cast<int>(100.0 * static_cast<double>(done) / static_cast<double>(total));
             if (bar && percent > shownPercent) {
@@ -394,7 +211,24 @@ void mdiRelaxNodes(int interpolate, int display, bool progress) {
     }
 }
 
-bool mdiRelocatePoint(MeshNode* node, Mpoint3* position) { return mdiRelocateWithSizes(node, position, nullptr, 0); }
+bool mdiRelocatePoint(MeshNode* node, Mpoint3* position) {
+    double sw = 0.0, sx = 0.0, sy = 0.0;
+    for (const ElementLink* l = node->elementLinks; l; l = l->next) {
+        Element* e = l->element;
+        const double area = mdiElementArea(e);
+        const double size = mdiGetElementSizeWeight(e->centroidX, e->centroidY);
+        const double w = area / (mdiSubTriangleCount(e) * size);
+        sw += w;
+        sx += w * e->centroidX;
+        sy += w * e->centroidY;
+    }
+    if (!(sw > 0.0) || !std::isfinite(sw)) return false;
+    const double x = sx / sw, y = sy / sw;
+    if (!std::isfinite(x) || !std::isfinite(y)) return false;
+    position->x = x;
+    position->y = y;
+    return true;
+}
 
 double mdiGetElementSizeWeight(double x, double y) {
     if (!mdBorderComputed) {
@@ -424,7 +258,7 @@ void mdiUpdateLocalTriangleTopology(MeshNode* node, int display) {
             int slot = 0;
             for (int k = 0; k < corners; ++k, slot = elNextCornerIndex(e, slot)) {
                 int swapped = 0;
-                mdiSwapEdgeIfNeeded(e, elGetEdgeNeighbor(e, slot), &swapped, display);
+                mdiSwapEdgeIfNeeded(e, mdiNeighborAcross(e, slot), &swapped, display);
                 if (swapped) swappedAny = true;
             }
         }
@@ -440,7 +274,7 @@ void mdiSmoothNodesByArea(int iterations, int interpolate) {
             double sa = 0.0, sx = 0.0, sy = 0.0;
             for (const ElementLink* l = node->elementLinks; l; l = l->next) {
                 Element* e = l->element;
-                const double a = elComputeElementArea(e);
+                const double a = mdiElementArea(e);
                 sa += a;
                 sx += a * e->centroidX;
                 sy += a * e->centroidY;

@@ -38,9 +38,8 @@ bool mdiRelaxCoordinatesFinite();
 
 // The passes (the iteration count setting; none for a count of 0 or less),
 // then every centroid again. With `progress` a bar shows the passes and
-// Escape ends them after the current node. The target sizes are taken
-// ahead on the other cores (gnThreadCount); the mesh is the same on any
-// number of threads.
+// Escape ends them after the current node. Every step reads the mesh the
+// step before left, so the passes run on the calling thread alone.
 void mdiRelaxNodes(int interpolate, int display, bool progress = false);
 void mdiSmoothNodesByArea(int iterations, int interpolate);
 // The weighted mean of the element centroids; false (the node stays) when
