@@ -173,7 +173,7 @@ TEST_F(TesselateMeshNodes, TooFewOrFlatNodesEndWithTheWarningAndNoElements) {
         reset();
         for (const P& p : c.points) node(p[0], p[1], p[2]);
         zuvtest::MessageLog log;
-        EXPECT_TRUE(ttTesselateMeshNodes());
+        EXPECT_FALSE(ttTesselateMeshNodes());
         EXPECT_EQ(me3DMesh.elements.count, 0);
         EXPECT_EQ(me3DMesh.elements.first, nullptr);
         EXPECT_EQ(me3DMesh.boundaryFaces, nullptr);
