@@ -1,22 +1,28 @@
 // The commands that replace a mesh or a TIN's triangles after a question or
 // a dialog, in the real program, headless: Cancel at any of their windows,
-// or a build refused after the last OK, leaves every object as it was, bit
-// for bit.
+// or a build refused or failing after the last OK, leaves every object as
+// it was, bit for bit; OK replaces it.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/shell.h"
 #include "build_fixture.h"
 #include "data/common/module_codes.h"
+#include "data/common/pool.h"
 #include "data/grid/grid.h"
+#include "data/grid/grid_create.h"
+#include "data/interp/scatter/scatter.h"
 #include "data/map/coverage/coverage.h"
 #include "data/map/topology/build_polygons.h"
 #include "data/mesh/mesh.h"
+#include "data/mesh/mesh_boundary.h"
+#include "data/models/femwater/femwater_records.h"
 #include "data/tin/tin.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
@@ -71,8 +77,62 @@ std::vector<std::uint64_t> objects() {
     int cells = 0, nodes = 0;
     if (gd2DGrid.cells) gdGet2DGridCellAndNodeCounts(&cells, &nodes);
     bits.push_back(static_cast<std::uint64_t>(cells));
+    // The 3D mesh's FEMWATER face conditions.
+    for (const BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next)
+        bits.push_back(f->flowCondition ? static_cast<std::uint64_t>(f->flowCondition->type) + 1 : 0);
     return bits;
 }
+
+// A 3D mesh of one tetrahedron over the eight corners of a cube, which a
+// tesselation would mesh.
+void tetrahedron() {
+    for (int k = 0; k < 8; ++k) {
+        MeshNode* n = nullptr;
+        noNewNode(&me3DMesh.nodes, &n);
+        n->x = k & 1 ? 10 : 0, n->y = k & 2 ? 10 : 0, n->z = k & 4 ? 10 : 0;
+        n->id = k + 1;
+    }
+    Element* e = nullptr;
+    elNewElement(&me3DMesh.elements, &e, nullptr, 4);
+    MeshNode* n = me3DMesh.nodes.first;
+    for (int k = 0; k < 4; ++k, n = n->next) e->nodes[k] = n;
+    e->id = 1;
+    noLinkElementToNodes(e);
+}
+
+// The tetrahedron with its boundary lists and a FEMWATER flow condition on
+// one face: the model the mesh carries.
+void tetrahedronWithModel() {
+    tetrahedron();
+    bdBuildMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
+    ASSERT_NE(me3DMesh.boundaryFaces, nullptr);
+    me3DMesh.boundaryFaces->flowCondition = new FemwaterBC{};
+    me3DMesh.boundaryFaces->flowCondition->type = 2;
+}
+
+// Every free record of the pool taken and any new block refused: the next
+// record of that kind fails as when memory runs out. Given back on release.
+class ExhaustedPool {
+public:
+    explicit ExhaustedPool(int kind) : kind_(kind) {
+        gated_ = kind;
+        int blocks = 0, free = 0, capacity = 0;
+        gmiGetPoolCounts(kind, &blocks, &free, &capacity);
+        for (int i = 0; i < free; ++i) taken_.push_back(gmGalloc(kind));
+        gmiSetAllocationGate([](int k, std::size_t) { return k != gated_; });
+    }
+    ~ExhaustedPool() {
+        gmiSetAllocationGate(nullptr);
+        for (void* record : taken_) gmFreeg(kind_, record);
+    }
+    ExhaustedPool(const ExhaustedPool&) = delete;
+    ExhaustedPool& operator=(const ExhaustedPool&) = delete;
+
+private:
+    static inline int gated_ = 0;
+    int kind_;
+    std::vector<void*> taken_;
+};
 
 // One square polygon of the active coverage over the 2D mesh.
 void squareMap() {
@@ -102,21 +162,6 @@ protected:
 };
 
 TEST_F(ReplaceAfterDialog, CancelOrARefusalKeepsEveryObject) {
-    // A 3D mesh of one tetrahedron over nodes a tesselation would mesh.
-    auto tetrahedron = [] {
-        for (int k = 0; k < 8; ++k) {
-            MeshNode* n = nullptr;
-            noNewNode(&me3DMesh.nodes, &n);
-            n->x = k & 1 ? 10 : 0, n->y = k & 2 ? 10 : 0, n->z = k & 4 ? 10 : 0;
-            n->id = k + 1;
-        }
-        Element* e = nullptr;
-        elNewElement(&me3DMesh.elements, &e, nullptr, 4);
-        MeshNode* n = me3DMesh.nodes.first;
-        for (int k = 0; k < 4; ++k, n = n->next) e->nodes[k] = n;
-        e->id = 1;
-        noLinkElementToNodes(e);
-    };
     auto twoTins = [] {
         Tin* top = buildtest::latticeTin(2, 0.0, 10.0, [](double, double) { return 10.0; }, false);
         Tin* bottom = buildtest::latticeTin(2, 0.0, 10.0, [](double, double) { return 0.0; }, false);
@@ -215,6 +260,124 @@ TEST_F(ReplaceAfterDialog, CancelOrARefusalKeepsEveryObject) {
         SCOPED_TRACE(cases[i].what);
         EXPECT_GT(before[i].size(), 4u);
         EXPECT_TRUE(before[i] == after[i]) << "an object changed";
+    }
+}
+
+// Grid -> 3D Mesh, Scatter Points -> 3D Mesh Nodes and Tesselate, each over
+// an old 3D mesh with a FEMWATER condition: Cancel at the question and a
+// build that runs out of memory after it keep the mesh and its condition as
+// they were; OK replaces them.
+TEST_F(ReplaceAfterDialog, TheOldObjectStaysUntilItsReplacementIsMade) {
+    auto grid3D = [] {
+        gd3DGrid.codeI = 1, gd3DGrid.codeJ = 2, gd3DGrid.codeK = 3;
+        GridCreationParams p{0, 0, 0, 2, 2, 2, 0, 1, 1, 1, 2, 2, 2, 1, 1, 1, 1, 1, 1, 0, 0, 0};
+        ASSERT_TRUE(fdiBuild3DGrid(&p, 1, nullptr, nullptr, nullptr, false));
+    };
+    auto scatter3D = [] {
+        ScatterSet* set = scNewScatteredDataSet(&sc3DScatterSets);
+        for (int k = 0; k < 5; ++k) {
+            TinVertex* v = nullptr;
+            vrNewVertex(&set->vertices, &v);
+            v->x = k, v->y = 2 * k, v->z = 3 * k;
+            v->id = k + 1;
+        }
+    };
+    auto click = [](int dialog, int button) {
+        return zuvtest::whenShown(dialog, [dialog, button] { zuvtest::clickItem(dialog, button); });
+    };
+    // Button 2 is the question's Cancel, or No.
+    const auto ok = click(kInquiry, 1), no = click(kInquiry, 2), cancel = no;
+    // The message of a build that fails, or of conditions that go.
+    const auto told = click(kMessage, 1);
+    std::unique_ptr<ExhaustedPool> exhausted;
+    auto exhaust = [&exhausted](int kind) {
+        return step([&exhausted, kind] { exhausted = std::make_unique<ExhaustedPool>(kind); });
+    };
+
+    enum Outcome { kKept, kReplaced };
+    struct Case {
+        const char* what;
+        int module;
+        std::function<void()> make;  // the old object and the source
+        Steps before;                // before the menu pick
+        std::vector<std::string> path;
+        Steps answers;
+        Outcome outcome;
+        std::function<bool()> replaced;  // the new object is there
+    };
+    const auto meshGrid = [] {
+        return me3DMesh.nodes.count == 27 && me3DMesh.elements.count == 8 && me3DMesh.boundaryFaces &&
+               !me3DMesh.boundaryFaces->flowCondition;
+    };
+    const auto meshNodes = [] { return me3DMesh.nodes.count == 5 && me3DMesh.elements.count == 0; };
+    const auto tetrahedra = [] {
+        for (const Element* e = me3DMesh.elements.first; e; e = e->next)
+            if (e->nodeCount != 4) return false;
+        return me3DMesh.elements.count >= 5 && me3DMesh.nodes.count == 8 && me3DMesh.boundaryFaces &&
+               !me3DMesh.boundaryFaces->flowCondition;
+    };
+    const std::vector<std::string> gridTo3D{"Grids", "Grid -> 3D Mesh"};
+    const std::vector<std::string> scatterTo3D{"Scatter Points", "Scatter Points -> 3D Mesh Nodes"};
+    const std::vector<std::string> tesselate{"Meshes", "Tesselate"};
+    const auto meshAndGrid = [grid3D] {
+        tetrahedronWithModel();
+        grid3D();
+    };
+    const auto meshAndScatter = [scatter3D] {
+        tetrahedronWithModel();
+        scatter3D();
+    };
+    const std::vector<Case> cases = {
+        {"Grid -> 3D Mesh, Cancel at the question", MODULE_3DGRID, meshAndGrid, {}, gridTo3D, {cancel}, kKept, {}},
+        {"Grid -> 3D Mesh, no memory for the elements", MODULE_3DGRID, meshAndGrid, {exhaust(prElement)}, gridTo3D,
+         {ok, told}, kKept, {}},
+        {"Grid -> 3D Mesh, OK", MODULE_3DGRID, meshAndGrid, {}, gridTo3D, {ok, no}, kReplaced, meshGrid},
+        {"Scatter -> 3D Mesh Nodes, Cancel at the question", MODULE_3DSCAT, meshAndScatter, {}, scatterTo3D, {cancel},
+         kKept, {}},
+        {"Scatter -> 3D Mesh Nodes, no memory for the nodes", MODULE_3DSCAT, meshAndScatter, {exhaust(prMeshNode)},
+         scatterTo3D, {ok, told}, kKept, {}},
+        {"Scatter -> 3D Mesh Nodes, OK", MODULE_3DSCAT, meshAndScatter, {}, scatterTo3D, {ok, no}, kReplaced,
+         meshNodes},
+        {"Tesselate, no memory for the tetrahedra", MODULE_3DMESH, tetrahedronWithModel, {exhaust(prElement)},
+         tesselate, {ok, told}, kKept, {}},
+        // The old face's condition goes with its element, and the user is told.
+        {"Tesselate, OK", MODULE_3DMESH, tetrahedronWithModel, {}, tesselate, {ok, told}, kReplaced, tetrahedra},
+    };
+    const std::int32_t codes[3] = {gd3DGrid.codeI, gd3DGrid.codeJ, gd3DGrid.codeK};
+    std::vector<std::vector<std::uint64_t>> before(cases.size()), after(cases.size());
+    std::vector<char> replaced(cases.size(), 0);
+    Steps steps;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        steps = steps + Steps{step([&c, &before, i] {
+                                  buildtest::resetProject();
+                                  gsSwitchModule(c.module);
+                                  c.make();
+                                  before[i] = objects();
+                                  if (c.module == MODULE_3DMESH) meUpdate3DMeshMenu();
+                              }),
+                              step([] { zuvtest::pumpUntilIdle(); })} +
+                c.before + menu(c.path) + c.answers +
+                Steps{step([] { zuvtest::pumpUntilIdle(); }), step([&, i] {
+                          exhausted.reset();
+                          after[i] = objects();
+                          replaced[i] = cases[i].replaced && cases[i].replaced();
+                      })};
+    }
+    steps = steps + Steps{step([&codes] {
+                buildtest::resetProject();
+                gd3DGrid.codeI = codes[0], gd3DGrid.codeJ = codes[1], gd3DGrid.codeK = codes[2];
+            })};
+    ASSERT_TRUE(run(steps));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_GT(before[i].size(), 8u);
+        if (cases[i].outcome == kKept) {
+            EXPECT_TRUE(before[i] == after[i]) << "the old object changed";
+        } else {
+            EXPECT_FALSE(before[i] == after[i]);
+            EXPECT_TRUE(replaced[i]) << "the new object is not there";
+        }
     }
 }
 
