@@ -39,12 +39,12 @@ using MapImageMenus = zuvtest::ProgramRunTest;
 
 constexpr int kDisplayOptions = 206, kInquiry = 17;
 
-// Bands of colour, 40 x 30 pixels.
-void writeImage(const std::string& path) {
-    ASSERT_EQ(tfBeginTiffStream(path.c_str(), 40, 24, 1), 0);
-    std::vector<double> row(120);
-    for (int y = 0; y < 30; ++y) {
-        for (int x = 0; x < 40; ++x) {
+// Bands of colour, 40 x 30 pixels unless asked otherwise.
+void writeImage(const std::string& path, int width = 40, int height = 30) {
+    ASSERT_EQ(tfBeginTiffStream(path.c_str(), width, 24, 1), 0);
+    std::vector<double> row(3 * static_cast<std::size_t>(width));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             row[3 * x] = 0.2 + 0.6 * (x / 10 % 2), row[3 * x + 1] = 0.3 + 0.5 * (y / 10 % 2), row[3 * x + 2] = 0.6;
         }
         ASSERT_EQ(tfPutColorRow(0, row.data()), 0);
@@ -204,6 +204,81 @@ TEST_F(MapImageMenus, ImportedThroughTheMenuRegisteredAndDrawn) {
     EXPECT_GT(after, 0.5) << "the image fills most of the framed view";
     EXPECT_TRUE(unchanged);
     EXPECT_TRUE(keptAfterCancel);
+}
+
+// Images > Import over a sampled image: Cancel at the question, in the
+// file dialog or in the Register Image dialog, and a file that is no
+// image, keep the old image with its file and registration, sampled again
+// for the view; OK replaces it with the new one.
+TEST_F(MapImageMenus, ImportKeepsTheOldImageUntilTheNewOneIsRegistered) {
+    constexpr int kRegister = 184, kMessage = 16;
+    const std::string oldTiff = scratch_.file("old.tif"), newTiff = scratch_.file("new.tif");
+    const std::string notTiff = scratch_.write("not.tif", "no image in here\n");
+    writeImage(oldTiff);
+    writeImage(newTiff, 24, 16);
+    // The image record, its size, file and registration.
+    auto imageState = [] {
+        std::vector<double> state{static_cast<double>(reinterpret_cast<std::uintptr_t>(tmGetCurrentImage()))};
+        int width = 0, height = 0;
+        tmImageSize(&width, &height);
+        state.insert(state.end(), {double(width), double(height)});
+        state.insert(state.end(), &tmMapImage.registerXY[0][0], &tmMapImage.registerXY[0][0] + 6);
+        state.insert(state.end(), &tmMapImage.registerUV[0][0], &tmMapImage.registerUV[0][0] + 6);
+        state.insert(state.end(), &tmMapImage.corners[0][0], &tmMapImage.corners[0][0] + 8);
+        return std::make_pair(state, tmMapImage.fileName);
+    };
+    auto clickIn = [](int dialog, int button) {
+        return zuvtest::whenShown(dialog, [dialog, button] { zuvtest::clickItem(dialog, button); });
+    };
+    struct Case {
+        const char* what;
+        Steps answers;
+        bool replaced;
+    };
+    const std::vector<Case> cases = {
+        {"Cancel at the question", {answerInquiry(2)}, false},
+        {"Cancel in the file dialog", {answerInquiry(1), filestest::answerFileDialog("")}, false},
+        {"Cancel in the Register Image dialog",
+         {answerInquiry(1), filestest::answerFileDialog(newTiff), clickIn(kRegister, 2)}, false},
+        {"a file that is no image", {answerInquiry(1), filestest::answerFileDialog(notTiff), clickIn(kMessage, 1)},
+         false},
+        {"OK", {answerInquiry(1), filestest::answerFileDialog(newTiff), clickIn(kRegister, 1)}, true},
+    };
+    using State = std::pair<std::vector<double>, std::string>;
+    std::vector<State> before(cases.size()), after(cases.size());
+    std::vector<char> sampled(cases.size(), 0);
+    Steps steps{step([] { gsSwitchModule(MODULE_MAP); })};
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        steps = steps + Steps{step([&, i] {
+                                  tmDeleteImage();
+                                  ASSERT_EQ(tmReadTiffImageFile(oldTiff.c_str()), 1);
+                                  tmSampleImage();
+                                  before[i] = imageState();
+                              })} +
+                menu({"Images", "Import..."}) + cases[i].answers +
+                Steps{step([] { zuvtest::pumpUntilIdle(); }), step([&, i] {
+                          after[i] = imageState();
+                          sampled[i] = tmMapImage.bitmapId >= 0;
+                      })};
+    }
+    steps = steps + Steps{step([&] {
+                tmDeleteImage();
+                forgetProject();
+            })};
+    ASSERT_TRUE(run(steps));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(before[i].second, oldTiff);
+        EXPECT_TRUE(sampled[i]);
+        if (cases[i].replaced) {
+            EXPECT_NE(after[i].first[0], before[i].first[0]);
+            EXPECT_EQ(after[i].first[1], 24);
+            EXPECT_EQ(after[i].second, newTiff);
+        } else {
+            EXPECT_EQ(after[i].first, before[i].first);
+            EXPECT_EQ(after[i].second, oldTiff);
+        }
+    }
 }
 
 }  // namespace
