@@ -264,9 +264,9 @@ TEST_F(ReplaceAfterDialog, CancelOrARefusalKeepsEveryObject) {
 }
 
 // Grid -> 3D Mesh, Scatter Points -> 3D Mesh Nodes and Tesselate, each over
-// an old 3D mesh with a FEMWATER condition: Cancel at the question and a
-// build that runs out of memory after it keep the mesh and its condition as
-// they were; OK replaces them.
+// an old 3D mesh with a FEMWATER condition, and Triangulate over a TIN's
+// triangles: Cancel at the question and a build that runs out of memory or
+// is refused after it keep the old object as it was; OK replaces it.
 TEST_F(ReplaceAfterDialog, TheOldObjectStaysUntilItsReplacementIsMade) {
     auto grid3D = [] {
         gd3DGrid.codeI = 1, gd3DGrid.codeJ = 2, gd3DGrid.codeK = 3;
@@ -316,6 +316,16 @@ TEST_F(ReplaceAfterDialog, TheOldObjectStaysUntilItsReplacementIsMade) {
         return me3DMesh.elements.count >= 5 && me3DMesh.nodes.count == 8 && me3DMesh.boundaryFaces &&
                !me3DMesh.boundaryFaces->flowCondition;
     };
+    // A TIN of 4 x 4 vertices with one more inside, or one on a vertex.
+    auto tinWith = [](double x, double y) {
+        return [x, y] {
+            Tin* tin = buildtest::latticeTin(3, 0.0, 30.0, [](double u, double v) { return u + v; });
+            TinVertex* v = nullptr;
+            vrNewVertex(&tin->vertices, &v);
+            v->x = x, v->y = y;
+        };
+    };
+    const auto retriangulated = [] { return tnActiveTin && tnActiveTin->triangles.count == 20; };
     const std::vector<std::string> gridTo3D{"Grids", "Grid -> 3D Mesh"};
     const std::vector<std::string> scatterTo3D{"Scatter Points", "Scatter Points -> 3D Mesh Nodes"};
     const std::vector<std::string> tesselate{"Meshes", "Tesselate"};
@@ -342,6 +352,10 @@ TEST_F(ReplaceAfterDialog, TheOldObjectStaysUntilItsReplacementIsMade) {
          tesselate, {ok, told}, kKept, {}},
         // The old face's condition goes with its element, and the user is told.
         {"Tesselate, OK", MODULE_3DMESH, tetrahedronWithModel, {}, tesselate, {ok, told}, kReplaced, tetrahedra},
+        {"Triangulate, refused for a duplicate vertex", MODULE_TIN, tinWith(10, 20), {}, {"Build TIN", "Triangulate"},
+         {ok, told}, kKept, {}},
+        {"Triangulate, OK", MODULE_TIN, tinWith(15.5, 14.2), {}, {"Build TIN", "Triangulate"}, {ok}, kReplaced,
+         retriangulated},
     };
     const std::int32_t codes[3] = {gd3DGrid.codeI, gd3DGrid.codeJ, gd3DGrid.codeK};
     std::vector<std::vector<std::uint64_t>> before(cases.size()), after(cases.size());
@@ -355,6 +369,7 @@ TEST_F(ReplaceAfterDialog, TheOldObjectStaysUntilItsReplacementIsMade) {
                                   c.make();
                                   before[i] = objects();
                                   if (c.module == MODULE_3DMESH) meUpdate3DMeshMenu();
+                                  if (c.module == MODULE_TIN) tnUpdateBuildTinMenu();
                               }),
                               step([] { zuvtest::pumpUntilIdle(); })} +
                 c.before + menu(c.path) + c.answers +
