@@ -13,8 +13,8 @@
 
 #include "app/shell.h"
 #include "build_fixture.h"
+#include "mesh/mesh_fixture.h"
 #include "data/common/module_codes.h"
-#include "data/common/pool.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
 #include "data/interp/scatter/scatter.h"
@@ -109,30 +109,6 @@ void tetrahedronWithModel() {
     me3DMesh.boundaryFaces->flowCondition = new FemwaterBC{};
     me3DMesh.boundaryFaces->flowCondition->type = 2;
 }
-
-// Every free record of the pool taken and any new block refused: the next
-// record of that kind fails as when memory runs out. Given back on release.
-class ExhaustedPool {
-public:
-    explicit ExhaustedPool(int kind) : kind_(kind) {
-        gated_ = kind;
-        int blocks = 0, free = 0, capacity = 0;
-        gmiGetPoolCounts(kind, &blocks, &free, &capacity);
-        for (int i = 0; i < free; ++i) taken_.push_back(gmGalloc(kind));
-        gmiSetAllocationGate([](int k, std::size_t) { return k != gated_; });
-    }
-    ~ExhaustedPool() {
-        gmiSetAllocationGate(nullptr);
-        for (void* record : taken_) gmFreeg(kind_, record);
-    }
-    ExhaustedPool(const ExhaustedPool&) = delete;
-    ExhaustedPool& operator=(const ExhaustedPool&) = delete;
-
-private:
-    static inline int gated_ = 0;
-    int kind_;
-    std::vector<void*> taken_;
-};
 
 // One square polygon of the active coverage over the 2D mesh.
 void squareMap() {
@@ -289,9 +265,9 @@ TEST_F(ReplaceAfterDialog, TheOldObjectStaysUntilItsReplacementIsMade) {
     const auto ok = click(kInquiry, 1), no = click(kInquiry, 2), cancel = no;
     // The message of a build that fails, or of conditions that go.
     const auto told = click(kMessage, 1);
-    std::unique_ptr<ExhaustedPool> exhausted;
+    std::unique_ptr<meshtest::ExhaustedPool> exhausted;
     auto exhaust = [&exhausted](int kind) {
-        return step([&exhausted, kind] { exhausted = std::make_unique<ExhaustedPool>(kind); });
+        return step([&exhausted, kind] { exhausted = std::make_unique<meshtest::ExhaustedPool>(kind); });
     };
 
     enum Outcome { kKept, kReplaced };
