@@ -15,6 +15,7 @@
 #include "build_fixture.h"
 #include "mesh/mesh_fixture.h"
 #include "data/common/module_codes.h"
+#include "data/display/contour_labels.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
 #include "data/interp/scatter/scatter.h"
@@ -240,8 +241,8 @@ TEST_F(ReplaceAfterDialog, CancelOrARefusalKeepsEveryObject) {
 }
 
 // Grid -> 3D Mesh, Scatter Points -> 3D Mesh Nodes and Tesselate, each over
-// an old 3D mesh with a FEMWATER condition, and Triangulate over a TIN's
-// triangles: Cancel at the question and a build that runs out of memory or
+// an old 3D mesh with a FEMWATER condition, TIN -> 2D Mesh over a mesh with
+// a contour label, and Triangulate over a TIN's triangles: Cancel at the question and a build that runs out of memory or
 // is refused after it keep the old object as it was; OK replaces it.
 TEST_F(ReplaceAfterDialog, TheOldObjectStaysUntilItsReplacementIsMade) {
     auto grid3D = [] {
@@ -302,6 +303,14 @@ TEST_F(ReplaceAfterDialog, TheOldObjectStaysUntilItsReplacementIsMade) {
         };
     };
     const auto retriangulated = [] { return tnActiveTin && tnActiveTin->triangles.count == 20; };
+    // An old 2D mesh with a contour label, which is its own and goes with it.
+    const auto labelledMeshAndTin = [] {
+        buildtest::squareMesh(2, 0.0, 10.0, true);
+        me2DMesh.elements.contourLabels = new ContourLabel{nullptr, 5, 5, 0, 1};
+        me2DMesh.elements.labelsExist = 1;
+        buildtest::latticeTin(3, 0.0, 30.0, [](double x, double y) { return x - y; });
+    };
+    const auto meshOfTin = [] { return me2DMesh.elements.count == 18 && !me2DMesh.elements.contourLabels; };
     const std::vector<std::string> gridTo3D{"Grids", "Grid -> 3D Mesh"};
     const std::vector<std::string> scatterTo3D{"Scatter Points", "Scatter Points -> 3D Mesh Nodes"};
     const std::vector<std::string> tesselate{"Meshes", "Tesselate"};
@@ -328,6 +337,8 @@ TEST_F(ReplaceAfterDialog, TheOldObjectStaysUntilItsReplacementIsMade) {
          tesselate, {ok, told}, kKept, {}},
         // The old face's condition goes with its element, and the user is told.
         {"Tesselate, OK", MODULE_3DMESH, tetrahedronWithModel, {}, tesselate, {ok, told}, kReplaced, tetrahedra},
+        {"TIN -> 2D Mesh, OK over a mesh with a contour label", MODULE_TIN, labelledMeshAndTin, {},
+         {"Build TIN", "TIN -> 2D Mesh"}, {ok, no}, kReplaced, meshOfTin},
         {"Triangulate, refused for a duplicate vertex", MODULE_TIN, tinWith(10, 20), {}, {"Build TIN", "Triangulate"},
          {ok, told}, kKept, {}},
         {"Triangulate, OK", MODULE_TIN, tinWith(15.5, 14.2), {}, {"Build TIN", "Triangulate"}, {ok}, kReplaced,
