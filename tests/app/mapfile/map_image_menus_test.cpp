@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "../../files/file_dialog_step.h"
@@ -21,6 +22,7 @@
 #include "platform/resource/resource.h"
 #include "render/view/view.h"
 #include "support/dialog_driver.h"
+#include "support/full_disk.h"
 #include "support/headless.h"
 #include "support/program_run.h"
 #include "ui/grid/display/grid_display.h"
@@ -206,11 +208,11 @@ TEST_F(MapImageMenus, ImportedThroughTheMenuRegisteredAndDrawn) {
     EXPECT_TRUE(keptAfterCancel);
 }
 
-// Images > Import over a sampled image: Cancel at the question, in the
-// file dialog or in the Register Image dialog, and a file that is no
-// image, keep the old image with its file and registration, sampled again
-// for the view; OK replaces it with the new one.
-TEST_F(MapImageMenus, ImportKeepsTheOldImageUntilTheNewOneIsRegistered) {
+// Images > Import and Screen Capture over a sampled image: Cancel at the
+// question, in the file dialog or in the Register Image dialog, a file that
+// is no image and a capture that cannot be written keep the old image with
+// its file and registration, sampled again for the view; OK replaces it.
+TEST_F(MapImageMenus, ImportAndCaptureKeepTheOldImageUntilTheNewOneIsMade) {
     constexpr int kRegister = 184, kMessage = 16;
     const std::string oldTiff = scratch_.file("old.tif"), newTiff = scratch_.file("new.tif");
     const std::string notTiff = scratch_.write("not.tif", "no image in here\n");
@@ -225,24 +227,33 @@ TEST_F(MapImageMenus, ImportKeepsTheOldImageUntilTheNewOneIsRegistered) {
         state.insert(state.end(), &tmMapImage.registerXY[0][0], &tmMapImage.registerXY[0][0] + 6);
         state.insert(state.end(), &tmMapImage.registerUV[0][0], &tmMapImage.registerUV[0][0] + 6);
         state.insert(state.end(), &tmMapImage.corners[0][0], &tmMapImage.corners[0][0] + 8);
-        return std::make_pair(state, tmMapImage.fileName);
+        return std::make_pair(state, tmMapImage.fileName + "|" + tmMapImage.captureFile);
     };
     auto clickIn = [](int dialog, int button) {
         return zuvtest::whenShown(dialog, [dialog, button] { zuvtest::clickItem(dialog, button); });
     };
+    std::optional<zuvtest::FullDisk> full;
+    const Steps fullDisk{step([&full] { full.emplace(100); })};
+    const std::vector<std::string> import{"Images", "Import..."}, capture{"Images", "Screen Capture"};
     struct Case {
         const char* what;
+        Steps before;  // before the menu pick
+        std::vector<std::string> path;
         Steps answers;
         bool replaced;
     };
     const std::vector<Case> cases = {
-        {"Cancel at the question", {answerInquiry(2)}, false},
-        {"Cancel in the file dialog", {answerInquiry(1), filestest::answerFileDialog("")}, false},
-        {"Cancel in the Register Image dialog",
+        {"Import, Cancel at the question", {}, import, {answerInquiry(2)}, false},
+        {"Import, Cancel in the file dialog", {}, import, {answerInquiry(1), filestest::answerFileDialog("")}, false},
+        {"Import, Cancel in the Register Image dialog", {}, import,
          {answerInquiry(1), filestest::answerFileDialog(newTiff), clickIn(kRegister, 2)}, false},
-        {"a file that is no image", {answerInquiry(1), filestest::answerFileDialog(notTiff), clickIn(kMessage, 1)},
-         false},
-        {"OK", {answerInquiry(1), filestest::answerFileDialog(newTiff), clickIn(kRegister, 1)}, true},
+        {"Import of a file that is no image", {}, import,
+         {answerInquiry(1), filestest::answerFileDialog(notTiff), clickIn(kMessage, 1)}, false},
+        {"Import, OK", {}, import, {answerInquiry(1), filestest::answerFileDialog(newTiff), clickIn(kRegister, 1)},
+         true},
+        {"Screen Capture, No", {}, capture, {answerInquiry(2)}, false},
+        {"Screen Capture on a full disk", fullDisk, capture, {answerInquiry(1), clickIn(kMessage, 1)}, false},
+        {"Screen Capture, Yes", {}, capture, {answerInquiry(1)}, true},
     };
     using State = std::pair<std::vector<double>, std::string>;
     std::vector<State> before(cases.size()), after(cases.size());
@@ -255,8 +266,9 @@ TEST_F(MapImageMenus, ImportKeepsTheOldImageUntilTheNewOneIsRegistered) {
                                   tmSampleImage();
                                   before[i] = imageState();
                               })} +
-                menu({"Images", "Import..."}) + cases[i].answers +
+                cases[i].before + menu(cases[i].path) + cases[i].answers +
                 Steps{step([] { zuvtest::pumpUntilIdle(); }), step([&, i] {
+                          full.reset();
                           after[i] = imageState();
                           sampled[i] = tmMapImage.bitmapId >= 0;
                       })};
@@ -268,17 +280,18 @@ TEST_F(MapImageMenus, ImportKeepsTheOldImageUntilTheNewOneIsRegistered) {
     ASSERT_TRUE(run(steps));
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].what);
-        EXPECT_EQ(before[i].second, oldTiff);
+        EXPECT_EQ(before[i].second, oldTiff + "|");
         EXPECT_TRUE(sampled[i]);
-        if (cases[i].replaced) {
-            EXPECT_NE(after[i].first[0], before[i].first[0]);
-            EXPECT_EQ(after[i].first[1], 24);
-            EXPECT_EQ(after[i].second, newTiff);
-        } else {
+        if (!cases[i].replaced) {
             EXPECT_EQ(after[i].first, before[i].first);
-            EXPECT_EQ(after[i].second, oldTiff);
+            EXPECT_EQ(after[i].second, before[i].second);
+        } else {
+            EXPECT_NE(after[i].first[0], before[i].first[0]);
         }
     }
+    EXPECT_EQ(after[4].first[1], 24) << "the imported image";
+    EXPECT_EQ(after[4].second, newTiff + "|");
+    EXPECT_NE(after[7].second, before[7].second) << "the capture's scratch file";
 }
 
 }  // namespace
