@@ -29,6 +29,7 @@
 #include "support/headless.h"
 #include "support/program_run.h"
 #include "toolkit/toolkit.h"
+#include "ui/common/module_state.h"
 #include "ui/mesh/edit/mesh_menus.h"
 #include "ui/select/selection/selection_lists.h"
 #include "ui/tin/tin_menus.h"
@@ -242,7 +243,8 @@ TEST_F(ReplaceAfterDialog, CancelOrARefusalKeepsEveryObject) {
 
 // Grid -> 3D Mesh, Scatter Points -> 3D Mesh Nodes and Tesselate, each over
 // an old 3D mesh with a FEMWATER condition, TIN -> 2D Mesh over a mesh with
-// a contour label, and Triangulate over a TIN's triangles: Cancel at the question and a build that runs out of memory or
+// a contour label, and the triangulations of a TIN and of the 2D mesh's
+// nodes over their triangles: Cancel at the question and a build that runs out of memory or
 // is refused after it keep the old object as it was; OK replaces it.
 TEST_F(ReplaceAfterDialog, TheOldObjectStaysUntilItsReplacementIsMade) {
     auto grid3D = [] {
@@ -303,6 +305,20 @@ TEST_F(ReplaceAfterDialog, TheOldObjectStaysUntilItsReplacementIsMade) {
         };
     };
     const auto retriangulated = [] { return tnActiveTin && tnActiveTin->triangles.count == 20; };
+    // The 2D mesh's nodes triangulated again with the linear triangle tool.
+    const auto meshForTriangulation = [] {
+        buildtest::squareMesh(2, 0.0, 10.0, false);
+        currentTool = 20;
+    };
+    const auto triangulatedAgain = [] {
+        return me2DMesh.elements.count == 8 && me2DMesh.elements.first && me2DMesh.elements.first->id > 8;
+    };
+    // Every message of a run that runs out of memory, however many.
+    const auto toldAll = [] {
+        if (!tkIsWindowShown(kMessage)) return true;
+        zuvtest::clickItem(kMessage, 1);
+        return false;
+    };
     // An old 2D mesh with a contour label, which is its own and goes with it.
     const auto labelledMeshAndTin = [] {
         buildtest::squareMesh(2, 0.0, 10.0, true);
@@ -339,6 +355,10 @@ TEST_F(ReplaceAfterDialog, TheOldObjectStaysUntilItsReplacementIsMade) {
         {"Tesselate, OK", MODULE_3DMESH, tetrahedronWithModel, {}, tesselate, {ok, told}, kReplaced, tetrahedra},
         {"TIN -> 2D Mesh, OK over a mesh with a contour label", MODULE_TIN, labelledMeshAndTin, {},
          {"Build TIN", "TIN -> 2D Mesh"}, {ok, no}, kReplaced, meshOfTin},
+        {"Mesh triangulation, no memory for the elements", MODULE_2DMESH, meshForTriangulation, {exhaust(prElement)},
+         {"Build Mesh", "Triangulate"}, {ok, told, toldAll}, kKept, {}},
+        {"Mesh triangulation, OK", MODULE_2DMESH, meshForTriangulation, {}, {"Build Mesh", "Triangulate"}, {ok},
+         kReplaced, triangulatedAgain},
         {"Triangulate, refused for a duplicate vertex", MODULE_TIN, tinWith(10, 20), {}, {"Build TIN", "Triangulate"},
          {ok, told}, kKept, {}},
         {"Triangulate, OK", MODULE_TIN, tinWith(15.5, 14.2), {}, {"Build TIN", "Triangulate"}, {ok}, kReplaced,
