@@ -44,6 +44,19 @@ void mdiMoveElement(Element* e, ElementList* from, ElementList* to) {
     ++to->count;
 }
 
+// Chains the records (nodes or elements) in the order given; the first.
+template <class T>
+T* mdiChainInOrder(const std::vector<T*>& order) {
+    T* previous = nullptr;
+    for (T* record : order) {
+        record->prev = previous;
+        if (previous) previous->next = record;
+        previous = record;
+    }
+    if (previous) previous->next = nullptr;
+    return order.empty() ? nullptr : order.front();
+}
+
 // The elements set aside go for good: their midside nodes with them, their
 // corner nodes left alone (the run may have removed some as duplicates).
 void mdiDropHeldElements(NodeList* nodes, ElementList* held) {
@@ -179,28 +192,12 @@ void mdTriangulateNodes() {
         mlNewMaterialzone(&me2DMesh.materialZones, &me2DMesh.zoneCount, mlCurrentMaterial, &created);
     } else if (held.first && mdDuplicateNodeCount == 0) {
         for (Element* e = held.first; e; e = e->next) noLinkElementToNodes(e);
-        Element* previous = nullptr;
-        for (Element* e : order) {
-            e->prev = previous;
-            if (previous) previous->next = e;
-            previous = e;
-        }
-        if (previous) previous->next = nullptr;
-        meshElements.first = order.empty() ? nullptr : order.front();
+        meshElements.first = mdiChainInOrder(order);
         meshElements.count = static_cast<std::int32_t>(order.size());
         elInitElementList(&held);
         mdiMeshListsChanged(&meshElements);
         // The nodes too go back in their order, when the run left them all.
-        if (meshNodes.count == static_cast<std::int32_t>(nodeOrder.size())) {
-            MeshNode* before = nullptr;
-            for (MeshNode* n : nodeOrder) {
-                n->prev = before;
-                if (before) before->next = n;
-                before = n;
-            }
-            if (before) before->next = nullptr;
-            meshNodes.first = nodeOrder.empty() ? nullptr : nodeOrder.front();
-        }
+        if (meshNodes.count == static_cast<std::int32_t>(nodeOrder.size())) meshNodes.first = mdiChainInOrder(nodeOrder);
     } else {
         // Nodes removed as duplicates may have been their corners.
         mdiDropHeldElements(&meshNodes, &held);
