@@ -87,20 +87,7 @@ std::vector<std::uint64_t> objects() {
 
 // A 3D mesh of one tetrahedron over the eight corners of a cube, which a
 // tesselation would mesh.
-void tetrahedron() {
-    for (int k = 0; k < 8; ++k) {
-        MeshNode* n = nullptr;
-        noNewNode(&me3DMesh.nodes, &n);
-        n->x = k & 1 ? 10 : 0, n->y = k & 2 ? 10 : 0, n->z = k & 4 ? 10 : 0;
-        n->id = k + 1;
-    }
-    Element* e = nullptr;
-    elNewElement(&me3DMesh.elements, &e, nullptr, 4);
-    MeshNode* n = me3DMesh.nodes.first;
-    for (int k = 0; k < 4; ++k, n = n->next) e->nodes[k] = n;
-    e->id = 1;
-    noLinkElementToNodes(e);
-}
+void tetrahedron() { buildtest::cubeCornersAndATetrahedron(); }
 
 // The tetrahedron with its boundary lists and a FEMWATER flow condition on
 // one face: the model the mesh carries.
