@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "data/common/pool.h"
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh.h"
 
@@ -42,6 +43,30 @@ struct TestMesh {
         elComputeCentroid(e);
         return e;
     }
+};
+
+// Every free record of the pool taken and any new block refused while it
+// lives: the next record of that kind fails as when memory runs out.
+class ExhaustedPool {
+public:
+    explicit ExhaustedPool(int kind) : kind_(kind) {
+        gated_ = kind;
+        int blocks = 0, free = 0, capacity = 0;
+        gmiGetPoolCounts(kind, &blocks, &free, &capacity);
+        for (int i = 0; i < free; ++i) taken_.push_back(gmGalloc(kind));
+        gmiSetAllocationGate([](int k, std::size_t) { return k != gated_; });
+    }
+    ~ExhaustedPool() {
+        gmiSetAllocationGate(nullptr);
+        for (void* record : taken_) gmFreeg(kind_, record);
+    }
+    ExhaustedPool(const ExhaustedPool&) = delete;
+    ExhaustedPool& operator=(const ExhaustedPool&) = delete;
+
+private:
+    static inline int gated_ = 0;
+    int kind_;
+    std::vector<void*> taken_;
 };
 
 // A block of nx x ny x nz unit cells split into one element kind.

@@ -89,8 +89,11 @@ void tnRetriangulate() {
         gnInquiry(mkInquiry, "Retriangulating will delete existing triangles", &answer);
         if (!answer) return;
     }
+    // The old triangles stay aside, out of the vertices' chains, until the
+    // new ones are made: a refused, stopped or failed run gives them back.
+    TriangleList old = tin->triangles;
+    tin->triangles = TriangleList{};
     vrClearTriangleLinks(&tin->vertices);
-    trFreeTriangleList(&tin->triangles);
     gmLastTriangle = nullptr;
     seClearAllSelections(0);
     drSelectCanvas(0, -1);
@@ -100,7 +103,17 @@ void tnRetriangulate() {
         tinDisplay.displayVertices = 1;
         tinDisplay.triangles.display = 1;
     }
-    tnTriangulate(&tin->vertices, &tin->triangles);
+    if (tnTriangulate(&tin->vertices, &tin->triangles)) {
+        vrClearTriangleLinks(&tin->vertices);
+        trFreeTriangleList(&tin->triangles);
+        gmLastTriangle = nullptr;
+        tin->triangles = old;
+        for (TinTriangle* t = old.first; t; t = t->next)
+            for (int k = 0; k < 3; ++k) vrAddTriangleToVertex(t->corners[k], t, k);
+        rdRequestRedraw(0);
+        return;
+    }
+    trFreeTriangleList(&old);
     vrBuildVertexElevationFunction(&tin->vertices);
     tin->vertices.elevationStale = 0;
     tin->contoursCurrent = 0;

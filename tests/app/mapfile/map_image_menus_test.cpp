@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "../../files/file_dialog_step.h"
@@ -21,6 +22,7 @@
 #include "platform/resource/resource.h"
 #include "render/view/view.h"
 #include "support/dialog_driver.h"
+#include "support/full_disk.h"
 #include "support/headless.h"
 #include "support/program_run.h"
 #include "ui/grid/display/grid_display.h"
@@ -39,12 +41,12 @@ using MapImageMenus = zuvtest::ProgramRunTest;
 
 constexpr int kDisplayOptions = 206, kInquiry = 17;
 
-// Bands of colour, 40 x 30 pixels.
-void writeImage(const std::string& path) {
-    ASSERT_EQ(tfBeginTiffStream(path.c_str(), 40, 24, 1), 0);
-    std::vector<double> row(120);
-    for (int y = 0; y < 30; ++y) {
-        for (int x = 0; x < 40; ++x) {
+// Bands of colour, 40 x 30 pixels unless asked otherwise.
+void writeImage(const std::string& path, int width = 40, int height = 30) {
+    ASSERT_EQ(tfBeginTiffStream(path.c_str(), width, 24, 1), 0);
+    std::vector<double> row(3 * static_cast<std::size_t>(width));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             row[3 * x] = 0.2 + 0.6 * (x / 10 % 2), row[3 * x + 1] = 0.3 + 0.5 * (y / 10 % 2), row[3 * x + 2] = 0.6;
         }
         ASSERT_EQ(tfPutColorRow(0, row.data()), 0);
@@ -204,6 +206,92 @@ TEST_F(MapImageMenus, ImportedThroughTheMenuRegisteredAndDrawn) {
     EXPECT_GT(after, 0.5) << "the image fills most of the framed view";
     EXPECT_TRUE(unchanged);
     EXPECT_TRUE(keptAfterCancel);
+}
+
+// Images > Import and Screen Capture over a sampled image: Cancel at the
+// question, in the file dialog or in the Register Image dialog, a file that
+// is no image and a capture that cannot be written keep the old image with
+// its file and registration, sampled again for the view; OK replaces it.
+TEST_F(MapImageMenus, ImportAndCaptureKeepTheOldImageUntilTheNewOneIsMade) {
+    constexpr int kRegister = 184, kMessage = 16;
+    const std::string oldTiff = scratch_.file("old.tif"), newTiff = scratch_.file("new.tif");
+    const std::string notTiff = scratch_.write("not.tif", "no image in here\n");
+    writeImage(oldTiff);
+    writeImage(newTiff, 24, 16);
+    // The image record, its size, file and registration.
+    auto imageState = [] {
+        std::vector<double> state{static_cast<double>(reinterpret_cast<std::uintptr_t>(tmGetCurrentImage()))};
+        int width = 0, height = 0;
+        tmImageSize(&width, &height);
+        state.insert(state.end(), {double(width), double(height)});
+        state.insert(state.end(), &tmMapImage.registerXY[0][0], &tmMapImage.registerXY[0][0] + 6);
+        state.insert(state.end(), &tmMapImage.registerUV[0][0], &tmMapImage.registerUV[0][0] + 6);
+        state.insert(state.end(), &tmMapImage.corners[0][0], &tmMapImage.corners[0][0] + 8);
+        return std::make_pair(state, tmMapImage.fileName + "|" + tmMapImage.captureFile);
+    };
+    auto clickIn = [](int dialog, int button) {
+        return zuvtest::whenShown(dialog, [dialog, button] { zuvtest::clickItem(dialog, button); });
+    };
+    std::optional<zuvtest::FullDisk> full;
+    const Steps fullDisk{step([&full] { full.emplace(100); })};
+    const std::vector<std::string> import{"Images", "Import..."}, capture{"Images", "Screen Capture"};
+    struct Case {
+        const char* what;
+        Steps before;  // before the menu pick
+        std::vector<std::string> path;
+        Steps answers;
+        bool replaced;
+    };
+    const std::vector<Case> cases = {
+        {"Import, Cancel at the question", {}, import, {answerInquiry(2)}, false},
+        {"Import, Cancel in the file dialog", {}, import, {answerInquiry(1), filestest::answerFileDialog("")}, false},
+        {"Import, Cancel in the Register Image dialog", {}, import,
+         {answerInquiry(1), filestest::answerFileDialog(newTiff), clickIn(kRegister, 2)}, false},
+        {"Import of a file that is no image", {}, import,
+         {answerInquiry(1), filestest::answerFileDialog(notTiff), clickIn(kMessage, 1)}, false},
+        {"Import, OK", {}, import, {answerInquiry(1), filestest::answerFileDialog(newTiff), clickIn(kRegister, 1)},
+         true},
+        {"Screen Capture, No", {}, capture, {answerInquiry(2)}, false},
+        {"Screen Capture on a full disk", fullDisk, capture, {answerInquiry(1), clickIn(kMessage, 1)}, false},
+        {"Screen Capture, Yes", {}, capture, {answerInquiry(1)}, true},
+    };
+    using State = std::pair<std::vector<double>, std::string>;
+    std::vector<State> before(cases.size()), after(cases.size());
+    std::vector<char> sampled(cases.size(), 0);
+    Steps steps{step([] { gsSwitchModule(MODULE_MAP); })};
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        steps = steps + Steps{step([&, i] {
+                                  tmDeleteImage();
+                                  ASSERT_EQ(tmReadTiffImageFile(oldTiff.c_str()), 1);
+                                  tmSampleImage();
+                                  before[i] = imageState();
+                              })} +
+                cases[i].before + menu(cases[i].path) + cases[i].answers +
+                Steps{step([] { zuvtest::pumpUntilIdle(); }), step([&, i] {
+                          full.reset();
+                          after[i] = imageState();
+                          sampled[i] = tmMapImage.bitmapId >= 0;
+                      })};
+    }
+    steps = steps + Steps{step([&] {
+                tmDeleteImage();
+                forgetProject();
+            })};
+    ASSERT_TRUE(run(steps));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(before[i].second, oldTiff + "|");
+        EXPECT_TRUE(sampled[i]);
+        if (!cases[i].replaced) {
+            EXPECT_EQ(after[i].first, before[i].first);
+            EXPECT_EQ(after[i].second, before[i].second);
+        } else {
+            EXPECT_NE(after[i].first[0], before[i].first[0]);
+        }
+    }
+    EXPECT_EQ(after[4].first[1], 24) << "the imported image";
+    EXPECT_EQ(after[4].second, newTiff + "|");
+    EXPECT_NE(after[7].second, before[7].second) << "the capture's scratch file";
 }
 
 }  // namespace

@@ -255,21 +255,12 @@ TEST_F(BuildCommands, TesselateReplacesTheElementsAfterTheQuestion) {
     int elements = 0, oldIds = 0;
     const Steps steps =
         Steps{step([] {
-            for (int k = 0; k < 8; ++k) {
-                MeshNode* n = nullptr;
-                noNewNode(&me3DMesh.nodes, &n);
-                n->x = k & 1 ? 10 : 0, n->y = k & 2 ? 10 : 0, n->z = k & 4 ? 10 : 0;
-            }
+            // One element standing in for the old mesh.
+            Element* e = buildtest::cubeCornersAndATetrahedron();
+            e->id = 77;
             MeshNode* c = nullptr;
             noNewNode(&me3DMesh.nodes, &c);
             c->x = 4, c->y = 5, c->z = 6;
-            // One element standing in for the old mesh.
-            Element* e = nullptr;
-            elNewElement(&me3DMesh.elements, &e, nullptr, 4);
-            MeshNode* n = me3DMesh.nodes.first;
-            for (int k = 0; k < 4; ++k, n = n->next) e->nodes[k] = n;
-            e->id = 77;
-            noLinkElementToNodes(e);
             gsSwitchModule(MODULE_3DMESH);
             meUpdate3DMeshMenu();
         }),

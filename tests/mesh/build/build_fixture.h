@@ -105,6 +105,25 @@ inline void squareMesh(int n, double x0, double size, bool quads) {
         }
 }
 
+// The eight corners of [0, 10]^3 as nodes of the 3D mesh (ids 1 to 8) and
+// one tetrahedron over the first four, linked: an old 3D mesh that a
+// tesselation of its nodes replaces.
+inline Element* cubeCornersAndATetrahedron() {
+    for (int k = 0; k < 8; ++k) {
+        MeshNode* n = nullptr;
+        noNewNode(&me3DMesh.nodes, &n);
+        n->x = k & 1 ? 10 : 0, n->y = k & 2 ? 10 : 0, n->z = k & 4 ? 10 : 0;
+        n->id = k + 1;
+    }
+    Element* e = nullptr;
+    elNewElement(&me3DMesh.elements, &e, nullptr, 4);
+    MeshNode* n = me3DMesh.nodes.first;
+    for (int k = 0; k < 4; ++k, n = n->next) e->nodes[k] = n;
+    e->id = 1;
+    noLinkElementToNodes(e);
+    return e;
+}
+
 // A 2D grid of ni x nj unit cells with the given type and axis codes.
 inline void grid2D(int ni, int nj, int type, int codeI = 1, int codeJ = 2) {
     gd2DGrid.type = type;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <memory>
 #include <cmath>
 #include <random>
 #include <set>
@@ -13,6 +14,7 @@
 
 #include "data/datasets/material.h"
 #include "data/mesh/mesh.h"
+#include "data/mesh/mesh_boundary.h"
 #include "delaunay3/delaunay3.h"
 #include "mesh/mesh_fixture.h"
 #include "support/message_log.h"
@@ -173,7 +175,7 @@ TEST_F(TesselateMeshNodes, TooFewOrFlatNodesEndWithTheWarningAndNoElements) {
         reset();
         for (const P& p : c.points) node(p[0], p[1], p[2]);
         zuvtest::MessageLog log;
-        EXPECT_TRUE(ttTesselateMeshNodes());
+        EXPECT_FALSE(ttTesselateMeshNodes());
         EXPECT_EQ(me3DMesh.elements.count, 0);
         EXPECT_EQ(me3DMesh.elements.first, nullptr);
         EXPECT_EQ(me3DMesh.boundaryFaces, nullptr);
@@ -194,6 +196,50 @@ TEST_F(TesselateMeshNodes, ItReplacesTheElementsThereWereAndNumbersFromOne) {
     for (const Element* e = me3DMesh.elements.first; e; e = e->next) ids.insert(e->id);
     EXPECT_EQ(*ids.begin(), 1);
     EXPECT_EQ(static_cast<int>(ids.size()), first);
+}
+
+// Nodes that cannot be tetrahedralised, or no memory for the new elements:
+// the elements there were stay, linked to their nodes, and so do the
+// boundary lists.
+TEST_F(TesselateMeshNodes, ATesselationThatCannotBeMadeKeepsTheElementsThereWere) {
+    struct Case {
+        const char* name;
+        bool flat;
+    };
+    for (const Case& c : {Case{"nodes in one plane", true}, Case{"no memory for the elements", false}}) {
+        SCOPED_TRACE(c.name);
+        reset();
+        if (c.flat) {
+            for (const P& p : std::vector<P>{{0, 0, 1}, {4, 0, 1}, {0, 4, 1}, {4, 4, 1}, {2, 1, 1}}) node(p[0], p[1], p[2]);
+        } else {
+            cloud(12, 5);
+        }
+        Element* kept = nullptr;
+        elNewElement(&me3DMesh.elements, &kept, nullptr, 4);
+        MeshNode* n = me3DMesh.nodes.first;
+        for (int k = 0; k < 4; ++k, n = n->next) kept->nodes[k] = n;
+        noLinkElementToNodes(kept);
+        bdBuildMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
+        const BoundaryFace* faces = me3DMesh.boundaryFaces;
+        zuvtest::MessageLog log;
+        {
+            std::unique_ptr<meshtest::ExhaustedPool> exhausted;
+            if (!c.flat) exhausted = std::make_unique<meshtest::ExhaustedPool>(prElement);
+            EXPECT_FALSE(ttTesselateMeshNodes());
+        }
+        EXPECT_FALSE(log.empty());
+        EXPECT_EQ(me3DMesh.elements.first, kept);
+        EXPECT_EQ(me3DMesh.elements.count, 1);
+        EXPECT_EQ(kept->next, nullptr);
+        EXPECT_EQ(me3DMesh.boundaryFaces, faces);
+        int links = 0;
+        for (const MeshNode* m = me3DMesh.nodes.first; m; m = m->next)
+            for (const ElementLink* l = m->elementLinks; l; l = l->next) {
+                EXPECT_EQ(l->element, kept);
+                ++links;
+            }
+        EXPECT_EQ(links, 4);
+    }
 }
 
 }  // namespace

@@ -488,14 +488,14 @@ int tmImportImage() {
         gnMessage(mkStop, "Image file could not be opened for reading!");
         return 0;
     }
+    // The old image stays until the new one is read and registered.
+    TmSetAsideImage old;
     if (!tmReadTiffImageFile(path.c_str())) return 0;
     m.importing = 1;
     const int registered = tmRegisterImage();
     m.importing = 0;
-    if (!registered) {
-        tmDeleteImage();
-        return 0;
-    }
+    if (!registered) return 0;
+    old.keepNew();
     m.fileName = path;
     return 1;
 }

@@ -1,5 +1,6 @@
 #include "ui/media/image/map_image.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -128,6 +129,52 @@ void tmDeleteImage() {
     tkRequestRedraw(0);
 }
 
+TmSetAsideImage::TmSetAsideImage() {
+    MapImage& m = tmMapImage;
+    // The preview's snapshot shows the old image: the dialog must not
+    // offer it for the new one.
+    tmiFreePreviewSnapshot();
+    m.previewStale = 1;
+    image_ = m.image;
+    fileName_ = m.fileName;
+    captureFile_ = m.captureFile;
+    std::copy(&m.registerUV[0][0], &m.registerUV[0][0] + 6, &registerUV_[0][0]);
+    std::copy(&m.registerXY[0][0], &m.registerXY[0][0] + 6, &registerXY_[0][0]);
+    std::copy(&m.corners[0][0], &m.corners[0][0] + 8, &corners_[0][0]);
+    std::copy(m.previewWindow, m.previewWindow + 4, previewWindow_);
+    sampled_ = m.image && m.bitmapId >= 0;
+    m.image = nullptr;
+    m.captureFile.clear();
+}
+
+TmSetAsideImage::~TmSetAsideImage() {
+    if (kept_) return;
+    MapImage& m = tmMapImage;
+    tmDeleteImage();
+    m.image = image_;
+    m.fileName = fileName_;
+    m.captureFile = captureFile_;
+    std::copy(&registerUV_[0][0], &registerUV_[0][0] + 6, &m.registerUV[0][0]);
+    std::copy(&registerXY_[0][0], &registerXY_[0][0] + 6, &m.registerXY[0][0]);
+    std::copy(&corners_[0][0], &corners_[0][0] + 8, &m.corners[0][0]);
+    std::copy(previewWindow_, previewWindow_ + 4, m.previewWindow);
+    m.previewStale = 1;
+    m.cornersChanged = 1;
+    // The new image's reading closed the old one's bitmap.
+    if (sampled_) tmSampleImage();
+    tkRequestRedraw(0);
+}
+
+void TmSetAsideImage::keepNew() {
+    if (kept_) return;
+    kept_ = true;
+    if (!image_) return;
+    Texture* texture = image_->texture;
+    if (texture && !captureFile_.empty() && texture->sourceFile == captureFile_) std::remove(captureFile_.c_str());
+    tmiFreeImageRecords(image_);
+    image_ = nullptr;
+}
+
 int tmReadTiffImageFile(const char* path) {
     tmDeleteImage();
     MapImage& m = tmMapImage;
@@ -184,6 +231,9 @@ int tmScreenCapture() {
         gnInquiryYesNo(mkWarning, "Doing a screen capture will delete the current image data.  Continue?", &yes);
         if (!yes) return 0;
     }
+    // The old image goes once the capture is read; the canvas shows it as
+    // it is drawn now, so it is in the capture as before.
+    TmSetAsideImage old;
     int W = 0, H = 0;
     rdGetWindowCanvasSize(&W, &H, 0, -1);
     const double uv[3][2] = {{0.1, 0.9}, {0.1, 0.1}, {0.9, 0.1}};
@@ -193,7 +243,6 @@ int tmScreenCapture() {
         xy[k][0] = vwPixelToWorldX(c);
         xy[k][1] = vwPixelToWorldY(H - r);
     }
-    if (m.image) tmDeleteImage();
     gnBusyCursor(1);
     drSelectCanvas(0, -1);
     std::string path;
@@ -239,7 +288,12 @@ int tmScreenCapture() {
     m.previewWindow[0] = 0.0, m.previewWindow[1] = 1.0, m.previewWindow[2] = 0.0, m.previewWindow[3] = 1.0;
     for (int k = 0; k < 3; ++k)
         for (int i = 0; i < 2; ++i) m.registerUV[k][i] = uv[k][i], m.registerXY[k][i] = xy[k][i];
+    // The old image's bitmap goes with it.
+    m.samplePaletteType = -1;
+    m.bitmapId = -1;
+    drCloseFrameStream();
     tmComputeImageCorners();
+    old.keepNew();
     gnBusyCursor(0);
     return 1;
 }

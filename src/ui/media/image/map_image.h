@@ -96,12 +96,35 @@ int tmReadTiffImageFile(const char* path);
 // the sampled state is reset.
 void tmDeleteImage();
 TexMap* tmGetCurrentImage();
+
+// The image and its registration set aside, while a new one is read (and
+// registered) in its place, and given back unless keepNew() is called:
+// the new one, if any, is deleted then and the old one sampled again for
+// the view when it had been sampled. keepNew() frees the old image (and its
+// capture file); the new one stays as it is.
+class TmSetAsideImage {
+public:
+    TmSetAsideImage();
+    ~TmSetAsideImage();
+    TmSetAsideImage(const TmSetAsideImage&) = delete;
+    TmSetAsideImage& operator=(const TmSetAsideImage&) = delete;
+    void keepNew();
+
+private:
+    TexMap* image_ = nullptr;
+    std::string fileName_, captureFile_;
+    double registerUV_[3][2] = {}, registerXY_[3][2] = {}, corners_[4][2] = {};
+    double previewWindow_[4] = {0, 1, 0, 1};
+    bool sampled_ = false;
+    bool kept_ = false;
+};
 // The image's pixel size (0 without an image).
 void tmImageSize(int* width, int* height);
 
 // The graphics canvas written to a scratch TIFF and read back as the
 // image, registered to lie exactly under the view it shows; asks first
-// when an image exists. 1 when the capture became the image.
+// when an image exists, which goes only once the capture is read. 1 when
+// the capture became the image.
 int tmScreenCapture();
 
 // ---- Registration -----------------------------------------------------------------------------
@@ -232,8 +255,10 @@ int tmExportRegionDialog();
 // ---- Import and the Register Image dialog ------------------------------------------------------
 
 // Images > Import: asks before replacing an image, reads the TIFF file
-// chosen and runs the Register Image dialog on it; a Cancel there deletes
-// the new image. 1 when an image was imported and registered.
+// chosen and runs the Register Image dialog on it. The old image stays
+// until the dialog's OK; a file that cannot be read or a Cancel there
+// deletes the new image and gives the old one back. 1 when an image was
+// imported and registered.
 int tmImportImage();
 // Images > Register (dialog 184): the register points placed on a preview
 // of the image and given world coordinates. 1 after OK (and, after the

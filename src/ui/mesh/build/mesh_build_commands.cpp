@@ -61,54 +61,71 @@ bool bmiAskYesNo(const char* question) {
 
 bool bmiMeshHasData(const Mesh& mesh) { return mesh.nodes.count > 0 || mesh.elements.count > 0; }
 
-// The 2D mesh set aside, whole, while its replacement is built into the
-// empty header: a build that fails (refused, out of memory) gives it back
-// as it was, one that succeeds deletes it with all that hangs on its nodes.
-// The records stay where they are; only the header moves, and it is back
-// at its own address whenever anything but the builder looks at it.
-class Held2DMesh {
-public:
-    Held2DMesh() {
-        seClearMeshSelections(MODULE_2DMESH);
-        meLastHitSubTriangle = SubTriangle{nullptr, 0};
-        held_ = me2DMesh;
-        meClear2DMesh();
-    }
-    ~Held2DMesh() {
-        if (kept_) return;
-        // What the failed build made goes; the old mesh comes back.
-        seClearMeshSelections(MODULE_2DMESH);
-        noClearNodeElementLinks(&me2DMesh.nodes);
-        mlFreeMaterialzoneList(&me2DMesh.materialZones, &me2DMesh.zoneCount);
-        elFreeElementList(&me2DMesh.elements);
-        noFreeNodeList(&me2DMesh.nodes);
-        if (me2DMesh.arrowList) soFreeTriList(&me2DMesh.arrowList);
-        meClear2DMesh();
-        me2DMesh = held_;
-        mdiMeshListsChanged(&me2DMesh.nodes);
-    }
-    Held2DMesh(const Held2DMesh&) = delete;
-    Held2DMesh& operator=(const Held2DMesh&) = delete;
-
-    // The new mesh stays; the old one is deleted.
-    void keepNew() {
-        const Mesh made = me2DMesh;
-        me2DMesh = held_;
-        daDelete2DMesh();
-        me2DMesh = made;
-        mdiMeshListsChanged(&me2DMesh.nodes);
-        kept_ = true;
-    }
-
-private:
-    Mesh held_{};
-    bool kept_ = false;
-};
-
 void bmiDelete3DMesh() {
     daDelete3DMesh();
     fwInitializeModel();
 }
+
+// A mesh set aside, whole, while its replacement is built into the empty
+// header: a build that fails (refused, out of memory) gives it back as it
+// was, one that succeeds deletes it with all that hangs on it (the 3D
+// mesh's FEMWATER model with it). The records stay where they are; only
+// the header moves, and it is back at its own address whenever anything
+// but the builder looks at it.
+class HeldMesh {
+public:
+    explicit HeldMesh(int module)
+        : module_(module), mesh_(module == MODULE_2DMESH ? me2DMesh : me3DMesh) {
+        seClearMeshSelections(module_);
+        if (module_ == MODULE_2DMESH) meLastHitSubTriangle = SubTriangle{nullptr, 0};
+        held_ = mesh_;
+        meClearMesh(&mesh_);
+        // The contour labels stay the old mesh's: a builder that empties
+        // its element list would free them under it.
+        mesh_.elements.contourLabels = nullptr;
+        mesh_.elements.labelsExist = 0;
+    }
+    ~HeldMesh() {
+        if (kept_) return;
+        // What the failed build made goes; the old mesh comes back.
+        seClearMeshSelections(module_);
+        noClearNodeElementLinks(&mesh_.nodes);
+        bdFreeMeshboundaryList(&mesh_.boundaryNodes, &mesh_.boundaryFaces, 0);
+        mlFreeMaterialzoneList(&mesh_.materialZones, &mesh_.zoneCount);
+        elFreeElementList(&mesh_.elements);
+        noFreeNodeList(&mesh_.nodes);
+        for (TriList** list : {&mesh_.shellList, &mesh_.arrowList})
+            if (*list) soFreeTriList(list);
+        meClearMesh(&mesh_);
+        if (module_ == MODULE_2DMESH) meLastHitSubTriangle = SubTriangle{nullptr, 0};
+        mesh_ = held_;
+        mdiMeshListsChanged(&mesh_.nodes);
+    }
+    HeldMesh(const HeldMesh&) = delete;
+    HeldMesh& operator=(const HeldMesh&) = delete;
+
+    // The new mesh stays; the old one is deleted.
+    void keepNew() {
+        const Mesh made = mesh_;
+        mesh_ = held_;
+        if (module_ == MODULE_2DMESH) {
+            daDelete2DMesh();
+        } else {
+            // The model starts again while there is no mesh, as it did
+            // when the old mesh went before the build.
+            bmiDelete3DMesh();
+        }
+        mesh_ = made;
+        mdiMeshListsChanged(&mesh_.nodes);
+        kept_ = true;
+    }
+
+private:
+    int module_;
+    Mesh& mesh_;
+    Mesh held_{};
+    bool kept_ = false;
+};
 
 // The active TIN goes: the only TIN by the delete-all path.
 void bmiDeleteActiveTin() {
@@ -295,7 +312,7 @@ void bmTinTo2DMeshCommand() {
     }
     gsStorePendingElevationEdits();
     {
-        Held2DMesh old;
+        HeldMesh old(MODULE_2DMESH);
         if (!bmBuild2DMeshFromTIN()) {
             tkRequestRedraw(0);
             return;
@@ -327,8 +344,8 @@ void bmRegionsTo3DMeshCommand() {
 void bmTesselateCommand() {
     if (me3DMesh.elements.first) {
         if (!bmiAsk("Tesselating will delete all current elements. Continue with tesselation?")) return;
-        elDeleteAllElements(&me3DMesh.elements);
     }
+    // The elements there are go only once the new ones are made.
     ttTesselateMeshNodes();
     tkRequestRedraw(0);
 }
@@ -381,7 +398,7 @@ void bmGridTo2DMeshCommand() {
             "Create 2D mesh using the corners of each cell to define the grid (material regions will be preserved)",
             &choice);
     if (!cancel) {
-        Held2DMesh old;
+        HeldMesh old(MODULE_2DMESH);
         if (!cellCentred)
             made = bmBuild2DMeshFromMeshCenteredGrid(true);
         else
@@ -408,8 +425,12 @@ void bmGridTo3DMeshCommand() {
         if (bmiAskYesNo("The elevation data set for the 3D grid was edited.  Do you wish to save changes?"))
             noStore3DGridElevationsInFunction();
     }
-    bmiDelete3DMesh();
-    const bool made = bmBuild3DMeshFromGrid();
+    bool made = false;
+    {
+        HeldMesh old(MODULE_3DMESH);
+        made = bmBuild3DMeshFromGrid();
+        if (made) old.keepNew();
+    }
     if (made) vwProjectScreenPositions();
     if (made && bmiAskYesNo("Delete existing 3D grid data?")) daDelete3DGrid();
     tkRequestRedraw(0);
@@ -435,12 +456,9 @@ void bmScatterToMeshNodesCommand(bool is3D) {
             return;
     }
     bool made = false;
-    if (is3D) {
-        bmiDelete3DMesh();
-        made = bmBuild3DMeshNodesFromScatter();
-    } else {
-        Held2DMesh old;
-        made = bmBuild2DMeshNodesFromScatter();
+    {
+        HeldMesh old(is3D ? MODULE_3DMESH : MODULE_2DMESH);
+        made = is3D ? bmBuild3DMeshNodesFromScatter() : bmBuild2DMeshNodesFromScatter();
         if (made) old.keepNew();
     }
     if (made && is3D) vwProjectScreenPositions();

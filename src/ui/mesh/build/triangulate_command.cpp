@@ -4,10 +4,13 @@
 #include "ui/mesh/build/triangulate_command.h"
 
 #include <cstdint>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "data/datasets/dataset.h"
 #include "data/datasets/material.h"
+#include "data/mesh/display/mesh_display.h"
 #include "data/mesh/edit/mesh_edit.h"
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh.h"
@@ -24,6 +27,50 @@ namespace {
 constexpr int kLinearTriangleTool = 20;
 constexpr int kQuadraticTriangleTool = 21;
 constexpr int kMesh2DModule = 6;
+
+// The element leaves its list (unlinked from its nodes) for another.
+void mdiMoveElement(Element* e, ElementList* from, ElementList* to) {
+    noUnlinkElementFromNodes(e);
+    if (e->prev)
+        e->prev->next = e->next;
+    else if (from->first == e)
+        from->first = e->next;
+    if (e->next) e->next->prev = e->prev;
+    --from->count;
+    e->prev = nullptr;
+    e->next = to->first;
+    if (to->first) to->first->prev = e;
+    to->first = e;
+    ++to->count;
+}
+
+// Chains the records (nodes or elements) in the order given; the first.
+template <class T>
+T* mdiChainInOrder(const std::vector<T*>& order) {
+    T* previous = nullptr;
+    for (T* record : order) {
+        record->prev = previous;
+        if (previous) previous->next = record;
+        previous = record;
+    }
+    if (previous) previous->next = nullptr;
+    return order.empty() ? nullptr : order.front();
+}
+
+// The elements set aside go for good: their midside nodes with them, their
+// corner nodes left alone (the run may have removed some as duplicates).
+void mdiDropHeldElements(NodeList* nodes, ElementList* held) {
+    while (Element* e = held->first) {
+        for (int i = 0; i < e->nodeCount; ++i) {
+            MeshNode* node = e->nodes[i];
+            if (!node || !node->midside || node->elementLinks) continue;
+            for (int j = i + 1; j < e->nodeCount; ++j)
+                if (e->nodes[j] == node) e->nodes[j] = nullptr;
+            noDeleteNode(nodes, &e->nodes[i]);
+        }
+        elFreeElement(held, &e);
+    }
+}
 
 }  // namespace
 
@@ -51,6 +98,18 @@ void mdTriangulateNodes() {
     ElementList made;
     elInitElementList(&made);
     made.maxId = meshElements.maxId;
+    ElementList held;
+    elInitElementList(&held);
+    // The mesh's elements and nodes in their order before any was set aside.
+    std::vector<Element*> order;
+    std::vector<MeshNode*> nodeOrder;
+    try {
+        nodeOrder.reserve(static_cast<std::size_t>(meshNodes.count));
+        for (MeshNode* n = meshNodes.first; n; n = n->next) nodeOrder.push_back(n);
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("mdTriangulateNodes");
+        return finish();
+    }
     meLastHitSubTriangle = SubTriangle{nullptr, 0};
 
     if (seSelected2DNodes.first) {
@@ -101,12 +160,20 @@ void mdTriangulateNodes() {
             putBack();
             return finish();
         }
-        for (MeshNode* n = chosen.first; n; n = n->next) {
-            while (n->elementLinks) {
-                Element* e = n->elementLinks->element;
-                elDeleteElement(&meshNodes, &meshElements, &e);
-            }
+        // The chosen nodes' elements stay aside, unlinked, until the new
+        // ones are made: a stopped or failed run gives them back, in the
+        // list's order.
+        try {
+            order.reserve(static_cast<std::size_t>(meshElements.count));
+            for (Element* e = meshElements.first; e; e = e->next) order.push_back(e);
+        } catch (const std::bad_alloc&) {
+            putBack();
+            gnOutOfMemory("mdTriangulateNodes");
+            return finish();
         }
+        for (MeshNode* n = chosen.first; n; n = n->next)
+            while (n->elementLinks) mdiMoveElement(n->elementLinks->element, &meshElements, &held);
+        mdiMeshListsChanged(&meshElements);
         changed = true;
         tkRequestRedraw(0);
     }
@@ -119,9 +186,21 @@ void mdTriangulateNodes() {
     putBack();
     if (ran && made.first) {
         changed = true;
+        mdiDropHeldElements(&meshNodes, &held);
         elAppendElementList(&meshElements, &made);
         std::uint8_t created = 0;
         mlNewMaterialzone(&me2DMesh.materialZones, &me2DMesh.zoneCount, mlCurrentMaterial, &created);
+    } else if (held.first && mdDuplicateNodeCount == 0) {
+        for (Element* e = held.first; e; e = e->next) noLinkElementToNodes(e);
+        meshElements.first = mdiChainInOrder(order);
+        meshElements.count = static_cast<std::int32_t>(order.size());
+        elInitElementList(&held);
+        mdiMeshListsChanged(&meshElements);
+        // The nodes too go back in their order, when the run left them all.
+        if (meshNodes.count == static_cast<std::int32_t>(nodeOrder.size())) meshNodes.first = mdiChainInOrder(nodeOrder);
+    } else {
+        // Nodes removed as duplicates may have been their corners.
+        mdiDropHeldElements(&meshNodes, &held);
     }
     gnBusyCursor(0);
     rebuild();

@@ -106,9 +106,13 @@ struct TtiTetraNeighbors final : ElKnownFaceNeighbors {
 
 }  // namespace
 
-bool ttAddTetralistToMesh(TetraList* tetras, VertexList* vertices, Material* material, int maxNodeId) {
-    (void)vertices;
-    (void)maxNodeId;
+namespace {
+
+// The tetrahedra as elements of the 3D mesh. The elements of `replaced`
+// (when given; set aside from the mesh by the caller) are deleted once
+// every new element is made, before any is linked: until then a failure
+// leaves the mesh, its zones and its boundary lists as they were.
+bool ttiAddTetralist(TetraList* tetras, Material* material, ElementList* replaced) {
     Mesh& mesh = me3DMesh;
     const int base = mesh.elements.maxId;
     bool ok = true;
@@ -131,8 +135,6 @@ bool ttAddTetralistToMesh(TetraList* tetras, VertexList* vertices, Material* mat
             if (at) idsRepeat = true;
             at = n;
         }
-        std::uint8_t created = 0;
-        if (ok) mlNewMaterialzone(&mesh.materialZones, &mesh.zoneCount, material, &created);
     }
     // The tetrahedra know their neighbours: the boundary lists below take
     // them from here rather than search for them.
@@ -203,14 +205,24 @@ bool ttAddTetralistToMesh(TetraList* tetras, VertexList* vertices, Material* mat
             Element* first = mesh.elements.first;
             elFreeElement(&mesh.elements, &first);
         }
-    } else {
+        return false;
+    }
+    if (replaced) {
+        elDeleteAllElements(replaced);
+        elFreeElementList(replaced);  // its contour labels
+    }
+    if (tetras->first) {
+        std::uint8_t created = 0;
+        mlNewMaterialzone(&mesh.materialZones, &mesh.zoneCount, material, &created);
+    }
+    {
         Element* e = mesh.elements.first;
         for (int k = 0; k < made && e; ++k, e = e->next) {
             elComputeCentroid(e);
             noLinkElementToNodes(e);
         }
     }
-    lend = lend && ok && known.elements.size() == static_cast<std::size_t>(made);
+    lend = lend && known.elements.size() == static_cast<std::size_t>(made);
     if (lend) {
         known.finish();
         known.firstId = base + 1;
@@ -224,7 +236,15 @@ bool ttAddTetralistToMesh(TetraList* tetras, VertexList* vertices, Material* mat
     fnMeshDisplayChanged(9);
     bdBuildAllMeshboundaryTrilists();
     bdBuildMeshboundaryList(&mesh.boundaryNodes, &mesh.boundaryFaces, 0);
-    return ok;
+    return true;
+}
+
+}  // namespace
+
+bool ttAddTetralistToMesh(TetraList* tetras, VertexList* vertices, Material* material, int maxNodeId) {
+    (void)vertices;
+    (void)maxNodeId;
+    return ttiAddTetralist(tetras, material, nullptr);
 }
 
 bool ttTesselateMeshNodes() {
@@ -233,7 +253,6 @@ bool ttTesselateMeshNodes() {
     TetraList tetras{};
     vrInitTempVertexList(&vertices);
     taInitTetraList(&tetras);
-    int largest = 0;
     for (const MeshNode* n = me3DMesh.nodes.first; n; n = n->next) {
         if (n->midside) continue;
         TinVertex* v = nullptr;
@@ -247,17 +266,19 @@ bool ttTesselateMeshNodes() {
         v->y = n->y;
         v->z = n->z;
         v->id = n->id;
-        largest = std::max(largest, n->id);
     }
-    ttTesselateVertices(&vertices, &tetras);
-    // The command deleted the elements; one called without it must not
-    // lose them unlinked.
-    if (me3DMesh.elements.first) elDeleteAllElements(&me3DMesh.elements);
-    elInitElementList(&me3DMesh.elements);
-    ttAddTetralistToMesh(&tetras, &vertices, mlCurrentMaterial, largest);
+    bool made = ttTesselateVertices(&vertices, &tetras);
+    if (made) {
+        // The elements there are stay aside, linked, until every new one
+        // is made; the new ones are numbered from 1.
+        ElementList old = me3DMesh.elements;
+        elInitElementList(&me3DMesh.elements);
+        made = ttiAddTetralist(&tetras, mlCurrentMaterial, &old);
+        if (!made) me3DMesh.elements = old;
+    }
     taFreeTetraList(&tetras);
     vrClearTetraLinks(&vertices);
     vrFreeVertexList(&vertices);
     gnBusyCursor(0);
-    return true;
+    return made;
 }
