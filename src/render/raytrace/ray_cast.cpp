@@ -30,6 +30,10 @@ struct RtGrid {
     std::int64_t nn = 0, nnn = 0;
     const RtCastItem* castItems = nullptr;  // null: the walk reads items and the records
     const RtCastTriangle* castTriangles = nullptr;
+    const std::uint64_t* occupied = nullptr;  // null: the walk reads the offsets
+    // The grid's bounds are well inside the floats' range, so that the
+    // walk may widen its segment boxes to floats by a relative step.
+    bool floatRange = false;
     const RtPrim* prims = nullptr;
     int primCount = 0;
     bool segmentSets = false;
@@ -56,9 +60,13 @@ const RtGrid& rtiCurrentGrid() {
             g.nn = static_cast<std::int64_t>(g.n) * g.n;
             g.nnn = g.nn * g.n;
             g.valid = vxIsGenerated() && cells && cells->offsets && g.n > 0;
+            g.floatRange = true;
+            for (int a = 0; a < 3; ++a)
+                g.floatRange = g.floatRange && std::fabs(g.minimum[a]) < 1e30 && std::fabs(g.maximum[a]) < 1e30;
             if (g.valid) {
                 g.offsets = cells->offsets;
                 g.items = cells->items;
+                g.occupied = cells->occupied;
                 if (cells->castItems && cells->castTriangles) {
                     g.castItems = cells->castItems;
                     g.castTriangles = cells->castTriangles;
@@ -189,6 +197,15 @@ bool rtiTestPrim(RtRayContext* ray, const RtGrid& g, const RtSceneArrays& scene,
     return true;
 }
 
+// A float at or below x, without a branch: the nearest float moved down by
+// one or two units in its last place, which is more than its rounding
+// error (the constant covers zero and the subnormals). x is a segment's
+// coordinate in a grid within the floats' range.
+inline float rtiFloatBelow(double x) {
+    const float f = static_cast<float>(x);
+    return f - (std::fabs(f) * 0x1p-23f + 1e-30f);
+}
+
 // rtiTestCellList on the walk's copy of a cell list: the float boxes pass
 // over most type 0 triangles without reading their records, the rest are
 // tested on the copied triangles, and only the list's nearest triangle hit
@@ -200,8 +217,18 @@ int rtiTestCastItems(RtRayContext* ray, const RtGrid& g, const double start[3], 
     const RtSceneArrays& scene = rtGetSceneArrays();
     // The segment box widened to floats: a float box that misses it misses
     // the double one too.
-    const float lowF[3] = {vxFloatDown(low[0]), vxFloatDown(low[1]), vxFloatDown(low[2])};
-    const float highF[3] = {vxFloatUp(high[0]), vxFloatUp(high[1]), vxFloatUp(high[2])};
+    float lowF[3], highF[3];
+    if (g.floatRange) {
+        for (int a = 0; a < 3; ++a) {
+            lowF[a] = rtiFloatBelow(low[a]);
+            highF[a] = -rtiFloatBelow(-high[a]);
+        }
+    } else {
+        for (int a = 0; a < 3; ++a) {
+            lowF[a] = vxFloatDown(low[a]);
+            highF[a] = vxFloatUp(high[a]);
+        }
+    }
 #if defined(__SSE2__)
     const __m128 lowV = _mm_setr_ps(lowF[0], lowF[1], lowF[2], 0.0f);
     const __m128 highV = _mm_setr_ps(highF[0], highF[1], highF[2], 0.0f);
@@ -372,19 +399,18 @@ int rtiWalk(RtRayContext* ray, const double start[3], const double direction[3],
 
     bool previousEmpty = true;
     double previousHigh[3] = {0, 0, 0};
-    auto inside = [&](int a) { return c[a] >= 0 && c[a] < g.n; };
-    while (inside(0) && inside(1) && inside(2)) {
-        const std::int64_t index = c[0] * g.nn + static_cast<std::int64_t>(c[1]) * g.n + c[2];
-        const std::int64_t from = g.offsets[index], to = g.offsets[index + 1];
-        // The next cell's list head is fetched while this cell is tested.
-        {
-            const int a = rtiLeavingAxis(tMax);
-            const std::int64_t stride = a == 0 ? g.nn : (a == 1 ? g.n : 1);
-            const std::int64_t next = index + step[a] * stride;
-            if (next >= 0 && next < g.nnn) __builtin_prefetch(&g.offsets[next]);
-        }
+    // Only the axis just stepped along can leave the grid, and the cell's
+    // index moves by that axis's stride.
+    const std::int64_t move[3] = {step[0] * g.nn, step[1] * static_cast<std::int64_t>(g.n), step[2]};
+    bool inGrid = true;
+    for (int a = 0; a < 3; ++a) inGrid = inGrid && c[a] >= 0 && c[a] < g.n;
+    std::int64_t index = inGrid ? c[0] * g.nn + static_cast<std::int64_t>(c[1]) * g.n + c[2] : 0;
+    while (inGrid) {
         if (ray->visitedCells) ray->visitedCells->push_back(static_cast<std::int32_t>(index));
-        if (to > from) {
+        const bool listed = g.occupied ? ((g.occupied[index >> 6] >> (index & 63)) & 1) != 0
+                                       : g.offsets[index + 1] > g.offsets[index];
+        if (listed) {
+            const std::int64_t from = g.offsets[index], to = g.offsets[index + 1];
             double entry[3], exit[3], low[3], high[3];
             const double tExit = rtiMin(tMax[0], rtiMin(tMax[1], tMax[2]));
             if (previousEmpty) {
@@ -417,6 +443,8 @@ int rtiWalk(RtRayContext* ray, const double start[3], const double direction[3],
         if (step[axis] == 0) break;
         tMax[axis] += tDelta[axis];
         c[axis] += step[axis];
+        inGrid = c[axis] >= 0 && c[axis] < g.n;
+        index += move[axis];
     }
 
     if (found >= 0) {

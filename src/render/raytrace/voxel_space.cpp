@@ -39,7 +39,9 @@ void vxiFreeCells() {
     std::free(s.items);
     std::free(s.castItems);
     std::free(s.castTriangles);
+    std::free(s.occupied);
     s.offsets = nullptr;
+    s.occupied = nullptr;
     s.items = nullptr;
     s.castItems = nullptr;
     s.castTriangles = nullptr;
@@ -264,6 +266,17 @@ void vxiMakeCastCopies(std::int64_t total, int workers) {
                       return true;
                   },
                   keep);
+}
+
+// The occupancy bits of the cells (not of the extra list). Without memory
+// for them the walk reads the offsets: no report.
+void vxiMarkOccupiedCells() {
+    VxSpace& s = vxSpace;
+    const std::size_t words = static_cast<std::size_t>((s.resolution3 + 63) / 64);
+    s.occupied = static_cast<std::uint64_t*>(std::calloc(words > 0 ? words : 1, sizeof(std::uint64_t)));
+    if (!s.occupied) return;
+    for (long long c = 0; c < s.resolution3; ++c)
+        if (s.offsets[c + 1] > s.offsets[c]) s.occupied[c >> 6] |= std::uint64_t{1} << (c & 63);
 }
 
 int vxiFailGeneration() {
@@ -545,10 +558,12 @@ int vxGenerateVoxel() {
                   keep);
 
     vxiMakeCastCopies(total, workers);
+    vxiMarkOccupiedCells();
     s.cells.offsets = s.offsets;
     s.cells.items = s.items;
     s.cells.castItems = s.castItems;
     s.cells.castTriangles = s.castTriangles;
+    s.cells.occupied = s.occupied;
     s.generated = 1;
     return 0;
 }

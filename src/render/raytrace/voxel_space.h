@@ -77,6 +77,10 @@ struct RtCellLists {
     // them: the walk then reads the primitives themselves).
     const RtCastItem* castItems = nullptr;
     const RtCastTriangle* castTriangles = nullptr;  // by primitive; set for the triangle types
+    // Bit c % 64 of word c / 64 is set when cell c lists something (null
+    // when there was no memory: the walk then reads the offsets), so that
+    // the walk passes empty cells without touching the offsets.
+    const std::uint64_t* occupied = nullptr;
 };
 
 // Starts an empty space for about count primitives: 0, or 1 after the

@@ -46,6 +46,7 @@ struct VxSpace {
     std::int32_t* items = nullptr;
     RtCastItem* castItems = nullptr;
     RtCastTriangle* castTriangles = nullptr;
+    std::uint64_t* occupied = nullptr;
     RtCellLists cells;
     int generated = 0;
 
