@@ -183,15 +183,28 @@ bool vxiAllocateOffsets(int requested) {
     return false;
 }
 
+// A block for std::free; one of many megabytes starts on a large page
+// and is offered to the kernel as large pages, so that filling it costs a
+// few page faults instead of thousands (each dear under a hypervisor).
+void* vxiAllocateLarge(std::size_t bytes) {
+    constexpr std::size_t kLargePage = std::size_t(2) << 20;
+    if (bytes < 2 * kLargePage) return std::malloc(bytes);
+    if (bytes > SIZE_MAX - kLargePage) return nullptr;
+    const std::size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+    void* block = std::aligned_alloc(kLargePage, rounded);
+    utAdviseLargePages(block, rounded);
+    return block;
+}
+
 // The walk's copies of the cell lists and triangles (RtCastItem,
 // RtCastTriangle). Without memory for them the walk reads the records
 // themselves, which gives the same hits more slowly: no report.
 void vxiMakeCastCopies(std::int64_t total, int workers) {
     VxSpace& s = vxSpace;
     const std::size_t items = static_cast<std::size_t>(total > 0 ? total : 1);
-    s.castItems = static_cast<RtCastItem*>(std::malloc(sizeof(RtCastItem) * items));
+    s.castItems = static_cast<RtCastItem*>(vxiAllocateLarge(sizeof(RtCastItem) * items));
     s.castTriangles = static_cast<RtCastTriangle*>(
-        std::malloc(sizeof(RtCastTriangle) * static_cast<std::size_t>(s.primCount > 0 ? s.primCount : 1)));
+        vxiAllocateLarge(sizeof(RtCastTriangle) * static_cast<std::size_t>(s.primCount > 0 ? s.primCount : 1)));
     if (!s.castItems || !s.castTriangles) {
         std::free(s.castItems);
         std::free(s.castTriangles);
