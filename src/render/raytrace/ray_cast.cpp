@@ -1,5 +1,6 @@
 #include "render/raytrace/ray_cast.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cfloat>
 #include <cmath>
@@ -31,6 +32,8 @@ struct RtGrid {
     const RtCastItem* castItems = nullptr;  // null: the walk reads items and the records
     const RtCastTriangle* castTriangles = nullptr;
     const std::uint64_t* occupied = nullptr;  // null: the walk reads the offsets
+    const std::uint64_t* blocksOccupied = nullptr;  // null: the walk steps through every cell
+    int blocks = 0;
     // The grid's bounds are well inside the floats' range, so that the
     // walk may widen its segment boxes to floats by a relative step.
     bool floatRange = false;
@@ -67,6 +70,10 @@ const RtGrid& rtiCurrentGrid() {
                 g.offsets = cells->offsets;
                 g.items = cells->items;
                 g.occupied = cells->occupied;
+                if (g.occupied && cells->blocksOccupied && cells->blocks == (g.n + 3) / 4) {
+                    g.blocksOccupied = cells->blocksOccupied;
+                    g.blocks = cells->blocks;
+                }
                 if (cells->castItems && cells->castTriangles) {
                     g.castItems = cells->castItems;
                     g.castTriangles = cells->castTriangles;
@@ -194,6 +201,42 @@ bool rtiTestPrim(RtRayContext* ray, const RtGrid& g, const RtSceneArrays& scene,
         point[a] = at[a];
         normal[a] = n[a];
     }
+    return true;
+}
+
+// When cell c lies in an empty block: moves the walk to the first cell
+// outside the block, true. The steps a cell at a time take the axes in the
+// order of their plane distances (ties to z, then y), each axis adding its
+// own delta; so the axis that leaves first is the one whose last plane in
+// the block comes first in that order, every other axis takes the steps
+// whose planes come before it, and each distance gets the same additions,
+// bit for bit. false (nothing moved) when the block is not empty.
+bool rtiCrossEmptyBlock(const RtGrid& g, int c[3], const int step[3], double tMax[3], const double tDelta[3]) {
+    const std::int64_t b = g.blocks;
+    const std::int64_t k = ((c[0] >> 2) * b + (c[1] >> 2)) * b + (c[2] >> 2);
+    if ((g.blocksOccupied[k >> 6] >> (k & 63)) & 1) return false;
+    int steps[3] = {0, 0, 0};
+    double last[3];  // the distance of each axis's last plane in the block
+    for (int a = 0; a < 3; ++a) {
+        last[a] = tMax[a];
+        if (step[a] == 0) continue;
+        const int first = c[a] & ~3;
+        const int end = step[a] > 0 ? std::min(first + 3, g.n - 1) : first;
+        steps[a] = step[a] > 0 ? end - c[a] + 1 : c[a] - end + 1;
+        for (int s = 1; s < steps[a]; ++s) last[a] += tDelta[a];
+    }
+    const int out = rtiLeavingAxis(last);
+    if (step[out] == 0) return false;
+    for (int a = 0; a < 3; ++a) {
+        if (a == out || step[a] == 0) continue;
+        // Planes at the same distance: the later axis goes first.
+        while (tMax[a] < last[out] || (tMax[a] == last[out] && a > out)) {
+            tMax[a] += tDelta[a];
+            c[a] += step[a];
+        }
+    }
+    tMax[out] = last[out] + tDelta[out];
+    c[out] += steps[out] * step[out];
     return true;
 }
 
@@ -405,6 +448,8 @@ int rtiWalk(RtRayContext* ray, const double start[3], const double direction[3],
     bool inGrid = true;
     for (int a = 0; a < 3; ++a) inGrid = inGrid && c[a] >= 0 && c[a] < g.n;
     std::int64_t index = inGrid ? c[0] * g.nn + static_cast<std::int64_t>(c[1]) * g.n + c[2] : 0;
+    // A caller that records the cells sees every one.
+    const bool crossBlocks = g.blocksOccupied && !ray->visitedCells;
     while (inGrid) {
         if (ray->visitedCells) ray->visitedCells->push_back(static_cast<std::int32_t>(index));
         const bool listed = g.occupied ? ((g.occupied[index >> 6] >> (index & 63)) & 1) != 0
@@ -435,6 +480,14 @@ int rtiWalk(RtRayContext* ray, const double start[3], const double direction[3],
             previousEmpty = false;
         } else {
             previousEmpty = true;
+            // With nothing found yet the walk has nothing to do in an empty
+            // block but leave it, in the cell and with the plane distances
+            // its steps would give.
+            if (found < 0 && crossBlocks && rtiCrossEmptyBlock(g, c, step, tMax, tDelta)) {
+                inGrid = c[0] >= 0 && c[0] < g.n && c[1] >= 0 && c[1] < g.n && c[2] >= 0 && c[2] < g.n;
+                index = c[0] * g.nn + static_cast<std::int64_t>(c[1]) * g.n + c[2];
+                continue;
+            }
         }
         if (found >= 0 && nearest < tMax[0] && nearest < tMax[1] && nearest < tMax[2])
             return fromExtra ? give(-1, -1, -1) : give(c[0], c[1], c[2]);

@@ -40,8 +40,11 @@ void vxiFreeCells() {
     std::free(s.castItems);
     std::free(s.castTriangles);
     std::free(s.occupied);
+    std::free(s.blocksOccupied);
     s.offsets = nullptr;
     s.occupied = nullptr;
+    s.blocksOccupied = nullptr;
+    s.blocks = 0;
     s.items = nullptr;
     s.castItems = nullptr;
     s.castTriangles = nullptr;
@@ -290,6 +293,18 @@ void vxiMarkOccupiedCells() {
     if (!s.occupied) return;
     for (long long c = 0; c < s.resolution3; ++c)
         if (s.offsets[c + 1] > s.offsets[c]) s.occupied[c >> 6] |= std::uint64_t{1} << (c & 63);
+    const int n = s.resolution, b = (n + 3) / 4;
+    const long long blockCount = static_cast<long long>(b) * b * b;
+    s.blocksOccupied =
+        static_cast<std::uint64_t*>(std::calloc(static_cast<std::size_t>((blockCount + 63) / 64), sizeof(std::uint64_t)));
+    if (!s.blocksOccupied) return;
+    s.blocks = b;
+    for (long long c = 0; c < s.resolution3; ++c) {
+        if (s.offsets[c + 1] == s.offsets[c]) continue;
+        const long long x = c / s.resolution2, y = (c / n) % n, z = c % n;
+        const long long k = ((x / 4) * b + y / 4) * b + z / 4;
+        s.blocksOccupied[k >> 6] |= std::uint64_t{1} << (k & 63);
+    }
 }
 
 int vxiFailGeneration() {
@@ -577,6 +592,8 @@ int vxGenerateVoxel() {
     s.cells.castItems = s.castItems;
     s.cells.castTriangles = s.castTriangles;
     s.cells.occupied = s.occupied;
+    s.cells.blocksOccupied = s.blocksOccupied;
+    s.cells.blocks = s.blocks;
     s.generated = 1;
     return 0;
 }

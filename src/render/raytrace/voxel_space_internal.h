@@ -47,6 +47,8 @@ struct VxSpace {
     RtCastItem* castItems = nullptr;
     RtCastTriangle* castTriangles = nullptr;
     std::uint64_t* occupied = nullptr;
+    std::uint64_t* blocksOccupied = nullptr;
+    int blocks = 0;
     RtCellLists cells;
     int generated = 0;
 
