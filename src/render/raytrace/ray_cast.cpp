@@ -440,8 +440,6 @@ int rtiWalk(RtRayContext* ray, const double start[3], const double direction[3],
         }
     }
 
-    bool previousEmpty = true;
-    double previousHigh[3] = {0, 0, 0};
     // Only the axis just stepped along can leave the grid, and the cell's
     // index moves by that axis's stride.
     const std::int64_t move[3] = {step[0] * g.nn, step[1] * static_cast<std::int64_t>(g.n), step[2]};
@@ -456,19 +454,19 @@ int rtiWalk(RtRayContext* ray, const double start[3], const double direction[3],
                                        : g.offsets[index + 1] > g.offsets[index];
         if (listed) {
             const std::int64_t from = g.offsets[index], to = g.offsets[index + 1];
+            // The box of the ray's own stretch in the cell, from where it
+            // enters (or starts) to where it leaves: a hit lies in the box of
+            // the cell it lies in, which lists the primitive too, so a
+            // tighter box only passes over tests whose hits lie elsewhere.
             double entry[3], exit[3], low[3], high[3];
             const double tExit = rtiMin(tMax[0], rtiMin(tMax[1], tMax[2]));
-            if (previousEmpty) {
-                const double tEntry = rtiMax(tMax[0] - tDelta[0], rtiMax(tMax[1] - tDelta[1], tMax[2] - tDelta[2]));
-                for (int a = 0; a < 3; ++a) entry[a] = start[a] + direction[a] * tEntry;
-            } else {
-                for (int a = 0; a < 3; ++a) entry[a] = previousHigh[a];
-            }
+            const double tEntry =
+                rtiMax(0.0, rtiMax(tMax[0] - tDelta[0], rtiMax(tMax[1] - tDelta[1], tMax[2] - tDelta[2])));
             for (int a = 0; a < 3; ++a) {
+                entry[a] = start[a] + direction[a] * tEntry;
                 exit[a] = start[a] + direction[a] * tExit;
                 low[a] = rtiMin(entry[a], exit[a]);
                 high[a] = rtiMax(entry[a], exit[a]);
-                previousHigh[a] = high[a];
             }
             const int listHit =
                 g.castItems ? rtiTestCastItems(ray, g, start, direction, depth, g.castItems + from, to - from, number,
@@ -477,9 +475,7 @@ int rtiWalk(RtRayContext* ray, const double start[3], const double direction[3],
                                               &nearest, low, high, &found, &hitDistance, hitPoint, hitNormal);
             if (listHit) fromExtra = false;
             if (found >= 0 && nearest < occludedBelow) return give(c[0], c[1], c[2]);
-            previousEmpty = false;
         } else {
-            previousEmpty = true;
             // With nothing found yet the walk has nothing to do in an empty
             // block but leave it, in the cell and with the plane distances
             // its steps would give.
