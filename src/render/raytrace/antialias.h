@@ -46,8 +46,13 @@ struct RtAntiAlias {
     std::size_t held = 0;   // bytes of the pool's sample trees
     std::size_t limit = 0;  // 0: none
     bool outOfMemory = false;
-    std::vector<RtSample> top;  // the top corners of the current row
+    std::vector<RtSample> top;  // the trees of the top corners of the current row
     RtSample bottom[2];
+    // The corners move between the row and the two spare trees by pointer:
+    // topRow[i] is the top corner at column i and spare[k] stands in for
+    // bottom[k]; the trees themselves stay where they are.
+    std::vector<RtSample*> topRow;
+    RtSample* spare[2] = {nullptr, nullptr};
     std::int64_t pixelsCombined = 0;
 
     RtAntiAlias() = default;
