@@ -33,8 +33,9 @@ struct RtCacheEntry {
 };
 
 // What one worker holds for the method: the midpoint cache and its pool,
-// the rows of corner trees, and what the image reads of the options.
-struct RtAntiAlias {
+// the rows of corner trees, and what the image reads of the options;
+// aligned to cache lines, since a worker writes its own at every pixel.
+struct alignas(64) RtAntiAlias {
     RtRayContext* ray = nullptr;
     int n = 2;  // sample positions a side of a pixel
     int subdivisions = 0;
