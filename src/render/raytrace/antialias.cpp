@@ -440,11 +440,10 @@ bool rtiPlanStrips(int columns, int* strips, int* width) {
 namespace {
 
 // Moves a traced bottom corner into a top-row slot: the slot takes its
-// fields and children, the bottom keeps the slot's old children to trace
-// anew.
-void rtiMoveIntoTop(RtSample* slot, RtSample* bottom) {
+// tree, the bottom the slot's old one to trace anew.
+void rtiMoveIntoTop(RtSample** slot, RtSample** bottom) {
     std::swap(*slot, *bottom);
-    bottom->traced = 0;
+    (*bottom)->traced = 0;
 }
 
 void rtiTraceCorner(RtAntiAlias* aa, RtSample* s, double a, double b) {
@@ -463,19 +462,19 @@ bool rtiTraceAntiAliasBand(RtAntiAlias* aa, int x0, int x1, int y0, int first, i
     for (int k = 0; k < strips; ++k) {
         const int sx0 = x0 + k * w;
         const int sx1 = k == strips - 1 ? x1 : sx0 + w - 1;
-        for (RtSample& t : aa->top) t.traced = 0;
-        aa->bottom[0].traced = aa->bottom[1].traced = 0;
+        for (RtSample* t : aa->topRow) t->traced = 0;
+        aa->spare[0]->traced = aa->spare[1]->traced = 0;
         for (int l = first; l < first + rows; ++l) {
-            RtSample* bl = &aa->bottom[0];
-            RtSample* br = &aa->bottom[1];
+            RtSample** bl = &aa->spare[0];
+            RtSample** br = &aa->spare[1];
             for (int c = sx0; c <= sx1; ++c) {
                 rtiReleaseCache(aa, c > sx0);
                 const std::size_t i = static_cast<std::size_t>(c - sx0);
                 RtQuad q;
-                q.corners[0] = &aa->top[i];
-                q.corners[1] = &aa->top[i + 1];
-                q.corners[2] = bl;
-                q.corners[3] = br;
+                q.corners[0] = aa->topRow[i];
+                q.corners[1] = aa->topRow[i + 1];
+                q.corners[2] = *bl;
+                q.corners[3] = *br;
                 q.x1 = q.y1 = aa->n - 1;
                 const double a = c - x0, b = l - y0;
                 rtiTraceCorner(aa, q.corners[0], a, b);
@@ -485,10 +484,10 @@ bool rtiTraceAntiAliasBand(RtAntiAlias* aa, int x0, int x1, int y0, int first, i
                 double* colour = out + 3 * (static_cast<std::size_t>(l - first) * W + (c - x0));
                 rtiCombineQuad(aa, q, 15, colour);
                 ++aa->pixelsCombined;
-                rtiMoveIntoTop(&aa->top[i], bl);
+                rtiMoveIntoTop(&aa->topRow[i], bl);
                 std::swap(bl, br);
             }
-            rtiMoveIntoTop(&aa->top[static_cast<std::size_t>(sx1 - sx0 + 1)], bl);
+            rtiMoveIntoTop(&aa->topRow[static_cast<std::size_t>(sx1 - sx0 + 1)], bl);
             rtiReleaseCache(aa, false);
             if (aa->outOfMemory) return false;
         }
@@ -504,7 +503,7 @@ int rtiAdaptiveAntiAlias(int x0, int x1, int y0, int y1) {
     int strips = 1, w = columns;
     if (!rtiPlanStrips(columns, &strips, &w)) return 1;
     const RtSampling& options = rtGetRayTraceOptions()->sampling;
-    double background[3];
+    double background[3] = {0.0, 0.0, 0.0};  // black without a canvas
     drGetBackgroundColor(&background[0], &background[1], &background[2]);
     const int bands = (y1 - y0 + 1 + rtBandRows - 1) / rtBandRows;
     const int workers = rtiImageWorkers(bands);
@@ -531,6 +530,15 @@ int rtiAdaptiveAntiAlias(int x0, int x1, int y0, int y1) {
             for (RtSample& s : aa->top) made = rtiInitSample(&s, 1) == 0 && made;
             made = rtiInitSample(&aa->bottom[0], 1) == 0 && made;
             made = rtiInitSample(&aa->bottom[1], 1) == 0 && made;
+            try {
+                aa->topRow.resize(rowTrees);
+            } catch (const std::bad_alloc&) {
+                rowMemory.store(false);
+                return false;
+            }
+            for (std::size_t i = 0; i < rowTrees; ++i) aa->topRow[i] = &aa->top[i];
+            aa->spare[0] = &aa->bottom[0];
+            aa->spare[1] = &aa->bottom[1];
             if (!made) {
                 rowMemory.store(false);
                 return false;

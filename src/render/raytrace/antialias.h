@@ -33,8 +33,9 @@ struct RtCacheEntry {
 };
 
 // What one worker holds for the method: the midpoint cache and its pool,
-// the rows of corner trees, and what the image reads of the options.
-struct RtAntiAlias {
+// the rows of corner trees, and what the image reads of the options;
+// aligned to cache lines, since a worker writes its own at every pixel.
+struct alignas(64) RtAntiAlias {
     RtRayContext* ray = nullptr;
     int n = 2;  // sample positions a side of a pixel
     int subdivisions = 0;
@@ -46,8 +47,13 @@ struct RtAntiAlias {
     std::size_t held = 0;   // bytes of the pool's sample trees
     std::size_t limit = 0;  // 0: none
     bool outOfMemory = false;
-    std::vector<RtSample> top;  // the top corners of the current row
+    std::vector<RtSample> top;  // the trees of the top corners of the current row
     RtSample bottom[2];
+    // The corners move between the row and the two spare trees by pointer:
+    // topRow[i] is the top corner at column i and spare[k] stands in for
+    // bottom[k]; the trees themselves stay where they are.
+    std::vector<RtSample*> topRow;
+    RtSample* spare[2] = {nullptr, nullptr};
     std::int64_t pixelsCombined = 0;
 
     RtAntiAlias() = default;

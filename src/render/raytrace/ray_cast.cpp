@@ -1,5 +1,6 @@
 #include "render/raytrace/ray_cast.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cfloat>
 #include <cmath>
@@ -30,6 +31,12 @@ struct RtGrid {
     std::int64_t nn = 0, nnn = 0;
     const RtCastItem* castItems = nullptr;  // null: the walk reads items and the records
     const RtCastTriangle* castTriangles = nullptr;
+    const std::uint64_t* occupied = nullptr;  // null: the walk reads the offsets
+    const std::uint64_t* blocksOccupied = nullptr;  // null: the walk steps through every cell
+    int blocks = 0;
+    // The grid's bounds are well inside the floats' range, so that the
+    // walk may widen its segment boxes to floats by a relative step.
+    bool floatRange = false;
     const RtPrim* prims = nullptr;
     int primCount = 0;
     bool segmentSets = false;
@@ -56,9 +63,17 @@ const RtGrid& rtiCurrentGrid() {
             g.nn = static_cast<std::int64_t>(g.n) * g.n;
             g.nnn = g.nn * g.n;
             g.valid = vxIsGenerated() && cells && cells->offsets && g.n > 0;
+            g.floatRange = true;
+            for (int a = 0; a < 3; ++a)
+                g.floatRange = g.floatRange && std::fabs(g.minimum[a]) < 1e30 && std::fabs(g.maximum[a]) < 1e30;
             if (g.valid) {
                 g.offsets = cells->offsets;
                 g.items = cells->items;
+                g.occupied = cells->occupied;
+                if (g.occupied && cells->blocksOccupied && cells->blocks == (g.n + 3) / 4) {
+                    g.blocksOccupied = cells->blocksOccupied;
+                    g.blocks = cells->blocks;
+                }
                 if (cells->castItems && cells->castTriangles) {
                     g.castItems = cells->castItems;
                     g.castTriangles = cells->castTriangles;
@@ -189,6 +204,51 @@ bool rtiTestPrim(RtRayContext* ray, const RtGrid& g, const RtSceneArrays& scene,
     return true;
 }
 
+// When cell c lies in an empty block: moves the walk to the first cell
+// outside the block, true. The steps a cell at a time take the axes in the
+// order of their plane distances (ties to z, then y), each axis adding its
+// own delta; so the axis that leaves first is the one whose last plane in
+// the block comes first in that order, every other axis takes the steps
+// whose planes come before it, and each distance gets the same additions,
+// bit for bit. false (nothing moved) when the block is not empty.
+bool rtiCrossEmptyBlock(const RtGrid& g, int c[3], const int step[3], double tMax[3], const double tDelta[3]) {
+    const std::int64_t b = g.blocks;
+    const std::int64_t k = ((c[0] >> 2) * b + (c[1] >> 2)) * b + (c[2] >> 2);
+    if ((g.blocksOccupied[k >> 6] >> (k & 63)) & 1) return false;
+    int steps[3] = {0, 0, 0};
+    double last[3];  // the distance of each axis's last plane in the block
+    for (int a = 0; a < 3; ++a) {
+        last[a] = tMax[a];
+        if (step[a] == 0) continue;
+        const int first = c[a] & ~3;
+        const int end = step[a] > 0 ? std::min(first + 3, g.n - 1) : first;
+        steps[a] = step[a] > 0 ? end - c[a] + 1 : c[a] - end + 1;
+        for (int s = 1; s < steps[a]; ++s) last[a] += tDelta[a];
+    }
+    const int out = rtiLeavingAxis(last);
+    if (step[out] == 0) return false;
+    for (int a = 0; a < 3; ++a) {
+        if (a == out || step[a] == 0) continue;
+        // Planes at the same distance: the later axis goes first.
+        while (tMax[a] < last[out] || (tMax[a] == last[out] && a > out)) {
+            tMax[a] += tDelta[a];
+            c[a] += step[a];
+        }
+    }
+    tMax[out] = last[out] + tDelta[out];
+    c[out] += steps[out] * step[out];
+    return true;
+}
+
+// A float at or below x, without a branch: the nearest float moved down by
+// one or two units in its last place, which is more than its rounding
+// error (the constant covers zero and the subnormals). x is a segment's
+// coordinate in a grid within the floats' range.
+inline float rtiFloatBelow(double x) {
+    const float f = static_cast<float>(x);
+    return f - (std::fabs(f) * 0x1p-23f + 1e-30f);
+}
+
 // rtiTestCellList on the walk's copy of a cell list: the float boxes pass
 // over most type 0 triangles without reading their records, the rest are
 // tested on the copied triangles, and only the list's nearest triangle hit
@@ -200,8 +260,18 @@ int rtiTestCastItems(RtRayContext* ray, const RtGrid& g, const double start[3], 
     const RtSceneArrays& scene = rtGetSceneArrays();
     // The segment box widened to floats: a float box that misses it misses
     // the double one too.
-    const float lowF[3] = {vxFloatDown(low[0]), vxFloatDown(low[1]), vxFloatDown(low[2])};
-    const float highF[3] = {vxFloatUp(high[0]), vxFloatUp(high[1]), vxFloatUp(high[2])};
+    float lowF[3], highF[3];
+    if (g.floatRange) {
+        for (int a = 0; a < 3; ++a) {
+            lowF[a] = rtiFloatBelow(low[a]);
+            highF[a] = -rtiFloatBelow(-high[a]);
+        }
+    } else {
+        for (int a = 0; a < 3; ++a) {
+            lowF[a] = vxFloatDown(low[a]);
+            highF[a] = vxFloatUp(high[a]);
+        }
+    }
 #if defined(__SSE2__)
     const __m128 lowV = _mm_setr_ps(lowF[0], lowF[1], lowF[2], 0.0f);
     const __m128 highV = _mm_setr_ps(highF[0], highF[1], highF[2], 0.0f);
@@ -370,34 +440,33 @@ int rtiWalk(RtRayContext* ray, const double start[3], const double direction[3],
         }
     }
 
-    bool previousEmpty = true;
-    double previousHigh[3] = {0, 0, 0};
-    auto inside = [&](int a) { return c[a] >= 0 && c[a] < g.n; };
-    while (inside(0) && inside(1) && inside(2)) {
-        const std::int64_t index = c[0] * g.nn + static_cast<std::int64_t>(c[1]) * g.n + c[2];
-        const std::int64_t from = g.offsets[index], to = g.offsets[index + 1];
-        // The next cell's list head is fetched while this cell is tested.
-        {
-            const int a = rtiLeavingAxis(tMax);
-            const std::int64_t stride = a == 0 ? g.nn : (a == 1 ? g.n : 1);
-            const std::int64_t next = index + step[a] * stride;
-            if (next >= 0 && next < g.nnn) __builtin_prefetch(&g.offsets[next]);
-        }
+    // Only the axis just stepped along can leave the grid, and the cell's
+    // index moves by that axis's stride.
+    const std::int64_t move[3] = {step[0] * g.nn, step[1] * static_cast<std::int64_t>(g.n), step[2]};
+    bool inGrid = true;
+    for (int a = 0; a < 3; ++a) inGrid = inGrid && c[a] >= 0 && c[a] < g.n;
+    std::int64_t index = inGrid ? c[0] * g.nn + static_cast<std::int64_t>(c[1]) * g.n + c[2] : 0;
+    // A caller that records the cells sees every one.
+    const bool crossBlocks = g.blocksOccupied && !ray->visitedCells;
+    while (inGrid) {
         if (ray->visitedCells) ray->visitedCells->push_back(static_cast<std::int32_t>(index));
-        if (to > from) {
+        const bool listed = g.occupied ? ((g.occupied[index >> 6] >> (index & 63)) & 1) != 0
+                                       : g.offsets[index + 1] > g.offsets[index];
+        if (listed) {
+            const std::int64_t from = g.offsets[index], to = g.offsets[index + 1];
+            // The box of the ray's own stretch in the cell, from where it
+            // enters (or starts) to where it leaves: a hit lies in the box of
+            // the cell it lies in, which lists the primitive too, so a
+            // tighter box only passes over tests whose hits lie elsewhere.
             double entry[3], exit[3], low[3], high[3];
             const double tExit = rtiMin(tMax[0], rtiMin(tMax[1], tMax[2]));
-            if (previousEmpty) {
-                const double tEntry = rtiMax(tMax[0] - tDelta[0], rtiMax(tMax[1] - tDelta[1], tMax[2] - tDelta[2]));
-                for (int a = 0; a < 3; ++a) entry[a] = start[a] + direction[a] * tEntry;
-            } else {
-                for (int a = 0; a < 3; ++a) entry[a] = previousHigh[a];
-            }
+            const double tEntry =
+                rtiMax(0.0, rtiMax(tMax[0] - tDelta[0], rtiMax(tMax[1] - tDelta[1], tMax[2] - tDelta[2])));
             for (int a = 0; a < 3; ++a) {
+                entry[a] = start[a] + direction[a] * tEntry;
                 exit[a] = start[a] + direction[a] * tExit;
                 low[a] = rtiMin(entry[a], exit[a]);
                 high[a] = rtiMax(entry[a], exit[a]);
-                previousHigh[a] = high[a];
             }
             const int listHit =
                 g.castItems ? rtiTestCastItems(ray, g, start, direction, depth, g.castItems + from, to - from, number,
@@ -406,9 +475,15 @@ int rtiWalk(RtRayContext* ray, const double start[3], const double direction[3],
                                               &nearest, low, high, &found, &hitDistance, hitPoint, hitNormal);
             if (listHit) fromExtra = false;
             if (found >= 0 && nearest < occludedBelow) return give(c[0], c[1], c[2]);
-            previousEmpty = false;
         } else {
-            previousEmpty = true;
+            // With nothing found yet the walk has nothing to do in an empty
+            // block but leave it, in the cell and with the plane distances
+            // its steps would give.
+            if (found < 0 && crossBlocks && rtiCrossEmptyBlock(g, c, step, tMax, tDelta)) {
+                inGrid = c[0] >= 0 && c[0] < g.n && c[1] >= 0 && c[1] < g.n && c[2] >= 0 && c[2] < g.n;
+                index = c[0] * g.nn + static_cast<std::int64_t>(c[1]) * g.n + c[2];
+                continue;
+            }
         }
         if (found >= 0 && nearest < tMax[0] && nearest < tMax[1] && nearest < tMax[2])
             return fromExtra ? give(-1, -1, -1) : give(c[0], c[1], c[2]);
@@ -417,6 +492,8 @@ int rtiWalk(RtRayContext* ray, const double start[3], const double direction[3],
         if (step[axis] == 0) break;
         tMax[axis] += tDelta[axis];
         c[axis] += step[axis];
+        inGrid = c[axis] >= 0 && c[axis] < g.n;
+        index += move[axis];
     }
 
     if (found >= 0) {

@@ -81,10 +81,21 @@ RtBandsResult rtiRunBands(int x0, int x1, int y0, int y1, int bandRows, RtBandDr
     int nextBand = 0;
     std::vector<ShadeColor> row(static_cast<std::size_t>(x1) + 2);
     std::vector<ShadeColor> block;
+    // Drawn bands give their memory back for later ones: a fresh block for
+    // every band costs page faults, which the workers' threads take in turn.
+    std::mutex spareLock;
+    std::vector<std::vector<double>> spare;
     const GnParallelBody body = [&](int worker, int begin, int end) {
         for (int b = begin; b < end; ++b) {
             const int rows = std::min(bandRows, H - b * bandRows);
             std::vector<double> out;
+            {
+                std::lock_guard<std::mutex> lock(spareLock);
+                if (!spare.empty()) {
+                    out = std::move(spare.back());
+                    spare.pop_back();
+                }
+            }
             try {
                 out.assign(static_cast<std::size_t>(rows) * W * 3, 0.0);
             } catch (const std::bad_alloc&) {
@@ -129,6 +140,14 @@ RtBandsResult rtiRunBands(int x0, int x1, int y0, int y1, int bandRows, RtBandDr
                     // part of the canvas the window covers.
                     const int l = top + j;
                     drDrawPixelRow(canvasHeight - l, x0, x1, row.data());
+                }
+            }
+            {
+                std::lock_guard<std::mutex> lock(spareLock);
+                try {
+                    spare.push_back(std::move(band.colours));
+                } catch (const std::bad_alloc&) {
+                    // Not kept: freed below.
                 }
             }
             std::vector<double>().swap(band.colours);

@@ -155,8 +155,10 @@ struct RtLight {
     std::int16_t enabled;
 };
 
-// What one worker's rays remember; one per thread.
-struct RtRayContext {
+// What one worker's rays remember; one per thread. Every ray writes its
+// counters: a cache line of its own keeps the workers' contexts, which lie
+// side by side in one array, from handing lines back and forth.
+struct alignas(64) RtRayContext {
     std::int32_t rayNumber = 0;
     std::vector<std::int32_t> stamps;  // per RtPrim: the last ray that tested it
     double hitParams[2] = {0.0, 0.0};  // triangle b0, b1 or parallelogram s, t of the last detailed hit

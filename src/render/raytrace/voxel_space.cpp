@@ -39,7 +39,12 @@ void vxiFreeCells() {
     std::free(s.items);
     std::free(s.castItems);
     std::free(s.castTriangles);
+    std::free(s.occupied);
+    std::free(s.blocksOccupied);
     s.offsets = nullptr;
+    s.occupied = nullptr;
+    s.blocksOccupied = nullptr;
+    s.blocks = 0;
     s.items = nullptr;
     s.castItems = nullptr;
     s.castTriangles = nullptr;
@@ -181,15 +186,28 @@ bool vxiAllocateOffsets(int requested) {
     return false;
 }
 
+// A block for std::free; one of many megabytes starts on a large page
+// and is offered to the kernel as large pages, so that filling it costs a
+// few page faults instead of thousands (each dear under a hypervisor).
+void* vxiAllocateLarge(std::size_t bytes) {
+    constexpr std::size_t kLargePage = std::size_t(2) << 20;
+    if (bytes < 2 * kLargePage) return std::malloc(bytes);
+    if (bytes > SIZE_MAX - kLargePage) return nullptr;
+    const std::size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+    void* block = std::aligned_alloc(kLargePage, rounded);
+    utAdviseLargePages(block, rounded);
+    return block;
+}
+
 // The walk's copies of the cell lists and triangles (RtCastItem,
 // RtCastTriangle). Without memory for them the walk reads the records
 // themselves, which gives the same hits more slowly: no report.
 void vxiMakeCastCopies(std::int64_t total, int workers) {
     VxSpace& s = vxSpace;
     const std::size_t items = static_cast<std::size_t>(total > 0 ? total : 1);
-    s.castItems = static_cast<RtCastItem*>(std::malloc(sizeof(RtCastItem) * items));
+    s.castItems = static_cast<RtCastItem*>(vxiAllocateLarge(sizeof(RtCastItem) * items));
     s.castTriangles = static_cast<RtCastTriangle*>(
-        std::malloc(sizeof(RtCastTriangle) * static_cast<std::size_t>(s.primCount > 0 ? s.primCount : 1)));
+        vxiAllocateLarge(sizeof(RtCastTriangle) * static_cast<std::size_t>(s.primCount > 0 ? s.primCount : 1)));
     if (!s.castItems || !s.castTriangles) {
         std::free(s.castItems);
         std::free(s.castTriangles);
@@ -264,6 +282,29 @@ void vxiMakeCastCopies(std::int64_t total, int workers) {
                       return true;
                   },
                   keep);
+}
+
+// The occupancy bits of the cells (not of the extra list). Without memory
+// for them the walk reads the offsets: no report.
+void vxiMarkOccupiedCells() {
+    VxSpace& s = vxSpace;
+    const std::size_t words = static_cast<std::size_t>((s.resolution3 + 63) / 64);
+    s.occupied = static_cast<std::uint64_t*>(std::calloc(words > 0 ? words : 1, sizeof(std::uint64_t)));
+    if (!s.occupied) return;
+    for (long long c = 0; c < s.resolution3; ++c)
+        if (s.offsets[c + 1] > s.offsets[c]) s.occupied[c >> 6] |= std::uint64_t{1} << (c & 63);
+    const int n = s.resolution, b = (n + 3) / 4;
+    const long long blockCount = static_cast<long long>(b) * b * b;
+    s.blocksOccupied =
+        static_cast<std::uint64_t*>(std::calloc(static_cast<std::size_t>((blockCount + 63) / 64), sizeof(std::uint64_t)));
+    if (!s.blocksOccupied) return;
+    s.blocks = b;
+    for (long long c = 0; c < s.resolution3; ++c) {
+        if (s.offsets[c + 1] == s.offsets[c]) continue;
+        const long long x = c / s.resolution2, y = (c / n) % n, z = c % n;
+        const long long k = ((x / 4) * b + y / 4) * b + z / 4;
+        s.blocksOccupied[k >> 6] |= std::uint64_t{1} << (k & 63);
+    }
 }
 
 int vxiFailGeneration() {
@@ -545,10 +586,14 @@ int vxGenerateVoxel() {
                   keep);
 
     vxiMakeCastCopies(total, workers);
+    vxiMarkOccupiedCells();
     s.cells.offsets = s.offsets;
     s.cells.items = s.items;
     s.cells.castItems = s.castItems;
     s.cells.castTriangles = s.castTriangles;
+    s.cells.occupied = s.occupied;
+    s.cells.blocksOccupied = s.blocksOccupied;
+    s.cells.blocks = s.blocks;
     s.generated = 1;
     return 0;
 }

@@ -77,6 +77,15 @@ struct RtCellLists {
     // them: the walk then reads the primitives themselves).
     const RtCastItem* castItems = nullptr;
     const RtCastTriangle* castTriangles = nullptr;  // by primitive; set for the triangle types
+    // Bit c % 64 of word c / 64 is set when cell c lists something (null
+    // when there was no memory: the walk then reads the offsets), so that
+    // the walk passes empty cells without touching the offsets.
+    const std::uint64_t* occupied = nullptr;
+    // The same for blocks of 4 x 4 x 4 cells (blocks a side, the last
+    // ones cut by the grid's end), so that the walk crosses an empty block
+    // in one go; null without memory.
+    const std::uint64_t* blocksOccupied = nullptr;
+    int blocks = 0;
 };
 
 // Starts an empty space for about count primitives: 0, or 1 after the

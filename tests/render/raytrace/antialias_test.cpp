@@ -29,6 +29,7 @@
 #include "support/tool_run.h"
 #include "support/povray_scene.h"
 #include "platform/gdi/png.h"
+#include "toolkit/drawing/canvas.h"
 #include "toolkit/drawing/draw.h"
 
 namespace antialias_test {
@@ -376,6 +377,52 @@ namespace antialias_test {
 // shadow, the picture's bytes against a brute-force numpy tracer of the
 // four corner rays with the same lighting (probe_oracle.py), within 1/255,
 // and against POV-Ray's picture of the same scene, within 3/255.
+// Leaves values that are not zero where the next calls keep their locals.
+__attribute__((noinline)) void dirtyTheStack() {
+    volatile double junk[16384];
+    for (int i = 0; i < 16384; ++i) junk[i] = 0.5 + i;
+    (void)junk[0];
+}
+
+// Without a canvas there is no background colour to ask for: the rays
+// that meet nothing give black, split pixels included.
+TEST(AntiAliasPicture, MissesAreBlackWithoutACanvas) {
+    rtpicture::SavedTracerState saved;
+    const zuvtest::ScratchDir dir;
+    RtOptions* o = rtGetRayTraceOptions();
+    rtpicture::setView(o);
+    o->sampling.showRows = 0;
+    const double low[3] = {0, 0, 0}, high[3] = {10, 10, 10};
+    ASSERT_EQ(vxReinitSpace(10), 0);
+    vxSetSpaceBounds(low, high);
+    rtiFetchSceneArrays();
+    ASSERT_EQ(rtiConvertLights(), 0);
+    ASSERT_EQ(vxGenerateVoxel(), 0);
+    rtSetVoxelGridStale(1);
+    rtiPrecomputePrimInfo();
+    ASSERT_EQ(rtiSetUpCameraForSize(24, 18), 0);
+    Canvas* const canvas = drCurrentCanvas;
+    drCurrentCanvas = nullptr;
+    for (int subdivisions : {0, 2}) {
+        SCOPED_TRACE("subdivisions " + std::to_string(subdivisions));
+        o->sampling.subdivisions = subdivisions;
+        const std::string tif = dir.file("black" + std::to_string(subdivisions) + ".tif");
+        rtSetTiffOutput(true, tif.c_str());
+        testing::internal::CaptureStdout();
+        dirtyTheStack();
+        const int result = rtiRenderImage();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(result, 0);
+        const rtpicture::TiffRows tiff = rtpicture::readTiff(tif);
+        ASSERT_TRUE(tiff.read);
+        ASSERT_EQ(tiff.bytes.size(), 24u * 18u * 3u);
+        EXPECT_EQ(std::count(tiff.bytes.begin(), tiff.bytes.end(), 0), static_cast<long>(tiff.bytes.size()));
+    }
+    drCurrentCanvas = canvas;
+    rtSetTiffOutput(false, "");
+    vxFreeSpace();
+}
+
 TEST(AntiAliasPicture, ProbePixelsAgreeWithBruteForce) {
     if (!zuvtest::requirePythonModule("numpy", "python3-numpy")) return;
     rtpicture::SavedTracerState saved;

@@ -379,6 +379,104 @@ TEST_F(RayCast, CellsInTheOrderTheRayMeetsThem) {
     ray.visitedCells = nullptr;
 }
 
+// A sparse scene on a fine grid, where most blocks of 4 x 4 x 4 cells are
+// empty: the walk that crosses an empty block in one go gives, ray for
+// ray, the bits of the walk that records every cell it enters (and so
+// steps through them one at a time), also for rays along the axes and
+// along diagonals, whose planes tie.
+TEST_F(RayCast, CrossingEmptyBlocksGivesTheSameBits) {
+    open(0.0, 10.0);
+    rtGetRayTraceOptions()->sampling.voxelResolution = 23;  // the last blocks cut by the grid's end
+    std::mt19937_64 rng(77);
+    std::uniform_real_distribution<double> where(0.5, 9.5);
+    std::vector<double> corners;
+    for (int t = 0; t < 12; ++t) {
+        const double c[3] = {where(rng), where(rng), where(rng)};
+        const double tri[9] = {c[0], c[1], c[2], c[0] + 0.7, c[1] + 0.1, c[2] + 0.2, c[0] + 0.2, c[1] + 0.6, c[2] - 0.3};
+        corners.insert(corners.end(), tri, tri + 9);
+    }
+    triangles(corners, node(0));
+    for (int i = 0; i < 4; ++i) {
+        const double c[3] = {where(rng), where(rng), where(rng)};
+        spheres.push_back(rtshape::sphere(c, 0.4));
+    }
+    for (double v : {2.0, 7.3}) {
+        const double c[3] = {v, v, v};
+        spheres.push_back(rtshape::sphere(c, 0.3));
+    }
+    storeShapes();
+    ASSERT_EQ(vxGenerateVoxel(), 0);
+    const RtCellLists* cells = vxGetCells();
+    ASSERT_NE(cells->blocksOccupied, nullptr);
+    double size[3], lo[3];
+    int n = 0;
+    gridParams(size, lo, &n);
+    auto emptyBlock = [&](std::int32_t c) {
+        const std::int64_t b = cells->blocks, x = c / (n * n), y = (c / n) % n, z = c % n;
+        const std::int64_t k = ((x / 4) * b + y / 4) * b + z / 4;
+        return ((cells->blocksOccupied[k >> 6] >> (k & 63)) & 1) == 0;
+    };
+
+    struct Hit {
+        double t, p[3], n[3];
+        int prim, cell[3], shadowed;
+    };
+    RtLight sun{};
+    sun.kind = 1;
+    sun.direction[0] = 0.2, sun.direction[1] = -0.4, sun.direction[2] = 0.89;
+    int inEmptyBlocks = 0;
+    auto run = [&](std::vector<Hit>& hits, bool recordCells) {
+        RtRayContext context;
+        std::vector<std::int32_t> visited;
+        if (recordCells) context.visitedCells = &visited;
+        std::mt19937_64 rays(5);
+        std::uniform_real_distribution<double> inside(0.0, 10.0);
+        std::uniform_int_distribution<int> kind(0, 3);
+        for (int r = 0; r < 3000; ++r) {
+            double target[3] = {inside(rays), inside(rays), inside(rays)}, o[3], d[3];
+            randomUnit(rays, d);
+            switch (kind(rays)) {
+            case 0: d[0] = 0.0; break;                             // in a plane of the axes
+            case 1: d[0] = d[1] = 0.0, d[2] = d[2] < 0 ? -1 : 1; break;  // along an axis
+            case 2:  // along the main diagonal, every plane a three-way tie
+                target[1] = target[2] = target[0];
+                d[0] = d[1] = d[2] = r % 2 ? -1.0 : 1.0;
+                break;
+            default: break;
+            }
+            for (int a = 0; a < 3; ++a) o[a] = target[a] - 25.0 * d[a];
+            Hit h{};
+            h.cell[0] = h.cell[1] = h.cell[2] = -1;
+            visited.clear();
+            rtiCastRay(&context, o, d, 1, -1, &h.t, &h.prim, h.p, h.n, h.cell);
+            for (std::int32_t c : visited) inEmptyBlocks += emptyBlock(c);
+            if (h.prim >= 0) h.shadowed = rtiSampleShadowed(&context, h.p, h.prim, h.cell, &sun);
+            hits.push_back(h);
+            // A secondary ray from inside the grid, from the target on.
+            Hit s{};
+            s.cell[0] = s.cell[1] = s.cell[2] = -1;
+            randomUnit(rays, d);
+            rtiCastRay(&context, target, d, 2, -1, &s.t, &s.prim, s.p, s.n, s.cell);
+            hits.push_back(s);
+        }
+    };
+    std::vector<Hit> crossing, stepping;
+    run(crossing, false);
+    run(stepping, true);
+    EXPECT_GT(inEmptyBlocks, 10000) << "the rays pass many empty blocks";
+    ASSERT_EQ(crossing.size(), stepping.size());
+    int hits = 0;
+    for (std::size_t i = 0; i < crossing.size(); ++i) {
+        const Hit &a = crossing[i], &b = stepping[i];
+        auto same = [](const double* x, const double* y, int k) { return std::memcmp(x, y, k * sizeof(double)) == 0; };
+        ASSERT_TRUE(a.prim == b.prim && same(&a.t, &b.t, 1) && same(a.p, b.p, 3) && same(a.n, b.n, 3) &&
+                    std::equal(a.cell, a.cell + 3, b.cell) && a.shadowed == b.shadowed)
+            << "ray " << i << ": t " << a.t << " / " << b.t << ", prim " << a.prim << " / " << b.prim;
+        hits += a.prim >= 0;
+    }
+    EXPECT_GT(hits, 100);
+}
+
 // The walk's edge cases.
 TEST_F(RayCast, WalkEdgeCases) {
     open(0.0, 10.0);
