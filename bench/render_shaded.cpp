@@ -275,7 +275,10 @@ void runShaded(benchmark::State& state, int mode) {
         total += seconds;
     }
     state.counters["triangles"] = scene().tin->triangles.count;
-    if (mesa > 0.0 && state.iterations() > 0) state.counters["vs_mesa"] = total / state.iterations() / mesa;
+    if (mesa > 0.0 && state.iterations() > 0) {
+        state.counters["vs_mesa"] = total / state.iterations() / mesa;
+        state.counters["mesa_ms"] = 1000.0 * mesa;
+    }
 }
 
 void BM_ShadedFlatZBuffer_1M_1080(benchmark::State& state) { runShaded(state, 3); }

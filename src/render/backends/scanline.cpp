@@ -47,11 +47,28 @@ struct HsEdgeTexture {
     double u, du, v, dv, intensity, dIntensity;
 };
 
+// A polygon during the sweep: its first edge while the second has not
+// begun, then the live record it is swept through.
 struct HsPolyNode {
-    std::int32_t left = -1, right = -1;
-    // The keys it entered the active list with.
-    std::int32_t keyLeft = 0, keyRight = 0;
-    double keyDz = 0.0;
+    std::int32_t first = -1;
+    std::int32_t live = -1;
+};
+
+// A polygon in the sweep with its two current edges, copied out of the
+// edge table when they begin. The live records are few (those crossing one
+// row) and reused as polygons finish, so every row's work stays within a
+// small table that the cache holds, not the edges of the whole picture.
+struct HsLive {
+    HsEdge left, right;
+    std::int32_t polygon;
+};
+
+// An entry of the active list: a live record with the keys it entered the
+// list with, kept beside it so that ordering reads no record.
+struct HsActive {
+    std::int32_t keyLeft, keyRight;
+    double keyDz;
+    std::int32_t live;
 };
 
 struct HsSpan {
@@ -80,6 +97,8 @@ struct HsState {
     HsVector<HsEdge> edges;
     HsVector<HsEdgeTexture> textures;
     HsVector<HsPolyNode> nodes;
+    HsVector<int> rowStart;  // edges of row r: order[rowStart[r] .. rowStart[r + 1])
+    HsVector<int> order;
     HsVector<double> owner;  // per column: -1 uncovered, else the first column of its span
     HsVector<HsSpanCell> cells;
     HsVector<ShadeColor> rowColours;
@@ -106,6 +125,8 @@ void hsiFinish() {
     hs.edges.clear();
     hs.textures.clear();
     hs.nodes.clear();
+    hs.rowStart.clear();
+    hs.order.clear();
     hs.owner.clear();
     hs.cells.clear();
     hs.rowColours.clear();
@@ -234,7 +255,7 @@ bool hsiSameVertex(int a, int b, int n) { return a % n == b % n; }
 
 // ---- The sweep ----------------------------------------------------------------------------
 
-bool hsiBefore(const HsPolyNode& a, const HsPolyNode& b) {
+bool hsiBefore(const HsActive& a, const HsActive& b) {
     // Nearer first: larger left depth, then larger right depth, then the
     // smaller left slope.
     if (a.keyLeft != b.keyLeft) return a.keyLeft > b.keyLeft;
@@ -242,56 +263,68 @@ bool hsiBefore(const HsPolyNode& a, const HsPolyNode& b) {
     return a.keyDz < b.keyDz;
 }
 
+// The active and incoming lists hold live records.
 struct HsSweep {
-    HsVector<int> active;
-    HsVector<int> incoming;
-    HsVector<int> merged;
-    HsVector<int> rowStart;  // edges of row r: order[rowStart[r] .. rowStart[r + 1])
-    HsVector<int> order;
+    HsVector<HsActive> active;
+    HsVector<HsActive> incoming;
+    HsVector<HsActive> merged;
+    HsVector<HsLive> live;
+    HsVector<int> freeLive;
     HsVector<HsSpan> pending;
     int leftmost = 0, rightmost = 0;
 };
 
 void hsiActivateEdge(HsSweep& s, int edge) {
-    HsPolyNode& p = hs.nodes[static_cast<std::size_t>(hs.edges[static_cast<std::size_t>(edge)].polygon)];
     const HsEdge& e = hs.edges[static_cast<std::size_t>(edge)];
-    if (p.left == -1) {
-        p.left = edge;
+    HsPolyNode& p = hs.nodes[static_cast<std::size_t>(e.polygon)];
+    if (p.live < 0) {
+        if (p.first < 0) {
+            p.first = edge;
+            return;
+        }
+        int id;
+        if (!s.freeLive.empty()) {
+            id = s.freeLive.back();
+            s.freeLive.pop_back();
+        } else {
+            id = static_cast<int>(s.live.size());
+            s.live.emplace_back();
+            s.freeLive.reserve(s.live.size());
+        }
+        HsLive& q = s.live[static_cast<std::size_t>(id)];
+        q.left = hs.edges[static_cast<std::size_t>(p.first)];
+        q.right = e;
+        q.polygon = e.polygon;
+        p.first = -1;
+        p.live = id;
+        s.incoming.push_back(HsActive{static_cast<std::int32_t>(std::trunc(q.left.z)),
+                                      static_cast<std::int32_t>(std::trunc(q.right.z)), q.left.dz, id});
         return;
     }
-    if (p.right == -1) {
-        p.right = edge;
-        const HsEdge& l = hs.edges[static_cast<std::size_t>(p.left)];
-        const HsEdge& r = hs.edges[static_cast<std::size_t>(p.right)];
-        p.keyLeft = static_cast<std::int32_t>(std::trunc(l.z));
-        p.keyRight = static_cast<std::int32_t>(std::trunc(r.z));
-        p.keyDz = l.dz;
-        s.incoming.push_back(e.polygon);
-        return;
-    }
-    const HsEdge& l = hs.edges[static_cast<std::size_t>(p.left)];
-    const HsEdge& r = hs.edges[static_cast<std::size_t>(p.right)];
-    if (l.rows > 0 && r.rows <= 0) {
-        p.right = edge;
-    } else if (l.rows <= 0 && r.rows <= 0) {
-        if (std::fabs(r.x - e.x) < std::fabs(l.x - e.x))
-            p.right = edge;
+    HsLive& q = s.live[static_cast<std::size_t>(p.live)];
+    if (q.left.rows > 0 && q.right.rows <= 0) {
+        q.right = e;
+    } else if (q.left.rows <= 0 && q.right.rows <= 0) {
+        if (std::fabs(q.right.x - e.x) < std::fabs(q.left.x - e.x))
+            q.right = e;
         else
-            p.left = edge;
+            q.left = e;
     } else {
-        p.left = edge;
+        q.left = e;
     }
 }
 
-void hsiDropFinished(HsVector<int>& list) {
+void hsiDropFinished(HsSweep& s, HsVector<HsActive>& list) {
     std::size_t kept = 0;
-    for (int id : list) {
-        HsPolyNode& p = hs.nodes[static_cast<std::size_t>(id)];
-        if (hs.edges[static_cast<std::size_t>(p.left)].rows < 1 || hs.edges[static_cast<std::size_t>(p.right)].rows < 1) {
-            p.left = p.right = -1;
+    for (const HsActive& a : list) {
+        const HsLive& q = s.live[static_cast<std::size_t>(a.live)];
+        if (q.left.rows < 1 || q.right.rows < 1) {
+            hs.nodes[static_cast<std::size_t>(q.polygon)].live = -1;
+            // Room for every record was reserved as the records grew.
+            s.freeLive.push_back(a.live);
             continue;
         }
-        list[kept++] = id;
+        list[kept++] = a;
     }
     list.resize(kept);
 }
@@ -299,8 +332,8 @@ void hsiDropFinished(HsVector<int>& list) {
 // Polygons just activated are not in the list yet; an edge of theirs that
 // covers no row drops them as it would from the list.
 void hsiDropFinishedPolygons(HsSweep& s) {
-    hsiDropFinished(s.active);
-    hsiDropFinished(s.incoming);
+    hsiDropFinished(s, s.active);
+    hsiDropFinished(s, s.incoming);
 }
 
 // The polygons activated on this row join the list where the walk from
@@ -309,12 +342,9 @@ void hsiDropFinishedPolygons(HsSweep& s) {
 void hsiInsertActivePolygons(HsSweep& s) {
     if (s.incoming.empty()) return;
     std::reverse(s.incoming.begin(), s.incoming.end());
-    auto before = [](int a, int b) {
-        return hsiBefore(hs.nodes[static_cast<std::size_t>(a)], hs.nodes[static_cast<std::size_t>(b)]);
-    };
-    std::stable_sort(s.incoming.begin(), s.incoming.end(), before);
+    std::stable_sort(s.incoming.begin(), s.incoming.end(), hsiBefore);
     s.merged.resize(s.active.size() + s.incoming.size());
-    std::merge(s.incoming.begin(), s.incoming.end(), s.active.begin(), s.active.end(), s.merged.begin(), before);
+    std::merge(s.incoming.begin(), s.incoming.end(), s.active.begin(), s.active.end(), s.merged.begin(), hsiBefore);
     s.active.swap(s.merged);
     s.incoming.clear();
 }
@@ -535,7 +565,8 @@ void hsiInsertOne(HsSweep& sw, HsSpan n) {
 }
 
 void hsiInsertSpan(HsSweep& sw, const HsSpan& n) {
-    sw.pending.push_back(n);
+    // The halves a split leaves wait their turn; most spans are not split.
+    hsiInsertOne(sw, n);
     while (!sw.pending.empty()) {
         const HsSpan next = sw.pending.back();
         sw.pending.pop_back();
@@ -641,11 +672,15 @@ void hsiOutputRow(int r, int leftmost, int rightmost) {
 void hsiProcessRow(HsSweep& sw, int r) {
     sw.leftmost = hs.width;
     sw.rightmost = 0;
-    for (int id : sw.active) {
-        const HsPolyNode& p = hs.nodes[static_cast<std::size_t>(id)];
+    for (const HsActive& a : sw.active) {
+        const HsLive& q = sw.live[static_cast<std::size_t>(a.live)];
+        // Most polygons of a dense mesh cover no column on a row: the span's
+        // snapped ends, as hsiBuildSpan makes them, tell so before the rest.
+        const double snappedLeft = hsRound(q.left.x - q.left.dx / 2.0);
+        const double snappedRight = std::floor(q.right.x - q.right.dx / 2.0 - 0.5) + 0.95;
+        if (snappedRight - snappedLeft < 0.1) continue;
         HsSpan span;
-        hsiBuildSpan(hs.edges[static_cast<std::size_t>(p.left)], hs.edges[static_cast<std::size_t>(p.right)], &span);
-        if (span.xRight - span.xLeft < 0.1) continue;
+        hsiBuildSpan(q.left, q.right, &span);
         hsiInsertSpan(sw, span);
     }
     hsiOutputRow(r, sw.leftmost, sw.rightmost);
@@ -667,10 +702,10 @@ void hsiAdvanceEdge(HsEdge& e) {
 void hsiAdvanceEdges(HsSweep& sw) {
     if (sw.active.empty()) return;
     for (int c = sw.leftmost; c <= sw.rightmost; ++c) hs.owner[static_cast<std::size_t>(c)] = -1.0;
-    for (int id : sw.active) {
-        const HsPolyNode& p = hs.nodes[static_cast<std::size_t>(id)];
-        hsiAdvanceEdge(hs.edges[static_cast<std::size_t>(p.left)]);
-        hsiAdvanceEdge(hs.edges[static_cast<std::size_t>(p.right)]);
+    for (const HsActive& a : sw.active) {
+        HsLive& q = sw.live[static_cast<std::size_t>(a.live)];
+        hsiAdvanceEdge(q.left);
+        hsiAdvanceEdge(q.right);
     }
 }
 
@@ -868,15 +903,15 @@ int hsProcessHiddenSurfaces() {
         hs.nodes.resize(static_cast<std::size_t>(hs.polygons));
         hs.rowColours.resize(static_cast<std::size_t>(hs.width) + 1);
         // The edges of each row in the order they were stored.
-        sw.rowStart.assign(static_cast<std::size_t>(hs.height) + 2, 0);
+        hs.rowStart.assign(static_cast<std::size_t>(hs.height) + 2, 0);
         for (const HsEdge& e : hs.edges)
-            if (e.row >= 0 && e.row <= hs.height) ++sw.rowStart[static_cast<std::size_t>(e.row) + 1];
-        for (std::size_t r = 1; r < sw.rowStart.size(); ++r) sw.rowStart[r] += sw.rowStart[r - 1];
-        sw.order.resize(static_cast<std::size_t>(sw.rowStart.back()));
-        HsVector<int> fill(sw.rowStart.begin(), sw.rowStart.end() - 1);
+            if (e.row >= 0 && e.row <= hs.height) ++hs.rowStart[static_cast<std::size_t>(e.row) + 1];
+        for (std::size_t r = 1; r < hs.rowStart.size(); ++r) hs.rowStart[r] += hs.rowStart[r - 1];
+        hs.order.resize(static_cast<std::size_t>(hs.rowStart.back()));
+        HsVector<int> fill(hs.rowStart.begin(), hs.rowStart.end() - 1);
         for (std::size_t i = 0; i < hs.edges.size(); ++i) {
             const int r = hs.edges[i].row;
-            if (r >= 0 && r <= hs.height) sw.order[static_cast<std::size_t>(fill[static_cast<std::size_t>(r)]++)] = static_cast<int>(i);
+            if (r >= 0 && r <= hs.height) hs.order[static_cast<std::size_t>(fill[static_cast<std::size_t>(r)]++)] = static_cast<int>(i);
         }
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("hsProcessHiddenSurfaces");
@@ -902,8 +937,16 @@ int hsProcessHiddenSurfaces() {
                 hsiFinish();
                 return 1;
             }
-            for (int i = sw.rowStart[static_cast<std::size_t>(r)]; i < sw.rowStart[static_cast<std::size_t>(r) + 1]; ++i)
-                hsiActivateEdge(sw, sw.order[static_cast<std::size_t>(i)]);
+            const int begin = hs.rowStart[static_cast<std::size_t>(r)], end = hs.rowStart[static_cast<std::size_t>(r) + 1];
+            for (int i = begin; i < end; ++i) {
+                // The edges of a row lie all over the table: the next few
+                // are fetched while this one is taken in.
+                if (i + 8 < end) {
+                    const HsEdge& ahead = hs.edges[static_cast<std::size_t>(hs.order[static_cast<std::size_t>(i) + 8])];
+                    __builtin_prefetch(&ahead);
+                }
+                hsiActivateEdge(sw, hs.order[static_cast<std::size_t>(i)]);
+            }
             hsiDropFinishedPolygons(sw);
             hsiInsertActivePolygons(sw);
             if (!sw.active.empty()) hsiProcessRow(sw, r);
