@@ -27,8 +27,8 @@ constexpr double kDepthScale = 1048576.0;
 
 struct HsEdge {
     double x, dx;
-    // The raw upper depth and the raw lower depth while storing; the
-    // scaled depth and its decrement per row once the sweep begins.
+    // The raw upper depth and the raw lower depth in the table; the scaled
+    // depth and its decrement per row once the sweep has taken it in.
     double z, dz;
     // Single precision is ample for a colour stepped over a canvas's rows
     // (and holds the palette codes exactly); a million-triangle table is
@@ -272,7 +272,23 @@ struct HsSweep {
     HsVector<int> freeLive;
     HsVector<HsSpan> pending;
     int leftmost = 0, rightmost = 0;
+    double depthScale = 1.0;
 };
+
+// An edge as the sweep takes it in: its raw depths made the scaled depth
+// and its decrement per row. The table's own record stays raw.
+HsEdge hsiTakeEdge(const HsSweep& s, const HsEdge& raw) {
+    HsEdge e = raw;
+    const double upper = (hs.depthMin - raw.z) * s.depthScale + kDepthScale;
+    if (raw.rows != 0) {
+        const double lower = (hs.depthMin - raw.dz) * s.depthScale + kDepthScale;
+        e.dz = (upper - lower) / raw.rows;
+    } else {
+        e.dz = 0.0;
+    }
+    e.z = upper;
+    return e;
+}
 
 void hsiActivateEdge(HsSweep& s, int edge) {
     const HsEdge& e = hs.edges[static_cast<std::size_t>(edge)];
@@ -292,8 +308,8 @@ void hsiActivateEdge(HsSweep& s, int edge) {
             s.freeLive.reserve(s.live.size());
         }
         HsLive& q = s.live[static_cast<std::size_t>(id)];
-        q.left = hs.edges[static_cast<std::size_t>(p.first)];
-        q.right = e;
+        q.left = hsiTakeEdge(s, hs.edges[static_cast<std::size_t>(p.first)]);
+        q.right = hsiTakeEdge(s, e);
         q.polygon = e.polygon;
         p.first = -1;
         p.live = id;
@@ -303,14 +319,14 @@ void hsiActivateEdge(HsSweep& s, int edge) {
     }
     HsLive& q = s.live[static_cast<std::size_t>(p.live)];
     if (q.left.rows > 0 && q.right.rows <= 0) {
-        q.right = e;
+        q.right = hsiTakeEdge(s, e);
     } else if (q.left.rows <= 0 && q.right.rows <= 0) {
         if (std::fabs(q.right.x - e.x) < std::fabs(q.left.x - e.x))
-            q.right = e;
+            q.right = hsiTakeEdge(s, e);
         else
-            q.left = e;
+            q.left = hsiTakeEdge(s, e);
     } else {
-        q.left = e;
+        q.left = hsiTakeEdge(s, e);
     }
 }
 
@@ -920,17 +936,7 @@ int hsProcessHiddenSurfaces() {
     }
     double range = hs.depthMax - hs.depthMin;
     if (range < 0.00001) range = 1.0;
-    const double scale = kDepthScale / range;
-    for (HsEdge& e : hs.edges) {
-        const double upper = (hs.depthMin - e.z) * scale + kDepthScale;
-        if (e.rows != 0) {
-            const double lower = (hs.depthMin - e.dz) * scale + kDepthScale;
-            e.dz = (upper - lower) / e.rows;
-        } else {
-            e.dz = 0.0;
-        }
-        e.z = upper;
-    }
+    sw.depthScale = kDepthScale / range;
     try {
         for (int r = 0; r <= hs.height; ++r) {
             if (gnCheckAbort()) {
@@ -940,10 +946,12 @@ int hsProcessHiddenSurfaces() {
             const int begin = hs.rowStart[static_cast<std::size_t>(r)], end = hs.rowStart[static_cast<std::size_t>(r) + 1];
             for (int i = begin; i < end; ++i) {
                 // The edges of a row lie all over the table: the next few
-                // are fetched while this one is taken in.
+                // are fetched while this one is taken in, and their
+                // polygons once the edges have come.
+                if (i + 16 < end) __builtin_prefetch(&hs.edges[static_cast<std::size_t>(hs.order[static_cast<std::size_t>(i) + 16])]);
                 if (i + 8 < end) {
                     const HsEdge& ahead = hs.edges[static_cast<std::size_t>(hs.order[static_cast<std::size_t>(i) + 8])];
-                    __builtin_prefetch(&ahead);
+                    __builtin_prefetch(&hs.nodes[static_cast<std::size_t>(ahead.polygon)]);
                 }
                 hsiActivateEdge(sw, hs.order[static_cast<std::size_t>(i)]);
             }
