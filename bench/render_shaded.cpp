@@ -43,6 +43,7 @@
 #include "render/style/draw_calls.h"
 #include "render/view/view.h"
 #include "support/mesa_reference.h"
+#include "ui/display/scene_items.h"
 #include "ui/tin/tin_shade.h"
 
 namespace {
@@ -85,6 +86,8 @@ struct Scene {
         tnFirstTin = tnActiveTin = tin;
         tnTinCount = 1;
         tnConnectShading();
+        // The fringes' range comes through the display subsystem's hook.
+        dpConnectDisplayScene();
         tinDisplay = TinDisplayOptions();
         tinDisplay.triangles.display = 1;
         tinDisplay.displayVertices = 0;
