@@ -34,11 +34,12 @@ struct HsEdge {
     // (and holds the palette codes exactly); a million-triangle table is
     // a quarter smaller for it.
     float colour[3], dColour[3];
-    std::int32_t row;   // the sweep row where the edge begins
     std::int32_t rows;  // rows still to cover
     std::int32_t polygon;
-    std::int32_t tex;  // index of its texture fields; -1 untextured
 };
+// Sixty-four bytes, a cache line: the row where an edge begins and its
+// texture fields are held apart.
+static_assert(sizeof(HsEdge) == 64);
 
 // The fields only an edge of a textured polygon needs, kept apart so that
 // the edges of untextured scenes stay small.
@@ -60,6 +61,7 @@ struct HsPolyNode {
 // small table that the cache holds, not the edges of the whole picture.
 struct HsLive {
     HsEdge left, right;
+    std::int32_t leftTex, rightTex;  // index of the texture fields; -1 untextured
     std::int32_t polygon;
 };
 
@@ -95,6 +97,10 @@ struct HsState {
     bool held = false;
     int width = 0, height = 0;
     HsVector<HsEdge> edges;
+    HsVector<std::int32_t> edgeRow;  // per edge: the sweep row where it begins
+    // Per edge, the index of its texture fields (-1 untextured); only as
+    // long as the last textured edge, empty in an untextured picture.
+    HsVector<std::int32_t> edgeTex;
     HsVector<HsEdgeTexture> textures;
     HsVector<HsPolyNode> nodes;
     HsVector<int> rowStart;  // edges of row r: order[rowStart[r] .. rowStart[r + 1])
@@ -123,6 +129,8 @@ void hsiFinish() {
     hs.held = false;
     hs.width = hs.height = 0;
     hs.edges.clear();
+    hs.edgeRow.clear();
+    hs.edgeTex.clear();
     hs.textures.clear();
     hs.nodes.clear();
     hs.rowStart.clear();
@@ -166,6 +174,7 @@ bool hsiStoreEdge(const HsPolygonIn& p, int i, int j) {
         const std::size_t grown = hs.edges.size() + std::max<std::size_t>(100, hs.edges.size() / 2);
         try {
             hs.edges.reserve(grown);
+            hs.edgeRow.reserve(grown);
         } catch (const std::bad_alloc&) {
             gnOutOfMemory("hsiStoreEdge");
             hsiRelease();
@@ -177,10 +186,9 @@ bool hsiStoreEdge(const HsPolygonIn& p, int i, int j) {
     const HsWorkVertex& a = p.v[upper];
     const HsWorkVertex& b = p.v[lower];
     HsEdge e{};
-    e.row = hs.height - static_cast<int>(hsRound(a.y));
+    const std::int32_t row = hs.height - static_cast<int>(hsRound(a.y));
     e.rows = static_cast<int>(hsRound(a.y) - hsRound(b.y));
     e.polygon = hs.polygons;
-    e.tex = -1;
     hs.depthMin = std::min({hs.depthMin, a.z, b.z});
     hs.depthMax = std::max({hs.depthMax, a.z, b.z});
     const ShadeColor& ca = p.colour[upper];
@@ -232,14 +240,17 @@ bool hsiStoreEdge(const HsPolygonIn& p, int i, int j) {
         t.image = p.image;
         try {
             hs.textures.push_back(t);
+            hs.edgeTex.resize(hs.edges.size(), -1);
+            hs.edgeTex.push_back(static_cast<std::int32_t>(hs.textures.size()) - 1);
         } catch (const std::bad_alloc&) {
             gnOutOfMemory("hsiStoreEdge");
             hsiRelease();
             return false;
         }
-        e.tex = static_cast<int>(hs.textures.size()) - 1;
     }
+    // Both have room: they grow together.
     hs.edges.push_back(e);
+    hs.edgeRow.push_back(row);
     return true;
 }
 
@@ -277,7 +288,7 @@ struct HsSweep {
 
 // An edge as the sweep takes it in: its raw depths made the scaled depth
 // and its decrement per row. The table's own record stays raw.
-HsEdge hsiTakeEdge(const HsSweep& s, const HsEdge& raw) {
+HsEdge hsiScaledEdge(const HsSweep& s, const HsEdge& raw) {
     HsEdge e = raw;
     const double upper = (hs.depthMin - raw.z) * s.depthScale + kDepthScale;
     if (raw.rows != 0) {
@@ -288,6 +299,12 @@ HsEdge hsiTakeEdge(const HsSweep& s, const HsEdge& raw) {
     }
     e.z = upper;
     return e;
+}
+
+// Edge `edge` of the table taken into one side of a live record.
+void hsiTakeEdge(const HsSweep& s, int edge, HsEdge* side, std::int32_t* tex) {
+    *side = hsiScaledEdge(s, hs.edges[static_cast<std::size_t>(edge)]);
+    *tex = static_cast<std::size_t>(edge) < hs.edgeTex.size() ? hs.edgeTex[static_cast<std::size_t>(edge)] : -1;
 }
 
 void hsiActivateEdge(HsSweep& s, int edge) {
@@ -308,8 +325,8 @@ void hsiActivateEdge(HsSweep& s, int edge) {
             s.freeLive.reserve(s.live.size());
         }
         HsLive& q = s.live[static_cast<std::size_t>(id)];
-        q.left = hsiTakeEdge(s, hs.edges[static_cast<std::size_t>(p.first)]);
-        q.right = hsiTakeEdge(s, e);
+        hsiTakeEdge(s, p.first, &q.left, &q.leftTex);
+        hsiTakeEdge(s, edge, &q.right, &q.rightTex);
         q.polygon = e.polygon;
         p.first = -1;
         p.live = id;
@@ -319,14 +336,14 @@ void hsiActivateEdge(HsSweep& s, int edge) {
     }
     HsLive& q = s.live[static_cast<std::size_t>(p.live)];
     if (q.left.rows > 0 && q.right.rows <= 0) {
-        q.right = hsiTakeEdge(s, e);
+        hsiTakeEdge(s, edge, &q.right, &q.rightTex);
     } else if (q.left.rows <= 0 && q.right.rows <= 0) {
         if (std::fabs(q.right.x - e.x) < std::fabs(q.left.x - e.x))
-            q.right = hsiTakeEdge(s, e);
+            hsiTakeEdge(s, edge, &q.right, &q.rightTex);
         else
-            q.left = hsiTakeEdge(s, e);
+            hsiTakeEdge(s, edge, &q.left, &q.leftTex);
     } else {
-        q.left = hsiTakeEdge(s, e);
+        hsiTakeEdge(s, edge, &q.left, &q.leftTex);
     }
 }
 
@@ -365,9 +382,11 @@ void hsiInsertActivePolygons(HsSweep& s) {
     s.incoming.clear();
 }
 
-void hsiBuildSpan(const HsEdge& l, const HsEdge& r, HsSpan* n) {
-    const HsEdgeTexture* lt = l.tex >= 0 ? &hs.textures[static_cast<std::size_t>(l.tex)] : nullptr;
-    const HsEdgeTexture* rt = r.tex >= 0 ? &hs.textures[static_cast<std::size_t>(r.tex)] : nullptr;
+void hsiBuildSpan(const HsLive& q, HsSpan* n) {
+    const HsEdge& l = q.left;
+    const HsEdge& r = q.right;
+    const HsEdgeTexture* lt = q.leftTex >= 0 ? &hs.textures[static_cast<std::size_t>(q.leftTex)] : nullptr;
+    const HsEdgeTexture* rt = q.rightTex >= 0 ? &hs.textures[static_cast<std::size_t>(q.rightTex)] : nullptr;
     HsSpan& s = *n;
     s.xLeft = l.x - l.dx / 2.0;
     s.zLeft = l.z - l.dz / 2.0;
@@ -696,19 +715,19 @@ void hsiProcessRow(HsSweep& sw, int r) {
         const double snappedRight = std::floor(q.right.x - q.right.dx / 2.0 - 0.5) + 0.95;
         if (snappedRight - snappedLeft < 0.1) continue;
         HsSpan span;
-        hsiBuildSpan(q.left, q.right, &span);
+        hsiBuildSpan(q, &span);
         hsiInsertSpan(sw, span);
     }
     hsiOutputRow(r, sw.leftmost, sw.rightmost);
 }
 
-void hsiAdvanceEdge(HsEdge& e) {
+void hsiAdvanceEdge(HsEdge& e, std::int32_t tex) {
     --e.rows;
     e.x -= e.dx;
     e.z -= e.dz;
     for (int k = 0; k < 3; ++k) e.colour[k] += e.dColour[k];
-    if (e.tex >= 0) {
-        HsEdgeTexture& t = hs.textures[static_cast<std::size_t>(e.tex)];
+    if (tex >= 0) {
+        HsEdgeTexture& t = hs.textures[static_cast<std::size_t>(tex)];
         t.intensity += t.dIntensity;
         t.u += t.du;
         t.v += t.dv;
@@ -720,8 +739,8 @@ void hsiAdvanceEdges(HsSweep& sw) {
     for (int c = sw.leftmost; c <= sw.rightmost; ++c) hs.owner[static_cast<std::size_t>(c)] = -1.0;
     for (const HsActive& a : sw.active) {
         HsLive& q = sw.live[static_cast<std::size_t>(a.live)];
-        hsiAdvanceEdge(q.left);
-        hsiAdvanceEdge(q.right);
+        hsiAdvanceEdge(q.left, q.leftTex);
+        hsiAdvanceEdge(q.right, q.rightTex);
     }
 }
 
@@ -744,6 +763,7 @@ int hsInitHiddenSurface(long long estimate) {
         // Three edges a census polygon: a triangle seen at a slant stores
         // all three, and a table that must grow copies itself.
         hs.edges.reserve(static_cast<std::size_t>(3.0 * static_cast<double>(estimate)));
+        hs.edgeRow.reserve(hs.edges.capacity());
         hs.owner.assign(static_cast<std::size_t>(hs.width) + 1, -1.0);
         hs.cells.resize(static_cast<std::size_t>(hs.width) + 1);
     } catch (const std::bad_alloc&) {
@@ -920,13 +940,13 @@ int hsProcessHiddenSurfaces() {
         hs.rowColours.resize(static_cast<std::size_t>(hs.width) + 1);
         // The edges of each row in the order they were stored.
         hs.rowStart.assign(static_cast<std::size_t>(hs.height) + 2, 0);
-        for (const HsEdge& e : hs.edges)
-            if (e.row >= 0 && e.row <= hs.height) ++hs.rowStart[static_cast<std::size_t>(e.row) + 1];
+        for (const std::int32_t r : hs.edgeRow)
+            if (r >= 0 && r <= hs.height) ++hs.rowStart[static_cast<std::size_t>(r) + 1];
         for (std::size_t r = 1; r < hs.rowStart.size(); ++r) hs.rowStart[r] += hs.rowStart[r - 1];
         hs.order.resize(static_cast<std::size_t>(hs.rowStart.back()));
         HsVector<int> fill(hs.rowStart.begin(), hs.rowStart.end() - 1);
         for (std::size_t i = 0; i < hs.edges.size(); ++i) {
-            const int r = hs.edges[i].row;
+            const int r = hs.edgeRow[i];
             if (r >= 0 && r <= hs.height) hs.order[static_cast<std::size_t>(fill[static_cast<std::size_t>(r)]++)] = static_cast<int>(i);
         }
     } catch (const std::bad_alloc&) {

@@ -270,17 +270,17 @@ bool tniShadeTin(SdShadePass& pass, Tin* tin) {
             s.vertices.push_back(v);
         }
         s.triangles.reserve(static_cast<std::size_t>(std::max(0, tin->triangles.count)));
-        for (TinTriangle* t = tin->triangles.first; t; t = t->next) s.triangles.push_back(t);
-        s.corners.resize(3 * s.triangles.size());
+        s.corners.reserve(3 * static_cast<std::size_t>(std::max(0, tin->triangles.count)));
+        // The corners are read as the triangles are listed: a million
+        // triangles' records are gone from the cache by a second pass.
         const int nv = static_cast<int>(s.vertices.size());
-        for (std::size_t i = 0; i < s.triangles.size(); ++i) {
-            const TinTriangle* t = s.triangles[i];
-            int* c = &s.corners[3 * i];
-            if (!tniCornersKnown(t, nv)) {
-                c[0] = c[1] = c[2] = -1;
-                continue;
+        for (TinTriangle* t = tin->triangles.first; t; t = t->next) {
+            s.triangles.push_back(t);
+            if (tniCornersKnown(t, nv)) {
+                for (int k = 0; k < 3; ++k) s.corners.push_back(t->corners[k]->redrawMark);
+            } else {
+                s.corners.insert(s.corners.end(), {-1, -1, -1});
             }
-            for (int k = 0; k < 3; ++k) c[k] = t->corners[k]->redrawMark;
         }
         s.screen.resize(s.vertices.size());
         // Lit, each corner takes its light from the faces around it;
