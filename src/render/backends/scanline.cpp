@@ -71,6 +71,7 @@ struct HsActive {
     std::int32_t keyLeft, keyRight;
     double keyDz;
     std::int32_t live;
+    std::int32_t seq;  // its place among the polygons activated on its row
 };
 
 struct HsSpan {
@@ -274,6 +275,14 @@ bool hsiBefore(const HsActive& a, const HsActive& b) {
     return a.keyDz < b.keyDz;
 }
 
+// The order of the polygons activated on one row: by hsiBefore, and of
+// those equal by it, the later activated first.
+bool hsiBeforeOrLater(const HsActive& a, const HsActive& b) {
+    if (hsiBefore(a, b)) return true;
+    if (hsiBefore(b, a)) return false;
+    return a.seq > b.seq;
+}
+
 // The active and incoming lists hold live records.
 struct HsSweep {
     HsVector<HsActive> active;
@@ -331,7 +340,8 @@ void hsiActivateEdge(HsSweep& s, int edge) {
         p.first = -1;
         p.live = id;
         s.incoming.push_back(HsActive{static_cast<std::int32_t>(std::trunc(q.left.z)),
-                                      static_cast<std::int32_t>(std::trunc(q.right.z)), q.left.dz, id});
+                                      static_cast<std::int32_t>(std::trunc(q.right.z)), q.left.dz, id,
+                                      static_cast<std::int32_t>(s.incoming.size())});
         return;
     }
     HsLive& q = s.live[static_cast<std::size_t>(p.live)];
@@ -374,8 +384,7 @@ void hsiDropFinishedPolygons(HsSweep& s) {
 // A polygon entering later goes before those equal to it.
 void hsiInsertActivePolygons(HsSweep& s) {
     if (s.incoming.empty()) return;
-    std::reverse(s.incoming.begin(), s.incoming.end());
-    std::stable_sort(s.incoming.begin(), s.incoming.end(), hsiBefore);
+    std::sort(s.incoming.begin(), s.incoming.end(), hsiBeforeOrLater);
     s.merged.resize(s.active.size() + s.incoming.size());
     std::merge(s.incoming.begin(), s.incoming.end(), s.active.begin(), s.active.end(), s.merged.begin(), hsiBefore);
     s.active.swap(s.merged);
