@@ -11,7 +11,9 @@
 // (LP_NUM_THREADS=1) drawing
 // the same triangles with the same colours and view, depth-tested, Gouraud
 // (flat for mode 2), and reading the picture back: the "vs_mesa" counter is
-// our time over Mesa's, both measured in the same run. Without llvmpipe the
+// the median of our timed pictures over the median of Mesa's draws, both
+// measured in the same run ("mesa_ms" is Mesa's). The TIN is fringed
+// through the display subsystem's value range, as in the program. Without llvmpipe the
 // counter is left out and the bench says why. Mode 3 runs on every core and
 // is held against llvmpipe with its own default threads, flat, on the same
 // triangles: llvmpipe reads its thread count once a process, so that anchor
@@ -266,7 +268,7 @@ void runShaded(benchmark::State& state, int mode) {
             1000.0 * std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         noLines.leaveOut();
     }
-    double total = 0.0;
+    std::vector<double> times;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         if (sdiRenderInMode() != 0) {
@@ -275,11 +277,14 @@ void runShaded(benchmark::State& state, int mode) {
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
-        total += seconds;
+        times.push_back(seconds);
     }
     state.counters["triangles"] = scene().tin->triangles.count;
-    if (mesa > 0.0 && state.iterations() > 0) {
-        state.counters["vs_mesa"] = total / state.iterations() / mesa;
+    // The anchor's time is the median of its draws: ours is the median of
+    // the timed pictures, the same statistic on both sides.
+    if (mesa > 0.0 && !times.empty()) {
+        std::sort(times.begin(), times.end());
+        state.counters["vs_mesa"] = times[times.size() / 2] / mesa;
         state.counters["mesa_ms"] = 1000.0 * mesa;
     }
 }
