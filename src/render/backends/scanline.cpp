@@ -99,6 +99,7 @@ struct HsState {
     int width = 0, height = 0;
     HsVector<HsEdge> edges;
     HsVector<std::int32_t> edgeRow;  // per edge: the sweep row where it begins
+    HsVector<std::int32_t> edgePolygon;  // per edge: its polygon
     // Per edge, the index of its texture fields (-1 untextured); only as
     // long as the last textured edge, empty in an untextured picture.
     HsVector<std::int32_t> edgeTex;
@@ -106,6 +107,7 @@ struct HsState {
     HsVector<HsPolyNode> nodes;
     HsVector<int> rowStart;  // edges of row r: order[rowStart[r] .. rowStart[r + 1])
     HsVector<int> order;
+    HsVector<int> orderPolygon;  // the polygon of each edge of order
     HsVector<double> owner;  // per column: -1 uncovered, else the first column of its span
     HsVector<HsSpanCell> cells;
     HsVector<ShadeColor> rowColours;
@@ -131,11 +133,13 @@ void hsiFinish() {
     hs.width = hs.height = 0;
     hs.edges.clear();
     hs.edgeRow.clear();
+    hs.edgePolygon.clear();
     hs.edgeTex.clear();
     hs.textures.clear();
     hs.nodes.clear();
     hs.rowStart.clear();
     hs.order.clear();
+    hs.orderPolygon.clear();
     hs.owner.clear();
     hs.cells.clear();
     hs.rowColours.clear();
@@ -176,6 +180,7 @@ bool hsiStoreEdge(const HsPolygonIn& p, int i, int j) {
         try {
             hs.edges.reserve(grown);
             hs.edgeRow.reserve(grown);
+            hs.edgePolygon.reserve(grown);
         } catch (const std::bad_alloc&) {
             gnOutOfMemory("hsiStoreEdge");
             hsiRelease();
@@ -252,6 +257,7 @@ bool hsiStoreEdge(const HsPolygonIn& p, int i, int j) {
     // Both have room: they grow together.
     hs.edges.push_back(e);
     hs.edgeRow.push_back(row);
+    hs.edgePolygon.push_back(e.polygon);
     return true;
 }
 
@@ -316,14 +322,16 @@ void hsiTakeEdge(const HsSweep& s, int edge, HsEdge* side, std::int32_t* tex) {
     *tex = static_cast<std::size_t>(edge) < hs.edgeTex.size() ? hs.edgeTex[static_cast<std::size_t>(edge)] : -1;
 }
 
-void hsiActivateEdge(HsSweep& s, int edge) {
+void hsiActivateEdge(HsSweep& s, int edge, int polygon) {
+    HsPolyNode& p = hs.nodes[static_cast<std::size_t>(polygon)];
+    // A polygon's first edge is only noted: its record is read when the
+    // second begins.
+    if (p.live < 0 && p.first < 0) {
+        p.first = edge;
+        return;
+    }
     const HsEdge& e = hs.edges[static_cast<std::size_t>(edge)];
-    HsPolyNode& p = hs.nodes[static_cast<std::size_t>(e.polygon)];
     if (p.live < 0) {
-        if (p.first < 0) {
-            p.first = edge;
-            return;
-        }
         int id;
         if (!s.freeLive.empty()) {
             id = s.freeLive.back();
@@ -773,6 +781,7 @@ int hsInitHiddenSurface(long long estimate) {
         // all three, and a table that must grow copies itself.
         hs.edges.reserve(static_cast<std::size_t>(3.0 * static_cast<double>(estimate)));
         hs.edgeRow.reserve(hs.edges.capacity());
+        hs.edgePolygon.reserve(hs.edges.capacity());
         hs.owner.assign(static_cast<std::size_t>(hs.width) + 1, -1.0);
         hs.cells.resize(static_cast<std::size_t>(hs.width) + 1);
     } catch (const std::bad_alloc&) {
@@ -953,10 +962,14 @@ int hsProcessHiddenSurfaces() {
             if (r >= 0 && r <= hs.height) ++hs.rowStart[static_cast<std::size_t>(r) + 1];
         for (std::size_t r = 1; r < hs.rowStart.size(); ++r) hs.rowStart[r] += hs.rowStart[r - 1];
         hs.order.resize(static_cast<std::size_t>(hs.rowStart.back()));
+        hs.orderPolygon.resize(hs.order.size());
         HsVector<int> fill(hs.rowStart.begin(), hs.rowStart.end() - 1);
         for (std::size_t i = 0; i < hs.edges.size(); ++i) {
             const int r = hs.edgeRow[i];
-            if (r >= 0 && r <= hs.height) hs.order[static_cast<std::size_t>(fill[static_cast<std::size_t>(r)]++)] = static_cast<int>(i);
+            if (r < 0 || r > hs.height) continue;
+            const std::size_t at = static_cast<std::size_t>(fill[static_cast<std::size_t>(r)]++);
+            hs.order[at] = static_cast<int>(i);
+            hs.orderPolygon[at] = hs.edgePolygon[i];
         }
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("hsProcessHiddenSurfaces");
@@ -974,15 +987,14 @@ int hsProcessHiddenSurfaces() {
             }
             const int begin = hs.rowStart[static_cast<std::size_t>(r)], end = hs.rowStart[static_cast<std::size_t>(r) + 1];
             for (int i = begin; i < end; ++i) {
-                // The edges of a row lie all over the table: the next few
-                // are fetched while this one is taken in, and their
-                // polygons once the edges have come.
-                if (i + 16 < end) __builtin_prefetch(&hs.edges[static_cast<std::size_t>(hs.order[static_cast<std::size_t>(i) + 16])]);
-                if (i + 8 < end) {
-                    const HsEdge& ahead = hs.edges[static_cast<std::size_t>(hs.order[static_cast<std::size_t>(i) + 8])];
-                    __builtin_prefetch(&hs.nodes[static_cast<std::size_t>(ahead.polygon)]);
+                // The edges of a row and their polygons lie all over the
+                // tables: the next few are fetched while this one is taken in.
+                if (i + 16 < end) {
+                    const std::size_t ahead = static_cast<std::size_t>(i) + 16;
+                    __builtin_prefetch(&hs.nodes[static_cast<std::size_t>(hs.orderPolygon[ahead])]);
+                    __builtin_prefetch(&hs.edges[static_cast<std::size_t>(hs.order[ahead])]);
                 }
-                hsiActivateEdge(sw, hs.order[static_cast<std::size_t>(i)]);
+                hsiActivateEdge(sw, hs.order[static_cast<std::size_t>(i)], hs.orderPolygon[static_cast<std::size_t>(i)]);
             }
             hsiDropFinishedPolygons(sw);
             hsiInsertActivePolygons(sw);
