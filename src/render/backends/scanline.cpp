@@ -430,9 +430,14 @@ void hsiBuildSpan(const HsLive& q, HsSpan* n) {
     if (s.width > 0.0) {
         s.dzdx = (s.zRight - s.zLeft) / s.width;
         for (int k = 0; k < 3; ++k) s.dcdx[k] = (s.cRight[k] - s.cLeft[k]) / s.width;
-        s.dudx = (s.uRight - s.uLeft) / s.width;
-        s.dvdx = (s.vRight - s.vLeft) / s.width;
-        s.didx = (s.iRight - s.iLeft) / s.width;
+        // Untextured, the texture fields are level: their steps are 0.
+        if (textured) {
+            s.dudx = (s.uRight - s.uLeft) / s.width;
+            s.dvdx = (s.vRight - s.vLeft) / s.width;
+            s.didx = (s.iRight - s.iLeft) / s.width;
+        } else {
+            s.dudx = s.dvdx = s.didx = 0.0;
+        }
     } else {
         s.dzdx = s.dudx = s.dvdx = s.didx = 0.0;
         s.dcdx[0] = s.dcdx[1] = s.dcdx[2] = 0.0;
