@@ -116,14 +116,25 @@ bool sdiStoreTriangle(SdShadePass& pass, const ShadeVertex* screen, const ShadeC
         return true;
     }
     const bool textured = image && texture;
-    if (pass.mode != 3 && !textured) {
-        // A triangle wholly on the canvas, the usual case, goes to the scan
-        // line as it stands.
+    // The real edges of a triangle of kind k are its first 3 - k.
+    if (edgeBits < 0) edgeBits = kind <= 0 ? 7 : kind == 1 ? 3 : kind == 2 ? 1 : 0;
+    if (!textured) {
+        // A triangle wholly on the canvas, the usual case, goes to the back
+        // end as it stands.
         ClipVertex inside[3];
         bool within = true;
         for (int k = 0; k < 3; ++k) {
             inside[k] = ClipVertex{screen[k].x / w, 1.0 - screen[k].y / h, screen[k].z, intensities ? intensities[k] : 1.0};
             within = within && inside[k].x >= 0.0 && inside[k].x <= 1.0 && inside[k].y >= 0.0 && inside[k].y <= 1.0;
+        }
+        if (within && pass.mode == 3) {
+            const int edges[3] = {edgeBits & 1, (edgeBits >> 1) & 1, (edgeBits >> 2) & 1};
+            const ZbMaterial material{1, nullptr};
+            if (pass.zbShare >= 0)
+                zbRecordPolygonInShare(pass.zbShare, 3, inside, colours, edges, nullptr, nullptr, nullptr, &material);
+            else
+                zbFillPolygon(3, inside, colours, edges, nullptr, nullptr, nullptr, &material);
+            return true;
         }
         if (within) {
             const double in[3] = {inside[0].w, inside[1].w, inside[2].w};
@@ -135,8 +146,6 @@ bool sdiStoreTriangle(SdShadePass& pass, const ShadeVertex* screen, const ShadeC
     Mpoint2 t[cpMaxTriangleClip];
     int flags[cpMaxTriangleClip] = {};
     int outcodes[cpMaxTriangleClip] = {};
-    // The real edges of a triangle of kind k are its first 3 - k.
-    if (edgeBits < 0) edgeBits = kind <= 0 ? 7 : kind == 1 ? 3 : kind == 2 ? 1 : 0;
     int edges[cpMaxTriangleClip] = {edgeBits & 1, (edgeBits >> 1) & 1, (edgeBits >> 2) & 1};
     double boundary[cpMaxTriangleClip][6];
     for (int k = 0; k < 3; ++k) {
