@@ -8,16 +8,18 @@
 // canvas.
 //
 // The anchor of modes 2 and 4 is Mesa's llvmpipe on one thread
-// (LP_NUM_THREADS=1) drawing
-// the same triangles with the same colours and view, depth-tested, Gouraud
-// (flat for mode 2), and reading the picture back: the "vs_mesa" counter is
-// the median of our timed pictures over the median of Mesa's draws, both
-// measured in the same run ("mesa_ms" is Mesa's). The TIN is fringed
-// through the display subsystem's value range, as in the program. Without llvmpipe the
-// counter is left out and the bench says why. Mode 3 runs on every core and
-// is held against llvmpipe with its own default threads, flat, on the same
-// triangles: llvmpipe reads its thread count once a process, so that anchor
-// is drawn in a child process started before this one first draws with it.
+// (LP_NUM_THREADS=1) drawing the same triangles with the same colours and
+// view, depth-tested, Gouraud (flat for mode 2), and reading the picture
+// back: the "vs_mesa" counter is the median of our timed pictures over the
+// median of Mesa's draws, both measured in the same run ("mesa_ms" is
+// Mesa's). The anchor is given the triangles our pass stores, already
+// projected, lit and coloured: our time holds that work, Mesa's does not.
+// The TIN is fringed through the display subsystem's value range, as in
+// the program. Without llvmpipe the counter is left out and the bench says
+// why. Mode 3 runs on every core and is held against llvmpipe with its own
+// default threads, flat, on the same triangles: llvmpipe reads its thread
+// count once a process, so that anchor is drawn in a child process started
+// before this one first draws with it.
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
