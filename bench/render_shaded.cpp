@@ -8,14 +8,18 @@
 // canvas.
 //
 // The anchor of modes 2 and 4 is Mesa's llvmpipe on one thread
-// (LP_NUM_THREADS=1) drawing
-// the same triangles with the same colours and view, depth-tested, Gouraud
-// (flat for mode 2), and reading the picture back: the "vs_mesa" counter is
-// our time over Mesa's, both measured in the same run. Without llvmpipe the
-// counter is left out and the bench says why. Mode 3 runs on every core and
-// is held against llvmpipe with its own default threads, flat, on the same
-// triangles: llvmpipe reads its thread count once a process, so that anchor
-// is drawn in a child process started before this one first draws with it.
+// (LP_NUM_THREADS=1) drawing the same triangles with the same colours and
+// view, depth-tested, Gouraud (flat for mode 2), and reading the picture
+// back: the "vs_mesa" counter is the median of our timed pictures over the
+// median of Mesa's draws, both measured in the same run ("mesa_ms" is
+// Mesa's). The anchor is given the triangles our pass stores, already
+// projected, lit and coloured: our time holds that work, Mesa's does not.
+// The TIN is fringed through the display subsystem's value range, as in
+// the program. Without llvmpipe the counter is left out and the bench says
+// why. Mode 3 runs on every core and is held against llvmpipe with its own
+// default threads, flat, on the same triangles: llvmpipe reads its thread
+// count once a process, so that anchor is drawn in a child process started
+// before this one first draws with it.
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -43,6 +47,7 @@
 #include "render/style/draw_calls.h"
 #include "render/view/view.h"
 #include "support/mesa_reference.h"
+#include "ui/display/scene_items.h"
 #include "ui/tin/tin_shade.h"
 
 namespace {
@@ -85,6 +90,8 @@ struct Scene {
         tnFirstTin = tnActiveTin = tin;
         tnTinCount = 1;
         tnConnectShading();
+        // The fringes' range comes through the display subsystem's hook.
+        dpConnectDisplayScene();
         tinDisplay = TinDisplayOptions();
         tinDisplay.triangles.display = 1;
         tinDisplay.displayVertices = 0;
@@ -263,7 +270,7 @@ void runShaded(benchmark::State& state, int mode) {
             1000.0 * std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         noLines.leaveOut();
     }
-    double total = 0.0;
+    std::vector<double> times;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         if (sdiRenderInMode() != 0) {
@@ -272,10 +279,16 @@ void runShaded(benchmark::State& state, int mode) {
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
-        total += seconds;
+        times.push_back(seconds);
     }
     state.counters["triangles"] = scene().tin->triangles.count;
-    if (mesa > 0.0 && state.iterations() > 0) state.counters["vs_mesa"] = total / state.iterations() / mesa;
+    // The anchor's time is the median of its draws: ours is the median of
+    // the timed pictures, the same statistic on both sides.
+    if (mesa > 0.0 && !times.empty()) {
+        std::sort(times.begin(), times.end());
+        state.counters["vs_mesa"] = times[times.size() / 2] / mesa;
+        state.counters["mesa_ms"] = 1000.0 * mesa;
+    }
 }
 
 void BM_ShadedFlatZBuffer_1M_1080(benchmark::State& state) { runShaded(state, 3); }

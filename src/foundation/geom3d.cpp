@@ -231,7 +231,9 @@ bool gmBoxesIntersect3D(double aMinX, double aMinY, double aMinZ, double aMaxX, 
 }
 
 int gmConvertHsvToRgb(double hue, double saturation, double value, double rgb[3]) {
-    double h = std::isfinite(hue) ? std::fmod(hue, 360.0) : 0.0;
+    // A hue within the circle already is its own remainder; the division
+    // of fmod costs more than the rest, and colour ramps call this a pixel.
+    double h = hue >= 0.0 && hue < 360.0 ? hue : std::isfinite(hue) ? std::fmod(hue, 360.0) : 0.0;
     if (h < 0.0) h += 360.0;
     if (h >= 360.0) h -= 360.0;
     const double s = std::fmin(1.0, std::fmax(0.0, saturation));

@@ -1,12 +1,14 @@
 // The rendered pictures drawn into a real graphics window: two TINs that
 // pass through each other show the nearer at every probe in the flat and
-// smooth modes, the smooth mode shows the light's gradient over a hill,
-// the census counts what each group will store, each display mode gives its
+// smooth modes, the smooth mode shows the light's gradient over a hill and
+// lights each corner by the faces near its own, the census counts what each
+// group will store, each display mode gives its
 // picture or the cleared window, and the smooth picture's polygons, drawn
 // by our sweep and by Mesa's llvmpipe, come out alike.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <set>
@@ -152,6 +154,94 @@ TEST(ShadedPicture, SmoothShadingFollowsTheLightOverAHill) {
     });
 }
 
+namespace {
+
+struct Collected {
+    std::vector<ShadeVertex> vertices;
+    std::vector<ShadeColor> colours;
+    std::vector<int> counts;
+};
+Collected* gCollected = nullptr;
+void collectPolygon(int n, const ShadeVertex* v, const ShadeColor* c) {
+    gCollected->counts.push_back(n);
+    gCollected->vertices.insert(gCollected->vertices.end(), v, v + n);
+    gCollected->colours.insert(gCollected->colours.end(), c, c + n);
+}
+void dropRow(int, int, int, const ShadeColor*) {}
+
+}  // namespace
+
+// A smooth corner takes its light from the faces round its vertex within
+// 60 degrees of its own face. Round the middle vertex of this TIN one face
+// is within 60 degrees of all the others, some of which are further apart
+// from each other: each corner there has its own light, however the
+// vertex's light was first worked out.
+TEST(ShadedPicture, EachSmoothCornerIsLitByTheFacesNearItsOwn) {
+    runSceneWindow([](int width, int height) {
+        SavedSettings saved;
+        connectTins();
+        TestTin fan("fan", 4, 4, 40.0, [](double x, double y) {
+            if (x == 10.0 && y == 10.0) return 5.0;
+            if (x == 20.0 && y == 10.0) return 20.0;
+            return 0.0;
+        });
+        Material ochre = colourOf(12);
+        fan.tin()->material = &ochre;
+        ASSERT_TRUE(frameSceneView(20.0, 40.0, 1.0));
+        shadingAlgorithm = 4;
+        Collected polygons;
+        gCollected = &polygons;
+        const HsOutput collect{width, height, dropRow, collectPolygon};
+        hsSetOutput(&collect);
+        ASSERT_EQ(sdiRenderInMode(), 0);
+        hsSetOutput(nullptr);
+        gCollected = nullptr;
+        std::vector<const TinTriangle*> triangles;
+        for (const TinTriangle* t = fan.tin()->triangles.first; t; t = t->next) triangles.push_back(t);
+        ASSERT_EQ(polygons.counts.size(), triangles.size()) << "every triangle stored whole";
+        SdShadePass pass;
+        sdiSetUpPass(&pass, 4, width, height);
+        auto unitNormal = [&](const TinTriangle* t) {
+            double a, b, c, d;
+            sdiTrianglePlane(pass, t, &a, &b, &c, &d);
+            const double l = std::sqrt(a * a + b * b + c * c);
+            return std::array<double, 3>{a / l, b / l, c / l};
+        };
+        auto dot = [](const std::array<double, 3>& p, const std::array<double, 3>& q) {
+            return p[0] * q[0] + p[1] * q[1] + p[2] * q[2];
+        };
+        int mixedCorners = 0;
+        for (std::size_t i = 0; i < triangles.size(); ++i) {
+            ASSERT_EQ(polygons.counts[i], 3);
+            const std::array<double, 3> own = unitNormal(triangles[i]);
+            for (int k = 0; k < 3; ++k) {
+                const TinVertex* v = triangles[i]->corners[k];
+                std::array<double, 3> sum{0.0, 0.0, 0.0};
+                bool everyFace = true;
+                for (const TinTriangle* f : triangles) {
+                    if (f->corners[0] != v && f->corners[1] != v && f->corners[2] != v) continue;
+                    const std::array<double, 3> n = unitNormal(f);
+                    if (dot(n, own) > 0.5) {
+                        for (int c = 0; c < 3; ++c) sum[c] += n[c];
+                    } else {
+                        everyFace = false;
+                    }
+                }
+                if (!everyFace) ++mixedCorners;
+                const double l = std::sqrt(dot(sum, sum));
+                const double f = -(sum[0] * pass.light[0] + sum[1] * pass.light[1] + sum[2] * pass.light[2]) / l;
+                const ShadeColor want = sdiIndexColor(-std::fabs(f), 12);
+                const ShadeColor& got = polygons.colours[3 * i + static_cast<std::size_t>(k)];
+                EXPECT_NEAR(got.red, want.red, 1e-9) << "triangle " << i << " corner " << k;
+                EXPECT_NEAR(got.green, want.green, 1e-9) << "triangle " << i << " corner " << k;
+                EXPECT_NEAR(got.blue, want.blue, 1e-9) << "triangle " << i << " corner " << k;
+            }
+        }
+        EXPECT_GT(mixedCorners, 0) << "no corner lit by only some of the faces round its vertex";
+        fan.tin()->material = nullptr;
+    });
+}
+
 TEST(ShadedPicture, TheCensusCountsWhatEachGroupWillStore) {
     runSceneWindow([](int, int) {
         SavedSettings saved;
@@ -217,23 +307,6 @@ TEST(ShadedPicture, EachModeGivesItsPictureOrTheClearedWindow) {
         tin.tin()->material = nullptr;
     });
 }
-
-namespace {
-
-struct Collected {
-    std::vector<ShadeVertex> vertices;
-    std::vector<ShadeColor> colours;
-    std::vector<int> counts;
-};
-Collected* gCollected = nullptr;
-void collectPolygon(int n, const ShadeVertex* v, const ShadeColor* c) {
-    gCollected->counts.push_back(n);
-    gCollected->vertices.insert(gCollected->vertices.end(), v, v + n);
-    gCollected->colours.insert(gCollected->colours.end(), c, c + n);
-}
-void dropRow(int, int, int, const ShadeColor*) {}
-
-}  // namespace
 
 TEST(ShadedPicture, TheSmoothPicturesPolygonsMatchLlvmpipe) {
     runSceneWindow([](int width, int height) {

@@ -27,18 +27,19 @@ constexpr double kDepthScale = 1048576.0;
 
 struct HsEdge {
     double x, dx;
-    // The raw upper depth and the raw lower depth while storing; the
-    // scaled depth and its decrement per row once the sweep begins.
+    // The raw upper depth and the raw lower depth in the table; the scaled
+    // depth and its decrement per row once the sweep has taken it in.
     double z, dz;
     // Single precision is ample for a colour stepped over a canvas's rows
     // (and holds the palette codes exactly); a million-triangle table is
     // a quarter smaller for it.
     float colour[3], dColour[3];
-    std::int32_t row;   // the sweep row where the edge begins
     std::int32_t rows;  // rows still to cover
     std::int32_t polygon;
-    std::int32_t tex;  // index of its texture fields; -1 untextured
 };
+// Sixty-four bytes, a cache line: the row where an edge begins and its
+// texture fields are held apart.
+static_assert(sizeof(HsEdge) == 64);
 
 // The fields only an edge of a textured polygon needs, kept apart so that
 // the edges of untextured scenes stay small.
@@ -47,11 +48,30 @@ struct HsEdgeTexture {
     double u, du, v, dv, intensity, dIntensity;
 };
 
+// A polygon during the sweep: its first edge while the second has not
+// begun, then the live record it is swept through.
 struct HsPolyNode {
-    std::int32_t left = -1, right = -1;
-    // The keys it entered the active list with.
-    std::int32_t keyLeft = 0, keyRight = 0;
-    double keyDz = 0.0;
+    std::int32_t first = -1;
+    std::int32_t live = -1;
+};
+
+// A polygon in the sweep with its two current edges, copied out of the
+// edge table when they begin. The live records are few (those crossing one
+// row) and reused as polygons finish, so every row's work stays within a
+// small table that the cache holds, not the edges of the whole picture.
+struct HsLive {
+    HsEdge left, right;
+    std::int32_t leftTex, rightTex;  // index of the texture fields; -1 untextured
+    std::int32_t polygon;
+};
+
+// An entry of the active list: a live record with the keys it entered the
+// list with, kept beside it so that ordering reads no record.
+struct HsActive {
+    std::int32_t keyLeft, keyRight;
+    double keyDz;
+    std::int32_t live;
+    std::int32_t seq;  // its place among the polygons activated on its row
 };
 
 struct HsSpan {
@@ -78,8 +98,16 @@ struct HsState {
     bool held = false;
     int width = 0, height = 0;
     HsVector<HsEdge> edges;
+    HsVector<std::int32_t> edgeRow;  // per edge: the sweep row where it begins
+    HsVector<std::int32_t> edgePolygon;  // per edge: its polygon
+    // Per edge, the index of its texture fields (-1 untextured); only as
+    // long as the last textured edge, empty in an untextured picture.
+    HsVector<std::int32_t> edgeTex;
     HsVector<HsEdgeTexture> textures;
     HsVector<HsPolyNode> nodes;
+    HsVector<int> rowStart;  // edges of row r: order[rowStart[r] .. rowStart[r + 1])
+    HsVector<int> order;
+    HsVector<int> orderPolygon;  // the polygon of each edge of order
     HsVector<double> owner;  // per column: -1 uncovered, else the first column of its span
     HsVector<HsSpanCell> cells;
     HsVector<ShadeColor> rowColours;
@@ -104,8 +132,14 @@ void hsiFinish() {
     hs.held = false;
     hs.width = hs.height = 0;
     hs.edges.clear();
+    hs.edgeRow.clear();
+    hs.edgePolygon.clear();
+    hs.edgeTex.clear();
     hs.textures.clear();
     hs.nodes.clear();
+    hs.rowStart.clear();
+    hs.order.clear();
+    hs.orderPolygon.clear();
     hs.owner.clear();
     hs.cells.clear();
     hs.rowColours.clear();
@@ -145,6 +179,8 @@ bool hsiStoreEdge(const HsPolygonIn& p, int i, int j) {
         const std::size_t grown = hs.edges.size() + std::max<std::size_t>(100, hs.edges.size() / 2);
         try {
             hs.edges.reserve(grown);
+            hs.edgeRow.reserve(grown);
+            hs.edgePolygon.reserve(grown);
         } catch (const std::bad_alloc&) {
             gnOutOfMemory("hsiStoreEdge");
             hsiRelease();
@@ -156,10 +192,9 @@ bool hsiStoreEdge(const HsPolygonIn& p, int i, int j) {
     const HsWorkVertex& a = p.v[upper];
     const HsWorkVertex& b = p.v[lower];
     HsEdge e{};
-    e.row = hs.height - static_cast<int>(hsRound(a.y));
+    const std::int32_t row = hs.height - static_cast<int>(hsRound(a.y));
     e.rows = static_cast<int>(hsRound(a.y) - hsRound(b.y));
     e.polygon = hs.polygons;
-    e.tex = -1;
     hs.depthMin = std::min({hs.depthMin, a.z, b.z});
     hs.depthMax = std::max({hs.depthMax, a.z, b.z});
     const ShadeColor& ca = p.colour[upper];
@@ -211,14 +246,18 @@ bool hsiStoreEdge(const HsPolygonIn& p, int i, int j) {
         t.image = p.image;
         try {
             hs.textures.push_back(t);
+            hs.edgeTex.resize(hs.edges.size(), -1);
+            hs.edgeTex.push_back(static_cast<std::int32_t>(hs.textures.size()) - 1);
         } catch (const std::bad_alloc&) {
             gnOutOfMemory("hsiStoreEdge");
             hsiRelease();
             return false;
         }
-        e.tex = static_cast<int>(hs.textures.size()) - 1;
     }
+    // Both have room: they grow together.
     hs.edges.push_back(e);
+    hs.edgeRow.push_back(row);
+    hs.edgePolygon.push_back(e.polygon);
     return true;
 }
 
@@ -234,7 +273,7 @@ bool hsiSameVertex(int a, int b, int n) { return a % n == b % n; }
 
 // ---- The sweep ----------------------------------------------------------------------------
 
-bool hsiBefore(const HsPolyNode& a, const HsPolyNode& b) {
+bool hsiBefore(const HsActive& a, const HsActive& b) {
     // Nearer first: larger left depth, then larger right depth, then the
     // smaller left slope.
     if (a.keyLeft != b.keyLeft) return a.keyLeft > b.keyLeft;
@@ -242,56 +281,101 @@ bool hsiBefore(const HsPolyNode& a, const HsPolyNode& b) {
     return a.keyDz < b.keyDz;
 }
 
+// The order of the polygons activated on one row: by hsiBefore, and of
+// those equal by it, the later activated first.
+bool hsiBeforeOrLater(const HsActive& a, const HsActive& b) {
+    if (hsiBefore(a, b)) return true;
+    if (hsiBefore(b, a)) return false;
+    return a.seq > b.seq;
+}
+
+// The active and incoming lists hold live records.
 struct HsSweep {
-    HsVector<int> active;
-    HsVector<int> incoming;
-    HsVector<int> merged;
-    HsVector<int> rowStart;  // edges of row r: order[rowStart[r] .. rowStart[r + 1])
-    HsVector<int> order;
+    HsVector<HsActive> active;
+    HsVector<HsActive> incoming;
+    HsVector<HsActive> merged;
+    HsVector<HsLive> live;
+    HsVector<int> freeLive;
     HsVector<HsSpan> pending;
     int leftmost = 0, rightmost = 0;
+    double depthScale = 1.0;
 };
 
-void hsiActivateEdge(HsSweep& s, int edge) {
-    HsPolyNode& p = hs.nodes[static_cast<std::size_t>(hs.edges[static_cast<std::size_t>(edge)].polygon)];
-    const HsEdge& e = hs.edges[static_cast<std::size_t>(edge)];
-    if (p.left == -1) {
-        p.left = edge;
-        return;
-    }
-    if (p.right == -1) {
-        p.right = edge;
-        const HsEdge& l = hs.edges[static_cast<std::size_t>(p.left)];
-        const HsEdge& r = hs.edges[static_cast<std::size_t>(p.right)];
-        p.keyLeft = static_cast<std::int32_t>(std::trunc(l.z));
-        p.keyRight = static_cast<std::int32_t>(std::trunc(r.z));
-        p.keyDz = l.dz;
-        s.incoming.push_back(e.polygon);
-        return;
-    }
-    const HsEdge& l = hs.edges[static_cast<std::size_t>(p.left)];
-    const HsEdge& r = hs.edges[static_cast<std::size_t>(p.right)];
-    if (l.rows > 0 && r.rows <= 0) {
-        p.right = edge;
-    } else if (l.rows <= 0 && r.rows <= 0) {
-        if (std::fabs(r.x - e.x) < std::fabs(l.x - e.x))
-            p.right = edge;
-        else
-            p.left = edge;
+// An edge as the sweep takes it in: its raw depths made the scaled depth
+// and its decrement per row. The table's own record stays raw.
+HsEdge hsiScaledEdge(const HsSweep& s, const HsEdge& raw) {
+    HsEdge e = raw;
+    const double upper = (hs.depthMin - raw.z) * s.depthScale + kDepthScale;
+    if (raw.rows != 0) {
+        const double lower = (hs.depthMin - raw.dz) * s.depthScale + kDepthScale;
+        e.dz = (upper - lower) / raw.rows;
     } else {
-        p.left = edge;
+        e.dz = 0.0;
+    }
+    e.z = upper;
+    return e;
+}
+
+// Edge `edge` of the table taken into one side of a live record.
+void hsiTakeEdge(const HsSweep& s, int edge, HsEdge* side, std::int32_t* tex) {
+    *side = hsiScaledEdge(s, hs.edges[static_cast<std::size_t>(edge)]);
+    *tex = static_cast<std::size_t>(edge) < hs.edgeTex.size() ? hs.edgeTex[static_cast<std::size_t>(edge)] : -1;
+}
+
+void hsiActivateEdge(HsSweep& s, int edge, int polygon) {
+    HsPolyNode& p = hs.nodes[static_cast<std::size_t>(polygon)];
+    // A polygon's first edge is only noted: its record is read when the
+    // second begins.
+    if (p.live < 0 && p.first < 0) {
+        p.first = edge;
+        return;
+    }
+    const HsEdge& e = hs.edges[static_cast<std::size_t>(edge)];
+    if (p.live < 0) {
+        int id;
+        if (!s.freeLive.empty()) {
+            id = s.freeLive.back();
+            s.freeLive.pop_back();
+        } else {
+            id = static_cast<int>(s.live.size());
+            s.live.emplace_back();
+            s.freeLive.reserve(s.live.size());
+        }
+        HsLive& q = s.live[static_cast<std::size_t>(id)];
+        hsiTakeEdge(s, p.first, &q.left, &q.leftTex);
+        hsiTakeEdge(s, edge, &q.right, &q.rightTex);
+        q.polygon = e.polygon;
+        p.first = -1;
+        p.live = id;
+        s.incoming.push_back(HsActive{static_cast<std::int32_t>(std::trunc(q.left.z)),
+                                      static_cast<std::int32_t>(std::trunc(q.right.z)), q.left.dz, id,
+                                      static_cast<std::int32_t>(s.incoming.size())});
+        return;
+    }
+    HsLive& q = s.live[static_cast<std::size_t>(p.live)];
+    if (q.left.rows > 0 && q.right.rows <= 0) {
+        hsiTakeEdge(s, edge, &q.right, &q.rightTex);
+    } else if (q.left.rows <= 0 && q.right.rows <= 0) {
+        if (std::fabs(q.right.x - e.x) < std::fabs(q.left.x - e.x))
+            hsiTakeEdge(s, edge, &q.right, &q.rightTex);
+        else
+            hsiTakeEdge(s, edge, &q.left, &q.leftTex);
+    } else {
+        hsiTakeEdge(s, edge, &q.left, &q.leftTex);
     }
 }
 
-void hsiDropFinished(HsVector<int>& list) {
+void hsiDropFinished(HsSweep& s, HsVector<HsActive>& list) {
     std::size_t kept = 0;
-    for (int id : list) {
-        HsPolyNode& p = hs.nodes[static_cast<std::size_t>(id)];
-        if (hs.edges[static_cast<std::size_t>(p.left)].rows < 1 || hs.edges[static_cast<std::size_t>(p.right)].rows < 1) {
-            p.left = p.right = -1;
+    for (const HsActive& a : list) {
+        const HsLive& q = s.live[static_cast<std::size_t>(a.live)];
+        if (q.left.rows < 1 || q.right.rows < 1) {
+            hs.nodes[static_cast<std::size_t>(q.polygon)].live = -1;
+            // Room for every record was reserved as the records grew.
+            s.freeLive.push_back(a.live);
             continue;
         }
-        list[kept++] = id;
+        list[kept++] = a;
     }
     list.resize(kept);
 }
@@ -299,8 +383,8 @@ void hsiDropFinished(HsVector<int>& list) {
 // Polygons just activated are not in the list yet; an edge of theirs that
 // covers no row drops them as it would from the list.
 void hsiDropFinishedPolygons(HsSweep& s) {
-    hsiDropFinished(s.active);
-    hsiDropFinished(s.incoming);
+    hsiDropFinished(s, s.active);
+    hsiDropFinished(s, s.incoming);
 }
 
 // The polygons activated on this row join the list where the walk from
@@ -308,20 +392,18 @@ void hsiDropFinishedPolygons(HsSweep& s) {
 // A polygon entering later goes before those equal to it.
 void hsiInsertActivePolygons(HsSweep& s) {
     if (s.incoming.empty()) return;
-    std::reverse(s.incoming.begin(), s.incoming.end());
-    auto before = [](int a, int b) {
-        return hsiBefore(hs.nodes[static_cast<std::size_t>(a)], hs.nodes[static_cast<std::size_t>(b)]);
-    };
-    std::stable_sort(s.incoming.begin(), s.incoming.end(), before);
+    std::sort(s.incoming.begin(), s.incoming.end(), hsiBeforeOrLater);
     s.merged.resize(s.active.size() + s.incoming.size());
-    std::merge(s.incoming.begin(), s.incoming.end(), s.active.begin(), s.active.end(), s.merged.begin(), before);
+    std::merge(s.incoming.begin(), s.incoming.end(), s.active.begin(), s.active.end(), s.merged.begin(), hsiBefore);
     s.active.swap(s.merged);
     s.incoming.clear();
 }
 
-void hsiBuildSpan(const HsEdge& l, const HsEdge& r, HsSpan* n) {
-    const HsEdgeTexture* lt = l.tex >= 0 ? &hs.textures[static_cast<std::size_t>(l.tex)] : nullptr;
-    const HsEdgeTexture* rt = r.tex >= 0 ? &hs.textures[static_cast<std::size_t>(r.tex)] : nullptr;
+void hsiBuildSpan(const HsLive& q, HsSpan* n) {
+    const HsEdge& l = q.left;
+    const HsEdge& r = q.right;
+    const HsEdgeTexture* lt = q.leftTex >= 0 ? &hs.textures[static_cast<std::size_t>(q.leftTex)] : nullptr;
+    const HsEdgeTexture* rt = q.rightTex >= 0 ? &hs.textures[static_cast<std::size_t>(q.rightTex)] : nullptr;
     HsSpan& s = *n;
     s.xLeft = l.x - l.dx / 2.0;
     s.zLeft = l.z - l.dz / 2.0;
@@ -348,9 +430,14 @@ void hsiBuildSpan(const HsEdge& l, const HsEdge& r, HsSpan* n) {
     if (s.width > 0.0) {
         s.dzdx = (s.zRight - s.zLeft) / s.width;
         for (int k = 0; k < 3; ++k) s.dcdx[k] = (s.cRight[k] - s.cLeft[k]) / s.width;
-        s.dudx = (s.uRight - s.uLeft) / s.width;
-        s.dvdx = (s.vRight - s.vLeft) / s.width;
-        s.didx = (s.iRight - s.iLeft) / s.width;
+        // Untextured, the texture fields are level: their steps are 0.
+        if (textured) {
+            s.dudx = (s.uRight - s.uLeft) / s.width;
+            s.dvdx = (s.vRight - s.vLeft) / s.width;
+            s.didx = (s.iRight - s.iLeft) / s.width;
+        } else {
+            s.dudx = s.dvdx = s.didx = 0.0;
+        }
     } else {
         s.dzdx = s.dudx = s.dvdx = s.didx = 0.0;
         s.dcdx[0] = s.dcdx[1] = s.dcdx[2] = 0.0;
@@ -535,7 +622,8 @@ void hsiInsertOne(HsSweep& sw, HsSpan n) {
 }
 
 void hsiInsertSpan(HsSweep& sw, const HsSpan& n) {
-    sw.pending.push_back(n);
+    // The halves a split leaves wait their turn; most spans are not split.
+    hsiInsertOne(sw, n);
     while (!sw.pending.empty()) {
         const HsSpan next = sw.pending.back();
         sw.pending.pop_back();
@@ -641,23 +729,27 @@ void hsiOutputRow(int r, int leftmost, int rightmost) {
 void hsiProcessRow(HsSweep& sw, int r) {
     sw.leftmost = hs.width;
     sw.rightmost = 0;
-    for (int id : sw.active) {
-        const HsPolyNode& p = hs.nodes[static_cast<std::size_t>(id)];
+    for (const HsActive& a : sw.active) {
+        const HsLive& q = sw.live[static_cast<std::size_t>(a.live)];
+        // Most polygons of a dense mesh cover no column on a row: the span's
+        // snapped ends, as hsiBuildSpan makes them, tell so before the rest.
+        const double snappedLeft = hsRound(q.left.x - q.left.dx / 2.0);
+        const double snappedRight = std::floor(q.right.x - q.right.dx / 2.0 - 0.5) + 0.95;
+        if (snappedRight - snappedLeft < 0.1) continue;
         HsSpan span;
-        hsiBuildSpan(hs.edges[static_cast<std::size_t>(p.left)], hs.edges[static_cast<std::size_t>(p.right)], &span);
-        if (span.xRight - span.xLeft < 0.1) continue;
+        hsiBuildSpan(q, &span);
         hsiInsertSpan(sw, span);
     }
     hsiOutputRow(r, sw.leftmost, sw.rightmost);
 }
 
-void hsiAdvanceEdge(HsEdge& e) {
+void hsiAdvanceEdge(HsEdge& e, std::int32_t tex) {
     --e.rows;
     e.x -= e.dx;
     e.z -= e.dz;
     for (int k = 0; k < 3; ++k) e.colour[k] += e.dColour[k];
-    if (e.tex >= 0) {
-        HsEdgeTexture& t = hs.textures[static_cast<std::size_t>(e.tex)];
+    if (tex >= 0) {
+        HsEdgeTexture& t = hs.textures[static_cast<std::size_t>(tex)];
         t.intensity += t.dIntensity;
         t.u += t.du;
         t.v += t.dv;
@@ -667,10 +759,10 @@ void hsiAdvanceEdge(HsEdge& e) {
 void hsiAdvanceEdges(HsSweep& sw) {
     if (sw.active.empty()) return;
     for (int c = sw.leftmost; c <= sw.rightmost; ++c) hs.owner[static_cast<std::size_t>(c)] = -1.0;
-    for (int id : sw.active) {
-        const HsPolyNode& p = hs.nodes[static_cast<std::size_t>(id)];
-        hsiAdvanceEdge(hs.edges[static_cast<std::size_t>(p.left)]);
-        hsiAdvanceEdge(hs.edges[static_cast<std::size_t>(p.right)]);
+    for (const HsActive& a : sw.active) {
+        HsLive& q = sw.live[static_cast<std::size_t>(a.live)];
+        hsiAdvanceEdge(q.left, q.leftTex);
+        hsiAdvanceEdge(q.right, q.rightTex);
     }
 }
 
@@ -693,6 +785,8 @@ int hsInitHiddenSurface(long long estimate) {
         // Three edges a census polygon: a triangle seen at a slant stores
         // all three, and a table that must grow copies itself.
         hs.edges.reserve(static_cast<std::size_t>(3.0 * static_cast<double>(estimate)));
+        hs.edgeRow.reserve(hs.edges.capacity());
+        hs.edgePolygon.reserve(hs.edges.capacity());
         hs.owner.assign(static_cast<std::size_t>(hs.width) + 1, -1.0);
         hs.cells.resize(static_cast<std::size_t>(hs.width) + 1);
     } catch (const std::bad_alloc&) {
@@ -868,15 +962,19 @@ int hsProcessHiddenSurfaces() {
         hs.nodes.resize(static_cast<std::size_t>(hs.polygons));
         hs.rowColours.resize(static_cast<std::size_t>(hs.width) + 1);
         // The edges of each row in the order they were stored.
-        sw.rowStart.assign(static_cast<std::size_t>(hs.height) + 2, 0);
-        for (const HsEdge& e : hs.edges)
-            if (e.row >= 0 && e.row <= hs.height) ++sw.rowStart[static_cast<std::size_t>(e.row) + 1];
-        for (std::size_t r = 1; r < sw.rowStart.size(); ++r) sw.rowStart[r] += sw.rowStart[r - 1];
-        sw.order.resize(static_cast<std::size_t>(sw.rowStart.back()));
-        HsVector<int> fill(sw.rowStart.begin(), sw.rowStart.end() - 1);
+        hs.rowStart.assign(static_cast<std::size_t>(hs.height) + 2, 0);
+        for (const std::int32_t r : hs.edgeRow)
+            if (r >= 0 && r <= hs.height) ++hs.rowStart[static_cast<std::size_t>(r) + 1];
+        for (std::size_t r = 1; r < hs.rowStart.size(); ++r) hs.rowStart[r] += hs.rowStart[r - 1];
+        hs.order.resize(static_cast<std::size_t>(hs.rowStart.back()));
+        hs.orderPolygon.resize(hs.order.size());
+        HsVector<int> fill(hs.rowStart.begin(), hs.rowStart.end() - 1);
         for (std::size_t i = 0; i < hs.edges.size(); ++i) {
-            const int r = hs.edges[i].row;
-            if (r >= 0 && r <= hs.height) sw.order[static_cast<std::size_t>(fill[static_cast<std::size_t>(r)]++)] = static_cast<int>(i);
+            const int r = hs.edgeRow[i];
+            if (r < 0 || r > hs.height) continue;
+            const std::size_t at = static_cast<std::size_t>(fill[static_cast<std::size_t>(r)]++);
+            hs.order[at] = static_cast<int>(i);
+            hs.orderPolygon[at] = hs.edgePolygon[i];
         }
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("hsProcessHiddenSurfaces");
@@ -885,25 +983,24 @@ int hsProcessHiddenSurfaces() {
     }
     double range = hs.depthMax - hs.depthMin;
     if (range < 0.00001) range = 1.0;
-    const double scale = kDepthScale / range;
-    for (HsEdge& e : hs.edges) {
-        const double upper = (hs.depthMin - e.z) * scale + kDepthScale;
-        if (e.rows != 0) {
-            const double lower = (hs.depthMin - e.dz) * scale + kDepthScale;
-            e.dz = (upper - lower) / e.rows;
-        } else {
-            e.dz = 0.0;
-        }
-        e.z = upper;
-    }
+    sw.depthScale = kDepthScale / range;
     try {
         for (int r = 0; r <= hs.height; ++r) {
             if (gnCheckAbort()) {
                 hsiFinish();
                 return 1;
             }
-            for (int i = sw.rowStart[static_cast<std::size_t>(r)]; i < sw.rowStart[static_cast<std::size_t>(r) + 1]; ++i)
-                hsiActivateEdge(sw, sw.order[static_cast<std::size_t>(i)]);
+            const int begin = hs.rowStart[static_cast<std::size_t>(r)], end = hs.rowStart[static_cast<std::size_t>(r) + 1];
+            for (int i = begin; i < end; ++i) {
+                // The edges of a row and their polygons lie all over the
+                // tables: the next few are fetched while this one is taken in.
+                if (i + 16 < end) {
+                    const std::size_t ahead = static_cast<std::size_t>(i) + 16;
+                    __builtin_prefetch(&hs.nodes[static_cast<std::size_t>(hs.orderPolygon[ahead])]);
+                    __builtin_prefetch(&hs.edges[static_cast<std::size_t>(hs.order[ahead])]);
+                }
+                hsiActivateEdge(sw, hs.order[static_cast<std::size_t>(i)], hs.orderPolygon[static_cast<std::size_t>(i)]);
+            }
             hsiDropFinishedPolygons(sw);
             hsiInsertActivePolygons(sw);
             if (!sw.active.empty()) hsiProcessRow(sw, r);

@@ -854,31 +854,60 @@ int zbFlushBuffer() {
     }
     const int rows = zb.height + 1;
     const int bands = (rows + zbBandRows - 1) / zbBandRows;
-    // The recorded items of each band, in the order they were recorded.
+    // The recorded items of each band, in the order they were recorded:
+    // each share counts and then places its own items on every core, at
+    // the places the counts before it leave.
     ZbVector<std::size_t> start;
     ZbVector<const ZbItem*> order;
     bool anyTextured = false;
+    const std::size_t parts = zb.partsInUse;
+    const std::size_t bandCount = static_cast<std::size_t>(bands);
+    auto bandsOf = [bands](const ZbItem& it, int* first, int* last) {
+        *first = it.rowLow > 0 ? (it.rowLow - 1) / zbBandRows : 0;
+        *last = std::min(bands - 1, it.rowHigh / zbBandRows);
+    };
     try {
-        start.assign(static_cast<std::size_t>(bands) + 1, 0);
-        for (std::size_t p = 0; p < zb.partsInUse; ++p) {
-            ZbRecords& r = zb.parts[p];
-            anyTextured = anyTextured || r.anyTextured;
-            for (ZbItem& it : r.items) {
+        ZbVector<std::size_t> counts(parts * bandCount, 0);  // share p's items in band k: p * bands + k
+        for (std::size_t p = 0; p < parts; ++p) anyTextured = anyTextured || zb.parts[p].anyTextured;
+        const auto eachShare = [&](const auto& body) {
+            gnRunParallel(
+                static_cast<int>(parts), 1, std::max(1, gnThreadCount()),
+                [&](int, int begin, int end) {
+                    for (int p = begin; p < end; ++p) body(static_cast<std::size_t>(p));
+                    return true;
+                },
+                [](double) { return true; });
+        };
+        eachShare([&](std::size_t p) {
+            std::size_t* count = &counts[p * bandCount];
+            for (ZbItem& it : zb.parts[p].items) {
                 it.part = static_cast<std::uint16_t>(p);
-                const int first = it.rowLow > 0 ? (it.rowLow - 1) / zbBandRows : 0;
-                const int last = std::min(bands - 1, it.rowHigh / zbBandRows);
-                for (int k = first; k <= last; ++k) ++start[static_cast<std::size_t>(k) + 1];
+                int first, last;
+                bandsOf(it, &first, &last);
+                for (int k = first; k <= last; ++k) ++count[k];
+            }
+        });
+        // The counts become the places: band by band, share by share.
+        start.assign(bandCount + 1, 0);
+        std::size_t at = 0;
+        for (std::size_t k = 0; k < bandCount; ++k) {
+            start[k] = at;
+            for (std::size_t p = 0; p < parts; ++p) {
+                const std::size_t n = counts[p * bandCount + k];
+                counts[p * bandCount + k] = at;
+                at += n;
             }
         }
-        for (int k = 0; k < bands; ++k) start[static_cast<std::size_t>(k) + 1] += start[static_cast<std::size_t>(k)];
-        order.resize(start[static_cast<std::size_t>(bands)]);
-        ZbVector<std::size_t> fill(start.begin(), start.end() - 1);
-        for (std::size_t p = 0; p < zb.partsInUse; ++p)
+        start[bandCount] = at;
+        order.resize(at);
+        eachShare([&](std::size_t p) {
+            std::size_t* place = &counts[p * bandCount];
             for (const ZbItem& it : zb.parts[p].items) {
-                const int first = it.rowLow > 0 ? (it.rowLow - 1) / zbBandRows : 0;
-                const int last = std::min(bands - 1, it.rowHigh / zbBandRows);
-                for (int k = first; k <= last; ++k) order[fill[static_cast<std::size_t>(k)]++] = &it;
+                int first, last;
+                bandsOf(it, &first, &last);
+                for (int k = first; k <= last; ++k) order[place[k]++] = &it;
             }
+        });
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("zbFlushBuffer");
         zbiRelease();

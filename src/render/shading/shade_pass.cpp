@@ -115,16 +115,39 @@ bool sdiStoreTriangle(SdShadePass& pass, const ShadeVertex* screen, const ShadeC
         pfAddPolygon(3, p, depth, colour, kind);
         return true;
     }
+    const bool textured = image && texture;
+    // The real edges of a triangle of kind k are its first 3 - k.
+    if (edgeBits < 0) edgeBits = kind <= 0 ? 7 : kind == 1 ? 3 : kind == 2 ? 1 : 0;
+    if (!textured) {
+        // A triangle wholly on the canvas, the usual case, goes to the back
+        // end as it stands.
+        ClipVertex inside[3];
+        bool within = true;
+        for (int k = 0; k < 3; ++k) {
+            inside[k] = ClipVertex{screen[k].x / w, 1.0 - screen[k].y / h, screen[k].z, intensities ? intensities[k] : 1.0};
+            within = within && inside[k].x >= 0.0 && inside[k].x <= 1.0 && inside[k].y >= 0.0 && inside[k].y <= 1.0;
+        }
+        if (within && pass.mode == 3) {
+            const int edges[3] = {edgeBits & 1, (edgeBits >> 1) & 1, (edgeBits >> 2) & 1};
+            const ZbMaterial material{1, nullptr};
+            if (pass.zbShare >= 0)
+                zbRecordPolygonInShare(pass.zbShare, 3, inside, colours, edges, nullptr, nullptr, nullptr, &material);
+            else
+                zbFillPolygon(3, inside, colours, edges, nullptr, nullptr, nullptr, &material);
+            return true;
+        }
+        if (within) {
+            const double in[3] = {inside[0].w, inside[1].w, inside[2].w};
+            return hsStorePolygon(3, inside, nullptr, colours, nullptr, in);
+        }
+    }
     ClipVertex v[cpMaxTriangleClip];
     Mpoint3 c[cpMaxTriangleClip];
     Mpoint2 t[cpMaxTriangleClip];
     int flags[cpMaxTriangleClip] = {};
     int outcodes[cpMaxTriangleClip] = {};
-    // The real edges of a triangle of kind k are its first 3 - k.
-    if (edgeBits < 0) edgeBits = kind <= 0 ? 7 : kind == 1 ? 3 : kind == 2 ? 1 : 0;
     int edges[cpMaxTriangleClip] = {edgeBits & 1, (edgeBits >> 1) & 1, (edgeBits >> 2) & 1};
     double boundary[cpMaxTriangleClip][6];
-    const bool textured = image && texture;
     for (int k = 0; k < 3; ++k) {
         // w carries the light intensity through the clipping.
         v[k] = ClipVertex{screen[k].x / w, 1.0 - screen[k].y / h, screen[k].z, intensities ? intensities[k] : 1.0};

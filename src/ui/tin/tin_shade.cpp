@@ -54,13 +54,19 @@ Mpoint3 tniUnit(double a, double b, double c) {
 
 // One TIN's working tables: its vertices numbered in list order (in their
 // scratch word), their view and screen positions, its triangles in list
-// order with their unit face normals, and, for smooth shading, the
-// triangles around each vertex.
+// order with their corners' numbers and unit face normals, and, for smooth
+// shading, the triangles around each vertex.
 struct TinShadeTables {
     UtLargeTrialVector<TinVertex*> vertices;
     UtLargeTrialVector<double> view;  // three per vertex
     UtLargeTrialVector<ShadeVertex> screen;
     UtLargeTrialVector<TinTriangle*> triangles;
+    // Three per triangle, its corners' numbers read once; the first is -1
+    // for a triangle with a corner that is not among the vertices.
+    UtLargeTrialVector<int> corners;
+    // Lit: whether every two faces round a vertex are well within 60
+    // degrees of each other, so that each of them takes its light from all.
+    UtLargeTrialVector<unsigned char> evenVertex;
     UtLargeTrialVector<Mpoint3> normals;
     UtLargeTrialVector<int> aroundStart;  // triangles of vertex v: around[aroundStart[v] .. aroundStart[v + 1])
     UtLargeTrialVector<int> around;
@@ -78,6 +84,8 @@ struct TinShadeTables {
         view.clear();
         screen.clear();
         triangles.clear();
+        corners.clear();
+        evenVertex.clear();
         normals.clear();
         aroundStart.clear();
         around.clear();
@@ -101,41 +109,78 @@ bool tniCornersKnown(const TinTriangle* t, int vertexCount) {
     return true;
 }
 
+const int* tniCorners(const TinShadeTables& s, std::size_t triangle) { return &s.corners[3 * triangle]; }
+
 bool tniBuildIncidence(TinShadeTables& s) {
     const std::size_t nv = s.vertices.size();
     s.aroundStart.assign(nv + 1, 0);
-    for (const TinTriangle* t : s.triangles)
-        if (tniCornersKnown(t, static_cast<int>(nv)))
-            for (const TinVertex* v : t->corners) ++s.aroundStart[static_cast<std::size_t>(v->redrawMark) + 1];
+    for (std::size_t i = 0; i < s.triangles.size(); ++i) {
+        const int* c = tniCorners(s, i);
+        if (c[0] >= 0)
+            for (int k = 0; k < 3; ++k) ++s.aroundStart[static_cast<std::size_t>(c[k]) + 1];
+    }
     for (std::size_t i = 1; i <= nv; ++i) s.aroundStart[i] += s.aroundStart[i - 1];
     s.around.resize(static_cast<std::size_t>(s.aroundStart[nv]));
     UtVector<int> fill(s.aroundStart.begin(), s.aroundStart.end() - 1);
     for (std::size_t i = 0; i < s.triangles.size(); ++i) {
-        const TinTriangle* t = s.triangles[i];
-        if (!tniCornersKnown(t, static_cast<int>(nv))) continue;
-        for (const TinVertex* v : t->corners)
-            s.around[static_cast<std::size_t>(fill[static_cast<std::size_t>(v->redrawMark)]++)] = static_cast<int>(i);
+        const int* c = tniCorners(s, i);
+        if (c[0] < 0) continue;
+        for (int k = 0; k < 3; ++k)
+            s.around[static_cast<std::size_t>(fill[static_cast<std::size_t>(c[k])]++)] = static_cast<int>(i);
     }
     return true;
+}
+
+// A vertex is even when every face round it lies within 29.99 degrees of
+// their mean direction: any two are then within 59.98 degrees, their
+// normals' product above 0.5 by far more than rounding could take away, so
+// that each face round it is lit by all of them.
+void tniMarkEvenVertices(TinShadeTables& s) {
+    const std::size_t nv = s.vertices.size();
+    for (std::size_t v = 0; v < nv; ++v) {
+        const int from = s.aroundStart[v], to = s.aroundStart[v + 1];
+        double sx = 0.0, sy = 0.0, sz = 0.0;
+        for (int i = from; i < to; ++i) {
+            const Mpoint3& n = s.normals[static_cast<std::size_t>(s.around[static_cast<std::size_t>(i)])];
+            sx += n.x;
+            sy += n.y;
+            sz += n.z;
+        }
+        const Mpoint3 mean = tniUnit(sx, sy, sz);
+        bool even = from < to;
+        for (int i = from; i < to && even; ++i) {
+            const Mpoint3& n = s.normals[static_cast<std::size_t>(s.around[static_cast<std::size_t>(i)])];
+            even = n.x * mean.x + n.y * mean.y + n.z * mean.z > 0.8661;
+        }
+        s.evenVertex[v] = even ? 1 : 0;
+    }
 }
 
 // Colours and intensities of a triangle's three corners. Unlit, a corner's
 // colour is its vertex's own, taken from the table made once a TIN.
 void sdiTinTriangleColors(const SdShadePass& pass, const TinShadeTables& s, std::size_t index, int colorIndex,
                           ShadeColor* colours, double* intensities) {
-    const TinTriangle* t = s.triangles[index];
+    const int* corner = tniCorners(s, index);
     const bool fringes = fringeOptions.displayFringes != 0;
     if (!sdSmoothLighting) {
         for (int k = 0; k < 3; ++k) {
             intensities[k] = 1.0;
-            colours[k] = s.flatColours[fringes ? static_cast<std::size_t>(t->corners[k]->redrawMark) : 0];
+            colours[k] = s.flatColours[fringes ? static_cast<std::size_t>(corner[k]) : 0];
         }
         return;
     }
     if (colorIndex == 1) colorIndex = 4;
     const Mpoint3& own = s.normals[index];
     for (int k = 0; k < 3; ++k) {
-        const int v = t->corners[k]->redrawMark;
+        const int v = corner[k];
+        TinShadeTables::LitCorner& lit = s.litCorners[static_cast<std::size_t>(v)];
+        // Round an even vertex every face lights the corner: the vertex's
+        // light, once worked out, is the corner's without the sum again.
+        if (lit.known && s.evenVertex[static_cast<std::size_t>(v)]) {
+            intensities[k] = lit.intensity;
+            colours[k] = lit.colour;
+            continue;
+        }
         double nx = 0.0, ny = 0.0, nz = 0.0;
         bool everyFace = true;
         for (int i = s.aroundStart[static_cast<std::size_t>(v)]; i < s.aroundStart[static_cast<std::size_t>(v) + 1]; ++i) {
@@ -151,7 +196,6 @@ void sdiTinTriangleColors(const SdShadePass& pass, const TinShadeTables& s, std:
         // A corner lit by every face round its vertex (a smooth surface's
         // usual case) has the vertex's light, the same sum in the same
         // order: it is worked out once a vertex.
-        TinShadeTables::LitCorner& lit = s.litCorners[static_cast<std::size_t>(v)];
         if (everyFace && lit.known) {
             intensities[k] = lit.intensity;
             colours[k] = lit.colour;
@@ -161,7 +205,8 @@ void sdiTinTriangleColors(const SdShadePass& pass, const TinShadeTables& s, std:
         const double f = -(n.x * pass.light[0] + n.y * pass.light[1] + n.z * pass.light[2]);
         intensities[k] = std::clamp(f, 0.0, 1.0);
         const double cosine = -std::fabs(f);
-        colours[k] = fringes ? sdiValueColor(cosine, t->corners[k]->value, false) : sdiIndexColor(cosine, colorIndex);
+        colours[k] = fringes ? sdiValueColor(cosine, s.vertices[static_cast<std::size_t>(v)]->value, false)
+                             : sdiIndexColor(cosine, colorIndex);
         if (everyFace) lit = TinShadeTables::LitCorner{colours[k], intensities[k], true};
     }
 }
@@ -176,7 +221,7 @@ bool tniShadeTriangle(SdShadePass& pass, const TinShadeTables& s, std::size_t i,
     ShadeVertex screen[3];
     Mpoint2 texture[3] = {};
     for (int k = 0; k < 3; ++k) {
-        screen[k] = s.screen[static_cast<std::size_t>(t->corners[k]->redrawMark)];
+        screen[k] = s.screen[static_cast<std::size_t>(tniCorners(s, i)[k])];
         if (image && sdHooks.textureCoordinates)
             sdHooks.textureCoordinates(image, t->corners[k]->x, t->corners[k]->y, &texture[k].x, &texture[k].y);
         if (pass.mode == 4) intensities[k] = pass.ambient + (1.0 - pass.ambient) * intensities[k];
@@ -191,7 +236,7 @@ bool tniShadeTriangle(SdShadePass& pass, const TinShadeTables& s, std::size_t i,
 // colours stay on this thread.
 constexpr int kTrianglesPerShare = 8192;
 
-bool tniShadeTrianglesOnEveryCore(SdShadePass& pass, const TinShadeTables& s, int nv, int colorIndex,
+bool tniShadeTrianglesOnEveryCore(SdShadePass& pass, const TinShadeTables& s, int colorIndex,
                                   const void* image) {
     const int count = static_cast<int>(s.triangles.size());
     const int shareCount = (count + kTrianglesPerShare - 1) / kTrianglesPerShare;
@@ -203,7 +248,7 @@ bool tniShadeTrianglesOnEveryCore(SdShadePass& pass, const TinShadeTables& s, in
             SdShadePass local = pass;
             local.zbShare = begin / kTrianglesPerShare;
             for (int i = begin; i < end; ++i)
-                if (tniCornersKnown(s.triangles[static_cast<std::size_t>(i)], nv))
+                if (tniCorners(s, static_cast<std::size_t>(i))[0] >= 0)
                     tniShadeTriangle(local, s, static_cast<std::size_t>(i), colorIndex, image);
             return true;
         },
@@ -225,7 +270,18 @@ bool tniShadeTin(SdShadePass& pass, Tin* tin) {
             s.vertices.push_back(v);
         }
         s.triangles.reserve(static_cast<std::size_t>(std::max(0, tin->triangles.count)));
-        for (TinTriangle* t = tin->triangles.first; t; t = t->next) s.triangles.push_back(t);
+        s.corners.reserve(3 * static_cast<std::size_t>(std::max(0, tin->triangles.count)));
+        // The corners are read as the triangles are listed: a million
+        // triangles' records are gone from the cache by a second pass.
+        const int nv = static_cast<int>(s.vertices.size());
+        for (TinTriangle* t = tin->triangles.first; t; t = t->next) {
+            s.triangles.push_back(t);
+            if (tniCornersKnown(t, nv)) {
+                for (int k = 0; k < 3; ++k) s.corners.push_back(t->corners[k]->redrawMark);
+            } else {
+                s.corners.insert(s.corners.end(), {-1, -1, -1});
+            }
+        }
         s.screen.resize(s.vertices.size());
         // Lit, each corner takes its light from the faces around it;
         // unlit, the faces' planes are not wanted.
@@ -233,6 +289,7 @@ bool tniShadeTin(SdShadePass& pass, Tin* tin) {
             s.normals.resize(s.triangles.size());
             s.view.resize(3 * s.vertices.size());
             s.litCorners.assign(s.vertices.size(), TinShadeTables::LitCorner{{0.0, 0.0, 0.0}, 0.0, false});
+            s.evenVertex.resize(s.vertices.size());
             tniBuildIncidence(s);
         } else {
             s.flatColours.resize(fringes ? std::max<std::size_t>(s.vertices.size(), 1) : 1);
@@ -266,12 +323,11 @@ bool tniShadeTin(SdShadePass& pass, Tin* tin) {
     const int colorIndex = tniColorIndex(tin);
     if (smooth) {
         for (std::size_t i = 0; i < s.triangles.size(); ++i) {
-            const TinTriangle* t = s.triangles[i];
-            if (tniCornersKnown(t, nv)) {
+            const int* corner = tniCorners(s, i);
+            if (corner[0] >= 0) {
                 double a, b, c, d;
-                tniPlane(&s.view[3 * static_cast<std::size_t>(t->corners[0]->redrawMark)],
-                         &s.view[3 * static_cast<std::size_t>(t->corners[1]->redrawMark)],
-                         &s.view[3 * static_cast<std::size_t>(t->corners[2]->redrawMark)], &a, &b, &c, &d);
+                tniPlane(&s.view[3 * static_cast<std::size_t>(corner[0])], &s.view[3 * static_cast<std::size_t>(corner[1])],
+                         &s.view[3 * static_cast<std::size_t>(corner[2])], &a, &b, &c, &d);
                 s.normals[i] = tniUnit(a, b, c);
             }
             if (i % kPollEvery == kPollEvery - 1 && gnCheckAbort()) {
@@ -279,6 +335,7 @@ bool tniShadeTin(SdShadePass& pass, Tin* tin) {
                 return true;
             }
         }
+        tniMarkEvenVertices(s);
     } else if (fringes) {
         // Unlit, a vertex's colour is its value's alone.
         for (int i = 0; i < nv; ++i)
@@ -290,13 +347,13 @@ bool tniShadeTin(SdShadePass& pass, Tin* tin) {
     if (pass.mode == 1) image = nullptr;
     // Lit, the corners' light is worked out once a vertex as the triangles
     // come: one thread.
-    if (pass.mode == 3 && pass.zbShare < 0 && !smooth) return tniShadeTrianglesOnEveryCore(pass, s, nv, colorIndex, image);
+    if (pass.mode == 3 && pass.zbShare < 0 && !smooth) return tniShadeTrianglesOnEveryCore(pass, s, colorIndex, image);
     for (std::size_t i = 0; i < s.triangles.size(); ++i) {
         if (i % kPollEvery == kPollEvery - 1 && gnCheckAbort()) {
             pass.stopped = true;
             return true;
         }
-        if (!tniCornersKnown(s.triangles[i], nv)) continue;
+        if (tniCorners(s, i)[0] < 0) continue;
         if (!tniShadeTriangle(pass, s, i, colorIndex, image)) return false;
     }
     return true;

@@ -323,6 +323,39 @@ TEST_F(Scanline, ATexturedPixelOutsideTheImageTakesTheInterpolatedColour) {
     EXPECT_TRUE(same(picture_.at(18, 2), kRed));
 }
 
+// Textured and plain polygons in one picture, stored in either order: each
+// shows its own kind of colour.
+TEST_F(Scanline, TexturedAndPlainPolygonsKeepTheirOwnColours) {
+    static const int kImage = 1;
+    for (const bool texturedFirst : {true, false}) {
+        SCOPED_TRACE(texturedFirst ? "textured first" : "plain first");
+        open(20, 4);
+        sdHooks.currentMapImage = [] { return static_cast<const void*>(&kImage); };
+        sdHooks.textureColor = [](const void*, double, double, double, double, double* rgb) {
+            rgb[0] = 0.0;
+            rgb[1] = 0.0;
+            rgb[2] = 1.0;
+        };
+        ASSERT_EQ(hsInitHiddenSurface(4), 0);
+        // The textured square on the left, the plain one on the right.
+        const ShadeVertex left[4] = {{0, 1, 0.5, 1}, {0.5, 1, 0.5, 1}, {0.5, 0, 0.5, 1}, {0, 0, 0.5, 1}};
+        const ShadeVertex right[4] = {{0.5, 1, 0.5, 1}, {1, 1, 0.5, 1}, {1, 0, 0.5, 1}, {0.5, 0, 0.5, 1}};
+        const ShadeColor c[4] = {kRed, kRed, kRed, kRed};
+        const ShadeColor g[4] = {kGreen, kGreen, kGreen, kGreen};
+        const Mpoint2 t[4] = {{0.1, 0.5}, {0.9, 0.5}, {0.9, 0.5}, {0.1, 0.5}};
+        const double intensity[4] = {0.5, 0.5, 0.5, 0.5};
+        for (int k = 0; k < 2; ++k) {
+            if ((k == 0) == texturedFirst)
+                ASSERT_TRUE(hsStorePolygon(4, left, t, c, &kImage, intensity));
+            else
+                ASSERT_TRUE(hsStorePolygon(4, right, nullptr, g, nullptr, nullptr));
+        }
+        ASSERT_EQ(hsProcessHiddenSurfaces(), 0);
+        EXPECT_TRUE(same(picture_.at(4, 2), ShadeColor{0.0, 0.0, 0.5}));
+        EXPECT_TRUE(same(picture_.at(15, 2), kGreen));
+    }
+}
+
 TEST_F(Scanline, EscapeStopsTheSweepAndKeepsTheRowsDrawn) {
     open(20, 10);
     static int polls;
