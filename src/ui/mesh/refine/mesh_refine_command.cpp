@@ -60,9 +60,13 @@ int mrRefine2DM() {
     // the first selected from the head again and again would meet them
     // (their sub-elements go to the head, unselected).
     std::vector<Element*> selected;
-    for (Element* e = me2DMesh.elements.first; e; e = e->next)
+    selected.reserve(static_cast<std::size_t>(me2DMesh.elements.count > 0 ? me2DMesh.elements.count : 0));
+    std::size_t elements = 0;
+    for (Element* e = me2DMesh.elements.first; e; e = e->next, ++elements)
         if (e->selected) selected.push_back(e);
     if (selected.empty()) return 1;
+    // With every element selected, none is left for the transition pass.
+    const bool everything = selected.size() == elements;
 
     gnBusyCursor(1);
     const std::size_t n = selected.size();
@@ -95,8 +99,13 @@ int mrRefine2DM() {
         const int stride = elIsLinearElement(e) ? 1 : 2;
         for (int k = 0; k < corners && !failed; ++k) {
             MeshNode* node = e->nodes[stride * k];
+            // A node's elements are collected when it is first flagged: its
+            // links only lose elements as the command goes (a refined parent
+            // leaves them, its pieces are not linked), so a second look
+            // would find nothing new.
+            if (node->mark == 1) continue;
             node->mark = 1;
-            failed = mriPutElemsAdjToNodeInTransArray(node) != 0;
+            if (!everything) failed = mriPutElemsAdjToNodeInTransArray(node) != 0;
         }
         if (!failed) failed = (corners == 3 ? mriRefineTriangle(e, 1) : mriRefineQuadrilateral(e, 1)) != 0;
         if (!failed && showRefineProgress)
