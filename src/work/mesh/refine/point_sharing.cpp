@@ -37,16 +37,28 @@ void mriiEndBar() {
 // not grow. The chains are walked as the foundation's point tables walk
 // theirs: each in ascending x, ended at the first point a tolerance beyond
 // p; the own cell's, then those of the neighbouring cells p lies near.
-int mriiLookUp(const double* p, int* found) {
+struct RefineProbe {
+    int count;
+    std::uint32_t keys[8];
+    int own;  // the own cell's bucket
+};
+
+RefineProbe mriiProbe(const double* p) {
+    RefinePointHash& h = WorldNodeHash;
+    RefineProbe probe;
+    probe.count = utMpoint3ProbeKeys(p[0], p[1], p[2], h.tolerance, h.boxExtent, h.boxMin, probe.keys);
+    probe.own = static_cast<int>(probe.keys[0] % static_cast<std::uint32_t>(h.size));
+    return probe;
+}
+
+int mriiLookUp(const double* p, const RefineProbe& probe, int* found) {
     RefinePointHash& h = WorldNodeHash;
     const double t = h.tolerance;
-    std::uint32_t keys[8];
-    const int probes = utMpoint3ProbeKeys(p[0], p[1], p[2], t, h.boxExtent, h.boxMin, keys);
-    const auto bucketOf = [&](std::uint32_t key) { return static_cast<int>(key % static_cast<std::uint32_t>(h.size)); };
-    const int own = bucketOf(keys[0]);
+    const int own = probe.own;
     int insertAfter = -1;
-    for (int i = 0; i < probes; ++i) {
-        for (int e = h.heads[i == 0 ? own : bucketOf(keys[i])]; e >= 0; e = h.next[e]) {
+    for (int i = 0; i < probe.count; ++i) {
+        const int bucket = i == 0 ? own : static_cast<int>(probe.keys[i] % static_cast<std::uint32_t>(h.size));
+        for (int e = h.heads[bucket]; e >= 0; e = h.next[e]) {
             const MeshNode* s = h.nodes[e];
             if (s->x >= p[0] + t) break;
             if (std::fabs(s->x - p[0]) < t && std::fabs(s->y - p[1]) < t && std::fabs(s->z - p[2]) < t) {
@@ -87,9 +99,7 @@ int mriiLookUp(const double* p, int* found) {
 // slot is used again.
 void mriiDropPoint(int index, const double* p) {
     RefinePointHash& h = WorldNodeHash;
-    std::uint32_t keys[8];
-    utMpoint3ProbeKeys(p[0], p[1], p[2], h.tolerance, h.boxExtent, h.boxMin, keys);
-    std::int32_t* link = &h.heads[keys[0] % static_cast<std::uint32_t>(h.size)];
+    std::int32_t* link = &h.heads[mriiProbe(p).own];
     while (*link >= 0 && *link != index) link = &h.next[*link];
     if (*link == index) *link = h.next[index];
     h.nodes[index] = nullptr;
@@ -150,7 +160,7 @@ bool mriWorldNodesHashingExists() { return WorldNodeHash.heads != nullptr; }
 unsigned char mriEnterNodeIntoHashing(MeshNode* node) {
     int found = 0;
     const double p[3] = {node->x, node->y, node->z};
-    const int index = mriiLookUp(p, &found);
+    const int index = mriiLookUp(p, mriiProbe(p), &found);
     if (index < 0) return 1;
     if (!found) WorldNodeHash.nodes[index] = node;
     return 0;
@@ -158,10 +168,20 @@ unsigned char mriEnterNodeIntoHashing(MeshNode* node) {
 
 unsigned char mriiHashPoints(int count, const double* xyz, MeshNode** result, std::vector<std::int32_t>* created) {
     RefinePointHash& h = WorldNodeHash;
+    // A template's points lie in buckets far apart: their first reads are
+    // asked for together, so that the waits on memory overlap.
+    constexpr int kGroup = 8;
+    RefineProbe probes[kGroup];
     for (int k = 0; k < count; ++k) {
+        const int g = k % kGroup;
+        if (g == 0)
+            for (int i = 0; i < kGroup && k + i < count; ++i) {
+                probes[i] = mriiProbe(xyz + 3 * (k + i));
+                __builtin_prefetch(&h.heads[probes[i].own]);
+            }
         const double* p = xyz + 3 * k;
         int found = 0;
-        const int index = mriiLookUp(p, &found);
+        const int index = mriiLookUp(p, probes[g], &found);
         if (found) {
             result[k] = h.nodes[index];
             continue;
