@@ -29,13 +29,27 @@ namespace {
 void mriRebuild2DMesh() {
     NodeList& nodes = me2DMesh.nodes;
     ElementList& elements = me2DMesh.elements;
-    noClearNodeElementLinks(&nodes);
-    for (Element* e = elements.first; e; e = e->next) noLinkElementToNodes(e);
+    // The largest ids are taken on the passes the relink makes anyway: on
+    // millions of scattered records a pass costs as much as its work.
+    int maxNodeId = 0;
+    for (MeshNode* n = nodes.first; n; n = n->next) {
+        n->elementLinks = nullptr;
+        if (n->id > maxNodeId) maxNodeId = n->id;
+    }
+    int maxElementId = 0;
+    for (Element* e = elements.first; e; e = e->next) {
+        noLinkElementToNodes(e);
+        if (e->id > maxElementId) maxElementId = e->id;
+    }
     // A selection may still name a node that goes here.
-    if (mriDeleteUnusedParentMidsideNodes(&nodes) > 0) seClearAllSelections(0);
+    if (mriDeleteUnusedParentMidsideNodes(&nodes) > 0) {
+        seClearAllSelections(0);
+        noUpdateMaxNodeId(&nodes);
+    } else {
+        nodes.maxId = maxNodeId;
+    }
     mriFreeWorldNodesHashing();
-    noUpdateMaxNodeId(&nodes);
-    elUpdateMaxElementId(&elements);
+    elements.maxId = maxElementId;
     gnBusyCursor(1);
     mdiMeshListsChanged(&elements);
     meiDelete2DContourLabels();
