@@ -168,17 +168,28 @@ unsigned char mriEnterNodeIntoHashing(MeshNode* node) {
 
 unsigned char mriiHashPoints(int count, const double* xyz, MeshNode** result, std::vector<std::int32_t>* created) {
     RefinePointHash& h = WorldNodeHash;
-    // A template's points lie in buckets far apart: their first reads are
-    // asked for together, so that the waits on memory overlap.
+    // A template's points lie in buckets far apart, and a walk is a chain of
+    // reads (bucket, point, node) each waiting for the one before: the
+    // reads of a group are asked for a step at a time, the whole group at
+    // each step, so that their waits overlap. The walks proper follow.
     constexpr int kGroup = 8;
     RefineProbe probes[kGroup];
     for (int k = 0; k < count; ++k) {
         const int g = k % kGroup;
-        if (g == 0)
-            for (int i = 0; i < kGroup && k + i < count; ++i) {
+        if (g == 0) {
+            const int n = count - k < kGroup ? count - k : kGroup;
+            for (int i = 0; i < n; ++i) {
                 probes[i] = mriiProbe(xyz + 3 * (k + i));
                 __builtin_prefetch(&h.heads[probes[i].own]);
             }
+            std::int32_t first[kGroup];
+            for (int i = 0; i < n; ++i) {
+                first[i] = h.heads[probes[i].own];
+                if (first[i] >= 0) __builtin_prefetch(&h.nodes[first[i]]);
+            }
+            for (int i = 0; i < n; ++i)
+                if (first[i] >= 0 && h.nodes[first[i]]) __builtin_prefetch(&h.nodes[first[i]]->x);
+        }
         const double* p = xyz + 3 * k;
         int found = 0;
         const int index = mriiLookUp(p, probes[g], &found);
