@@ -93,6 +93,30 @@ TEST_F(PointSharing, ATableOfOneSlotGrowsAndKeepsEveryNode) {
     EXPECT_EQ(found, b);
 }
 
+// Seeding a whole list answers as entering its nodes one by one does, across
+// its groups of nodes, and clears every mark on the way.
+TEST_F(PointSharing, SeedingAListEntersItsNodesAsOneByOneAndClearsTheirMarks) {
+    buildMixedGrid(4, 3, false, 5);
+    // Twins of the grid nodes on the outline (not jittered), entered first.
+    for (int i = 0; i < 11; ++i) addNode(i % 5, (i % 2) * 3, 0.1 * (i % 5) + 0.05 * ((i % 2) * 3));
+    std::vector<double> xyz;
+    for (MeshNode* n = me2DMesh.nodes.first; n; n = n->next) {
+        xyz.insert(xyz.end(), {n->x, n->y, n->z});
+        n->mark = 1;
+    }
+    const int count = static_cast<int>(xyz.size() / 3);
+    std::vector<MeshNode*> bySeed(static_cast<std::size_t>(count)), oneByOne(bySeed.size());
+    ASSERT_EQ(mriSetUpWorldNodesHashing(MODULE_2DMESH), 0);
+    ASSERT_EQ(mriSeedWorldNodesHashing(&me2DMesh.nodes), 0);
+    ASSERT_EQ(mriHashNewPoints(count, xyz.data(), bySeed.data()), 0);
+    for (MeshNode* n = me2DMesh.nodes.first; n; n = n->next) EXPECT_EQ(n->mark, 0);
+    seed();
+    ASSERT_EQ(mriHashNewPoints(count, xyz.data(), oneByOne.data()), 0);
+    EXPECT_EQ(bySeed, oneByOne);
+    EXPECT_EQ(me2DMesh.nodes.count, count);
+    EXPECT_EQ(std::set<MeshNode*>(bySeed.begin(), bySeed.end()).size(), bySeed.size() - 11);
+}
+
 // Nodes a template gives back leave the sharing: a later point there gets a
 // node anew, and the points hashed around them, before and after, are still
 // found. Given back newest first or from between other points.

@@ -94,15 +94,12 @@ int mrRefine2DM() {
         gnBusyCursor(0);
         return 1;
     }
-    for (MeshNode* node = me2DMesh.nodes.first; node; node = node->next) {
-        node->mark = 0;
-        if (mriEnterNodeIntoHashing(node)) {
-            mriFreeWorldNodesHashing();
-            endBar();
-            gnBusyCursor(0);
-            gnOutOfMemory("mrRefine2DM");
-            return 1;
-        }
+    if (mriSeedWorldNodesHashing(&me2DMesh.nodes)) {
+        mriFreeWorldNodesHashing();
+        endBar();
+        gnBusyCursor(0);
+        gnOutOfMemory("mrRefine2DM");
+        return 1;
     }
     for (Element* e = me2DMesh.elements.first; e; e = e->next) e->mark = 0;
 

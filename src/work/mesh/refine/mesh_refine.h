@@ -39,6 +39,11 @@ unsigned char mriSetUpWorldNodesHashing(int module);
 // every later point there gets. 1 when the sharing could not grow
 // (nothing reported: the caller names itself).
 unsigned char mriEnterNodeIntoHashing(MeshNode* node);
+// Enters every node of the list in list order, as that many calls of
+// mriEnterNodeIntoHashing would, clearing each one's refinement mark before
+// it is entered (a 2D command starts from unmarked nodes). 1 when the
+// sharing could not grow, the nodes from the failing one on untouched.
+unsigned char mriSeedWorldNodesHashing(NodeList* list);
 // count points, (x, y, z) each, to their nodes in result, in order: an
 // existing node within the tolerance, or a new node at the head of the
 // mesh's node list (so the order of the points fixes the new ids). 1 after

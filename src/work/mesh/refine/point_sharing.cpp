@@ -95,6 +95,27 @@ int mriiLookUp(const double* p, const RefineProbe& probe, int* found) {
     return index;
 }
 
+// Points lie in buckets far apart, and a walk is a chain of reads (bucket,
+// point, node) each waiting for the one before: the reads of a group of
+// points are asked for a step at a time, the whole group at each step, so
+// that their waits overlap. Their probes go to probes; the walks follow.
+constexpr int kRefineGroup = 8;
+
+void mriiAskForGroup(const double* xyz, int n, RefineProbe* probes) {
+    RefinePointHash& h = WorldNodeHash;
+    for (int i = 0; i < n; ++i) {
+        probes[i] = mriiProbe(xyz + 3 * i);
+        __builtin_prefetch(&h.heads[probes[i].own]);
+    }
+    std::int32_t first[kRefineGroup];
+    for (int i = 0; i < n; ++i) {
+        first[i] = h.heads[probes[i].own];
+        if (first[i] >= 0) __builtin_prefetch(&h.nodes[first[i]]);
+    }
+    for (int i = 0; i < n; ++i)
+        if (first[i] >= 0 && h.nodes[first[i]]) __builtin_prefetch(&h.nodes[first[i]]->x);
+}
+
 // Takes a point at p out of its chain, for good: only the newest point's
 // slot is used again.
 void mriiDropPoint(int index, const double* p) {
@@ -166,30 +187,37 @@ unsigned char mriEnterNodeIntoHashing(MeshNode* node) {
     return 0;
 }
 
+unsigned char mriSeedWorldNodesHashing(NodeList* list) {
+    RefinePointHash& h = WorldNodeHash;
+    MeshNode* group[kRefineGroup];
+    double xyz[3 * kRefineGroup];
+    RefineProbe probes[kRefineGroup];
+    for (MeshNode* node = list->first; node;) {
+        int n = 0;
+        for (; node && n < kRefineGroup; node = node->next, ++n) {
+            group[n] = node;
+            xyz[3 * n] = node->x;
+            xyz[3 * n + 1] = node->y;
+            xyz[3 * n + 2] = node->z;
+        }
+        mriiAskForGroup(xyz, n, probes);
+        for (int i = 0; i < n; ++i) {
+            group[i]->mark = 0;
+            int found = 0;
+            const int index = mriiLookUp(xyz + 3 * i, probes[i], &found);
+            if (index < 0) return 1;
+            if (!found) h.nodes[index] = group[i];
+        }
+    }
+    return 0;
+}
+
 unsigned char mriiHashPoints(int count, const double* xyz, MeshNode** result, std::vector<std::int32_t>* created) {
     RefinePointHash& h = WorldNodeHash;
-    // A template's points lie in buckets far apart, and a walk is a chain of
-    // reads (bucket, point, node) each waiting for the one before: the
-    // reads of a group are asked for a step at a time, the whole group at
-    // each step, so that their waits overlap. The walks proper follow.
-    constexpr int kGroup = 8;
-    RefineProbe probes[kGroup];
+    RefineProbe probes[kRefineGroup];
     for (int k = 0; k < count; ++k) {
-        const int g = k % kGroup;
-        if (g == 0) {
-            const int n = count - k < kGroup ? count - k : kGroup;
-            for (int i = 0; i < n; ++i) {
-                probes[i] = mriiProbe(xyz + 3 * (k + i));
-                __builtin_prefetch(&h.heads[probes[i].own]);
-            }
-            std::int32_t first[kGroup];
-            for (int i = 0; i < n; ++i) {
-                first[i] = h.heads[probes[i].own];
-                if (first[i] >= 0) __builtin_prefetch(&h.nodes[first[i]]);
-            }
-            for (int i = 0; i < n; ++i)
-                if (first[i] >= 0 && h.nodes[first[i]]) __builtin_prefetch(&h.nodes[first[i]]->x);
-        }
+        const int g = k % kRefineGroup;
+        if (g == 0) mriiAskForGroup(xyz + 3 * k, count - k < kRefineGroup ? count - k : kRefineGroup, probes);
         const double* p = xyz + 3 * k;
         int found = 0;
         const int index = mriiLookUp(p, probes[g], &found);
