@@ -332,6 +332,16 @@ int utMpoint3ProbeKeys(double x, double y, double z, double tolerance, const dou
     return utiProbeKeys(axes, keys);
 }
 
+std::uint32_t utMpoint3CellKey(double x, double y, double z, const double ranges[3], const double origins[3]) {
+    double r[3] = {ranges[0], ranges[1], ranges[2]};
+    for (double& v : r)
+        if (std::fabs(v) < 0.0001) v = 1.0;
+    const double coordinates[3] = {x, y, z};
+    int cells[3];
+    for (int a = 0; a < 3; ++a) cells[a] = utiTrunc((coordinates[a] - origins[a]) / r[a] * 1023.0);
+    return utiKey3(cells[0], cells[1], cells[2]);
+}
+
 int utHashBucketCount(int count) {
     for (int c = count; c >= 2; --c)
         if (utiIsPrime(c)) return c;

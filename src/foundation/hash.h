@@ -77,6 +77,8 @@ int utFindOrAddMpoint3(HashTable* table, Mpoint3** values, double x, double y, d
 // same matches from them.
 int utMpoint3ProbeKeys(double x, double y, double z, double tolerance, const double ranges[3],
                        const double origins[3], std::uint32_t keys[8]);
+// The first of those keys alone (the point's own cell), for a look ahead.
+std::uint32_t utMpoint3CellKey(double x, double y, double z, const double ranges[3], const double origins[3]);
 // The bucket count of a table made for count values: the largest prime not
 // above count, or 1.
 int utHashBucketCount(int count);

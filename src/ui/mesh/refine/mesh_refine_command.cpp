@@ -106,6 +106,7 @@ int mrRefine2DM() {
     bool failed = false;
     for (std::size_t done = 0; done < n && !failed; ++done) {
         Element* e = selected[done];
+        mriAskAheadFor2DRefinement(&selected[done], n - done);
         const int corners = elGetCornerCount(e);
         const int stride = elIsLinearElement(e) ? 1 : 2;
         for (int k = 0; k < corners && !failed; ++k) {

@@ -10,6 +10,7 @@
 // the elements that existed when it began, less the parents already gone.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct Element;
@@ -64,6 +65,10 @@ void mriEmptyTransArray();
 int mriTransArrayCount();
 Element* mriTransArrayElement(int i);
 
+// A command refining elements whole in a row asks memory ahead for what
+// the next ones will read: next[0] is the element refined next, available
+// the elements from there on. Only a hint: nothing changes.
+void mriAskAheadFor2DRefinement(Element* const* next, std::size_t available);
 // The whole-element templates: four triangles or four quadrilaterals
 // (linear or quadratic). 0 on success; 1 after the report, the parent and
 // the mesh then as before the call.

@@ -187,6 +187,15 @@ unsigned char mriEnterNodeIntoHashing(MeshNode* node) {
     return 0;
 }
 
+void mriiAskForBuckets(const double* xyz, int count) {
+    RefinePointHash& h = WorldNodeHash;
+    for (int i = 0; i < count; ++i) {
+        const double* p = xyz + 3 * i;
+        const std::uint32_t key = utMpoint3CellKey(p[0], p[1], p[2], h.boxExtent, h.boxMin);
+        __builtin_prefetch(&h.heads[key % static_cast<std::uint32_t>(h.size)]);
+    }
+}
+
 unsigned char mriSeedWorldNodesHashing(NodeList* list) {
     RefinePointHash& h = WorldNodeHash;
     MeshNode* group[kRefineGroup];

@@ -88,6 +88,9 @@ void mriiTemplatePoints(const mrt::TemplateSpec& t, const Element* parent, MeshN
 // Looks up the points as mriHashNewPoints does, appending to created the
 // point index of each node it made (so that a template can give them back).
 unsigned char mriiHashPoints(int count, const double* xyz, MeshNode** result, std::vector<std::int32_t>* created);
+// Asks memory for the buckets of points looked up soon (their own cells'):
+// only a hint, nothing changes.
+void mriiAskForBuckets(const double* xyz, int count);
 // Deletes the nodes made for those point indices and takes their points out
 // of the sharing, newest first: a later point there gets a node anew.
 void mriiForgetCreatedNodes(const std::vector<std::int32_t>& created);
