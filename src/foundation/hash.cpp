@@ -138,27 +138,14 @@ template <typename Quantise>
 
 // Own cell first, then the neighbouring cells on the near sides: for each
 // side, high before low, those reached by moving along x, then along y,
-// then along z.
-int utiFindOrAddPoint3(HashTable* table, Mpoint3** values, const Mpoint3& p, double tolerance,
-                       const utiAxisCell axes[3], int* found) {
-    const std::uint32_t ownKey = utiKey3(axes[0].cell, axes[1].cell, axes[2].cell);
-    const int ownBucket = utiBucket(table, ownKey);
-    const utiChainWalk own = utiFindMpoint3InBucket(table, *values, ownBucket, p, tolerance);
-    if (own.match >= 0) {
-        *found = 1;
-        return own.match;
-    }
+// then along z. The keys of those cells in that order; how many.
+int utiProbeKeys(const utiAxisCell axes[3], std::uint32_t keys[8]) {
     const int x = axes[0].cell, y = axes[1].cell, z = axes[2].cell;
     const int X = axes[0].neighbor, Y = axes[1].neighbor, Z = axes[2].neighbor;
     const bool yNear = axes[1].side != 0, zNear = axes[2].side != 0;
-    int cells[7][3];
     int probes = 0;
-    auto add = [&](int cx, int cy, int cz) {
-        cells[probes][0] = cx;
-        cells[probes][1] = cy;
-        cells[probes][2] = cz;
-        ++probes;
-    };
+    auto add = [&](int cx, int cy, int cz) { keys[probes++] = utiKey3(cx, cy, cz); };
+    add(x, y, z);
     for (int side : {1, -1}) {
         if (axes[0].side == side) {
             add(X, y, z);
@@ -172,9 +159,22 @@ int utiFindOrAddPoint3(HashTable* table, Mpoint3** values, const Mpoint3& p, dou
         }
         if (axes[2].side == side) add(x, y, Z);
     }
-    for (int i = 0; i < probes; ++i) {
-        const int bucket = utiBucket(table, utiKey3(cells[i][0], cells[i][1], cells[i][2]));
-        const utiChainWalk walk = utiFindMpoint3InBucket(table, *values, bucket, p, tolerance);
+    return probes;
+}
+
+int utiFindOrAddPoint3(HashTable* table, Mpoint3** values, const Mpoint3& p, double tolerance,
+                       const utiAxisCell axes[3], int* found) {
+    const std::uint32_t ownKey = utiKey3(axes[0].cell, axes[1].cell, axes[2].cell);
+    const int ownBucket = utiBucket(table, ownKey);
+    const utiChainWalk own = utiFindMpoint3InBucket(table, *values, ownBucket, p, tolerance);
+    if (own.match >= 0) {
+        *found = 1;
+        return own.match;
+    }
+    std::uint32_t keys[8];
+    const int probes = utiProbeKeys(axes, keys);
+    for (int i = 1; i < probes; ++i) {
+        const utiChainWalk walk = utiFindMpoint3InBucket(table, *values, utiBucket(table, keys[i]), p, tolerance);
         if (walk.match >= 0) {
             *found = 1;
             return walk.match;
@@ -183,6 +183,19 @@ int utiFindOrAddPoint3(HashTable* table, Mpoint3** values, const Mpoint3& p, dou
     *found = 0;
     if (utiStoreNode(table, values, p.x, p.y, p.z, ownKey) != 0) return -1;
     return utiLinkNewest(table, ownBucket, own.insertAfter);
+}
+
+// The cells of a 3D point of data with those ranges and origins: a range
+// below 0.0001 counts as 1.
+void utiMpoint3Axes(double x, double y, double z, double tolerance, const double ranges[3], const double origins[3],
+                    utiAxisCell axes[3]) {
+    double r[3] = {ranges[0], ranges[1], ranges[2]};
+    for (double& v : r)
+        if (std::fabs(v) < 0.0001) v = 1.0;
+    const double coordinates[3] = {x, y, z};
+    for (int a = 0; a < 3; ++a)
+        axes[a] = utiQuantisedAxis(coordinates[a], tolerance,
+                                   [&](double c) { return (c - origins[a]) / r[a] * 1023.0; });
 }
 
 // Unit normal coordinates spread over 1023 cells per axis.
@@ -251,12 +264,7 @@ utiChainWalk utiFindByFirstId(const HashTable* table, const V* values, int bucke
 HashTable* utHashTableInit(int count) { return utHashTableInitWithRoom(count, 0); }
 
 HashTable* utHashTableInitWithRoom(int count, int room) {
-    int size = 1;
-    for (int c = count; c >= 2; --c)
-        if (utiIsPrime(c)) {
-            size = c;
-            break;
-        }
+    const int size = utHashBucketCount(count);
     HashTable* table = static_cast<HashTable*>(std::malloc(sizeof(HashTable)));
     std::int32_t* heads = static_cast<std::int32_t*>(std::malloc(sizeof(std::int32_t) * static_cast<std::size_t>(size)));
     const int capacity = room > size ? room : size;
@@ -309,17 +317,35 @@ double utPointTolerance(double rangeX, double rangeY, double rangeZ) {
 
 int utFindOrAddMpoint3(HashTable* table, Mpoint3** values, double x, double y, double z, double rangeX,
                        double rangeY, double rangeZ, double originX, double originY, double originZ, int* found) {
-    double ranges[3] = {rangeX, rangeY, rangeZ};
-    for (double& r : ranges)
-        if (std::fabs(r) < 0.0001) r = 1.0;
     if (table->tolerance == kInitialTolerance) table->tolerance = utPointTolerance(rangeX, rangeY, rangeZ);
     const double t = table->tolerance;
-    const double coordinates[3] = {x, y, z}, origins[3] = {originX, originY, originZ};
+    const double ranges[3] = {rangeX, rangeY, rangeZ}, origins[3] = {originX, originY, originZ};
     utiAxisCell axes[3];
-    for (int a = 0; a < 3; ++a)
-        axes[a] = utiQuantisedAxis(coordinates[a], t,
-                                   [&](double c) { return (c - origins[a]) / ranges[a] * 1023.0; });
+    utiMpoint3Axes(x, y, z, t, ranges, origins, axes);
     return utiFindOrAddPoint3(table, values, {x, y, z}, t, axes, found);
+}
+
+int utMpoint3ProbeKeys(double x, double y, double z, double tolerance, const double ranges[3],
+                       const double origins[3], std::uint32_t keys[8]) {
+    utiAxisCell axes[3];
+    utiMpoint3Axes(x, y, z, tolerance, ranges, origins, axes);
+    return utiProbeKeys(axes, keys);
+}
+
+std::uint32_t utMpoint3CellKey(double x, double y, double z, const double ranges[3], const double origins[3]) {
+    double r[3] = {ranges[0], ranges[1], ranges[2]};
+    for (double& v : r)
+        if (std::fabs(v) < 0.0001) v = 1.0;
+    const double coordinates[3] = {x, y, z};
+    int cells[3];
+    for (int a = 0; a < 3; ++a) cells[a] = utiTrunc((coordinates[a] - origins[a]) / r[a] * 1023.0);
+    return utiKey3(cells[0], cells[1], cells[2]);
+}
+
+int utHashBucketCount(int count) {
+    for (int c = count; c >= 2; --c)
+        if (utiIsPrime(c)) return c;
+    return 1;
 }
 
 int utFindOrAddMpoint3Within(HashTable* table, Mpoint3** values, double x, double y, double z, double rangeX,

@@ -70,6 +70,18 @@ void utClearHashTable(HashTable* table);
 double utPointTolerance(double rangeX, double rangeY, double rangeZ);
 int utFindOrAddMpoint3(HashTable* table, Mpoint3** values, double x, double y, double z, double rangeX,
                        double rangeY, double rangeZ, double originX, double originY, double originZ, int* found);
+// The keys of the cells utFindOrAddMpoint3 walks for a point, in its order:
+// the point's own cell first, then the neighbouring cells it lies within
+// the tolerance of; how many (1 to 8). For a caller that keeps chains of its
+// own (a key's bucket is the key modulo the bucket count) and wants the
+// same matches from them.
+int utMpoint3ProbeKeys(double x, double y, double z, double tolerance, const double ranges[3],
+                       const double origins[3], std::uint32_t keys[8]);
+// The first of those keys alone (the point's own cell), for a look ahead.
+std::uint32_t utMpoint3CellKey(double x, double y, double z, const double ranges[3], const double origins[3]);
+// The bucket count of a table made for count values: the largest prime not
+// above count, or 1.
+int utHashBucketCount(int count);
 // Unit normals: a fresh table's tolerance becomes 0.0001 x 0.001955.
 int utFindOrAddNormal(HashTable* table, Mpoint3** values, double x, double y, double z, int* found);
 // The same for count normals in a row, as that many utFindOrAddNormal

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -36,6 +37,7 @@ TEST(HashTable, BucketCountIsTheLargestPrimeNotAboveTheRequest) {
         HashTable* t = utHashTableInit(c.requested);
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->size, c.size) << c.requested;
+        EXPECT_EQ(utHashBucketCount(c.requested), c.size) << c.requested;
         EXPECT_EQ(t->capacity, c.size) << c.requested;
         EXPECT_EQ(t->count, 0);
         EXPECT_EQ(t->tolerance, 0.0001);
@@ -117,6 +119,35 @@ TEST(HashTable, PointsAcrossACellBoundaryMergeAndPointsOneToleranceApartDoNot) {
     EXPECT_EQ(found, 0);
     EXPECT_EQ(add(2.25, 1.3125, 1.25, &found), 2);
     EXPECT_EQ(found, 1);
+}
+
+// The cells a point is probed in: its own, then one more for each side it
+// lies near, and the corner cells between them; a tiny range counts as 1.
+TEST(HashTable, ProbeKeysNameTheOwnCellFirstAndOneCellPerNearSide) {
+    const double ranges[3] = {1023.0, 1023.0, 1023.0}, origins[3] = {0.0, 0.0, 0.0};
+    const struct {
+        double x, y, z;
+        int probes;
+    } cases[] = {{2.5, 2.5, 2.5, 1},     {2.95, 2.5, 2.5, 2},   {2.5, 2.05, 2.5, 2},   {2.95, 2.05, 2.5, 4},
+                 {2.5, 2.95, 2.05, 4},   {2.95, 2.95, 2.95, 8}, {3.05, 2.95, 2.05, 8}, {2.0, 2.5, 2.5, 2}};
+    for (const auto& c : cases) {
+        std::uint32_t keys[8];
+        const int n = utMpoint3ProbeKeys(c.x, c.y, c.z, 0.1, ranges, origins, keys);
+        EXPECT_EQ(n, c.probes) << c.x << " " << c.y << " " << c.z;
+        std::uint32_t own[8];
+        ASSERT_EQ(utMpoint3ProbeKeys(std::floor(c.x) + 0.5, std::floor(c.y) + 0.5, std::floor(c.z) + 0.5, 0.1, ranges,
+                                     origins, own), 1);
+        EXPECT_EQ(keys[0], own[0]) << c.x << " " << c.y << " " << c.z;
+        std::sort(keys, keys + n);
+        EXPECT_EQ(std::unique(keys, keys + n), keys + n) << "a cell probed twice";
+    }
+    // A flat axis spreads over the cells as a range of 1 would.
+    const double flat[3] = {1023.0, 1023.0, 0.0};
+    const double unit[3] = {1023.0, 1023.0, 1.0};
+    std::uint32_t a[8], b[8];
+    ASSERT_EQ(utMpoint3ProbeKeys(2.5, 2.5, 0.5, 1e-6, flat, origins, a), 1);
+    ASSERT_EQ(utMpoint3ProbeKeys(2.5, 2.5, 0.5, 1e-6, unit, origins, b), 1);
+    EXPECT_EQ(a[0], b[0]);
 }
 
 // A fixed tolerance whatever the data's ranges: a fresh table keeps 0.0001,

@@ -29,13 +29,27 @@ namespace {
 void mriRebuild2DMesh() {
     NodeList& nodes = me2DMesh.nodes;
     ElementList& elements = me2DMesh.elements;
-    noClearNodeElementLinks(&nodes);
-    for (Element* e = elements.first; e; e = e->next) noLinkElementToNodes(e);
+    // The largest ids are taken on the passes the relink makes anyway: on
+    // millions of scattered records a pass costs as much as its work.
+    int maxNodeId = 0;
+    for (MeshNode* n = nodes.first; n; n = n->next) {
+        n->elementLinks = nullptr;
+        if (n->id > maxNodeId) maxNodeId = n->id;
+    }
+    int maxElementId = 0;
+    for (Element* e = elements.first; e; e = e->next) {
+        noLinkElementToNodes(e);
+        if (e->id > maxElementId) maxElementId = e->id;
+    }
     // A selection may still name a node that goes here.
-    if (mriDeleteUnusedParentMidsideNodes(&nodes) > 0) seClearAllSelections(0);
+    if (mriDeleteUnusedParentMidsideNodes(&nodes) > 0) {
+        seClearAllSelections(0);
+        noUpdateMaxNodeId(&nodes);
+    } else {
+        nodes.maxId = maxNodeId;
+    }
     mriFreeWorldNodesHashing();
-    noUpdateMaxNodeId(&nodes);
-    elUpdateMaxElementId(&elements);
+    elements.maxId = maxElementId;
     gnBusyCursor(1);
     mdiMeshListsChanged(&elements);
     meiDelete2DContourLabels();
@@ -60,9 +74,13 @@ int mrRefine2DM() {
     // the first selected from the head again and again would meet them
     // (their sub-elements go to the head, unselected).
     std::vector<Element*> selected;
-    for (Element* e = me2DMesh.elements.first; e; e = e->next)
+    selected.reserve(static_cast<std::size_t>(me2DMesh.elements.count > 0 ? me2DMesh.elements.count : 0));
+    std::size_t elements = 0;
+    for (Element* e = me2DMesh.elements.first; e; e = e->next, ++elements)
         if (e->selected) selected.push_back(e);
     if (selected.empty()) return 1;
+    // With every element selected, none is left for the transition pass.
+    const bool everything = selected.size() == elements;
 
     gnBusyCursor(1);
     const std::size_t n = selected.size();
@@ -76,27 +94,30 @@ int mrRefine2DM() {
         gnBusyCursor(0);
         return 1;
     }
-    for (MeshNode* node = me2DMesh.nodes.first; node; node = node->next) {
-        node->mark = 0;
-        if (mriEnterNodeIntoHashing(node)) {
-            mriFreeWorldNodesHashing();
-            endBar();
-            gnBusyCursor(0);
-            gnOutOfMemory("mrRefine2DM");
-            return 1;
-        }
+    if (mriSeedWorldNodesHashing(&me2DMesh.nodes)) {
+        mriFreeWorldNodesHashing();
+        endBar();
+        gnBusyCursor(0);
+        gnOutOfMemory("mrRefine2DM");
+        return 1;
     }
     for (Element* e = me2DMesh.elements.first; e; e = e->next) e->mark = 0;
 
     bool failed = false;
     for (std::size_t done = 0; done < n && !failed; ++done) {
         Element* e = selected[done];
+        mriAskAheadFor2DRefinement(&selected[done], n - done);
         const int corners = elGetCornerCount(e);
         const int stride = elIsLinearElement(e) ? 1 : 2;
         for (int k = 0; k < corners && !failed; ++k) {
             MeshNode* node = e->nodes[stride * k];
+            // A node's elements are collected when it is first flagged: its
+            // links only lose elements as the command goes (a refined parent
+            // leaves them, its pieces are not linked), so a second look
+            // would find nothing new.
+            if (node->mark == 1) continue;
             node->mark = 1;
-            failed = mriPutElemsAdjToNodeInTransArray(node) != 0;
+            if (!everything) failed = mriPutElemsAdjToNodeInTransArray(node) != 0;
         }
         if (!failed) failed = (corners == 3 ? mriRefineTriangle(e, 1) : mriRefineQuadrilateral(e, 1)) != 0;
         if (!failed && showRefineProgress)

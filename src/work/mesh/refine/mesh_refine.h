@@ -10,6 +10,7 @@
 // the elements that existed when it began, less the parents already gone.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct Element;
@@ -39,6 +40,11 @@ unsigned char mriSetUpWorldNodesHashing(int module);
 // every later point there gets. 1 when the sharing could not grow
 // (nothing reported: the caller names itself).
 unsigned char mriEnterNodeIntoHashing(MeshNode* node);
+// Enters every node of the list in list order, as that many calls of
+// mriEnterNodeIntoHashing would, clearing each one's refinement mark before
+// it is entered (a 2D command starts from unmarked nodes). 1 when the
+// sharing could not grow, the nodes from the failing one on untouched.
+unsigned char mriSeedWorldNodesHashing(NodeList* list);
 // count points, (x, y, z) each, to their nodes in result, in order: an
 // existing node within the tolerance, or a new node at the head of the
 // mesh's node list (so the order of the points fixes the new ids). 1 after
@@ -59,6 +65,10 @@ void mriEmptyTransArray();
 int mriTransArrayCount();
 Element* mriTransArrayElement(int i);
 
+// A command refining elements whole in a row asks memory ahead for what
+// the next ones will read: next[0] is the element refined next, available
+// the elements from there on. Only a hint: nothing changes.
+void mriAskAheadFor2DRefinement(Element* const* next, std::size_t available);
 // The whole-element templates: four triangles or four quadrilaterals
 // (linear or quadratic). 0 on success; 1 after the report, the parent and
 // the mesh then as before the call.

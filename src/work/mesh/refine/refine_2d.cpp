@@ -154,6 +154,30 @@ int mriTransArrayCount() { return TransArray.count; }
 
 Element* mriTransArrayElement(int i) { return i >= 0 && i < TransArray.count ? TransArray.items[i] : nullptr; }
 
+void mriAskAheadFor2DRefinement(Element* const* next, std::size_t available) {
+    // Each distance reads only what a longer one asked for a step before.
+    if (available > 4) __builtin_prefetch(next[4]);
+    if (available > 3) __builtin_prefetch(next[3]->nodes);
+    if (available > 2) {
+        const Element* e = next[2];
+        const int corners = elGetCornerCount(e);
+        const int stride = elIsLinearElement(e) ? 1 : 2;
+        for (int k = 0; k < corners; ++k) __builtin_prefetch(&e->nodes[stride * k]->x);
+    }
+    if (available > 1) {
+        const Element* e = next[1];
+        const int corners = elGetCornerCount(e);
+        if (corners != 3 && corners != 4) return;
+        const mrt::TemplateSpec& t = corners == 3 ? mrt::kTriangleWhole : mrt::kQuadWhole;
+        const int stride = elIsLinearElement(e) ? 1 : 2;
+        MeshNode* corner[4] = {};
+        for (int k = 0; k < corners; ++k) corner[k] = e->nodes[stride * k];
+        double xyz[3 * kMaxPoints];
+        mriiTemplatePoints(t, e, corner, xyz);
+        mriiAskForBuckets(xyz, static_cast<int>(t.points.size()));
+    }
+}
+
 int mriRefineTriangle(Element* element, unsigned char deleteParent) {
     return mriiApply2DTemplate(mrt::kTriangleWhole, element, kIdentity, deleteParent);
 }

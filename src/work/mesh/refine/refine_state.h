@@ -14,12 +14,18 @@ struct Element;
 struct MeshNode;
 struct NodeList;
 
-// The point sharing of the running command.
+// The point sharing of the running command: chains of points by cell (the
+// cells and the order of the foundation's point tables, whose matches it
+// gives), each point being the node made for it or entered there, so that a
+// point costs twelve bytes and its coordinates are read from its node.
 struct RefinePointHash {
-    HashTable* table = nullptr;
-    Mpoint3* points = nullptr;      // the table's value array (std::malloc'd)
-    MeshNode** nodes = nullptr;     // node of each point index; null after a template gave its node back
-    std::int32_t nodeSlots = 0;     // slots of nodes
+    std::int32_t size = 0;          // buckets: a prime, or 1
+    std::int32_t count = 0;         // points
+    std::int32_t capacity = 0;      // slots of next and nodes
+    double tolerance = 0.0;
+    std::int32_t* heads = nullptr;  // first point of each bucket, -1 for none
+    std::int32_t* next = nullptr;   // the bucket's next point, in ascending x; -1 at its end
+    MeshNode** nodes = nullptr;     // the node of each point
     double boxMin[3] = {0.0, 0.0, 0.0};
     double boxExtent[3] = {0.0, 0.0, 0.0};
     NodeList* nodeList = nullptr;   // where new nodes go
@@ -82,8 +88,11 @@ void mriiTemplatePoints(const mrt::TemplateSpec& t, const Element* parent, MeshN
 // Looks up the points as mriHashNewPoints does, appending to created the
 // point index of each node it made (so that a template can give them back).
 unsigned char mriiHashPoints(int count, const double* xyz, MeshNode** result, std::vector<std::int32_t>* created);
-// Deletes the nodes made for those point indices, newest first, and frees
-// their slots: a later point there gets a node anew.
+// Asks memory for the buckets of points looked up soon (their own cells'):
+// only a hint, nothing changes.
+void mriiAskForBuckets(const double* xyz, int count);
+// Deletes the nodes made for those point indices and takes their points out
+// of the sharing, newest first: a later point there gets a node anew.
 void mriiForgetCreatedNodes(const std::vector<std::int32_t>& created);
 
 // A hexahedron transition template: parent, rotation, deleteParent.
