@@ -5,8 +5,13 @@
 // the elements around those faces collected); the mode refines the columns,
 // runs the pass, and, in a mesh of wedges only, splits the hexahedra the
 // pass made back into wedges.
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
 
 #include "data/common/module_codes.h"
 #include "data/mesh/element_topology.h"
@@ -15,6 +20,7 @@
 #include "foundation/progress.h"
 #include "work/mesh/refine/mesh_refine.h"
 #include "work/mesh/refine/refine_state.h"
+#include "work/mesh/refine/refine_templates.h"
 
 RefineColumnArray ColumnArray;
 unsigned char wedgeOnlyMesh = 0;
@@ -176,7 +182,257 @@ constexpr SplitRow kSplitRows[6] = {
     {{3, 5}, {{2, 5}, {3, 4}}, {0, 3, 4, 1, 2, 5}, {3, 7, 4, 2, 6, 5}},
 };
 
+// The canonical corners of the column templates by the hexahedron's top
+// face: 0 or 1, 2 or 4, 3 or 5.
+constexpr std::int32_t kPermutation[3][8] = {
+    {0, 1, 2, 3, 4, 5, 6, 7}, {3, 2, 6, 7, 0, 1, 5, 4}, {0, 3, 7, 4, 1, 2, 6, 5}};
+
+int mriiPermutationRow(const Element* hexahedron) {
+    const int t = elGetTopFace(hexahedron);
+    return (t == 0 || t == 1) ? 0 : (t == 2 || t == 4) ? 1 : 2;
+}
+
+// ---- The face neighbours of the column pieces ----------------------------------------------
+//
+// Each column element becomes four pieces, made one after another: piece k
+// of ColumnArray item i is piece 4i + k. A piece's face is either shared
+// with another piece of the same element (the template says which) or lies
+// on a face of the element, where the piece across is the one of the
+// element beyond that holds the same corner of that face (the middle wedge
+// of a wedge column, which holds no corner, meets the middle wedge above or
+// below). Across a face the elements share whole, their pieces share the
+// corners and the points between them (the point sharing gives one node
+// for one place). Both kinds are planned before the elements go, and lent
+// to the boundary lists, which would otherwise search every node's element
+// chain for them.
+
+constexpr int kPiecesPerColumnElement = 4;
+constexpr std::int32_t kAskChains = -1;
+
+int mriiKindRow(int nodeCount) { return nodeCount == 8 ? 3 : nodeCount == 6 ? 2 : -1; }
+int mriiFaceCount(int kindRow) { return kindRow == 3 ? 6 : kindRow == 2 ? 5 : kindRow == 1 ? 5 : 4; }
+
+unsigned mriiFaceMask(int kindRow, int face) {
+    unsigned mask = 0;
+    for (int k = 0; k < 4 && kFaceNodes[kindRow][face][k] >= 0; ++k) mask |= 1u << kFaceNodes[kindRow][face][k];
+    return mask;
+}
+
+struct PieceFace {
+    std::int8_t sibling;     // the piece across, or -1: the face lies on the element's face
+    std::int8_t parentFace;  // that face of the element, canonical corners
+    std::int8_t corner;      // the canonical corner the face holds, or -1
+};
+
+struct ColumnShape {
+    int faces = 0;  // per piece
+    PieceFace face[kPiecesPerColumnElement][6] = {};
+    std::int8_t pieceOfCorner[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    std::int8_t cornerless = -1;  // the piece that holds no corner
+};
+
+// Read off the template: which faces its pieces share, and where the rest lie.
+ColumnShape mriiShapeOf(const mrt::TemplateSpec& t) {
+    ColumnShape shape;
+    const int parentRow = t.parent == mrt::Kind::Hexahedron ? 3 : 2;
+    const auto pieceRow = [&](int k) { return t.subs[static_cast<std::size_t>(k)].kind == mrt::Kind::Hexahedron ? 3 : 2; };
+    const auto cornersOf = [&](std::uint8_t ref) {
+        if (!mrt::isPoint(ref)) return 1u << ref;
+        const mrt::PointSpec& p = t.points[static_cast<std::size_t>(ref - mrt::kPoint)];
+        unsigned mask = 0;
+        for (int c = 0; c < p.count; ++c) mask |= 1u << p.corners[static_cast<std::size_t>(c)];
+        return mask;
+    };
+    const auto faceRefs = [&](int k, int g) {
+        std::array<int, 4> refs{-1, -1, -1, -1};
+        const auto& sub = t.subs[static_cast<std::size_t>(k)];
+        for (int m = 0; m < 4 && kFaceNodes[pieceRow(k)][g][m] >= 0; ++m)
+            refs[static_cast<std::size_t>(m)] = sub.refs[static_cast<std::size_t>(kFaceNodes[pieceRow(k)][g][m])];
+        std::sort(refs.begin(), refs.end());
+        return refs;
+    };
+    shape.faces = mriiFaceCount(pieceRow(0));
+    for (int k = 0; k < kPiecesPerColumnElement; ++k) {
+        bool holdsCorner = false;
+        const auto& sub = t.subs[static_cast<std::size_t>(k)];
+        for (int m = 0; m < mrt::cornerCount(sub.kind); ++m) {
+            const std::uint8_t ref = sub.refs[static_cast<std::size_t>(m)];
+            if (mrt::isPoint(ref)) continue;
+            shape.pieceOfCorner[ref] = static_cast<std::int8_t>(k);
+            holdsCorner = true;
+        }
+        if (!holdsCorner) shape.cornerless = static_cast<std::int8_t>(k);
+    }
+    for (int k = 0; k < kPiecesPerColumnElement; ++k) {
+        for (int g = 0; g < shape.faces; ++g) {
+            PieceFace& out = shape.face[k][g];
+            out = PieceFace{-1, -1, -1};
+            const auto refs = faceRefs(k, g);
+            for (int j = 0; j < kPiecesPerColumnElement && out.sibling < 0; ++j)
+                for (int h = 0; h < shape.faces && j != k; ++h)
+                    if (faceRefs(j, h) == refs) out.sibling = static_cast<std::int8_t>(j);
+            if (out.sibling >= 0) continue;
+            unsigned mask = 0;
+            for (int r : refs) {
+                if (r < 0) continue;
+                mask |= cornersOf(static_cast<std::uint8_t>(r));
+                if (!mrt::isPoint(static_cast<std::uint8_t>(r)) && out.corner < 0) out.corner = static_cast<std::int8_t>(r);
+            }
+            for (int f = 0; f < mriiFaceCount(parentRow) && out.parentFace < 0; ++f)
+                if ((mriiFaceMask(parentRow, f) & mask) == mask) out.parentFace = static_cast<std::int8_t>(f);
+        }
+    }
+    return shape;
+}
+
+const ColumnShape& mriiHexColumnShape() {
+    static const ColumnShape shape = mriiShapeOf(mrt::kHexColumn);
+    return shape;
+}
+const ColumnShape& mriiWedgeColumnShape() {
+    static const ColumnShape shape = mriiShapeOf(mrt::kWedgeColumn);
+    return shape;
+}
+
+// The hexahedron's own face of canonical face c under permutation row r.
+int mriiActualHexFace(int r, int c) {
+    static const auto table = [] {
+        std::array<std::array<std::int8_t, 6>, 3> out{};
+        for (int row = 0; row < 3; ++row)
+            for (int face = 0; face < 6; ++face) {
+                unsigned slots = 0;
+                for (int m = 0; m < 4; ++m) slots |= 1u << kPermutation[row][kFaceNodes[3][face][m]];
+                for (int a = 0; a < 6; ++a)
+                    if (mriiFaceMask(3, a) == slots) out[static_cast<std::size_t>(row)][static_cast<std::size_t>(face)] = static_cast<std::int8_t>(a);
+            }
+        return out;
+    }();
+    return table[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+}
+
+class MriiColumnNeighbors final : public ElKnownFaceNeighbors {
+public:
+    std::vector<Element*> pieces;     // piece 4i + k of ColumnArray item i
+    std::vector<std::int32_t> table;  // six per piece: the piece across each face; kAskChains first: not known
+    std::int32_t firstId = 0;         // the id of piece 0; the pieces' ids follow on
+    bool ready = false;               // confirmed after a refinement that succeeded
+
+    bool across(const Element* element, int faces, Element* neighbors[6]) const override {
+        const std::int64_t i = static_cast<std::int64_t>(element->id) - firstId;
+        if (i < 0 || i >= static_cast<std::int64_t>(pieces.size())) return false;
+        const auto at = static_cast<std::size_t>(i);
+        if (pieces[at] != element) return false;
+        const std::int32_t* row = &table[6 * at];
+        if (row[0] == kAskChains || faces != mriiFaceCount(mriiKindRow(element->nodeCount))) return false;
+        for (int f = 0; f < faces; ++f) neighbors[f] = pieces[static_cast<std::size_t>(row[f])];
+        return true;
+    }
+    bool vouched() const override { return true; }
+};
+
+std::unique_ptr<MriiColumnNeighbors> mriiKeptNeighbors;
+
+const ColumnShape& mriiShapeOfElement(const Element* e) {
+    return e->nodeCount == 8 ? mriiHexColumnShape() : mriiWedgeColumnShape();
+}
+
+MeshNode* mriiCanonicalCorner(const Element* e, int row, int m) {
+    return e->nodes[e->nodeCount == 8 ? kPermutation[row][m] : m];
+}
+
+// Whether q holds every node of the element's face (the face search asks
+// for fewer).
+bool mriiHoldsFace(const Element* q, const Element* e, int face) {
+    if (!q) return false;
+    const int* row = kFaceNodes[mriiKindRow(e->nodeCount)][face];
+    for (int m = 0; m < 4 && row[m] >= 0; ++m)
+        if (std::find(q->nodes, q->nodes + q->nodeCount, e->nodes[row[m]]) == q->nodes + q->nodeCount) return false;
+    return true;
+}
+
+// Before any column element goes: the permutation row of each and the
+// piece across every face of every piece to be made. False (nothing
+// planned) when memory is short or the ids cannot index the elements.
+bool mriiPlanColumnNeighbors(MriiColumnNeighbors& known, std::vector<std::int8_t>& rows) {
+    const std::int32_t n = ColumnArray.count;
+    std::int32_t largest = 0;
+    for (std::int32_t i = 0; i < n; ++i) {
+        const Element* e = ColumnArray.items[i];
+        if (mriiKindRow(e->nodeCount) < 0 || e->id < 0) return false;
+        largest = std::max(largest, e->id);
+    }
+    // The ids index the column elements; ids far sparser than the elements
+    // are not worth the table.
+    if (static_cast<std::int64_t>(largest) > 8 * static_cast<std::int64_t>(n) + 1024) return false;
+    std::vector<std::int32_t> columnOf;
+    try {
+        columnOf.assign(static_cast<std::size_t>(largest) + 1, -1);
+        rows.assign(static_cast<std::size_t>(n), 0);
+        known.pieces.assign(static_cast<std::size_t>(n) * kPiecesPerColumnElement, nullptr);
+        known.table.assign(static_cast<std::size_t>(n) * kPiecesPerColumnElement * 6, 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (std::int32_t i = 0; i < n; ++i) {
+        Element* e = ColumnArray.items[i];
+        columnOf[static_cast<std::size_t>(e->id)] = i;
+        if (e->nodeCount == 8) rows[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(mriiPermutationRow(e));
+    }
+    const auto indexOf = [&](const Element* q) -> std::int32_t {
+        if (!q || q->id < 0 || q->id > largest) return -1;
+        const std::int32_t j = columnOf[static_cast<std::size_t>(q->id)];
+        return j >= 0 && ColumnArray.items[j] == q ? j : -1;
+    };
+    for (std::int32_t i = 0; i < n; ++i) {
+        const Element* e = ColumnArray.items[i];
+        const int row = rows[static_cast<std::size_t>(i)];
+        const ColumnShape& shape = mriiShapeOfElement(e);
+        Element* beyond[6];
+        elGetFaceNeighbors(e, beyond);
+        for (int k = 0; k < kPiecesPerColumnElement; ++k) {
+            const std::size_t piece = static_cast<std::size_t>(i) * kPiecesPerColumnElement + static_cast<std::size_t>(k);
+            std::int32_t* out = &known.table[6 * piece];
+            for (int g = 0; g < shape.faces; ++g) {
+                const PieceFace& pf = shape.face[k][g];
+                std::int32_t across = kAskChains;
+                if (pf.sibling >= 0) {
+                    across = i * kPiecesPerColumnElement + pf.sibling;
+                } else if (pf.parentFace >= 0) {
+                    const int face = e->nodeCount == 8 ? mriiActualHexFace(row, pf.parentFace) : pf.parentFace;
+                    const Element* q = beyond[face];
+                    const std::int32_t j = mriiHoldsFace(q, e, face) ? indexOf(q) : -1;
+                    if (j >= 0) {
+                        const ColumnShape& other = mriiShapeOfElement(q);
+                        const int qRow = rows[static_cast<std::size_t>(j)];
+                        int qPiece = -1;
+                        if (pf.corner < 0) {
+                            qPiece = other.cornerless;
+                        } else {
+                            const MeshNode* corner = mriiCanonicalCorner(e, row, pf.corner);
+                            for (int m = 0; m < q->nodeCount && qPiece < 0; ++m)
+                                if (mriiCanonicalCorner(q, qRow, m) == corner) qPiece = other.pieceOfCorner[m];
+                        }
+                        if (qPiece >= 0) across = j * kPiecesPerColumnElement + qPiece;
+                    }
+                }
+                // A face with nothing known beyond (the mesh's boundary, an
+                // element outside the columns) leaves the piece to the chains.
+                if (across == kAskChains) {
+                    out[0] = kAskChains;
+                    break;
+                }
+                out[g] = across;
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+const ElKnownFaceNeighbors* mriColumnFaceNeighbors() { return mriiKeptNeighbors.get(); }
+
+void mriFreeColumnFaceNeighbors() { mriiKeptNeighbors.reset(); }
 
 void mriFreeColumnArray() {
     std::free(ColumnArray.items);
@@ -336,7 +592,9 @@ void mriSplitColumnHexesIntoWedges() {
     }
 }
 
-int mriRefineVerticalColumn() {
+namespace {
+
+int mriiRefineColumns(MriiColumnNeighbors* known) {
     gnBusyCursor(1);
     const std::int32_t n = ColumnArray.count;
     showRefineProgress = n > 20;
@@ -364,8 +622,8 @@ int mriRefineVerticalColumn() {
     for (const Element* e = me3DMesh.elements.first; e && wedgeOnlyMesh; e = e->next)
         if (e->nodeCount == 4 || e->nodeCount == 5 || e->nodeCount == 8) wedgeOnlyMesh = 0;
 
-    static constexpr std::int32_t kPermutation[3][8] = {
-        {0, 1, 2, 3, 4, 5, 6, 7}, {3, 2, 6, 7, 0, 1, 5, 4}, {0, 3, 7, 4, 1, 2, 6, 5}};
+    std::vector<std::int8_t> rows;
+    if (known && !mriiPlanColumnNeighbors(*known, rows)) known = nullptr;
     std::int32_t done = 0;
     int result = 0;
     // Each parent goes as soon as its pieces stand: the next column's
@@ -379,12 +637,17 @@ int mriRefineVerticalColumn() {
         if (e->nodeCount == 6) {
             r = mriRefineWedgeColumn(e, 1);
         } else if (e->nodeCount == 8) {
-            const int t = elGetTopFace(e);
-            r = mriRefineHexColumn(e, kPermutation[(t == 0 || t == 1) ? 0 : (t == 2 || t == 4) ? 1 : 2], 1);
+            r = mriRefineHexColumn(e, kPermutation[known ? rows[static_cast<std::size_t>(done)] : mriiPermutationRow(e)], 1);
         }
         if (r) {
             result = 1;
             break;
+        }
+        // The pieces stand newest first at the head of the list.
+        if (known) {
+            Element* piece = me3DMesh.elements.first;
+            for (int k = kPiecesPerColumnElement - 1; k >= 0 && piece; --k, piece = piece->next)
+                known->pieces[static_cast<std::size_t>(done) * kPiecesPerColumnElement + static_cast<std::size_t>(k)] = piece;
         }
         ColumnArray.items[done] = nullptr;
         if (showRefineProgress) gnProgress(static_cast<double>(done + 1) / n, kRefineProgressText, 1);
@@ -398,6 +661,25 @@ int mriRefineVerticalColumn() {
     mriiRelink3DMesh();
     if (!result && wedgeOnlyMesh) mriSplitColumnHexesIntoWedges();
     mriFreeWorldNodesHashing();
+    if (known && !result && !known->pieces.empty() && known->pieces[0]) {
+        known->firstId = known->pieces[0]->id;
+        known->ready = true;
+    }
     gnBusyCursor(0);
+    return result;
+}
+
+}  // namespace
+
+int mriRefineVerticalColumn() {
+    mriiKeptNeighbors.reset();
+    return mriiRefineColumns(nullptr);
+}
+
+int mriRefineVerticalColumnKeepingNeighbors() {
+    mriiKeptNeighbors.reset();
+    std::unique_ptr<MriiColumnNeighbors> known(new (std::nothrow) MriiColumnNeighbors);
+    const int result = mriiRefineColumns(known.get());
+    if (!result && known && known->ready) mriiKeptNeighbors = std::move(known);
     return result;
 }
