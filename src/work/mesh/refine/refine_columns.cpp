@@ -207,7 +207,6 @@ int mriiPermutationRow(const Element* hexahedron) {
 // chain for them.
 
 constexpr int kPiecesPerColumnElement = 4;
-constexpr std::int32_t kAskChains = -1;
 
 int mriiKindRow(int nodeCount) { return nodeCount == 8 ? 3 : nodeCount == 6 ? 2 : -1; }
 int mriiFaceCount(int kindRow) { return kindRow == 3 ? 6 : kindRow == 2 ? 5 : kindRow == 1 ? 5 : 4; }
@@ -222,7 +221,11 @@ struct PieceFace {
     std::int8_t sibling;     // the piece across, or -1: the face lies on the element's face
     std::int8_t parentFace;  // that face of the element, canonical corners
     std::int8_t corner;      // the canonical corner the face holds, or -1
+    std::int8_t place;       // the corner's place in that face's row, kCornerless for none
 };
+// The place of a face's cornerless piece in the code of the element's face
+// below (only triangles have one, so the fourth place is free).
+constexpr int kCornerless = 3;
 
 struct ColumnShape {
     int faces = 0;  // per piece
@@ -266,7 +269,7 @@ ColumnShape mriiShapeOf(const mrt::TemplateSpec& t) {
     for (int k = 0; k < kPiecesPerColumnElement; ++k) {
         for (int g = 0; g < shape.faces; ++g) {
             PieceFace& out = shape.face[k][g];
-            out = PieceFace{-1, -1, -1};
+            out = PieceFace{-1, -1, -1, kCornerless};
             const auto refs = faceRefs(k, g);
             for (int j = 0; j < kPiecesPerColumnElement && out.sibling < 0; ++j)
                 for (int h = 0; h < shape.faces && j != k; ++h)
@@ -280,6 +283,8 @@ ColumnShape mriiShapeOf(const mrt::TemplateSpec& t) {
             }
             for (int f = 0; f < mriiFaceCount(parentRow) && out.parentFace < 0; ++f)
                 if ((mriiFaceMask(parentRow, f) & mask) == mask) out.parentFace = static_cast<std::int8_t>(f);
+            for (int m = 0; m < 4 && out.parentFace >= 0 && out.corner >= 0; ++m)
+                if (kFaceNodes[parentRow][out.parentFace][m] == out.corner) out.place = static_cast<std::int8_t>(m);
         }
     }
     return shape;
@@ -310,31 +315,50 @@ int mriiActualHexFace(int r, int c) {
     return table[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
 }
 
+const ColumnShape& mriiShapeOfElement(const Element* e) {
+    return e->nodeCount == 8 ? mriiHexColumnShape() : mriiWedgeColumnShape();
+}
+
+// Kept by column element, so that the table stays small: for each face of
+// the element, the element across (its index in ColumnArray) and which of
+// its pieces lies across each corner's piece.
 class MriiColumnNeighbors final : public ElKnownFaceNeighbors {
 public:
-    std::vector<Element*> pieces;     // piece 4i + k of ColumnArray item i
-    std::vector<std::int32_t> table;  // six per piece: the piece across each face; kAskChains first: not known
-    std::int32_t firstId = 0;         // the id of piece 0; the pieces' ids follow on
-    bool ready = false;               // confirmed after a refinement that succeeded
+    std::vector<Element*> pieces;      // piece 4i + k of ColumnArray item i
+    std::vector<std::int32_t> beyond;  // six per item: the item across each face, -1 none known
+    std::vector<std::uint8_t> code;    // six per item: two bits a place, the piece of the item across
+    std::int32_t firstId = 0;          // the id of piece 0; the pieces' ids follow on
+    bool ready = false;                // set after a refinement that succeeded
 
     bool across(const Element* element, int faces, Element* neighbors[6]) const override {
-        const std::int64_t i = static_cast<std::int64_t>(element->id) - firstId;
-        if (i < 0 || i >= static_cast<std::int64_t>(pieces.size())) return false;
-        const auto at = static_cast<std::size_t>(i);
-        if (pieces[at] != element) return false;
-        const std::int32_t* row = &table[6 * at];
-        if (row[0] == kAskChains || faces != mriiFaceCount(mriiKindRow(element->nodeCount))) return false;
-        for (int f = 0; f < faces; ++f) neighbors[f] = pieces[static_cast<std::size_t>(row[f])];
+        const std::int64_t at = static_cast<std::int64_t>(element->id) - firstId;
+        if (at < 0 || at >= static_cast<std::int64_t>(pieces.size())) return false;
+        const auto piece = static_cast<std::size_t>(at);
+        if (pieces[piece] != element) return false;
+        const std::size_t item = piece / kPiecesPerColumnElement;
+        const int k = static_cast<int>(piece % kPiecesPerColumnElement);
+        const ColumnShape& shape = mriiShapeOfElement(element);
+        if (faces != shape.faces) return false;
+        for (int g = 0; g < faces; ++g) {
+            const PieceFace& pf = shape.face[k][g];
+            if (pf.sibling >= 0) {
+                neighbors[g] = pieces[item * kPiecesPerColumnElement + static_cast<std::size_t>(pf.sibling)];
+                continue;
+            }
+            const std::size_t slot = item * 6 + static_cast<std::size_t>(pf.parentFace);
+            const std::int32_t other = beyond[slot];
+            // Nothing known across (the mesh's boundary, an element outside
+            // the columns): the chains answer for this piece.
+            if (other < 0) return false;
+            const int q = (code[slot] >> (2 * pf.place)) & 3;
+            neighbors[g] = pieces[static_cast<std::size_t>(other) * kPiecesPerColumnElement + static_cast<std::size_t>(q)];
+        }
         return true;
     }
     bool vouched() const override { return true; }
 };
 
 std::unique_ptr<MriiColumnNeighbors> mriiKeptNeighbors;
-
-const ColumnShape& mriiShapeOfElement(const Element* e) {
-    return e->nodeCount == 8 ? mriiHexColumnShape() : mriiWedgeColumnShape();
-}
 
 MeshNode* mriiCanonicalCorner(const Element* e, int row, int m) {
     return e->nodes[e->nodeCount == 8 ? kPermutation[row][m] : m];
@@ -348,6 +372,31 @@ bool mriiHoldsFace(const Element* q, const Element* e, int face) {
     for (int m = 0; m < 4 && row[m] >= 0; ++m)
         if (std::find(q->nodes, q->nodes + q->nodeCount, e->nodes[row[m]]) == q->nodes + q->nodeCount) return false;
     return true;
+}
+
+// The elements across the column element's faces, each holding the whole
+// face, null where none does. Every face of a hexahedron holds slot 0 or
+// slot 6, of a wedge slot 0 or slot 5: two element chains are walked, where
+// a face-by-face search walks one per face.
+void mriiColumnElementNeighbors(const Element* e, Element* beyond[6]) {
+    const int kind = mriiKindRow(e->nodeCount);
+    const int faces = mriiFaceCount(kind);
+    for (int f = 0; f < faces; ++f) beyond[f] = nullptr;
+    for (const int pivot : {0, kind == 3 ? 6 : 5}) {
+        const unsigned bit = 1u << pivot;
+        unsigned open = 0;
+        for (int f = 0; f < faces; ++f)
+            if ((mriiFaceMask(kind, f) & bit) && !beyond[f]) open |= 1u << f;
+        for (const ElementLink* link = e->nodes[pivot]->elementLinks; link && open; link = link->next) {
+            Element* other = link->element;
+            if (other == e) continue;
+            for (int f = 0; f < faces; ++f)
+                if ((open & (1u << f)) && mriiHoldsFace(other, e, f)) {
+                    beyond[f] = other;
+                    open &= ~(1u << f);
+                }
+        }
+    }
 }
 
 // Before any column element goes: the permutation row of each and the
@@ -369,7 +418,8 @@ bool mriiPlanColumnNeighbors(MriiColumnNeighbors& known, std::vector<std::int8_t
         columnOf.assign(static_cast<std::size_t>(largest) + 1, -1);
         rows.assign(static_cast<std::size_t>(n), 0);
         known.pieces.assign(static_cast<std::size_t>(n) * kPiecesPerColumnElement, nullptr);
-        known.table.assign(static_cast<std::size_t>(n) * kPiecesPerColumnElement * 6, 0);
+        known.beyond.assign(static_cast<std::size_t>(n) * 6, -1);
+        known.code.assign(static_cast<std::size_t>(n) * 6, 0);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -386,43 +436,34 @@ bool mriiPlanColumnNeighbors(MriiColumnNeighbors& known, std::vector<std::int8_t
     for (std::int32_t i = 0; i < n; ++i) {
         const Element* e = ColumnArray.items[i];
         const int row = rows[static_cast<std::size_t>(i)];
-        const ColumnShape& shape = mriiShapeOfElement(e);
-        Element* beyond[6];
-        elGetFaceNeighbors(e, beyond);
-        for (int k = 0; k < kPiecesPerColumnElement; ++k) {
-            const std::size_t piece = static_cast<std::size_t>(i) * kPiecesPerColumnElement + static_cast<std::size_t>(k);
-            std::int32_t* out = &known.table[6 * piece];
-            for (int g = 0; g < shape.faces; ++g) {
-                const PieceFace& pf = shape.face[k][g];
-                std::int32_t across = kAskChains;
-                if (pf.sibling >= 0) {
-                    across = i * kPiecesPerColumnElement + pf.sibling;
-                } else if (pf.parentFace >= 0) {
-                    const int face = e->nodeCount == 8 ? mriiActualHexFace(row, pf.parentFace) : pf.parentFace;
-                    const Element* q = beyond[face];
-                    const std::int32_t j = mriiHoldsFace(q, e, face) ? indexOf(q) : -1;
-                    if (j >= 0) {
-                        const ColumnShape& other = mriiShapeOfElement(q);
-                        const int qRow = rows[static_cast<std::size_t>(j)];
-                        int qPiece = -1;
-                        if (pf.corner < 0) {
-                            qPiece = other.cornerless;
-                        } else {
-                            const MeshNode* corner = mriiCanonicalCorner(e, row, pf.corner);
-                            for (int m = 0; m < q->nodeCount && qPiece < 0; ++m)
-                                if (mriiCanonicalCorner(q, qRow, m) == corner) qPiece = other.pieceOfCorner[m];
-                        }
-                        if (qPiece >= 0) across = j * kPiecesPerColumnElement + qPiece;
-                    }
-                }
-                // A face with nothing known beyond (the mesh's boundary, an
-                // element outside the columns) leaves the piece to the chains.
-                if (across == kAskChains) {
-                    out[0] = kAskChains;
-                    break;
-                }
-                out[g] = across;
+        const int kind = mriiKindRow(e->nodeCount);
+        Element* across[6];
+        mriiColumnElementNeighbors(e, across);
+        for (int f = 0; f < mriiFaceCount(kind); ++f) {
+            const Element* q = across[e->nodeCount == 8 ? mriiActualHexFace(row, f) : f];
+            const std::int32_t j = indexOf(q);
+            if (j < 0) continue;
+            const ColumnShape& other = mriiShapeOfElement(q);
+            const int qRow = rows[static_cast<std::size_t>(j)];
+            // Each corner of the face has its piece in q: the one holding
+            // the same node; a triangle's middle piece meets q's.
+            unsigned code = 0;
+            bool whole = true;
+            for (int place = 0; place < 4 && whole && kFaceNodes[kind][f][place] >= 0; ++place) {
+                const MeshNode* corner = mriiCanonicalCorner(e, row, kFaceNodes[kind][f][place]);
+                int piece = -1;
+                for (int m = 0; m < q->nodeCount && piece < 0; ++m)
+                    if (mriiCanonicalCorner(q, qRow, m) == corner) piece = other.pieceOfCorner[m];
+                whole = piece >= 0;
+                code |= static_cast<unsigned>(piece & 3) << (2 * place);
             }
+            if (kFaceNodes[kind][f][3] < 0) {
+                whole = whole && other.cornerless >= 0;
+                code |= static_cast<unsigned>(other.cornerless & 3) << (2 * kCornerless);
+            }
+            if (!whole) continue;
+            known.beyond[static_cast<std::size_t>(i) * 6 + static_cast<std::size_t>(f)] = j;
+            known.code[static_cast<std::size_t>(i) * 6 + static_cast<std::size_t>(f)] = static_cast<std::uint8_t>(code);
         }
     }
     return true;
