@@ -283,10 +283,10 @@ TEST_F(Columns, KnownPieceNeighboursAnswerAsTheChainSearch) {
         int known; // pieces answered without the chains; -1: more than none
     };
     const Case cases[] = {
-        {"hexahedra, all", false, 0, 0, 0.0, true, 36},
-        {"hexahedra top face 2, tilted, all", false, 0, 1, 0.25, true, 36},
-        {"hexahedra top face 3, all", false, 0, 2, 0.0, true, 36},
-        {"hexahedra, centre block", false, 0, 0, 0.0, false, 4},
+        {"hexahedra, all", false, 0, 0, 0.0, true, 72},
+        {"hexahedra top face 2, tilted, all", false, 0, 1, 0.25, true, 72},
+        {"hexahedra top face 3, all", false, 0, 2, 0.0, true, 72},
+        {"hexahedra, centre block", false, 0, 0, 0.0, false, 8},
         {"wedges only, all", true, 0, 0, 0.0, true, -1},
         {"wedges only, centre block", true, 0, 0, 0.0, false, -1},
         {"hexahedra beside wedges, all", true, 2, 2, 0.0, true, -1},
@@ -294,7 +294,7 @@ TEST_F(Columns, KnownPieceNeighboursAnswerAsTheChainSearch) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log_.clear();
-        build(4, 4, 3, c.wedges, c.tilt, c.numbering, c.wedgeFrom);
+        build(4, 4, 4, c.wedges, c.tilt, c.numbering, c.wedgeFrom);
         for (Element* e = me3DMesh.elements.first; e; e = e->next)
             e->selected = c.all || (e->centroidX > 1 && e->centroidX < 3 && e->centroidY > 1 && e->centroidY < 3);
         std::int32_t count = 0;
