@@ -160,10 +160,6 @@ void mriiEndBarIfShown() {
     showRefineProgress = 0;
 }
 
-void mriiRelink3DMesh() {
-    noClearNodeElementLinks(&me3DMesh.nodes);
-    for (Element* e = me3DMesh.elements.first; e; e = e->next) noLinkElementToNodes(e);
-}
 
 // The split rows: the family of top faces, the two diagonals (either of
 // the two horizontal faces), the new wedge and what the hexahedron becomes.
@@ -374,27 +370,95 @@ bool mriiHoldsFace(const Element* q, const Element* e, int face) {
     return true;
 }
 
-// The elements across the column element's faces, each holding the whole
-// face, null where none does. Every face of a hexahedron holds slot 0 or
-// slot 6, of a wedge slot 0 or slot 5: two element chains are walked, where
-// a face-by-face search walks one per face.
-void mriiColumnElementNeighbors(const Element* e, Element* beyond[6]) {
-    const int kind = mriiKindRow(e->nodeCount);
-    const int faces = mriiFaceCount(kind);
-    for (int f = 0; f < faces; ++f) beyond[f] = nullptr;
-    for (const int pivot : {0, kind == 3 ? 6 : 5}) {
-        const unsigned bit = 1u << pivot;
-        unsigned open = 0;
-        for (int f = 0; f < faces; ++f)
-            if ((mriiFaceMask(kind, f) & bit) && !beyond[f]) open |= 1u << f;
-        for (const ElementLink* link = e->nodes[pivot]->elementLinks; link && open; link = link->next) {
-            Element* other = link->element;
-            if (other == e) continue;
-            for (int f = 0; f < faces; ++f)
-                if ((open & (1u << f)) && mriiHoldsFace(other, e, f)) {
-                    beyond[f] = other;
-                    open &= ~(1u << f);
+// The elements across the faces of a batch of column elements, each
+// holding the whole face, null where none does. Every face of a hexahedron
+// holds slot 0 or slot 6, of a wedge slot 0 or slot 5: two element chains
+// are walked for each element, where a face-by-face search walks one per
+// face. Each step along a chain waits on memory for the step before it:
+// the batch's walks take their steps in turn, each asking for what its
+// next step reads, so that their waits overlap.
+constexpr int kWalkBatch = 16;
+
+void mriiColumnNeighborsBatch(Element* const* items, int count, Element* (*beyond)[6]) {
+    enum Stage : std::uint8_t { kRecord, kNodes, kNextPivot, kLink, kOther, kCompare, kDone };
+    struct Walk {
+        const Element* e;
+        const ElementLink* link;
+        const Element* other;
+        unsigned open;
+        int pivot;
+        int kind;
+        Stage stage;
+    };
+    Walk walks[kWalkBatch];
+    for (int b = 0; b < count; ++b) {
+        walks[b] = Walk{items[b], nullptr, nullptr, 0, -1, 0, kRecord};
+        for (int f = 0; f < 6; ++f) beyond[b][f] = nullptr;
+        __builtin_prefetch(items[b]);
+    }
+    int left = count;
+    while (left > 0) {
+        for (int b = 0; b < count; ++b) {
+            Walk& w = walks[b];
+            switch (w.stage) {
+                case kRecord:
+                    w.kind = mriiKindRow(w.e->nodeCount);
+                    __builtin_prefetch(w.e->nodes);
+                    __builtin_prefetch(w.e->nodes + 7);
+                    w.stage = kNodes;
+                    break;
+                case kNodes:
+                    __builtin_prefetch(w.e->nodes[0]);
+                    __builtin_prefetch(w.e->nodes[w.kind == 3 ? 6 : 5]);
+                    w.stage = kNextPivot;
+                    break;
+                case kNextPivot: {
+                    if (++w.pivot > 1) {
+                        w.stage = kDone;
+                        --left;
+                        break;
+                    }
+                    const int slot = w.pivot == 0 ? 0 : w.kind == 3 ? 6 : 5;
+                    w.open = 0;
+                    for (int f = 0; f < mriiFaceCount(w.kind); ++f)
+                        if ((mriiFaceMask(w.kind, f) & (1u << slot)) && !beyond[b][f]) w.open |= 1u << f;
+                    w.link = w.open ? w.e->nodes[slot]->elementLinks : nullptr;
+                    __builtin_prefetch(w.link);
+                    w.stage = kLink;
+                    break;
                 }
+                case kLink:
+                    if (!w.link) {
+                        w.stage = kNextPivot;
+                        break;
+                    }
+                    w.other = w.link->element;
+                    if (w.other == w.e) {
+                        w.link = w.link->next;
+                        __builtin_prefetch(w.link);
+                        break;
+                    }
+                    __builtin_prefetch(w.other);
+                    w.stage = kOther;
+                    break;
+                case kOther:
+                    __builtin_prefetch(w.other->nodes);
+                    __builtin_prefetch(w.other->nodes + 7);
+                    w.stage = kCompare;
+                    break;
+                case kCompare:
+                    for (int f = 0; f < mriiFaceCount(w.kind); ++f)
+                        if ((w.open & (1u << f)) && mriiHoldsFace(w.other, w.e, f)) {
+                            beyond[b][f] = const_cast<Element*>(w.other);
+                            w.open &= ~(1u << f);
+                        }
+                    w.link = w.open ? w.link->next : nullptr;
+                    __builtin_prefetch(w.link);
+                    w.stage = kLink;
+                    break;
+                case kDone:
+                    break;
+            }
         }
     }
 }
@@ -433,12 +497,14 @@ bool mriiPlanColumnNeighbors(MriiColumnNeighbors& known, std::vector<std::int8_t
         const std::int32_t j = columnOf[static_cast<std::size_t>(q->id)];
         return j >= 0 && ColumnArray.items[j] == q ? j : -1;
     };
+    Element* batch[kWalkBatch][6];
     for (std::int32_t i = 0; i < n; ++i) {
+        if (i % kWalkBatch == 0)
+            mriiColumnNeighborsBatch(ColumnArray.items + i, static_cast<int>(std::min<std::int32_t>(kWalkBatch, n - i)), batch);
         const Element* e = ColumnArray.items[i];
         const int row = rows[static_cast<std::size_t>(i)];
         const int kind = mriiKindRow(e->nodeCount);
-        Element* across[6];
-        mriiColumnElementNeighbors(e, across);
+        Element* const* across = batch[i % kWalkBatch];
         for (int f = 0; f < mriiFaceCount(kind); ++f) {
             const Element* q = across[e->nodeCount == 8 ? mriiActualHexFace(row, f) : f];
             const std::int32_t j = indexOf(q);
@@ -470,6 +536,23 @@ bool mriiPlanColumnNeighbors(MriiColumnNeighbors& known, std::vector<std::int8_t
 }
 
 }  // namespace
+
+void mriiRelink3DMesh() {
+    noClearNodeElementLinks(&me3DMesh.nodes);
+    // Linking writes into each node of each element, scattered in memory:
+    // the nodes of an element further down the list are asked for while
+    // this one is linked, so that the waits overlap.
+    constexpr int kAhead = 8;
+    Element* ahead = me3DMesh.elements.first;
+    for (int k = 0; k < kAhead && ahead; ++k) ahead = ahead->next;
+    for (Element* e = me3DMesh.elements.first; e; e = e->next) {
+        if (ahead) {
+            for (int i = 0; i < ahead->nodeCount; ++i) __builtin_prefetch(ahead->nodes[i], 1);
+            ahead = ahead->next;
+        }
+        noLinkElementToNodes(e);
+    }
+}
 
 const ElKnownFaceNeighbors* mriColumnFaceNeighbors() { return mriiKeptNeighbors.get(); }
 

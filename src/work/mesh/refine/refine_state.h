@@ -86,6 +86,10 @@ unsigned char mriiHashPoints(int count, const double* xyz, MeshNode** result, st
 // their slots: a later point there gets a node anew.
 void mriiForgetCreatedNodes(const std::vector<std::int32_t>& created);
 
+// Rebuilds every link between the 3D mesh's nodes and elements: the 3D
+// modes' last step, whatever ended them.
+void mriiRelink3DMesh();
+
 // A hexahedron transition template: parent, rotation, deleteParent.
 using RefineHexTransition = int (*)(Element* parent, const std::int32_t* p, unsigned char deleteParent);
 // The transition template of a hexahedron case under refinement method 1
