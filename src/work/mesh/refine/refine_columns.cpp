@@ -487,7 +487,15 @@ bool mriiPlanColumnNeighbors(MriiColumnNeighbors& known, std::vector<std::int8_t
     } catch (const std::bad_alloc&) {
         return false;
     }
+    // The top face reads every node of the element: the records, node
+    // arrays and nodes of the items ahead are asked for on the way.
     for (std::int32_t i = 0; i < n; ++i) {
+        if (i + 16 < n) __builtin_prefetch(ColumnArray.items[i + 16]);
+        if (i + 8 < n) __builtin_prefetch(ColumnArray.items[i + 8]->nodes);
+        if (i + 4 < n) {
+            const Element* ahead = ColumnArray.items[i + 4];
+            for (int k = 0; k < ahead->nodeCount; ++k) __builtin_prefetch(ahead->nodes[k]);
+        }
         Element* e = ColumnArray.items[i];
         columnOf[static_cast<std::size_t>(e->id)] = i;
         if (e->nodeCount == 8) rows[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(mriiPermutationRow(e));
