@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <vector>
@@ -160,7 +161,6 @@ void mriiEndBarIfShown() {
     showRefineProgress = 0;
 }
 
-
 // The split rows: the family of top faces, the two diagonals (either of
 // the two horizontal faces), the new wedge and what the hexahedron becomes.
 struct SplitRow {
@@ -203,6 +203,8 @@ int mriiPermutationRow(const Element* hexahedron) {
 // chain for them.
 
 constexpr int kPiecesPerColumnElement = 4;
+static_assert(std::size(mrt::kHexColumnSubs) == kPiecesPerColumnElement &&
+              std::size(mrt::kWedgeColumnSubs) == kPiecesPerColumnElement);
 
 int mriiKindRow(int nodeCount) { return nodeCount == 8 ? 3 : nodeCount == 6 ? 2 : -1; }
 int mriiFaceCount(int kindRow) { return kindRow == 3 ? 6 : kindRow == 2 ? 5 : kindRow == 1 ? 5 : 4; }
@@ -341,6 +343,7 @@ public:
                 neighbors[g] = pieces[item * kPiecesPerColumnElement + static_cast<std::size_t>(pf.sibling)];
                 continue;
             }
+            if (pf.parentFace < 0) return false;
             const std::size_t slot = item * 6 + static_cast<std::size_t>(pf.parentFace);
             const std::int32_t other = beyond[slot];
             // Nothing known across (the mesh's boundary, an element outside
@@ -371,7 +374,8 @@ bool mriiHoldsFace(const Element* q, const Element* e, int face) {
 }
 
 // The elements across the faces of a batch of column elements, each
-// holding the whole face, null where none does. Every face of a hexahedron
+// holding the whole face, null where none does; a face whose element is
+// given already is not looked for. Every face of a hexahedron
 // holds slot 0 or slot 6, of a wedge slot 0 or slot 5: two element chains
 // are walked for each element, where a face-by-face search walks one per
 // face. Each step along a chain waits on memory for the step before it:
@@ -393,7 +397,6 @@ void mriiColumnNeighborsBatch(Element* const* items, int count, Element* (*beyon
     Walk walks[kWalkBatch];
     for (int b = 0; b < count; ++b) {
         walks[b] = Walk{items[b], nullptr, nullptr, 0, -1, 0, kRecord};
-        for (int f = 0; f < 6; ++f) beyond[b][f] = nullptr;
         __builtin_prefetch(items[b]);
     }
     int left = count;
@@ -463,6 +466,32 @@ void mriiColumnNeighborsBatch(Element* const* items, int count, Element* (*beyon
     }
 }
 
+int mriiActualFace(const Element* e, int row, int face) {
+    return e->nodeCount == 8 ? mriiActualHexFace(row, face) : face;
+}
+
+// Which piece of q lies across each corner's piece of e's canonical face f
+// (two bits a place; a triangle's middle piece meets q's at the fourth).
+// False when q has no such piece for one of them.
+bool mriiFaceCode(const Element* e, int row, int f, const Element* q, int qRow, unsigned* code) {
+    const int kind = mriiKindRow(e->nodeCount);
+    const ColumnShape& other = mriiShapeOfElement(q);
+    *code = 0;
+    for (int place = 0; place < 4 && kFaceNodes[kind][f][place] >= 0; ++place) {
+        const MeshNode* corner = mriiCanonicalCorner(e, row, kFaceNodes[kind][f][place]);
+        int piece = -1;
+        for (int m = 0; m < q->nodeCount && piece < 0; ++m)
+            if (mriiCanonicalCorner(q, qRow, m) == corner) piece = other.pieceOfCorner[m];
+        if (piece < 0) return false;
+        *code |= static_cast<unsigned>(piece) << (2 * place);
+    }
+    if (kFaceNodes[kind][f][3] < 0) {
+        if (other.cornerless < 0) return false;
+        *code |= static_cast<unsigned>(other.cornerless) << (2 * kCornerless);
+    }
+    return true;
+}
+
 // Before any column element goes: the permutation row of each and the
 // piece across every face of every piece to be made. False (nothing
 // planned) when memory is short or the ids cannot index the elements.
@@ -505,39 +534,50 @@ bool mriiPlanColumnNeighbors(MriiColumnNeighbors& known, std::vector<std::int8_t
         const std::int32_t j = columnOf[static_cast<std::size_t>(q->id)];
         return j >= 0 && ColumnArray.items[j] == q ? j : -1;
     };
+    // Each pair of column elements is met from the first of the two: the
+    // second's face toward it is settled then, and its walk spared where
+    // every face a chain would serve is settled.
     Element* batch[kWalkBatch][6];
     for (std::int32_t i = 0; i < n; ++i) {
-        if (i % kWalkBatch == 0)
-            mriiColumnNeighborsBatch(ColumnArray.items + i, static_cast<int>(std::min<std::int32_t>(kWalkBatch, n - i)), batch);
+        if (i % kWalkBatch == 0) {
+            const int count = static_cast<int>(std::min<std::int32_t>(kWalkBatch, n - i));
+            for (int b = 0; b < count; ++b) {
+                const std::size_t item = static_cast<std::size_t>(i + b);
+                const Element* e = ColumnArray.items[item];
+                for (int f = 0; f < 6; ++f) batch[b][f] = nullptr;
+                for (int f = 0; f < mriiFaceCount(mriiKindRow(e->nodeCount)); ++f) {
+                    const std::int32_t j = known.beyond[item * 6 + static_cast<std::size_t>(f)];
+                    if (j >= 0) batch[b][mriiActualFace(e, rows[item], f)] = ColumnArray.items[j];
+                }
+            }
+            mriiColumnNeighborsBatch(ColumnArray.items + i, count, batch);
+        }
         const Element* e = ColumnArray.items[i];
         const int row = rows[static_cast<std::size_t>(i)];
         const int kind = mriiKindRow(e->nodeCount);
         Element* const* across = batch[i % kWalkBatch];
         for (int f = 0; f < mriiFaceCount(kind); ++f) {
-            const Element* q = across[e->nodeCount == 8 ? mriiActualHexFace(row, f) : f];
+            if (known.beyond[static_cast<std::size_t>(i) * 6 + static_cast<std::size_t>(f)] >= 0) continue;
+            const Element* q = across[mriiActualFace(e, row, f)];
             const std::int32_t j = indexOf(q);
             if (j < 0) continue;
-            const ColumnShape& other = mriiShapeOfElement(q);
             const int qRow = rows[static_cast<std::size_t>(j)];
-            // Each corner of the face has its piece in q: the one holding
-            // the same node; a triangle's middle piece meets q's.
             unsigned code = 0;
-            bool whole = true;
-            for (int place = 0; place < 4 && whole && kFaceNodes[kind][f][place] >= 0; ++place) {
-                const MeshNode* corner = mriiCanonicalCorner(e, row, kFaceNodes[kind][f][place]);
-                int piece = -1;
-                for (int m = 0; m < q->nodeCount && piece < 0; ++m)
-                    if (mriiCanonicalCorner(q, qRow, m) == corner) piece = other.pieceOfCorner[m];
-                whole = piece >= 0;
-                code |= static_cast<unsigned>(piece & 3) << (2 * place);
-            }
-            if (kFaceNodes[kind][f][3] < 0) {
-                whole = whole && other.cornerless >= 0;
-                code |= static_cast<unsigned>(other.cornerless & 3) << (2 * kCornerless);
-            }
-            if (!whole) continue;
+            if (!mriiFaceCode(e, row, f, q, qRow, &code)) continue;
             known.beyond[static_cast<std::size_t>(i) * 6 + static_cast<std::size_t>(f)] = j;
             known.code[static_cast<std::size_t>(i) * 6 + static_cast<std::size_t>(f)] = static_cast<std::uint8_t>(code);
+            // q's face that holds the same nodes, toward e.
+            const int qKind = mriiKindRow(q->nodeCount);
+            for (int g = 0; g < mriiFaceCount(qKind); ++g) {
+                const std::size_t slot = static_cast<std::size_t>(j) * 6 + static_cast<std::size_t>(g);
+                if (known.beyond[slot] >= 0 || !mriiHoldsFace(e, q, mriiActualFace(q, qRow, g))) continue;
+                unsigned back = 0;
+                if (mriiFaceCode(q, qRow, g, e, row, &back)) {
+                    known.beyond[slot] = i;
+                    known.code[slot] = static_cast<std::uint8_t>(back);
+                }
+                break;
+            }
         }
     }
     return true;
