@@ -407,7 +407,7 @@ void mriiColumnNeighborsBatch(Element* const* items, int count, Element* (*beyon
                 case kRecord:
                     w.kind = mriiKindRow(w.e->nodeCount);
                     __builtin_prefetch(w.e->nodes);
-                    __builtin_prefetch(w.e->nodes + 7);
+                    __builtin_prefetch(w.e->nodes + w.e->nodeCount - 1);
                     w.stage = kNodes;
                     break;
                 case kNodes:
@@ -446,7 +446,7 @@ void mriiColumnNeighborsBatch(Element* const* items, int count, Element* (*beyon
                     break;
                 case kOther:
                     __builtin_prefetch(w.other->nodes);
-                    __builtin_prefetch(w.other->nodes + 7);
+                    if (w.other->nodeCount > 0) __builtin_prefetch(w.other->nodes + w.other->nodeCount - 1);
                     w.stage = kCompare;
                     break;
                 case kCompare:
