@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "data/datasets/dataset.h"
 #include "data/datasets/material.h"
 #include "data/mesh/mesh.h"
+#include "data/mesh/element_topology.h"
 #include "data/mesh/mesh_boundary.h"
 #include "ui/files/new_project.h"
 #include "support/dialog_driver.h"
@@ -18,6 +21,7 @@
 #include "support/headless.h"
 #include "support/mesh_conformity.h"
 #include "ui/common/module_state.h"
+#include "ui/mesh/refine/mesh_refine_command.h"
 #include "ui/select/selection/selection_lists.h"
 #include "work/mesh/refine/mesh_refine.h"
 
@@ -33,26 +37,28 @@ std::string inquiryText() {
     return text;
 }
 
-// A 2 x 2 block of unit hexahedra in two layers, in place of whatever 3D
-// mesh an earlier test left.
-void buildBlock(int dataSets) {
+// An n x n block of unit hexahedra in n layers (2 unless told), in place
+// of whatever 3D mesh an earlier test left.
+void buildBlock(int dataSets, int n = 2) {
     daDelete3DMesh();
     noInitNodeList(&me3DMesh.nodes);
     elInitElementList(&me3DMesh.elements);
-    MeshNode* at[3][3][3];
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            for (int k = 0; k < 3; ++k) {
-                noNewNode(&me3DMesh.nodes, &at[i][j][k]);
-                at[i][j][k]->x = i, at[i][j][k]->y = j, at[i][j][k]->z = k;
+    const int m = n + 1;
+    std::vector<MeshNode*> nodes(static_cast<std::size_t>(m * m * m));
+    const auto at = [&](int i, int j, int k) -> MeshNode*& { return nodes[static_cast<std::size_t>((i * m + j) * m + k)]; };
+    for (int i = 0; i < m; ++i)
+        for (int j = 0; j < m; ++j)
+            for (int k = 0; k < m; ++k) {
+                noNewNode(&me3DMesh.nodes, &at(i, j, k));
+                at(i, j, k)->x = i, at(i, j, k)->y = j, at(i, j, k)->z = k;
             }
-    for (int i = 0; i < 2; ++i)
-        for (int j = 0; j < 2; ++j)
-            for (int k = 0; k < 2; ++k) {
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            for (int k = 0; k < n; ++k) {
                 Element* e = nullptr;
                 elNewElement(&me3DMesh.elements, &e, nullptr, 8);
-                MeshNode* h[8] = {at[i][j][k],     at[i + 1][j][k],     at[i + 1][j + 1][k],     at[i][j + 1][k],
-                                  at[i][j][k + 1], at[i + 1][j][k + 1], at[i + 1][j + 1][k + 1], at[i][j + 1][k + 1]};
+                MeshNode* h[8] = {at(i, j, k),     at(i + 1, j, k),     at(i + 1, j + 1, k),     at(i, j + 1, k),
+                                  at(i, j, k + 1), at(i + 1, j, k + 1), at(i + 1, j + 1, k + 1), at(i, j + 1, k + 1)};
                 for (int s = 0; s < 8; ++s) e->nodes[s] = h[s];
                 noLinkElementToNodes(e);
                 elComputeCentroid(e);
@@ -139,6 +145,36 @@ TEST(Refine3DMenu, QuestionsDialogAndModes) {
             }
             emptyBlock();
         }
+    });
+}
+
+// The boundary lists the command rebuilds on what the column mode lends of
+// its pieces' neighbours: the listed faces are those a search of the element
+// chains finds open, each once, and nothing lent outlives the command.
+TEST(Refine3DMenu, ColumnBoundaryFacesAreTheOpenFaces) {
+    zuvtest::runWithFrame([] {
+        buildBlock(1, 3);
+        for (Element* e = me3DMesh.elements.first; e; e = e->next) e->selected = 1;
+        std::int32_t count = 0;
+        Element** columns = nullptr;
+        ASSERT_EQ(mriIsVerticalColumnRefinementPossible(&count, &columns), 1);
+        mriEmptyTransArray();
+        for (Element* e = me3DMesh.elements.first; e; e = e->next) e->selected = 1;
+        refineMethod = 0;
+        refineScope = 0;
+        mrRefine3DMWithChosenOptions();
+        EXPECT_EQ(mriColumnFaceNeighbors(), nullptr);
+        EXPECT_EQ(me3DMesh.elements.count, 27 * 4);
+        std::set<std::pair<const Element*, int>> listed, open;
+        for (const BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next)
+            EXPECT_TRUE(listed.insert({f->element, f->face}).second);
+        for (const Element* e = me3DMesh.elements.first; e; e = e->next)
+            for (int f = 0; f < elGetNumberOfFaces(e); ++f)
+                if (!elGetFaceNeighbor(e, f)) open.insert({e, f});
+        EXPECT_EQ(listed, open);
+        // 6 x 6 quarter columns of three layers: top and bottom, four sides.
+        EXPECT_EQ(open.size(), 2u * 36u + 4u * 18u);
+        emptyBlock();
     });
 }
 

@@ -3,6 +3,7 @@
 // wedges, on small layered meshes with plane and tilted layers.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -33,7 +34,8 @@ public:
     // nx x ny x nz cells of unit plan; layers tilted by `tilt` in x. Wedge
     // columns cut each cell along its 0-2 diagonal. Hexahedra take the
     // numbering of row `numbering` (the first top face is the upper one).
-    void build(int nx, int ny, int nz, bool wedges = false, double tilt = 0.0, int numbering = 0) {
+    // With wedges, the cells from x index wedgeFrom on only (hexahedra before).
+    void build(int nx, int ny, int nz, bool wedges = false, double tilt = 0.0, int numbering = 0, int wedgeFrom = 0) {
         clear();
         grid_.assign((nx + 1) * (ny + 1) * (nz + 1), nullptr);
         nx_ = nx, ny_ = ny, nz_ = nz;
@@ -48,7 +50,7 @@ public:
                                       grid_[at(i + 1, j + 1, k)], grid_[at(i, j + 1, k)],
                                       grid_[at(i, j, k + 1)],     grid_[at(i + 1, j, k + 1)],
                                       grid_[at(i + 1, j + 1, k + 1)], grid_[at(i, j + 1, k + 1)]};
-                    if (wedges) {
+                    if (wedges && i >= wedgeFrom) {
                         cells_[cell(i, j, k)] = element({h[0], h[1], h[2], h[4], h[5], h[6]});
                         element({h[0], h[2], h[3], h[4], h[6], h[7]});
                         continue;
@@ -265,6 +267,76 @@ TEST_F(Columns, RefinementKeepsTheLayersAndConforms) {
     }
 }
 
+// What the column mode knows of its pieces' face neighbours, lent to the
+// face searches, answers as the searches of the nodes' element chains do,
+// element by element, beside transitions, in a wedge-only mesh (whose
+// transition hexahedra are split afterwards) and between hexahedron and
+// wedge columns; and it does know the pieces inside the block.
+TEST_F(Columns, KnownPieceNeighboursAnswerAsTheChainSearch) {
+    struct Case {
+        const char* name;
+        bool wedges;
+        int wedgeFrom;
+        int numbering;
+        double tilt;
+        bool all;  // else the 2 x 2 columns at the centre
+        int known; // pieces answered without the chains; -1: more than none
+    };
+    const Case cases[] = {
+        {"hexahedra, all", false, 0, 0, 0.0, true, 72},
+        {"hexahedra top face 2, tilted, all", false, 0, 1, 0.25, true, 72},
+        {"hexahedra top face 3, all", false, 0, 2, 0.0, true, 72},
+        {"hexahedra, centre block", false, 0, 0, 0.0, false, 8},
+        {"wedges only, all", true, 0, 0, 0.0, true, -1},
+        {"wedges only, centre block", true, 0, 0, 0.0, false, -1},
+        {"hexahedra beside wedges, all", true, 2, 2, 0.0, true, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log_.clear();
+        build(4, 4, 4, c.wedges, c.tilt, c.numbering, c.wedgeFrom);
+        for (Element* e = me3DMesh.elements.first; e; e = e->next)
+            e->selected = c.all || (e->centroidX > 1 && e->centroidX < 3 && e->centroidY > 1 && e->centroidY < 3);
+        std::int32_t count = 0;
+        Element** columns = nullptr;
+        ASSERT_EQ(mriIsVerticalColumnRefinementPossible(&count, &columns), 1);
+        refineMethod = 0;
+        ASSERT_EQ(mriRefineVerticalColumnKeepingNeighbors(), 0);
+        EXPECT_TRUE(log_.empty());
+        const ElKnownFaceNeighbors* known = mriColumnFaceNeighbors();
+        ASSERT_NE(known, nullptr);
+        EXPECT_EQ(wedgeOnlyMesh, c.wedges && c.wedgeFrom == 0 ? 1 : 0);
+        std::vector<std::array<Element*, 6>> searched;
+        for (const Element* e = me3DMesh.elements.first; e; e = e->next) {
+            searched.emplace_back();
+            elGetFaceNeighbors(e, searched.back().data());
+        }
+        int answered = 0;
+        {
+            ElLentFaceNeighbors lent(known);
+            std::size_t i = 0;
+            for (const Element* e = me3DMesh.elements.first; e; e = e->next, ++i) {
+                Element* direct[6];
+                answered += known->across(e, elGetNumberOfFaces(e), direct);
+                Element* got[6];
+                const int faces = elGetFaceNeighbors(e, got);
+                for (int f = 0; f < faces; ++f) {
+                    EXPECT_EQ(got[f], searched[i][static_cast<std::size_t>(f)]) << "element " << e->id << " face " << f;
+                    EXPECT_EQ(elGetFaceNeighbor(e, f), searched[i][static_cast<std::size_t>(f)]);
+                }
+            }
+        }
+        if (c.known >= 0) {
+            EXPECT_EQ(answered, c.known);
+        } else {
+            EXPECT_GT(answered, 0);
+        }
+        mriFreeColumnFaceNeighbors();
+        EXPECT_EQ(mriColumnFaceNeighbors(), nullptr);
+        resetMarks();
+    }
+}
+
 // Out of element records part way: the mode reports it; the column
 // elements refined so far are gone for their pieces, the one that failed
 // and those after it stay whole, so no parent lies over its pieces (the
@@ -283,7 +355,9 @@ TEST_F(Columns, RunningOutOfRecordsLeavesEachParentWholeOrReplaced) {
         refineMethod = 0;
         ElementList scratch{};
         failElementCreationAfter(left, &scratch);
-        const int result = mriRefineVerticalColumn();
+        // Keeping the neighbours or not, a failed run keeps none.
+        const int result = left == 9 ? mriRefineVerticalColumnKeepingNeighbors() : mriRefineVerticalColumn();
+        EXPECT_EQ(mriColumnFaceNeighbors(), nullptr);
         gmiSetAllocationGate(nullptr);
         elFreeElementList(&scratch);
         EXPECT_EQ(result, 1);

@@ -198,6 +198,9 @@ void mrRefine3DMWithChosenOptions() {
     for (MaterialZone* z = me3DMesh.materialZones; z; z = z->next) soFreeTriList(&z->triangles);
     fnDeleteAllFunctions(&nodes.scalarDataSets);
     fnDeleteAllFunctions(&nodes.vectorDataSets);
+    // The column mode knows the neighbours of the pieces it makes: the
+    // boundary lists below borrow them.
+    if (mode == mriRefineVerticalColumn) mode = mriRefineVerticalColumnKeepingNeighbors;
     mode();
 
     gnBusyCursor(1);
@@ -209,7 +212,11 @@ void mrRefine3DMWithChosenOptions() {
     fnRefreshActiveFunction(false, MODULE_3DMESH);
     elUpdateMaxElementId(&me3DMesh.elements);
     mdiMeshListsChanged(&me3DMesh.elements);
-    bdBuildMeshboundaryTrilistsAndList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
+    {
+        ElLentFaceNeighbors lent(mriColumnFaceNeighbors());
+        bdBuildMeshboundaryTrilistsAndList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
+    }
+    mriFreeColumnFaceNeighbors();
     mlComputeMaterialzoneCentroids(&me3DMesh.elements, &me3DMesh.materialZones, &me3DMesh.zoneCount);
     vwProjectScreenPositions();
     nodes.elevationStale = 0;

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
+class ElKnownFaceNeighbors;
 struct Element;
 struct MeshNode;
 struct NodeList;
@@ -292,6 +293,15 @@ void mriMarkFaceNodes(int face, Element* element);
 // report (the elements refined before a failing one replaced). The links are
 // rebuilt on every exit once anything may have changed.
 int mriRefineVerticalColumn();
+// The column mode for a caller that builds the boundary lists next: the
+// same refinement, and on success what it knows of the face neighbours of
+// the pieces it made, kept for mriColumnFaceNeighbors.
+int mriRefineVerticalColumnKeepingNeighbors();
+// The neighbours the last such run kept (null when none: it failed, or
+// memory was short), to lend to the face searches (elLendKnownFaceNeighbors)
+// while nothing changes the mesh; mriFreeColumnFaceNeighbors drops them.
+const ElKnownFaceNeighbors* mriColumnFaceNeighbors();
+void mriFreeColumnFaceNeighbors();
 // Splits every hexahedron, column by column from the top, into two wedges
 // along the diagonal of the topmost top face carried down; stops at the
 // first that cannot be split (those before stay split).

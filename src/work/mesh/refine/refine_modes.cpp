@@ -18,11 +18,6 @@ namespace {
 
 enum class AllMode { fine, retain, coarse };
 
-void mriiRelink3DMesh() {
-    noClearNodeElementLinks(&me3DMesh.nodes);
-    for (Element* e = me3DMesh.elements.first; e; e = e->next) noLinkElementToNodes(e);
-}
-
 void mriiEndBarIfShown() {
     if (showRefineProgress) gnProgress(1.0, kRefineProgressText, 2);
     showRefineProgress = 0;

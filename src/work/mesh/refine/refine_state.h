@@ -95,6 +95,10 @@ void mriiAskForBuckets(const double* xyz, int count);
 // of the sharing, newest first: a later point there gets a node anew.
 void mriiForgetCreatedNodes(const std::vector<std::int32_t>& created);
 
+// Rebuilds every link between the 3D mesh's nodes and elements: the 3D
+// modes' last step, whatever ended them.
+void mriiRelink3DMesh();
+
 // A hexahedron transition template: parent, rotation, deleteParent.
 using RefineHexTransition = int (*)(Element* parent, const std::int32_t* p, unsigned char deleteParent);
 // The transition template of a hexahedron case under refinement method 1
