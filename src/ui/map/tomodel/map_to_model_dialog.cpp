@@ -125,3 +125,17 @@ bool feMapToModelDialog(int* choice, int code) {
     }
     return true;
 }
+
+bool feMapToMODFLOW(bool modflow) {
+    if (refuse(modflow ? kToModflow : kToModpath)) return false;
+    int choice = 1;
+    if (!feMapToModelDialog(&choice, modflow ? 2 : 4)) return false;
+    return feMapToMODFLOWCoverages(modflow, choice);
+}
+
+bool feMapToMT3D() {
+    if (refuse(kToMt3d)) return false;
+    int choice = 1;
+    if (!feMapToModelDialog(&choice, kToMt3d)) return false;
+    return feMapToMT3DCoverages(choice);
+}

@@ -1,5 +1,7 @@
 // The refinement of the selected points of a 2D grid coverage, edited
 // together in the Refine Point dialog.
+#include <initializer_list>
+
 #include "data/map/attributes/feature_attributes.h"
 #include "data/map/coverage/coverage.h"
 #include "foundation/progress.h"
