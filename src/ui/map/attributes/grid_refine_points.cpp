@@ -6,6 +6,7 @@
 #include "data/map/coverage/coverage.h"
 #include "foundation/progress.h"
 #include "platform/types.h"
+#include "ui/map/attributes/attribute_dialogs.h"
 
 namespace {
 

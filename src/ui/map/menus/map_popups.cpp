@@ -37,6 +37,7 @@
 #include "toolkit/toolkit.h"
 #include "data/common/module_codes.h"
 #include "ui/common/module_state.h"
+#include "ui/map/attributes/attribute_dialogs.h"
 
 namespace {
 
