@@ -38,6 +38,7 @@
 #include "data/common/module_codes.h"
 #include "ui/common/module_state.h"
 #include "ui/map/attributes/attribute_dialogs.h"
+#include "ui/map/tomodel/map_to_model_dialog.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/toolkit.h"
+#include "ui/map/tomodel/map_to_model_dialog.h"
 
 using namespace tomodel;
 
