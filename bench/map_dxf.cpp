@@ -10,6 +10,7 @@
 
 #include "data/map/dxf/dxf.h"
 #include "foundation/trilist.h"
+#include "ui/map/dxf/dxf_trilists.h"
 #include "render/style/draw_calls.h"
 #include "render/view/view.h"
 #include "foundation/messages.h"

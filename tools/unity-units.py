@@ -8,8 +8,9 @@ emitted with the file it was declared in. Two files may share a unit only
 if neither declares at file scope a name the other declares or uses (the
 compiler would either refuse the unit or, worse, let a call find the other
 file's overload), if both have the same using-directives at file scope, and
-if neither defines macros. Files of one top-level folder go together, in
-path order, at most UNIT_SIZE to a unit.
+if neither defines macros. Files of one folder of a tier (src/data/tin,
+src/ui/tin) go together, in path order, at most UNIT_SIZE to a unit: a unit
+never spans two tiers, each being a library of its own.
 
 usage: unity-units.py CHECKOUT BUILD_DIR [UNIT_SIZE]
 """
@@ -22,7 +23,9 @@ import subprocess
 import sys
 
 root, build = sys.argv[1], sys.argv[2]
-objdir = os.path.join(build, 'CMakeFiles', 'zuvcore_objects.dir')
+# Each tier's objects are in a folder of their own (zuv_<tier>_objects.dir).
+objdirs = [os.path.join(build, 'CMakeFiles', d) for d in sorted(os.listdir(os.path.join(build, 'CMakeFiles')))
+           if d.startswith('zuv_') and d.endswith('_objects.dir')]
 unit_size = int(sys.argv[3]) if len(sys.argv) > 3 else 16
 
 
@@ -89,15 +92,15 @@ for src in sources:
 # and the main program's zuvMain, which the converter defines for itself,
 # must stay in an object of its own that only the main program pulls from
 # the static library.
-alone |= {'src/foundation/predicates.cpp', 'src/interp/natnb/nb_fit_kernel.cpp', 'src/app/entry.cpp',
+alone |= {'src/foundation/predicates.cpp', 'src/work/interp/natnb/nb_fit_kernel.cpp', 'src/app/entry.cpp',
           'src/converter/entry.cpp', 'src/app/app_main.cpp'}
 
 symbols = {}
 with concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:
     jobs = {}
     for src in sources:
-        obj = os.path.join(objdir, src + '.o')
-        if src not in alone and os.path.exists(obj):
+        obj = next((o for o in (os.path.join(d, src + '.o') for d in objdirs) if os.path.exists(o)), None)
+        if src not in alone and obj:
             jobs[src] = pool.submit(names_of, obj, src)
     for src, job in jobs.items():
         symbols[src] = job.result()
@@ -109,7 +112,8 @@ def group(pairs):
         if src not in symbols:
             continue
         declared, mentioned = symbols[src]
-        key = (src.split('/')[1], usings[src])
+        parts = src.split('/')
+        key = ((parts[1], parts[2] if len(parts) > 3 else ''), usings[src])
         for unit in units[key]:
             if (len(unit[0]) < unit_size and not declared & (unit[1] | unit[2])
                     and not unit[1] & mentioned and not any((src, f) in pairs for f in unit[0])):
@@ -128,7 +132,7 @@ def group(pairs):
 # which a unit fails is kept from the file its message points back to (or,
 # without one, from every file before it in the unit).
 command = next(c for c in json.load(open(os.path.join(build, 'compile_commands.json')))
-               if 'zuvcore_objects' in c.get('output', c['command']))['command'].split()
+               if '_objects.dir' in c.get('output', c['command']))['command'].split()
 flags = []
 skip = False
 for word in command[1:]:

@@ -36,6 +36,9 @@
 #include "data/mesh/mesh.h"
 #include "ui/models/checker/checker_window.h"
 #include "ui/models/femwater/femwater_menu.h"
+#include "data/models/femwater/canals/canal_network.h"
+#include "ui/models/femwater/canals/reach_tool.h"
+#include "ui/select/selection/canal_selection.h"
 #include "ui/models/seep2d/seep2d.h"
 #include "work/display/contour/contour.h"
 #include "data/models/mt3d/mt3d_options.h"
@@ -116,6 +119,11 @@ void zuvConnectSubsystems() {
 
 void zuvConnectUpkeep() {
     seConnectUpkeep();
+    fwCanalHooks.seRemoveCanalReachFromSelecteds = seRemoveCanalReachFromSelecteds;
+    fwCanalHooks.seRemoveCanalReachNodeFromSelecteds = seRemoveCanalReachNodeFromSelecteds;
+    fwCanalHooks.seClearSelectedCanalReaches = seClearSelectedCanalReaches;
+    fwCanalHooks.seClearSelectedCanalReachNodes = seClearSelectedCanalReachNodes;
+    fwCanalHooks.fwAbandonReachString = fwAbandonReachString;
     daConnectObjectDeleters();
     daViewHooks.vwFrameImage = vwFrameImage;
     daViewHooks.vwComputeSceneExtents = vwComputeSceneExtents;
@@ -123,6 +131,8 @@ void zuvConnectUpkeep() {
     daViewHooks.vwRotateNormal = vwRotateNormal;
     daViewHooks.vwTransformPoint = vwTransformPoint;
     daViewHooks.zMagnification = [] { return vwView.zMagnification; };
+    daViewHooks.orEnterOrthoMode = orEnterOrthoMode;
+    daViewHooks.orUpdateOrthoControls = orUpdateOrthoControls;
     daDisplayHooks.arCreateArrows = arCreateArrows;
     daDisplayHooks.isUpdateIsoSurfaces = isUpdateIsoSurfaces;
     daDisplayHooks.cnInitContourIntervals = cnInitContourIntervals;

@@ -25,3 +25,11 @@ double daZMagnification() {
     const double z = daViewHooks.zMagnification ? daViewHooks.zMagnification() : 1.0;
     return z != 0.0 ? z : 1.0;
 }
+
+void daEnterOrthoMode() {
+    if (daViewHooks.orEnterOrthoMode) daViewHooks.orEnterOrthoMode();
+}
+
+void daUpdateOrthoControls(int reset) {
+    if (daViewHooks.orUpdateOrthoControls) daViewHooks.orUpdateOrthoControls(reset);
+}

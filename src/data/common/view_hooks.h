@@ -1,6 +1,7 @@
 // What the readers and the geometry of the records need of the view, which
 // the render core holds: framing it on the scene after a read, the scene's
-// extents and size, the view's rotation and its z magnification. The shell's
+// extents and size, the view's rotation and its z magnification, and the
+// ortho mode's view and controls after a 3D grid came or went. The shell's
 // wiring fills daViewHooks when it connects (zuvConnectUpkeep). Without a
 // view (programs of the data alone) there is nothing to frame, the scene has
 // no size, and the records are seen in plan view without magnification.
@@ -15,6 +16,8 @@ struct DaViewHooks {
     void (*vwRotateNormal)(double* normal) = nullptr;
     void (*vwTransformPoint)(double* point) = nullptr;
     double (*zMagnification)() = nullptr;
+    void (*orEnterOrthoMode)() = nullptr;
+    void (*orUpdateOrthoControls)(int reset) = nullptr;
 };
 extern DaViewHooks daViewHooks;
 
@@ -34,3 +37,8 @@ void daRotateNormal(double* normal);
 void daTransformPoint(double* point);
 // The view's z magnification; 1 for none (or none set).
 double daZMagnification();
+// The view turned down the slice axis of the 3D grid (ui/grid/ortho); and
+// the menu item, palette buttons and slice icon brought up to date (reset:
+// the slice counts taken anew). Without the interfaces there is neither.
+void daEnterOrthoMode();
+void daUpdateOrthoControls(int reset);

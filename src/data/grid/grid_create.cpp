@@ -20,6 +20,7 @@
 #include "data/grid/grid_display_options.h"
 #include "data/grid/grid_internal.h"
 #include "data/grid/ortho/ortho.h"
+#include "data/common/view_hooks.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
 #include "foundation/trilist.h"
@@ -627,9 +628,9 @@ void gdiReleaseGridStorage(bool is3D) {
 void fdiEnterOrthoMode() {
     orthoDirection = 1;
     orthoSlice = 1;
-    orEnterOrthoMode();
+    daEnterOrthoMode();
 }
 
 void fdiUpdateOrthoControls() {
-    orUpdateOrthoControls(1);
+    daUpdateOrthoControls(1);
 }

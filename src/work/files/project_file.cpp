@@ -64,7 +64,7 @@ void setUpGridDisplay() {
         orthoMode = 0;
         gdBuildAllGridBoundaryTrilists();
     }
-    orUpdateOrthoControls(1);
+    daUpdateOrthoControls(1);
 }
 
 // A component read from an open stream by a reader that may be missing
@@ -266,7 +266,7 @@ int daiReadSuperFile(std::FILE* file, const char* directory) {
                 daFileHooks.gsInitializeGlobalVariables(path.c_str());
                 names[pcSettings] = name;
                 daSettingsFileRead = true;
-                orUpdateOrthoControls(1);
+                daUpdateOrthoControls(1);
                 break;
             }
             default: break;

@@ -12,6 +12,7 @@
 #include "data/datasets/material.h"
 #include "data/datasets/values.h"
 #include "data/common/selection_hooks.h"
+#include "data/models/femwater/canals/canal_network.h"
 #include "data/common/view_hooks.h"
 #include "data/display/display_hooks.h"
 #include "data/tin/triangulate.h"
@@ -22,6 +23,7 @@
 #include "foundation/program_hooks.h"
 #include "foundation/questions.h"
 #include "work/interp/natnb/natnb.h"
+#include "work/interp/scatter/interp_object.h"
 #include "ui/files/new_project.h"
 #include "work/map/togrid/map_to_grid.h"
 #include "work/media/flow/flow_generate.h"
@@ -60,18 +62,20 @@ static_assert(sizeof(RtTiffHooks) == 4 * sizeof(void*), "list the new entries of
 static_assert(sizeof(RtConvertHooks) == 1 * sizeof(void*), "list the new entries of rtConvertHooks below");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MapMeshHooks) == 2 * sizeof(void*), "list the new entries of feMeshHooks below");
-static_assert(sizeof(MyMeshHooks) == 10 * sizeof(void*), "list the new entries of myMeshHooks below");
+static_assert(sizeof(MyMeshHooks) == 12 * sizeof(void*), "list the new entries of myMeshHooks below");
 static_assert(sizeof(DaDeleteHooks) == 6 * sizeof(void*), "list the new entries of daDeleteHooks below");
 static_assert(sizeof(DaFileHooks) == 5 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(DaSelectionHooks) == 6 * sizeof(void*), "list the new entries of daSelectionHooks below");
+static_assert(sizeof(FwCanalHooks) == 5 * sizeof(void*), "list the new entries of fwCanalHooks below");
 static_assert(sizeof(DaObjectDeleters) == 4 * sizeof(void*), "list the new entries of daObjectDeleters below");
-static_assert(sizeof(DaViewHooks) == 6 * sizeof(void*), "list the new entries of daViewHooks below");
+static_assert(sizeof(DaViewHooks) == 8 * sizeof(void*), "list the new entries of daViewHooks below");
 static_assert(sizeof(DaDisplayHooks) == 3 * sizeof(void*), "list the new entries of daDisplayHooks below");
 static_assert(sizeof(TnDrawHooks) == 7 * sizeof(void*), "list the new entries of tnDrawHooks below");
 static_assert(sizeof(DaModelMenuHooks) == 2 * sizeof(void*), "list the new entries of daModelMenuHooks below");
 static_assert(sizeof(GnFileDialogs) == 2 * sizeof(void*), "list the new entries of gnFileDialogs below");
 static_assert(sizeof(GnQuestionDialogs) == 6 * sizeof(void*), "list the new entries of gnQuestionDialogs below");
 static_assert(sizeof(GnProgramHooks) == 3 * sizeof(void*), "list the new entries of gnProgramHooks below");
+static_assert(sizeof(ScInterpHooks) == 2 * sizeof(void*), "list the new entries of scInterpHooks below");
 static_assert(sizeof(NbHooks) == 1 * sizeof(void*), "list the new entries of nbHooks below");
 static_assert(sizeof(FnDataSetHooks) == 2 * sizeof(void*), "list the new entries of fnHooks below");
 static_assert(sizeof(FnRefreshHooks) == 2 * sizeof(void*), "list the new entries of fnRefreshHooks below");
@@ -140,6 +144,8 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(myMeshHooks, drawNode),
         ENTRY(myMeshHooks, drawPolystructs),
         ENTRY(myMeshHooks, mergeAllTriangles),
+        ENTRY(myMeshHooks, drawElement),
+        ENTRY(myMeshHooks, eraseElement),
         ENTRY(daDeleteHooks, gdFreeGridDisplayLists),
         ENTRY(daDeleteHooks, obClearObjectLinks),
         ENTRY(daDeleteHooks, tmImageRegistered),
@@ -157,6 +163,11 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daSelectionHooks, seForgetXSection),
         ENTRY(daSelectionHooks, seForgetSolid),
         ENTRY(daSelectionHooks, seComputeTinIconPoints),
+        ENTRY(fwCanalHooks, seRemoveCanalReachFromSelecteds),
+        ENTRY(fwCanalHooks, seRemoveCanalReachNodeFromSelecteds),
+        ENTRY(fwCanalHooks, seClearSelectedCanalReaches),
+        ENTRY(fwCanalHooks, seClearSelectedCanalReachNodes),
+        ENTRY(fwCanalHooks, fwAbandonReachString),
         ENTRY(daObjectDeleters, daDelete2DMesh),
         ENTRY(daObjectDeleters, daDelete3DMesh),
         ENTRY(daObjectDeleters, daDelete2DGrid),
@@ -167,6 +178,8 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daViewHooks, vwRotateNormal),
         ENTRY(daViewHooks, vwTransformPoint),
         ENTRY(daViewHooks, zMagnification),
+        ENTRY(daViewHooks, orEnterOrthoMode),
+        ENTRY(daViewHooks, orUpdateOrthoControls),
         ENTRY(daDisplayHooks, arCreateArrows),
         ENTRY(daDisplayHooks, isUpdateIsoSurfaces),
         ENTRY(daDisplayHooks, cnInitContourIntervals),
@@ -191,6 +204,8 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(gnProgramHooks, hasGraphicsWindow),
         ENTRY(gnProgramHooks, exitProgram),
         ENTRY(nbHooks, showInsertionWindow),
+        ENTRY(scInterpHooks, scInterpolateToObjectDialog),
+        ENTRY(scInterpHooks, scWriteInterpolationScript),
         ENTRY(fnHooks, obForgetDataSet),
         ENTRY(fnHooks, obUpdateObservationDataSetLinks),
         ENTRY(fnRefreshHooks, mcGetContourDataRange),

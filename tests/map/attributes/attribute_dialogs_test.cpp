@@ -32,6 +32,7 @@
 #include "toolkit/controls/controls.h"
 #include "toolkit/toolkit.h"
 #include "ui/common/module_state.h"
+#include "ui/map/attributes/attribute_dialogs.h"
 
 namespace {
 

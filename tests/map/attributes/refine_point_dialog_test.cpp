@@ -11,6 +11,7 @@
 #include "support/message_log.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/toolkit.h"
+#include "ui/map/attributes/attribute_dialogs.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "dxf_fixture.h"
 #include "render/draw_recorder.h"
 #include "foundation/trilist.h"
+#include "ui/map/dxf/dxf_trilists.h"
 #include "support/tool_run.h"
 
 using namespace zuvtest;

@@ -5,6 +5,7 @@
 #include "dxf_fixture.h"
 #include "render/draw_recorder.h"
 #include "foundation/trilist.h"
+#include "ui/map/dxf/dxf_trilists.h"
 
 namespace {
 

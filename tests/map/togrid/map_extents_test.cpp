@@ -27,12 +27,16 @@ protected:
         zMin_ = vwView.zMin, zMax_ = vwView.zMax;
         vwView.viewWindow = {0, 300, -60, 0};
         vwView.zMin = 5, vwView.zMax = 25;
+        // A test that ran the program's start-up before this one leaves the
+        // mesh generator connected; these tests start without it.
+        meshHooks_ = feMeshHooks;
+        feMeshHooks = MapMeshHooks{};
     }
     void TearDown() override {
         vwView.viewWindow = window_;
         vwView.zMin = zMin_, vwView.zMax = zMax_;
         fdGridMapSource = GridMapSource{};
-        feMeshHooks = MapMeshHooks{};
+        feMeshHooks = meshHooks_;
         gnSetMessagePresenter(previous_);
         ToGridTest::TearDown();
     }
@@ -43,6 +47,7 @@ protected:
     }
     ViewWindow window_{};
     double zMin_ = 0, zMax_ = 0;
+    MapMeshHooks meshHooks_;
     GnMessagePresenter previous_ = nullptr;
 };
 

@@ -139,3 +139,26 @@ void bhGetWaterTableXY(const Borehole* borehole, double* x, double* y) {
     *x = top.x;
     *y = top.y;
 }
+
+void bhFreeContactList(BoreholeContact** head) {
+    if (!head) return;
+    for (BoreholeContact* c = *head; c;) {
+        BoreholeContact* next = c->next;
+        delete c;
+        c = next;
+    }
+    *head = nullptr;
+}
+
+void bhFreeBoreholeList(Borehole** head, DataSetList* dataSets) {
+    if (head) {
+        for (Borehole* b = *head; b;) {
+            Borehole* next = b->next;
+            bhFreeContactList(&b->contacts);
+            delete b;
+            b = next;
+        }
+        *head = nullptr;
+    }
+    if (dataSets && dataSets->first) fnDeleteAllFunctions(dataSets);
+}

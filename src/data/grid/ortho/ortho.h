@@ -54,11 +54,13 @@ int orSliceCount();
 bool orSliceCodeNegative();
 // Enables the step buttons 64 and 65 by the slice number and the count.
 void oriEnableStepButtons();
+// Behind daUpdateOrthoControls (data/common/view_hooks.h).
 void orUpdateOrthoControls(int reset);
 void oriUpdateViewButtons();
 void orDrawSliceIcon(int axis, int slice);
 void oriDrawSliceIconCube();
-// Ortho mode switched on: the view turned down the slice axis.
+// Ortho mode switched on: the view turned down the slice axis (behind
+// daEnterOrthoMode).
 void orEnterOrthoMode();
 // Forgets the slice numbers remembered per axis, the previous axis and the
 // axis the palette last named: the 3D grid they belonged to is gone.

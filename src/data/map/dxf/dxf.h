@@ -366,10 +366,3 @@ void dxiPolylinesToFeatureArcs();
 void dxiPointsToTINVertices();
 void dxiFacesToTIN();
 
-// ---- Ray-tracer lists -------------------------------------------------------------------
-
-int dxCreateTrilists(TriList* surfaces[20], TriList* segments[20]);
-void dxFreeTrilists(TriList* surfaces[20], TriList* segments[20]);
-// Room for that many more points and elements; false after the
-// out-of-memory report.
-bool dxiCheckTrilistSize(TriList* list, int points, int elements, int* pointCapacity, int* elementCapacity);

@@ -22,5 +22,3 @@ BYTE dxiPolylineFlags(int value);
 // real division, as the drawing does, else by whole tens, as the stored
 // palette colours do.
 void dxiDXFColorToRgb(int n, bool realHue, double rgb[3]);
-// The strokes of a text placed by the inserts above, or null.
-TriList* dxiTextStrokes(const DxfText* t, const double* offset, const Mtx4x4 m, double heightScale);

@@ -188,29 +188,6 @@ bool bhDeleteSelectedBoreholes(SelectionList* list, Borehole** head) {
     return true;
 }
 
-void bhFreeContactList(BoreholeContact** head) {
-    if (!head) return;
-    for (BoreholeContact* c = *head; c;) {
-        BoreholeContact* next = c->next;
-        delete c;
-        c = next;
-    }
-    *head = nullptr;
-}
-
-void bhFreeBoreholeList(Borehole** head, DataSetList* dataSets) {
-    if (head) {
-        for (Borehole* b = *head; b;) {
-            Borehole* next = b->next;
-            freeContents(b);
-            delete b;
-            b = next;
-        }
-        *head = nullptr;
-    }
-    if (dataSets && dataSets->first) fnDeleteAllFunctions(dataSets);
-}
-
 void bhInitBoreholeList() {
     boreholeList = nullptr;
     seSelectedBoreholes = SelectionList{};

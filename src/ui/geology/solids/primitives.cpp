@@ -15,10 +15,6 @@
 #include "foundation/progress.h"
 #include "toolkit/toolkit.h"
 
-char solidNameBuffer[30] = "";
-
-void spInitPrimitiveDefaults() { solidNameBuffer[0] = '\0'; }
-
 namespace {
 
 constexpr int kCubeDialog = 36;

@@ -23,19 +23,6 @@ constexpr int kMaxInputPoints = 30;
 
 }  // namespace
 
-int spiAppendCap(TriList* list, const std::vector<std::int32_t>& polygon) {
-    const int n = static_cast<int>(polygon.size());
-    std::vector<std::int32_t> triangles, freeEdges;
-    const int count = teTriangulateCap(list->verts, n, polygon.data(), triangles, freeEdges);
-    if (count != n - 2) return -1;
-    for (int t = 0; t < count; ++t) {
-        TriListTriangle& out = list->tris[list->ntris++];
-        for (int k = 0; k < 3; ++k) out.vertex[k] = triangles[3 * t + k];
-        out.kind = freeEdges[t];
-    }
-    return count;
-}
-
 TriList* spiMakePrismTriList(const double* xy, int n, double bottom, double top) {
     if (!xy || n < 3 || !(bottom < top)) return nullptr;
     // Corners repeating their predecessor (a double click) carry no edge.

@@ -22,9 +22,6 @@
 #include "foundation/progress.h"
 #include "toolkit/toolkit.h"
 
-int saveSettingsToScript = 0;
-int scriptCreateReplace = 0;
-std::string scriptFileName = "filename.srp";
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "ui/common/shared_menu_hooks.h"
 #include "ui/files/new_project.h"
 #include "data/interp/scatter/scatter.h"
+#include "work/interp/scatter/interp_object.h"
 #include "ui/interp/scatter/scatter_display_dialog.h"
 #include "toolkit/toolkit.h"
 #include "data/common/module_codes.h"
@@ -28,6 +29,8 @@ void deleteAll(ScatterSetList* list) {
 }  // namespace
 
 void scConnectScatter() {
+    scInterpHooks.scInterpolateToObjectDialog = scInterpolateToObjectDialog;
+    scInterpHooks.scWriteInterpolationScript = scWriteInterpolationScript;
     GsDeleteRow& sets2D = gsDeleteHooks.rows[GS_DELETE_2DSCATTER_SETS];
     sets2D.selected = [] { return anySelected(sc2DScatterSets); };
     sets2D.remove = [] { deleteSelected(&sc2DScatterSets); };

@@ -12,6 +12,7 @@
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
+#include "ui/map/attributes/attribute_dialogs.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/toolkit.h"
+#include "ui/map/attributes/attribute_dialogs.h"
 
 namespace {
 

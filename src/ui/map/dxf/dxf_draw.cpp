@@ -11,6 +11,7 @@
 #include "data/map/dxf/dxf.h"
 #include "data/map/dxf/dxf_geometry.h"
 #include "data/map/dxf/dxf_internal.h"
+#include "ui/map/dxf/dxf_trilists.h"
 #include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"
 #include "render/geometry/stroke_font.h"

@@ -37,6 +37,8 @@
 #include "toolkit/toolkit.h"
 #include "data/common/module_codes.h"
 #include "ui/common/module_state.h"
+#include "ui/map/attributes/attribute_dialogs.h"
+#include "ui/map/tomodel/map_to_model_dialog.h"
 
 namespace {
 

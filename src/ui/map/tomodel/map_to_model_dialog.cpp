@@ -14,6 +14,7 @@
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/toolkit.h"
+#include "ui/map/tomodel/map_to_model_dialog.h"
 
 using namespace tomodel;
 
@@ -124,4 +125,18 @@ bool feMapToModelDialog(int* choice, int code) {
         mtFreeAllPointSourceSinkCells();
     }
     return true;
+}
+
+bool feMapToMODFLOW(bool modflow) {
+    if (refuse(modflow ? kToModflow : kToModpath)) return false;
+    int choice = 1;
+    if (!feMapToModelDialog(&choice, modflow ? 2 : 4)) return false;
+    return feMapToMODFLOWCoverages(modflow, choice);
+}
+
+bool feMapToMT3D() {
+    if (refuse(kToMt3d)) return false;
+    int choice = 1;
+    if (!feMapToModelDialog(&choice, kToMt3d)) return false;
+    return feMapToMT3DCoverages(choice);
 }

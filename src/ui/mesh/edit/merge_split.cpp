@@ -19,17 +19,6 @@
 #include "toolkit/services/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 
-void meiDeleteContourLabels(ElementList* list) {
-    if (list->contourLabels || list->labelsExist) {
-        auto* labels = static_cast<ContourLabel*>(list->contourLabels);
-        cnDeleteContourLabels(&labels, &list->labelsExist);
-    }
-    list->contourLabels = nullptr;
-    list->labelsExist = 0;
-}
-
-void meiDelete2DContourLabels() { meiDeleteContourLabels(&me2DMesh.elements); }
-
 namespace {
 
 constexpr double kPi = 3.141592654;

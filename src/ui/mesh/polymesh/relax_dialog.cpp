@@ -71,6 +71,8 @@ void myConnectMeshGeneration() {
     myMeshHooks.drawNode = mdiDrawRelaxNode;
     myMeshHooks.drawPolystructs = myDrawPolystructLines;
     myMeshHooks.mergeAllTriangles = [] { meiMergeAllTriangles(); };
+    myMeshHooks.drawElement = mdDrawElement;
+    myMeshHooks.eraseElement = mdEraseElement;
 }
 
 bool mdRelaxDialog(bool enableChecks) {

@@ -3,6 +3,7 @@
 // kernel-triangulated cap at the base), TINs with holes, and the fill
 // between stacked TINs by successive differences.
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -18,6 +19,23 @@
 #include "data/tin/tin.h"
 #include "data/tin/triangulate.h"
 #include "foundation/messages.h"
+
+char solidNameBuffer[30] = "";
+
+void spInitPrimitiveDefaults() { solidNameBuffer[0] = '\0'; }
+
+int spiAppendCap(TriList* list, const std::vector<std::int32_t>& polygon) {
+    const int n = static_cast<int>(polygon.size());
+    std::vector<std::int32_t> triangles, freeEdges;
+    const int count = teTriangulateCap(list->verts, n, polygon.data(), triangles, freeEdges);
+    if (count != n - 2) return -1;
+    for (int t = 0; t < count; ++t) {
+        TriListTriangle& out = list->tris[list->ntris++];
+        for (int k = 0; k < 3; ++k) out.vertex[k] = triangles[3 * t + k];
+        out.kind = freeEdges[t];
+    }
+    return count;
+}
 
 namespace {
 

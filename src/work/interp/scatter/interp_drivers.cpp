@@ -35,6 +35,23 @@
 
 std::string interpolatedDataSetName;
 std::uint8_t scMapElevationsOffered = 1;
+int saveSettingsToScript = 0;
+int scriptCreateReplace = 0;
+std::string scriptFileName = "filename.srp";
+ScInterpHooks scInterpHooks;
+
+void sciInterpolateToObjectDialog(const char* title, std::uint8_t* cancelled) {
+    if (scInterpHooks.scInterpolateToObjectDialog) return scInterpHooks.scInterpolateToObjectDialog(title, cancelled);
+    // Without the interface nothing can be asked: the run does not start.
+    std::fprintf(stderr, "zuv: the interpolation cannot ask for its options: the interface is not connected\n");
+    *cancelled = 1;
+}
+
+void sciWriteInterpolationScript(std::uint8_t is2D, std::uint8_t allTimeSteps, double time, int target) {
+    if (scInterpHooks.scWriteInterpolationScript)
+        return scInterpHooks.scWriteInterpolationScript(is2D, allTimeSteps, time, target);
+    std::fprintf(stderr, "zuv: the interpolation script cannot be written: the interface is not connected\n");
+}
 
 ScatterSet* sciActiveScatterSet(int module) {
     return scListOfModule(module)->active;
@@ -546,10 +563,10 @@ void runDriver(bool fromScript, int target) {
         interpolatedDataSetName = sciDefaultInterpolatedName(source, allSteps, &rememberedTime);
         scMapElevationsOffered = (target == 9 || target == 10) ? 0 : 1;
         std::uint8_t cancelled = 0;
-        scInterpolateToObjectDialog(spec.title, &cancelled);
+        sciInterpolateToObjectDialog(spec.title, &cancelled);
         if (cancelled) return;
         if (saveSettingsToScript == 1) {
-            scWriteInterpolationScript(is2D ? 1 : 0, allSteps ? 1 : 0, rememberedTime, target);
+            sciWriteInterpolationScript(is2D ? 1 : 0, allSteps ? 1 : 0, rememberedTime, target);
             return;
         }
     }

@@ -533,7 +533,7 @@ void scJackknife(bool fromScript) {
         interpolatedDataSetName = sciDefaultInterpolatedName(source, allSteps, nullptr);
         scMapElevationsOffered = 0;
         std::uint8_t cancelled = 0;
-        scInterpolateToObjectDialog("Jackknife to active scatterpoint set", &cancelled);
+        sciInterpolateToObjectDialog("Jackknife to active scatterpoint set", &cancelled);
         if (cancelled) {
             giveBack();
             return;

@@ -26,6 +26,19 @@ void scInterpolateFromScatteredDataToNodelist(bool fromScript, int target);
 void scInterpolateFromScatteredDataToGrid(bool fromScript, int target);
 void scJackknife(bool fromScript);
 
+// The Interpolate -> Object dialog and the script it may write instead of
+// running, which belong to the interface (ui/interp/scatter): it fills
+// scInterpHooks when it connects. Unfilled, a run that would ask is not
+// started (the sci... calls say so on the standard error).
+struct ScInterpHooks {
+    void (*scInterpolateToObjectDialog)(const char* title, std::uint8_t* cancelled) = nullptr;
+    void (*scWriteInterpolationScript)(std::uint8_t is2D, std::uint8_t allTimeSteps, double time,
+                                       int target) = nullptr;
+};
+extern ScInterpHooks scInterpHooks;
+void sciInterpolateToObjectDialog(const char* title, std::uint8_t* cancelled);
+void sciWriteInterpolationScript(std::uint8_t is2D, std::uint8_t allTimeSteps, double time, int target);
+// Behind the hooks above.
 void scInterpolateToObjectDialog(const char* title, std::uint8_t* cancelled);
 void scWriteInterpolationScript(std::uint8_t is2D, std::uint8_t allTimeSteps, double time, int target);
 void scReadInterpolationScript();

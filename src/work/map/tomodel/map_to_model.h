@@ -1,7 +1,7 @@
 // The map's boundary conditions and properties written into the models on
-// the 3D grid: Map -> MODFLOW, Map -> MODPATH and Map -> MT3D, the routines
-// that write one feature's attributes into one cell, the stream network and
-// the horizontal flow barriers.
+// the 3D grid, for Map -> MODFLOW, Map -> MODPATH and Map -> MT3D: the
+// routines that write one feature's attributes into one cell, the stream
+// network and the horizontal flow barriers.
 #pragma once
 
 #include <vector>
@@ -12,18 +12,6 @@
 struct FeatureArc;
 struct FeaturePoint;
 struct GridCell;
-
-// ---- The commands ---------------------------------------------------------------------------
-
-// Map -> MODFLOW (true) or Map -> MODPATH (false). False when refused or
-// cancelled.
-bool feMapToMODFLOW(bool modflow);
-// Map -> MT3D. False when refused or cancelled.
-bool feMapToMT3D();
-// The "Map -> Model" dialog: *choice 1 all applicable coverages, 0 the
-// active one only; code 2 MODFLOW, 4 MODPATH, 1 MT3D. On OK the package
-// data the conversion rebuilds are cleared; true on OK, false on Cancel.
-bool feMapToModelDialog(int* choice, int code);
 
 // ---- One feature's attributes into one cell ------------------------------------------------
 // Each returns false only after an out-of-memory report; records already

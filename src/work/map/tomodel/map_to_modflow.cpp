@@ -400,9 +400,3 @@ bool feMapToMODFLOWCoverages(bool modflow, int choice) {
     return true;
 }
 
-bool feMapToMODFLOW(bool modflow) {
-    if (refuse(modflow ? kToModflow : kToModpath)) return false;
-    int choice = 1;
-    if (!feMapToModelDialog(&choice, modflow ? 2 : 4)) return false;
-    return feMapToMODFLOWCoverages(modflow, choice);
-}

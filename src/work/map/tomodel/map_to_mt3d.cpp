@@ -295,9 +295,3 @@ bool feMapToMT3DCoverages(int choice) {
     return true;
 }
 
-bool feMapToMT3D() {
-    if (refuse(kToMt3d)) return false;
-    int choice = 1;
-    if (!feMapToModelDialog(&choice, kToMt3d)) return false;
-    return feMapToMT3DCoverages(choice);
-}

@@ -254,10 +254,16 @@ struct MyMeshHooks {
     // quadrilaterals whose smallest angle reaches the mesh editing's
     // minimum interior angle.
     void (*mergeAllTriangles)() = nullptr;
+    // An element drawn in the mesh display style, or erased, while the
+    // triangulation inserts nodes into the graphics window's mesh.
+    void (*drawElement)(Element* element) = nullptr;
+    void (*eraseElement)(const Element* element) = nullptr;
 };
 extern MyMeshHooks myMeshHooks;
 
 void myiDrawPolystructs(const Polystruct* list);
+void myiDrawElement(Element* element);
+void myiEraseElement(const Element* element);
 // The hooked calls; false (nothing found) without the walk.
 bool myiWalkToPoint(const ElementList* list, SubTriangle* subTriangle, double x, double y);
 bool myiFindElementContainingPoint(const ElementList* list, SubTriangle* subTriangle, double x, double y);

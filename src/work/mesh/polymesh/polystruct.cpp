@@ -320,6 +320,18 @@ void myiDrawPolystructs(const Polystruct* list) {
     myMeshHooks.drawPolystructs(list);
 }
 
+void myiDrawElement(Element* element) {
+    static std::atomic<bool> told{false};
+    if (!myMeshHooks.drawElement) return myiHookMissing(&told, "draw elements");
+    myMeshHooks.drawElement(element);
+}
+
+void myiEraseElement(const Element* element) {
+    static std::atomic<bool> told{false};
+    if (!myMeshHooks.eraseElement) return myiHookMissing(&told, "erase elements");
+    myMeshHooks.eraseElement(element);
+}
+
 bool myiWalkToPoint(const ElementList* list, SubTriangle* subTriangle, double x, double y) {
     static std::atomic<bool> told{false};
     if (!myMeshHooks.walkToPoint) {

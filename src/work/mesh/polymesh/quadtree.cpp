@@ -179,8 +179,8 @@ bool myiMakeForegroundGrid() {
     Element* t1 = t0 ? myiNewTriangle(c1, c2, c3, material) : nullptr;
     if (!t1) return false;
     if (myiDisplay()) {
-        mdDrawElement(t0);
-        mdDrawElement(t1);
+        myiDrawElement(t0);
+        myiDrawElement(t1);
         for (MeshNode* n : {c0, c1, c2, c3}) myiDrawNode(n, false);
     }
     return true;

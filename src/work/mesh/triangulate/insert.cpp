@@ -9,6 +9,7 @@
 #include "data/mesh/edit/mesh_edit.h"
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh_locate.h"
+#include "work/mesh/polymesh/polymesh.h"
 #include "work/mesh/triangulate/mesh_triangulate.h"
 #include "foundation/progress.h"
 
@@ -107,13 +108,13 @@ bool mdiSwapPair(Element* t1, Element* t2, int draw, std::vector<PendingEdge>* p
     // triangle always asks for one, and flat for flat would never end.
     if (mdiTurn(q, y, a) <= 0 || mdiTurn(a, x, q) <= 0) return false;
     if (draw) {
-        mdEraseElement(t1);
-        mdEraseElement(t2);
+        myiEraseElement(t1);
+        myiEraseElement(t2);
     }
     mdExchangeDiagonal(t1, t2, &me2DMesh.nodes);
     if (draw) {
-        mdDrawElement(t1);
-        mdDrawElement(t2);
+        myiDrawElement(t1);
+        myiDrawElement(t2);
     }
     // Depth first, T1's edge before T2's, as a recursion would.
     pending->push_back({t2, x, q});
@@ -277,14 +278,14 @@ void mdInsertNodeIntoTriangulation(NodeList* nodeList, ElementList* elementList,
         MeshNode* n2 = alloc.midside(quadratic, c[2], node);
         if (!alloc.ok) return alloc.undo();
         MeshNode *m01 = mdiMidside(t, 0), *m12 = mdiMidside(t, 1), *m20 = mdiMidside(t, 2);
-        if (draw) mdEraseElement(t);
+        if (draw) myiEraseElement(t);
         mdiSetTriangle(t, c[0], node, c[2], n0, n2, m20);
         mdiSetTriangle(e1, c[0], c[1], node, m01, n1, n0);
         mdiSetTriangle(e2, node, c[1], c[2], n1, m12, n2);
         if (draw) {
-            mdDrawElement(t);
-            mdDrawElement(e1);
-            mdDrawElement(e2);
+            myiDrawElement(t);
+            myiDrawElement(e1);
+            myiDrawElement(e2);
         }
         mdiSwapEdge(e1, c[0], c[1], draw);
         mdiSwapEdge(e2, c[1], c[2], draw);
@@ -302,13 +303,13 @@ void mdInsertNodeIntoTriangulation(NodeList* nodeList, ElementList* elementList,
         MeshNode* mnb = alloc.midside(quadratic, node, b);
         MeshNode* mnc = alloc.midside(quadratic, node, cc);
         if (!alloc.ok) return alloc.undo();
-        if (draw) mdEraseElement(t);
+        if (draw) myiEraseElement(t);
         if (mab) meiPlaceMidsideNode(nodeList, mab, a, node);
         mdiSetTriangle(t, a, node, cc, mab, mnc, mca);
         mdiSetTriangle(e, node, b, cc, mnb, mbc, mnc);
         if (draw) {
-            mdDrawElement(t);
-            mdDrawElement(e);
+            myiDrawElement(t);
+            myiDrawElement(e);
         }
         mdiSwapEdge(e, b, cc, draw);
         mdiSwapEdge(t, cc, a, draw);
@@ -324,8 +325,8 @@ void mdInsertNodeIntoTriangulation(NodeList* nodeList, ElementList* elementList,
     MeshNode* mnd = alloc.midside(quadratic, node, d);
     if (!alloc.ok) return alloc.undo();
     if (draw) {
-        mdEraseElement(t);
-        mdEraseElement(n);
+        myiEraseElement(t);
+        myiEraseElement(n);
     }
     if (mab) meiPlaceMidsideNode(nodeList, mab, a, node);
     mdiSetTriangle(t, a, node, cc, mab, mnc, mca);
@@ -333,10 +334,10 @@ void mdInsertNodeIntoTriangulation(NodeList* nodeList, ElementList* elementList,
     mdiSetTriangle(n, node, a, d, mab, mad, mnd);
     mdiSetTriangle(e2, b, node, d, mnb, mnd, mdb);
     if (draw) {
-        mdDrawElement(t);
-        mdDrawElement(e1);
-        mdDrawElement(n);
-        mdDrawElement(e2);
+        myiDrawElement(t);
+        myiDrawElement(e1);
+        myiDrawElement(n);
+        myiDrawElement(e2);
     }
     mdiSwapEdge(e1, b, cc, draw);
     mdiSwapEdge(e2, d, b, draw);

@@ -5,6 +5,7 @@
 #include "canal_world.h"
 #include "app/delete_selection.h"
 #include "ui/files/new_project.h"
+#include "ui/models/femwater/canals/canal_dialogs.h"
 #include "ui/models/femwater/femwater_menu.h"
 
 namespace {

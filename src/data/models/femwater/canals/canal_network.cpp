@@ -1,7 +1,5 @@
 #include "data/models/femwater/canals/canal_network.h"
 
-#include "ui/models/femwater/canals/reach_tool.h"
-
 #include <climits>
 #include <new>
 #include <string>
@@ -10,9 +8,10 @@
 
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_boundary.h"
-#include "ui/select/selection/canal_selection.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
+
+FwCanalHooks fwCanalHooks;
 
 std::int32_t fwNextReachId = 1;
 std::int32_t fwNextReachNodeId = 1;
@@ -381,7 +380,8 @@ void fwDeleteReach(CanalReach* reach, CanalReach** list) {
     if (!reach) return;
     // A selected reach leaves the selection first: nothing may keep
     // naming the freed record.
-    if (reach->selected) seRemoveCanalReachFromSelecteds(reach);
+    if (reach->selected && fwCanalHooks.seRemoveCanalReachFromSelecteds)
+        fwCanalHooks.seRemoveCanalReachFromSelecteds(reach);
     unlinkReach(reach, list);
     fwiUnlinkReachFromNodes(reach);
     releaseEnd(reach->startNode);
@@ -395,42 +395,15 @@ void fwDeleteReach(CanalReach* reach, CanalReach** list) {
 void fwDeleteAllReaches() {
     // The creation tool's string holds mesh nodes too: the network goes
     // when the mesh does, and the string with it.
-    fwAbandonReachString();
-    seClearSelectedCanalReaches();
-    seClearSelectedCanalReachNodes();
+    if (fwCanalHooks.fwAbandonReachString) fwCanalHooks.fwAbandonReachString();
+    if (fwCanalHooks.seClearSelectedCanalReaches) fwCanalHooks.seClearSelectedCanalReaches();
+    if (fwCanalHooks.seClearSelectedCanalReachNodes) fwCanalHooks.seClearSelectedCanalReachNodes();
     while (fwReaches) fwDeleteReach(fwReaches, &fwReaches);
     // Whatever reach nodes are left (a canal file may name nodes no reach
     // uses) go too: both lists end empty.
     while (fwReachNodes) fwiDeleteReachNode(fwReachNodes, &fwReachNodes);
     fwNextReachId = 1;
     fwNextReachNodeId = 1;
-}
-
-void fwDeleteSelectedReaches(SelectionList* list) {
-    if (!list) return;
-    std::vector<CanalReach*> doomed;
-    for (SelectionCell* c = list->first; c; c = c->next)
-        if (c->item) doomed.push_back(static_cast<CanalReach*>(c->item));
-    if (list == &seSelectedCanalReaches) seClearSelectedCanalReaches();
-    for (CanalReach* reach : doomed) fwDeleteReach(reach, &fwReaches);
-}
-
-void fwReverseReachDirection(SelectionList* list) {
-    if (!list) return;
-    for (SelectionCell* c = list->first; c; c = c->next) {
-        auto* reach = static_cast<CanalReach*>(c->item);
-        if (!reach) continue;
-        ReachVertex* reversed = nullptr;
-        for (ReachVertex* v = reach->vertices; v;) {
-            ReachVertex* next = v->next;
-            v->next = reversed;
-            reversed = v;
-            v = next;
-        }
-        reach->vertices = reversed;
-        std::swap(reach->startNode, reach->endNode);
-    }
-    tkRequestRedraw(0);
 }
 
 CanalReach* fwFindReachById(int id) {
@@ -500,7 +473,8 @@ void fwiUnlinkReachFromNodes(CanalReach* reach) {
 
 void fwiDeleteReachNode(CanalReachNode* reachNode, CanalReachNode** list) {
     if (!reachNode) return;
-    if (reachNode->selected) seRemoveCanalReachNodeFromSelecteds(reachNode);
+    if (reachNode->selected && fwCanalHooks.seRemoveCanalReachNodeFromSelecteds)
+        fwCanalHooks.seRemoveCanalReachNodeFromSelecteds(reachNode);
     if (reachNode->prev)
         reachNode->prev->next = reachNode->next;
     else if (list && *list == reachNode)

@@ -15,13 +15,26 @@
 
 #include "data/models/femwater/femwater_records.h"
 
-struct SelectionList;
-
 // The node string the creation tool builds: the items become the reach's
 // vertices when the reach is made.
 struct ReachNodeString {
     ReachVertex* first = nullptr;
 };
+
+// What the network's upkeep needs of the interfaces: the canal selections
+// and the creation tool's string may name a reach, a reach node or a mesh
+// node the network frees, and must let go of it first. The canal interface
+// fills the table when the shell connects the subsystems (and the test
+// programs' start-up, as the program's). Without the interfaces nothing can
+// have been selected or strung, so an empty row has nothing to do.
+struct FwCanalHooks {
+    void (*seRemoveCanalReachFromSelecteds)(CanalReach* reach) = nullptr;
+    void (*seRemoveCanalReachNodeFromSelecteds)(CanalReachNode* node) = nullptr;
+    void (*seClearSelectedCanalReaches)() = nullptr;
+    void (*seClearSelectedCanalReachNodes)() = nullptr;
+    void (*fwAbandonReachString)() = nullptr;
+};
+extern FwCanalHooks fwCanalHooks;
 
 extern std::int32_t fwNextReachId;
 extern std::int32_t fwNextReachNodeId;
@@ -57,8 +70,6 @@ int fwiConvertNodeToVertex(MeshNode* node);
 void fwDeleteReach(CanalReach* reach, CanalReach** list);
 // Empties the network and resets both id counters.
 void fwDeleteAllReaches();
-void fwDeleteSelectedReaches(SelectionList* list);
-void fwReverseReachDirection(SelectionList* list);
 
 CanalReach* fwFindReachById(int id);
 CanalReachNode* fwFindReachNodeById(int id);

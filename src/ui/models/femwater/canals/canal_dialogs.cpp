@@ -7,6 +7,7 @@
 #include "ui/models/femwater/canals/canal_dialogs.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "data/mesh/mesh.h"
@@ -473,4 +474,31 @@ int fwToggleReachNodeVertex() {
     }
     tkRequestRedraw(0);
     return 0;
+}
+
+void fwDeleteSelectedReaches(SelectionList* list) {
+    if (!list) return;
+    std::vector<CanalReach*> doomed;
+    for (SelectionCell* c = list->first; c; c = c->next)
+        if (c->item) doomed.push_back(static_cast<CanalReach*>(c->item));
+    if (list == &seSelectedCanalReaches) seClearSelectedCanalReaches();
+    for (CanalReach* reach : doomed) fwDeleteReach(reach, &fwReaches);
+}
+
+void fwReverseReachDirection(SelectionList* list) {
+    if (!list) return;
+    for (SelectionCell* c = list->first; c; c = c->next) {
+        auto* reach = static_cast<CanalReach*>(c->item);
+        if (!reach) continue;
+        ReachVertex* reversed = nullptr;
+        for (ReachVertex* v = reach->vertices; v;) {
+            ReachVertex* next = v->next;
+            v->next = reversed;
+            reversed = v;
+            v = next;
+        }
+        reach->vertices = reversed;
+        std::swap(reach->startNode, reach->endNode);
+    }
+    tkRequestRedraw(0);
 }

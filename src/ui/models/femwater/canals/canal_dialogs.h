@@ -1,10 +1,17 @@
 // The canal dialogs: attributes of the selected reaches and reach nodes,
-// the canal simulation options, and the reach node / vertex toggle.
+// the canal simulation options, the reach node / vertex toggle, and the
+// commands on a list of selected reaches.
 #pragma once
 
 #include <cstdint>
 
+struct SelectionList;
 struct TimeSeries;
+
+// Deletes the listed reaches (the selection they were in is emptied first).
+void fwDeleteSelectedReaches(SelectionList* list);
+// Each listed reach runs the other way: its ends and vertices swap order.
+void fwReverseReachDirection(SelectionList* list);
 
 // 1 after OK; 0 after Cancel or with nothing selected.
 int fwCanalReachAttributesDialog();

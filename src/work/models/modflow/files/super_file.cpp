@@ -461,7 +461,7 @@ void completeSimulation(const ReadState& state) {
         gd3DGrid.elevationsEdited = 0;
         fnGridDisplayChanged(kModule3DGrid);
     }
-    orUpdateOrthoControls(1);
+    daUpdateOrthoControls(1);
     fnRefreshActiveFunction(false, kModule3DGrid);
 }
 

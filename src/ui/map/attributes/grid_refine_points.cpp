@@ -1,9 +1,12 @@
 // The refinement of the selected points of a 2D grid coverage, edited
 // together in the Refine Point dialog.
+#include <initializer_list>
+
 #include "data/map/attributes/feature_attributes.h"
 #include "data/map/coverage/coverage.h"
 #include "foundation/progress.h"
 #include "platform/types.h"
+#include "ui/map/attributes/attribute_dialogs.h"
 
 namespace {
 

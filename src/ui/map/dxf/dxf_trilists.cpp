@@ -12,6 +12,7 @@
 #include "data/map/dxf/dxf.h"
 #include "data/map/dxf/dxf_geometry.h"
 #include "data/map/dxf/dxf_internal.h"
+#include "ui/map/dxf/dxf_trilists.h"
 #include "foundation/trilist.h"
 #include "foundation/messages.h"
 
