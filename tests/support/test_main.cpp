@@ -20,6 +20,7 @@
 #include "app/wiring.h"
 #include "toolkit/toolkit.h"
 #include "platform/resource/resource_table.h"
+#include "render/scene/drawing_grid_options.h"
 #include "support/program_body.h"
 #include "support/saved_view.h"
 #include "foundation/messages.h"
@@ -68,26 +69,36 @@ class ExitWatch : public testing::EmptyTestEventListener {
 // in a session each command finds the view the last one left, but a test
 // is a command of no session, and a test in plan view after one that turned
 // the view, or freed the matrices it borrowed, would draw its markers
-// through a freed matrix. The message recorder is a seam of the tests
-// alone: one left installed would answer every later box unseen.
+// through a freed matrix. The drawing grid belongs with the view (the
+// settings keep it with the view's): a test that turns it on would have
+// every later scene drawn with its lines and points. The message recorder
+// is a seam of the tests alone: one left installed would answer every
+// later box unseen.
 class TestGlobals : public testing::EmptyTestEventListener {
     // A suite's own set-up and tear-down run outside its tests.
-    void OnTestSuiteStart(const testing::TestSuite&) override { suiteView_.emplace(); }
+    void OnTestSuiteStart(const testing::TestSuite&) override {
+        suiteView_.emplace();
+        suiteGrid_ = drawingGrid;
+    }
     void OnTestSuiteEnd(const testing::TestSuite&) override {
         if (suiteView_) suiteView_->restore();
         suiteView_.reset();
+        drawingGrid = suiteGrid_;
     }
     void OnTestStart(const testing::TestInfo&) override {
         view_.emplace();
+        grid_ = drawingGrid;
         presenter_ = gnSetMessagePresenter(nullptr);
         gnSetMessagePresenter(presenter_);
     }
     void OnTestEnd(const testing::TestInfo&) override {
         if (view_) view_->restore();
         view_.reset();
+        drawingGrid = grid_;
         gnSetMessagePresenter(presenter_);
     }
     std::optional<zuvtest::SavedView> suiteView_, view_;
+    DrawingGridOptions suiteGrid_, grid_;
     GnMessagePresenter presenter_ = nullptr;
 };
 
