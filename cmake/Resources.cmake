@@ -70,8 +70,7 @@ endfunction()
 # names the folders with their tables and the build's folders
 # (tests/support/test_source_dir.h). That source is the only object that
 # holds a path of the checkout: a path in every object would make each
-# clone's objects new to the compiler cache. The compiler's own tests link
-# its library.
+# clone's objects new to the compiler cache.
 function(zuv_add_test_program_resources target folders)
   zuv_link_empty_resource_table(${target})
   set(declarations "")
@@ -86,9 +85,6 @@ function(zuv_add_test_program_resources target folders)
       string(APPEND entries "    {\"${dir}\", &${symbol}},\n")
     else()
       string(APPEND entries "    {\"${dir}\", nullptr},\n")
-    endif()
-    if(d STREQUAL "tools/rescomp")
-      target_link_libraries(${target} PRIVATE zuvrescomp)
     endif()
   endforeach()
   set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_folders.cpp)

@@ -155,6 +155,12 @@ TEST_F(DataSetLists, ResettingStorageGivesAFreshFileAndDropsTheSteps) {
 
 // The counts of one step follow the current module's object.
 TEST_F(DataSetLists, ValueAndCellCountsPerModule) {
+    // The lists, grids, hooks and module this test points elsewhere go back
+    // at its end: a later New would free the static set below.
+    const ScatterSetList saved2D = sc2DScatterSets, saved3D = sc3DScatterSets;
+    const FnObjectHooks savedHooks = fnObjectHooks;
+    const GridHeader savedGrid2D = gd2DGrid, savedGrid3D = gd3DGrid;
+    const int savedModule = ModuleCode;
     // A TIN of 7 vertices.
     Tin tin{};
     tin.vertices.count = 7;
@@ -201,7 +207,12 @@ TEST_F(DataSetLists, ValueAndCellCountsPerModule) {
         EXPECT_EQ(cells, c.cells) << "module " << c.module << " type " << c.gridType;
     }
     tnActiveTin = nullptr;
-    fnObjectHooks = FnObjectHooks{};
+    fnObjectHooks = savedHooks;
+    sc2DScatterSets = saved2D;
+    sc3DScatterSets = saved3D;
+    gd2DGrid = savedGrid2D;
+    gd3DGrid = savedGrid3D;
+    ModuleCode = savedModule;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,9 +20,13 @@ public:
         std::string name = (std::filesystem::temp_directory_path() / "zuv-test-XXXXXX").string();
         if (mkdtemp(name.data())) path_ = name;
     }
+    // Only the process that made the folder removes it: a death test's child
+    // ends with exit(), which destroys the copies of the parent's scratch
+    // folders it inherited (those of a global environment, say) while the
+    // parent still works in them.
     ~ScratchDir() {
         std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+        if (!path_.empty() && getpid() == owner_) std::filesystem::remove_all(path_, ec);
     }
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
@@ -38,6 +43,7 @@ public:
 
 private:
     std::filesystem::path path_;
+    pid_t owner_ = getpid();
 };
 
 // A whole file's bytes; empty when it cannot be read.

@@ -20,6 +20,8 @@
 #include "app/wiring.h"
 #include "toolkit/toolkit.h"
 #include "platform/resource/resource_table.h"
+#include "data/tin/tin_options.h"
+#include "render/scene/drawing_grid_options.h"
 #include "support/program_body.h"
 #include "support/saved_view.h"
 #include "foundation/messages.h"
@@ -68,26 +70,48 @@ class ExitWatch : public testing::EmptyTestEventListener {
 // in a session each command finds the view the last one left, but a test
 // is a command of no session, and a test in plan view after one that turned
 // the view, or freed the matrices it borrowed, would draw its markers
-// through a freed matrix. The message recorder is a seam of the tests
-// alone: one left installed would answer every later box unseen.
+// through a freed matrix. So are the options a session keeps from its
+// settings that make later commands draw: the drawing grid (a test that
+// turned it on had every later scene drawn with its lines) and the TIN
+// options (one that turned on the triangulation's progress had a later
+// triangulation draw through view matrices that no longer existed). The
+// message recorder is a seam of the tests alone: one left installed would
+// answer every later box unseen.
+struct KeptOptions {
+    KeptOptions() : grid(drawingGrid), tin(tinOptions) {}
+    void restore() const {
+        drawingGrid = grid;
+        tinOptions = tin;
+    }
+    DrawingGridOptions grid;
+    TinEditOptions tin;
+};
+
 class TestGlobals : public testing::EmptyTestEventListener {
     // A suite's own set-up and tear-down run outside its tests.
-    void OnTestSuiteStart(const testing::TestSuite&) override { suiteView_.emplace(); }
+    void OnTestSuiteStart(const testing::TestSuite&) override {
+        suiteView_.emplace();
+        suiteOptions_ = KeptOptions();
+    }
     void OnTestSuiteEnd(const testing::TestSuite&) override {
         if (suiteView_) suiteView_->restore();
         suiteView_.reset();
+        suiteOptions_.restore();
     }
     void OnTestStart(const testing::TestInfo&) override {
         view_.emplace();
+        options_ = KeptOptions();
         presenter_ = gnSetMessagePresenter(nullptr);
         gnSetMessagePresenter(presenter_);
     }
     void OnTestEnd(const testing::TestInfo&) override {
         if (view_) view_->restore();
         view_.reset();
+        options_.restore();
         gnSetMessagePresenter(presenter_);
     }
     std::optional<zuvtest::SavedView> suiteView_, view_;
+    KeptOptions suiteOptions_, options_;
     GnMessagePresenter presenter_ = nullptr;
 };
 

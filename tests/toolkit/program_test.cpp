@@ -30,7 +30,7 @@ HWND window0() { return tkGetWindowHandle(0); }
 
 }  // namespace
 
-TEST(Program, StartupReachesMainWithTheArgumentVector) {
+TEST(ToolkitProgram, StartupReachesMainWithTheArgumentVector) {
     int calls = 0;
     std::vector<std::string> args;
     bool frameHidden = false, clientMade = false;
@@ -48,7 +48,7 @@ TEST(Program, StartupReachesMainWithTheArgumentVector) {
     EXPECT_TRUE(clientMade);
 }
 
-TEST(Program, AnEmptyCommandLineGivesOneArgument) {
+TEST(ToolkitProgram, AnEmptyCommandLineGivesOneArgument) {
     std::vector<std::string> args;
     runProgram("   ", [&](int argc, char** argv) {
         for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
@@ -56,7 +56,7 @@ TEST(Program, AnEmptyCommandLineGivesOneArgument) {
     EXPECT_EQ(args, std::vector<std::string>{"zuv"});
 }
 
-TEST(Program, FrameCarriesTheModuleMenuWindowAndHelp) {
+TEST(ToolkitProgram, FrameCarriesTheModuleMenuWindowAndHelp) {
     runProgram("", [&](int, char**) {
         char title[64] = {};
         GetWindowTextA(tkFrame, title, sizeof title);
@@ -89,7 +89,7 @@ TEST(Program, FrameCarriesTheModuleMenuWindowAndHelp) {
     });
 }
 
-TEST(Program, ALeftClickInWindowZeroIsEventZero) {
+TEST(ToolkitProgram, ALeftClickInWindowZeroIsEventZero) {
     runProgram("", [&](int, char**) {
         zuvtest::IdleScript script({act([] {
             platform::wmInputKey(VK_SHIFT, true);
@@ -112,7 +112,7 @@ TEST(Program, ALeftClickInWindowZeroIsEventZero) {
     });
 }
 
-TEST(Program, AMenuPickIsQueuedTwiceAndTheSecondCopyIsTheMenuPick) {
+TEST(ToolkitProgram, AMenuPickIsQueuedTwiceAndTheSecondCopyIsTheMenuPick) {
     runProgram("", [&](int, char**) {
         zuvtest::IdleScript script({[] { return clickMenuBar(tkFrame, 3); }, [] { return clickOpenPopupItem(5); }});
         int dialog = 0, window = 0, code;
@@ -131,7 +131,7 @@ TEST(Program, AMenuPickIsQueuedTwiceAndTheSecondCopyIsTheMenuPick) {
     });
 }
 
-TEST(Program, AMaximisedChildShiftsThePopupsButNotTheMenuCodes) {
+TEST(ToolkitProgram, AMaximisedChildShiftsThePopupsButNotTheMenuCodes) {
     runProgram("", [&](int, char**) {
         zuvtest::IdleScript script(
             {act([] { SendMessageA(tkClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(window0()), 0); }),
@@ -147,7 +147,7 @@ TEST(Program, AMaximisedChildShiftsThePopupsButNotTheMenuCodes) {
     });
 }
 
-TEST(Program, TheCloseButtonIsTheLastItemOfTheFileMenu) {
+TEST(ToolkitProgram, TheCloseButtonIsTheLastItemOfTheFileMenu) {
     runProgram("", [&](int, char**) {
         zuvtest::IdleScript script(
             {act([] { SendMessageA(tkClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(window0()), 0); }),
@@ -164,7 +164,7 @@ TEST(Program, TheCloseButtonIsTheLastItemOfTheFileMenu) {
     });
 }
 
-TEST(Program, EnterInAGraphicWindowIsTheOkCode) {
+TEST(ToolkitProgram, EnterInAGraphicWindowIsTheOkCode) {
     runProgram("", [&](int, char**) {
         zuvtest::IdleScript script({act([] {
             clickAt(window0(), 5, 5);
@@ -178,7 +178,7 @@ TEST(Program, EnterInAGraphicWindowIsTheOkCode) {
     });
 }
 
-TEST(Program, AWaitWithNothingListedReturnsOnceEnterIsDown) {
+TEST(ToolkitProgram, AWaitWithNothingListedReturnsOnceEnterIsDown) {
     runProgram("", [&](int, char**) {
         bool pressed = false;
         zuvtest::IdleScript script({act([&] {
@@ -191,7 +191,7 @@ TEST(Program, AWaitWithNothingListedReturnsOnceEnterIsDown) {
     });
 }
 
-TEST(Program, SwappingTheModuleMenuUnderAMaximisedChild) {
+TEST(ToolkitProgram, SwappingTheModuleMenuUnderAMaximisedChild) {
     runProgram("", [&](int, char**) {
         SendMessageA(tkClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(tkFindWindow(0, 0, 1)->window), 0);
         HMENU bar = GetMenu(tkFrame);
@@ -209,7 +209,7 @@ TEST(Program, SwappingTheModuleMenuUnderAMaximisedChild) {
 }
 
 // OK, Escape and the close box each end the About box.
-TEST(Program, TheAboutBoxClosesOnOkEscapeOrItsCloseBox) {
+TEST(ToolkitProgram, TheAboutBoxClosesOnOkEscapeOrItsCloseBox) {
     const struct {
         const char* how;
         std::function<bool(HWND)> act;
@@ -254,7 +254,7 @@ TEST(Program, TheAboutBoxClosesOnOkEscapeOrItsCloseBox) {
     }
 }
 
-TEST(Program, HelpCommandsSayThatHelpIsMissing) {
+TEST(ToolkitProgram, HelpCommandsSayThatHelpIsMissing) {
     runProgram("", [&](int, char**) {
         std::string said;
         zuvtest::IdleScript script({act([] { PostMessageA(tkFrame, WM_COMMAND, 20021, 0); }),
@@ -277,7 +277,7 @@ int gTicks = 0;
 void tick() { ++gTicks; }
 }  // namespace
 
-TEST(Program, TheTimerCallbackRunsInsideTheEventWait) {
+TEST(ToolkitProgram, TheTimerCallbackRunsInsideTheEventWait) {
     runProgram("", [&](int, char**) {
         tkSetTimerCallback(tick);
         zuvtest::IdleScript script({[] { return gTicks >= 3; }, act([] { clickAt(window0(), 3, 3); })});
@@ -297,7 +297,7 @@ namespace {
 bool shown(HWND w) { return (GetWindowLongA(w, GWL_STYLE) & WS_VISIBLE) != 0; }
 }  // namespace
 
-TEST(Program, RelayoutPutsMdiChildrenBackInTheirPlaces) {
+TEST(ToolkitProgram, RelayoutPutsMdiChildrenBackInTheirPlaces) {
     runProgram("", [&](int, char**) {
         HWND w = tkFindWindow(0, 0, 1)->window;
         RECT client{};
@@ -319,7 +319,7 @@ TEST(Program, RelayoutPutsMdiChildrenBackInTheirPlaces) {
     });
 }
 
-TEST(Program, AWaitListingWindowZeroTakesMenuEventsEvenWhenMenusAreRefused) {
+TEST(ToolkitProgram, AWaitListingWindowZeroTakesMenuEventsEvenWhenMenusAreRefused) {
     runProgram("", [&](int, char**) {
         zuvtest::IdleScript script({act([] { PostMessageA(tkFrame, WM_CLOSE, 0, 0); })});
         int dialog = 0, window = 0, code;

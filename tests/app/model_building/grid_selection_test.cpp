@@ -46,7 +46,7 @@ std::set<int> selectedCells() {
     return ids;
 }
 
-class GridSelection : public zuvtest::ProgramRunTest {
+class ModelBuildingGridSelection : public zuvtest::ProgramRunTest {
 protected:
     // The grid's cell of (x, y) of the world.
     static int cellAt(double x, double y) {
@@ -77,7 +77,7 @@ protected:
 // A triangle over a 10 x 10 grid of unit cells, its corners given one way
 // round and the other: the same cells, among them the one by the corner
 // the double click gives.
-TEST_F(GridSelection, APolygonEitherWayRoundSelectsTheSameCellsAndUnselectAllClearsThem) {
+TEST_F(ModelBuildingGridSelection, APolygonEitherWayRoundSelectsTheSameCellsAndUnselectAllClearsThem) {
     struct Corner {
         double x, y;
     };

@@ -15,12 +15,12 @@ using namespace isotest;
 
 namespace {
 
-class Records : public ::testing::Test {
+class IsoRecords : public ::testing::Test {
 protected:
     FreshOptions options;
 };
 
-TEST_F(Records, ClearingKeepsTheRecordsAndFreeingLetsThemGo) {
+TEST_F(IsoRecords, ClearingKeepsTheRecordsAndFreeingLetsThemGo) {
     isClearIsoSurfaces();  // not initialised yet: made
     ASSERT_EQ(isoSurfaceData.initialised, 1);
     IsoSurfaceValue* first = isoSurfaceData.surfaces[0];
@@ -49,7 +49,7 @@ TEST_F(Records, ClearingKeepsTheRecordsAndFreeingLetsThemGo) {
 
 // The film loop takes the records out, draws one surface per frame, and
 // puts the user's records back with their lists.
-TEST_F(Records, AFilmLoopTakesTheRecordsOutAndPutsThemBack) {
+TEST_F(IsoRecords, AFilmLoopTakesTheRecordsOutAndPutsThemBack) {
     MeshBlock block(lines(0, 1, 2), lines(0, 1, 2), lines(0, 1, 2), Kind::tetrahedra);
     block.values([](double x, double, double) { return x; });
     ActiveSet set(&me3DMesh.nodes.scalarDataSets, 0.0, 1.0);
@@ -86,7 +86,7 @@ TEST_F(Records, AFilmLoopTakesTheRecordsOutAndPutsThemBack) {
     EXPECT_EQ(isoSurfaceData.caps[2]->shown, 1);
 }
 
-TEST_F(Records, AnUpdateRebuildsEverySetValueAndEveryShownCap) {
+TEST_F(IsoRecords, AnUpdateRebuildsEverySetValueAndEveryShownCap) {
     BuiltGrid grid(true, 1, 2, 3, lines(0, 2, 2), lines(0, 1, 1), lines(0, 1, 2), 0, 0, 0, 0.0, 0);
     ASSERT_TRUE(grid.built());
     gridValues([](double, double, double z) { return z; });
@@ -112,7 +112,7 @@ TEST_F(Records, AnUpdateRebuildsEverySetValueAndEveryShownCap) {
 
 // What the scene draws: the surfaces in the ramp colour of their values,
 // the caps in colour 0, only for the object that owns them.
-TEST_F(Records, TheDisplayDrawsTheOwnersSurfacesInTheirRampColours) {
+TEST_F(IsoRecords, TheDisplayDrawsTheOwnersSurfacesInTheirRampColours) {
     RenderView view(30.0, 40.0, 1.0, ViewWindow{-1.0, 3.0, -1.0, 2.0});
     MeshBlock block(lines(0, 2, 2), lines(0, 1, 1), lines(0, 1, 1), Kind::hexahedra);
     block.values([](double x, double, double) { return x; });

@@ -17,11 +17,11 @@ using bhtest::told;
 
 constexpr int kDialog = 34;
 
-using DisplayDialog = BoreholeTest;
+using BoreholeDisplayDialog = BoreholeTest;
 
 bool isEnabled(int id) { return zuvtest::enabled(zuvtest::dialogItem(kDialog, id)); }
 
-TEST_F(DisplayDialog, OkChecksTheWidthsAndKeepsTheEdits) {
+TEST_F(BoreholeDisplayDialog, OkChecksTheWidthsAndKeepsTheEdits) {
     boreholeDisplay.minWidth = 1;
     boreholeDisplay.maxWidth = 3;
     boreholeDisplay.displayStratigraphy = 1;
@@ -75,7 +75,7 @@ TEST_F(DisplayDialog, OkChecksTheWidthsAndKeepsTheEdits) {
 // Cancel puts back the bound settings and the styles changed through the
 // sample canvases; switching the specified range on takes the active data
 // set's range.
-TEST_F(DisplayDialog, CancelPutsEverythingBack) {
+TEST_F(BoreholeDisplayDialog, CancelPutsEverythingBack) {
     Borehole* b = hole("h", {0, -2});
     samples(b, {{-4, 6}}, {"v"});
     boreholeDisplay.minWidth = 1;

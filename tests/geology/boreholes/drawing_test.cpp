@@ -20,7 +20,7 @@ namespace {
 
 using bhtest::BoreholeTest;
 
-class Drawing : public BoreholeTest {
+class BoreholeDrawing : public BoreholeTest {
 protected:
     void SetUp() override {
         BoreholeTest::SetUp();
@@ -68,7 +68,7 @@ TEST(BoreholeRectangles, EllipsesFollowTheDipOfTheView) {
 
 // In an oblique view each interval's outline has 43 points and starts and
 // ends at the left of the contact that carries the cap.
-TEST_F(Drawing, IntervalsAreFilledAlongA43PointOutline) {
+TEST_F(BoreholeDrawing, IntervalsAreFilledAlongA43PointOutline) {
     RenderView view(30, 30, 1, {-50, 50, -40, 40});
     hole("h", {10, 0, -10});
     view.recorder.clear();
@@ -100,7 +100,7 @@ TEST_F(Drawing, IntervalsAreFilledAlongA43PointOutline) {
 
 // Plan view shows the ellipse of each interval's cap contact; the polyline
 // type draws a line between each pair of contacts in any view.
-TEST_F(Drawing, PlanEllipsesAndPolylines) {
+TEST_F(BoreholeDrawing, PlanEllipsesAndPolylines) {
     RenderView view(0, 90, 1, {0, 100, 0, 75});
     hole("h", {10, 5, 0}, 50, 40);
     view.recorder.clear();
@@ -119,7 +119,7 @@ TEST_F(Drawing, PlanEllipsesAndPolylines) {
 
 // Holes are drawn from the deepest in the view up, the list keeping that
 // order; widths grow with the depth of the contact in the view.
-TEST_F(Drawing, HolesGoInOrderOfTheirDepthInTheView) {
+TEST_F(BoreholeDrawing, HolesGoInOrderOfTheirDepthInTheView) {
     RenderView view(0, 90, 1, {0, 100, 0, 75});
     Borehole* high = hole("high", {100, 90}, 20, 20);
     Borehole* low = hole("low", {0, -10}, 60, 20);
@@ -154,7 +154,7 @@ TEST_F(Drawing, HolesGoInOrderOfTheirDepthInTheView) {
 
 // Equal values in the only data set sit at the start of the ramp; a hole of
 // one contact draws no interval but still its samples.
-TEST_F(Drawing, EqualSampleValuesTakeTheStartOfTheRamp) {
+TEST_F(BoreholeDrawing, EqualSampleValuesTakeTheStartOfTheRamp) {
     RenderView view(0, 90, 1, {0, 100, 0, 75});
     Borehole* b = hole("one contact", {10}, 50, 40);
     b->bottomPoint = {50, 40, 7};
@@ -183,7 +183,7 @@ TEST_F(Drawing, EqualSampleValuesTakeTheStartOfTheRamp) {
     EXPECT_EQ(at, (std::vector<double>{1.0, 1.0, 0.0}));
 }
 
-TEST_F(Drawing, DefaultWidthsFollowTheExtentOfTheHoles) {
+TEST_F(BoreholeDrawing, DefaultWidthsFollowTheExtentOfTheHoles) {
     hole("one", {100, 60});
     bhComputeDefaultWidths();
     EXPECT_DOUBLE_EQ(boreholeDisplay.minWidth, 2.0);
@@ -202,7 +202,7 @@ TEST_F(Drawing, DefaultWidthsFollowTheExtentOfTheHoles) {
 
 // A sample plot needs two samples at different elevations; an erase draws
 // everything in the background colour.
-TEST_F(Drawing, PlotsAndErasing) {
+TEST_F(BoreholeDrawing, PlotsAndErasing) {
     RenderView view(0, 0, 1, {-50, 50, -40, 40});
     view.recorder.ownCanvas();
     boreholeDisplay.samplePlotCurve.display = 1;
@@ -221,7 +221,7 @@ TEST_F(Drawing, PlotsAndErasing) {
     for (const DrawnCall& call : view.recorder.only("color")) EXPECT_EQ(call.n, backgroundColor);
 }
 
-TEST_F(Drawing, ADxfExportWritesEachIntervalAsACylinder) {
+TEST_F(BoreholeDrawing, ADxfExportWritesEachIntervalAsACylinder) {
     RenderView view(0, 90, 1, {0, 100, 0, 75});
     const std::string path = scratch.file("holes.dxf");
     auto faces = [&](std::vector<double> z) {

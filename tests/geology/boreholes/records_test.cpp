@@ -13,7 +13,7 @@ using bhtest::ids;
 using bhtest::told;
 using bhtest::valuesOf;
 
-using Records = BoreholeTest;
+using BoreholeRecords = BoreholeTest;
 
 SelectionList selectionOf(std::initializer_list<Borehole*> holes) {
     SelectionList list{};
@@ -21,7 +21,7 @@ SelectionList selectionOf(std::initializer_list<Borehole*> holes) {
     return list;
 }
 
-TEST_F(Records, IdsCountOnFromTheLargestAsUnsignedNumbers) {
+TEST_F(BoreholeRecords, IdsCountOnFromTheLargestAsUnsignedNumbers) {
     for (int i = 0; i < 5; ++i) hole("h", {0, -1});
     EXPECT_EQ(ids(), (std::vector<std::int32_t>{10, 20, 30, 40, 50}));
     // All but 40 go: the next is 50 again.
@@ -47,7 +47,7 @@ TEST_F(Records, IdsCountOnFromTheLargestAsUnsignedNumbers) {
     EXPECT_EQ(last->id, 15) << "5, after the wrap, is taken";
 }
 
-TEST_F(Records, LookupsByPositionAndIndex) {
+TEST_F(BoreholeRecords, LookupsByPositionAndIndex) {
     Borehole* a = hole("a", {10, 5, 0});
     Borehole* b = hole("b", {1});
     EXPECT_EQ(bhCountBoreholes(boreholeList), 2);
@@ -70,7 +70,7 @@ TEST_F(Records, LookupsByPositionAndIndex) {
 
 // Deleting the middle one of three sampled holes: every data set loses its
 // block, later blocks move up, the active data set stays by position.
-TEST_F(Records, AMiddleSampledHoleLeavesEveryDataSet) {
+TEST_F(BoreholeRecords, AMiddleSampledHoleLeavesEveryDataSet) {
     Borehole* a = hole("a", {0, -2});
     samples(a, {{1, 2}, {10, 20}}, {"depth", "cone"});
     Borehole* b = hole("b", {0, -3});
@@ -108,7 +108,7 @@ TEST_F(Records, AMiddleSampledHoleLeavesEveryDataSet) {
 }
 
 // A selection of holes leaves in one rebuild, whatever order it was made in.
-TEST_F(Records, ASelectionOfHolesLeavesTogether) {
+TEST_F(BoreholeRecords, ASelectionOfHolesLeavesTogether) {
     std::vector<Borehole*> holes;
     for (int i = 0; i < 5; ++i) {
         holes.push_back(hole("h", {0, -1}));
@@ -125,7 +125,7 @@ TEST_F(Records, ASelectionOfHolesLeavesTogether) {
 
 // A data set that cannot be read back keeps the hole and every data set as
 // they were, and says so.
-TEST_F(Records, ARewriteThatFailsKeepsTheHole) {
+TEST_F(BoreholeRecords, ARewriteThatFailsKeepsTheHole) {
     Borehole* a = hole("a", {0, -1});
     samples(a, {{1, 2}}, {"v"});
     Borehole* b = hole("b", {0, -1});
@@ -144,7 +144,7 @@ TEST_F(Records, ARewriteThatFailsKeepsTheHole) {
     EXPECT_EQ(valuesOf(only), (std::vector<float>{1, 2, 3, 4}));
 }
 
-TEST_F(Records, ContactsGoOnlyWhileThreeRemain) {
+TEST_F(BoreholeRecords, ContactsGoOnlyWhileThreeRemain) {
     Borehole* three = hole("three", {100, 90, 80});
     Borehole* two = hole("two", {5, 0});
     seInsertBoreholeIntoSelectedBoreholes(&seSelectedInterfaces, three->contacts, 0);
@@ -168,7 +168,7 @@ TEST_F(Records, ContactsGoOnlyWhileThreeRemain) {
 
 // A copy moved down by 5: contacts and samples move, the water table stays,
 // and the copy's samples are a block of their own in every data set.
-TEST_F(Records, ACopyWithAZOffsetMovesAllButTheWaterTable) {
+TEST_F(BoreholeRecords, ACopyWithAZOffsetMovesAllButTheWaterTable) {
     Borehole* source = hole("well", {100, 90}, 3, 4);
     source->hasWaterTable = 1;
     source->waterTableElevation = 95;
@@ -198,7 +198,7 @@ TEST_F(Records, ACopyWithAZOffsetMovesAllButTheWaterTable) {
 
 // A hole copied before any values were filled still gets a block of its
 // own, so the blocks keep tiling the data sets.
-TEST_F(Records, ACopyWithoutFilledValuesStillGetsItsOwnBlock) {
+TEST_F(BoreholeRecords, ACopyWithoutFilledValuesStillGetsItsOwnBlock) {
     Borehole* source = hole("s", {0, -2});
     samples(source, {{1, 2}}, {"v"});
     source->sampleValues.clear();
@@ -210,7 +210,7 @@ TEST_F(Records, ACopyWithoutFilledValuesStillGetsItsOwnBlock) {
     EXPECT_EQ(valuesOf(dataSets()[0]), (std::vector<float>{1, 2, 1, 2}));
 }
 
-TEST_F(Records, AListCopyKeepsNamesIdsAndDataSets) {
+TEST_F(BoreholeRecords, AListCopyKeepsNamesIdsAndDataSets) {
     Borehole* a = hole("a", {0, -2});
     samples(a, {{1, 2}}, {"v"});
     a->id = 77;
@@ -235,7 +235,7 @@ TEST_F(Records, AListCopyKeepsNamesIdsAndDataSets) {
     EXPECT_EQ(backupSets.first, nullptr);
 }
 
-TEST_F(Records, TheWaterTableSitsOnTheHoleWhereverItIs) {
+TEST_F(BoreholeRecords, TheWaterTableSitsOnTheHoleWhereverItIs) {
     // A slanted hole: top (0, 0, 10), middle (10, 0, 0), bottom (10, 20, -10).
     Borehole* b = hole("slant", {10, 0, -10});
     b->contacts->next->x = 10;

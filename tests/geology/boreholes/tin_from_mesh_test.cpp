@@ -59,7 +59,7 @@ void freeMesh() {
     elInitElementList(&me2DMesh.elements);
 }
 
-class TinFromMesh : public bhtest::ViewedBoreholeTest {
+class BoreholeTinFromMesh : public bhtest::ViewedBoreholeTest {
 protected:
     void TearDown() override {
         seClearAllSelections(1);
@@ -108,7 +108,7 @@ int lockedVertices(const Tin* tin) {
 
 }  // namespace
 
-TEST_F(TinFromMesh, ContactsToTinWithTheMeshMethodThroughItsDialogs) {
+TEST_F(BoreholeTinFromMesh, ContactsToTinWithTheMeshMethodThroughItsDialogs) {
     const auto contacts = holesAt({{10, 10, 20}, {90, 20, 30}, {40, 90, 26}, {60, 60, 24}});
     select({contacts[1], contacts[0], contacts[2], contacts[3]});
     bool meshOffered = false, meshDefault = false;
@@ -153,17 +153,17 @@ TEST_F(TinFromMesh, ContactsToTinWithTheMeshMethodThroughItsDialogs) {
     EXPECT_TRUE(selectionEmptied);
 }
 
-TEST_F(TinFromMesh, RefusalsAndCancelLeaveNoTin) {
+TEST_F(BoreholeTinFromMesh, RefusalsAndCancelLeaveNoTin) {
     struct Case {
         const char* what;
         bool waterTable;
-        std::function<void(TinFromMesh*)> setUp;
+        std::function<void(BoreholeTinFromMesh*)> setUp;
         bool attributesShown;
         std::string message;  // empty: none
     };
     const std::vector<Case> cases = {
         {"contacts at one plan position", false,
-         [](TinFromMesh* t) {
+         [](BoreholeTinFromMesh* t) {
              const auto c = t->holesAt({{10, 10, 20}, {90, 20, 30}, {10, 10, 26}});
              t->select(c);
          },
@@ -171,7 +171,7 @@ TEST_F(TinFromMesh, RefusalsAndCancelLeaveNoTin) {
          "Selected interfaces have same XY location at X=10, Y=10 for boreholes: H1, H3.  (Duplicate boreholes "
          "possibly exist)."},
         {"two water tables", true,
-         [](TinFromMesh* t) {
+         [](BoreholeTinFromMesh* t) {
              t->holesAt({{10, 10, 20}, {90, 20, 30}, {40, 90, 26}});
              int n = 0;
              for (Borehole* b = boreholeList; b; b = b->next, ++n) {
@@ -182,7 +182,7 @@ TEST_F(TinFromMesh, RefusalsAndCancelLeaveNoTin) {
          false,
          "Less than three boreholes have a watertable defined.  Cannot create a tin with less than three vertices"},
         {"cancel in the attributes", false,
-         [](TinFromMesh* t) { t->select(t->holesAt({{10, 10, 20}, {90, 20, 30}, {40, 90, 26}})); }, true, ""},
+         [](BoreholeTinFromMesh* t) { t->select(t->holesAt({{10, 10, 20}, {90, 20, 30}, {40, 90, 26}})); }, true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -210,7 +210,7 @@ TEST_F(TinFromMesh, RefusalsAndCancelLeaveNoTin) {
     }
 }
 
-TEST_F(TinFromMesh, WaterTablesOfTheHolesThatHaveOneGoIntoANewTinBesideTheSelectedOne) {
+TEST_F(BoreholeTinFromMesh, WaterTablesOfTheHolesThatHaveOneGoIntoANewTinBesideTheSelectedOne) {
     holesAt({{10, 10, 20}, {90, 20, 30}, {40, 90, 26}, {60, 60, 24}});
     int n = 0;
     for (Borehole* b = boreholeList; b; b = b->next, ++n) {
@@ -239,7 +239,7 @@ TEST_F(TinFromMesh, WaterTablesOfTheHolesThatHaveOneGoIntoANewTinBesideTheSelect
     EXPECT_EQ(locked, 3);
 }
 
-TEST_F(TinFromMesh, AFailedInterpolationTakesTheNewTinAwayAndTheFormerIsActiveAgain) {
+TEST_F(BoreholeTinFromMesh, AFailedInterpolationTakesTheNewTinAwayAndTheFormerIsActiveAgain) {
     // Contacts in a line: no triangulation to interpolate over.
     select(holesAt({{10, 10, 20}, {20, 20, 30}, {30, 30, 26}}));
     Tin* former = nullptr;

@@ -38,10 +38,10 @@ struct Grid2D {
     BuiltGrid grid;
 };
 
-class Drawing : public ::testing::Test {
+class GridDrawing : public ::testing::Test {
 protected:
     // A plan view of -10..90 x -10..65 on 800 x 600: eight pixels a unit.
-    Drawing()
+    GridDrawing()
         : view(0.0, 90.0, 1.0, ViewWindow{-10.0, 90.0, -10.0, 65.0}), saved2D(grid2DDisplay), saved3D(grid3DDisplay),
           savedTriad(triadStyle) {
         sand.color = 4;
@@ -59,7 +59,7 @@ protected:
         triadStyle.display = 0;
         rdExtraDrawRecorder = &extra;
     }
-    ~Drawing() override {
+    ~GridDrawing() override {
         dxExporting = 0;
         dxEndExport();
         rdExtraDrawRecorder = nullptr;
@@ -91,7 +91,7 @@ protected:
     std::string path;
 };
 
-TEST_F(Drawing, CellOutlinesRunThroughTheFourCornersAndCloseInTheirColour) {
+TEST_F(GridDrawing, CellOutlinesRunThroughTheFourCornersAndCloseInTheirColour) {
     Grid2D g(3, 2);
     g.cell(2, 1)->active = 0;
     g.cell(3, 2)->material = &clay;
@@ -127,7 +127,7 @@ TEST_F(Drawing, CellOutlinesRunThroughTheFourCornersAndCloseInTheirColour) {
     EXPECT_NEAR(drawn[3].b, y0, 1e-9);
 }
 
-TEST_F(Drawing, TheBoundaryRunsWhereTheActiveRegionEnds) {
+TEST_F(GridDrawing, TheBoundaryRunsWhereTheActiveRegionEnds) {
     struct Case {
         const char* what;
         std::uint8_t centreActive, centreShown, othersActive;
@@ -163,7 +163,7 @@ TEST_F(Drawing, TheBoundaryRunsWhereTheActiveRegionEnds) {
         }
 }
 
-TEST_F(Drawing, MarkersSitAtCellCentresOrNodesAndFillsSkipHiddenInactiveCells) {
+TEST_F(GridDrawing, MarkersSitAtCellCentresOrNodesAndFillsSkipHiddenInactiveCells) {
     for (const int type : {1, 0}) {
         SCOPED_TRACE(type);
         Grid2D g(2, 2, type);
@@ -194,7 +194,7 @@ TEST_F(Drawing, MarkersSitAtCellCentresOrNodesAndFillsSkipHiddenInactiveCells) {
 
 // The scene exported: every drawn cell once as a closed polyline, every
 // boundary side once, a point per marker, no fills; 3D faces and shell.
-TEST_F(Drawing, ASceneExportHoldsEachGridEntityOnceUnderItsLayer) {
+TEST_F(GridDrawing, ASceneExportHoldsEachGridEntityOnceUnderItsLayer) {
     Grid2D g(3, 2);
     g.cell(3, 2)->active = 0;
     g.cell(1, 1)->onScreen = 0;  // exported all the same
@@ -226,7 +226,7 @@ TEST_F(Drawing, ASceneExportHoldsEachGridEntityOnceUnderItsLayer) {
     EXPECT_EQ(occurrences(dxf, "LINE\n  8\nzuv_3dgrid_shell\n"), 12);
 }
 
-TEST_F(Drawing, LabelsFollowTheDrawnFacesOncePerCellOrNode) {
+TEST_F(GridDrawing, LabelsFollowTheDrawnFacesOncePerCellOrNode) {
     struct Case {
         const char* what;
         int type;
@@ -263,7 +263,7 @@ TEST_F(Drawing, LabelsFollowTheDrawnFacesOncePerCellOrNode) {
     }
 }
 
-TEST_F(Drawing, InactiveCellsTakeNumbersOnlyWhileTheirStyleIsShownAndNeverMarkers) {
+TEST_F(GridDrawing, InactiveCellsTakeNumbersOnlyWhileTheirStyleIsShownAndNeverMarkers) {
     Block b(2, 1, 1, &sand);
     b.cell(2, 1, 1)->active = 0;
     ASSERT_TRUE(gdBuildAllGridBoundaryTrilists());
@@ -280,7 +280,7 @@ TEST_F(Drawing, InactiveCellsTakeNumbersOnlyWhileTheirStyleIsShownAndNeverMarker
     }
 }
 
-TEST_F(Drawing, TheOrthoSliceLabelsItsActiveCellsInViewOrExported) {
+TEST_F(GridDrawing, TheOrthoSliceLabelsItsActiveCellsInViewOrExported) {
     Block b(2, 2, 2, &sand);
     for (int c = 0; c < 8; ++c) gd3DGrid.cells[c]->onScreen = 1;
     b.cell(1, 1, 2)->active = 0;
@@ -299,7 +299,7 @@ TEST_F(Drawing, TheOrthoSliceLabelsItsActiveCellsInViewOrExported) {
     orthoMode = 0;
 }
 
-TEST_F(Drawing, IndexLabelsOfThe2DGridFormatTheirIndices) {
+TEST_F(GridDrawing, IndexLabelsOfThe2DGridFormatTheirIndices) {
     for (const int type : {1, 0}) {
         Grid2D g(2, 1, type);
         openExport();
@@ -320,7 +320,7 @@ std::vector<DrawnSegment> triadSegments(DrawRecorder& r, bool is3D) {
     return r.segments;
 }
 
-TEST_F(Drawing, TriadsKeepTheirScreenSizeAndMirrorForReversedAxes) {
+TEST_F(GridDrawing, TriadsKeepTheirScreenSizeAndMirrorForReversedAxes) {
     view.set(30.0, 40.0, 1.0);
     Block b(2, 2, 2, &sand);
     grid3DDisplay.ijkAxisLength = 50;
@@ -356,7 +356,7 @@ TEST_F(Drawing, TriadsKeepTheirScreenSizeAndMirrorForReversedAxes) {
     gd3DGrid.codeI = 1;
 }
 
-TEST_F(Drawing, A2DTriadShowsTheTwoAxesOfItsPlane) {
+TEST_F(GridDrawing, A2DTriadShowsTheTwoAxesOfItsPlane) {
     view.set(30.0, 40.0, 1.0);
     struct Case {
         int codeI, codeJ;
@@ -372,7 +372,7 @@ TEST_F(Drawing, A2DTriadShowsTheTwoAxesOfItsPlane) {
     }
 }
 
-TEST_F(Drawing, BoundaryContoursTakeFrontFacesOfShownMaterialZones) {
+TEST_F(GridDrawing, BoundaryContoursTakeFrontFacesOfShownMaterialZones) {
     // Node values of x + 1, contoured every 5: the sand cell (x 0..10) is
     // crossed by the lines at 5 and 10 (x = 4 and 9) on its four faces
     // along x, two triangles each; the inactive cell (x 10..20) would add
@@ -423,7 +423,7 @@ TEST_F(Drawing, BoundaryContoursTakeFrontFacesOfShownMaterialZones) {
     contourOptions = saved;
 }
 
-TEST_F(Drawing, BoundaryBandsSortBackToFront) {
+TEST_F(GridDrawing, BoundaryBandsSortBackToFront) {
     // Looking down in plan view, the triangle below is the far one and is
     // painted first, so the near one covers it.
     view.set(0.0, 90.0, 1.0);
@@ -439,7 +439,7 @@ TEST_F(Drawing, BoundaryBandsSortBackToFront) {
     EXPECT_EQ(gdiCompareFillTriangleDepth(&above, &above), 0);
 }
 
-TEST_F(Drawing, TheContourTinHasOneVertexPerNode) {
+TEST_F(GridDrawing, TheContourTinHasOneVertexPerNode) {
     Block b(2, 2, 1, &sand);
     for (int n = 0; n < 18; ++n) gd3DGrid.nodes[n]->value = static_cast<float>(n);
     ASSERT_TRUE(gdBuildAllGridBoundaryTrilists());

@@ -127,7 +127,7 @@ Tin* makeTin() {
     return t;
 }
 
-class FilmLoop : public zuvtest::ProgramRunTest {
+class FilmLoopSession : public zuvtest::ProgramRunTest {
 protected:
     void SetUp() override {
         zuvtest::ProgramRunTest::SetUp();
@@ -141,7 +141,7 @@ protected:
     GnMessagePresenter kept_ = nullptr;
 };
 
-TEST_F(FilmLoop, TransientTinFilmRecordedPlayedAndSaved) {
+TEST_F(FilmLoopSession, TransientTinFilmRecordedPlayedAndSaved) {
     const ContourOptions keptContours = contourOptions;
     const TinDisplayOptions keptDisplay = tinDisplay;
     std::string temp, probe, saved = dir_ + "/saved.avi";
@@ -330,7 +330,7 @@ TEST_F(FilmLoop, TransientTinFilmRecordedPlayedAndSaved) {
 // What the dialog says and refuses: Setup without the module's object,
 // Save without a film, and a TIN whose data set has one step, which gets a
 // steady film that records nothing.
-TEST_F(FilmLoop, NothingToAnimateLeavesNoFilm) {
+TEST_F(FilmLoopSession, NothingToAnimateLeavesNoFilm) {
     bool runEnabled = true, stepEnabled = true;
     std::vector<std::string> beforeTin;
     const Steps steps =
@@ -410,7 +410,7 @@ TEST_F(FilmLoop, NothingToAnimateLeavesNoFilm) {
 // A steady film of the 3D grid sweeping an iso value and an X cutting
 // plane: five frames, and afterwards no section is left and the
 // iso-surfaces and their display are as they were.
-TEST_F(FilmLoop, SteadyGridFilmSweepsAndPutsBack) {
+TEST_F(FilmLoopSession, SteadyGridFilmSweepsAndPutsBack) {
     std::unique_ptr<BuiltGrid> grid;
     std::string probe;
     int result = -1, sectionsAfter = -1;
@@ -464,7 +464,7 @@ TEST_F(FilmLoop, SteadyGridFilmSweepsAndPutsBack) {
 // grid's section list carries a uniform flow along x, the frames are shaded
 // with the particles moving over it, the AVI is read back by the program's
 // own playback. The same film without the flow trace shows one picture.
-TEST_F(FilmLoop, FlowTraceFilmMovesItsParticlesFrameByFrame) {
+TEST_F(FilmLoopSession, FlowTraceFilmMovesItsParticlesFrameByFrame) {
     std::unique_ptr<BuiltGrid> grid;
     int result[2] = {-1, -1}, frameCount[2] = {0, 0}, width = 0, height = 0;
     std::vector<std::vector<std::uint8_t>> films[2];
@@ -591,7 +591,7 @@ TEST_F(FilmLoop, FlowTraceFilmMovesItsParticlesFrameByFrame) {
 // A steady wire-frame film of the 3D mesh: its edges are drawn from the
 // nodes' kept screen positions, which the film projects again for its
 // smaller frame and gives back afterwards.
-TEST_F(FilmLoop, MeshFilmDrawsItsEdgesInTheFilmsFrame) {
+TEST_F(FilmLoopSession, MeshFilmDrawsItsEdgesInTheFilmsFrame) {
     std::vector<std::uint8_t> frames;
     int result = -1, w = 0, h = 0;
     std::vector<std::pair<int, int>> cornersInFilm;
@@ -667,7 +667,7 @@ TEST_F(FilmLoop, MeshFilmDrawsItsEdgesInTheFilmsFrame) {
 // A transient film of the 2D grid with the clock: its hand points up in the
 // first and last frame and down halfway; the dialog over the film's second
 // frame is the documents' picture.
-TEST_F(FilmLoop, GridFilmWithTheClock) {
+TEST_F(FilmLoopSession, GridFilmWithTheClock) {
     std::unique_ptr<BuiltGrid> grid;
     std::vector<std::uint8_t> frames;
     int graphicsWidth = 0, graphicsHeight = 0;
@@ -750,7 +750,7 @@ TEST_F(FilmLoop, GridFilmWithTheClock) {
 // there to make it) records nothing: the user is told, the result is a
 // failure, no frame is written, no frame's values are left in place of the
 // data set's and the graphics window's canvas is its own size again.
-TEST_F(FilmLoop, AnAviThatCannotBeCreatedStopsTheRecording) {
+TEST_F(FilmLoopSession, AnAviThatCannotBeCreatedStopsTheRecording) {
     int result = -1;
     int widthAfter = -1, heightAfter = -1;
     std::uintmax_t bytesRecorded = 1;
@@ -792,7 +792,7 @@ TEST_F(FilmLoop, AnAviThatCannotBeCreatedStopsTheRecording) {
     tnDeleteAllTins();
 }
 
-TEST_F(FilmLoop, UnreadableValuesEndTheRecording) {
+TEST_F(FilmLoopSession, UnreadableValuesEndTheRecording) {
     int result = -1;
     bool overridesLeft = true;
     BYTE rangeAfter = 9;

@@ -21,7 +21,7 @@ std::vector<UINT> userMessages(HWND h) {
 
 }  // namespace
 
-TEST(Queue, SendIsImmediateAndPostWaitsForThePump) {
+TEST(WindowQueue, SendIsImmediateAndPostWaitsForThePump) {
     zuvtest::useHeadless();
     HWND w = makeTop();
     clearLog();
@@ -40,7 +40,7 @@ TEST(Queue, SendIsImmediateAndPostWaitsForThePump) {
     handler() = nullptr;
 }
 
-TEST(Queue, QuitArrivesOnlyAfterEveryPendingPostedMessage) {
+TEST(WindowQueue, QuitArrivesOnlyAfterEveryPendingPostedMessage) {
     zuvtest::useHeadless();
     HWND w = makeTop();
     clearLog();
@@ -60,7 +60,7 @@ TEST(Queue, QuitArrivesOnlyAfterEveryPendingPostedMessage) {
     EXPECT_FALSE(PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
 
-TEST(Queue, PeekFiltersByWindowAndRangeAndCanLeaveMessages) {
+TEST(WindowQueue, PeekFiltersByWindowAndRangeAndCanLeaveMessages) {
     zuvtest::useHeadless();
     HWND a = makeTop("A");
     HWND b = makeTop("B");
@@ -85,7 +85,7 @@ TEST(Queue, PeekFiltersByWindowAndRangeAndCanLeaveMessages) {
     EXPECT_FALSE(PeekMessageA(&m, nullptr, WM_USER, WM_APP, PM_REMOVE));
 }
 
-TEST(Queue, BroadcastReachesEveryTopLevelWindowAndNoChild) {
+TEST(WindowQueue, BroadcastReachesEveryTopLevelWindowAndNoChild) {
     zuvtest::useHeadless();
     HWND a = makeTop("A");
     HWND b = makeTop("B", WS_POPUP);
@@ -104,7 +104,7 @@ TEST(Queue, BroadcastReachesEveryTopLevelWindowAndNoChild) {
     EXPECT_FALSE(got(child, kA));
 }
 
-TEST(Queue, RegisteredMessagesAreStableAndCaseInsensitive) {
+TEST(WindowQueue, RegisteredMessagesAreStableAndCaseInsensitive) {
     const UINT a = RegisterWindowMessageA("commdlg_help");
     const UINT b = RegisterWindowMessageA("CloseZUVTempSplashWindow");
     EXPECT_GE(a, 0xC000u);
@@ -115,7 +115,7 @@ TEST(Queue, RegisteredMessagesAreStableAndCaseInsensitive) {
     EXPECT_EQ(RegisterWindowMessageA(nullptr), 0u);
 }
 
-TEST(Queue, DeadWindowsTakeNothing) {
+TEST(WindowQueue, DeadWindowsTakeNothing) {
     zuvtest::useHeadless();
     HWND w = makeTop();
     PostMessageA(w, kA, 0, 0);
@@ -134,7 +134,7 @@ TEST(Queue, DeadWindowsTakeNothing) {
     EXPECT_NE(again, w);
 }
 
-TEST(Queue, ThreadMessagesHaveNoWindow) {
+TEST(WindowQueue, ThreadMessagesHaveNoWindow) {
     zuvtest::useHeadless();
     PostMessageA(nullptr, kA, 3, 4);
     MSG m;

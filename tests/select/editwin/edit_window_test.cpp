@@ -27,7 +27,7 @@ using striptest::stripEnabled;
 
 // The z step and the default z last shown outlive a program run: each test
 // sets and puts back its own.
-class EditStrip : public zuvtest::ProgramRunTest {
+class EditWindowStrip : public zuvtest::ProgramRunTest {
 protected:
     void SetUp() override {
         zuvtest::ProgramRunTest::SetUp();
@@ -43,7 +43,7 @@ protected:
 
 }  // namespace
 
-TEST_F(EditStrip, StartStateAndCursorReadOut) {
+TEST_F(EditWindowStrip, StartStateAndCursorReadOut) {
     EditWindowState atStart;
     bool rowTwoGreyed = false;
     std::string x1, y1, z1, v1, z2, zAfterOther, v2, help18, help41, help51;

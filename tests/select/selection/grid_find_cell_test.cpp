@@ -36,7 +36,7 @@ std::vector<double> steps(int n) {
     return v;
 }
 
-class FindCell : public seltest::SelectionTest {
+class SelectionFindCell : public seltest::SelectionTest {
 protected:
     void SetUp() override {
         SelectionTest::SetUp();
@@ -90,7 +90,7 @@ Seen look() {
     return s;
 }
 
-TEST_F(FindCell, AZeroIndexListsAndSelectsTheWholeLine) {
+TEST_F(SelectionFindCell, AZeroIndexListsAndSelectsTheWholeLine) {
     ASSERT_TRUE(grid().built());
     Seen seen;
     zuvtest::runInToolkit([&] {
@@ -124,7 +124,7 @@ TEST_F(FindCell, AZeroIndexListsAndSelectsTheWholeLine) {
 // The indices are remembered between uses (shared by both grids): an I of
 // 12 left by a wider grid starts at 1 on a grid of 10 cells; an id typed
 // moves I and J (ids run along J first under these axis codes).
-TEST_F(FindCell, TypedIdMovesTheIndicesAndALargeRememberedIndexStartsAtOne) {
+TEST_F(SelectionFindCell, TypedIdMovesTheIndicesAndALargeRememberedIndexStartsAtOne) {
     ASSERT_TRUE(grid(15).built());
     zuvtest::runInToolkit([&] {
         zuvtest::IdleScript script({whenShown(kDialog, [] {

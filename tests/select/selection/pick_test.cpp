@@ -17,13 +17,13 @@ using seltest::SelectionTest;
 
 namespace {
 
-class Picking : public SelectionTest {};
+class SelectionPicking : public SelectionTest {};
 
 }  // namespace
 
 // An icon is picked within 20 pixels of the click along each axis (bounds
 // included), a vertex within 8.
-TEST_F(Picking, TheWindowIncludesItsBounds) {
+TEST_F(SelectionPicking, TheWindowIncludesItsBounds) {
     const struct {
         int dx, dy;
         bool icon, vertex;
@@ -46,7 +46,7 @@ TEST_F(Picking, TheWindowIncludesItsBounds) {
 
 // Of two icons in the window the nearer wins without a question; on equal
 // distances the first in list order.
-TEST_F(Picking, TheNearestWinsAndTiesGoToTheFirst) {
+TEST_F(SelectionPicking, TheNearestWinsAndTiesGoToTheFirst) {
     Tin* far = tinAt("far", 110, 100);
     Tin* near = tinAt("near", 96, 100);
     Tin* picked = nullptr;
@@ -66,7 +66,7 @@ TEST_F(Picking, TheNearestWinsAndTiesGoToTheFirst) {
 // Icons on one pixel: each is asked about, the last in the list first; No
 // to all picks nothing and the click beeps. One object is never asked about,
 // even on another kind's icon.
-TEST_F(Picking, CoincidentIconsAreAskedLatestFirst) {
+TEST_F(SelectionPicking, CoincidentIconsAreAskedLatestFirst) {
     Tin* older = tinAt("older", 100, 100);
     Tin* newer = tinAt("newer", 100.2, 100.1);
     (void)older;
@@ -105,7 +105,7 @@ TEST_F(Picking, CoincidentIconsAreAskedLatestFirst) {
 }
 
 // Inactive scatter points are picked only while the module shows them.
-TEST_F(Picking, InactivePointsArePickedOnlyWhenShown) {
+TEST_F(SelectionPicking, InactivePointsArePickedOnlyWhenShown) {
     currentModule = MODULE_2DSCAT;
     ScatterSet* set = scatterSetAt(&sc2DScatterSets, "points", 0, 0);
     TinVertex* p = nullptr;
@@ -129,7 +129,7 @@ TEST_F(Picking, InactivePointsArePickedOnlyWhenShown) {
 
 // A triangle holds the click inside or on its edge; the one clicked becomes
 // the start of the next point search and a second click unselects it.
-TEST_F(Picking, TrianglesArePickedByTheirInsideAndEdges) {
+TEST_F(SelectionPicking, TrianglesArePickedByTheirInsideAndEdges) {
     makeTin("t", {{0, 0}, {0, 100}, {100, 0}, {100, 100}}, {{0, 1, 2}, {1, 3, 2}});
     const TinTriangle* lower = tnActiveTin->triangles.first->next;  // (0,0) (0,100) (100,0)
     const struct {
@@ -150,7 +150,7 @@ TEST_F(Picking, TrianglesArePickedByTheirInsideAndEdges) {
 // A double click on another TIN's icon makes it active and empties the
 // selection; the vertex tools work on the active TIN only while it is
 // shown.
-TEST_F(Picking, ADoubleClickActivatesTheTinPicked) {
+TEST_F(SelectionPicking, ADoubleClickActivatesTheTinPicked) {
     Tin* first = tinAt("first", 100, 100);
     Tin* second = tinAt("second", 300, 300);
     tnActiveTin = first;
@@ -166,7 +166,7 @@ TEST_F(Picking, ADoubleClickActivatesTheTinPicked) {
 
 // A TIN's icon point is the mean of its vertices; a TIN without vertices
 // has its icon at the world origin.
-TEST_F(Picking, IconPointsAreTheMeanOfTheVertices) {
+TEST_F(SelectionPicking, IconPointsAreTheMeanOfTheVertices) {
     Tin* some = makeTin("some", {{0, 0}, {30, 0}, {30, 60}}, {});
     Tin* none = makeTin("none", {}, {});
     none->iconPoint[0] = none->iconPoint[1] = 7.0;

@@ -17,7 +17,7 @@ namespace {
 
 std::string slurp(const std::string& path) { return zuvtest::readWholeFile(path); }
 
-class GeometryFile : public FemwaterBCWorld {
+class FemwaterGeometryFile : public FemwaterBCWorld {
 protected:
     void TearDown() override {
         // What a read builds beyond the lists the world frees.
@@ -78,7 +78,7 @@ protected:
     }
 };
 
-TEST_F(GeometryFile, MixedMeshWithGapsIsWrittenInIdOrderAndReadsBackEqual) {
+TEST_F(FemwaterGeometryFile, MixedMeshWithGapsIsWrittenInIdOrderAndReadsBackEqual) {
     mixedMesh();
     fwSetGeometryTitles("first", "", "third one");
     const std::string text = write();
@@ -114,7 +114,7 @@ TEST_F(GeometryFile, MixedMeshWithGapsIsWrittenInIdOrderAndReadsBackEqual) {
     EXPECT_EQ(write("again.3dm"), text);
 }
 
-TEST_F(GeometryFile, SortedMeshIsWrittenAsItStands) {
+TEST_F(FemwaterGeometryFile, SortedMeshIsWrittenAsItStands) {
     box(2, 1, 1);
     // The box's lists are newest first; put them in ascending order first.
     int failed = 0;
@@ -129,7 +129,7 @@ TEST_F(GeometryFile, SortedMeshIsWrittenAsItStands) {
     EXPECT_NE(text.find("GN     1 0.00000000e+00 0.00000000e+00 0.00000000e+00\nGN     2 "), std::string::npos);
 }
 
-TEST_F(GeometryFile, TitlesLoseLeadingBlanksAndAPlainMeshFileEmptiesThem) {
+TEST_F(FemwaterGeometryFile, TitlesLoseLeadingBlanksAndAPlainMeshFileEmptiesThem) {
     box(1, 1, 1);
     fwSetGeometryTitles("   spaced", "", "\tx");
     write();
@@ -143,7 +143,7 @@ TEST_F(GeometryFile, TitlesLoseLeadingBlanksAndAPlainMeshFileEmptiesThem) {
     for (const auto& title : fwGeometryTitles) EXPECT_STREQ(title, "");
 }
 
-TEST_F(GeometryFile, ElementOfAnotherNodeCountStopsTheSaveWithNothingWritten) {
+TEST_F(FemwaterGeometryFile, ElementOfAnotherNodeCountStopsTheSaveWithNothingWritten) {
     box(1, 1, 1);
     Element* odd = nullptr;
     elNewElement(&me3DMesh.elements, &odd, mlMaterialList->first, 3);
@@ -159,7 +159,7 @@ TEST_F(GeometryFile, ElementOfAnotherNodeCountStopsTheSaveWithNothingWritten) {
     EXPECT_EQ(slurp(p), "old\n");
 }
 
-TEST_F(GeometryFile, UnwritableFolderIsReported) {
+TEST_F(FemwaterGeometryFile, UnwritableFolderIsReported) {
     box(1, 1, 1);
     const std::string p = scratch_.file("missing/x.3dm");
     EXPECT_FALSE(fwWriteFemwaterGeometry(p.c_str()));
@@ -167,7 +167,7 @@ TEST_F(GeometryFile, UnwritableFolderIsReported) {
     EXPECT_EQ(messages_.all().back().second, "Error: Could not write the file " + p + ": No such file or directory.  No file was made.");
 }
 
-TEST_F(GeometryFile, FailedReadLeavesNoMeshAndAFreshModel) {
+TEST_F(FemwaterGeometryFile, FailedReadLeavesNoMeshAndAFreshModel) {
     box(1, 1, 1);
     // A head condition of the old model must not survive the failed read.
     boundaryNodes()[0]->headCondition = constant(5.0);

@@ -29,7 +29,7 @@ std::vector<std::string> sortedLines(const std::string& text) {
     return out;
 }
 
-class SuperFile : public CanalWorld {
+class FemwaterSuperFile : public CanalWorld {
 protected:
     void SetUp() override {
         CanalWorld::SetUp();
@@ -78,7 +78,7 @@ protected:
     }
 };
 
-TEST_F(SuperFile, FileKindsByTheirFirstWordInAnyCase) {
+TEST_F(FemwaterSuperFile, FileKindsByTheirFirstWordInAnyCase) {
     const struct {
         std::string text;
         int kind;
@@ -108,7 +108,7 @@ TEST_F(SuperFile, FileKindsByTheirFirstWordInAnyCase) {
     }
 }
 
-TEST_F(SuperFile, CardsOfLines) {
+TEST_F(FemwaterSuperFile, CardsOfLines) {
     const struct {
         const char* line;
         int card;
@@ -129,7 +129,7 @@ TEST_F(SuperFile, CardsOfLines) {
     }
 }
 
-TEST_F(SuperFile, CardsFollowTheSimulationTypeAndOptions) {
+TEST_F(FemwaterSuperFile, CardsFollowTheSimulationTypeAndOptions) {
     FemwaterModelRecord& m = FemwaterModel;
     const struct {
         int type, hot, headSource, concentrationSource;
@@ -160,7 +160,7 @@ TEST_F(SuperFile, CardsFollowTheSimulationTypeAndOptions) {
     EXPECT_EQ(slurp(d + "femwater.can").substr(0, 6), "CANAL\n");
 }
 
-TEST_F(SuperFile, SaveDeleteOpenGivesTheSameFiles) {
+TEST_F(FemwaterSuperFile, SaveDeleteOpenGivesTheSameFiles) {
     FemwaterModelRecord& m = FemwaterModel;
     m.simulationType = 2, m.hotStart = 1, m.transient = 1;
     m.savePressureHead = m.saveMoistureContent = m.saveVelocity = m.saveConcentration = 1;
@@ -207,7 +207,7 @@ TEST_F(SuperFile, SaveDeleteOpenGivesTheSameFiles) {
     EXPECT_EQ(sortedLines(slurp(b + files[2])), sortedLines(first[2]));
 }
 
-TEST_F(SuperFile, NamesAreFoundBesideTheSuperFileAndBadCardsAreSkipped) {
+TEST_F(FemwaterSuperFile, NamesAreFoundBesideTheSuperFileAndBadCardsAreSkipped) {
     const std::string d = dir("sim");
     dir("sim/sub");
     ASSERT_TRUE(fwWriteFemwaterGeometry((d + "sub/g.3dm").c_str()));
@@ -229,7 +229,7 @@ TEST_F(SuperFile, NamesAreFoundBesideTheSuperFileAndBadCardsAreSkipped) {
     EXPECT_TRUE(hasMessage("line 8 of the super file " + d + "run.fws"));
 }
 
-TEST_F(SuperFile, CanalsStayWithoutACardAndAreReplacedOnlyWhenAllowed) {
+TEST_F(FemwaterSuperFile, CanalsStayWithoutACardAndAreReplacedOnlyWhenAllowed) {
     ASSERT_TRUE(reach({{0, 0, 1}, {1, 0, 1}}));
     const std::string d = dir("canals");
     ASSERT_TRUE(fwWriteFemwaterCanalData((d + "c.can").c_str()));
@@ -260,7 +260,7 @@ TEST_F(SuperFile, CanalsStayWithoutACardAndAreReplacedOnlyWhenAllowed) {
     EXPECT_EQ(reachCount(), 1);
 }
 
-TEST_F(SuperFile, FileOpenOfEachKind) {
+TEST_F(FemwaterSuperFile, FileOpenOfEachKind) {
     const std::string d = dir("kinds");
     ASSERT_TRUE(fwWriteFemwaterCanalData((d + "c.can").c_str()));
     ASSERT_TRUE(fwWriteFemwaterBCData((d + "m.3bc").c_str()));
@@ -284,7 +284,7 @@ TEST_F(SuperFile, FileOpenOfEachKind) {
     EXPECT_EQ(messages_.all()[0].second, "A 3D Mesh must exist before importing BC data.");
 }
 
-TEST_F(SuperFile, SavedNamesStayInTheSaveFolder) {
+TEST_F(FemwaterSuperFile, SavedNamesStayInTheSaveFolder) {
     std::snprintf(fwFileNames[fwGeometryName], FW_FILE_NAME_SIZE, "%s", "../../elsewhere/g.3dm");
     const std::string d = dir("inside");
     ASSERT_TRUE(fwiWriteFemwaterSimulationFiles(d, "s.fws"));

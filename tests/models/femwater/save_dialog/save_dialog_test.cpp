@@ -40,7 +40,7 @@ std::string editText(int row) {
 
 bool enabled(int id) { return IsWindowEnabled(zuvtest::dialogItem(kSave, id)) != 0; }
 
-class SaveDialog : public CanalWorld {
+class FemwaterSaveDialog : public CanalWorld {
 protected:
     void SetUp() override {
         CanalWorld::SetUp();
@@ -61,7 +61,7 @@ protected:
     std::string folder_;
 };
 
-TEST_F(SaveDialog, PrefixUpdateAndSaveThenTheReplaceQuestion) {
+TEST_F(FemwaterSaveDialog, PrefixUpdateAndSaveThenTheReplaceQuestion) {
     zuvtest::runWithFrame([&] {
         box(2, 2, 1);
         FemwaterModel.simulationType = 1;  // transport only, cold start
@@ -109,7 +109,7 @@ TEST_F(SaveDialog, PrefixUpdateAndSaveThenTheReplaceQuestion) {
     });
 }
 
-TEST_F(SaveDialog, RunOverwritingItsInputIsRefusedAndCancelRestoresNames) {
+TEST_F(FemwaterSaveDialog, RunOverwritingItsInputIsRefusedAndCancelRestoresNames) {
     zuvtest::runWithFrame([&] {
         box(1, 1, 1);
         // Flow only, hot start, pressure heads saved: ICHD and PSOL are both
@@ -135,7 +135,7 @@ TEST_F(SaveDialog, RunOverwritingItsInputIsRefusedAndCancelRestoresNames) {
     });
 }
 
-TEST_F(SaveDialog, DeleteSimulationAnsweredCancelThenOk) {
+TEST_F(FemwaterSaveDialog, DeleteSimulationAnsweredCancelThenOk) {
     zuvtest::runWithFrame([&] {
         box(2, 2, 1);
         ASSERT_TRUE(reach({{0, 0, 1}, {1, 0, 1}}));
