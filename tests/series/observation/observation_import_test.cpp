@@ -104,6 +104,9 @@ TEST_F(ImportTest, TabularHeadersAndTheirRefusals) {
         {"nodata -1\nid,name,x,y,z,head,stdev,layer\n7,w1,1,2,3,-1,2.0,4\n", 1, {"head"}, 1, ""},
         // Types named after z, each with its own columns.
         {"x y z head int conf flow stdev\n1 2 3 4 0.5 0.9 5 1.5\n", 1, {"head", "flow"}, 1, ""},
+        // A second z empties the measurement columns: the one named before
+        // it is read past (the fuzzer's header once read past the types).
+        {"name,x,y,z,Heae,x,y,z,Head\nw1,1,2,3,4,5,6,7,8\n", 1, {"heae", "head"}, 1, ""},
         {"name,x,y,z,head,\nw1,1,2,3,4\n", 0, {"head"}, 0, "Unrecognizable data field definition, import aborted"},
         {"name,x,y,depth\n", 0, {}, 0, "Unrecognizable data field definition, import aborted"},
         {"", 0, {}, 0, "Error reading observation tabular data file"},
@@ -145,6 +148,18 @@ TEST_F(ImportTest, TabularHeadersAndTheirRefusals) {
     EXPECT_EQ(m.standardDeviation, 2.0);
     EXPECT_EQ(m.confidence, 95);
     EXPECT_DOUBLE_EQ(m.interval, 3.92);
+
+    // The repeated z: the point stands at the second place, and only the
+    // column named after it holds a value.
+    feFreeAllCoverages();
+    feInitCoverages();
+    ASSERT_EQ(obImportTabularFile(dir.write("t.txt", "name,x,y,z,Heae,int,x,y,z,Head\nw1,1,2,3,4,0.5,5,6,7,8\n").c_str()), 1);
+    ASSERT_EQ(points().size(), 1u);
+    EXPECT_EQ(points()[0]->x, 5.0);
+    ASSERT_EQ(obs(points()[0])->measurementCount, 2);
+    EXPECT_EQ(obs(points()[0])->measurements[0].observed, 0);
+    EXPECT_EQ(obs(points()[0])->measurements[1].value, 8.0);
+    EXPECT_EQ(obs(points()[0])->measurements[1].observed, 1);
 }
 
 TEST_F(ImportTest, TabularTypesAreLowerCasedAndDuplicatesRefused) {

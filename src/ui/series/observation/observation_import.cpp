@@ -261,6 +261,9 @@ enum TabularCode {
     tcConfidence = 10,
     tcDeviation = 11,
     tcUnknown = 12,
+    // A measurement column named before a later "z" emptied the list of
+    // columns: its values are read past and kept nowhere.
+    tcDroppedMeasurement = 13,
 };
 
 struct Header {
@@ -339,7 +342,15 @@ bool readHeader(std::FILE* file, DaLine& line, Coverage* c, Header* h, int* line
         else if (name == "name") code = tcName;
         else if (name == "x") code = tcX;
         else if (name == "y") code = tcY;
-        else if (name == "z") code = tcZ, h->types.clear(), expectName = true;
+        else if (name == "z") {
+            code = tcZ;
+            expectName = true;
+            // The columns named so far lose their types: they must not take
+            // the types of the columns named after this z.
+            h->types.clear();
+            for (int& earlier : h->codes)
+                if (earlier == tcMeasurement) earlier = tcDroppedMeasurement;
+        }
         else if (name == "layer") code = tcLayer;
         else if (name == "int") code = tcInterval;
         else if (name == "conf") code = tcConfidence, expectName = true;
@@ -416,7 +427,7 @@ bool readRow(DaLine& line, Coverage* c, const Header& h, Places* seen, RowFaults
             v.number = f;
             xyz[code - tcX] = v.number;
             located[code - tcX] = v.ok;
-        } else if (code == tcMeasurement) {
+        } else if (code == tcMeasurement || code == tcDroppedMeasurement) {
             float f = 0.0f;
             v.ok = daTakeCheckedFloat(line, &f, nullptr);
             v.number = f;
