@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/datasets/material.h"
 #include "data/models/model_flags.h"
 #include "data/models/modflow/modflow_packages.h"
 #include "data/models/modflow/modflow_values.h"
@@ -26,6 +27,13 @@ protected:
     void SetUp() override {
         defaults_ = mpDefaults;
         std::memcpy(response_, mpResponseFileName, sizeof response_);
+        // A grid built over a material list gives every cell the list's
+        // first material, which outranks IBOUND as the zone code: the tests
+        // build their grids over none, whatever an earlier New left.
+        materials_ = mlMaterialList;
+        current_ = mlCurrentMaterial;
+        mlMaterialList = nullptr;
+        mlCurrentMaterial = nullptr;
     }
     void TearDown() override {
         mpDeleteModel();
@@ -38,6 +46,8 @@ protected:
         // Cell blocks a test hung by hand go with the grid's cells.
         grid_.reset();
         gd3DGrid.codeI = -2, gd3DGrid.codeJ = 1, gd3DGrid.codeK = -3;
+        mlMaterialList = materials_;
+        mlCurrentMaterial = current_;
     }
     // Grid lines of n cells of the given widths, from 0.
     static std::vector<double> lines(const std::vector<double>& widths) {
@@ -82,6 +92,8 @@ protected:
 
 private:
     MpDefaults defaults_;
+    MaterialList* materials_ = nullptr;
+    Material* current_ = nullptr;
     char response_[sizeof mpResponseFileName] = {};
 };
 
