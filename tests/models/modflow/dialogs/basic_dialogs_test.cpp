@@ -29,6 +29,7 @@
 #include "layer_fixture.h"
 #include "../files/super_file_globals.h"
 #include "support/test_data.h"
+#include "../../../files/file_dialog_step.h"
 
 namespace {
 
@@ -420,10 +421,54 @@ TEST_F(BasicDialogs, ImportOfAPublishedBasicFileBuildsTheGridAndOkMakesThePackag
     EXPECT_EQ(mfDrain, nullptr);
 }
 
+TEST_F(BasicDialogs, AnImportOfNoBasicFileOrCancelledKeepsTheGridAndTheModel) {
+    zuvtest::ScratchDir dir;
+    struct Case {
+        const char* name;
+        const char* content;
+        bool cancel;
+    };
+    const Case cases[] = {
+        {"cancel.bas", "", true},
+        {"empty.bas", "", false},
+        {"headings.bas", "heading one\nheading two\n", false},
+        {"letters.bas", "heading one\nheading two\n         x         3         1         1         4\n", false},
+        {"huge.bas", "heading one\nheading two\n     99999     99999     99999         1         4\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        build(3, 4, 2);
+        mfBasic->isDefault = 1;  // no question before the file dialog
+        BasicPackage* const kept = mfBasic;
+        GridCell* const first = gd3DGrid.cells[0];
+        MessageLog::entries().clear();
+        const std::string path = dir.write(c.name, c.content);
+        const BYTE cancelled = runBasic({whenShown(kBasic, [] { clickItem(kBasic, 4); }),
+                                         c.cancel ? filestest::answerFileDialog("") : chooseFile(path),
+                                         whenShown(kBasic, [] { clickItem(kBasic, 2); })});
+        EXPECT_EQ(cancelled, 1);
+        int ni = 0, nj = 0, nk = 0;
+        gdGet3DGridDimensions(&ni, &nj, &nk);
+        EXPECT_EQ(ni, 3);
+        EXPECT_EQ(nj, 4);
+        EXPECT_EQ(nk, 2);
+        EXPECT_EQ(gd3DGrid.cells[0], first);
+        EXPECT_EQ(mfBasic, kept);
+        bool named = false;
+        for (const std::string& t : texts()) named = named || t.find(c.name) != std::string::npos;
+        EXPECT_EQ(named, !c.cancel);
+        mfDeleteModel();
+        mfDeleteAllSP(3);
+        grid_.reset();
+    }
+}
+
 TEST_F(BasicDialogs, AFailedImportLeavesTheProvisionalStateAndNamesTheFile) {
     zuvtest::ScratchDir dir;
-    // The size line is cut short after the headings.
-    const std::string path = dir.write("cut.bas", "heading one\nheading two\n");
+    // Sound headings and sizes; the file ends before the units, once the
+    // old grid has gone and the file's own was built.
+    const std::string path =
+        dir.write("cut.bas", "heading one\nheading two\n         1         3         2         1         4\n");
     gridOnly(2, 2, 1);
     std::vector<bool> on;
     const BYTE cancelled = runBasic({whenShown(kBasic, [] { clickItem(kBasic, 4); }), chooseFile(path),
@@ -431,10 +476,13 @@ TEST_F(BasicDialogs, AFailedImportLeavesTheProvisionalStateAndNamesTheFile) {
                                          for (int id : {3, 4, 5, 6, 7}) on.push_back(enabledItem(kBasic, id));
                                          clickItem(kBasic, 2);
                                      })});
-    // The grid went with the import: nothing to frame, nothing kept.
-    EXPECT_EQ(cancelled, 1);
-    EXPECT_EQ(on, (std::vector<bool>{false, true, false, false, false}));
+    // The grid was replaced: the caller redraws; no package is kept.
+    EXPECT_EQ(cancelled, 0);
+    EXPECT_EQ(on, (std::vector<bool>{true, true, false, false, false}));
     EXPECT_EQ(mfBasic, nullptr);
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    EXPECT_EQ(std::vector<int>({ni, nj, nk}), std::vector<int>({3, 2, 1}));
     bool named = false;
     for (const std::string& t : texts()) named = named || t.find("cut.bas") != std::string::npos;
     EXPECT_TRUE(named);

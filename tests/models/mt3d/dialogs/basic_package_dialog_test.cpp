@@ -11,6 +11,7 @@
 #include "toolkit/toolkit.h"
 #include "dialogs_fixture.h"
 #include "support/test_data.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -315,10 +316,56 @@ TEST_F(BasicDialogTest, CancelAfterAnImportStillReframes) {
     EXPECT_EQ(ni, 61) << "the imported grid stays";
 }
 
-TEST_F(BasicDialogTest, AnUnreadableImportLeavesTheGridDeletedAndAsksForARedraw) {
+TEST_F(BasicDialogTest, AnImportOfNoBasicFileOrCancelledKeepsTheGridAndTheModel) {
+    zuvtest::ScratchDir scratch;
+    struct Case {
+        const char* name;
+        const char* content;
+        bool cancel;
+    };
+    const Case cases[] = {
+        {"cancel.btn", "", true},
+        {"empty.btn", "", false},
+        {"heading.btn", "heading\n", false},
+        {"letters.btn", "one\ntwo\n         2         x         2         1\n", false},
+        {"periods.btn", "one\ntwo\n         2         3         2    999999\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model(0, 3, 4, 2);
+        modflowPresent = 0;
+        mtBasic->isDefault = 1;  // no question before the file dialog
+        TransportBasicPackage* const kept = mtBasic;
+        GridCell* const first = gd3DGrid.cells[0];
+        const std::string path = scratch.write(c.name, c.content);
+        // The question is answered yes and the reader's report (a Stop box)
+        // must come before the dialog is back.
+        std::vector<std::function<bool()>> steps = {whenShown(kBasic, [] { clickItem(kBasic, kImport); }),
+                                                    zuvtest::answer("Inquiry"),
+                                                    filestest::answerFileDialog(c.cancel ? "" : path)};
+        if (!c.cancel) steps.push_back(zuvtest::answer("Stop"));
+        steps.push_back(whenShown(kBasic, [] { clickItem(kBasic, 2); }));
+        const BYTE nothing = run(std::move(steps));
+        EXPECT_EQ(nothing, 1);
+        int ni = 0, nj = 0, nk = 0;
+        gdGet3DGridDimensions(&ni, &nj, &nk);
+        EXPECT_EQ(ni, 3);
+        EXPECT_EQ(nj, 4);
+        EXPECT_EQ(nk, 2);
+        EXPECT_EQ(gd3DGrid.cells[0], first);
+        EXPECT_EQ(mtBasic, kept);
+        mtDeleteModel();
+        mfDeleteAllSP(3);
+        dropGrid();
+    }
+}
+
+TEST_F(BasicDialogTest, AnImportCutShortInTheBodyLeavesTheGridDeletedAndAsksForARedraw) {
     grid(2, 3, 2);
     zuvtest::ScratchDir scratch;
-    const std::string bad = scratch.write("bad.btn", "heading\n");
+    // Sound headings and sizes; the file ends before the units.
+    const std::string bad =
+        scratch.write("bad.btn", "one\ntwo\n         1         2         4         1         1         1\n");
     std::vector<int> on;
     BYTE nothing = 2;
     zuvtest::runInToolkit([&] {
@@ -332,7 +379,11 @@ TEST_F(BasicDialogTest, AnUnreadableImportLeavesTheGridDeletedAndAsksForARedraw)
         EXPECT_FALSE(log.empty());
     });
     EXPECT_EQ(nothing, 0);
-    EXPECT_EQ(on, std::vector<int>{kImport});
+    // The old grid went before the read and the file's own stays.
+    EXPECT_EQ(on, (std::vector<int>{kNew, kImport}));
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    EXPECT_EQ(std::vector<int>({ni, nj, nk}), std::vector<int>({2, 4, 1}));
     EXPECT_EQ(mtBasic, nullptr);
 }
 

@@ -372,6 +372,9 @@ void importPackage(BasicWork& w) {
     ouGetStartDirectory(directory);
     if (!ouGetOpenFileName("Enter Basic Package File Name", directory, name, kBasicFileType, "*.bas")) return;
     const std::string path = directory + name;
+    // The reader builds its grid over an empty one, so the old grid and its
+    // models go before the read: a file that is no basic file is found first.
+    if (!mfCheckBasicStart(path.c_str())) return;
     daDelete3DGrid();
     w.haveOriginal = false;
     // The grid's deletion emptied the inactive values.

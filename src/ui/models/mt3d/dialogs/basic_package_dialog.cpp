@@ -285,6 +285,9 @@ void doImport(BasicWork& w) {
     }
     std::string directory, name;
     if (!ouGetOpenFileName("Enter Basic Package File Name", directory, name, 70)) return;
+    // The reader builds its grid over an empty one, so the old grid and its
+    // models go before the read: a file that is no basic file is found first.
+    if (!mtCheckBasicStart((directory + name).c_str())) return;
     daDelete3DGrid();
     // The old grid is gone whatever the file holds, so the caller redraws
     // even after Cancel or a file that could not be read.

@@ -47,7 +47,46 @@ bool resizeLayerArrays(std::vector<ArrayControl>* arrays, int nlay, int kind) {
     return mfInitializeArrayControl(arrays, nlay, kind) != 0;
 }
 
+// The headings and the size line, checked as far as they can be without
+// the grid: shared by the import and the check made before the old grid goes.
+struct BasicStart {
+    std::string heading1, heading2;
+    std::int32_t nlay = 0, nrow = 0, ncol = 0, nper = 0, itmuni = 0;
+};
+
+bool readStart(MfPackageLines& in, BasicStart* s) {
+    std::string text;
+    if (!in.next(&text)) return in.failEnd("Failed reading heading(1).");
+    s->heading1 = text.substr(0, 80);
+    if (!in.next(&text)) return in.failEnd("Failed reading heading(2).");
+    s->heading2 = text.substr(0, 48);
+
+    if (!in.next(&text)) return in.failEnd("Cannot read line containing nlay, nrow, ncol, nper, itmuni.");
+    if (!takeSize(text, &s->nlay)) return in.failLine("Failed reading nlay.");
+    if (!takeSize(text, &s->nrow)) return in.failLine("Failed reading nrow.");
+    if (!takeSize(text, &s->ncol)) return in.failLine("Failed reading ncol.");
+    if (!takeInt(text, &s->nper) || s->nper < 0) return in.failLine("Failed reading nper.");
+    if (!takeInt(text, &s->itmuni)) return in.failLine("Failed reading itmuni.");
+    // The grid, the cells' values and their two layer arrays, before any
+    // of it is made.
+    const long long cellCount = static_cast<long long>(s->nlay) * s->nrow * s->ncol;
+    if (cellCount > INT_MAX) return in.failLine("The grid has more cells than a model can number.");
+    return mfiMemoryFits(in.path(), in.count(),
+                         static_cast<double>(cellCount) * (kMfBytesPerCell + 2 * sizeof(double)));
+}
+
 }  // namespace
+
+int mfCheckBasicStart(const char* path) {
+    if (!path) return 0;
+    MfPackageLines in(path, "mfCheckBasicStart");
+    if (!in.open()) {
+        gnMessage(mkStop, (std::string("Error opening file: ") + path).c_str());
+        return 0;
+    }
+    BasicStart start;
+    return readStart(in, &start) ? 1 : 0;
+}
 
 int mfImportBasic(const char* path, BasicPackage** basic, int unit) {
     if (!path || !basic) return 0;
@@ -59,25 +98,14 @@ int mfImportBasic(const char* path, BasicPackage** basic, int unit) {
     std::string shortName = path;
     daExtractFileName(shortName);
 
+    BasicStart start;
+    if (!readStart(in, &start)) return 0;
     std::string text;
-    if (!in.next(&text)) return in.failEnd("Failed reading heading(1).");
-    const std::string heading1 = text.substr(0, 80);
-    if (!in.next(&text)) return in.failEnd("Failed reading heading(2).");
-    const std::string heading2 = text.substr(0, 48);
-
-    if (!in.next(&text)) return in.failEnd("Cannot read line containing nlay, nrow, ncol, nper, itmuni.");
-    std::int32_t nlay = 0, nrow = 0, ncol = 0, nper = 0, itmuni = 0;
-    if (!takeSize(text, &nlay)) return in.failLine("Failed reading nlay.");
-    if (!takeSize(text, &nrow)) return in.failLine("Failed reading nrow.");
-    if (!takeSize(text, &ncol)) return in.failLine("Failed reading ncol.");
-    if (!takeInt(text, &nper) || nper < 0) return in.failLine("Failed reading nper.");
-    if (!takeInt(text, &itmuni)) return in.failLine("Failed reading itmuni.");
-    // The grid, the cells' values and their two layer arrays, before any
-    // of it is made.
+    const std::string& heading1 = start.heading1;
+    const std::string& heading2 = start.heading2;
+    const std::int32_t nlay = start.nlay, nrow = start.nrow, ncol = start.ncol, nper = start.nper,
+                       itmuni = start.itmuni;
     const long long cellCount = static_cast<long long>(nlay) * nrow * ncol;
-    if (cellCount > INT_MAX) return in.failLine("The grid has more cells than a model can number.");
-    if (!mfiMemoryFits(path, in.count(), static_cast<double>(cellCount) * (kMfBytesPerCell + 2 * sizeof(double))))
-        return 0;
 
     unsigned char answer = 0;
     if (mtModelExists && nper > 1 && mfCountSP() != nper) {

@@ -16,6 +16,11 @@ struct BasicPackage;
 // transport data or the grid. A failure after the cells were given their
 // values frees the record and the cells' flow values.
 int mfImportBasic(const char* path, BasicPackage** basic, int unit);
+// Opens the file and checks its headings and size line as the import
+// reads them, changing nothing: 1 when they hold, 0 after the import's own
+// report. A caller that must delete the grid before the import asks this
+// first, so a file that is no basic file at all costs nothing.
+int mfCheckBasicStart(const char* path);
 // Writes the record and the cells' values; at most as many period lines as
 // the flow model runs. 0 after the Stop message when the file cannot be
 // made or written.

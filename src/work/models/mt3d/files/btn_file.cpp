@@ -245,6 +245,8 @@ class BasicReader {
 public:
     explicit BasicReader(const char* path) : path_(path) {}
     int run();
+    // The headings and the size line alone, with no question and no change.
+    int checkStart();
 
 private:
     bool next() {
@@ -290,6 +292,7 @@ private:
     std::string heading1_, heading2_;
     int nlay_ = 0, nrow_ = 0, ncol_ = 0, nper_ = 0, ncomp_ = 0, mcomp_ = 0;
     bool update_ = false;
+    bool checkOnly_ = false;
     Progress* progress_ = nullptr;
 };
 
@@ -314,6 +317,7 @@ int BasicReader::readHeader() {
         return 0;
     // Every period takes two lines of the file.
     if (!readInt(10, &nper_) || nper_ < 1 || (size_ > 0 && nper_ > size_ / 2)) return bad("Failed reading nper.");
+    if (checkOnly_) return 1;
     const bool oldFile = mtiBlankField(text_, 10);
     if (oldFile) {
         unsigned char answer = 0;
@@ -572,6 +576,17 @@ int BasicReader::readPeriods() {
     return 1;
 }
 
+int BasicReader::checkStart() {
+    file_.reset(std::fopen(path_, "rb"));
+    if (!file_) {
+        gnMessage(mkStop, (std::string("Error opening file: ") + path_).c_str());
+        return 0;
+    }
+    size_ = daGetFileSize(file_.get());
+    checkOnly_ = true;
+    return readHeader();
+}
+
 int BasicReader::run() {
     file_.reset(std::fopen(path_, "rb"));
     if (!file_) {
@@ -621,6 +636,12 @@ int BasicReader::run() {
 }
 
 }  // namespace
+
+int mtCheckBasicStart(const char* path) {
+    if (!path) return 0;
+    BasicReader reader(path);
+    return reader.checkStart() == 1 ? 1 : 0;
+}
 
 int mtImportBasic(const char* path) {
     if (!path) return 0;

@@ -12,3 +12,7 @@ bool mtExportBasic(const char* path);
 // (already reported), 2 the user kept conflicting flow-model or grid data.
 int mtImportBasic(const char* path);
 
+// Opens the file and checks its headings and size line as the import reads
+// them, asking nothing and changing nothing: 1 when they hold, 0 after the
+// import's own report. Asked before the grid is deleted for an import.
+int mtCheckBasicStart(const char* path);
