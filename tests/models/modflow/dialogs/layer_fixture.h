@@ -45,6 +45,9 @@ protected:
         ModuleCode = 10;
         display_ = mtDisplay;
         defaults_ = mfDefaults;
+        // A basic file's import shows its grid in the orthogonal view, as the
+        // program does; New puts it back, so the fixture does too.
+        orthoMode_ = orthoMode;
         flagsExist_ = fnInactiveFlagsExist;
         fnInactiveFlagsExist = 0;
         modflowPresent = 1;
@@ -67,6 +70,7 @@ protected:
         ModuleCode = module_;
         mtDisplay = display_;
         mfDefaults = defaults_;
+        orthoMode = orthoMode_;
         fnInactiveFlagsExist = flagsExist_;
         modflowPresent = mtModelExists = mpModelDefined = 0;
         GridsWithMaterials::TearDown();
@@ -134,5 +138,6 @@ protected:
     int module_ = 0;
     TransportDisplayOptions display_;
     MfDefaults defaults_;
+    std::int32_t orthoMode_ = 0;
     std::uint8_t flagsExist_ = 0;
 };
