@@ -574,6 +574,45 @@ TEST_F(BasicDialogs, AnImportAsksForAnExternalUnitOnceAndReadsItsValuesFromTheSt
     EXPECT_EQ(mfGetNumSP(), 2);
 }
 
+namespace {
+
+// Escape at every move of the second bar shown: the read after the check.
+int barsStarted = 0;
+unsigned char escapeInTheSecondBar(double, const char*, int mode) {
+    if (mode == 0) ++barsStarted;
+    return mode == 1 && barsStarted >= 2 ? 0 : 1;
+}
+
+}  // namespace
+
+TEST_F(BasicDialogs, EscapeAfterTheCheckDoesNotStopTheReadThatReplacedTheGrid) {
+    zuvtest::ScratchDir dir;
+    const std::string path = dir.write("big.bas", basicFile(kIbound, kHeads, 1200, 1200));
+    build(3, 4, 2);
+    mfBasic->isDefault = 1;
+    barsStarted = 0;
+    const auto progress = gnWorkHooks.progress;
+    int periods = 0;
+    const BYTE cancelled = runBasic({whenShown(kBasic,
+                                               [] {
+                                                   gnWorkHooks.progress = escapeInTheSecondBar;
+                                                   clickItem(kBasic, 4);
+                                               }),
+                                     chooseFile(path), whenShown(kBasic, [&] {
+                                         periods = mfGetNumSP();
+                                         clickItem(kBasic, 1);
+                                     })});
+    gnWorkHooks.progress = progress;
+    EXPECT_EQ(barsStarted, 2);
+    EXPECT_EQ(cancelled, 0);
+    ASSERT_NE(mfBasic, nullptr);
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    EXPECT_EQ(std::vector<int>({ni, nj, nk}), std::vector<int>({2, 3, 1}));
+    EXPECT_EQ(flow(2, 3, 1)->startingHead, 6.0);
+    EXPECT_EQ(periods, 1200);
+}
+
 TEST_F(BasicDialogs, AFailedImportLeavesTheProvisionalStateAndNamesTheFile) {
     zuvtest::ScratchDir dir;
     // Sound headings and sizes; the file ends before the units: found by

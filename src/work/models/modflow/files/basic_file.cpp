@@ -139,7 +139,7 @@ bool readBody(MfPackageLines& in, const BasicStart& s, int unit, MfFileProgress&
             !resizeLayerArrays(&b->startingHeadArrays, s.nlay, kRealArray))
             return false;
     }
-    checkedIunit = iunit;
+    if (!b) checkedIunit = iunit;
     // One layer into the record, or read and dropped by a check.
     auto layer = [&](bool integers, int k) {
         if (!b)
