@@ -410,6 +410,7 @@ TEST_F(BasicDialogTest, AnImportOfNoBasicFileOrCancelledKeepsTheGridAndTheModel)
         mtBasic->isDefault = 1;  // no question before the file dialog
         TransportBasicPackage* const kept = mtBasic;
         GridCell* const first = gd3DGrid.cells[0];
+        gdGet3DGridCell(3, 4, 2)->modelData->transportValues->icbund = -7;
         const std::string path = scratch.write(c.name, c.content);
         const auto progress = gnWorkHooks.progress;
         // The delete question is answered yes, the old file's no.
@@ -432,6 +433,7 @@ TEST_F(BasicDialogTest, AnImportOfNoBasicFileOrCancelledKeepsTheGridAndTheModel)
         EXPECT_EQ(gd3DGrid.cells[0], first);
         EXPECT_EQ(mtBasic, kept);
         EXPECT_EQ(mtBasic->layers.size(), 2u);
+        EXPECT_EQ(gdGet3DGridCell(3, 4, 2)->modelData->transportValues->icbund, -7);
         EXPECT_EQ(boxesWith(c.name), c.named);
         if (c.once) {
             EXPECT_EQ(boxesWith(c.once), 1) << c.once;
