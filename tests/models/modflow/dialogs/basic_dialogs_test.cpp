@@ -3,6 +3,7 @@
 // grid's reorientation, the sub-dialogs, the unit and slot checks, OK and
 // Cancel; the records, the inactive values and the messages afterwards.
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -421,20 +422,73 @@ TEST_F(BasicDialogs, ImportOfAPublishedBasicFileBuildsTheGridAndOkMakesThePackag
     EXPECT_EQ(mfDrain, nullptr);
 }
 
+namespace {
+
+// A basic file of 1 layer, 2 rows and 3 columns: IBOUND and the starting
+// heads given by the lines passed, then `periods` period lines of `nper`.
+std::string basicFile(const std::string& ibound, const std::string& heads, int nper, int periods) {
+    std::string text = "heading one\nheading two\n";
+    char line[64];
+    std::snprintf(line, sizeof line, "%10d%10d%10d%10d%10d\n", 1, 2, 3, nper, 4);
+    text += line;
+    text += " 11  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0\n";
+    text += "         0         0\n";
+    text += ibound;
+    text += "   -999.99\n";
+    text += heads;
+    for (int p = 0; p < periods; ++p) text += "       1.0         1       1.0\n";
+    return text;
+}
+
+const char* const kIbound = "         0         1\n";
+const char* const kHeads = "INTERNAL 1.0 (3F10.0) 0\n       1.0       2.0       3.0\n       4.0       5.0       6.0\n";
+
+// The bar's hook that takes Escape at the first move.
+unsigned char escapeAtOnce(double, const char*, int mode) { return mode == 1 ? 0 : 1; }
+
+int declinedChoices = 0;
+bool declineUnitFile(const char*, std::string&, std::string&, int, const char*) {
+    ++declinedChoices;
+    return false;
+}
+
+}  // namespace
+
 TEST_F(BasicDialogs, AnImportOfNoBasicFileOrCancelledKeepsTheGridAndTheModel) {
     zuvtest::ScratchDir dir;
     struct Case {
         const char* name;
-        const char* content;
+        std::string content;
         bool cancel;
+        // How many messages name the file; a text shown exactly once.
+        int named;
+        const char* once;
+        bool escape;
     };
+    const std::string big = basicFile(kIbound, kHeads, 1200, 1200);
+    ASSERT_GT(big.size(), 30000u);  // the bar shows
     const Case cases[] = {
-        {"cancel.bas", "", true},
-        {"empty.bas", "", false},
-        {"headings.bas", "heading one\nheading two\n", false},
-        {"letters.bas", "heading one\nheading two\n         x         3         1         1         4\n", false},
-        {"huge.bas", "heading one\nheading two\n     99999     99999     99999         1         4\n", false},
+        {"cancel.bas", "", true, 0, nullptr, false},
+        {"empty.bas", "", false, 1, nullptr, false},
+        {"headings.bas", "heading one\nheading two\n", false, 1, nullptr, false},
+        {"letters.bas", "heading one\nheading two\n         x         3         1         1         4\n", false, 1,
+         nullptr, false},
+        {"huge.bas", "heading one\nheading two\n     99999     99999     99999         1         4\n", false, 1,
+         nullptr, false},
+        // Failures in the body, found before anything goes.
+        {"cutsizes.bas", "heading one\nheading two\n         1         3         2         1         4\n", false, 1,
+         nullptr, false},
+        {"deepvalue.bas",
+         basicFile(kIbound, "INTERNAL 1.0 (3F10.0) 0\n       1.0       2.0       3.0\n       4.0      five       6.0\n",
+                   2, 2),
+         false, 1, "deepvalue.bas at line 10. \"      five\" is not a number in 2D float array.", false},
+        {"inperiod.bas", basicFile(kIbound, kHeads, 3, 2), false, 1, "Failed to read stress period info.", false},
+        {"declined.bas", basicFile("EXTERNAL 55 1 (FREE) 0\n", kHeads, 1, 1), false, 0,
+         "Select the external file for unit number 55.", false},
+        {"escape.bas", big, false, 0, nullptr, true},
     };
+    const UnitFileChooser chooser = mfUnitFileChooser;
+    mfUnitFileChooser = declineUnitFile;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         build(3, 4, 2);
@@ -442,10 +496,17 @@ TEST_F(BasicDialogs, AnImportOfNoBasicFileOrCancelledKeepsTheGridAndTheModel) {
         BasicPackage* const kept = mfBasic;
         GridCell* const first = gd3DGrid.cells[0];
         MessageLog::entries().clear();
+        declinedChoices = 0;
         const std::string path = dir.write(c.name, c.content);
-        const BYTE cancelled = runBasic({whenShown(kBasic, [] { clickItem(kBasic, 4); }),
+        const auto progress = gnWorkHooks.progress;
+        const BYTE cancelled = runBasic({whenShown(kBasic,
+                                                   [&] {
+                                                       if (c.escape) gnWorkHooks.progress = escapeAtOnce;
+                                                       clickItem(kBasic, 4);
+                                                   }),
                                          c.cancel ? filestest::answerFileDialog("") : chooseFile(path),
                                          whenShown(kBasic, [] { clickItem(kBasic, 2); })});
+        gnWorkHooks.progress = progress;
         EXPECT_EQ(cancelled, 1);
         int ni = 0, nj = 0, nk = 0;
         gdGet3DGridDimensions(&ni, &nj, &nk);
@@ -453,20 +514,109 @@ TEST_F(BasicDialogs, AnImportOfNoBasicFileOrCancelledKeepsTheGridAndTheModel) {
         EXPECT_EQ(nj, 4);
         EXPECT_EQ(nk, 2);
         EXPECT_EQ(gd3DGrid.cells[0], first);
+        EXPECT_EQ(flow(3, 2, 2)->startingHead, head(3, 2, 2));
         EXPECT_EQ(mfBasic, kept);
-        bool named = false;
-        for (const std::string& t : texts()) named = named || t.find(c.name) != std::string::npos;
-        EXPECT_EQ(named, !c.cancel);
+        EXPECT_EQ(mfBasic->nlay, 2);
+        int named = 0;
+        for (const std::string& t : texts()) named += t.find(c.name) != std::string::npos ? 1 : 0;
+        EXPECT_EQ(named, c.named);
+        if (c.once) {
+            int shown = 0;
+            for (const std::string& t : texts()) shown += t.find(c.once) != std::string::npos ? 1 : 0;
+            EXPECT_EQ(shown, 1) << c.once;
+        }
+        EXPECT_EQ(declinedChoices, c.once && std::string(c.name) == "declined.bas" ? 1 : 0);
         mfDeleteModel();
         mfDeleteAllSP(3);
         grid_.reset();
     }
+    mfUnitFileChooser = chooser;
+}
+
+namespace {
+
+std::string externalValues;
+int unitChoices = 0;
+bool chooseExternalValues(const char*, std::string& directory, std::string& name, int, const char*) {
+    ++unitChoices;
+    directory.clear();
+    name = externalValues;
+    return true;
+}
+
+}  // namespace
+
+TEST_F(BasicDialogs, AnImportAsksForAnExternalUnitOnceAndReadsItsValuesFromTheStart) {
+    zuvtest::ScratchDir dir;
+    externalValues = dir.write("heads.dat", "1 2 3\n4 5 6\n");
+    const std::string path =
+        dir.write("external.bas", basicFile(kIbound, "EXTERNAL 55 1.0 (FREE) 0\n", 2, 2));
+    const UnitFileChooser chooser = mfUnitFileChooser;
+    mfUnitFileChooser = chooseExternalValues;
+    unitChoices = 0;
+    build(3, 4, 2);
+    mfBasic->isDefault = 1;
+    std::vector<double> heads;
+    const BYTE cancelled = runBasic({whenShown(kBasic, [] { clickItem(kBasic, 4); }), chooseFile(path),
+                                     whenShown(kBasic, [&] {
+                                         for (int i = 1; i <= 2; ++i)
+                                             for (int j = 1; j <= 3; ++j)
+                                                 heads.push_back(flow(i, j, 1)->startingHead);
+                                         clickItem(kBasic, 1);
+                                     })});
+    mfUnitFileChooser = chooser;
+    EXPECT_EQ(cancelled, 0);
+    EXPECT_EQ(unitChoices, 1);
+    EXPECT_EQ(heads, (std::vector<double>{1, 2, 3, 4, 5, 6}));
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    EXPECT_EQ(std::vector<int>({ni, nj, nk}), std::vector<int>({2, 3, 1}));
+    EXPECT_EQ(mfGetNumSP(), 2);
+}
+
+namespace {
+
+// Escape at every move of the second bar shown: the read after the check.
+int barsStarted = 0;
+unsigned char escapeInTheSecondBar(double, const char*, int mode) {
+    if (mode == 0) ++barsStarted;
+    return mode == 1 && barsStarted >= 2 ? 0 : 1;
+}
+
+}  // namespace
+
+TEST_F(BasicDialogs, EscapeAfterTheCheckDoesNotStopTheReadThatReplacedTheGrid) {
+    zuvtest::ScratchDir dir;
+    const std::string path = dir.write("big.bas", basicFile(kIbound, kHeads, 1200, 1200));
+    build(3, 4, 2);
+    mfBasic->isDefault = 1;
+    barsStarted = 0;
+    const auto progress = gnWorkHooks.progress;
+    int periods = 0;
+    const BYTE cancelled = runBasic({whenShown(kBasic,
+                                               [] {
+                                                   gnWorkHooks.progress = escapeInTheSecondBar;
+                                                   clickItem(kBasic, 4);
+                                               }),
+                                     chooseFile(path), whenShown(kBasic, [&] {
+                                         periods = mfGetNumSP();
+                                         clickItem(kBasic, 1);
+                                     })});
+    gnWorkHooks.progress = progress;
+    EXPECT_EQ(barsStarted, 2);
+    EXPECT_EQ(cancelled, 0);
+    ASSERT_NE(mfBasic, nullptr);
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    EXPECT_EQ(std::vector<int>({ni, nj, nk}), std::vector<int>({2, 3, 1}));
+    EXPECT_EQ(flow(2, 3, 1)->startingHead, 6.0);
+    EXPECT_EQ(periods, 1200);
 }
 
 TEST_F(BasicDialogs, AFailedImportLeavesTheProvisionalStateAndNamesTheFile) {
     zuvtest::ScratchDir dir;
-    // Sound headings and sizes; the file ends before the units, once the
-    // old grid has gone and the file's own was built.
+    // Sound headings and sizes; the file ends before the units: found by
+    // the check, so the old grid stays.
     const std::string path =
         dir.write("cut.bas", "heading one\nheading two\n         1         3         2         1         4\n");
     gridOnly(2, 2, 1);
@@ -476,13 +626,13 @@ TEST_F(BasicDialogs, AFailedImportLeavesTheProvisionalStateAndNamesTheFile) {
                                          for (int id : {3, 4, 5, 6, 7}) on.push_back(enabledItem(kBasic, id));
                                          clickItem(kBasic, 2);
                                      })});
-    // The grid was replaced: the caller redraws; no package is kept.
-    EXPECT_EQ(cancelled, 0);
+    // Nothing changed: no redraw; no package is kept.
+    EXPECT_EQ(cancelled, 1);
     EXPECT_EQ(on, (std::vector<bool>{true, true, false, false, false}));
     EXPECT_EQ(mfBasic, nullptr);
     int ni = 0, nj = 0, nk = 0;
     gdGet3DGridDimensions(&ni, &nj, &nk);
-    EXPECT_EQ(std::vector<int>({ni, nj, nk}), std::vector<int>({3, 2, 1}));
+    EXPECT_EQ(std::vector<int>({ni, nj, nk}), std::vector<int>({2, 2, 1}));
     bool named = false;
     for (const std::string& t : texts()) named = named || t.find("cut.bas") != std::string::npos;
     EXPECT_TRUE(named);

@@ -2,10 +2,18 @@
 // layer controls, unit names, the model-kind switch, the questions before
 // the grid is renumbered or deleted, and a benchmark input imported,
 // exported and read back.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "../../../files/file_dialog_step.h"
 #include "work/models/mt3d/files/btn_file.h"
+#include "work/models/mt3d/files/transport_arrays.h"
+#include "foundation/messages.h"
+#include "foundation/progress.h"
 #include "support/message_log.h"
 #include "support/scratch.h"
 #include "toolkit/toolkit.h"
@@ -316,19 +324,84 @@ TEST_F(BasicDialogTest, CancelAfterAnImportStillReframes) {
     EXPECT_EQ(ni, 61) << "the imported grid stays";
 }
 
+// Every box of a run in a list, the questions answered in turn (OK once
+// the answers run out): installed once the toolkit has its own boxes.
+std::vector<std::string> boxTexts;
+std::vector<bool> boxAnswers;
+GnMessageDialogs savedBoxes;
+void takeBoxes(std::vector<bool> answers) {
+    savedBoxes = gnMessageDialogs;
+    boxTexts.clear();
+    boxAnswers = std::move(answers);
+    gnMessageDialogs.ready = [] { return true; };
+    gnMessageDialogs.message = [](int, const char* text) { boxTexts.emplace_back(text); };
+    gnMessageDialogs.inquiry = [](int, const char* text, const char*, const char*) {
+        boxTexts.emplace_back(text);
+        if (boxAnswers.empty()) return true;
+        const bool answer = boxAnswers.front();
+        boxAnswers.erase(boxAnswers.begin());
+        return answer;
+    };
+}
+int boxesWith(const std::string& text) {
+    return static_cast<int>(std::count_if(boxTexts.begin(), boxTexts.end(),
+                                          [&](const std::string& t) { return t.find(text) != std::string::npos; }));
+}
+
+// The bar's hook that takes Escape at the first move.
+unsigned char escapeAtOnce(double, const char*, int mode) { return mode == 1 ? 0 : 1; }
+
+// A file of 1 layer, 2 rows and 4 columns with one species, `periods` of
+// the `counts` line's periods given, the porosity layer as written.
+std::string btnFile(const std::string& counts, const std::string& porosity, int periods) {
+    std::string t = "one\ntwo\n" + counts + "\nhours   mg\n T F T F F F F F F F\n 1\n";
+    t += mtiRealConstantLine(2.0) + mtiRealConstantLine(3.0) + mtiRealConstantLine(10.0) + mtiRealConstantLine(1.0);
+    t += porosity + mtiIntConstantLine(1.0) + mtiRealConstantLine(0.0);
+    t += "    -999.0\n         5         0        -2         0         T\n         0\n         0\n         T\n";
+    for (int p = 0; p < periods; ++p) t += "      10.0         1       1.0\n       0.5       100\n";
+    return t;
+}
+
+std::string countsLine(int nper, bool withSpecies = true) {
+    char line[80];
+    std::snprintf(line, sizeof line, "%10d%10d%10d%10d", 1, 2, 4, nper);
+    return std::string(line) + (withSpecies ? "         1         1" : "");
+}
+
 TEST_F(BasicDialogTest, AnImportOfNoBasicFileOrCancelledKeepsTheGridAndTheModel) {
     zuvtest::ScratchDir scratch;
     struct Case {
         const char* name;
-        const char* content;
+        std::string content;
         bool cancel;
+        // How many boxes name the file; a text shown exactly once.
+        int named;
+        const char* once;
+        bool escape;
     };
+    char deep[64];
+    std::snprintf(deep, sizeof deep, "%10d%10.1f%-20s%10d\n", 100, 1.0, "(4F10.0)", 0);
+    const std::string porosity = mtiRealConstantLine(0.3);
+    const std::string big = btnFile(countsLine(600), porosity, 600);
+    ASSERT_GT(big.size(), 30000u);  // the bar shows
     const Case cases[] = {
-        {"cancel.btn", "", true},
-        {"empty.btn", "", false},
-        {"heading.btn", "heading\n", false},
-        {"letters.btn", "one\ntwo\n         2         x         2         1\n", false},
-        {"periods.btn", "one\ntwo\n         2         3         2    999999\n", false},
+        {"cancel.btn", "", true, 0, nullptr, false},
+        {"empty.btn", "", false, 1, nullptr, false},
+        {"heading.btn", "heading\n", false, 1, nullptr, false},
+        {"letters.btn", "one\ntwo\n         2         x         2         1\n", false, 1, nullptr, false},
+        {"periods.btn", "one\ntwo\n         2         3         2    999999\n", false, 1, nullptr, false},
+        // Failures in the body, found before anything goes.
+        {"cutunits.btn", "one\ntwo\n         1         2         4         1         1         1\n", false, 1, nullptr,
+         false},
+        {"deepvalue.btn",
+         btnFile(countsLine(1), deep + std::string("       0.3       0.3       0.3       0.3\n       0.3      oops"
+                                                   "       0.3       0.3\n"),
+                 1),
+         false, 1, "deepvalue.btn at line 13. \"      oops\" is not a number in 2D float array.", false},
+        {"inperiod.btn", btnFile(countsLine(3), porosity, 2), false, 1,
+         "Premature end of file. Cannot read line containing perlen, nstp, tsmult.", false},
+        {"declined.btn", btnFile(countsLine(1, false), porosity, 1), false, 1, "Reading an old MT3D file.", false},
+        {"escape.btn", big, false, 0, nullptr, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -337,15 +410,20 @@ TEST_F(BasicDialogTest, AnImportOfNoBasicFileOrCancelledKeepsTheGridAndTheModel)
         mtBasic->isDefault = 1;  // no question before the file dialog
         TransportBasicPackage* const kept = mtBasic;
         GridCell* const first = gd3DGrid.cells[0];
+        gdGet3DGridCell(3, 4, 2)->modelData->transportValues->icbund = -7;
         const std::string path = scratch.write(c.name, c.content);
-        // The question is answered yes and the reader's report (a Stop box)
-        // must come before the dialog is back.
-        std::vector<std::function<bool()>> steps = {whenShown(kBasic, [] { clickItem(kBasic, kImport); }),
-                                                    zuvtest::answer("Inquiry"),
-                                                    filestest::answerFileDialog(c.cancel ? "" : path)};
-        if (!c.cancel) steps.push_back(zuvtest::answer("Stop"));
-        steps.push_back(whenShown(kBasic, [] { clickItem(kBasic, 2); }));
-        const BYTE nothing = run(std::move(steps));
+        const auto progress = gnWorkHooks.progress;
+        // The delete question is answered yes, the old file's no.
+        const BYTE nothing = run({whenShown(kBasic,
+                                            [&] {
+                                                takeBoxes({true, false});
+                                                if (c.escape) gnWorkHooks.progress = escapeAtOnce;
+                                                clickItem(kBasic, kImport);
+                                            }),
+                                  filestest::answerFileDialog(c.cancel ? "" : path),
+                                  whenShown(kBasic, [] { clickItem(kBasic, 2); })});
+        gnMessageDialogs = savedBoxes;
+        gnWorkHooks.progress = progress;
         EXPECT_EQ(nothing, 1);
         int ni = 0, nj = 0, nk = 0;
         gdGet3DGridDimensions(&ni, &nj, &nk);
@@ -354,13 +432,44 @@ TEST_F(BasicDialogTest, AnImportOfNoBasicFileOrCancelledKeepsTheGridAndTheModel)
         EXPECT_EQ(nk, 2);
         EXPECT_EQ(gd3DGrid.cells[0], first);
         EXPECT_EQ(mtBasic, kept);
+        EXPECT_EQ(mtBasic->layers.size(), 2u);
+        EXPECT_EQ(gdGet3DGridCell(3, 4, 2)->modelData->transportValues->icbund, -7);
+        EXPECT_EQ(boxesWith(c.name), c.named);
+        if (c.once) {
+            EXPECT_EQ(boxesWith(c.once), 1) << c.once;
+        }
         mtDeleteModel();
         mfDeleteAllSP(3);
         dropGrid();
     }
 }
 
-TEST_F(BasicDialogTest, AnImportCutShortInTheBodyLeavesTheGridDeletedAndAsksForARedraw) {
+TEST_F(BasicDialogTest, AnOldFileIsAskedAboutOnceAndRead) {
+    zuvtest::ScratchDir scratch;
+    const std::string path = scratch.write("old.btn", btnFile(countsLine(2, false), mtiRealConstantLine(0.3), 2));
+    model(0, 3, 4, 2);
+    modflowPresent = 0;
+    mtBasic->isDefault = 1;
+    const BYTE nothing = run({whenShown(kBasic,
+                                        [] {
+                                            takeBoxes({});
+                                            clickItem(kBasic, kImport);
+                                        }),
+                              filestest::answerFileDialog(path), whenShown(kBasic, [] { clickItem(kBasic, 1); })});
+    gnMessageDialogs = savedBoxes;
+    EXPECT_EQ(nothing, 0);
+    EXPECT_EQ(boxesWith("Reading an old MT3D file."), 1);
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    EXPECT_EQ(std::vector<int>({ni, nj, nk}), std::vector<int>({2, 4, 1}));
+    ASSERT_NE(mtBasic, nullptr);
+    EXPECT_EQ(mtBasic->nper, 2);
+    ASSERT_NE(mtSpecies, nullptr);
+    EXPECT_EQ(mtSpecies->count, 1);
+    EXPECT_EQ(mfCountSP(), 2);
+}
+
+TEST_F(BasicDialogTest, AnImportCutShortInTheBodyKeepsTheGridAndAsksForNoRedraw) {
     grid(2, 3, 2);
     zuvtest::ScratchDir scratch;
     // Sound headings and sizes; the file ends before the units.
@@ -378,12 +487,12 @@ TEST_F(BasicDialogTest, AnImportCutShortInTheBodyLeavesTheGridDeletedAndAsksForA
         mtMt3dBasicPackageDialog(&nothing);
         EXPECT_FALSE(log.empty());
     });
-    EXPECT_EQ(nothing, 0);
-    // The old grid went before the read and the file's own stays.
+    // The check found the end before the old grid went.
+    EXPECT_EQ(nothing, 1);
     EXPECT_EQ(on, (std::vector<int>{kNew, kImport}));
     int ni = 0, nj = 0, nk = 0;
     gdGet3DGridDimensions(&ni, &nj, &nk);
-    EXPECT_EQ(std::vector<int>({ni, nj, nk}), std::vector<int>({2, 4, 1}));
+    EXPECT_EQ(std::vector<int>({ni, nj, nk}), std::vector<int>({2, 3, 2}));
     EXPECT_EQ(mtBasic, nullptr);
 }
 

@@ -70,7 +70,9 @@ int mfiCloseUnitFiles(UnitFileTable& table) {
 
 void mfiFreeUnitFiles(UnitFileTable& table) { UnitFileTable().swap(table); }
 
-int mfFindOrOpenUnitFile(int unit) {
+int mfFindOrOpenUnitFile(int unit) { return mfFindOrOpenUnitFileRefusing(unit, mfBasic ? mfBasic->iunit : nullptr); }
+
+int mfFindOrOpenUnitFileRefusing(int unit, const std::int32_t* iunit) {
     UnitFilePrompt prompt{{},
                           "Error: LOCAT value inconsistent with IUNIT array.",
                           true,
@@ -79,7 +81,7 @@ int mfFindOrOpenUnitFile(int unit) {
                           999};
     // The package files' own units; a model without its basic package has
     // none to refuse.
-    if (mfBasic) prompt.refused.assign(mfBasic->iunit, mfBasic->iunit + 25);
+    if (iunit) prompt.refused.assign(iunit, iunit + 25);
     return mfiFindOrOpenUnit(mfUnitFiles, unit, prompt);
 }
 

@@ -68,5 +68,8 @@ void mfiFreeUnitFiles(UnitFileTable& table);
 // The flow model's lookup: refuses the 25 IUNIT values of the basic
 // package ("Error: LOCAT value inconsistent with IUNIT array.").
 int mfFindOrOpenUnitFile(int unit);
+// The same lookup refusing the 25 IUNIT values given (none when null): for
+// a basic file read before its record exists.
+int mfFindOrOpenUnitFileRefusing(int unit, const std::int32_t* iunit);
 int mfCloseExternalUnitFiles();
 void mfFreeExternalUnitFiles();

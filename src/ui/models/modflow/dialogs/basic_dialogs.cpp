@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "data/datasets/inactive_values.h"
 #include "ui/files/new_project.h"
@@ -373,16 +374,20 @@ void importPackage(BasicWork& w) {
     if (!ouGetOpenFileName("Enter Basic Package File Name", directory, name, kBasicFileType, "*.bas")) return;
     const std::string path = directory + name;
     // The reader builds its grid over an empty one, so the old grid and its
-    // models go before the read: a file that is no basic file is found first.
-    if (!mfCheckBasicStart(path.c_str())) return;
+    // models go before the read: the whole file is read once without
+    // building anything first, and a file that fails anywhere keeps them.
+    UnitFileTable bindings;
+    if (!mfCheckBasicFile(path.c_str(), 1, &bindings)) return;
     daDelete3DGrid();
+    // The files chosen for external units during the check serve the read.
+    mfUnitFiles = std::move(bindings);
     w.haveOriginal = false;
     // The grid's deletion emptied the inactive values.
     w.inactiveFound = w.inactiveAdded = false;
     w.inactiveIndex = -1;
     w.gridReplaced = false;
     gnBusyCursor(1);
-    const int result = mfImportBasic(path.c_str(), &mfBasic, 1);
+    const int result = mfImportBasic(path.c_str(), &mfBasic, 1, true);
     if (result != 1 || !mfBasic) {
         w.provisional = true;
         w.gridReplaced = cellCount() > 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/files/new_project.h"
@@ -286,14 +287,20 @@ void doImport(BasicWork& w) {
     std::string directory, name;
     if (!ouGetOpenFileName("Enter Basic Package File Name", directory, name, 70)) return;
     // The reader builds its grid over an empty one, so the old grid and its
-    // models go before the read: a file that is no basic file is found first.
-    if (!mtCheckBasicStart((directory + name).c_str())) return;
+    // models go before the read: the whole file is read once without
+    // building anything first (its question asked there), and a file that
+    // fails anywhere keeps them.
+    MtBasicAnswers answers;
+    UnitFileTable bindings;
+    if (!mtCheckBasicFile((directory + name).c_str(), &answers, &bindings)) return;
     daDelete3DGrid();
+    // The files chosen for external units during the check serve the read.
+    TransportUnitTable = std::move(bindings);
     // The old grid is gone whatever the file holds, so the caller redraws
     // even after Cancel or a file that could not be read.
     w.imported = true;
     gnBusyCursor(1);
-    const int read = mtImportBasic((directory + name).c_str());
+    const int read = mtImportBasic((directory + name).c_str(), &answers);
     readDimensions(w);
     if (read == 0 || !mtBasic) {
         w.isNew = true;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "data/datasets/inactive_values.h"
 #include "data/files/card_file.h"
@@ -75,20 +76,166 @@ bool readStart(MfPackageLines& in, BasicStart* s) {
                          static_cast<double>(cellCount) * (kMfBytesPerCell + 2 * sizeof(double)));
 }
 
-}  // namespace
+// The IUNIT values a basic file's body is read against before its record
+// exists: the unit lookup of a check refuses them as the import's lookup
+// refuses the new record's.
+const std::int32_t* checkedIunit = nullptr;
 
-int mfCheckBasicStart(const char* path) {
-    if (!path) return 0;
-    MfPackageLines in(path, "mfCheckBasicStart");
-    if (!in.open()) {
-        gnMessage(mkStop, (std::string("Error opening file: ") + path).c_str());
-        return 0;
+int checkedUnitLookup(int unit) { return mfFindOrOpenUnitFileRefusing(unit, checkedIunit); }
+
+// The IUNIT table a new record starts with, before the file's line.
+void defaultIunit(std::int32_t iunit[25]) {
+    for (int n = 0; n < 25; ++n) iunit[n] = 0;
+    const std::pair<std::int32_t MfIunitSlots::*, int> units[] = {
+        {&MfIunitSlots::bas1, 1}, {&MfIunitSlots::out1, 10}, {&MfIunitSlots::bcf3, 11}, {&MfIunitSlots::pcg2, 12}};
+    for (const auto& [key, value] : units) {
+        const int n = mfIunitSlots.*key;
+        if (n >= 0 && n < 25) iunit[n] = value;
     }
-    BasicStart start;
-    return readStart(in, &start) ? 1 : 0;
 }
 
-int mfImportBasic(const char* path, BasicPackage** basic, int unit) {
+// Everything after the size line: the IUNIT line, iapart and istrt, the
+// IBOUND and starting-head layers, hnoflo and the stress periods. With
+// `b` null nothing is made or stored (the check before the old grid goes):
+// the same lines are read and the same failures reported, and the
+// warning about an old IUNIT line is left to the import. `stoppable`
+// false: Escape in the bar does not end the read, because the check has
+// already passed the file and the old grid has gone.
+bool readBody(MfPackageLines& in, const BasicStart& s, int unit, MfFileProgress& progress, bool stoppable,
+              BasicPackage* b) {
+    const char* path = in.path();
+    auto going = [&](bool on) { return on || !stoppable; };
+    std::int32_t checkIunit[25];
+    defaultIunit(checkIunit);
+    std::int32_t* const iunit = b ? b->iunit : checkIunit;
+    iunit[basicSlot()] = unit;
+
+    std::string text;
+    if (!in.next(&text)) return in.failEnd("Cannot read line containing iunit information.");
+    if (!going(progress.update())) return false;
+    for (int slot = 1; slot <= 24; ++slot) {
+        std::int32_t v = 0;
+        if (mfiBlankLine(text) || !mfGetFixedFieldInt(text, 3, &v)) {
+            for (int t = slot; t <= 24; ++t)
+                if (t != basicSlot()) iunit[t] = 0;
+            if (slot == 13 && b)
+                gnMessage(mkWarning,
+                          "Old format detected- IUNIT array in Basic package only has 12 fields (should not affect "
+                          "file import).");
+            break;
+        }
+        if (slot != basicSlot()) iunit[slot] = v;
+    }
+    if (!going(progress.update())) return false;
+
+    if (!in.next(&text)) return in.failEnd("Cannot read line containing iapart, istrt.");
+    std::int32_t iapart = 0, istrt = 0;
+    if (!takeInt(text, &iapart)) return in.failLine("Failed reading iapart.");
+    if (!takeInt(text, &istrt)) return in.failLine("Failed reading istrt.");
+    if (b) {
+        b->iapart = static_cast<BYTE>(iapart);
+        b->istrt = static_cast<BYTE>(istrt);
+        if (!resizeLayerArrays(&b->iboundArrays, s.nlay, kIntegerArray) ||
+            !resizeLayerArrays(&b->startingHeadArrays, s.nlay, kRealArray))
+            return false;
+    }
+    if (!b) checkedIunit = iunit;
+    // One layer into the record, or read and dropped by a check.
+    auto layer = [&](bool integers, int k) {
+        if (!b)
+            return mfCheck2DArray(path, in.file(), integers, s.nrow, s.ncol, in.counter(), unit, mfUnitFiles,
+                                  checkedUnitLookup) != 0;
+        if (integers)
+            return mfRead2DIntArray(path, in.file(), &b->iboundArrays[static_cast<std::size_t>(k - 1)], 10, k,
+                                    in.counter(), unit, mfUnitFiles, mfFindOrOpenUnitFile) != 0;
+        return mfRead2DFloatArray(path, in.file(), &b->startingHeadArrays[static_cast<std::size_t>(k - 1)], 11, k, -1,
+                                  in.counter(), unit, mfUnitFiles, mfFindOrOpenUnitFile) != 0;
+    };
+    for (int k = 1; k <= s.nlay; ++k)
+        if (!layer(true, k)) return false;
+    if (!going(progress.update())) return false;
+
+    if (!in.next(&text)) return in.failEnd("Cannot read line containing hnoflo.");
+    float hnoflo = 0.0f;
+    if (!mfGetFixedFieldFloat(text, 10, &hnoflo)) return in.failLine("Failed reading hnoflo.");
+    if (b) {
+        b->hnoflo = hnoflo;
+        mfiAddInactiveValue(hnoflo);
+    }
+
+    for (int k = 1; k <= s.nlay; ++k)
+        if (!layer(false, k)) return false;
+    if (!going(progress.update())) return false;
+
+    // With transport data the periods exist and take the flow model's
+    // values in turn; a period beyond them (or any period without transport
+    // data) is made after the last one.
+    StressPeriod* nextExisting = b && mtModelExists ? mfStressPeriods : nullptr;
+    for (std::int32_t p = 0; p < s.nper; ++p) {
+        if (!in.next(&text)) return in.failEnd("Failed to read stress period info.");
+        if (mfiBlankLine(text)) continue;
+        double perlen = 0.0, tsmult = 0.0;
+        std::int32_t nstp = 0;
+        if (!mfGetFixedFieldDouble(text, 10, &perlen)) return in.failLine("Failed reading perlen.");
+        if (!mfGetFixedFieldInt(text, 10, &nstp)) return in.failLine("Failed reading nstp.");
+        if (!mfGetFixedFieldDouble(text, 10, &tsmult)) return in.failLine("Failed reading tsmult.");
+        // Each step holds its output flags, four a layer.
+        if (nstp < 0) return in.failLine("Failed reading nstp.");
+        if (!mfiMemoryFits(path, in.count(),
+                           static_cast<double>(nstp) * (sizeof(TimeStepOutput) + 4.0 * (s.nlay + 16))))
+            return false;
+        if (!b) continue;
+        StressPeriod* made = nullptr;
+        if (nextExisting) {
+            made = mfInsertSP(nextExisting, perlen, nstp, tsmult, nextExisting->dt0, nextExisting->mxstrn, 2);
+            nextExisting = nextExisting->next;
+        } else {
+            StressPeriod* last = mfStressPeriods;
+            while (last && last->next) last = last->next;
+            made = mfInsertSP(last, perlen, nstp, tsmult, 0.0, 1000, 3);
+        }
+        // The period operation has reported why it made nothing.
+        if (!made) return false;
+    }
+    return going(progress.finish());
+}
+
+std::string readTitle(const char* path) {
+    std::string shortName = path;
+    daExtractFileName(shortName);
+    return "Reading MODFLOW Basic File (" + shortName + ")";
+}
+
+}  // namespace
+
+int mfCheckBasicFile(const char* path, int unit, UnitFileTable* bindings) {
+    if (!path) return 0;
+    // The check reads against no bindings, as the import will once the old
+    // model's have gone with the grid; the old ones come back after it.
+    UnitFileTable old;
+    old.swap(mfUnitFiles);
+    int ok = 0;
+    {
+        MfPackageLines in(path, "mfCheckBasicFile");
+        if (!in.open()) {
+            gnMessage(mkStop, (std::string("Error opening file: ") + path).c_str());
+        } else {
+            BasicStart start;
+            if (readStart(in, &start)) {
+                MfFileProgress progress(in.file(), readTitle(path));
+                ok = readBody(in, start, unit, progress, true, nullptr) ? 1 : 0;
+            }
+        }
+    }
+    checkedIunit = nullptr;
+    // The files chosen on the way start again from their beginning.
+    mfiCloseUnitFiles(mfUnitFiles);
+    if (ok && bindings) bindings->swap(mfUnitFiles);
+    mfUnitFiles.swap(old);
+    return ok;
+}
+
+int mfImportBasic(const char* path, BasicPackage** basic, int unit, bool checked) {
     if (!path || !basic) return 0;
     MfPackageLines in(path, "mfImportBasic");
     if (!in.open()) {
@@ -100,7 +247,6 @@ int mfImportBasic(const char* path, BasicPackage** basic, int unit) {
 
     BasicStart start;
     if (!readStart(in, &start)) return 0;
-    std::string text;
     const std::string& heading1 = start.heading1;
     const std::string& heading2 = start.heading2;
     const std::int32_t nlay = start.nlay, nrow = start.nrow, ncol = start.ncol, nper = start.nper,
@@ -141,9 +287,7 @@ int mfImportBasic(const char* path, BasicPackage** basic, int unit) {
         return in.failLine("The grid does not have the rows, columns and layers of the file.");
     }
 
-    char title[512];
-    std::snprintf(title, sizeof title, "Reading MODFLOW Basic File (%s)", shortName.c_str());
-    MfFileProgress progress(in.file(), title);
+    MfFileProgress progress(in.file(), readTitle(path));
 
     const int cells = static_cast<int>(cellCount);
     if (!mfInitializeCellData(cells)) return 0;
@@ -152,14 +296,6 @@ int mfImportBasic(const char* path, BasicPackage** basic, int unit) {
         return 0;
     }
     BasicPackage* b = *basic;
-    auto fail = [&](bool reported) {
-        (void)reported;
-        mfFreeBasic(basic);
-        mfFreeCellData();
-        return 0;
-    };
-
-    b->iunit[basicSlot()] = unit;
     b->basFile = shortName;
     b->listFile = shortName.substr(0, shortName.find('.')) + ".out";
     b->heading1 = heading1;
@@ -170,81 +306,11 @@ int mfImportBasic(const char* path, BasicPackage** basic, int unit) {
     b->ncol = ncol;
     b->nper = nper;
 
-    if (!in.next(&text)) return fail(in.failEnd("Cannot read line containing iunit information."));
-    if (!progress.update()) return fail(false);
-    for (int s = 1; s <= 24; ++s) {
-        std::int32_t v = 0;
-        if (mfiBlankLine(text) || !mfGetFixedFieldInt(text, 3, &v)) {
-            for (int t = s; t <= 24; ++t)
-                if (t != basicSlot()) b->iunit[t] = 0;
-            if (s == 13)
-                gnMessage(mkWarning,
-                          "Old format detected- IUNIT array in Basic package only has 12 fields (should not affect "
-                          "file import).");
-            break;
-        }
-        if (s != basicSlot()) b->iunit[s] = v;
+    if (!readBody(in, start, unit, progress, !checked, b)) {
+        mfFreeBasic(basic);
+        mfFreeCellData();
+        return 0;
     }
-    if (!progress.update()) return fail(false);
-
-    if (!in.next(&text)) return fail(in.failEnd("Cannot read line containing iapart, istrt."));
-    std::int32_t iapart = 0, istrt = 0;
-    if (!takeInt(text, &iapart)) return fail(in.failLine("Failed reading iapart."));
-    if (!takeInt(text, &istrt)) return fail(in.failLine("Failed reading istrt."));
-    b->iapart = static_cast<BYTE>(iapart);
-    b->istrt = static_cast<BYTE>(istrt);
-
-    if (!resizeLayerArrays(&b->iboundArrays, nlay, kIntegerArray) ||
-        !resizeLayerArrays(&b->startingHeadArrays, nlay, kRealArray))
-        return fail(false);
-    for (int k = 1; k <= nlay; ++k)
-        if (!mfRead2DIntArray(path, in.file(), &b->iboundArrays[static_cast<std::size_t>(k - 1)], 10, k,
-                              in.counter(), unit, mfUnitFiles, mfFindOrOpenUnitFile))
-            return fail(false);
-    if (!progress.update()) return fail(false);
-
-    if (!in.next(&text)) return fail(in.failEnd("Cannot read line containing hnoflo."));
-    float hnoflo = 0.0f;
-    if (!mfGetFixedFieldFloat(text, 10, &hnoflo)) return fail(in.failLine("Failed reading hnoflo."));
-    b->hnoflo = hnoflo;
-    mfiAddInactiveValue(hnoflo);
-
-    for (int k = 1; k <= nlay; ++k)
-        if (!mfRead2DFloatArray(path, in.file(), &b->startingHeadArrays[static_cast<std::size_t>(k - 1)], 11, k, -1,
-                                in.counter(), unit, mfUnitFiles, mfFindOrOpenUnitFile))
-            return fail(false);
-    if (!progress.update()) return fail(false);
-
-    // With transport data the periods exist and take the flow model's
-    // values in turn; a period beyond them (or any period without transport
-    // data) is made after the last one.
-    StressPeriod* nextExisting = mtModelExists ? mfStressPeriods : nullptr;
-    for (std::int32_t p = 0; p < nper; ++p) {
-        if (!in.next(&text)) return fail(in.failEnd("Failed to read stress period info."));
-        if (mfiBlankLine(text)) continue;
-        double perlen = 0.0, tsmult = 0.0;
-        std::int32_t nstp = 0;
-        if (!mfGetFixedFieldDouble(text, 10, &perlen)) return fail(in.failLine("Failed reading perlen."));
-        if (!mfGetFixedFieldInt(text, 10, &nstp)) return fail(in.failLine("Failed reading nstp."));
-        if (!mfGetFixedFieldDouble(text, 10, &tsmult)) return fail(in.failLine("Failed reading tsmult."));
-        // Each step holds its output flags, four a layer.
-        if (nstp < 0) return fail(in.failLine("Failed reading nstp."));
-        if (!mfiMemoryFits(path, in.count(),
-                           static_cast<double>(nstp) * (sizeof(TimeStepOutput) + 4.0 * (nlay + 16))))
-            return fail(false);
-        StressPeriod* made = nullptr;
-        if (nextExisting) {
-            made = mfInsertSP(nextExisting, perlen, nstp, tsmult, nextExisting->dt0, nextExisting->mxstrn, 2);
-            nextExisting = nextExisting->next;
-        } else {
-            StressPeriod* last = mfStressPeriods;
-            while (last && last->next) last = last->next;
-            made = mfInsertSP(last, perlen, nstp, tsmult, 0.0, 1000, 3);
-        }
-        // The period operation has reported why it made nothing.
-        if (!made) return fail(false);
-    }
-    if (!progress.finish()) return fail(false);
     return 1;
 }
 

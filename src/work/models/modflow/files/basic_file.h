@@ -3,6 +3,8 @@
 // every layer, the no-flow head and the stress periods.
 #pragma once
 
+#include "data/models/modflow/fortran/unit_files.h"
+
 struct BasicPackage;
 
 // Reads the file into *basic (made when null; the cells take the arrays'
@@ -15,12 +17,19 @@ struct BasicPackage;
 // display fails without a message); 2 when the user declined to delete the
 // transport data or the grid. A failure after the cells were given their
 // values frees the record and the cells' flow values.
-int mfImportBasic(const char* path, BasicPackage** basic, int unit);
-// Opens the file and checks its headings and size line as the import
-// reads them, changing nothing: 1 when they hold, 0 after the import's own
-// report. A caller that must delete the grid before the import asks this
-// first, so a file that is no basic file at all costs nothing.
-int mfCheckBasicStart(const char* path);
+// `checked`: mfCheckBasicFile has passed the file and the caller has
+// deleted the old grid, so Escape in the progress display does not end the
+// read (only memory running out can still fail it, reported).
+int mfImportBasic(const char* path, BasicPackage** basic, int unit, bool checked = false);
+// Reads the whole file as mfImportBasic reads it into an empty project (no
+// grid, no transport data), building and changing nothing: every line and
+// array it reads, with the same reports at the same lines; 0 after the
+// report (Escape in the progress display: none), 1 when only memory can
+// still fail the import. A caller that must delete the grid first asks
+// this before. The external files the user chose for the arrays' units on
+// the way go to *bindings (closed) for the import to use, so nobody is
+// asked twice; the flow model's own bindings are left as they were.
+int mfCheckBasicFile(const char* path, int unit, UnitFileTable* bindings);
 // Writes the record and the cells' values; at most as many period lines as
 // the flow model runs. 0 after the Stop message when the file cannot be
 // made or written.

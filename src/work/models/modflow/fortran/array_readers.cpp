@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <bit>
 #include <cstdint>
@@ -718,4 +719,18 @@ int mfRead2DFloatArray(const char* path, std::FILE* file, ArrayControl* ac, int 
 int mfRead2DIntArray(const char* path, std::FILE* file, ArrayControl* ac, int code, int k, int* line, int unit,
                      UnitFileTable& table, UnitLookup lookup) {
     return read2D(ArrayKind::Int2D, path, file, ac, code, k, -1, line, unit, table, lookup);
+}
+
+int mfCheck2DArray(const char* path, std::FILE* file, bool integers, int nrow, int ncol, int* line, int unit,
+                   UnitFileTable& table, UnitLookup lookup) {
+    if (nrow < 1 || ncol < 1) return 0;
+    std::vector<double> values;
+    try {
+        values.resize(static_cast<std::size_t>(nrow) * static_cast<std::size_t>(ncol));
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory(integers ? "mfRead2DIntArray" : "mfRead2DFloatArray");
+        return 0;
+    }
+    ArrayRead read(integers ? ArrayKind::Int2D : ArrayKind::Real2D, path, file, line, unit, table, lookup);
+    return read.run(values, ncol, nullptr) ? 1 : 0;
 }

@@ -56,3 +56,8 @@ int mfRead2DFloatArray(const char* path, std::FILE* file, ArrayControl* ac, int 
 // The same for integer arrays (held as doubles).
 int mfRead2DIntArray(const char* path, std::FILE* file, ArrayControl* ac, int code, int k, int* line, int unit,
                      UnitFileTable& table, UnitLookup lookup);
+// Reads one layer of nrow rows of ncol values as the two above would and
+// keeps nothing: the same lines taken, the same failures reported at the
+// same lines. What a caller checks a file with before anything is built.
+int mfCheck2DArray(const char* path, std::FILE* file, bool integers, int nrow, int ncol, int* line, int unit,
+                   UnitFileTable& table, UnitLookup lookup);

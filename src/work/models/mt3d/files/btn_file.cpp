@@ -25,6 +25,7 @@
 #include "work/models/mt3d/files/transport_arrays.h"
 #include "data/models/mt3d/mt3d_data.h"
 #include "data/models/mt3d/species.h"
+#include "data/models/mt3d/unit_files.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
 #include "data/models/modpath/modpath_data.h"
@@ -243,10 +244,19 @@ void dropReadRecords() {
 
 class BasicReader {
 public:
-    explicit BasicReader(const char* path) : path_(path) {}
+    // `answers`: what the user said while the file was checked (the
+    // check has passed it), else null.
+    BasicReader(const char* path, const MtBasicAnswers* answers) : path_(path) {
+        if (answers) {
+            answers_ = *answers;
+            stoppable_ = false;
+        }
+    }
     int run();
-    // The headings and the size line alone, with no question and no change.
-    int checkStart();
+    // The whole file read with nothing built or changed; the questions it
+    // asks are answered in answers().
+    int check();
+    const MtBasicAnswers& answers() const { return answers_; }
 
 private:
     bool next() {
@@ -278,6 +288,9 @@ private:
         *v = token.find('T') != std::string::npos ? 1 : 0;
         return true;
     }
+    // Moves the bar; false when Escape ends the read.
+    bool going() { return progress_->update() || !stoppable_; }
+    int open();
     int readHeader();
     int reconcile();
     int readBody();
@@ -293,6 +306,9 @@ private:
     int nlay_ = 0, nrow_ = 0, ncol_ = 0, nper_ = 0, ncomp_ = 0, mcomp_ = 0;
     bool update_ = false;
     bool checkOnly_ = false;
+    // After a check the old grid has gone: Escape no longer ends the read.
+    bool stoppable_ = true;
+    MtBasicAnswers answers_;
     Progress* progress_ = nullptr;
 };
 
@@ -317,13 +333,17 @@ int BasicReader::readHeader() {
         return 0;
     // Every period takes two lines of the file.
     if (!readInt(10, &nper_) || nper_ < 1 || (size_ > 0 && nper_ > size_ / 2)) return bad("Failed reading nper.");
-    if (checkOnly_) return 1;
     const bool oldFile = mtiBlankField(text_, 10);
     if (oldFile) {
-        unsigned char answer = 0;
-        gnInquiry(mkInquiry, "Reading an old MT3D file.", &answer);
-        if (!answer) return bad("Failed reading ncomp.");
+        // Asked once: the import after a check takes the check's answer.
+        if (answers_.oldFile < 0) {
+            unsigned char answer = 0;
+            gnInquiry(mkInquiry, "Reading an old MT3D file.", &answer);
+            answers_.oldFile = answer ? 1 : 0;
+        }
+        if (!answers_.oldFile) return bad("Failed reading ncomp.");
         ncomp_ = mcomp_ = 1;
+        if (checkOnly_) return 1;
         mtRenewSpeciesList();
         if (!mtSpecies) return 0;
         Species* s = mtNewSpecies(mtSpecies);
@@ -343,6 +363,7 @@ int BasicReader::readHeader() {
     } else if (!readInt(10, &mcomp_) || mcomp_ < 0 || mcomp_ > ncomp_) {
         return bad("Failed reading mcomp.");
     }
+    if (checkOnly_) return 1;
     mtRenewSpeciesList();
     if (!mtSpecies) return 0;
     for (int n = 0; n < ncomp_; ++n) {
@@ -390,8 +411,13 @@ int BasicReader::reconcile() {
 }
 
 int BasicReader::readBody() {
-    TransportBasicPackage& b = *mtBasic;
-    TransportOutputControl& o = *mtOutput;
+    // A check reads into records of its own and drops them.
+    TransportBasicPackage checkedBasic;
+    TransportOutputControl checkedOutput;
+    TransportPackageFlags checkedFlags;
+    TransportBasicPackage& b = checkOnly_ ? checkedBasic : *mtBasic;
+    TransportOutputControl& o = checkOnly_ ? checkedOutput : *mtOutput;
+    TransportPackageFlags& trnop = checkOnly_ ? checkedFlags : mtTrnop;
 
     if (!next()) return missing("Cannot read line containing tunit, lunit, munit.");
     struct Unit {
@@ -404,63 +430,67 @@ int BasicReader::readBody() {
         if (!mfGetFixedFieldString(text_, 4, u.name)) {
             u.name->clear();
             text_.erase(0, std::min<std::size_t>(4, text_.size()));
-            gnMessage(mkInformation, u.none);
+            if (!checkOnly_) gnMessage(mkInformation, u.none);
         }
     }
-    if (!progress_->update()) return 0;
+    if (!going()) return 0;
 
     if (!next()) return missing("Cannot read line containing trnop.");
-    BYTE* flags[4] = {&mtTrnop.advection, &mtTrnop.dispersion, &mtTrnop.sourceSink, &mtTrnop.reaction};
+    BYTE* flags[4] = {&trnop.advection, &trnop.dispersion, &trnop.sourceSink, &trnop.reaction};
     const char* flagErrors[4] = {"Failed reading trnop[adv].", "Failed reading trnop[dsp].", "Failed reading trnop[ssm].",
                                  "Failed reading trnop[rct]."};
     for (int n = 0; n < 4; ++n)
         if (!readFlag(2, flags[n])) return bad(flagErrors[n]);
-    if (!progress_->update()) return 0;
+    if (!going()) return 0;
 
     for (int k = 0; k < nlay_; ++k) {
         if (k % 40 == 0 && !next()) return missing("Failed reading laycon array.");
         int laycon = 0;
         if (!readInt(2, &laycon)) return bad("Failed reading laycon value.");
-        b.layers[static_cast<std::size_t>(k)].laycon = laycon;
+        if (!checkOnly_) b.layers[static_cast<std::size_t>(k)].laycon = laycon;
     }
-    if (!progress_->update()) return 0;
+    if (!going()) return 0;
 
     std::vector<double> widths(static_cast<std::size_t>(ncol_), 1.0);
     if (!mtiRead1DRealArray(path_, file_.get(), widths.data(), ncol_, &lineNo_, mtuBasic)) return 0;
-    for (int j = 1; j <= ncol_; ++j) mfSetCellWidth(1, j, widths[static_cast<std::size_t>(j - 1)]);
-    if (!progress_->update()) return 0;
+    if (!checkOnly_)
+        for (int j = 1; j <= ncol_; ++j) mfSetCellWidth(1, j, widths[static_cast<std::size_t>(j - 1)]);
+    if (!going()) return 0;
     widths.assign(static_cast<std::size_t>(nrow_), 1.0);
     if (!mtiRead1DRealArray(path_, file_.get(), widths.data(), nrow_, &lineNo_, mtuBasic)) return 0;
-    for (int i = 1; i <= nrow_; ++i) mfSetCellWidth(0, i, widths[static_cast<std::size_t>(i - 1)]);
-    if (!progress_->update()) return 0;
+    if (!checkOnly_)
+        for (int i = 1; i <= nrow_; ++i) mfSetCellWidth(0, i, widths[static_cast<std::size_t>(i - 1)]);
+    if (!going()) return 0;
 
-    std::vector<TransportBasicLayer>& layers = b.layers;
-    if (!mtiRead2DRealArray(path_, file_.get(), &layers[0].htop, mtvTop, 1, -1, &lineNo_, mtuBasic)) return 0;
+    // One layer into its control, or read and dropped by a check.
+    auto layerArray = [this](bool integers, ArrayControl* ac, int code, int k, int index) {
+        if (checkOnly_) return mtiCheck2DArray(path_, file_.get(), integers, nrow_, ncol_, &lineNo_, mtuBasic) != 0;
+        if (integers) return mtiRead2DIntArray(path_, file_.get(), ac, code, k, &lineNo_, mtuBasic) != 0;
+        return mtiRead2DRealArray(path_, file_.get(), ac, code, k, index, &lineNo_, mtuBasic) != 0;
+    };
+    auto layer = [&](int k) { return checkOnly_ ? nullptr : &b.layers[static_cast<std::size_t>(k - 1)]; };
+    if (!layerArray(false, checkOnly_ ? nullptr : &layer(1)->htop, mtvTop, 1, -1)) return 0;
     for (int k = 1; k <= nlay_; ++k)
-        if (!mtiRead2DRealArray(path_, file_.get(), &layers[static_cast<std::size_t>(k - 1)].dz, mtvThickness, k, -1,
-                                &lineNo_, mtuBasic))
-            return 0;
+        if (!layerArray(false, checkOnly_ ? nullptr : &layer(k)->dz, mtvThickness, k, -1)) return 0;
     for (int k = 1; k <= nlay_; ++k)
-        if (!mtiRead2DRealArray(path_, file_.get(), &layers[static_cast<std::size_t>(k - 1)].prsity, mtvPorosity, k, -1,
-                                &lineNo_, mtuBasic))
-            return 0;
+        if (!layerArray(false, checkOnly_ ? nullptr : &layer(k)->prsity, mtvPorosity, k, -1)) return 0;
     for (int k = 1; k <= nlay_; ++k)
-        if (!mtiRead2DIntArray(path_, file_.get(), &layers[static_cast<std::size_t>(k - 1)].icbund, mtvIcbund, k,
-                               &lineNo_, mtuBasic))
-            return 0;
+        if (!layerArray(true, checkOnly_ ? nullptr : &layer(k)->icbund, mtvIcbund, k, -1)) return 0;
     for (int s = 0; s < ncomp_; ++s)
         for (int k = 1; k <= nlay_; ++k) {
-            std::vector<ArrayControl>& sconc = layers[static_cast<std::size_t>(k - 1)].sconc;
-            if (static_cast<std::size_t>(s) >= sconc.size()) return 0;
-            if (!mtiRead2DRealArray(path_, file_.get(), &sconc[static_cast<std::size_t>(s)], mtvStartingConcentration,
-                                    k, s, &lineNo_, mtuBasic))
-                return 0;
+            ArrayControl* sconc = nullptr;
+            if (!checkOnly_) {
+                std::vector<ArrayControl>& controls = layer(k)->sconc;
+                if (static_cast<std::size_t>(s) >= controls.size()) return 0;
+                sconc = &controls[static_cast<std::size_t>(s)];
+            }
+            if (!layerArray(false, sconc, mtvStartingConcentration, k, s)) return 0;
         }
 
     if (!next()) return missing("Cannot read line containing cinact.");
     if (!readReal(10, &b.cinact)) return bad("Failed reading cinact.");
     if (!readReal(10, &b.thkmin)) return bad("Failed reading thkmin.");
-    bool known = false;
+    bool known = checkOnly_;
     for (double v : fnInactiveValues) known = known || std::fabs(v - b.cinact) <= 0.0001;
     if (!known) fnInactiveValues.push_back(b.cinact);
 
@@ -475,7 +505,7 @@ int BasicReader::readBody() {
         o.fileCodes[static_cast<std::size_t>(n)] = v;
     }
     if (!readFlag(10, &o.savucn)) return bad("Failed reading savucn.");
-    if (!progress_->update()) return 0;
+    if (!going()) return 0;
 
     if (!next()) return missing("Cannot read line containing nprs.");
     int nprs = 0;
@@ -495,7 +525,7 @@ int BasicReader::readBody() {
     } else {
         o.printOption = 1;
     }
-    if (!progress_->update()) return 0;
+    if (!going()) return 0;
 
     if (!next()) return missing("Cannot read line containing nobs.");
     int nobs = 0;
@@ -516,12 +546,12 @@ int BasicReader::readBody() {
         }
         o.observationPoints.push_back(point);
     }
-    if (!progress_->update()) return 0;
+    if (!going()) return 0;
 
     if (!next()) return missing("Cannot read line containing chkmas.");
     if (!readFlag(10, &o.chkmas)) return bad("Failed reading chkmas.");
     if (!readInt(10, &o.nprmas)) o.nprmas = 1;  // as NPROBS
-    if (!progress_->update()) return 0;
+    if (!going()) return 0;
     return readPeriods();
 }
 
@@ -549,6 +579,7 @@ int BasicReader::readPeriods() {
         double ttsmult = 0.0, ttsmax = 0.0;
         if (!readReal(10, &ttsmult)) return bad("Failed reading ttsmult.");
         if (!readReal(10, &ttsmax)) return bad("Failed reading ttsmax.");
+        if (checkOnly_) continue;
         StressPeriod* stored = nullptr;
         if (modflowPresent && update_ && current) {
             stored = mfInsertSP(current, perlen, nstp, tsmult, dt0, mxstrn, 1);
@@ -576,28 +607,35 @@ int BasicReader::readPeriods() {
     return 1;
 }
 
-int BasicReader::checkStart() {
+int BasicReader::open() {
     file_.reset(std::fopen(path_, "rb"));
     if (!file_) {
         gnMessage(mkStop, (std::string("Error opening file: ") + path_).c_str());
         return 0;
     }
-    size_ = daGetFileSize(file_.get());
+    return 1;
+}
+
+std::string readTitle(const char* path) {
+    std::string shortName = path;
+    daExtractFileName(shortName);
+    return "Reading MT3D Basic File (" + shortName + ")";
+}
+
+int BasicReader::check() {
+    if (!open()) return 0;
+    Progress progress(file_.get(), readTitle(path_));
+    progress_ = &progress;
+    size_ = progress.size();
     checkOnly_ = true;
-    return readHeader();
+    if (readHeader() != 1 || readBody() != 1 || !progress.update()) return 0;
+    progress.end();
+    return 1;
 }
 
 int BasicReader::run() {
-    file_.reset(std::fopen(path_, "rb"));
-    if (!file_) {
-        gnMessage(mkStop, (std::string("Error opening file: ") + path_).c_str());
-        return 0;
-    }
-    std::string shortName = path_;
-    daExtractFileName(shortName);
-    char title[600];
-    std::snprintf(title, sizeof title, "Reading MT3D Basic File (%s)", shortName.c_str());
-    Progress progress(file_.get(), title);
+    if (!open()) return 0;
+    Progress progress(file_.get(), readTitle(path_));
     progress_ = &progress;
     size_ = progress.size();
 
@@ -627,7 +665,7 @@ int BasicReader::run() {
         return 0;
     }
     mfFlipNegativeAxes(nrow_, ncol_);
-    if (!progress.update()) {
+    if (!going()) {
         dropReadRecords();
         return 0;
     }
@@ -637,16 +675,32 @@ int BasicReader::run() {
 
 }  // namespace
 
-int mtCheckBasicStart(const char* path) {
+int mtCheckBasicFile(const char* path, MtBasicAnswers* answers, UnitFileTable* bindings) {
     if (!path) return 0;
-    BasicReader reader(path);
-    return reader.checkStart() == 1 ? 1 : 0;
+    // The check reads against no bindings, as the import will once the old
+    // model's have gone with the grid; the old ones come back after it.
+    UnitFileTable old;
+    old.swap(TransportUnitTable);
+    int ok = 0;
+    try {
+        BasicReader reader(path, nullptr);
+        ok = reader.check();
+        if (answers) *answers = reader.answers();
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("mtCheckBasicFile");
+        ok = 0;
+    }
+    // The files chosen on the way start again from their beginning.
+    mfiCloseUnitFiles(TransportUnitTable);
+    if (ok && bindings) bindings->swap(TransportUnitTable);
+    TransportUnitTable.swap(old);
+    return ok;
 }
 
-int mtImportBasic(const char* path) {
+int mtImportBasic(const char* path, const MtBasicAnswers* checked) {
     if (!path) return 0;
     try {
-        BasicReader reader(path);
+        BasicReader reader(path, checked);
         return reader.run();
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("mtImportBasic");

@@ -163,3 +163,7 @@ int mtiRead2DRealArray(const char* path, std::FILE* file, ArrayControl* ac, int 
 int mtiRead2DIntArray(const char* path, std::FILE* file, ArrayControl* ac, int code, int layer, int* line, int unit) {
     return mfRead2DIntArray(path, file, ac, code, layer, line, unit, TransportUnitTable, mtiTransportUnitLookup);
 }
+
+int mtiCheck2DArray(const char* path, std::FILE* file, bool integers, int nrow, int ncol, int* line, int unit) {
+    return mfCheck2DArray(path, file, integers, nrow, ncol, line, unit, TransportUnitTable, mtiTransportUnitLookup);
+}

@@ -69,3 +69,5 @@ int mtiRead1DRealArray(const char* path, std::FILE* file, double* values, int n,
 int mtiRead2DRealArray(const char* path, std::FILE* file, ArrayControl* ac, int code, int layer, int index, int* line,
                        int unit);
 int mtiRead2DIntArray(const char* path, std::FILE* file, ArrayControl* ac, int code, int layer, int* line, int unit);
+// One layer of the grid's size read and kept nowhere (mfCheck2DArray).
+int mtiCheck2DArray(const char* path, std::FILE* file, bool integers, int nrow, int ncol, int* line, int unit);
