@@ -87,8 +87,13 @@ struct ZbState {
     bool failed = false;  // memory ran out while recording
     int width = 0, height = 0;
     std::size_t stride = 0;  // width + 1
+    // The rows, cleared band by band as the flush rasterises them; they
+    // keep their room, at least the picture's, from one picture to the next.
     ZbVector<std::int16_t> depth;
     ZbVector<std::uint32_t> colour;
+    // The recorded items of each band, one after another, in the order
+    // they were recorded; its room kept likewise.
+    ZbVector<const ZbItem*> order;
     std::uint32_t background = 0;
     // The codes of black and white on a true-colour display, asked once a
     // picture rather than once a polygon.
@@ -127,8 +132,6 @@ void zbiFinish() {
     zb.failed = false;
     zb.width = zb.height = 0;
     zb.stride = 0;
-    zb.depth.clear();
-    zb.colour.clear();
     // The shares keep their room too; those beyond the first wait empty.
     for (ZbRecords& r : zb.parts) r.clear();
     zb.partsInUse = 1;
@@ -718,10 +721,11 @@ int zbInitBuffer() {
     zb.white = zbiRgbCode(1.0, 1.0, 1.0);
     try {
         // Rows for the canvas's own height, the guard row and column
-        // included, all of them or none.
+        // included, all of them or none. They are cleared by the flush,
+        // each band its own rows on its own thread.
         const std::size_t cells = zb.stride * (static_cast<std::size_t>(h) + 1);
-        zb.depth.assign(cells, zbEmptyDepth);
-        zb.colour.assign(cells, zb.background);
+        if (zb.depth.size() < cells) zb.depth.resize(cells);
+        if (zb.colour.size() < cells) zb.colour.resize(cells);
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("zbInitBuffer");
         zbiRelease();
@@ -920,7 +924,7 @@ int zbFlushBuffer() {
     // each share counts and then places its own items on every core, at
     // the places the counts before it leave.
     ZbVector<std::size_t> start;
-    ZbVector<const ZbItem*> order;
+    ZbVector<const ZbItem*>& order = zb.order;
     bool anyTextured = false;
     const std::size_t parts = zb.partsInUse;
     const std::size_t bandCount = static_cast<std::size_t>(bands);
@@ -954,7 +958,7 @@ int zbFlushBuffer() {
             }
         }
         start[bandCount] = at;
-        order.resize(at);
+        if (order.size() < at) order.resize(at);
         eachShare([&](std::size_t p) {
             std::size_t* place = &counts[p * bandCount];
             const ZbRecords& r = zb.parts[p];
@@ -990,6 +994,12 @@ int zbFlushBuffer() {
                 b.hi = std::min(zb.height, b.lo + zbBandRows - 1);
                 b.above = b.hi < zb.height ? b.hi + 1 : -1;
                 std::fill(above.begin(), above.end(), zbEmptyDepth);
+                const std::size_t rowsStart = static_cast<std::size_t>(b.lo) * stride;
+                const std::size_t rowsEnd = static_cast<std::size_t>(b.hi + 1) * stride;
+                std::fill(zb.depth.begin() + static_cast<std::ptrdiff_t>(rowsStart),
+                          zb.depth.begin() + static_cast<std::ptrdiff_t>(rowsEnd), zbEmptyDepth);
+                std::fill(zb.colour.begin() + static_cast<std::ptrdiff_t>(rowsStart),
+                          zb.colour.begin() + static_cast<std::ptrdiff_t>(rowsEnd), zb.background);
                 b.aboveDepth = above.data();
                 for (std::size_t i = start[static_cast<std::size_t>(k)]; i < start[static_cast<std::size_t>(k) + 1]; ++i) {
                     const ZbItem& it = *order[i];
