@@ -356,6 +356,10 @@ struct ZbWalker {
     double x1, y1;
     bool hasX, hasY;
     double sx;                       // +1 or -1, the direction of x
+    // The x-crossings end where sx * xc passes xLimit, the y-crossings where
+    // yc falls below yLimit; an edge without crossings of a kind has a limit
+    // that no crossing passes.
+    double xLimit, yLimit;
     double xc, yAtXc, xStepY;        // next x-crossing, y there, y per step
     double yc, xAtYc, yStepX;        // next y-crossing, x there, x per step (down)
     double vx[M], dvx[M];            // values at the x-crossing and per step
@@ -387,7 +391,11 @@ struct ZbWalker {
         hasY = std::fabs(dy) > 1e-7;
         sx = dx >= 0.0 ? 1.0 : -1.0;
         dux = duy = dvxTex = dvyTex = 0.0;
+        xc = yc = 0.0;
+        xLimit = -std::numeric_limits<double>::infinity();
+        yLimit = std::numeric_limits<double>::infinity();
         if (hasX) {
+            xLimit = sx > 0.0 ? x1 + 1e-7 : -(x1 - 1e-7);
             const double inv = 1.0 / dx;
             xc = std::trunc(a.x) + 0.5;
             if (sx > 0.0 ? xc <= a.x : xc >= a.x) xc += sx;
@@ -405,6 +413,7 @@ struct ZbWalker {
             }
         }
         if (hasY) {
+            yLimit = y1 - 1e-7;
             const double inv = 1.0 / dy;
             yc = std::trunc(a.y) + 0.5;
             if (yc >= a.y) yc -= 1.0;
@@ -438,8 +447,8 @@ struct ZbWalker {
     // The kind of the next step: 0 the end vertex, 1 the x-crossing, 2 the
     // y-crossing; and the y it lands on.
     int next(double* landing) const {
-        const bool xOk = hasX && !(sx > 0.0 ? xc > x1 + 1e-7 : xc < x1 - 1e-7);
-        const bool yOk = hasY && !(yc < y1 - 1e-7);
+        const bool xOk = !(sx * xc > xLimit);
+        const bool yOk = !(yc < yLimit);
         int kind;
         if (!xOk && !yOk) {
             kind = 0;
@@ -601,7 +610,7 @@ void zbiFillItemWith(const ZbBand& b, const ZbItem& it) {
             double landing;
             const int kind = w.next(&landing);
             // Off this row: the next step belongs to a lower one.
-            if (std::floor(landing) < r) break;
+            if (landing < r) break;
             w.zbiStepEdge(kind);
             if (relevant) zbiWalkerPixel(b, w);
             const int col = zbiCell(w.x);
