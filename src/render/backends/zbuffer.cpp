@@ -19,11 +19,9 @@
 template <class T>
 using ZbVector = UtLargeTrialVector<T>;
 
-// A recorded vertex in pixels (x right, y up, z the scaled depth) with the
-// flag of the edge that starts at it.
+// A recorded vertex in pixels (x right, y up, z the scaled depth).
 struct ZbVertex {
     double x, y, z;
-    std::int32_t flag;
 };
 
 // What the fill interpolates besides the position: depth first, then the
@@ -47,8 +45,11 @@ struct ZbItem {
     std::uint8_t textured;
     std::uint32_t code;         // ZB_CONSTANT: the polygon's colour
     std::uint32_t edgeCode;     // the colour of edges and outlines
-    std::int32_t rowLow, rowHigh;
-    const void* image;
+    // The flags of its edges (edge i from vertex i; 1 drawn): bit i for a
+    // polygon of up to 32 vertices, else a byte a vertex in its share's
+    // manyFlags from this place on.
+    std::uint32_t flags;
+    std::uint32_t image;        // textured: the place of its image in its share's images
     // The fill style it was given under: edges and outlines drawn, faces in
     // the background colour.
     bool edges, inBackground;
@@ -65,6 +66,8 @@ struct ZbRecords {
     ZbVector<double> values;  // per vertex, valueCount(item) - 1 doubles
     ZbVector<std::uint32_t> bands;  // per item its first and last band
     ZbVector<std::uint32_t> bandCounts;  // per band the items reaching it
+    ZbVector<std::uint8_t> manyFlags;  // the edge flags of polygons of more than 32 vertices
+    ZbVector<const void*> images;      // the images of textured items
     bool anyTextured = false;
     bool failed = false;  // memory ran out while recording into it
     void clear() {
@@ -73,6 +76,8 @@ struct ZbRecords {
         values.clear();
         bands.clear();
         bandCounts.clear();
+        manyFlags.clear();
+        images.clear();
         anyTextured = false;
         failed = false;
     }
@@ -222,25 +227,27 @@ int zbiBandCount() { return (zb.height + 1 + zbBandRows - 1) / zbBandRows; }
 
 // The bands an item reaches: those holding its rows, and the band below
 // its lowest row, which walks that row as the row above its own.
-void zbiBandsOf(const ZbItem& it, int* first, int* last) {
-    *first = it.rowLow > 0 ? (it.rowLow - 1) / zbBandRows : 0;
-    *last = std::min(zbiBandCount() - 1, it.rowHigh / zbBandRows);
-}
-
-// The item joins the records (room made beforehand) with its bands.
-void zbiAddItem(ZbRecords& r, const ZbItem& it) {
-    int first, last;
-    zbiBandsOf(it, &first, &last);
+// The item joins the records (room made beforehand) with the bands its
+// rows reach: those holding them, and the band below its lowest row, which
+// walks that row as the row above its own.
+void zbiAddItem(ZbRecords& r, const ZbItem& it, int rowLow, int rowHigh) {
+    const int first = rowLow > 0 ? (rowLow - 1) / zbBandRows : 0;
+    const int last = std::min(zbiBandCount() - 1, rowHigh / zbBandRows);
     for (int k = first; k <= last; ++k) ++r.bandCounts[static_cast<std::size_t>(k)];
     r.bands.push_back(static_cast<std::uint32_t>(first));
     r.bands.push_back(static_cast<std::uint32_t>(last));
     r.items.push_back(it);
 }
 
-// Grows the records by one item with n vertices and m values per vertex;
-// false when memory ran out (the records are then marked failed).
-bool zbiMakeRoom(ZbRecords& r, int n, int m) {
+// Grows the records by one item with n vertices and m values per vertex,
+// and a place for its image when textured; false when memory ran out (the
+// records are then marked failed).
+bool zbiMakeRoom(ZbRecords& r, int n, int m, bool textured) {
     try {
+        if (n > 32 && r.manyFlags.size() + static_cast<std::size_t>(n) > r.manyFlags.capacity())
+            r.manyFlags.reserve(std::max<std::size_t>(256, 2 * (r.manyFlags.size() + static_cast<std::size_t>(n))));
+        if (textured && r.images.size() == r.images.capacity())
+            r.images.reserve(std::max<std::size_t>(64, 2 * r.images.size()));
         if (r.items.size() == r.items.capacity()) {
             r.items.reserve(std::max<std::size_t>(4096, 2 * r.items.size()));
             r.bands.reserve(2 * r.items.capacity());
@@ -319,7 +326,7 @@ std::uint32_t zbiFaceCode(const ZbItem& it, const double* v, double du, double d
         const double u = v[4], w = v[5];
         if (u >= 0.0 && u <= 1.0 && w >= 0.0 && w <= 1.0) {
             double rgb[3] = {0.0, 0.0, 0.0};
-            sdHooks.textureColor(it.image, u, w, du, dv, rgb);
+            sdHooks.textureColor(zb.parts[it.part].images[it.image], u, w, du, dv, rgb);
             for (int k = 0; k < 3; ++k) rgb[k] = rgb[k] * v[6 + k] + v[9 + k];
             // An image's colour is a colour under every palette: the nearest one.
             return drGetNearestColorCode(rgb);
@@ -330,6 +337,11 @@ std::uint32_t zbiFaceCode(const ZbItem& it, const double* v, double du, double d
         case ZB_RAMP: return drGetRampColorCode(v[1]);
         default: return drGetNearestColorCode(v + 1);
     }
+}
+
+// Whether edge i of a polygon is drawn as an edge.
+inline bool zbiEdgeFlag(const ZbItem& it, const std::uint8_t* manyFlags, int i) {
+    return it.n <= 32 ? ((it.flags >> i) & 1u) != 0 : manyFlags[i] != 0;
 }
 
 // An edge walker: it steps along one edge from its upper to its lower
@@ -343,6 +355,7 @@ struct ZbWalker {
     const ZbItem* item;
     const ZbVertex* vtx;
     const double* vals;  // the item's values, M - 1 a vertex
+    const std::uint8_t* manyFlags;  // its edge flags when it has more than 32 vertices
     int n;
     int dir;             // +1 towards the next vertex, -1 the previous
     int at, to;          // the edge's start and end vertices
@@ -376,7 +389,7 @@ struct ZbWalker {
         to = from + dir;
         if (to < 0) to += n;
         if (to >= n) to -= n;
-        flagged = (vtx[dir > 0 ? at : to].flag != 0);
+        flagged = zbiEdgeFlag(*item, manyFlags, dir > 0 ? at : to);
         const ZbVertex& a = vtx[at];
         const ZbVertex& e = vtx[to];
         x = a.x;
@@ -432,8 +445,10 @@ struct ZbWalker {
         }
     }
 
-    void init(const ZbItem& it, const ZbVertex* vertices, const double* values, int top, int bottomVertex, int d) {
+    void init(const ZbItem& it, const ZbVertex* vertices, const double* values, const std::uint8_t* many, int top,
+              int bottomVertex, int d) {
         item = &it;
+        manyFlags = many;
         vtx = vertices;
         vals = values;
         n = it.n;
@@ -574,6 +589,7 @@ void zbiFillItemWith(const ZbBand& b, const ZbItem& it) {
     const ZbRecords& r = zb.parts[it.part];
     const ZbVertex* vtx = &r.vertices[it.first];
     const double* vals = it.values == ~0u ? nullptr : &r.values[it.values];
+    const std::uint8_t* many = it.n > 32 ? &r.manyFlags[it.flags] : nullptr;
     const int n = it.n;
     int top = 0, bottom = 0;
     for (int i = 1; i < n; ++i) {
@@ -584,11 +600,12 @@ void zbiFillItemWith(const ZbBand& b, const ZbItem& it) {
     const int rowTop = zbiCell(vtx[top].y);
     const int rowBottom = zbiCell(vtx[bottom].y);
     ZbWalker<M> a, c;
-    a.init(it, vtx, vals, top, bottom, -1);
-    c.init(it, vtx, vals, top, bottom, +1);
+    a.init(it, vtx, vals, many, top, bottom, -1);
+    c.init(it, vtx, vals, many, top, bottom, +1);
     // Which walker runs on the left: the turn at the top vertex.
     const ZbVertex& t = vtx[top];
-    const ZbVertex& p = vtx[top == 0 ? n - 1 : top - 1];
+    const int before = top == 0 ? n - 1 : top - 1;
+    const ZbVertex& p = vtx[before];
     const ZbVertex& q = vtx[top == n - 1 ? 0 : top + 1];
     const double cross = (p.x - t.x) * (q.y - t.y) - (p.y - t.y) * (q.x - t.x);
     ZbWalker<M>& left = cross > 0.0 ? a : c;
@@ -599,7 +616,7 @@ void zbiFillItemWith(const ZbBand& b, const ZbItem& it) {
         double v[M];
         a.vertexValues(top, v);
         if (py >= 0 && zbiTest(b, px, py, zbiDepth(v[0])) && zbiOwned(b, py)) {
-            const bool edge = it.edges && (t.flag != 0 || p.flag != 0);
+            const bool edge = it.edges && (zbiEdgeFlag(it, many, top) || zbiEdgeFlag(it, many, before));
             zbiSetColour(px, py, edge ? it.edgeCode : zbiFaceCode(it, v, 0.0, 0.0, it.inBackground));
         }
     }
@@ -777,12 +794,10 @@ bool zbiRecordPolygon(ZbRecords& r, std::size_t part, int n, const ShadeVertex* 
     if (high * H < 0.0 || rowLow > zb.height || rowHigh < rowLow) return true;
     ZbItem it{};
     it.n = static_cast<std::uint16_t>(n);
-    it.rowLow = rowLow;
-    it.rowHigh = rowHigh;
-    it.image = material ? material->image : nullptr;
+    const void* image = material ? material->image : nullptr;
     it.edges = zbEdgesDrawn;
     it.inBackground = zbFacesInBackground;
-    it.textured = it.image && texture && sdHooks.textureColor && drGetRenderPaletteType() != 0 ? 1 : 0;
+    it.textured = image && texture && sdHooks.textureColor && drGetRenderPaletteType() != 0 ? 1 : 0;
     double smallChannels[16][3];
     ZbVector<double> bigChannels;
     double(*channels)[3] = smallChannels;
@@ -798,12 +813,22 @@ bool zbiRecordPolygon(ZbRecords& r, std::size_t part, int n, const ShadeVertex* 
     zbiColourKind(it, n, colors, channels);
     it.edgeCode = zbiEdgeCode(colors, material);
     const int m = zbiValueCount(it);
-    if (!zbiMakeRoom(r, n, m - 1)) return false;
+    if (!zbiMakeRoom(r, n, m - 1, it.textured)) return false;
     it.first = static_cast<std::uint32_t>(r.vertices.size());
     it.values = m > 1 ? static_cast<std::uint32_t>(r.values.size()) : ~0u;
+    if (n > 32) {
+        it.flags = static_cast<std::uint32_t>(r.manyFlags.size());
+        for (int i = 0; i < n; ++i) r.manyFlags.push_back(edgeFlags && edgeFlags[i] != 0 ? 1 : 0);
+    } else if (edgeFlags) {
+        for (int i = 0; i < n; ++i)
+            if (edgeFlags[i] != 0) it.flags |= 1u << i;
+    }
+    if (it.textured) {
+        it.image = static_cast<std::uint32_t>(r.images.size());
+        r.images.push_back(image);
+    }
     for (int i = 0; i < n; ++i) {
-        r.vertices.push_back(ZbVertex{vertices[i].x * W, vertices[i].y * H, vertices[i].z * zbDepthScale,
-                                      edgeFlags ? edgeFlags[i] : 0});
+        r.vertices.push_back(ZbVertex{vertices[i].x * W, vertices[i].y * H, vertices[i].z * zbDepthScale});
         if (m == 1) continue;
         if (it.colourKind == ZB_RAMP) {
             r.values.push_back(channels[i][0]);
@@ -820,7 +845,7 @@ bool zbiRecordPolygon(ZbRecords& r, std::size_t part, int n, const ShadeVertex* 
     }
     if (it.textured) r.anyTextured = true;
     it.part = static_cast<std::uint16_t>(part);
-    zbiAddItem(r, it);
+    zbiAddItem(r, it, rowLow, rowHigh);
     return true;
 }
 
@@ -894,19 +919,17 @@ void zbDrawLine(const ShadeVertex* ends, const ShadeColor* colors) {
     ZbVertex e[2];
     for (int i = 0; i < 2; ++i)
         e[i] = ZbVertex{std::floor(ends[i].x * W + 0.5), std::floor(ends[i].y * H + 0.5),
-                        std::floor(ends[i].z * zbDepthScale + 0.5), 0};
+                        std::floor(ends[i].z * zbDepthScale + 0.5)};
     const int rowLow = static_cast<int>(std::max(0.0, std::min(e[0].y, e[1].y)));
     const int rowHigh = static_cast<int>(std::min<double>(zb.height, std::max(e[0].y, e[1].y)));
     if (std::max(e[0].y, e[1].y) < 0.0 || rowLow > zb.height || rowHigh < rowLow) return;
     ZbItem it{};
     it.n = 0;
-    it.rowLow = rowLow;
-    it.rowHigh = rowHigh;
     double channels[2][3];
     zbiColourKind(it, 2, colors, channels);
     const int m = zbiValueCount(it);
     ZbRecords& r = zb.current();
-    if (!zbiMakeRoom(r, 2, m - 1)) {
+    if (!zbiMakeRoom(r, 2, m - 1, false)) {
         zbiRecordingFailed();
         return;
     }
@@ -918,7 +941,7 @@ void zbDrawLine(const ShadeVertex* ends, const ShadeColor* colors) {
         if (it.colourKind == ZB_RGB) r.values.insert(r.values.end(), {channels[i][0], channels[i][1], channels[i][2]});
     }
     it.part = static_cast<std::uint16_t>(zb.partsInUse - 1);
-    zbiAddItem(r, it);
+    zbiAddItem(r, it, rowLow, rowHigh);
 }
 
 int zbFlushBuffer() {

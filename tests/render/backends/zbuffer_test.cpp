@@ -385,6 +385,38 @@ TEST_F(ZBuffer, OneThreadAndEightDrawTheSamePicture) {
     }
 }
 
+// Edge flags are kept per edge however many vertices a polygon has: a
+// round polygon with only the edges of its right side flagged shows black
+// edges there and none on its left.
+TEST_F(ZBuffer, EachEdgeKeepsItsOwnFlag) {
+    for (int n : {12, 32, 33, 48}) {
+        SCOPED_TRACE(n);
+        open(100, 80, 2);
+        const double cx = 50.0, cy = 40.0, radius = 30.0;
+        std::vector<ShadeVertex> v;
+        std::vector<ShadeColor> c(static_cast<std::size_t>(n), cRed);
+        std::vector<int> flags;
+        for (int i = 0; i < n; ++i) {
+            const double a = 2.0 * M_PI * i / n, mid = 2.0 * M_PI * (i + 0.5) / n;
+            v.push_back({(cx + radius * std::cos(a)) / 100.0, (cy + radius * std::sin(a)) / 80.0, 0.5, 1.0});
+            flags.push_back(std::cos(mid) > 0.3 ? 1 : 0);
+        }
+        zbFillPolygon(n, v.data(), c.data(), flags.data(), nullptr, nullptr, nullptr, nullptr);
+        ASSERT_EQ(zbFlushBuffer(), 0);
+        int blackRight = 0, blackLeft = 0;
+        for (int y = 0; y <= 80; ++y)
+            for (int x = 0; x <= 100; ++x) {
+                if (codes_.at(x, y) != kBlack) continue;
+                if (x >= cx + 10) ++blackRight;
+                if (x <= cx - 10) ++blackLeft;
+            }
+        EXPECT_GT(blackRight, 40);
+        EXPECT_EQ(blackLeft, 0);
+        EXPECT_EQ(codes_.at(static_cast<int>(cx - radius) + 1, static_cast<int>(cy)), kRed);
+        EXPECT_EQ(codes_.at(static_cast<int>(cx + radius) - 1, static_cast<int>(cy)), kBlack);
+    }
+}
+
 // An image draped on a polygon: where u and v lie in 0..1 a pixel takes
 // the image's colour times the factors plus the offsets, elsewhere the
 // polygon's own; under the hue ramp (palette type 0) never the image's.
