@@ -355,10 +355,10 @@ TEST_F(ZBuffer, OneThreadAndEightDrawTheSamePicture) {
         {"random triangles in style 0", 1920, 1080, 0, [](ZBuffer&) { randomScene(5, 2000); }},
         // Far spans crossing the band edges behind a near polygon: the
         // outline marks of each band's row above fall on its top row.
-        {"outlines on band edges", 200, 100, 2,
+        {"outlines on band edges", 200, 4 * zbBandRows + 4, 2,
          [](ZBuffer& t) {
-             t.rect(60, 2, 90, 98, 0.2, cBlue, false);
-             for (int k = 0; k < 5; ++k) t.rect(10, 10 + 15 * k, 150, 10 + 15 * k + 9, 0.8, cRed);
+             t.rect(60, 2, 90, 4 * zbBandRows + 2, 0.2, cBlue, false);
+             for (int k = 1; k <= 4; ++k) t.rect(10, k * zbBandRows - 5, 150, k * zbBandRows + 4, 0.8, cRed);
          }},
     };
     for (const Case& c : cases) {
@@ -376,13 +376,7 @@ TEST_F(ZBuffer, OneThreadAndEightDrawTheSamePicture) {
         EXPECT_EQ(differ, 0);
     }
     // The band edges of the last case carry marks made from the row above.
-    for (int y = zbBandRows - 1; y < 100; y += zbBandRows) {
-        bool inSpan = false;
-        for (int k = 0; k < 5; ++k) inSpan = inSpan || (y + 1 > 10 + 15 * k && y + 1 < 10 + 15 * k + 9);
-        if (inSpan) {
-            EXPECT_EQ(codes_.at(60, y), kBlack) << "row " << y;
-        }
-    }
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(codes_.at(60, k * zbBandRows - 1), kBlack) << "band edge " << k;
 }
 
 // Edge flags are kept per edge however many vertices a polygon has: a
