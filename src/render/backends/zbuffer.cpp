@@ -622,7 +622,9 @@ void zbiFillItemWith(const ZbBand& b, const ZbItem& it) {
     }
     // One walker's steps down to row r, with the pixel it tracks there:
     // the rightmost for the left walker, the leftmost for the right one.
-    const auto walk = [&b](ZbWalker<M>& w, ZbTrack<M>& track, int r, bool relevant, bool isLeft) {
+    // Only a row with a span wants the tracked pixels: of a small
+    // triangle's few rows, the top and bottom ones have none.
+    const auto walk = [&b](ZbWalker<M>& w, ZbTrack<M>& track, int r, bool relevant, bool tracked, bool isLeft) {
         while (!w.done) {
             double landing;
             const int kind = w.next(&landing);
@@ -630,6 +632,7 @@ void zbiFillItemWith(const ZbBand& b, const ZbItem& it) {
             if (landing < r) break;
             w.zbiStepEdge(kind);
             if (relevant) zbiWalkerPixel(b, w);
+            if (!tracked) continue;
             const int col = zbiCell(w.x);
             const bool better = isLeft ? col > track.column : col < track.column;
             if (better) {
@@ -644,13 +647,13 @@ void zbiFillItemWith(const ZbBand& b, const ZbItem& it) {
     for (int row = rowTop; !finished; --row) {
         if (row < b.lo) break;
         const bool relevant = row <= highest;
+        const bool spanned = relevant && row < rowTop && row > rowBottom;
         ZbTrack<M> tl, tr;
         tl.column = std::numeric_limits<int>::min();
         tr.column = std::numeric_limits<int>::max();
-        if (walk(left, tl, row, relevant, true)) finished = true;
-        if (walk(right, tr, row, relevant, false)) finished = true;
-        if (relevant && row < rowTop && row > rowBottom && tl.column != std::numeric_limits<int>::min() &&
-            tr.column != std::numeric_limits<int>::max())
+        if (walk(left, tl, row, relevant, spanned, true)) finished = true;
+        if (walk(right, tr, row, relevant, spanned, false)) finished = true;
+        if (spanned && tl.column != std::numeric_limits<int>::min() && tr.column != std::numeric_limits<int>::max())
             zbiSpan<M>(b, it, row, tl, tr);
         if (row <= rowBottom) break;
     }
