@@ -242,7 +242,7 @@ void zbiAddItem(ZbRecords& r, const ZbItem& it, int rowLow, int rowHigh) {
 // Grows the records by one item with n vertices and m values per vertex,
 // and a place for its image when textured; false when memory ran out (the
 // records are then marked failed).
-bool zbiMakeRoom(ZbRecords& r, int n, int m, bool textured) {
+bool zbiGrowRoom(ZbRecords& r, int n, int m, bool textured) {
     try {
         if (n > 32 && r.manyFlags.size() + static_cast<std::size_t>(n) > r.manyFlags.capacity())
             r.manyFlags.reserve(std::max<std::size_t>(256, 2 * (r.manyFlags.size() + static_cast<std::size_t>(n))));
@@ -266,6 +266,17 @@ bool zbiMakeRoom(ZbRecords& r, int n, int m, bool textured) {
         return false;
     }
     return true;
+}
+
+// The same, asking nothing of the heap while the room the records hold
+// suffices, as it does for all but a few items of a picture.
+inline bool zbiMakeRoom(ZbRecords& r, int n, int m, bool textured) {
+    const std::size_t vertices = static_cast<std::size_t>(n);
+    const bool fits = r.items.size() < r.items.capacity() && !r.bandCounts.empty() &&
+                      r.vertices.size() + vertices <= r.vertices.capacity() &&
+                      r.values.size() + vertices * static_cast<std::size_t>(m) <= r.values.capacity() && n <= 32 &&
+                      !textured;
+    return fits || zbiGrowRoom(r, n, m, textured);
 }
 
 // Memory ran out while recording: one report, and the picture is given up.
