@@ -19,11 +19,9 @@
 template <class T>
 using ZbVector = UtLargeTrialVector<T>;
 
-// A recorded vertex in pixels (x right, y up, z the scaled depth) with the
-// flag of the edge that starts at it.
+// A recorded vertex in pixels (x right, y up, z the scaled depth).
 struct ZbVertex {
     double x, y, z;
-    std::int32_t flag;
 };
 
 // What the fill interpolates besides the position: depth first, then the
@@ -47,8 +45,11 @@ struct ZbItem {
     std::uint8_t textured;
     std::uint32_t code;         // ZB_CONSTANT: the polygon's colour
     std::uint32_t edgeCode;     // the colour of edges and outlines
-    std::int32_t rowLow, rowHigh;
-    const void* image;
+    // The flags of its edges (edge i from vertex i; 1 drawn): bit i for a
+    // polygon of up to 32 vertices, else a byte a vertex in its share's
+    // manyFlags from this place on.
+    std::uint32_t flags;
+    std::uint32_t image;        // textured: the place of its image in its share's images
     // The fill style it was given under: edges and outlines drawn, faces in
     // the background colour.
     bool edges, inBackground;
@@ -56,17 +57,27 @@ struct ZbItem {
 };
 
 // A share of a picture's records: items with their vertices and values,
-// the indices of an item local to its share.
+// the indices of an item local to its share. The row bands each item
+// reaches are counted as it is recorded, so that the flush, which sorts
+// the items into bands, reads a few bytes an item instead of the items.
 struct ZbRecords {
     ZbVector<ZbItem> items;
     ZbVector<ZbVertex> vertices;
     ZbVector<double> values;  // per vertex, valueCount(item) - 1 doubles
+    ZbVector<std::uint32_t> bands;  // per item its first and last band
+    ZbVector<std::uint32_t> bandCounts;  // per band the items reaching it
+    ZbVector<std::uint8_t> manyFlags;  // the edge flags of polygons of more than 32 vertices
+    ZbVector<const void*> images;      // the images of textured items
     bool anyTextured = false;
     bool failed = false;  // memory ran out while recording into it
     void clear() {
         items.clear();
         vertices.clear();
         values.clear();
+        bands.clear();
+        bandCounts.clear();
+        manyFlags.clear();
+        images.clear();
         anyTextured = false;
         failed = false;
     }
@@ -81,9 +92,17 @@ struct ZbState {
     bool failed = false;  // memory ran out while recording
     int width = 0, height = 0;
     std::size_t stride = 0;  // width + 1
+    // The rows, cleared band by band as the flush rasterises them; they
+    // keep their room, at least the picture's, from one picture to the next.
     ZbVector<std::int16_t> depth;
     ZbVector<std::uint32_t> colour;
+    // The recorded items of each band, one after another, in the order
+    // they were recorded; its room kept likewise.
+    ZbVector<const ZbItem*> order;
     std::uint32_t background = 0;
+    // The codes of black and white on a true-colour display, asked once a
+    // picture rather than once a polygon.
+    std::uint32_t black = 0, white = 0;
     // What the picture has recorded, share by share in call order; the
     // calls on this thread record into the last. A share made on a worker
     // joins the list whole, so that nothing recorded is copied.
@@ -118,8 +137,6 @@ void zbiFinish() {
     zb.failed = false;
     zb.width = zb.height = 0;
     zb.stride = 0;
-    zb.depth.clear();
-    zb.colour.clear();
     // The shares keep their room too; those beyond the first wait empty.
     for (ZbRecords& r : zb.parts) r.clear();
     zb.partsInUse = 1;
@@ -200,16 +217,42 @@ std::uint32_t zbiEdgeCode(const ShadeColor* colors, const ZbMaterial* material) 
         const int entry = code >= 0.0 && code < 256.0 ? static_cast<int>(code) : (code >= 256.0 ? 255 : 0);
         drGetPaletteColor(entry, &c[0], &c[1], &c[2]);
         const bool black = c[0] < 0.001 && c[1] < 0.001 && c[2] < 0.001;
-        return black ? zbiRgbCode(1.0, 1.0, 1.0) : zbiRgbCode(0.0, 0.0, 0.0);
+        if (drIsPaletteDisplay()) return black ? zbiRgbCode(1.0, 1.0, 1.0) : zbiRgbCode(0.0, 0.0, 0.0);
+        return black ? zb.white : zb.black;
     }
-    return zbiRgbCode(0.0, 0.0, 0.0);
+    return drIsPaletteDisplay() ? zbiRgbCode(0.0, 0.0, 0.0) : zb.black;
 }
 
-// Grows the records by one item with n vertices and m values per vertex;
-// false when memory ran out (the records are then marked failed).
-bool zbiMakeRoom(ZbRecords& r, int n, int m) {
+int zbiBandCount() { return (zb.height + 1 + zbBandRows - 1) / zbBandRows; }
+
+// The bands an item reaches: those holding its rows, and the band below
+// its lowest row, which walks that row as the row above its own.
+// The item joins the records (room made beforehand) with the bands its
+// rows reach: those holding them, and the band below its lowest row, which
+// walks that row as the row above its own.
+void zbiAddItem(ZbRecords& r, const ZbItem& it, int rowLow, int rowHigh) {
+    const int first = rowLow > 0 ? (rowLow - 1) / zbBandRows : 0;
+    const int last = std::min(zbiBandCount() - 1, rowHigh / zbBandRows);
+    for (int k = first; k <= last; ++k) ++r.bandCounts[static_cast<std::size_t>(k)];
+    r.bands.push_back(static_cast<std::uint32_t>(first));
+    r.bands.push_back(static_cast<std::uint32_t>(last));
+    r.items.push_back(it);
+}
+
+// Grows the records by one item with n vertices and m values per vertex,
+// and a place for its image when textured; false when memory ran out (the
+// records are then marked failed).
+bool zbiGrowRoom(ZbRecords& r, int n, int m, bool textured) {
     try {
-        if (r.items.size() == r.items.capacity()) r.items.reserve(std::max<std::size_t>(4096, 2 * r.items.size()));
+        if (n > 32 && r.manyFlags.size() + static_cast<std::size_t>(n) > r.manyFlags.capacity())
+            r.manyFlags.reserve(std::max<std::size_t>(256, 2 * (r.manyFlags.size() + static_cast<std::size_t>(n))));
+        if (textured && r.images.size() == r.images.capacity())
+            r.images.reserve(std::max<std::size_t>(64, 2 * r.images.size()));
+        if (r.items.size() == r.items.capacity()) {
+            r.items.reserve(std::max<std::size_t>(4096, 2 * r.items.size()));
+            r.bands.reserve(2 * r.items.capacity());
+        }
+        if (r.bandCounts.empty()) r.bandCounts.assign(static_cast<std::size_t>(zbiBandCount()), 0);
         if (r.vertices.size() + n > r.vertices.capacity())
             r.vertices.reserve(std::max<std::size_t>(16384, 2 * (r.vertices.size() + n)));
         const std::size_t more = static_cast<std::size_t>(n) * static_cast<std::size_t>(m);
@@ -223,6 +266,17 @@ bool zbiMakeRoom(ZbRecords& r, int n, int m) {
         return false;
     }
     return true;
+}
+
+// The same, asking nothing of the heap while the room the records hold
+// suffices, as it does for all but a few items of a picture.
+inline bool zbiMakeRoom(ZbRecords& r, int n, int m, bool textured) {
+    const std::size_t vertices = static_cast<std::size_t>(n);
+    const bool fits = r.items.size() < r.items.capacity() && !r.bandCounts.empty() &&
+                      r.vertices.size() + vertices <= r.vertices.capacity() &&
+                      r.values.size() + vertices * static_cast<std::size_t>(m) <= r.values.capacity() && n <= 32 &&
+                      !textured;
+    return fits || zbiGrowRoom(r, n, m, textured);
 }
 
 // Memory ran out while recording: one report, and the picture is given up.
@@ -283,7 +337,7 @@ std::uint32_t zbiFaceCode(const ZbItem& it, const double* v, double du, double d
         const double u = v[4], w = v[5];
         if (u >= 0.0 && u <= 1.0 && w >= 0.0 && w <= 1.0) {
             double rgb[3] = {0.0, 0.0, 0.0};
-            sdHooks.textureColor(it.image, u, w, du, dv, rgb);
+            sdHooks.textureColor(zb.parts[it.part].images[it.image], u, w, du, dv, rgb);
             for (int k = 0; k < 3; ++k) rgb[k] = rgb[k] * v[6 + k] + v[9 + k];
             // An image's colour is a colour under every palette: the nearest one.
             return drGetNearestColorCode(rgb);
@@ -296,14 +350,24 @@ std::uint32_t zbiFaceCode(const ZbItem& it, const double* v, double du, double d
     }
 }
 
+// Whether edge i of a polygon is drawn as an edge.
+inline bool zbiEdgeFlag(const ZbItem& it, const std::uint8_t* manyFlags, int i) {
+    return it.n <= 32 ? ((it.flags >> i) & 1u) != 0 : manyFlags[i] != 0;
+}
+
 // An edge walker: it steps along one edge from its upper to its lower
 // vertex through every crossing of a pixel-centre line, and on to the next
-// edge in its direction, until it reaches the bottom vertex.
+// edge in its direction, until it reaches the bottom vertex. M is the
+// number of values it carries (depth, colour channels, texture): a polygon
+// of tiny triangles spends most of its time here, and a fixed count lets
+// the compiler keep the values in registers.
+template <int M>
 struct ZbWalker {
     const ZbItem* item;
     const ZbVertex* vtx;
-    const double* vals;  // the item's values, m - 1 a vertex
-    int n, m;
+    const double* vals;  // the item's values, M - 1 a vertex
+    const std::uint8_t* manyFlags;  // its edge flags when it has more than 32 vertices
+    int n;
     int dir;             // +1 towards the next vertex, -1 the previous
     int at, to;          // the edge's start and end vertices
     int bottom;
@@ -311,26 +375,32 @@ struct ZbWalker {
     bool flagged;
     // Where it stands.
     double x, y;
-    ZbValues v;
+    double v[M];
     // The edge.
     double x1, y1;
     bool hasX, hasY;
     double sx;                       // +1 or -1, the direction of x
+    // The x-crossings end where sx * xc passes xLimit, the y-crossings where
+    // yc falls below yLimit; an edge without crossings of a kind has a limit
+    // that no crossing passes.
+    double xLimit, yLimit;
     double xc, yAtXc, xStepY;        // next x-crossing, y there, y per step
     double yc, xAtYc, yStepX;        // next y-crossing, x there, x per step (down)
-    ZbValues vx, dvx;                // values at the x-crossing and per step
-    ZbValues vy, dvy;                // values at the y-crossing and per step
+    double vx[M], dvx[M];            // values at the x-crossing and per step
+    double vy[M], dvy[M];            // values at the y-crossing and per step
     double dux, duy, dvxTex, dvyTex; // u and v per pixel, for the image's footprint
 
     void vertexValues(int i, double* out) const {
         out[0] = vtx[i].z;
-        for (int k = 1; k < m; ++k) out[k] = vals[static_cast<std::size_t>(i) * (m - 1) + (k - 1)];
+        for (int k = 1; k < M; ++k) out[k] = vals[static_cast<std::size_t>(i) * (M - 1) + (k - 1)];
     }
 
     void zbiInitEdge(int from) {
         at = from;
-        to = (from + dir + n) % n;
-        flagged = (vtx[dir > 0 ? at : to].flag != 0);
+        to = from + dir;
+        if (to < 0) to += n;
+        if (to >= n) to -= n;
+        flagged = zbiEdgeFlag(*item, manyFlags, dir > 0 ? at : to);
         const ZbVertex& a = vtx[at];
         const ZbVertex& e = vtx[to];
         x = a.x;
@@ -338,55 +408,61 @@ struct ZbWalker {
         vertexValues(at, v);
         x1 = e.x;
         y1 = e.y;
-        ZbValues ve;
+        double ve[M];
         vertexValues(to, ve);
         const double dx = e.x - a.x, dy = e.y - a.y;
         hasX = std::fabs(dx) > 1e-7;
         hasY = std::fabs(dy) > 1e-7;
         sx = dx >= 0.0 ? 1.0 : -1.0;
         dux = duy = dvxTex = dvyTex = 0.0;
+        xc = yc = 0.0;
+        xLimit = -std::numeric_limits<double>::infinity();
+        yLimit = std::numeric_limits<double>::infinity();
         if (hasX) {
+            xLimit = sx > 0.0 ? x1 + 1e-7 : -(x1 - 1e-7);
             const double inv = 1.0 / dx;
             xc = std::trunc(a.x) + 0.5;
             if (sx > 0.0 ? xc <= a.x : xc >= a.x) xc += sx;
             const double dydx = dy * inv;
             yAtXc = a.y + (xc - a.x) * dydx;
             xStepY = dydx * sx;
-            for (int k = 0; k < m; ++k) {
+            for (int k = 0; k < M; ++k) {
                 const double slope = (ve[k] - v[k]) * inv;
                 vx[k] = v[k] + (xc - a.x) * slope;
                 dvx[k] = slope * sx;
             }
-            if (m == 12) {
+            if constexpr (M == 12) {
                 dux = (ve[4] - v[4]) * inv;
                 dvxTex = (ve[5] - v[5]) * inv;
             }
         }
         if (hasY) {
+            yLimit = y1 - 1e-7;
             const double inv = 1.0 / dy;
             yc = std::trunc(a.y) + 0.5;
             if (yc >= a.y) yc -= 1.0;
             const double dxdy = dx * inv;
             xAtYc = a.x + (yc - a.y) * dxdy;
             yStepX = dxdy;
-            for (int k = 0; k < m; ++k) {
+            for (int k = 0; k < M; ++k) {
                 const double slope = (ve[k] - v[k]) * inv;
                 vy[k] = v[k] + (yc - a.y) * slope;
                 dvy[k] = slope;
             }
-            if (m == 12) {
+            if constexpr (M == 12) {
                 duy = (ve[4] - v[4]) * inv;
                 dvyTex = (ve[5] - v[5]) * inv;
             }
         }
     }
 
-    void init(const ZbItem& it, const ZbVertex* vertices, const double* values, int top, int bottomVertex, int d) {
+    void init(const ZbItem& it, const ZbVertex* vertices, const double* values, const std::uint8_t* many, int top,
+              int bottomVertex, int d) {
         item = &it;
+        manyFlags = many;
         vtx = vertices;
         vals = values;
         n = it.n;
-        m = zbiValueCount(it);
         dir = d;
         bottom = bottomVertex;
         done = false;
@@ -397,8 +473,8 @@ struct ZbWalker {
     // The kind of the next step: 0 the end vertex, 1 the x-crossing, 2 the
     // y-crossing; and the y it lands on.
     int next(double* landing) const {
-        const bool xOk = hasX && !(sx > 0.0 ? xc > x1 + 1e-7 : xc < x1 - 1e-7);
-        const bool yOk = hasY && !(yc < y1 - 1e-7);
+        const bool xOk = !(sx * xc > xLimit);
+        const bool yOk = !(yc < yLimit);
         int kind;
         if (!xOk && !yOk) {
             kind = 0;
@@ -424,7 +500,7 @@ struct ZbWalker {
         if (kind == 1) {
             x = xc;
             y = yAtXc;
-            for (int k = 0; k < m; ++k) {
+            for (int k = 0; k < M; ++k) {
                 v[k] = vx[k];
                 vx[k] += dvx[k];
             }
@@ -433,7 +509,7 @@ struct ZbWalker {
         } else if (kind == 2) {
             x = xAtYc;
             y = yc;
-            for (int k = 0; k < m; ++k) {
+            for (int k = 0; k < M; ++k) {
                 v[k] = vy[k];
                 vy[k] -= dvy[k];
             }
@@ -454,7 +530,8 @@ struct ZbWalker {
 };
 
 // The walker's pixel where it stands.
-void zbiWalkerPixel(const ZbBand& b, const ZbWalker& w) {
+template <int M>
+void zbiWalkerPixel(const ZbBand& b, const ZbWalker<M>& w) {
     const int px = zbiCell(w.x), py = zbiCell(w.y);
     if (py < 0) return;
     if (!zbiTest(b, px, py, zbiDepth(w.v[0]))) return;
@@ -468,22 +545,24 @@ void zbiWalkerPixel(const ZbBand& b, const ZbWalker& w) {
 }
 
 // Where a walker stood on a row at the column it tracks, with its values.
+template <int M>
 struct ZbTrack {
     int column;
     double x;
-    ZbValues v;
+    double v[M];
 };
 
 // The span of row r between the walkers' tracked pixels, with the outline
 // marks on the row below.
-void zbiSpan(const ZbBand& b, const ZbItem& it, int m, int r, const ZbTrack& left, const ZbTrack& right) {
+template <int M>
+void zbiSpan(const ZbBand& b, const ZbItem& it, int r, const ZbTrack<M>& left, const ZbTrack<M>& right) {
     const int c0 = zbiCell(left.column + 1.5);
     const double end = right.column - 0.25;
     if (!(c0 < end)) return;
-    ZbValues v, dv;
+    double v[M], dv[M];
     const double width = right.x - left.x;
     const double inv = width > 1e-12 ? 1.0 / width : 0.0;
-    for (int k = 0; k < m; ++k) {
+    for (int k = 0; k < M; ++k) {
         dv[k] = (right.v[k] - left.v[k]) * inv;
         v[k] = left.v[k] + (c0 + 0.5 - left.x) * dv[k];
     }
@@ -492,7 +571,11 @@ void zbiSpan(const ZbBand& b, const ZbItem& it, int m, int r, const ZbTrack& lef
     const bool outlines = it.edges;
     // 0 nothing yet, 1 the last pixel passed, 2 it was hidden.
     int last = 0;
-    const double du = m == 12 ? dv[4] : 0.0, dvv = m == 12 ? dv[5] : 0.0;
+    double du = 0.0, dvv = 0.0;
+    if constexpr (M == 12) {
+        du = dv[4];
+        dvv = dv[5];
+    }
     for (int c = c0; c < end; ++c) {
         const bool passed = zbiTest(b, c, r, zbiDepth(v[0]));
         if (passed) {
@@ -508,14 +591,16 @@ void zbiSpan(const ZbBand& b, const ZbItem& it, int m, int r, const ZbTrack& lef
             if (outlines && last == 1 && marks && c >= 0 && c <= zb.width) zbiSetColour(c, r - 1, it.edgeCode);
             last = 2;
         }
-        for (int k = 0; k < m; ++k) v[k] += dv[k];
+        for (int k = 0; k < M; ++k) v[k] += dv[k];
     }
 }
 
-void zbiFillItem(const ZbBand& b, const ZbItem& it) {
+template <int M>
+void zbiFillItemWith(const ZbBand& b, const ZbItem& it) {
     const ZbRecords& r = zb.parts[it.part];
     const ZbVertex* vtx = &r.vertices[it.first];
     const double* vals = it.values == ~0u ? nullptr : &r.values[it.values];
+    const std::uint8_t* many = it.n > 32 ? &r.manyFlags[it.flags] : nullptr;
     const int n = it.n;
     int top = 0, bottom = 0;
     for (int i = 1; i < n; ++i) {
@@ -525,57 +610,72 @@ void zbiFillItem(const ZbBand& b, const ZbItem& it) {
     const int highest = b.above >= 0 ? b.above : b.hi;
     const int rowTop = zbiCell(vtx[top].y);
     const int rowBottom = zbiCell(vtx[bottom].y);
-    ZbWalker a, c;
-    a.init(it, vtx, vals, top, bottom, -1);
-    c.init(it, vtx, vals, top, bottom, +1);
-    const int m = a.m;
+    ZbWalker<M> a, c;
+    a.init(it, vtx, vals, many, top, bottom, -1);
+    c.init(it, vtx, vals, many, top, bottom, +1);
     // Which walker runs on the left: the turn at the top vertex.
     const ZbVertex& t = vtx[top];
-    const ZbVertex& p = vtx[(top - 1 + n) % n];
-    const ZbVertex& q = vtx[(top + 1) % n];
+    const int before = top == 0 ? n - 1 : top - 1;
+    const ZbVertex& p = vtx[before];
+    const ZbVertex& q = vtx[top == n - 1 ? 0 : top + 1];
     const double cross = (p.x - t.x) * (q.y - t.y) - (p.y - t.y) * (q.x - t.x);
-    ZbWalker& left = cross > 0.0 ? a : c;
-    ZbWalker& right = cross > 0.0 ? c : a;
+    ZbWalker<M>& left = cross > 0.0 ? a : c;
+    ZbWalker<M>& right = cross > 0.0 ? c : a;
     // The top pixel.
     {
         const int px = zbiCell(t.x), py = rowTop;
-        ZbValues v;
+        double v[M];
         a.vertexValues(top, v);
         if (py >= 0 && zbiTest(b, px, py, zbiDepth(v[0])) && zbiOwned(b, py)) {
-            const bool edge = it.edges && (vtx[top].flag != 0 || vtx[(top - 1 + n) % n].flag != 0);
+            const bool edge = it.edges && (zbiEdgeFlag(it, many, top) || zbiEdgeFlag(it, many, before));
             zbiSetColour(px, py, edge ? it.edgeCode : zbiFaceCode(it, v, 0.0, 0.0, it.inBackground));
         }
     }
+    // One walker's steps down to row r, with the pixel it tracks there:
+    // the rightmost for the left walker, the leftmost for the right one.
+    // Only a row with a span wants the tracked pixels: of a small
+    // triangle's few rows, the top and bottom ones have none.
+    const auto walk = [&b](ZbWalker<M>& w, ZbTrack<M>& track, int r, bool relevant, bool tracked, bool isLeft) {
+        while (!w.done) {
+            double landing;
+            const int kind = w.next(&landing);
+            // Off this row: the next step belongs to a lower one.
+            if (landing < r) break;
+            w.zbiStepEdge(kind);
+            if (relevant) zbiWalkerPixel(b, w);
+            if (!tracked) continue;
+            const int col = zbiCell(w.x);
+            const bool better = isLeft ? col > track.column : col < track.column;
+            if (better) {
+                track.column = col;
+                track.x = w.x;
+                for (int k = 0; k < M; ++k) track.v[k] = w.v[k];
+            }
+        }
+        return w.done;
+    };
     bool finished = left.done || right.done;
-    for (int r = rowTop; !finished; --r) {
-        if (r < b.lo) break;
-        const bool relevant = r <= highest;
-        ZbTrack tl, tr;
+    for (int row = rowTop; !finished; --row) {
+        if (row < b.lo) break;
+        const bool relevant = row <= highest;
+        const bool spanned = relevant && row < rowTop && row > rowBottom;
+        ZbTrack<M> tl, tr;
         tl.column = std::numeric_limits<int>::min();
         tr.column = std::numeric_limits<int>::max();
-        for (ZbWalker* w : {&left, &right}) {
-            ZbTrack& track = w == &left ? tl : tr;
-            while (!w->done) {
-                double landing;
-                const int kind = w->next(&landing);
-                // Off this row: the next step belongs to a lower one.
-                if (std::floor(landing) < r) break;
-                w->zbiStepEdge(kind);
-                if (relevant) zbiWalkerPixel(b, *w);
-                const int col = zbiCell(w->x);
-                const bool better = w == &left ? col > track.column : col < track.column;
-                if (better) {
-                    track.column = col;
-                    track.x = w->x;
-                    for (int k = 0; k < m; ++k) track.v[k] = w->v[k];
-                }
-            }
-            if (w->done) finished = true;
-        }
-        if (relevant && r < rowTop && r > rowBottom && tl.column != std::numeric_limits<int>::min() &&
-            tr.column != std::numeric_limits<int>::max())
-            zbiSpan(b, it, m, r, tl, tr);
-        if (r <= rowBottom) break;
+        if (walk(left, tl, row, relevant, spanned, true)) finished = true;
+        if (walk(right, tr, row, relevant, spanned, false)) finished = true;
+        if (spanned && tl.column != std::numeric_limits<int>::min() && tr.column != std::numeric_limits<int>::max())
+            zbiSpan<M>(b, it, row, tl, tr);
+        if (row <= rowBottom) break;
+    }
+}
+
+void zbiFillItem(const ZbBand& b, const ZbItem& it) {
+    switch (zbiValueCount(it)) {
+        case 1: zbiFillItemWith<1>(b, it); break;
+        case 2: zbiFillItemWith<2>(b, it); break;
+        case 4: zbiFillItemWith<4>(b, it); break;
+        default: zbiFillItemWith<12>(b, it); break;
     }
 }
 
@@ -657,12 +757,15 @@ int zbInitBuffer() {
     double bg[3] = {1.0, 1.0, 1.0};
     drGetBackgroundColor(&bg[0], &bg[1], &bg[2]);
     zb.background = drGetNearestColorCode(bg);
+    zb.black = zbiRgbCode(0.0, 0.0, 0.0);
+    zb.white = zbiRgbCode(1.0, 1.0, 1.0);
     try {
         // Rows for the canvas's own height, the guard row and column
-        // included, all of them or none.
+        // included, all of them or none. They are cleared by the flush,
+        // each band its own rows on its own thread.
         const std::size_t cells = zb.stride * (static_cast<std::size_t>(h) + 1);
-        zb.depth.assign(cells, zbEmptyDepth);
-        zb.colour.assign(cells, zb.background);
+        if (zb.depth.size() < cells) zb.depth.resize(cells);
+        if (zb.colour.size() < cells) zb.colour.resize(cells);
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("zbInitBuffer");
         zbiRelease();
@@ -688,7 +791,7 @@ namespace {
 // A polygon into a share of the records; false only when memory ran out
 // (the share is then marked failed). Reads the buffer's size and the fill
 // style, nothing else of the buffer: shares can be recorded on workers.
-bool zbiRecordPolygon(ZbRecords& r, int n, const ShadeVertex* vertices, const ShadeColor* colors,
+bool zbiRecordPolygon(ZbRecords& r, std::size_t part, int n, const ShadeVertex* vertices, const ShadeColor* colors,
                       const int* edgeFlags, const Mpoint2* texture, const Mpoint3* factors, const Mpoint3* offsets,
                       const ZbMaterial* material) {
     if (n < 3 || n > 65535 || !vertices || !colors) return true;
@@ -705,12 +808,10 @@ bool zbiRecordPolygon(ZbRecords& r, int n, const ShadeVertex* vertices, const Sh
     if (high * H < 0.0 || rowLow > zb.height || rowHigh < rowLow) return true;
     ZbItem it{};
     it.n = static_cast<std::uint16_t>(n);
-    it.rowLow = rowLow;
-    it.rowHigh = rowHigh;
-    it.image = material ? material->image : nullptr;
+    const void* image = material ? material->image : nullptr;
     it.edges = zbEdgesDrawn;
     it.inBackground = zbFacesInBackground;
-    it.textured = it.image && texture && sdHooks.textureColor && drGetRenderPaletteType() != 0 ? 1 : 0;
+    it.textured = image && texture && sdHooks.textureColor && drGetRenderPaletteType() != 0 ? 1 : 0;
     double smallChannels[16][3];
     ZbVector<double> bigChannels;
     double(*channels)[3] = smallChannels;
@@ -726,12 +827,22 @@ bool zbiRecordPolygon(ZbRecords& r, int n, const ShadeVertex* vertices, const Sh
     zbiColourKind(it, n, colors, channels);
     it.edgeCode = zbiEdgeCode(colors, material);
     const int m = zbiValueCount(it);
-    if (!zbiMakeRoom(r, n, m - 1)) return false;
+    if (!zbiMakeRoom(r, n, m - 1, it.textured)) return false;
     it.first = static_cast<std::uint32_t>(r.vertices.size());
     it.values = m > 1 ? static_cast<std::uint32_t>(r.values.size()) : ~0u;
+    if (n > 32) {
+        it.flags = static_cast<std::uint32_t>(r.manyFlags.size());
+        for (int i = 0; i < n; ++i) r.manyFlags.push_back(edgeFlags && edgeFlags[i] != 0 ? 1 : 0);
+    } else if (edgeFlags) {
+        for (int i = 0; i < n; ++i)
+            if (edgeFlags[i] != 0) it.flags |= 1u << i;
+    }
+    if (it.textured) {
+        it.image = static_cast<std::uint32_t>(r.images.size());
+        r.images.push_back(image);
+    }
     for (int i = 0; i < n; ++i) {
-        r.vertices.push_back(ZbVertex{vertices[i].x * W, vertices[i].y * H, vertices[i].z * zbDepthScale,
-                                      edgeFlags ? edgeFlags[i] : 0});
+        r.vertices.push_back(ZbVertex{vertices[i].x * W, vertices[i].y * H, vertices[i].z * zbDepthScale});
         if (m == 1) continue;
         if (it.colourKind == ZB_RAMP) {
             r.values.push_back(channels[i][0]);
@@ -747,7 +858,8 @@ bool zbiRecordPolygon(ZbRecords& r, int n, const ShadeVertex* vertices, const Sh
         }
     }
     if (it.textured) r.anyTextured = true;
-    r.items.push_back(it);
+    it.part = static_cast<std::uint16_t>(part);
+    zbiAddItem(r, it, rowLow, rowHigh);
     return true;
 }
 
@@ -759,7 +871,7 @@ constexpr std::size_t kMaxParts = 65535;
 void zbFillPolygon(int n, const ShadeVertex* vertices, const ShadeColor* colors, const int* edgeFlags,
                    const Mpoint2* texture, const Mpoint3* factors, const Mpoint3* offsets, const ZbMaterial* material) {
     if (!zb.held) return;
-    if (!zbiRecordPolygon(zb.current(), n, vertices, colors, edgeFlags, texture, factors, offsets, material))
+    if (!zbiRecordPolygon(zb.current(), zb.partsInUse - 1, n, vertices, colors, edgeFlags, texture, factors, offsets, material))
         zbiRecordingFailed();
 }
 
@@ -792,9 +904,10 @@ void zbRecordPolygonInShare(int share, int n, const ShadeVertex* vertices, const
                             const int* edgeFlags, const Mpoint2* texture, const Mpoint3* factors,
                             const Mpoint3* offsets, const ZbMaterial* material) {
     if (!zb.held || share < 0 || share >= zb.shareCount) return;
-    ZbRecords& r = zb.parts[zb.shareBase + static_cast<std::size_t>(share)];
+    const std::size_t part = zb.shareBase + static_cast<std::size_t>(share);
+    ZbRecords& r = zb.parts[part];
     if (r.failed) return;
-    zbiRecordPolygon(r, n, vertices, colors, edgeFlags, texture, factors, offsets, material);
+    zbiRecordPolygon(r, part, n, vertices, colors, edgeFlags, texture, factors, offsets, material);
 }
 
 int zbEndShares() {
@@ -820,19 +933,17 @@ void zbDrawLine(const ShadeVertex* ends, const ShadeColor* colors) {
     ZbVertex e[2];
     for (int i = 0; i < 2; ++i)
         e[i] = ZbVertex{std::floor(ends[i].x * W + 0.5), std::floor(ends[i].y * H + 0.5),
-                        std::floor(ends[i].z * zbDepthScale + 0.5), 0};
+                        std::floor(ends[i].z * zbDepthScale + 0.5)};
     const int rowLow = static_cast<int>(std::max(0.0, std::min(e[0].y, e[1].y)));
     const int rowHigh = static_cast<int>(std::min<double>(zb.height, std::max(e[0].y, e[1].y)));
     if (std::max(e[0].y, e[1].y) < 0.0 || rowLow > zb.height || rowHigh < rowLow) return;
     ZbItem it{};
     it.n = 0;
-    it.rowLow = rowLow;
-    it.rowHigh = rowHigh;
     double channels[2][3];
     zbiColourKind(it, 2, colors, channels);
     const int m = zbiValueCount(it);
     ZbRecords& r = zb.current();
-    if (!zbiMakeRoom(r, 2, m - 1)) {
+    if (!zbiMakeRoom(r, 2, m - 1, false)) {
         zbiRecordingFailed();
         return;
     }
@@ -843,7 +954,8 @@ void zbDrawLine(const ShadeVertex* ends, const ShadeColor* colors) {
         if (it.colourKind == ZB_RAMP) r.values.push_back(channels[i][0]);
         if (it.colourKind == ZB_RGB) r.values.insert(r.values.end(), {channels[i][0], channels[i][1], channels[i][2]});
     }
-    r.items.push_back(it);
+    it.part = static_cast<std::uint16_t>(zb.partsInUse - 1);
+    zbiAddItem(r, it, rowLow, rowHigh);
 }
 
 int zbFlushBuffer() {
@@ -858,17 +970,19 @@ int zbFlushBuffer() {
     // each share counts and then places its own items on every core, at
     // the places the counts before it leave.
     ZbVector<std::size_t> start;
-    ZbVector<const ZbItem*> order;
+    ZbVector<const ZbItem*>& order = zb.order;
     bool anyTextured = false;
     const std::size_t parts = zb.partsInUse;
     const std::size_t bandCount = static_cast<std::size_t>(bands);
-    auto bandsOf = [bands](const ZbItem& it, int* first, int* last) {
-        *first = it.rowLow > 0 ? (it.rowLow - 1) / zbBandRows : 0;
-        *last = std::min(bands - 1, it.rowHigh / zbBandRows);
-    };
     try {
-        ZbVector<std::size_t> counts(parts * bandCount, 0);  // share p's items in band k: p * bands + k
-        for (std::size_t p = 0; p < parts; ++p) anyTextured = anyTextured || zb.parts[p].anyTextured;
+        // Share p's items in band k (p * bands + k), as the recording counted them.
+        ZbVector<std::size_t> counts(parts * bandCount, 0);
+        for (std::size_t p = 0; p < parts; ++p) {
+            const ZbRecords& r = zb.parts[p];
+            anyTextured = anyTextured || r.anyTextured;
+            if (r.bandCounts.size() == bandCount)
+                std::copy(r.bandCounts.begin(), r.bandCounts.end(), counts.begin() + static_cast<std::ptrdiff_t>(p * bandCount));
+        }
         const auto eachShare = [&](const auto& body) {
             gnRunParallel(
                 static_cast<int>(parts), 1, std::max(1, gnThreadCount()),
@@ -878,15 +992,6 @@ int zbFlushBuffer() {
                 },
                 [](double) { return true; });
         };
-        eachShare([&](std::size_t p) {
-            std::size_t* count = &counts[p * bandCount];
-            for (ZbItem& it : zb.parts[p].items) {
-                it.part = static_cast<std::uint16_t>(p);
-                int first, last;
-                bandsOf(it, &first, &last);
-                for (int k = first; k <= last; ++k) ++count[k];
-            }
-        });
         // The counts become the places: band by band, share by share.
         start.assign(bandCount + 1, 0);
         std::size_t at = 0;
@@ -899,13 +1004,15 @@ int zbFlushBuffer() {
             }
         }
         start[bandCount] = at;
-        order.resize(at);
+        if (order.size() < at) order.resize(at);
         eachShare([&](std::size_t p) {
             std::size_t* place = &counts[p * bandCount];
-            for (const ZbItem& it : zb.parts[p].items) {
-                int first, last;
-                bandsOf(it, &first, &last);
-                for (int k = first; k <= last; ++k) order[place[k]++] = &it;
+            const ZbRecords& r = zb.parts[p];
+            const std::size_t count = r.items.size();
+            for (std::size_t i = 0; i < count; ++i) {
+                const ZbItem* it = &r.items[i];
+                const std::uint32_t first = r.bands[2 * i], last = r.bands[2 * i + 1];
+                for (std::uint32_t k = first; k <= last; ++k) order[place[k]++] = it;
             }
         });
     } catch (const std::bad_alloc&) {
@@ -933,6 +1040,12 @@ int zbFlushBuffer() {
                 b.hi = std::min(zb.height, b.lo + zbBandRows - 1);
                 b.above = b.hi < zb.height ? b.hi + 1 : -1;
                 std::fill(above.begin(), above.end(), zbEmptyDepth);
+                const std::size_t rowsStart = static_cast<std::size_t>(b.lo) * stride;
+                const std::size_t rowsEnd = static_cast<std::size_t>(b.hi + 1) * stride;
+                std::fill(zb.depth.begin() + static_cast<std::ptrdiff_t>(rowsStart),
+                          zb.depth.begin() + static_cast<std::ptrdiff_t>(rowsEnd), zbEmptyDepth);
+                std::fill(zb.colour.begin() + static_cast<std::ptrdiff_t>(rowsStart),
+                          zb.colour.begin() + static_cast<std::ptrdiff_t>(rowsEnd), zb.background);
                 b.aboveDepth = above.data();
                 for (std::size_t i = start[static_cast<std::size_t>(k)]; i < start[static_cast<std::size_t>(k) + 1]; ++i) {
                     const ZbItem& it = *order[i];

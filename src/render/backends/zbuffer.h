@@ -34,7 +34,7 @@
 constexpr std::int16_t zbEmptyDepth = 32500;
 constexpr double zbDepthScale = 32000.0;
 // The height of the row bands the flush rasterises in parallel.
-constexpr int zbBandRows = 16;
+constexpr int zbBandRows = 32;
 
 // What the fill needs of the material of a polygon: its palette colour (the
 // edges of style 1) and the image draped on it, or null.

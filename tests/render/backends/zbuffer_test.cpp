@@ -355,10 +355,10 @@ TEST_F(ZBuffer, OneThreadAndEightDrawTheSamePicture) {
         {"random triangles in style 0", 1920, 1080, 0, [](ZBuffer&) { randomScene(5, 2000); }},
         // Far spans crossing the band edges behind a near polygon: the
         // outline marks of each band's row above fall on its top row.
-        {"outlines on band edges", 200, 100, 2,
+        {"outlines on band edges", 200, 4 * zbBandRows + 4, 2,
          [](ZBuffer& t) {
-             t.rect(60, 2, 90, 98, 0.2, cBlue, false);
-             for (int k = 0; k < 5; ++k) t.rect(10, 10 + 15 * k, 150, 10 + 15 * k + 9, 0.8, cRed);
+             t.rect(60, 2, 90, 4 * zbBandRows + 2, 0.2, cBlue, false);
+             for (int k = 1; k <= 4; ++k) t.rect(10, k * zbBandRows - 5, 150, k * zbBandRows + 4, 0.8, cRed);
          }},
     };
     for (const Case& c : cases) {
@@ -376,12 +376,38 @@ TEST_F(ZBuffer, OneThreadAndEightDrawTheSamePicture) {
         EXPECT_EQ(differ, 0);
     }
     // The band edges of the last case carry marks made from the row above.
-    for (int y = zbBandRows - 1; y < 100; y += zbBandRows) {
-        bool inSpan = false;
-        for (int k = 0; k < 5; ++k) inSpan = inSpan || (y + 1 > 10 + 15 * k && y + 1 < 10 + 15 * k + 9);
-        if (inSpan) {
-            EXPECT_EQ(codes_.at(60, y), kBlack) << "row " << y;
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(codes_.at(60, k * zbBandRows - 1), kBlack) << "band edge " << k;
+}
+
+// Edge flags are kept per edge however many vertices a polygon has: a
+// round polygon with only the edges of its right side flagged shows black
+// edges there and none on its left.
+TEST_F(ZBuffer, EachEdgeKeepsItsOwnFlag) {
+    for (int n : {12, 32, 33, 48}) {
+        SCOPED_TRACE(n);
+        open(100, 80, 2);
+        const double cx = 50.0, cy = 40.0, radius = 30.0;
+        std::vector<ShadeVertex> v;
+        std::vector<ShadeColor> c(static_cast<std::size_t>(n), cRed);
+        std::vector<int> flags;
+        for (int i = 0; i < n; ++i) {
+            const double a = 2.0 * M_PI * i / n, mid = 2.0 * M_PI * (i + 0.5) / n;
+            v.push_back({(cx + radius * std::cos(a)) / 100.0, (cy + radius * std::sin(a)) / 80.0, 0.5, 1.0});
+            flags.push_back(std::cos(mid) > 0.3 ? 1 : 0);
         }
+        zbFillPolygon(n, v.data(), c.data(), flags.data(), nullptr, nullptr, nullptr, nullptr);
+        ASSERT_EQ(zbFlushBuffer(), 0);
+        int blackRight = 0, blackLeft = 0;
+        for (int y = 0; y <= 80; ++y)
+            for (int x = 0; x <= 100; ++x) {
+                if (codes_.at(x, y) != kBlack) continue;
+                if (x >= cx + 10) ++blackRight;
+                if (x <= cx - 10) ++blackLeft;
+            }
+        EXPECT_GT(blackRight, 40);
+        EXPECT_EQ(blackLeft, 0);
+        EXPECT_EQ(codes_.at(static_cast<int>(cx - radius) + 1, static_cast<int>(cy)), kRed);
+        EXPECT_EQ(codes_.at(static_cast<int>(cx + radius) - 1, static_cast<int>(cy)), kBlack);
     }
 }
 
