@@ -392,9 +392,13 @@ void hsiDropFinishedPolygons(HsSweep& s) {
 // A polygon entering later goes before those equal to it.
 void hsiInsertActivePolygons(HsSweep& s) {
     if (s.incoming.empty()) return;
-    std::sort(s.incoming.begin(), s.incoming.end(), hsiBeforeOrLater);
+    // Through lambdas the comparisons are inlined: a thousand polygons a
+    // row are sorted and merged.
+    std::sort(s.incoming.begin(), s.incoming.end(),
+              [](const HsActive& a, const HsActive& b) { return hsiBeforeOrLater(a, b); });
     s.merged.resize(s.active.size() + s.incoming.size());
-    std::merge(s.incoming.begin(), s.incoming.end(), s.active.begin(), s.active.end(), s.merged.begin(), hsiBefore);
+    std::merge(s.incoming.begin(), s.incoming.end(), s.active.begin(), s.active.end(), s.merged.begin(),
+               [](const HsActive& a, const HsActive& b) { return hsiBefore(a, b); });
     s.active.swap(s.merged);
     s.incoming.clear();
 }

@@ -111,6 +111,26 @@ bool tniCornersKnown(const TinTriangle* t, int vertexCount) {
 
 const int* tniCorners(const TinShadeTables& s, std::size_t triangle) { return &s.corners[3 * triangle]; }
 
+// Work over items [0, count) that writes each item's own entries only,
+// in chunks whose bounds depend on the count alone.
+constexpr int kItemsPerChunk = 16384;
+
+template <class F>
+void tniOnEveryCore(int count, F work) {
+    if (count <= 0) return;
+    if (count <= kItemsPerChunk) {
+        work(0, count);
+        return;
+    }
+    gnRunParallel(
+        count, kItemsPerChunk, std::max(1, gnThreadCount()),
+        [&](int, int begin, int end) {
+            work(begin, end);
+            return true;
+        },
+        [](double) { return true; });
+}
+
 bool tniBuildIncidence(TinShadeTables& s) {
     const std::size_t nv = s.vertices.size();
     s.aroundStart.assign(nv + 1, 0);
@@ -135,9 +155,8 @@ bool tniBuildIncidence(TinShadeTables& s) {
 // their mean direction: any two are then within 59.98 degrees, their
 // normals' product above 0.5 by far more than rounding could take away, so
 // that each face round it is lit by all of them.
-void tniMarkEvenVertices(TinShadeTables& s) {
-    const std::size_t nv = s.vertices.size();
-    for (std::size_t v = 0; v < nv; ++v) {
+void tniMarkEvenVertices(TinShadeTables& s, int begin, int end) {
+    for (std::size_t v = static_cast<std::size_t>(begin); v < static_cast<std::size_t>(end); ++v) {
         const int from = s.aroundStart[v], to = s.aroundStart[v + 1];
         double sx = 0.0, sy = 0.0, sz = 0.0;
         for (int i = from; i < to; ++i) {
@@ -270,18 +289,8 @@ bool tniShadeTin(SdShadePass& pass, Tin* tin) {
             s.vertices.push_back(v);
         }
         s.triangles.reserve(static_cast<std::size_t>(std::max(0, tin->triangles.count)));
-        s.corners.reserve(3 * static_cast<std::size_t>(std::max(0, tin->triangles.count)));
-        // The corners are read as the triangles are listed: a million
-        // triangles' records are gone from the cache by a second pass.
-        const int nv = static_cast<int>(s.vertices.size());
-        for (TinTriangle* t = tin->triangles.first; t; t = t->next) {
-            s.triangles.push_back(t);
-            if (tniCornersKnown(t, nv)) {
-                for (int k = 0; k < 3; ++k) s.corners.push_back(t->corners[k]->redrawMark);
-            } else {
-                s.corners.insert(s.corners.end(), {-1, -1, -1});
-            }
-        }
+        for (TinTriangle* t = tin->triangles.first; t; t = t->next) s.triangles.push_back(t);
+        s.corners.resize(3 * s.triangles.size());
         s.screen.resize(s.vertices.size());
         // Lit, each corner takes its light from the faces around it;
         // unlit, the faces' planes are not wanted.
@@ -290,7 +299,6 @@ bool tniShadeTin(SdShadePass& pass, Tin* tin) {
             s.view.resize(3 * s.vertices.size());
             s.litCorners.assign(s.vertices.size(), TinShadeTables::LitCorner{{0.0, 0.0, 0.0}, 0.0, false});
             s.evenVertex.resize(s.vertices.size());
-            tniBuildIncidence(s);
         } else {
             s.flatColours.resize(fringes ? std::max<std::size_t>(s.vertices.size(), 1) : 1);
         }
@@ -300,42 +308,54 @@ bool tniShadeTin(SdShadePass& pass, Tin* tin) {
         return false;
     }
     const int nv = static_cast<int>(s.vertices.size());
-    const auto project = [&](int begin, int end) {
-        for (int i = begin; i < end; ++i) {
+    const int nt = static_cast<int>(s.triangles.size());
+    // Each triangle's corner numbers, each vertex's place and each face's
+    // plane are their own: they are worked out on every core in fixed
+    // chunks, each item written by one worker alone, so the tables are
+    // those of one thread. The corners' reads wait on memory all over the
+    // vertex records, which many cores wait on together.
+    // One run does both, chunk c taking triangles and vertices of its
+    // range: each run waits for its slowest worker.
+    tniOnEveryCore(std::max(nt, nv), [&](int begin, int end) {
+        for (int i = begin; i < std::min(end, nt); ++i) {
+            const TinTriangle* t = s.triangles[static_cast<std::size_t>(i)];
+            int* c = &s.corners[3 * static_cast<std::size_t>(i)];
+            if (tniCornersKnown(t, nv)) {
+                for (int k = 0; k < 3; ++k) c[k] = t->corners[k]->redrawMark;
+            } else {
+                c[0] = c[1] = c[2] = -1;
+            }
+        }
+        for (int i = begin; i < std::min(end, nv); ++i) {
             const TinVertex* v = s.vertices[static_cast<std::size_t>(i)];
             if (smooth) sdiViewPoint(pass, v->x, v->y, v->z, &s.view[3 * static_cast<std::size_t>(i)]);
             s.screen[static_cast<std::size_t>(i)] = sdiScreenPoint(pass, v->x, v->y, v->z);
         }
-    };
-    // The z-buffered picture may take every core for this too: each
-    // vertex's position is its own.
-    if (pass.mode == 3 && pass.zbShare < 0 && !smooth) {
-        gnRunParallel(
-            nv, kTrianglesPerShare, std::max(1, gnThreadCount()),
-            [&](int, int begin, int end) {
-                project(begin, end);
-                return true;
-            },
-            [](double) { return true; });
-    } else {
-        project(0, nv);
-    }
+    });
     const int colorIndex = tniColorIndex(tin);
     if (smooth) {
-        for (std::size_t i = 0; i < s.triangles.size(); ++i) {
-            const int* corner = tniCorners(s, i);
-            if (corner[0] >= 0) {
+        tniOnEveryCore(nt, [&](int begin, int end) {
+            for (int i = begin; i < end; ++i) {
+                const int* corner = tniCorners(s, static_cast<std::size_t>(i));
+                if (corner[0] < 0) continue;
                 double a, b, c, d;
                 tniPlane(&s.view[3 * static_cast<std::size_t>(corner[0])], &s.view[3 * static_cast<std::size_t>(corner[1])],
                          &s.view[3 * static_cast<std::size_t>(corner[2])], &a, &b, &c, &d);
-                s.normals[i] = tniUnit(a, b, c);
+                s.normals[static_cast<std::size_t>(i)] = tniUnit(a, b, c);
             }
-            if (i % kPollEvery == kPollEvery - 1 && gnCheckAbort()) {
-                pass.stopped = true;
-                return true;
-            }
+        });
+        try {
+            tniBuildIncidence(s);
+        } catch (const std::bad_alloc&) {
+            s = TinShadeTables();
+            gnOutOfMemory("sdiShadeSurfaces");
+            return false;
         }
-        tniMarkEvenVertices(s);
+        tniOnEveryCore(nv, [&](int begin, int end) { tniMarkEvenVertices(s, begin, end); });
+        if (gnCheckAbort()) {
+            pass.stopped = true;
+            return true;
+        }
     } else if (fringes) {
         // Unlit, a vertex's colour is its value's alone.
         for (int i = 0; i < nv; ++i)
