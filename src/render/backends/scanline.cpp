@@ -711,40 +711,33 @@ void hsiOutputRow(int r, int leftmost, int rightmost) {
         out[s] = hsiTextured(cell.image, u, v)
                      ? hsiTexel(cell.image, u, v, cell.dudx, cell.dvdx, intensity, paletteType)
                      : interp;
-        for (int k = s + 1; k <= e; ++k) {
-            u += cell.dudx;
-            v += cell.dvdx;
-            if (hsiTextured(cell.image, u, v)) {
-                intensity += cell.dIntensity;
-                out[k] = hsiTexel(cell.image, u, v, cell.dudx, cell.dvdx, intensity, paletteType);
-            } else {
+        if (!cell.image || !sdHooks.textureColor) {
+            // A plain span: the colour steps along it, nothing to sample.
+            for (int k = s + 1; k <= e; ++k) {
                 interp.red += cell.dColour[0];
                 interp.green += cell.dColour[1];
                 interp.blue += cell.dColour[2];
                 out[k] = interp;
+            }
+        } else {
+            for (int k = s + 1; k <= e; ++k) {
+                u += cell.dudx;
+                v += cell.dvdx;
+                if (hsiTextured(cell.image, u, v)) {
+                    intensity += cell.dIntensity;
+                    out[k] = hsiTexel(cell.image, u, v, cell.dudx, cell.dvdx, intensity, paletteType);
+                } else {
+                    interp.red += cell.dColour[0];
+                    interp.green += cell.dColour[1];
+                    interp.blue += cell.dColour[2];
+                    out[k] = interp;
+                }
             }
         }
         last = e;
         c = std::max(c + 1, e + 1);
     }
     hsiDrawRun(r, runStart, runEnd, paletteType);
-}
-
-void hsiProcessRow(HsSweep& sw, int r) {
-    sw.leftmost = hs.width;
-    sw.rightmost = 0;
-    for (const HsActive& a : sw.active) {
-        const HsLive& q = sw.live[static_cast<std::size_t>(a.live)];
-        // Most polygons of a dense mesh cover no column on a row: the span's
-        // snapped ends, as hsiBuildSpan makes them, tell so before the rest.
-        const double snappedLeft = hsRound(q.left.x - q.left.dx / 2.0);
-        const double snappedRight = std::floor(q.right.x - q.right.dx / 2.0 - 0.5) + 0.95;
-        if (snappedRight - snappedLeft < 0.1) continue;
-        HsSpan span;
-        hsiBuildSpan(q, &span);
-        hsiInsertSpan(sw, span);
-    }
-    hsiOutputRow(r, sw.leftmost, sw.rightmost);
 }
 
 void hsiAdvanceEdge(HsEdge& e, std::int32_t tex) {
@@ -760,14 +753,28 @@ void hsiAdvanceEdge(HsEdge& e, std::int32_t tex) {
     }
 }
 
-void hsiAdvanceEdges(HsSweep& sw) {
-    if (sw.active.empty()) return;
-    for (int c = sw.leftmost; c <= sw.rightmost; ++c) hs.owner[static_cast<std::size_t>(c)] = -1.0;
+// One row: each active polygon's span resolved into the row, its edges
+// then stepped to the next row in the same visit (one walk over the live
+// records a row, not two), the row drawn and its columns cleared.
+void hsiProcessRow(HsSweep& sw, int r) {
+    sw.leftmost = hs.width;
+    sw.rightmost = 0;
     for (const HsActive& a : sw.active) {
         HsLive& q = sw.live[static_cast<std::size_t>(a.live)];
+        // Most polygons of a dense mesh cover no column on a row: the span's
+        // snapped ends, as hsiBuildSpan makes them, tell so before the rest.
+        const double snappedLeft = hsRound(q.left.x - q.left.dx / 2.0);
+        const double snappedRight = std::floor(q.right.x - q.right.dx / 2.0 - 0.5) + 0.95;
+        if (snappedRight - snappedLeft >= 0.1) {
+            HsSpan span;
+            hsiBuildSpan(q, &span);
+            hsiInsertSpan(sw, span);
+        }
         hsiAdvanceEdge(q.left, q.leftTex);
         hsiAdvanceEdge(q.right, q.rightTex);
     }
+    hsiOutputRow(r, sw.leftmost, sw.rightmost);
+    for (int c = sw.leftmost; c <= sw.rightmost; ++c) hs.owner[static_cast<std::size_t>(c)] = -1.0;
 }
 
 }  // namespace
@@ -1008,7 +1015,6 @@ int hsProcessHiddenSurfaces() {
             hsiDropFinishedPolygons(sw);
             hsiInsertActivePolygons(sw);
             if (!sw.active.empty()) hsiProcessRow(sw, r);
-            hsiAdvanceEdges(sw);
         }
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("hsProcessHiddenSurfaces");
