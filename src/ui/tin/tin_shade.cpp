@@ -277,6 +277,28 @@ bool tniShadeTrianglesOnEveryCore(SdShadePass& pass, const TinShadeTables& s, in
     return true;
 }
 
+// The flat scan-line picture likewise: each chunk of triangles stores its
+// polygons into a share of the back end's tables, and the shares join them
+// in the triangles' order. false when the store failed.
+bool tniStoreTrianglesOnEveryCore(SdShadePass& pass, const TinShadeTables& s, int colorIndex) {
+    const int count = static_cast<int>(s.triangles.size());
+    const GnParallelResult result = gnRunParallel(
+        count, kTrianglesPerShare, std::max(1, gnThreadCount()),
+        [&](int, int begin, int end) {
+            SdShadePass local = pass;
+            local.hsShare = begin / kTrianglesPerShare;
+            for (int i = begin; i < end; ++i)
+                if (tniCorners(s, static_cast<std::size_t>(i))[0] >= 0 &&
+                    !tniShadeTriangle(local, s, static_cast<std::size_t>(i), colorIndex, nullptr))
+                    return false;
+            return true;
+        },
+        [](double) { return !gnCheckAbort(); });
+    if (!hsEndShares()) return false;
+    if (result == GnParallelResult::stopped) pass.stopped = true;
+    return true;
+}
+
 bool tniShadeTin(SdShadePass& pass, Tin* tin) {
     TinShadeTables& s = tniTables();
     s.clear();
@@ -368,6 +390,11 @@ bool tniShadeTin(SdShadePass& pass, Tin* tin) {
     // Lit, the corners' light is worked out once a vertex as the triangles
     // come: one thread.
     if (pass.mode == 3 && pass.zbShare < 0 && !smooth) return tniShadeTrianglesOnEveryCore(pass, s, colorIndex, image);
+    // Unlit and undraped, a triangle's colours are table entries: the
+    // scan-line stores may run on every core too.
+    if (pass.mode == 2 && !smooth && !image && pass.hsShare < 0 &&
+        hsBeginShares((static_cast<int>(s.triangles.size()) + kTrianglesPerShare - 1) / kTrianglesPerShare) == 0)
+        return tniStoreTrianglesOnEveryCore(pass, s, colorIndex);
     for (std::size_t i = 0; i < s.triangles.size(); ++i) {
         if (i % kPollEvery == kPollEvery - 1 && gnCheckAbort()) {
             pass.stopped = true;
