@@ -19,10 +19,12 @@
 #include "render/backends/zbuffer.h"
 #include "render/raytrace/rt_convert.h"
 #include "render/raytrace/voxel_space.h"
+#include "render/render_hooks.h"
 #include "render/shading/shade_groups.h"
 #include "render/shading/hidden_line_pass.h"
 #include "render/shading/shade_pass.h"
 #include "render/shading/shaded_render.h"
+#include "render/style/draw_calls.h"
 #include "work/display/vector/arrows.h"
 
 namespace {
@@ -177,6 +179,43 @@ void tniMarkEvenVertices(TinShadeTables& s, int begin, int end) {
 
 // Colours and intensities of a triangle's three corners. Unlit, a corner's
 // colour is its vertex's own, taken from the table made once a TIN.
+// A corner's colour and intensity from the sum of the face normals that
+// light it.
+TinShadeTables::LitCorner tniLight(const SdShadePass& pass, const TinShadeTables& s, int v, double nx, double ny,
+                                   double nz, int colorIndex) {
+    const Mpoint3 n = tniUnit(nx, ny, nz);
+    const double f = -(n.x * pass.light[0] + n.y * pass.light[1] + n.z * pass.light[2]);
+    const double cosine = -std::fabs(f);
+    const ShadeColor colour = fringeOptions.displayFringes != 0
+                                  ? sdiValueColor(cosine, s.vertices[static_cast<std::size_t>(v)]->value, false)
+                                  : sdiIndexColor(cosine, colorIndex);
+    return TinShadeTables::LitCorner{colour, std::clamp(f, 0.0, 1.0), true};
+}
+
+// The sum of the normals of the faces round vertex v within 60 degrees of
+// face `own`, in the order of the faces round it; false in *everyFace when
+// a face was left out.
+void tniLightingSum(const TinShadeTables& s, int v, const Mpoint3& own, double* sum, bool* everyFace) {
+    double nx = 0.0, ny = 0.0, nz = 0.0;
+    bool every = true;
+    for (int i = s.aroundStart[static_cast<std::size_t>(v)]; i < s.aroundStart[static_cast<std::size_t>(v) + 1]; ++i) {
+        const Mpoint3& n = s.normals[static_cast<std::size_t>(s.around[static_cast<std::size_t>(i)])];
+        if (n.x * own.x + n.y * own.y + n.z * own.z > 0.5) {
+            nx += n.x;
+            ny += n.y;
+            nz += n.z;
+        } else {
+            every = false;
+        }
+    }
+    sum[0] = nx;
+    sum[1] = ny;
+    sum[2] = nz;
+    *everyFace = every;
+}
+
+// Colours and intensities of a triangle's three corners. Unlit, a corner's
+// colour is its vertex's own, taken from the table made once a TIN.
 void sdiTinTriangleColors(const SdShadePass& pass, const TinShadeTables& s, std::size_t index, int colorIndex,
                           ShadeColor* colours, double* intensities) {
     const int* corner = tniCorners(s, index);
@@ -200,18 +239,9 @@ void sdiTinTriangleColors(const SdShadePass& pass, const TinShadeTables& s, std:
             colours[k] = lit.colour;
             continue;
         }
-        double nx = 0.0, ny = 0.0, nz = 0.0;
+        double sum[3];
         bool everyFace = true;
-        for (int i = s.aroundStart[static_cast<std::size_t>(v)]; i < s.aroundStart[static_cast<std::size_t>(v) + 1]; ++i) {
-            const Mpoint3& n = s.normals[static_cast<std::size_t>(s.around[static_cast<std::size_t>(i)])];
-            if (n.x * own.x + n.y * own.y + n.z * own.z > 0.5) {
-                nx += n.x;
-                ny += n.y;
-                nz += n.z;
-            } else {
-                everyFace = false;
-            }
-        }
+        tniLightingSum(s, v, own, sum, &everyFace);
         // A corner lit by every face round its vertex (a smooth surface's
         // usual case) has the vertex's light, the same sum in the same
         // order: it is worked out once a vertex.
@@ -220,23 +250,63 @@ void sdiTinTriangleColors(const SdShadePass& pass, const TinShadeTables& s, std:
             colours[k] = lit.colour;
             continue;
         }
-        const Mpoint3 n = tniUnit(nx, ny, nz);
-        const double f = -(n.x * pass.light[0] + n.y * pass.light[1] + n.z * pass.light[2]);
-        intensities[k] = std::clamp(f, 0.0, 1.0);
-        const double cosine = -std::fabs(f);
-        colours[k] = fringes ? sdiValueColor(cosine, s.vertices[static_cast<std::size_t>(v)]->value, false)
-                             : sdiIndexColor(cosine, colorIndex);
-        if (everyFace) lit = TinShadeTables::LitCorner{colours[k], intensities[k], true};
+        const TinShadeTables::LitCorner light = tniLight(pass, s, v, sum[0], sum[1], sum[2], colorIndex);
+        intensities[k] = light.intensity;
+        colours[k] = light.colour;
+        if (everyFace) lit = light;
+    }
+}
+
+// The same once every vertex's light from all its faces is in the table
+// (tniLightEveryVertex): nothing is written, so workers may share it.
+void tniLitTriangleColors(const SdShadePass& pass, const TinShadeTables& s, std::size_t index, int colorIndex,
+                          ShadeColor* colours, double* intensities) {
+    if (colorIndex == 1) colorIndex = 4;
+    const int* corner = tniCorners(s, index);
+    const Mpoint3& own = s.normals[index];
+    for (int k = 0; k < 3; ++k) {
+        const int v = corner[k];
+        const TinShadeTables::LitCorner& all = s.litCorners[static_cast<std::size_t>(v)];
+        TinShadeTables::LitCorner light = all;
+        if (!s.evenVertex[static_cast<std::size_t>(v)]) {
+            double sum[3];
+            bool everyFace = true;
+            tniLightingSum(s, v, own, sum, &everyFace);
+            if (!everyFace) light = tniLight(pass, s, v, sum[0], sum[1], sum[2], colorIndex);
+        }
+        intensities[k] = light.intensity;
+        colours[k] = light.colour;
+    }
+}
+
+// Every vertex's light from all the faces round it, the sum taken in the
+// order a corner lit by all of them takes it.
+void tniLightEveryVertex(const SdShadePass& pass, TinShadeTables& s, int colorIndex, int begin, int end) {
+    if (colorIndex == 1) colorIndex = 4;
+    for (int v = begin; v < end; ++v) {
+        double nx = 0.0, ny = 0.0, nz = 0.0;
+        for (int i = s.aroundStart[static_cast<std::size_t>(v)]; i < s.aroundStart[static_cast<std::size_t>(v) + 1];
+             ++i) {
+            const Mpoint3& n = s.normals[static_cast<std::size_t>(s.around[static_cast<std::size_t>(i)])];
+            nx += n.x;
+            ny += n.y;
+            nz += n.z;
+        }
+        s.litCorners[static_cast<std::size_t>(v)] = tniLight(pass, s, v, nx, ny, nz, colorIndex);
     }
 }
 
 // One triangle of the TIN to the pass's back end; false when the store
 // failed.
-bool tniShadeTriangle(SdShadePass& pass, const TinShadeTables& s, std::size_t i, int colorIndex, const void* image) {
+bool tniShadeTriangle(SdShadePass& pass, const TinShadeTables& s, std::size_t i, int colorIndex, const void* image,
+                      bool vertexLights = false) {
     const TinTriangle* t = s.triangles[i];
     ShadeColor colours[3];
     double intensities[3];
-    sdiTinTriangleColors(pass, s, i, colorIndex, colours, intensities);
+    if (vertexLights)
+        tniLitTriangleColors(pass, s, i, colorIndex, colours, intensities);
+    else
+        sdiTinTriangleColors(pass, s, i, colorIndex, colours, intensities);
     ShadeVertex screen[3];
     Mpoint2 texture[3] = {};
     for (int k = 0; k < 3; ++k) {
@@ -277,11 +347,25 @@ bool tniShadeTrianglesOnEveryCore(SdShadePass& pass, const TinShadeTables& s, in
     return true;
 }
 
+// Lit colours come through the colour ramp, the palette and the value
+// range, which only read settings on their way to the drawing layer; a
+// missing range hook (noted in a shared list) or a recorder standing in for
+// the drawing layer keeps them on this thread.
+bool tniColoursOnWorkers() {
+    if (fringeOptions.displayFringes != 0 && !rdObjectHooks.valueRange) return false;
+    return !rdDrawRecorder || (!rdDrawRecorder->rampColor && !rdDrawRecorder->paletteColor);
+}
+
 // The flat scan-line picture likewise: each chunk of triangles stores its
 // polygons into a share of the back end's tables, and the shares join them
 // in the triangles' order. false when the store failed.
-bool tniStoreTrianglesOnEveryCore(SdShadePass& pass, const TinShadeTables& s, int colorIndex) {
+bool tniStoreTrianglesOnEveryCore(SdShadePass& pass, TinShadeTables& s, int colorIndex) {
     const int count = static_cast<int>(s.triangles.size());
+    // Lit, every vertex's light is worked out first, on every core too.
+    const bool lit = sdSmoothLighting;
+    if (lit)
+        tniOnEveryCore(static_cast<int>(s.vertices.size()),
+                       [&](int begin, int end) { tniLightEveryVertex(pass, s, colorIndex, begin, end); });
     const GnParallelResult result = gnRunParallel(
         count, kTrianglesPerShare, std::max(1, gnThreadCount()),
         [&](int, int begin, int end) {
@@ -289,7 +373,7 @@ bool tniStoreTrianglesOnEveryCore(SdShadePass& pass, const TinShadeTables& s, in
             local.hsShare = begin / kTrianglesPerShare;
             for (int i = begin; i < end; ++i)
                 if (tniCorners(s, static_cast<std::size_t>(i))[0] >= 0 &&
-                    !tniShadeTriangle(local, s, static_cast<std::size_t>(i), colorIndex, nullptr))
+                    !tniShadeTriangle(local, s, static_cast<std::size_t>(i), colorIndex, nullptr, lit))
                     return false;
             return true;
         },
@@ -390,9 +474,10 @@ bool tniShadeTin(SdShadePass& pass, Tin* tin) {
     // Lit, the corners' light is worked out once a vertex as the triangles
     // come: one thread.
     if (pass.mode == 3 && pass.zbShare < 0 && !smooth) return tniShadeTrianglesOnEveryCore(pass, s, colorIndex, image);
-    // Unlit and undraped, a triangle's colours are table entries: the
-    // scan-line stores may run on every core too.
-    if (pass.mode == 2 && !smooth && !image && pass.hsShare < 0 &&
+    // Undraped, the scan-line stores may run on every core too: unlit, a
+    // triangle's colours are table entries; lit, its corners' light is read
+    // from the vertices' or worked out on the worker.
+    if ((pass.mode == 2 || pass.mode == 4) && (!smooth || tniColoursOnWorkers()) && !image && pass.hsShare < 0 &&
         hsBeginShares((static_cast<int>(s.triangles.size()) + kTrianglesPerShare - 1) / kTrianglesPerShare) == 0)
         return tniStoreTrianglesOnEveryCore(pass, s, colorIndex);
     for (std::size_t i = 0; i < s.triangles.size(); ++i) {
