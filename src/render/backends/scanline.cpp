@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -126,8 +127,10 @@ template <class T>
 using HsRawVector = std::vector<T, HsRawAllocator<T>>;
 
 // The untextured polygons a worker stores, numbered from 0 within the
-// share; the shares join the pass's tables in their order.
-struct HsShare {
+// share; the shares join the pass's tables in their order. Each has cache
+// lines of its own: neighbouring shares are filled at once by different
+// workers, which would otherwise pass the lines to and fro at every store.
+struct alignas(64) HsShare {
     HsVector<HsEdge> edges;
     HsVector<std::int32_t> edgeRow;
     int polygons = 0;
@@ -156,7 +159,7 @@ struct HsState {
     int polygons = 0;
     // The shares of a store on several threads; their room is kept from
     // one picture to the next, as the tables' is.
-    HsVector<HsShare> shares;
+    std::vector<std::unique_ptr<HsShare>> shares;
     int shareCount = 0;
 };
 
@@ -191,13 +194,13 @@ void hsiFinish() {
     hs.depthMin = 1.0;
     hs.depthMax = -1.0;
     hs.polygons = 0;
-    for (HsShare& share : hs.shares) {
-        share.edges.clear();
-        share.edgeRow.clear();
-        share.polygons = 0;
-        share.depthMin = 1.0;
-        share.depthMax = -1.0;
-        share.failed = false;
+    for (const std::unique_ptr<HsShare>& share : hs.shares) {
+        share->edges.clear();
+        share->edgeRow.clear();
+        share->polygons = 0;
+        share->depthMin = 1.0;
+        share->depthMax = -1.0;
+        share->failed = false;
     }
     hs.shareCount = 0;
 }
@@ -923,6 +926,64 @@ bool hsiStoreRing(int n, HsWorkVertex* v, StoreEdge store) {
     return true;
 }
 
+bool hsiFiniteRing(int n, const ShadeVertex* vertices) {
+    for (int i = 0; i < n; ++i)
+        if (!std::isfinite(vertices[i].x) || !std::isfinite(vertices[i].y) || !std::isfinite(vertices[i].z))
+            return false;
+    return true;
+}
+
+// A polygon's working lists in pixels, sized by the polygon, one more
+// entry for the repeat of vertex 0; most polygons fit the arrays on the
+// stack.
+struct HsRing {
+    static constexpr int kSmall = 16;
+    HsWorkVertex smallV[kSmall + 1];
+    ShadeColor smallC[kSmall + 1];
+    Mpoint2 smallT[kSmall + 1];
+    double smallI[kSmall + 1];
+    std::vector<HsWorkVertex> bigV;
+    std::vector<ShadeColor> bigC;
+    std::vector<Mpoint2> bigT;
+    std::vector<double> bigI;
+    HsWorkVertex* v = smallV;
+    ShadeColor* col = smallC;
+    Mpoint2* tex = smallT;
+    double* in = smallI;
+    // False when a long polygon's room could not be had.
+    bool fill(int n, const ShadeVertex* vertices, const ShadeColor* colors, const Mpoint2* texture,
+              const double* intensities, const void* image) {
+        if (n > kSmall) {
+            try {
+                bigV.resize(static_cast<std::size_t>(n) + 1);
+                bigC.resize(static_cast<std::size_t>(n) + 1);
+                bigT.resize(static_cast<std::size_t>(n) + 1);
+                bigI.resize(static_cast<std::size_t>(n) + 1);
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+            v = bigV.data();
+            col = bigC.data();
+            tex = bigT.data();
+            in = bigI.data();
+        }
+        const double W = hs.width, H = hs.height;
+        for (int i = 0; i <= n; ++i) {
+            const int k = i == n ? 0 : i;
+            // Points a rounding step outside the canvas are held to its
+            // edge: no row or column beyond the tables is ever addressed.
+            v[i] = HsWorkVertex{std::clamp(vertices[k].x, 0.0, 1.0) * W, std::clamp(vertices[k].y, 0.0, 1.0) * H,
+                                vertices[k].z};
+            col[i] = colors[k];
+            if (image) {
+                tex[i] = texture[k];
+                in[i] = intensities[k];
+            }
+        }
+        return true;
+    }
+};
+
 }  // namespace
 
 void hsSetOutput(const HsOutput* output) { hsOutput = output; }
@@ -964,56 +1025,16 @@ bool hsStorePolygon(int n, const ShadeVertex* vertices, const Mpoint2* texture, 
     // Fewer than three vertices enclose nothing that a row could show.
     if (n < 3 || !hs.held) return true;
     if (image && (!texture || !intensities)) image = nullptr;
-    for (int i = 0; i < n; ++i)
-        if (!std::isfinite(vertices[i].x) || !std::isfinite(vertices[i].y) || !std::isfinite(vertices[i].z))
-            return true;
-    // The working lists are sized by the polygon, one more entry for the
-    // repeat of vertex 0; most polygons fit the arrays on the stack.
-    constexpr int kSmall = 16;
-    HsWorkVertex smallV[kSmall + 1];
-    ShadeColor smallC[kSmall + 1];
-    Mpoint2 smallT[kSmall + 1];
-    double smallI[kSmall + 1];
-    std::vector<HsWorkVertex> bigV;
-    std::vector<ShadeColor> bigC;
-    std::vector<Mpoint2> bigT;
-    std::vector<double> bigI;
-    HsWorkVertex* v = smallV;
-    ShadeColor* col = smallC;
-    Mpoint2* tex = smallT;
-    double* in = smallI;
-    if (n > kSmall) {
-        try {
-            bigV.resize(static_cast<std::size_t>(n) + 1);
-            bigC.resize(static_cast<std::size_t>(n) + 1);
-            bigT.resize(static_cast<std::size_t>(n) + 1);
-            bigI.resize(static_cast<std::size_t>(n) + 1);
-        } catch (const std::bad_alloc&) {
-            gnOutOfMemory("hsiStoreEdge");
-            hsiRelease();
-            return false;
-        }
-        v = bigV.data();
-        col = bigC.data();
-        tex = bigT.data();
-        in = bigI.data();
-    }
-    const double W = hs.width, H = hs.height;
-    for (int i = 0; i <= n; ++i) {
-        const int k = i == n ? 0 : i;
-        // Points a rounding step outside the canvas are held to its edge:
-        // no row or column beyond the tables is ever addressed.
-        v[i] = HsWorkVertex{std::clamp(vertices[k].x, 0.0, 1.0) * W, std::clamp(vertices[k].y, 0.0, 1.0) * H,
-                            vertices[k].z};
-        col[i] = colors[k];
-        if (image) {
-            tex[i] = texture[k];
-            in[i] = intensities[k];
-        }
+    if (!hsiFiniteRing(n, vertices)) return true;
+    HsRing ring;
+    if (!ring.fill(n, vertices, colors, texture, intensities, image)) {
+        gnOutOfMemory("hsiStoreEdge");
+        hsiRelease();
+        return false;
     }
     if (hsOutput && hsOutput->stored) hsOutput->stored(n, vertices, colors);
-    const HsPolygonIn p{v, col, tex, in, image};
-    if (!hsiStoreRing(n, v, [&p](int i, int j) { return hsiStoreEdge(p, i, j); })) return false;
+    const HsPolygonIn p{ring.v, ring.col, ring.tex, ring.in, image};
+    if (!hsiStoreRing(n, ring.v, [&p](int i, int j) { return hsiStoreEdge(p, i, j); })) return false;
     ++hs.polygons;
     return true;
 }
@@ -1022,7 +1043,8 @@ int hsBeginShares(int count) {
     // A sink told of every polygon in its order is served one by one.
     if (!hs.held || count <= 0 || (hsOutput && hsOutput->stored)) return 1;
     try {
-        if (hs.shares.size() < static_cast<std::size_t>(count)) hs.shares.resize(static_cast<std::size_t>(count));
+        hs.shares.reserve(static_cast<std::size_t>(count));
+        while (hs.shares.size() < static_cast<std::size_t>(count)) hs.shares.push_back(std::make_unique<HsShare>());
     } catch (const std::bad_alloc&) {
         return 1;
     }
@@ -1032,38 +1054,16 @@ int hsBeginShares(int count) {
 
 bool hsStorePolygonInShare(int share, int n, const ShadeVertex* vertices, const ShadeColor* colors) {
     if (n < 3 || !hs.held || share < 0 || share >= hs.shareCount) return true;
-    HsShare& sh = hs.shares[static_cast<std::size_t>(share)];
+    HsShare& sh = *hs.shares[static_cast<std::size_t>(share)];
     if (sh.failed) return false;
-    for (int i = 0; i < n; ++i)
-        if (!std::isfinite(vertices[i].x) || !std::isfinite(vertices[i].y) || !std::isfinite(vertices[i].z))
-            return true;
-    constexpr int kSmall = 16;
-    HsWorkVertex smallV[kSmall + 1];
-    ShadeColor smallC[kSmall + 1];
-    std::vector<HsWorkVertex> bigV;
-    std::vector<ShadeColor> bigC;
-    HsWorkVertex* v = smallV;
-    ShadeColor* col = smallC;
-    if (n > kSmall) {
-        try {
-            bigV.resize(static_cast<std::size_t>(n) + 1);
-            bigC.resize(static_cast<std::size_t>(n) + 1);
-        } catch (const std::bad_alloc&) {
-            sh.failed = true;
-            return false;
-        }
-        v = bigV.data();
-        col = bigC.data();
+    if (!hsiFiniteRing(n, vertices)) return true;
+    HsRing ring;
+    if (!ring.fill(n, vertices, colors, nullptr, nullptr, nullptr)) {
+        sh.failed = true;
+        return false;
     }
-    const double W = hs.width, H = hs.height;
-    for (int i = 0; i <= n; ++i) {
-        const int k = i == n ? 0 : i;
-        v[i] = HsWorkVertex{std::clamp(vertices[k].x, 0.0, 1.0) * W, std::clamp(vertices[k].y, 0.0, 1.0) * H,
-                            vertices[k].z};
-        col[i] = colors[k];
-    }
-    const HsPolygonIn p{v, col, nullptr, nullptr, nullptr};
-    if (!hsiStoreRing(n, v, [&](int i, int j) { return hsiStoreShareEdge(sh, p, i, j); })) return false;
+    const HsPolygonIn p{ring.v, ring.col, nullptr, nullptr, nullptr};
+    if (!hsiStoreRing(n, ring.v, [&](int i, int j) { return hsiStoreShareEdge(sh, p, i, j); })) return false;
     ++sh.polygons;
     return true;
 }
@@ -1075,8 +1075,8 @@ bool hsEndShares() {
     bool failed = false;
     std::size_t total = 0;
     for (std::size_t k = 0; k < count; ++k) {
-        failed = failed || hs.shares[k].failed;
-        total += hs.shares[k].edges.size();
+        failed = failed || hs.shares[k]->failed;
+        total += hs.shares[k]->edges.size();
     }
     const std::size_t base = hs.edges.size();
     std::vector<std::size_t> at(count);
@@ -1093,7 +1093,7 @@ bool hsEndShares() {
     }
     std::size_t next = base;
     for (std::size_t k = 0; k < count; ++k) {
-        HsShare& sh = hs.shares[k];
+        HsShare& sh = *hs.shares[k];
         at[k] = next;
         next += sh.edges.size();
         firstPolygon[k] = hs.polygons;
@@ -1107,7 +1107,7 @@ bool hsEndShares() {
         static_cast<int>(count), 1, std::max(1, gnThreadCount()),
         [&](int, int begin, int end) {
             for (int k = begin; k < end; ++k) {
-                HsShare& sh = hs.shares[static_cast<std::size_t>(k)];
+                HsShare& sh = *hs.shares[static_cast<std::size_t>(k)];
                 const std::size_t to = at[static_cast<std::size_t>(k)];
                 const std::int32_t first = firstPolygon[static_cast<std::size_t>(k)];
                 for (std::size_t i = 0; i < sh.edges.size(); ++i) {

@@ -359,13 +359,10 @@ bool tniColoursOnWorkers() {
 // The flat scan-line picture likewise: each chunk of triangles stores its
 // polygons into a share of the back end's tables, and the shares join them
 // in the triangles' order. false when the store failed.
-bool tniStoreTrianglesOnEveryCore(SdShadePass& pass, TinShadeTables& s, int colorIndex) {
+bool tniStoreTrianglesOnEveryCore(SdShadePass& pass, const TinShadeTables& s, int colorIndex) {
     const int count = static_cast<int>(s.triangles.size());
-    // Lit, every vertex's light is worked out first, on every core too.
+    // Lit, every vertex's light is in the table already.
     const bool lit = sdSmoothLighting;
-    if (lit)
-        tniOnEveryCore(static_cast<int>(s.vertices.size()),
-                       [&](int begin, int end) { tniLightEveryVertex(pass, s, colorIndex, begin, end); });
     const GnParallelResult result = gnRunParallel(
         count, kTrianglesPerShare, std::max(1, gnThreadCount()),
         [&](int, int begin, int end) {
@@ -457,7 +454,14 @@ bool tniShadeTin(SdShadePass& pass, Tin* tin) {
             gnOutOfMemory("sdiShadeSurfaces");
             return false;
         }
-        tniOnEveryCore(nv, [&](int begin, int end) { tniMarkEvenVertices(s, begin, end); });
+        // Where colours may be worked out on the workers, every vertex's
+        // light from all its faces is taken in the same run: a corner lit
+        // by all of them reads it, on one thread or on many.
+        const bool vertexLights = tniColoursOnWorkers();
+        tniOnEveryCore(nv, [&](int begin, int end) {
+            tniMarkEvenVertices(s, begin, end);
+            if (vertexLights) tniLightEveryVertex(pass, s, colorIndex, begin, end);
+        });
         if (gnCheckAbort()) {
             pass.stopped = true;
             return true;
