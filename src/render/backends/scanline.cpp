@@ -379,6 +379,10 @@ struct HsSweep {
     HsVector<HsActive> merged;
     HsVector<HsLive> live;
     HsVector<int> freeLive;
+    // Per live record: set when one of its edges may have ended (it was
+    // stepped onto its last row, or replaced); only those are looked at
+    // for dropping, the others' records stay unread.
+    HsVector<unsigned char> check;
     HsVector<HsSpan> pending;
     int leftmost = 0, rightmost = 0;
     double depthScale = 1.0;
@@ -422,6 +426,7 @@ void hsiActivateEdge(HsSweep& s, int edge, int polygon) {
         } else {
             id = static_cast<int>(s.live.size());
             s.live.emplace_back();
+            s.check.push_back(0);
             s.freeLive.reserve(s.live.size());
         }
         HsLive& q = s.live[static_cast<std::size_t>(id)];
@@ -436,6 +441,7 @@ void hsiActivateEdge(HsSweep& s, int edge, int polygon) {
         return;
     }
     HsLive& q = s.live[static_cast<std::size_t>(p.live)];
+    s.check[static_cast<std::size_t>(p.live)] = 1;
     if (q.left.rows > 0 && q.right.rows <= 0) {
         hsiTakeEdge(s, edge, &q.right, &q.rightTex);
     } else if (q.left.rows <= 0 && q.right.rows <= 0) {
@@ -448,9 +454,17 @@ void hsiActivateEdge(HsSweep& s, int edge, int polygon) {
     }
 }
 
-void hsiDropFinished(HsSweep& s, HsVector<HsActive>& list) {
+void hsiDropFinished(HsSweep& s, HsVector<HsActive>& list, bool marked) {
     std::size_t kept = 0;
     for (const HsActive& a : list) {
+        if (marked) {
+            unsigned char& check = s.check[static_cast<std::size_t>(a.live)];
+            if (!check) {
+                list[kept++] = a;
+                continue;
+            }
+            check = 0;
+        }
         const HsLive& q = s.live[static_cast<std::size_t>(a.live)];
         if (q.left.rows < 1 || q.right.rows < 1) {
             hs.nodes[static_cast<std::size_t>(q.polygon)].live = -1;
@@ -466,8 +480,8 @@ void hsiDropFinished(HsSweep& s, HsVector<HsActive>& list) {
 // Polygons just activated are not in the list yet; an edge of theirs that
 // covers no row drops them as it would from the list.
 void hsiDropFinishedPolygons(HsSweep& s) {
-    hsiDropFinished(s, s.active);
-    hsiDropFinished(s, s.incoming);
+    hsiDropFinished(s, s.active, true);
+    hsiDropFinished(s, s.incoming, false);
 }
 
 // The polygons activated on this row join the list where the walk from
@@ -855,6 +869,7 @@ void hsiProcessRow(HsSweep& sw, int r) {
         }
         hsiAdvanceEdge(q.left, q.leftTex);
         hsiAdvanceEdge(q.right, q.rightTex);
+        if (q.left.rows < 1 || q.right.rows < 1) sw.check[static_cast<std::size_t>(a.live)] = 1;
     }
     hsiOutputRow(r, sw.leftmost, sw.rightmost);
     for (int c = sw.leftmost; c <= sw.rightmost; ++c) hs.owner[static_cast<std::size_t>(c)] = -1.0;
