@@ -177,8 +177,6 @@ void tniMarkEvenVertices(TinShadeTables& s, int begin, int end) {
     }
 }
 
-// Colours and intensities of a triangle's three corners. Unlit, a corner's
-// colour is its vertex's own, taken from the table made once a TIN.
 // A corner's colour and intensity from the sum of the face normals that
 // light it.
 TinShadeTables::LitCorner tniLight(const SdShadePass& pass, const TinShadeTables& s, int v, double nx, double ny,
@@ -356,9 +354,9 @@ bool tniColoursOnWorkers() {
     return !rdDrawRecorder || (!rdDrawRecorder->rampColor && !rdDrawRecorder->paletteColor);
 }
 
-// The flat scan-line picture likewise: each chunk of triangles stores its
+// The scan-line pictures likewise: each chunk of triangles stores its
 // polygons into a share of the back end's tables, and the shares join them
-// in the triangles' order. false when the store failed.
+// in the triangles' order. False when the store failed.
 bool tniStoreTrianglesOnEveryCore(SdShadePass& pass, const TinShadeTables& s, int colorIndex) {
     const int count = static_cast<int>(s.triangles.size());
     // Lit, every vertex's light is in the table already.
