@@ -479,7 +479,9 @@ bool tniShadeTin(SdShadePass& pass, Tin* tin) {
     // Undraped, the scan-line stores may run on every core too: unlit, a
     // triangle's colours are table entries; lit, its corners' light is read
     // from the vertices' or worked out on the worker.
+    // On one thread the shares would only add their join.
     if ((pass.mode == 2 || pass.mode == 4) && (!smooth || tniColoursOnWorkers()) && !image && pass.hsShare < 0 &&
+        gnThreadCount() > 1 &&
         hsBeginShares((static_cast<int>(s.triangles.size()) + kTrianglesPerShare - 1) / kTrianglesPerShare) == 0)
         return tniStoreTrianglesOnEveryCore(pass, s, colorIndex);
     for (std::size_t i = 0; i < s.triangles.size(); ++i) {
