@@ -16,10 +16,12 @@
 #include <vector>
 
 #include "data/datasets/material.h"
+#include "data/display/contour_options.h"
 #include "data/tin/tin_options.h"
 #include "render/backends/scanline.h"
 #include "render/backends/zbuffer.h"
 #include "render/mesa_compare.h"
+#include "render/render_hooks.h"
 #include "render/scene_window.h"
 #include "render/shading/lighting_options.h"
 #include "render/shading/shade_groups.h"
@@ -239,6 +241,75 @@ TEST(ShadedPicture, EachSmoothCornerIsLitByTheFacesNearItsOwn) {
         }
         EXPECT_GT(mixedCorners, 0) << "no corner lit by only some of the faces round its vertex";
         fan.tin()->material = nullptr;
+    });
+}
+
+namespace {
+
+// The rows a picture gives, as one hash of their places and exact colours
+// and the number of pixels.
+struct RowHash {
+    std::uint64_t hash = 1469598103934665603ULL;
+    long long pixels = 0;
+    void add(const void* data, std::size_t n) {
+        const unsigned char* b = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) hash = (hash ^ b[i]) * 1099511628211ULL;
+    }
+};
+RowHash* gRows = nullptr;
+void keepRow(int y, int x0, int x1, const ShadeColor* p) {
+    const int place[3] = {y, x0, x1};
+    gRows->add(place, sizeof place);
+    gRows->add(p + x0, sizeof(ShadeColor) * static_cast<std::size_t>(x1 - x0 + 1));
+    gRows->pixels += x1 - x0 + 1;
+}
+void ignorePolygon(int, const ShadeVertex*, const ShadeColor*) {}
+
+}  // namespace
+
+// The TIN's triangles stored in shares on the workers (a plain sink) give
+// the rows of the same triangles stored one by one (a sink told of each
+// polygon), flat and smooth, fringed or in one colour, on a TIN whose
+// middle vertex has corners lit by only some of its faces.
+TEST(ShadedPicture, TrianglesStoredOnTheWorkersGiveTheRowsOfOneByOne) {
+    runSceneWindow([](int width, int height) {
+        SavedSettings saved;
+        connectTins();
+        TestTin fan("fan", 6, 5, 30.0, [](double x, double y) {
+            if (x == 15.0 && y == 15.0) return 25.0;
+            return 0.1 * x + 0.05 * y;
+        });
+        for (TinVertex* v = fan.tin()->vertices.first; v; v = v->next) v->value = v->z;
+        const FringeOptions fringesBefore = fringeOptions;
+        const auto rangeBefore = rdObjectHooks.valueRange;
+        fringeOptions.specifiedRange = 1;
+        fringeOptions.minimum = -1.0;
+        fringeOptions.maximum = 26.0;
+        rdObjectHooks.valueRange = [](int, double* minimum, double* maximum) {
+            *minimum = fringeOptions.minimum;
+            *maximum = fringeOptions.maximum;
+        };
+        ASSERT_TRUE(frameSceneView(20.0, 40.0, 1.0));
+        for (const int fringes : {0, 1})
+            for (const int mode : {2, 4}) {
+                SCOPED_TRACE(testing::Message() << "mode " << mode << (fringes ? " fringed" : " one colour"));
+                fringeOptions.displayFringes = fringes;
+                shadingAlgorithm = mode;
+                RowHash rows[2];
+                for (int way = 0; way < 2; ++way) {
+                    gRows = &rows[way];
+                    const HsOutput out{width, height, keepRow, way == 0 ? ignorePolygon : nullptr};
+                    hsSetOutput(&out);
+                    ASSERT_EQ(sdiRenderInMode(), 0);
+                    hsSetOutput(nullptr);
+                    gRows = nullptr;
+                }
+                ASSERT_GT(rows[0].pixels, 1000);
+                EXPECT_EQ(rows[0].pixels, rows[1].pixels);
+                EXPECT_EQ(rows[0].hash, rows[1].hash);
+            }
+        fringeOptions = fringesBefore;
+        rdObjectHooks.valueRange = rangeBefore;
     });
 }
 

@@ -4,11 +4,13 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <vector>
 
 #include "foundation/messages.h"
+#include "foundation/parallel.h"
 #include "foundation/progress.h"
 #include "foundation/trial_vector.h"
 #include "render/shading/shaded_render.h"
@@ -94,12 +96,54 @@ struct HsSpanCell {
     double intensity, dIntensity;
 };
 
+// Large pages whose new entries are left unset: the edge tables are
+// sized at once to take the shares' edges, which then fill them on every
+// core; zeroing them first would be a single-threaded pass over hundreds
+// of megabytes.
+template <class T>
+struct HsRawAllocator : UtLargeTrialAllocator<T> {
+    using value_type = T;
+    HsRawAllocator() = default;
+    template <class U>
+    HsRawAllocator(const HsRawAllocator<U>&) {}
+    template <class U>
+    struct rebind {
+        using other = HsRawAllocator<U>;
+    };
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... A>
+    void construct(U* p, A&&... a) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+    template <class U>
+    bool operator==(const HsRawAllocator<U>&) const {
+        return true;
+    }
+};
+template <class T>
+using HsRawVector = std::vector<T, HsRawAllocator<T>>;
+
+// The untextured polygons a worker stores, numbered from 0 within the
+// share; the shares join the pass's tables in their order. Each has cache
+// lines of its own: neighbouring shares are filled at once by different
+// workers, which would otherwise pass the lines to and fro at every store.
+struct alignas(64) HsShare {
+    HsVector<HsEdge> edges;
+    HsVector<std::int32_t> edgeRow;
+    int polygons = 0;
+    double depthMin = 1.0, depthMax = -1.0;
+    bool failed = false;
+};
+
 struct HsState {
     bool held = false;
     int width = 0, height = 0;
-    HsVector<HsEdge> edges;
-    HsVector<std::int32_t> edgeRow;  // per edge: the sweep row where it begins
-    HsVector<std::int32_t> edgePolygon;  // per edge: its polygon
+    HsRawVector<HsEdge> edges;
+    HsRawVector<std::int32_t> edgeRow;  // per edge: the sweep row where it begins
+    HsRawVector<std::int32_t> edgePolygon;  // per edge: its polygon
     // Per edge, the index of its texture fields (-1 untextured); only as
     // long as the last textured edge, empty in an untextured picture.
     HsVector<std::int32_t> edgeTex;
@@ -113,6 +157,10 @@ struct HsState {
     HsVector<ShadeColor> rowColours;
     double depthMin = 1.0, depthMax = -1.0;
     int polygons = 0;
+    // The shares of a store on several threads; their room is kept from
+    // one picture to the next, as the tables' is.
+    std::vector<std::unique_ptr<HsShare>> shares;
+    int shareCount = 0;
 };
 
 HsState hs;
@@ -146,6 +194,15 @@ void hsiFinish() {
     hs.depthMin = 1.0;
     hs.depthMax = -1.0;
     hs.polygons = 0;
+    for (const std::unique_ptr<HsShare>& share : hs.shares) {
+        share->edges.clear();
+        share->edgeRow.clear();
+        share->polygons = 0;
+        share->depthMin = 1.0;
+        share->depthMax = -1.0;
+        share->failed = false;
+    }
+    hs.shareCount = 0;
 }
 
 void hsiCanvasSize(int* width, int* height) {
@@ -173,36 +230,22 @@ struct HsPolygonIn {
     const void* image;
 };
 
-bool hsiStoreEdge(const HsPolygonIn& p, int i, int j) {
-    if (hs.edges.size() + 1 >= hs.edges.capacity()) {
-        // Half again as much room, never less than a hundred records more.
-        const std::size_t grown = hs.edges.size() + std::max<std::size_t>(100, hs.edges.size() / 2);
-        try {
-            hs.edges.reserve(grown);
-            hs.edgeRow.reserve(grown);
-            hs.edgePolygon.reserve(grown);
-        } catch (const std::bad_alloc&) {
-            gnOutOfMemory("hsiStoreEdge");
-            hsiRelease();
-            return false;
-        }
-    }
+// Edge i-j of the polygon as its table record, with the row where it
+// begins and, for a textured polygon, its texture fields.
+HsEdge hsiMakeEdge(const HsPolygonIn& p, int i, int j, int polygon, std::int32_t* row, HsEdgeTexture* t) {
     const int upper = p.v[j].y > p.v[i].y ? j : i;
     const int lower = upper == i ? j : i;
     const HsWorkVertex& a = p.v[upper];
     const HsWorkVertex& b = p.v[lower];
     HsEdge e{};
-    const std::int32_t row = hs.height - static_cast<int>(hsRound(a.y));
+    *row = hs.height - static_cast<int>(hsRound(a.y));
     e.rows = static_cast<int>(hsRound(a.y) - hsRound(b.y));
-    e.polygon = hs.polygons;
-    hs.depthMin = std::min({hs.depthMin, a.z, b.z});
-    hs.depthMax = std::max({hs.depthMax, a.z, b.z});
+    e.polygon = polygon;
     const ShadeColor& ca = p.colour[upper];
     const ShadeColor& cb = p.colour[lower];
     e.colour[0] = ca.red;
     e.colour[1] = ca.green;
     e.colour[2] = ca.blue;
-    HsEdgeTexture t{};
     if (e.rows != 0) {
         // Everything steps by its true change per row, and starts where the
         // edge crosses the row line its top vertex rounds to: a vertex
@@ -225,25 +268,47 @@ bool hsiStoreEdge(const HsPolygonIn& p, int i, int j) {
             const Mpoint2& ta = p.texture[upper];
             const Mpoint2& tb = p.texture[lower];
             const double ia = p.intensity[upper], ib = p.intensity[lower];
-            t.u = ta.x + f * (tb.x - ta.x);
-            t.v = ta.y + f * (tb.y - ta.y);
-            t.intensity = ia + f * (ib - ia);
-            t.du = (tb.x - ta.x) * perRow;
-            t.dv = (tb.y - ta.y) * perRow;
-            t.dIntensity = (ib - ia) * perRow;
+            t->u = ta.x + f * (tb.x - ta.x);
+            t->v = ta.y + f * (tb.y - ta.y);
+            t->intensity = ia + f * (ib - ia);
+            t->du = (tb.x - ta.x) * perRow;
+            t->dv = (tb.y - ta.y) * perRow;
+            t->dIntensity = (ib - ia) * perRow;
         }
     } else {
         e.x = b.x;
         e.z = b.z;
         e.dz = b.z;
         if (p.image) {
-            t.u = p.texture[lower].x;
-            t.v = p.texture[lower].y;
-            t.intensity = p.intensity[lower];
+            t->u = p.texture[lower].x;
+            t->v = p.texture[lower].y;
+            t->intensity = p.intensity[lower];
         }
     }
+    if (p.image) t->image = p.image;
+    return e;
+}
+
+bool hsiStoreEdge(const HsPolygonIn& p, int i, int j) {
+    if (hs.edges.size() + 1 >= hs.edges.capacity()) {
+        // Half again as much room, never less than a hundred records more.
+        const std::size_t grown = hs.edges.size() + std::max<std::size_t>(100, hs.edges.size() / 2);
+        try {
+            hs.edges.reserve(grown);
+            hs.edgeRow.reserve(grown);
+            hs.edgePolygon.reserve(grown);
+        } catch (const std::bad_alloc&) {
+            gnOutOfMemory("hsiStoreEdge");
+            hsiRelease();
+            return false;
+        }
+    }
+    std::int32_t row = 0;
+    HsEdgeTexture t{};
+    const HsEdge e = hsiMakeEdge(p, i, j, hs.polygons, &row, &t);
+    hs.depthMin = std::min({hs.depthMin, p.v[i].z, p.v[j].z});
+    hs.depthMax = std::max({hs.depthMax, p.v[i].z, p.v[j].z});
     if (p.image) {
-        t.image = p.image;
         try {
             hs.textures.push_back(t);
             hs.edgeTex.resize(hs.edges.size(), -1);
@@ -258,6 +323,24 @@ bool hsiStoreEdge(const HsPolygonIn& p, int i, int j) {
     hs.edges.push_back(e);
     hs.edgeRow.push_back(row);
     hs.edgePolygon.push_back(e.polygon);
+    return true;
+}
+
+// The same for an untextured polygon of a share; a worker's failure is
+// noted in the share and reported when the shares join.
+bool hsiStoreShareEdge(HsShare& share, const HsPolygonIn& p, int i, int j) {
+    std::int32_t row = 0;
+    HsEdgeTexture unused{};
+    const HsEdge e = hsiMakeEdge(p, i, j, share.polygons, &row, &unused);
+    share.depthMin = std::min({share.depthMin, p.v[i].z, p.v[j].z});
+    share.depthMax = std::max({share.depthMax, p.v[i].z, p.v[j].z});
+    try {
+        share.edges.push_back(e);
+        share.edgeRow.push_back(row);
+    } catch (const std::bad_alloc&) {
+        share.failed = true;
+        return false;
+    }
     return true;
 }
 
@@ -296,6 +379,10 @@ struct HsSweep {
     HsVector<HsActive> merged;
     HsVector<HsLive> live;
     HsVector<int> freeLive;
+    // Per live record: set when one of its edges may have ended (it was
+    // stepped onto its last row, or replaced); only those are looked at
+    // for dropping, the others' records stay unread.
+    HsVector<unsigned char> check;
     HsVector<HsSpan> pending;
     int leftmost = 0, rightmost = 0;
     double depthScale = 1.0;
@@ -339,6 +426,7 @@ void hsiActivateEdge(HsSweep& s, int edge, int polygon) {
         } else {
             id = static_cast<int>(s.live.size());
             s.live.emplace_back();
+            s.check.push_back(0);
             s.freeLive.reserve(s.live.size());
         }
         HsLive& q = s.live[static_cast<std::size_t>(id)];
@@ -353,6 +441,7 @@ void hsiActivateEdge(HsSweep& s, int edge, int polygon) {
         return;
     }
     HsLive& q = s.live[static_cast<std::size_t>(p.live)];
+    s.check[static_cast<std::size_t>(p.live)] = 1;
     if (q.left.rows > 0 && q.right.rows <= 0) {
         hsiTakeEdge(s, edge, &q.right, &q.rightTex);
     } else if (q.left.rows <= 0 && q.right.rows <= 0) {
@@ -365,9 +454,17 @@ void hsiActivateEdge(HsSweep& s, int edge, int polygon) {
     }
 }
 
-void hsiDropFinished(HsSweep& s, HsVector<HsActive>& list) {
+void hsiDropFinished(HsSweep& s, HsVector<HsActive>& list, bool marked) {
     std::size_t kept = 0;
     for (const HsActive& a : list) {
+        if (marked) {
+            unsigned char& check = s.check[static_cast<std::size_t>(a.live)];
+            if (!check) {
+                list[kept++] = a;
+                continue;
+            }
+            check = 0;
+        }
         const HsLive& q = s.live[static_cast<std::size_t>(a.live)];
         if (q.left.rows < 1 || q.right.rows < 1) {
             hs.nodes[static_cast<std::size_t>(q.polygon)].live = -1;
@@ -383,8 +480,8 @@ void hsiDropFinished(HsSweep& s, HsVector<HsActive>& list) {
 // Polygons just activated are not in the list yet; an edge of theirs that
 // covers no row drops them as it would from the list.
 void hsiDropFinishedPolygons(HsSweep& s) {
-    hsiDropFinished(s, s.active);
-    hsiDropFinished(s, s.incoming);
+    hsiDropFinished(s, s.active, true);
+    hsiDropFinished(s, s.incoming, false);
 }
 
 // The polygons activated on this row join the list where the walk from
@@ -392,9 +489,13 @@ void hsiDropFinishedPolygons(HsSweep& s) {
 // A polygon entering later goes before those equal to it.
 void hsiInsertActivePolygons(HsSweep& s) {
     if (s.incoming.empty()) return;
-    std::sort(s.incoming.begin(), s.incoming.end(), hsiBeforeOrLater);
+    // Through lambdas the comparisons are inlined: a thousand polygons a
+    // row are sorted and merged.
+    std::sort(s.incoming.begin(), s.incoming.end(),
+              [](const HsActive& a, const HsActive& b) { return hsiBeforeOrLater(a, b); });
     s.merged.resize(s.active.size() + s.incoming.size());
-    std::merge(s.incoming.begin(), s.incoming.end(), s.active.begin(), s.active.end(), s.merged.begin(), hsiBefore);
+    std::merge(s.incoming.begin(), s.incoming.end(), s.active.begin(), s.active.end(), s.merged.begin(),
+               [](const HsActive& a, const HsActive& b) { return hsiBefore(a, b); });
     s.active.swap(s.merged);
     s.incoming.clear();
 }
@@ -707,40 +808,33 @@ void hsiOutputRow(int r, int leftmost, int rightmost) {
         out[s] = hsiTextured(cell.image, u, v)
                      ? hsiTexel(cell.image, u, v, cell.dudx, cell.dvdx, intensity, paletteType)
                      : interp;
-        for (int k = s + 1; k <= e; ++k) {
-            u += cell.dudx;
-            v += cell.dvdx;
-            if (hsiTextured(cell.image, u, v)) {
-                intensity += cell.dIntensity;
-                out[k] = hsiTexel(cell.image, u, v, cell.dudx, cell.dvdx, intensity, paletteType);
-            } else {
+        if (!cell.image || !sdHooks.textureColor) {
+            // A plain span: the colour steps along it, nothing to sample.
+            for (int k = s + 1; k <= e; ++k) {
                 interp.red += cell.dColour[0];
                 interp.green += cell.dColour[1];
                 interp.blue += cell.dColour[2];
                 out[k] = interp;
+            }
+        } else {
+            for (int k = s + 1; k <= e; ++k) {
+                u += cell.dudx;
+                v += cell.dvdx;
+                if (hsiTextured(cell.image, u, v)) {
+                    intensity += cell.dIntensity;
+                    out[k] = hsiTexel(cell.image, u, v, cell.dudx, cell.dvdx, intensity, paletteType);
+                } else {
+                    interp.red += cell.dColour[0];
+                    interp.green += cell.dColour[1];
+                    interp.blue += cell.dColour[2];
+                    out[k] = interp;
+                }
             }
         }
         last = e;
         c = std::max(c + 1, e + 1);
     }
     hsiDrawRun(r, runStart, runEnd, paletteType);
-}
-
-void hsiProcessRow(HsSweep& sw, int r) {
-    sw.leftmost = hs.width;
-    sw.rightmost = 0;
-    for (const HsActive& a : sw.active) {
-        const HsLive& q = sw.live[static_cast<std::size_t>(a.live)];
-        // Most polygons of a dense mesh cover no column on a row: the span's
-        // snapped ends, as hsiBuildSpan makes them, tell so before the rest.
-        const double snappedLeft = hsRound(q.left.x - q.left.dx / 2.0);
-        const double snappedRight = std::floor(q.right.x - q.right.dx / 2.0 - 0.5) + 0.95;
-        if (snappedRight - snappedLeft < 0.1) continue;
-        HsSpan span;
-        hsiBuildSpan(q, &span);
-        hsiInsertSpan(sw, span);
-    }
-    hsiOutputRow(r, sw.leftmost, sw.rightmost);
 }
 
 void hsiAdvanceEdge(HsEdge& e, std::int32_t tex) {
@@ -756,15 +850,154 @@ void hsiAdvanceEdge(HsEdge& e, std::int32_t tex) {
     }
 }
 
-void hsiAdvanceEdges(HsSweep& sw) {
-    if (sw.active.empty()) return;
-    for (int c = sw.leftmost; c <= sw.rightmost; ++c) hs.owner[static_cast<std::size_t>(c)] = -1.0;
+// One row: each active polygon's span resolved into the row, its edges
+// then stepped to the next row in the same visit (one walk over the live
+// records a row, not two), the row drawn and its columns cleared.
+void hsiProcessRow(HsSweep& sw, int r) {
+    sw.leftmost = hs.width;
+    sw.rightmost = 0;
     for (const HsActive& a : sw.active) {
         HsLive& q = sw.live[static_cast<std::size_t>(a.live)];
+        // Most polygons of a dense mesh cover no column on a row: the span's
+        // snapped ends, as hsiBuildSpan makes them, tell so before the rest.
+        const double snappedLeft = hsRound(q.left.x - q.left.dx / 2.0);
+        const double snappedRight = std::floor(q.right.x - q.right.dx / 2.0 - 0.5) + 0.95;
+        if (snappedRight - snappedLeft >= 0.1) {
+            HsSpan span;
+            hsiBuildSpan(q, &span);
+            hsiInsertSpan(sw, span);
+        }
         hsiAdvanceEdge(q.left, q.leftTex);
         hsiAdvanceEdge(q.right, q.rightTex);
+        if (q.left.rows < 1 || q.right.rows < 1) sw.check[static_cast<std::size_t>(a.live)] = 1;
     }
+    hsiOutputRow(r, sw.leftmost, sw.rightmost);
+    for (int c = sw.leftmost; c <= sw.rightmost; ++c) hs.owner[static_cast<std::size_t>(c)] = -1.0;
 }
+
+// The edges of a polygon's ring v[0 .. n] (v[n] repeats v[0]) in pixels,
+// each given to store(i, j); the ring's x values are used as marks.
+template <class StoreEdge>
+bool hsiStoreRing(int n, HsWorkVertex* v, StoreEdge store) {
+    // The top vertex: the first of the highest row.
+    int t = 0;
+    for (int i = 1; i < n; ++i)
+        if (hsRound(v[i].y) > hsRound(v[t].y)) t = i;
+    int f = t == 0 ? 1 : t - 1;
+    int g = t == 0 ? n - 1 : t + 1;
+    double dyf = hsRound(v[t].y) - hsRound(v[f].y);
+    double dyg = hsRound(v[t].y) - hsRound(v[g].y);
+    if (dyf > 0 && dyg > 0) {
+        if ((v[t].x - v[f].x) / dyf < (v[t].x - v[g].x) / dyg) std::swap(f, g);
+        if (!store(t, f) || !store(t, g)) return false;
+    } else {
+        if (dyg == 0 && v[t].x > v[g].x) {
+            std::swap(f, g);
+            std::swap(dyf, dyg);
+        } else if (dyf == 0 && v[t].x < v[f].x) {
+            std::swap(f, g);
+            std::swap(dyf, dyg);
+        }
+        int stepF = f - t, stepG = g - t;
+        if (t == 0) {
+            stepF = f == n - 1 ? -1 : 1;
+            stepG = g == n - 1 ? -1 : 1;
+        }
+        stepF = stepF < 0 ? -1 : 1;
+        stepG = stepG < 0 ? -1 : 1;
+        struct Side {
+            int at, step;
+            bool walked;
+        };
+        Side sides[2] = {{f, stepF, dyf == 0}, {g, stepG, dyg == 0}};
+        for (int k = 0; k < 2; ++k) {
+            Side& sd = sides[k];
+            if (!sd.walked) continue;
+            const Side& other = sides[1 - k];
+            int guard = 0;
+            while (!hsiSameVertex(sd.at, other.at, n) && guard++ <= n) {
+                const int next = hsiStep(sd.at, sd.step, n);
+                if (hsRound(v[next].y) != hsRound(v[sd.at].y)) break;
+                sd.at = next;
+            }
+            if (sd.step < 0 && sd.at == 0) sd.at = n;
+            if (sd.step > 0 && sd.at == n) sd.at = 0;
+        }
+        for (Side& sd : sides) {
+            const bool ok = sd.walked ? store(sd.at, hsiStep(sd.at, sd.step, n)) : store(t, sd.at);
+            if (!ok) return false;
+        }
+        for (const Side& sd : sides)
+            if (sd.walked) {
+                v[sd.at].x = -1.0;
+                if (sd.at == 0 || sd.at == n) v[0].x = v[n].x = -1.0;
+            }
+    }
+    v[t].x = -1.0;
+    if (t == 0 || t == n) v[0].x = v[n].x = -1.0;
+    for (int i = 0; i < n; ++i)
+        if (v[i].x > -0.1 && v[i + 1].x > -0.1 && hsRound(v[i].y) != hsRound(v[i + 1].y))
+            if (!store(i, i + 1)) return false;
+    return true;
+}
+
+bool hsiFiniteRing(int n, const ShadeVertex* vertices) {
+    for (int i = 0; i < n; ++i)
+        if (!std::isfinite(vertices[i].x) || !std::isfinite(vertices[i].y) || !std::isfinite(vertices[i].z))
+            return false;
+    return true;
+}
+
+// A polygon's working lists in pixels, sized by the polygon, one more
+// entry for the repeat of vertex 0; most polygons fit the arrays on the
+// stack.
+struct HsRing {
+    static constexpr int kSmall = 16;
+    HsWorkVertex smallV[kSmall + 1];
+    ShadeColor smallC[kSmall + 1];
+    Mpoint2 smallT[kSmall + 1];
+    double smallI[kSmall + 1];
+    std::vector<HsWorkVertex> bigV;
+    std::vector<ShadeColor> bigC;
+    std::vector<Mpoint2> bigT;
+    std::vector<double> bigI;
+    HsWorkVertex* v = smallV;
+    ShadeColor* col = smallC;
+    Mpoint2* tex = smallT;
+    double* in = smallI;
+    // False when a long polygon's room could not be had.
+    bool fill(int n, const ShadeVertex* vertices, const ShadeColor* colors, const Mpoint2* texture,
+              const double* intensities, const void* image) {
+        if (n > kSmall) {
+            try {
+                bigV.resize(static_cast<std::size_t>(n) + 1);
+                bigC.resize(static_cast<std::size_t>(n) + 1);
+                bigT.resize(static_cast<std::size_t>(n) + 1);
+                bigI.resize(static_cast<std::size_t>(n) + 1);
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+            v = bigV.data();
+            col = bigC.data();
+            tex = bigT.data();
+            in = bigI.data();
+        }
+        const double W = hs.width, H = hs.height;
+        for (int i = 0; i <= n; ++i) {
+            const int k = i == n ? 0 : i;
+            // Points a rounding step outside the canvas are held to its
+            // edge: no row or column beyond the tables is ever addressed.
+            v[i] = HsWorkVertex{std::clamp(vertices[k].x, 0.0, 1.0) * W, std::clamp(vertices[k].y, 0.0, 1.0) * H,
+                                vertices[k].z};
+            col[i] = colors[k];
+            if (image) {
+                tex[i] = texture[k];
+                in[i] = intensities[k];
+            }
+        }
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -807,115 +1040,107 @@ bool hsStorePolygon(int n, const ShadeVertex* vertices, const Mpoint2* texture, 
     // Fewer than three vertices enclose nothing that a row could show.
     if (n < 3 || !hs.held) return true;
     if (image && (!texture || !intensities)) image = nullptr;
-    for (int i = 0; i < n; ++i)
-        if (!std::isfinite(vertices[i].x) || !std::isfinite(vertices[i].y) || !std::isfinite(vertices[i].z))
-            return true;
-    // The working lists are sized by the polygon, one more entry for the
-    // repeat of vertex 0; most polygons fit the arrays on the stack.
-    constexpr int kSmall = 16;
-    HsWorkVertex smallV[kSmall + 1];
-    ShadeColor smallC[kSmall + 1];
-    Mpoint2 smallT[kSmall + 1];
-    double smallI[kSmall + 1];
-    std::vector<HsWorkVertex> bigV;
-    std::vector<ShadeColor> bigC;
-    std::vector<Mpoint2> bigT;
-    std::vector<double> bigI;
-    HsWorkVertex* v = smallV;
-    ShadeColor* col = smallC;
-    Mpoint2* tex = smallT;
-    double* in = smallI;
-    if (n > kSmall) {
-        try {
-            bigV.resize(static_cast<std::size_t>(n) + 1);
-            bigC.resize(static_cast<std::size_t>(n) + 1);
-            bigT.resize(static_cast<std::size_t>(n) + 1);
-            bigI.resize(static_cast<std::size_t>(n) + 1);
-        } catch (const std::bad_alloc&) {
-            gnOutOfMemory("hsiStoreEdge");
-            hsiRelease();
-            return false;
-        }
-        v = bigV.data();
-        col = bigC.data();
-        tex = bigT.data();
-        in = bigI.data();
-    }
-    const double W = hs.width, H = hs.height;
-    for (int i = 0; i <= n; ++i) {
-        const int k = i == n ? 0 : i;
-        // Points a rounding step outside the canvas are held to its edge:
-        // no row or column beyond the tables is ever addressed.
-        v[i] = HsWorkVertex{std::clamp(vertices[k].x, 0.0, 1.0) * W, std::clamp(vertices[k].y, 0.0, 1.0) * H,
-                            vertices[k].z};
-        col[i] = colors[k];
-        if (image) {
-            tex[i] = texture[k];
-            in[i] = intensities[k];
-        }
+    if (!hsiFiniteRing(n, vertices)) return true;
+    HsRing ring;
+    if (!ring.fill(n, vertices, colors, texture, intensities, image)) {
+        gnOutOfMemory("hsiStoreEdge");
+        hsiRelease();
+        return false;
     }
     if (hsOutput && hsOutput->stored) hsOutput->stored(n, vertices, colors);
-    const HsPolygonIn p{v, col, tex, in, image};
-    // The top vertex: the first of the highest row.
-    int t = 0;
-    for (int i = 1; i < n; ++i)
-        if (hsRound(v[i].y) > hsRound(v[t].y)) t = i;
-    int f = t == 0 ? 1 : t - 1;
-    int g = t == 0 ? n - 1 : t + 1;
-    double dyf = hsRound(v[t].y) - hsRound(v[f].y);
-    double dyg = hsRound(v[t].y) - hsRound(v[g].y);
-    if (dyf > 0 && dyg > 0) {
-        if ((v[t].x - v[f].x) / dyf < (v[t].x - v[g].x) / dyg) std::swap(f, g);
-        if (!hsiStoreEdge(p, t, f) || !hsiStoreEdge(p, t, g)) return false;
-    } else {
-        if (dyg == 0 && v[t].x > v[g].x) {
-            std::swap(f, g);
-            std::swap(dyf, dyg);
-        } else if (dyf == 0 && v[t].x < v[f].x) {
-            std::swap(f, g);
-            std::swap(dyf, dyg);
-        }
-        int stepF = f - t, stepG = g - t;
-        if (t == 0) {
-            stepF = f == n - 1 ? -1 : 1;
-            stepG = g == n - 1 ? -1 : 1;
-        }
-        stepF = stepF < 0 ? -1 : 1;
-        stepG = stepG < 0 ? -1 : 1;
-        struct Side {
-            int at, step;
-            bool walked;
-        };
-        Side sides[2] = {{f, stepF, dyf == 0}, {g, stepG, dyg == 0}};
-        for (int k = 0; k < 2; ++k) {
-            Side& sd = sides[k];
-            if (!sd.walked) continue;
-            const Side& other = sides[1 - k];
-            int guard = 0;
-            while (!hsiSameVertex(sd.at, other.at, n) && guard++ <= n) {
-                const int next = hsiStep(sd.at, sd.step, n);
-                if (hsRound(v[next].y) != hsRound(v[sd.at].y)) break;
-                sd.at = next;
-            }
-            if (sd.step < 0 && sd.at == 0) sd.at = n;
-            if (sd.step > 0 && sd.at == n) sd.at = 0;
-        }
-        for (Side& sd : sides) {
-            const bool ok = sd.walked ? hsiStoreEdge(p, sd.at, hsiStep(sd.at, sd.step, n)) : hsiStoreEdge(p, t, sd.at);
-            if (!ok) return false;
-        }
-        for (const Side& sd : sides)
-            if (sd.walked) {
-                v[sd.at].x = -1.0;
-                if (sd.at == 0 || sd.at == n) v[0].x = v[n].x = -1.0;
-            }
-    }
-    v[t].x = -1.0;
-    if (t == 0 || t == n) v[0].x = v[n].x = -1.0;
-    for (int i = 0; i < n; ++i)
-        if (v[i].x > -0.1 && v[i + 1].x > -0.1 && hsRound(v[i].y) != hsRound(v[i + 1].y))
-            if (!hsiStoreEdge(p, i, i + 1)) return false;
+    const HsPolygonIn p{ring.v, ring.col, ring.tex, ring.in, image};
+    if (!hsiStoreRing(n, ring.v, [&p](int i, int j) { return hsiStoreEdge(p, i, j); })) return false;
     ++hs.polygons;
+    return true;
+}
+
+int hsBeginShares(int count) {
+    // A sink told of every polygon in its order is served one by one.
+    if (!hs.held || count <= 0 || (hsOutput && hsOutput->stored)) return 1;
+    try {
+        hs.shares.reserve(static_cast<std::size_t>(count));
+        while (hs.shares.size() < static_cast<std::size_t>(count)) hs.shares.push_back(std::make_unique<HsShare>());
+    } catch (const std::bad_alloc&) {
+        return 1;
+    }
+    hs.shareCount = count;
+    return 0;
+}
+
+bool hsStorePolygonInShare(int share, int n, const ShadeVertex* vertices, const ShadeColor* colors) {
+    if (n < 3 || !hs.held || share < 0 || share >= hs.shareCount) return true;
+    HsShare& sh = *hs.shares[static_cast<std::size_t>(share)];
+    if (sh.failed) return false;
+    if (!hsiFiniteRing(n, vertices)) return true;
+    HsRing ring;
+    if (!ring.fill(n, vertices, colors, nullptr, nullptr, nullptr)) {
+        sh.failed = true;
+        return false;
+    }
+    const HsPolygonIn p{ring.v, ring.col, nullptr, nullptr, nullptr};
+    if (!hsiStoreRing(n, ring.v, [&](int i, int j) { return hsiStoreShareEdge(sh, p, i, j); })) return false;
+    ++sh.polygons;
+    return true;
+}
+
+bool hsEndShares() {
+    const std::size_t count = static_cast<std::size_t>(hs.shareCount);
+    hs.shareCount = 0;
+    if (!hs.held) return false;
+    bool failed = false;
+    std::size_t total = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        failed = failed || hs.shares[k]->failed;
+        total += hs.shares[k]->edges.size();
+    }
+    const std::size_t base = hs.edges.size();
+    std::vector<std::size_t> at(count);
+    std::vector<std::int32_t> firstPolygon(count);
+    try {
+        if (failed) throw std::bad_alloc();
+        hs.edges.resize(base + total);
+        hs.edgeRow.resize(base + total);
+        hs.edgePolygon.resize(base + total);
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("hsiStoreEdge");
+        hsiRelease();
+        return false;
+    }
+    std::size_t next = base;
+    for (std::size_t k = 0; k < count; ++k) {
+        HsShare& sh = *hs.shares[k];
+        at[k] = next;
+        next += sh.edges.size();
+        firstPolygon[k] = hs.polygons;
+        hs.polygons += sh.polygons;
+        hs.depthMin = std::min(hs.depthMin, sh.depthMin);
+        hs.depthMax = std::max(hs.depthMax, sh.depthMax);
+    }
+    // Each share's edges go to their own place, numbered on from the
+    // polygons before them: the tables are those of one thread's stores.
+    gnRunParallel(
+        static_cast<int>(count), 1, std::max(1, gnThreadCount()),
+        [&](int, int begin, int end) {
+            for (int k = begin; k < end; ++k) {
+                HsShare& sh = *hs.shares[static_cast<std::size_t>(k)];
+                const std::size_t to = at[static_cast<std::size_t>(k)];
+                const std::int32_t first = firstPolygon[static_cast<std::size_t>(k)];
+                for (std::size_t i = 0; i < sh.edges.size(); ++i) {
+                    HsEdge e = sh.edges[i];
+                    e.polygon += first;
+                    hs.edges[to + i] = e;
+                    hs.edgeRow[to + i] = sh.edgeRow[i];
+                    hs.edgePolygon[to + i] = e.polygon;
+                }
+                sh.edges.clear();
+                sh.edgeRow.clear();
+                sh.polygons = 0;
+                sh.depthMin = 1.0;
+                sh.depthMax = -1.0;
+            }
+            return true;
+        },
+        [](double) { return true; });
     return true;
 }
 
@@ -1004,7 +1229,6 @@ int hsProcessHiddenSurfaces() {
             hsiDropFinishedPolygons(sw);
             hsiInsertActivePolygons(sw);
             if (!sw.active.empty()) hsiProcessRow(sw, r);
-            hsiAdvanceEdges(sw);
         }
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("hsProcessHiddenSurfaces");

@@ -35,6 +35,18 @@ int hsInitHiddenSurface(long long estimate);
 // been made and everything of the pass released.
 bool hsStorePolygon(int n, const ShadeVertex* vertices, const Mpoint2* texture, const ShadeColor* colors,
                     const void* image, const double* intensities);
+// Untextured polygons stored from worker threads: hsBeginShares(count)
+// opens `count` shares (0; 1 when they cannot be had, or when the output
+// must be told of each polygon in order: then store one by one); each
+// share takes hsStorePolygonInShare from one thread at a time, as
+// hsStorePolygon would; hsEndShares joins them to the pass in share
+// order, as if every polygon had been stored by hsStorePolygon in that
+// order. It is false after the out-of-memory report naming "hsiStoreEdge"
+// (everything of the pass then released). A share's store is false only
+// when its room ran out.
+int hsBeginShares(int count);
+bool hsStorePolygonInShare(int share, int n, const ShadeVertex* vertices, const ShadeColor* colors);
+bool hsEndShares();
 // A line `width` pixels wide between two ends given in canvas pixels (y
 // downward, z the depth), with a colour at each end. Its quadrilateral is
 // offset by the direction divided by |dx| + |dy|, so a diagonal line comes

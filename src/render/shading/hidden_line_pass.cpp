@@ -125,6 +125,12 @@ int sdiDrawHiddenLines(bool overShaded) {
     rdGetWindowCanvasSize(&width, &height, window, control);
     const long long count = sdiCountScenePolygons();
     if (count == 0 || width <= 0 || height <= 0) return 0;
+    // No group that stores lines: the line tables, sized for the whole
+    // scene, would be made and swept for nothing.
+    bool anyLines = false;
+    for (const SdiLineGroup& g : kLineGroups)
+        anyLines = anyLines || (sdSceneGroups[g.group].hiddenLines && !(g.hiddenLineModeOnly && overShaded));
+    if (!anyLines) return 0;
     if (hlInitHiddenLine(kHiddenLineColours, count) != 0) return 0;
     for (int c = 0; c < kHiddenLineColours; ++c) {
         double red = 0.0, green = 0.0, blue = 0.0;

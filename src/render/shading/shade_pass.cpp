@@ -137,6 +137,7 @@ bool sdiStoreTriangle(SdShadePass& pass, const ShadeVertex* screen, const ShadeC
             return true;
         }
         if (within) {
+            if (pass.hsShare >= 0) return hsStorePolygonInShare(pass.hsShare, 3, inside, colours);
             const double in[3] = {inside[0].w, inside[1].w, inside[2].w};
             return hsStorePolygon(3, inside, nullptr, colours, nullptr, in);
         }
@@ -171,6 +172,7 @@ bool sdiStoreTriangle(SdShadePass& pass, const ShadeVertex* screen, const ShadeC
             zbFillPolygon(n, v, col, edges, textured ? t : nullptr, nullptr, nullptr, &material);
         return true;
     }
+    if (!textured && pass.hsShare >= 0) return hsStorePolygonInShare(pass.hsShare, n, v, col);
     return hsStorePolygon(n, v, textured ? t : nullptr, col, textured ? image : nullptr, in);
 }
 

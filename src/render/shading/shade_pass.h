@@ -26,6 +26,9 @@ struct SdShadePass {
     // In the z-buffer picture, the share that a worker records its
     // polygons into (-1: the buffer itself).
     int zbShare = -1;
+    // In the scan-line pictures, the share of the back end that a worker
+    // stores its untextured polygons into (-1: the back end itself).
+    int hsShare = -1;
 };
 
 // The pass itself: 0 when the picture was completed, 1 when it stopped

@@ -19,10 +19,12 @@
 #include "render/backends/zbuffer.h"
 #include "render/raytrace/rt_convert.h"
 #include "render/raytrace/voxel_space.h"
+#include "render/render_hooks.h"
 #include "render/shading/shade_groups.h"
 #include "render/shading/hidden_line_pass.h"
 #include "render/shading/shade_pass.h"
 #include "render/shading/shaded_render.h"
+#include "render/style/draw_calls.h"
 #include "work/display/vector/arrows.h"
 
 namespace {
@@ -111,6 +113,26 @@ bool tniCornersKnown(const TinTriangle* t, int vertexCount) {
 
 const int* tniCorners(const TinShadeTables& s, std::size_t triangle) { return &s.corners[3 * triangle]; }
 
+// Work over items [0, count) that writes each item's own entries only,
+// in chunks whose bounds depend on the count alone.
+constexpr int kItemsPerChunk = 16384;
+
+template <class F>
+void tniOnEveryCore(int count, F work) {
+    if (count <= 0) return;
+    if (count <= kItemsPerChunk) {
+        work(0, count);
+        return;
+    }
+    gnRunParallel(
+        count, kItemsPerChunk, std::max(1, gnThreadCount()),
+        [&](int, int begin, int end) {
+            work(begin, end);
+            return true;
+        },
+        [](double) { return true; });
+}
+
 bool tniBuildIncidence(TinShadeTables& s) {
     const std::size_t nv = s.vertices.size();
     s.aroundStart.assign(nv + 1, 0);
@@ -135,9 +157,8 @@ bool tniBuildIncidence(TinShadeTables& s) {
 // their mean direction: any two are then within 59.98 degrees, their
 // normals' product above 0.5 by far more than rounding could take away, so
 // that each face round it is lit by all of them.
-void tniMarkEvenVertices(TinShadeTables& s) {
-    const std::size_t nv = s.vertices.size();
-    for (std::size_t v = 0; v < nv; ++v) {
+void tniMarkEvenVertices(TinShadeTables& s, int begin, int end) {
+    for (std::size_t v = static_cast<std::size_t>(begin); v < static_cast<std::size_t>(end); ++v) {
         const int from = s.aroundStart[v], to = s.aroundStart[v + 1];
         double sx = 0.0, sy = 0.0, sz = 0.0;
         for (int i = from; i < to; ++i) {
@@ -154,6 +175,41 @@ void tniMarkEvenVertices(TinShadeTables& s) {
         }
         s.evenVertex[v] = even ? 1 : 0;
     }
+}
+
+// A corner's colour and intensity from the sum of the face normals that
+// light it.
+TinShadeTables::LitCorner tniLight(const SdShadePass& pass, const TinShadeTables& s, int v, double nx, double ny,
+                                   double nz, int colorIndex) {
+    const Mpoint3 n = tniUnit(nx, ny, nz);
+    const double f = -(n.x * pass.light[0] + n.y * pass.light[1] + n.z * pass.light[2]);
+    const double cosine = -std::fabs(f);
+    const ShadeColor colour = fringeOptions.displayFringes != 0
+                                  ? sdiValueColor(cosine, s.vertices[static_cast<std::size_t>(v)]->value, false)
+                                  : sdiIndexColor(cosine, colorIndex);
+    return TinShadeTables::LitCorner{colour, std::clamp(f, 0.0, 1.0), true};
+}
+
+// The sum of the normals of the faces round vertex v within 60 degrees of
+// face `own`, in the order of the faces round it; false in *everyFace when
+// a face was left out.
+void tniLightingSum(const TinShadeTables& s, int v, const Mpoint3& own, double* sum, bool* everyFace) {
+    double nx = 0.0, ny = 0.0, nz = 0.0;
+    bool every = true;
+    for (int i = s.aroundStart[static_cast<std::size_t>(v)]; i < s.aroundStart[static_cast<std::size_t>(v) + 1]; ++i) {
+        const Mpoint3& n = s.normals[static_cast<std::size_t>(s.around[static_cast<std::size_t>(i)])];
+        if (n.x * own.x + n.y * own.y + n.z * own.z > 0.5) {
+            nx += n.x;
+            ny += n.y;
+            nz += n.z;
+        } else {
+            every = false;
+        }
+    }
+    sum[0] = nx;
+    sum[1] = ny;
+    sum[2] = nz;
+    *everyFace = every;
 }
 
 // Colours and intensities of a triangle's three corners. Unlit, a corner's
@@ -181,18 +237,9 @@ void sdiTinTriangleColors(const SdShadePass& pass, const TinShadeTables& s, std:
             colours[k] = lit.colour;
             continue;
         }
-        double nx = 0.0, ny = 0.0, nz = 0.0;
+        double sum[3];
         bool everyFace = true;
-        for (int i = s.aroundStart[static_cast<std::size_t>(v)]; i < s.aroundStart[static_cast<std::size_t>(v) + 1]; ++i) {
-            const Mpoint3& n = s.normals[static_cast<std::size_t>(s.around[static_cast<std::size_t>(i)])];
-            if (n.x * own.x + n.y * own.y + n.z * own.z > 0.5) {
-                nx += n.x;
-                ny += n.y;
-                nz += n.z;
-            } else {
-                everyFace = false;
-            }
-        }
+        tniLightingSum(s, v, own, sum, &everyFace);
         // A corner lit by every face round its vertex (a smooth surface's
         // usual case) has the vertex's light, the same sum in the same
         // order: it is worked out once a vertex.
@@ -201,23 +248,63 @@ void sdiTinTriangleColors(const SdShadePass& pass, const TinShadeTables& s, std:
             colours[k] = lit.colour;
             continue;
         }
-        const Mpoint3 n = tniUnit(nx, ny, nz);
-        const double f = -(n.x * pass.light[0] + n.y * pass.light[1] + n.z * pass.light[2]);
-        intensities[k] = std::clamp(f, 0.0, 1.0);
-        const double cosine = -std::fabs(f);
-        colours[k] = fringes ? sdiValueColor(cosine, s.vertices[static_cast<std::size_t>(v)]->value, false)
-                             : sdiIndexColor(cosine, colorIndex);
-        if (everyFace) lit = TinShadeTables::LitCorner{colours[k], intensities[k], true};
+        const TinShadeTables::LitCorner light = tniLight(pass, s, v, sum[0], sum[1], sum[2], colorIndex);
+        intensities[k] = light.intensity;
+        colours[k] = light.colour;
+        if (everyFace) lit = light;
+    }
+}
+
+// The same once every vertex's light from all its faces is in the table
+// (tniLightEveryVertex): nothing is written, so workers may share it.
+void tniLitTriangleColors(const SdShadePass& pass, const TinShadeTables& s, std::size_t index, int colorIndex,
+                          ShadeColor* colours, double* intensities) {
+    if (colorIndex == 1) colorIndex = 4;
+    const int* corner = tniCorners(s, index);
+    const Mpoint3& own = s.normals[index];
+    for (int k = 0; k < 3; ++k) {
+        const int v = corner[k];
+        const TinShadeTables::LitCorner& all = s.litCorners[static_cast<std::size_t>(v)];
+        TinShadeTables::LitCorner light = all;
+        if (!s.evenVertex[static_cast<std::size_t>(v)]) {
+            double sum[3];
+            bool everyFace = true;
+            tniLightingSum(s, v, own, sum, &everyFace);
+            if (!everyFace) light = tniLight(pass, s, v, sum[0], sum[1], sum[2], colorIndex);
+        }
+        intensities[k] = light.intensity;
+        colours[k] = light.colour;
+    }
+}
+
+// Every vertex's light from all the faces round it, the sum taken in the
+// order a corner lit by all of them takes it.
+void tniLightEveryVertex(const SdShadePass& pass, TinShadeTables& s, int colorIndex, int begin, int end) {
+    if (colorIndex == 1) colorIndex = 4;
+    for (int v = begin; v < end; ++v) {
+        double nx = 0.0, ny = 0.0, nz = 0.0;
+        for (int i = s.aroundStart[static_cast<std::size_t>(v)]; i < s.aroundStart[static_cast<std::size_t>(v) + 1];
+             ++i) {
+            const Mpoint3& n = s.normals[static_cast<std::size_t>(s.around[static_cast<std::size_t>(i)])];
+            nx += n.x;
+            ny += n.y;
+            nz += n.z;
+        }
+        s.litCorners[static_cast<std::size_t>(v)] = tniLight(pass, s, v, nx, ny, nz, colorIndex);
     }
 }
 
 // One triangle of the TIN to the pass's back end; false when the store
 // failed.
-bool tniShadeTriangle(SdShadePass& pass, const TinShadeTables& s, std::size_t i, int colorIndex, const void* image) {
+bool tniShadeTriangle(SdShadePass& pass, const TinShadeTables& s, std::size_t i, int colorIndex, const void* image,
+                      bool vertexLights = false) {
     const TinTriangle* t = s.triangles[i];
     ShadeColor colours[3];
     double intensities[3];
-    sdiTinTriangleColors(pass, s, i, colorIndex, colours, intensities);
+    if (vertexLights)
+        tniLitTriangleColors(pass, s, i, colorIndex, colours, intensities);
+    else
+        sdiTinTriangleColors(pass, s, i, colorIndex, colours, intensities);
     ShadeVertex screen[3];
     Mpoint2 texture[3] = {};
     for (int k = 0; k < 3; ++k) {
@@ -258,6 +345,39 @@ bool tniShadeTrianglesOnEveryCore(SdShadePass& pass, const TinShadeTables& s, in
     return true;
 }
 
+// Lit colours come through the colour ramp, the palette and the value
+// range, which only read settings on their way to the drawing layer; a
+// missing range hook (noted in a shared list) or a recorder standing in for
+// the drawing layer keeps them on this thread.
+bool tniColoursOnWorkers() {
+    if (fringeOptions.displayFringes != 0 && !rdObjectHooks.valueRange) return false;
+    return !rdDrawRecorder || (!rdDrawRecorder->rampColor && !rdDrawRecorder->paletteColor);
+}
+
+// The scan-line pictures likewise: each chunk of triangles stores its
+// polygons into a share of the back end's tables, and the shares join them
+// in the triangles' order. False when the store failed.
+bool tniStoreTrianglesOnEveryCore(SdShadePass& pass, const TinShadeTables& s, int colorIndex) {
+    const int count = static_cast<int>(s.triangles.size());
+    // Lit, every vertex's light is in the table already.
+    const bool lit = sdSmoothLighting;
+    const GnParallelResult result = gnRunParallel(
+        count, kTrianglesPerShare, std::max(1, gnThreadCount()),
+        [&](int, int begin, int end) {
+            SdShadePass local = pass;
+            local.hsShare = begin / kTrianglesPerShare;
+            for (int i = begin; i < end; ++i)
+                if (tniCorners(s, static_cast<std::size_t>(i))[0] >= 0 &&
+                    !tniShadeTriangle(local, s, static_cast<std::size_t>(i), colorIndex, nullptr, lit))
+                    return false;
+            return true;
+        },
+        [](double) { return !gnCheckAbort(); });
+    if (!hsEndShares()) return false;
+    if (result == GnParallelResult::stopped) pass.stopped = true;
+    return true;
+}
+
 bool tniShadeTin(SdShadePass& pass, Tin* tin) {
     TinShadeTables& s = tniTables();
     s.clear();
@@ -270,18 +390,8 @@ bool tniShadeTin(SdShadePass& pass, Tin* tin) {
             s.vertices.push_back(v);
         }
         s.triangles.reserve(static_cast<std::size_t>(std::max(0, tin->triangles.count)));
-        s.corners.reserve(3 * static_cast<std::size_t>(std::max(0, tin->triangles.count)));
-        // The corners are read as the triangles are listed: a million
-        // triangles' records are gone from the cache by a second pass.
-        const int nv = static_cast<int>(s.vertices.size());
-        for (TinTriangle* t = tin->triangles.first; t; t = t->next) {
-            s.triangles.push_back(t);
-            if (tniCornersKnown(t, nv)) {
-                for (int k = 0; k < 3; ++k) s.corners.push_back(t->corners[k]->redrawMark);
-            } else {
-                s.corners.insert(s.corners.end(), {-1, -1, -1});
-            }
-        }
+        for (TinTriangle* t = tin->triangles.first; t; t = t->next) s.triangles.push_back(t);
+        s.corners.resize(3 * s.triangles.size());
         s.screen.resize(s.vertices.size());
         // Lit, each corner takes its light from the faces around it;
         // unlit, the faces' planes are not wanted.
@@ -290,7 +400,6 @@ bool tniShadeTin(SdShadePass& pass, Tin* tin) {
             s.view.resize(3 * s.vertices.size());
             s.litCorners.assign(s.vertices.size(), TinShadeTables::LitCorner{{0.0, 0.0, 0.0}, 0.0, false});
             s.evenVertex.resize(s.vertices.size());
-            tniBuildIncidence(s);
         } else {
             s.flatColours.resize(fringes ? std::max<std::size_t>(s.vertices.size(), 1) : 1);
         }
@@ -300,42 +409,61 @@ bool tniShadeTin(SdShadePass& pass, Tin* tin) {
         return false;
     }
     const int nv = static_cast<int>(s.vertices.size());
-    const auto project = [&](int begin, int end) {
-        for (int i = begin; i < end; ++i) {
+    const int nt = static_cast<int>(s.triangles.size());
+    // Each triangle's corner numbers, each vertex's place and each face's
+    // plane are their own: they are worked out on every core in fixed
+    // chunks, each item written by one worker alone, so the tables are
+    // those of one thread. The corners' reads wait on memory all over the
+    // vertex records, which many cores wait on together.
+    // One run does both, chunk c taking triangles and vertices of its
+    // range: each run waits for its slowest worker.
+    tniOnEveryCore(std::max(nt, nv), [&](int begin, int end) {
+        for (int i = begin; i < std::min(end, nt); ++i) {
+            const TinTriangle* t = s.triangles[static_cast<std::size_t>(i)];
+            int* c = &s.corners[3 * static_cast<std::size_t>(i)];
+            if (tniCornersKnown(t, nv)) {
+                for (int k = 0; k < 3; ++k) c[k] = t->corners[k]->redrawMark;
+            } else {
+                c[0] = c[1] = c[2] = -1;
+            }
+        }
+        for (int i = begin; i < std::min(end, nv); ++i) {
             const TinVertex* v = s.vertices[static_cast<std::size_t>(i)];
             if (smooth) sdiViewPoint(pass, v->x, v->y, v->z, &s.view[3 * static_cast<std::size_t>(i)]);
             s.screen[static_cast<std::size_t>(i)] = sdiScreenPoint(pass, v->x, v->y, v->z);
         }
-    };
-    // The z-buffered picture may take every core for this too: each
-    // vertex's position is its own.
-    if (pass.mode == 3 && pass.zbShare < 0 && !smooth) {
-        gnRunParallel(
-            nv, kTrianglesPerShare, std::max(1, gnThreadCount()),
-            [&](int, int begin, int end) {
-                project(begin, end);
-                return true;
-            },
-            [](double) { return true; });
-    } else {
-        project(0, nv);
-    }
+    });
     const int colorIndex = tniColorIndex(tin);
     if (smooth) {
-        for (std::size_t i = 0; i < s.triangles.size(); ++i) {
-            const int* corner = tniCorners(s, i);
-            if (corner[0] >= 0) {
+        tniOnEveryCore(nt, [&](int begin, int end) {
+            for (int i = begin; i < end; ++i) {
+                const int* corner = tniCorners(s, static_cast<std::size_t>(i));
+                if (corner[0] < 0) continue;
                 double a, b, c, d;
                 tniPlane(&s.view[3 * static_cast<std::size_t>(corner[0])], &s.view[3 * static_cast<std::size_t>(corner[1])],
                          &s.view[3 * static_cast<std::size_t>(corner[2])], &a, &b, &c, &d);
-                s.normals[i] = tniUnit(a, b, c);
+                s.normals[static_cast<std::size_t>(i)] = tniUnit(a, b, c);
             }
-            if (i % kPollEvery == kPollEvery - 1 && gnCheckAbort()) {
-                pass.stopped = true;
-                return true;
-            }
+        });
+        try {
+            tniBuildIncidence(s);
+        } catch (const std::bad_alloc&) {
+            s = TinShadeTables();
+            gnOutOfMemory("sdiShadeSurfaces");
+            return false;
         }
-        tniMarkEvenVertices(s);
+        // Where colours may be worked out on the workers, every vertex's
+        // light from all its faces is taken in the same run: a corner lit
+        // by all of them reads it, on one thread or on many.
+        const bool vertexLights = tniColoursOnWorkers();
+        tniOnEveryCore(nv, [&](int begin, int end) {
+            tniMarkEvenVertices(s, begin, end);
+            if (vertexLights) tniLightEveryVertex(pass, s, colorIndex, begin, end);
+        });
+        if (gnCheckAbort()) {
+            pass.stopped = true;
+            return true;
+        }
     } else if (fringes) {
         // Unlit, a vertex's colour is its value's alone.
         for (int i = 0; i < nv; ++i)
@@ -348,6 +476,14 @@ bool tniShadeTin(SdShadePass& pass, Tin* tin) {
     // Lit, the corners' light is worked out once a vertex as the triangles
     // come: one thread.
     if (pass.mode == 3 && pass.zbShare < 0 && !smooth) return tniShadeTrianglesOnEveryCore(pass, s, colorIndex, image);
+    // Undraped, the scan-line stores may run on every core too: unlit, a
+    // triangle's colours are table entries; lit, its corners' light is read
+    // from the vertices' or worked out on the worker.
+    // On one thread the shares would only add their join.
+    if ((pass.mode == 2 || pass.mode == 4) && (!smooth || tniColoursOnWorkers()) && !image && pass.hsShare < 0 &&
+        gnThreadCount() > 1 &&
+        hsBeginShares((static_cast<int>(s.triangles.size()) + kTrianglesPerShare - 1) / kTrianglesPerShare) == 0)
+        return tniStoreTrianglesOnEveryCore(pass, s, colorIndex);
     for (std::size_t i = 0; i < s.triangles.size(); ++i) {
         if (i % kPollEvery == kPollEvery - 1 && gnCheckAbort()) {
             pass.stopped = true;

@@ -3,10 +3,12 @@
 // out and input that is not sound. Rows go to a sink instead of a window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/heap.h"
@@ -400,6 +402,117 @@ TEST_F(Scanline, MemoryThatRunsOutAnywhereEndsThePassWithOneReport) {
                     text.find("hsiStoreEdge") != std::string::npos ||
                     text.find("hsProcessHiddenSurfaces") != std::string::npos)
             << text;
+        EXPECT_EQ(hsStoredPolygonCount(), 0) << "everything of the pass is released";
+    }
+    EXPECT_TRUE(completed);
+}
+
+
+// Polygons stored from several threads into shares give the picture of the
+// same polygons stored one by one in share order, also between polygons
+// stored directly; a share's store that runs out of room ends the pass with
+// one report when the shares join.
+struct SharedPolygon {
+    std::vector<ShadeVertex> v;
+    std::vector<ShadeColor> c;
+};
+
+std::vector<SharedPolygon> sharedPolygons() {
+    std::vector<SharedPolygon> out;
+    unsigned seed = 7;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<double>((seed >> 8) % 10000) / 10000.0;
+    };
+    for (int i = 0; i < 40; ++i) {
+        SharedPolygon p;
+        // Triangles, level-topped quadrilaterals and a pentagon, crossing in depth.
+        const int n = i % 7 == 0 ? 5 : i % 3 == 0 ? 4 : 3;
+        const double cx = next(), cy = next(), r = 0.05 + 0.3 * next();
+        for (int k = 0; k < n; ++k) {
+            const double a = 6.283185307 * k / n + (n == 4 ? 0.785398163 : next());
+            p.v.push_back({std::clamp(cx + r * std::cos(a), 0.0, 1.0), std::clamp(cy + r * std::sin(a), 0.0, 1.0),
+                           next(), 1.0});
+            p.c.push_back({next(), next(), next()});
+        }
+        out.push_back(p);
+    }
+    out[11].v[1].x = std::numeric_limits<double>::quiet_NaN();  // left out either way
+    return out;
+}
+
+TEST_F(Scanline, PolygonsStoredInSharesGiveThePictureOfOneByOne) {
+    const std::vector<SharedPolygon> polygons = sharedPolygons();
+    const auto storeDirect = [&](std::size_t i) {
+        const SharedPolygon& p = polygons[i];
+        return hsStorePolygon(static_cast<int>(p.v.size()), p.v.data(), nullptr, p.c.data(), nullptr, nullptr);
+    };
+    open(64, 48);
+    ASSERT_EQ(hsInitHiddenSurface(40), 0);
+    for (std::size_t i = 0; i < polygons.size(); ++i) ASSERT_TRUE(storeDirect(i));
+    ASSERT_EQ(hsProcessHiddenSurfaces(), 0);
+    const Picture oneByOne = picture_;
+    ASSERT_GT(oneByOne.runs.size(), 20u);
+
+    // The first and last four directly, the rest in three shares filled
+    // at once from three threads.
+    open(64, 48);
+    ASSERT_EQ(hsInitHiddenSurface(40), 0);
+    for (std::size_t i = 0; i < 4; ++i) ASSERT_TRUE(storeDirect(i));
+    ASSERT_EQ(hsBeginShares(3), 0);
+    std::vector<std::thread> workers;
+    bool stored[3] = {true, true, true};
+    for (int share = 0; share < 3; ++share)
+        workers.emplace_back([&, share] {
+            for (std::size_t i = 4 + 12 * static_cast<std::size_t>(share); i < 16 + 12 * static_cast<std::size_t>(share); ++i) {
+                const SharedPolygon& p = polygons[i];
+                stored[share] = stored[share] && hsStorePolygonInShare(share, static_cast<int>(p.v.size()), p.v.data(), p.c.data());
+            }
+        });
+    for (std::thread& t : workers) t.join();
+    EXPECT_TRUE(stored[0] && stored[1] && stored[2]);
+    ASSERT_TRUE(hsEndShares());
+    for (std::size_t i = 40; i < polygons.size(); ++i) ASSERT_TRUE(storeDirect(i));
+    EXPECT_EQ(hsStoredPolygonCount(), 39);
+    ASSERT_EQ(hsProcessHiddenSurfaces(), 0);
+    ASSERT_EQ(picture_.runs.size(), oneByOne.runs.size());
+    for (std::size_t i = 0; i < oneByOne.pixels.size(); ++i)
+        ASSERT_TRUE(same(picture_.pixels[i], oneByOne.pixels[i], 0.0)) << "pixel " << i;
+
+    // A sink told of each polygon in order is served one by one.
+    open(64, 48);
+    output_.stored = [](int, const ShadeVertex*, const ShadeColor*) {};
+    ASSERT_EQ(hsInitHiddenSurface(40), 0);
+    EXPECT_EQ(hsBeginShares(3), 1);
+    hsFreeHiddenSurface();
+    output_.stored = nullptr;
+
+    zuvtest::MessageLog log;
+    bool completed = false;
+    for (long fail = 0; fail < 100 && !completed; ++fail) {
+        open(64, 48);
+        log.clear();
+        ASSERT_EQ(hsInitHiddenSurface(1), 0);
+        utFailAllocationAfter(fail);
+        bool ok = hsBeginShares(2) == 0;
+        for (std::size_t i = 0; ok && i < polygons.size(); ++i) {
+            const SharedPolygon& p = polygons[i];
+            hsStorePolygonInShare(static_cast<int>(i % 2), static_cast<int>(p.v.size()), p.v.data(), p.c.data());
+        }
+        ok = ok && hsEndShares();
+        utFailAllocationAfter(-1);
+        if (!ok && log.all().empty()) {
+            // The shares themselves could not be had: nothing was stored.
+            hsFreeHiddenSurface();
+            continue;
+        }
+        completed = ok && hsProcessHiddenSurfaces() == 0;
+        if (completed) {
+            EXPECT_TRUE(log.empty()) << fail;
+            break;
+        }
+        ASSERT_EQ(log.all().size(), 1u) << fail;
+        EXPECT_NE(log.all()[0].second.find("hsiStoreEdge"), std::string::npos) << log.all()[0].second;
         EXPECT_EQ(hsStoredPolygonCount(), 0) << "everything of the pass is released";
     }
     EXPECT_TRUE(completed);
