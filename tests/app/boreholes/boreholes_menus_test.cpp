@@ -108,6 +108,7 @@ TEST_F(BoreholeMenus, OpenedThenOptionsCancelledThenAllDeleted) {
     std::string picture;
     platform::Surface before, after;
     double minWidth = 0;
+    auto stratigraphy = boreholeDisplay.displayStratigraphy;
     bool emptied = false;
     const Steps steps =
         Steps{step([] { gsSwitchModule(MODULE_BOREHOLE); })} + menu({"File", "Open..."}) +
@@ -116,6 +117,9 @@ TEST_F(BoreholeMenus, OpenedThenOptionsCancelledThenAllDeleted) {
             picture = zuvtest::savePng(tkGetWindowHandle(0), "boreholes-opened");
             before = zuvtest::image(tkGetWindowHandle(0));
             minWidth = boreholeDisplay.minWidth;
+            // Opening a file may set the options (an earlier test's leftovers
+            // give way to the file's): Cancel must keep what the dialog met.
+            stratigraphy = boreholeDisplay.displayStratigraphy;
         })} +
         menu({"Display", "Display Opts..."}) +
         Steps{whenShown(34,
@@ -130,7 +134,7 @@ TEST_F(BoreholeMenus, OpenedThenOptionsCancelledThenAllDeleted) {
     ASSERT_TRUE(run(steps));
     EXPECT_FALSE(picture.empty());
     EXPECT_EQ(boreholeDisplay.minWidth, minWidth);
-    EXPECT_EQ(boreholeDisplay.displayStratigraphy, saved_.displayStratigraphy);
+    EXPECT_EQ(boreholeDisplay.displayStratigraphy, stratigraphy);
     ASSERT_EQ(before.pixels.size(), after.pixels.size());
     EXPECT_TRUE(before.pixels == after.pixels) << "the scene is unchanged after Cancel";
     EXPECT_TRUE(emptied);
