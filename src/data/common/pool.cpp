@@ -228,21 +228,81 @@ std::string gmiGroupDigits(std::size_t n) {
 
 int gmiClamp(std::size_t n) { return n > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(n); }
 
+// Sorts the addresses so that the last one is the highest: a radix sort on
+// the offsets from the lowest, eleven bits a pass, with a scratch copy.
+// False (and nothing changed) when there is no memory for the copy; the
+// order is only ever a matter of speed.
+bool gmiSortAddresses(void** items, std::size_t count) {
+    if (count < 2) return true;
+    std::uintptr_t low = UINTPTR_MAX, high = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto a = reinterpret_cast<std::uintptr_t>(items[i]);
+        low = a < low ? a : low;
+        high = a > high ? a : high;
+    }
+    // Records and arrays are 8-byte aligned: the low three bits say nothing.
+    const std::uintptr_t span = (high - low) >> 3;
+    int bits = 0;
+    while (bits < 64 && (span >> bits) != 0) ++bits;
+    if (bits == 0) return true;
+    auto* scratch = static_cast<void**>(std::malloc(count * sizeof(void*)));
+    if (!scratch) return false;
+    constexpr int kDigitBits = 11;
+    constexpr std::size_t kDigits = std::size_t(1) << kDigitBits;
+    auto* counts = static_cast<std::size_t*>(std::malloc(kDigits * sizeof(std::size_t)));
+    if (!counts) {
+        std::free(scratch);
+        return false;
+    }
+    void** from = items;
+    void** to = scratch;
+    for (int shift = 0; shift < bits; shift += kDigitBits) {
+        const auto digit = [&](const void* p) {
+            return static_cast<std::size_t>(((reinterpret_cast<std::uintptr_t>(p) - low) >> 3 >> shift) & (kDigits - 1));
+        };
+        for (std::size_t d = 0; d < kDigits; ++d) counts[d] = 0;
+        for (std::size_t i = 0; i < count; ++i) ++counts[digit(from[i])];
+        std::size_t at = 0;
+        for (std::size_t d = 0; d < kDigits; ++d) {
+            const std::size_t n = counts[d];
+            counts[d] = at;
+            at += n;
+        }
+        for (std::size_t i = 0; i < count; ++i) to[counts[digit(from[i])]++] = from[i];
+        void** swap = from;
+        from = to;
+        to = swap;
+    }
+    if (from != items)
+        for (std::size_t i = 0; i < count; ++i) items[i] = from[i];
+    std::free(counts);
+    std::free(scratch);
+    return true;
+}
+
 
 // ---- The small-array slab ------------------------------------------------------------
 //
-// Every array carries one word before it: its size class while handed out,
-// the next array of the class's stack while given back. The word is never
-// the owner's, so it stays poisoned and guards the array before it.
+// Every array carries one word before it: its size class. The word is
+// never the owner's, so it stays poisoned and guards the array before it.
+// The arrays given back are held on a stack per class outside them, so
+// that putting them in address order reads none of them.
 
 constexpr std::size_t kSlabStep = 8;
 constexpr std::size_t kSlabClasses = 64;  // arrays up to 512 bytes
 constexpr std::uintptr_t kSlabFromHeap = ~std::uintptr_t(0);
 
+// The arrays given back of one size class; the top is items[count - 1].
+struct SlabStack {
+    void** items;
+    std::size_t count;
+    std::size_t capacity;
+};
+
 struct Slab {
     Reserve reserve;
-    void* stacks[kSlabClasses];  // the arrays given back, by class
-    std::size_t inUse;           // bytes handed out
+    SlabStack stacks[kSlabClasses];  // the arrays given back, by class
+    std::size_t inUse;               // bytes handed out
 };
 
 Slab gmiSlab{};
@@ -315,6 +375,7 @@ void gmiFreeHeapArray(HeapArrayHead* head) {
 void gmiFreeSlab() {
     while (gmiHeapArrays) gmiFreeHeapArray(gmiHeapArrays);
     gmiFreeReserve(gmiSlab.reserve);
+    for (SlabStack& stack : gmiSlab.stacks) std::free(stack.items);
     gmiSlab = Slab{};
 }
 
@@ -391,9 +452,10 @@ void* gmAllocSmallArray(std::size_t bytes) {
         return array;
     }
     const std::size_t size = gmiClassBytes(cls);
-    void* array = gmiSlab.stacks[cls];
-    if (array) {
-        gmiSlab.stacks[cls] = reinterpret_cast<void*>(gmiReadSlabWord(array));
+    SlabStack& stack = gmiSlab.stacks[cls];
+    void* array = nullptr;
+    if (stack.count > 0) {
+        array = stack.items[--stack.count];
     } else {
         Reserve& reserve = gmiSlab.reserve;
         const std::size_t needed = size + sizeof(std::uintptr_t);
@@ -406,8 +468,8 @@ void* gmAllocSmallArray(std::size_t bytes) {
         char* cut = gmiCut(reserve, needed);
         if (!cut) return nullptr;
         array = cut + sizeof(std::uintptr_t);
+        gmiWriteSlabWord(array, cls);
     }
-    gmiWriteSlabWord(array, cls);
     unpoison(array, size);
     gmiSlab.inUse += size;
     return array;
@@ -425,9 +487,40 @@ void gmFreeSmallArray(void* array) {
     }
     const std::size_t size = gmiClassBytes(cls);
     poison(array, size);
-    gmiWriteSlabWord(array, reinterpret_cast<std::uintptr_t>(gmiSlab.stacks[cls]));
-    gmiSlab.stacks[cls] = array;
     gmiSlab.inUse -= size;
+    SlabStack& stack = gmiSlab.stacks[cls];
+    if (stack.count == stack.capacity) {
+        // The stack is the slab's own bookkeeping, not new memory for
+        // arrays: the gate is not asked.
+        const std::size_t wanted = stack.capacity < 1024 ? 1024 : stack.capacity + stack.capacity / 2;
+        auto* grown = static_cast<void**>(std::realloc(stack.items, wanted * sizeof(void*)));
+        if (!grown) {
+            // The array stays out of use until the pools are emptied.
+            gnOutOfMemory("gmFreeSmallArray");
+            return;
+        }
+        stack.items = grown;
+        stack.capacity = wanted;
+    }
+    stack.items[stack.count++] = array;
+}
+
+void gmOrderFreeRecords(int kind) {
+    PoolKind* pool = gmiPool(kind);
+    if (pool) gmiSortAddresses(pool->stack, pool->free);
+}
+
+void gmOrderFreeSmallArrays() {
+    // Handed out from the top: the lowest address last on the stack, as
+    // arrays cut from fresh memory come out in rising order.
+    for (SlabStack& stack : gmiSlab.stacks) {
+        if (!gmiSortAddresses(stack.items, stack.count)) continue;
+        for (std::size_t i = 0, j = stack.count; i + 1 < j; ++i, --j) {
+            void* swap = stack.items[i];
+            stack.items[i] = stack.items[j - 1];
+            stack.items[j - 1] = swap;
+        }
+    }
 }
 
 std::size_t gmSmallArrayBytes(const void* array) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "data/common/module_codes.h"
+#include "data/common/pool.h"
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh.h"
 #include "foundation/messages.h"
@@ -766,6 +767,8 @@ void mriSplitColumnHexesIntoWedges() {
 
 namespace {
 
+constexpr std::int32_t kOrderPoolsFrom = 10000;
+
 int mriiRefineColumns(MriiColumnNeighbors* known) {
     gnBusyCursor(1);
     const std::int32_t n = ColumnArray.count;
@@ -794,6 +797,14 @@ int mriiRefineColumns(MriiColumnNeighbors* known) {
     for (const Element* e = me3DMesh.elements.first; e && wedgeOnlyMesh; e = e->next)
         if (e->nodeCount == 4 || e->nodeCount == 5 || e->nodeCount == 8) wedgeOnlyMesh = 0;
 
+    // Records freed by earlier work come back in the order they went, all
+    // over memory: a large run takes them in address order instead, so that
+    // the walks over its pieces and nodes afterwards read memory in turn.
+    if (n >= kOrderPoolsFrom) {
+        gmOrderFreeRecords(prElement);
+        gmOrderFreeRecords(prMeshNode);
+        gmOrderFreeSmallArrays();
+    }
     std::vector<std::int8_t> rows;
     if (known && !mriiPlanColumnNeighbors(*known, rows)) known = nullptr;
     std::int32_t done = 0;
