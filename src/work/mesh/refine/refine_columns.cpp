@@ -810,17 +810,37 @@ int mriiRefineColumns(MriiColumnNeighbors* known) {
     std::int32_t done = 0;
     int result = 0;
     // Each parent goes as soon as its pieces stand: the next column's
-    // pieces take its record and arrays, which spares fresh memory. Nothing
-    // after reads a parent: the transition pass works from the node marks
-    // and the point sharing, never through the parents' links. A template
-    // that fails leaves its parent whole.
+    // pieces take its record and arrays, which spares fresh memory. Where
+    // the pools hold free records for three pieces of every four already
+    // (so that at most the parents' worth is new), the parents go together
+    // after the last column instead: the pieces then take the records in
+    // address order and lie side by side, not every fourth one where a
+    // parent was, and every walk over them afterwards reads memory in
+    // turn. Nothing after reads a parent:
+    // the transition pass works from the node marks and the point sharing,
+    // never through the parents' links. A template that fails leaves its
+    // parent whole.
+    int blocks = 0, freeRecords = 0, stackCapacity = 0;
+    const bool parentsLater = gmiGetPoolCounts(prElement, &blocks, &freeRecords, &stackCapacity) &&
+                              freeRecords / (kPiecesPerColumnElement - 1) >= n;
+    const unsigned char deleteParent = parentsLater ? 0 : 1;
     for (; done < n; ++done) {
+        // A column's elements lie a layer's worth of records apart: the
+        // records, node arrays and nodes of the items ahead are asked for
+        // while this one is cut, as the planning does.
+        if (done + 16 < n) __builtin_prefetch(ColumnArray.items[done + 16]);
+        if (done + 8 < n) __builtin_prefetch(ColumnArray.items[done + 8]->nodes);
+        if (done + 4 < n) {
+            const Element* ahead = ColumnArray.items[done + 4];
+            for (int k = 0; k < ahead->nodeCount; ++k) __builtin_prefetch(ahead->nodes[k]);
+        }
         Element* e = ColumnArray.items[done];
         int r = 1;
         if (e->nodeCount == 6) {
-            r = mriRefineWedgeColumn(e, 1);
+            r = mriRefineWedgeColumn(e, deleteParent);
         } else if (e->nodeCount == 8) {
-            r = mriRefineHexColumn(e, kPermutation[known ? rows[static_cast<std::size_t>(done)] : mriiPermutationRow(e)], 1);
+            r = mriRefineHexColumn(e, kPermutation[known ? rows[static_cast<std::size_t>(done)] : mriiPermutationRow(e)],
+                                   deleteParent);
         }
         if (r) {
             result = 1;
@@ -832,9 +852,12 @@ int mriiRefineColumns(MriiColumnNeighbors* known) {
             for (int k = kPiecesPerColumnElement - 1; k >= 0 && piece; --k, piece = piece->next)
                 known->pieces[static_cast<std::size_t>(done) * kPiecesPerColumnElement + static_cast<std::size_t>(k)] = piece;
         }
-        ColumnArray.items[done] = nullptr;
+        if (!parentsLater) ColumnArray.items[done] = nullptr;
         if (showRefineProgress) gnProgress(static_cast<double>(done + 1) / n, kRefineProgressText, 1);
     }
+    // The parents refined so far, also after a failure.
+    if (parentsLater)
+        for (std::int32_t i = 0; i < done; ++i) elDeleteElement(&me3DMesh.nodes, &me3DMesh.elements, &ColumnArray.items[i]);
     mriiEndBarIfShown();
     if (!result) mriRefineTransitionElements();
     showRefineProgress = 0;
