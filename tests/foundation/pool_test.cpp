@@ -93,6 +93,10 @@ TEST_P(PoolTest, OrderingTheFreeRecordsHandsThemOutHighestAddressFirst) {
     std::vector<void*> expected = records;
     std::sort(expected.begin(), expected.end(), [](void* a, void* b) { return std::greater<void*>()(a, b); });
     EXPECT_EQ(out, expected);
+    // Freed in rising order already: the same order comes out.
+    for (auto r = out.rbegin(); r != out.rend(); ++r) ASSERT_TRUE(gmFreeg(k.kind, *r));
+    gmOrderFreeRecords(k.kind);
+    for (void* r : expected) EXPECT_EQ(gmGalloc(k.kind), r);
     // Afterwards the last record freed comes first again.
     ASSERT_TRUE(gmFreeg(k.kind, out[5]));
     ASSERT_TRUE(gmFreeg(k.kind, out[2]));
@@ -389,6 +393,10 @@ TEST_F(SmallArrays, OrderingHandsOutEachSizeLowestAddressFirst) {
         std::vector<void*> expected = *arrays;
         std::sort(expected.begin(), expected.end(), std::less<void*>());
         EXPECT_EQ(out, expected);
+        // Given back highest first, they are in order already.
+        for (auto a = out.rbegin(); a != out.rend(); ++a) gmFreeSmallArray(*a);
+        gmOrderFreeSmallArrays();
+        for (void* a : expected) EXPECT_EQ(gmAllocSmallArray(bytes), a);
         for (void* a : out) gmFreeSmallArray(a);
     }
     EXPECT_EQ(inUse(), 0u);

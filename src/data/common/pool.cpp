@@ -3,7 +3,9 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "foundation/large_pages.h"
 #include "data/grid/grid.h"
@@ -228,12 +230,19 @@ std::string gmiGroupDigits(std::size_t n) {
 
 int gmiClamp(std::size_t n) { return n > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(n); }
 
-// Sorts the addresses so that the last one is the highest: a radix sort on
-// the offsets from the lowest, eleven bits a pass, with a scratch copy.
-// False (and nothing changed) when there is no memory for the copy; the
-// order is only ever a matter of speed.
-bool gmiSortAddresses(void** items, std::size_t count) {
+// Sorts the addresses rising, or falling: a radix sort on the offsets
+// from the lowest, eleven bits a pass, with a scratch copy. Addresses in
+// order already (a list freed in the order it was made) are left as they
+// are. False (and nothing changed) when there is no memory for the copy;
+// the order is only ever a matter of speed.
+bool gmiSortAddresses(void** items, std::size_t count, bool rising) {
     if (count < 2) return true;
+    const auto before = [rising](const void* a, const void* b) {
+        return rising ? std::less<const void*>()(a, b) : std::less<const void*>()(b, a);
+    };
+    std::size_t inOrder = 1;
+    while (inOrder < count && !before(items[inOrder], items[inOrder - 1])) ++inOrder;
+    if (inOrder == count) return true;
     std::uintptr_t low = UINTPTR_MAX, high = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const auto a = reinterpret_cast<std::uintptr_t>(items[i]);
@@ -275,6 +284,8 @@ bool gmiSortAddresses(void** items, std::size_t count) {
     }
     if (from != items)
         for (std::size_t i = 0; i < count; ++i) items[i] = from[i];
+    if (!rising)
+        for (std::size_t i = 0, j = count; i + 1 < j; ++i, --j) std::swap(items[i], items[j - 1]);
     std::free(counts);
     std::free(scratch);
     return true;
@@ -507,20 +518,13 @@ void gmFreeSmallArray(void* array) {
 
 void gmOrderFreeRecords(int kind) {
     PoolKind* pool = gmiPool(kind);
-    if (pool) gmiSortAddresses(pool->stack, pool->free);
+    if (pool) gmiSortAddresses(pool->stack, pool->free, true);
 }
 
 void gmOrderFreeSmallArrays() {
     // Handed out from the top: the lowest address last on the stack, as
     // arrays cut from fresh memory come out in rising order.
-    for (SlabStack& stack : gmiSlab.stacks) {
-        if (!gmiSortAddresses(stack.items, stack.count)) continue;
-        for (std::size_t i = 0, j = stack.count; i + 1 < j; ++i, --j) {
-            void* swap = stack.items[i];
-            stack.items[i] = stack.items[j - 1];
-            stack.items[j - 1] = swap;
-        }
-    }
+    for (SlabStack& stack : gmiSlab.stacks) gmiSortAddresses(stack.items, stack.count, false);
 }
 
 std::size_t gmSmallArrayBytes(const void* array) {
