@@ -857,7 +857,17 @@ int mriiRefineColumns(MriiColumnNeighbors* known) {
     }
     // The parents refined so far, also after a failure.
     if (parentsLater)
-        for (std::int32_t i = 0; i < done; ++i) elDeleteElement(&me3DMesh.nodes, &me3DMesh.elements, &ColumnArray.items[i]);
+        for (std::int32_t i = 0; i < done; ++i) {
+            // Each deletion walks its nodes' element chains: the nodes of
+            // the parents ahead are asked for meanwhile.
+            if (i + 16 < done) __builtin_prefetch(ColumnArray.items[i + 16]);
+            if (i + 8 < done) __builtin_prefetch(ColumnArray.items[i + 8]->nodes);
+            if (i + 4 < done) {
+                const Element* ahead = ColumnArray.items[i + 4];
+                for (int k = 0; k < ahead->nodeCount; ++k) __builtin_prefetch(ahead->nodes[k]);
+            }
+            elDeleteElement(&me3DMesh.nodes, &me3DMesh.elements, &ColumnArray.items[i]);
+        }
     mriiEndBarIfShown();
     if (!result) mriRefineTransitionElements();
     showRefineProgress = 0;
