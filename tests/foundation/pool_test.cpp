@@ -97,6 +97,12 @@ TEST_P(PoolTest, OrderingTheFreeRecordsHandsThemOutHighestAddressFirst) {
     for (auto r = out.rbegin(); r != out.rend(); ++r) ASSERT_TRUE(gmFreeg(k.kind, *r));
     gmOrderFreeRecords(k.kind);
     for (void* r : expected) EXPECT_EQ(gmGalloc(k.kind), r);
+    // Every other record falling, then the rest rising on top: the two
+    // parts interleave.
+    for (std::size_t i = 0; i < expected.size(); i += 2) ASSERT_TRUE(gmFreeg(k.kind, expected[i]));
+    for (std::size_t i = expected.size() - 1; i < expected.size(); i -= 2) ASSERT_TRUE(gmFreeg(k.kind, expected[i]));
+    gmOrderFreeRecords(k.kind);
+    for (void* r : expected) EXPECT_EQ(gmGalloc(k.kind), r);
     // Afterwards the last record freed comes first again.
     ASSERT_TRUE(gmFreeg(k.kind, out[5]));
     ASSERT_TRUE(gmFreeg(k.kind, out[2]));

@@ -230,19 +230,10 @@ std::string gmiGroupDigits(std::size_t n) {
 
 int gmiClamp(std::size_t n) { return n > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(n); }
 
-// Sorts the addresses rising, or falling: a radix sort on the offsets
-// from the lowest, eleven bits a pass, with a scratch copy. Addresses in
-// order already (a list freed in the order it was made) are left as they
-// are. False (and nothing changed) when there is no memory for the copy;
-// the order is only ever a matter of speed.
-bool gmiSortAddresses(void** items, std::size_t count, bool rising) {
-    if (count < 2) return true;
-    const auto before = [rising](const void* a, const void* b) {
-        return rising ? std::less<const void*>()(a, b) : std::less<const void*>()(b, a);
-    };
-    std::size_t inOrder = 1;
-    while (inOrder < count && !before(items[inOrder], items[inOrder - 1])) ++inOrder;
-    if (inOrder == count) return true;
+// Sorts count addresses rising: a radix sort on the offsets from the
+// lowest, eleven bits a pass, through the scratch array (count long).
+void gmiRadixSortRising(void** items, std::size_t count, void** scratch) {
+    if (count < 2) return;
     std::uintptr_t low = UINTPTR_MAX, high = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const auto a = reinterpret_cast<std::uintptr_t>(items[i]);
@@ -253,16 +244,9 @@ bool gmiSortAddresses(void** items, std::size_t count, bool rising) {
     const std::uintptr_t span = (high - low) >> 3;
     int bits = 0;
     while (bits < 64 && (span >> bits) != 0) ++bits;
-    if (bits == 0) return true;
-    auto* scratch = static_cast<void**>(std::malloc(count * sizeof(void*)));
-    if (!scratch) return false;
     constexpr int kDigitBits = 11;
     constexpr std::size_t kDigits = std::size_t(1) << kDigitBits;
-    auto* counts = static_cast<std::size_t*>(std::malloc(kDigits * sizeof(std::size_t)));
-    if (!counts) {
-        std::free(scratch);
-        return false;
-    }
+    std::size_t counts[kDigits];
     void** from = items;
     void** to = scratch;
     for (int shift = 0; shift < bits; shift += kDigitBits) {
@@ -278,19 +262,46 @@ bool gmiSortAddresses(void** items, std::size_t count, bool rising) {
             at += n;
         }
         for (std::size_t i = 0; i < count; ++i) to[counts[digit(from[i])]++] = from[i];
-        void** swap = from;
-        from = to;
-        to = swap;
+        std::swap(from, to);
     }
     if (from != items)
         for (std::size_t i = 0; i < count; ++i) items[i] = from[i];
-    if (!rising)
-        for (std::size_t i = 0, j = count; i + 1 < j; ++i, --j) std::swap(items[i], items[j - 1]);
-    std::free(counts);
-    std::free(scratch);
-    return true;
 }
 
+void gmiReverse(void** items, std::size_t count) {
+    for (std::size_t i = 0, j = count; i + 1 < j; ++i, --j) std::swap(items[i], items[j - 1]);
+}
+
+// Sorts the addresses rising, or falling. The top of a stack is often in
+// order already (a list freed in the order it was made): only the part
+// below it is sorted, then merged with it. False (and nothing changed)
+// when there is no memory for the scratch copy; the order is only ever a
+// matter of speed.
+bool gmiSortAddresses(void** items, std::size_t count, bool rising) {
+    if (count < 2) return true;
+    const std::less<const void*> less;
+    // In rising terms throughout; a falling order is the rising one turned.
+    if (!rising) gmiReverse(items, count);
+    std::size_t ordered = count - 1;  // items[ordered, count) rise
+    while (ordered > 0 && !less(items[ordered], items[ordered - 1])) --ordered;
+    bool sorted = true;
+    if (ordered > 0) {
+        auto* scratch = static_cast<void**>(std::malloc(count * sizeof(void*)));
+        if (scratch) {
+            gmiRadixSortRising(items, ordered, scratch);
+            std::size_t i = 0, j = ordered, out = 0;
+            while (i < ordered && j < count) scratch[out++] = less(items[j], items[i]) ? items[j++] : items[i++];
+            while (i < ordered) scratch[out++] = items[i++];
+            while (j < count) scratch[out++] = items[j++];
+            for (std::size_t k = 0; k < count; ++k) items[k] = scratch[k];
+            std::free(scratch);
+        } else {
+            sorted = false;
+        }
+    }
+    if (!rising) gmiReverse(items, count);
+    return sorted;
+}
 
 // ---- The small-array slab ------------------------------------------------------------
 //
