@@ -496,6 +496,19 @@ bool mriiFaceCode(const Element* e, int row, int f, const Element* q, int qRow, 
 // Before any column element goes: the permutation row of each and the
 // piece across every face of every piece to be made. False (nothing
 // planned) when memory is short or the ids cannot index the elements.
+// A column's elements lie a layer's worth of records apart: a walk along
+// ColumnArray asks, at item i, for the records, node arrays and nodes of
+// the items ahead, so that their waits overlap the work on this one.
+void mriiAskAhead(std::int32_t i, std::int32_t end) {
+    Element* const* items = ColumnArray.items;
+    if (i + 16 < end) __builtin_prefetch(items[i + 16]);
+    if (i + 8 < end) __builtin_prefetch(items[i + 8]->nodes);
+    if (i + 4 < end) {
+        const Element* ahead = items[i + 4];
+        for (int k = 0; k < ahead->nodeCount; ++k) __builtin_prefetch(ahead->nodes[k]);
+    }
+}
+
 bool mriiPlanColumnNeighbors(MriiColumnNeighbors& known, std::vector<std::int8_t>& rows) {
     const std::int32_t n = ColumnArray.count;
     std::int32_t largest = 0;
@@ -520,12 +533,7 @@ bool mriiPlanColumnNeighbors(MriiColumnNeighbors& known, std::vector<std::int8_t
     // The top face reads every node of the element: the records, node
     // arrays and nodes of the items ahead are asked for on the way.
     for (std::int32_t i = 0; i < n; ++i) {
-        if (i + 16 < n) __builtin_prefetch(ColumnArray.items[i + 16]);
-        if (i + 8 < n) __builtin_prefetch(ColumnArray.items[i + 8]->nodes);
-        if (i + 4 < n) {
-            const Element* ahead = ColumnArray.items[i + 4];
-            for (int k = 0; k < ahead->nodeCount; ++k) __builtin_prefetch(ahead->nodes[k]);
-        }
+        mriiAskAhead(i, n);
         Element* e = ColumnArray.items[i];
         columnOf[static_cast<std::size_t>(e->id)] = i;
         if (e->nodeCount == 8) rows[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(mriiPermutationRow(e));
@@ -816,24 +824,15 @@ int mriiRefineColumns(MriiColumnNeighbors* known) {
     // after the last column instead: the pieces then take the records in
     // address order and lie side by side, not every fourth one where a
     // parent was, and every walk over them afterwards reads memory in
-    // turn. Nothing after reads a parent:
-    // the transition pass works from the node marks and the point sharing,
-    // never through the parents' links. A template that fails leaves its
-    // parent whole.
+    // turn. Nothing after reads a parent: the transition pass works from
+    // the node marks and the point sharing, never through the parents'
+    // links. A template that fails leaves its parent whole.
     int blocks = 0, freeRecords = 0, stackCapacity = 0;
     const bool parentsLater = gmiGetPoolCounts(prElement, &blocks, &freeRecords, &stackCapacity) &&
                               freeRecords / (kPiecesPerColumnElement - 1) >= n;
     const unsigned char deleteParent = parentsLater ? 0 : 1;
     for (; done < n; ++done) {
-        // A column's elements lie a layer's worth of records apart: the
-        // records, node arrays and nodes of the items ahead are asked for
-        // while this one is cut, as the planning does.
-        if (done + 16 < n) __builtin_prefetch(ColumnArray.items[done + 16]);
-        if (done + 8 < n) __builtin_prefetch(ColumnArray.items[done + 8]->nodes);
-        if (done + 4 < n) {
-            const Element* ahead = ColumnArray.items[done + 4];
-            for (int k = 0; k < ahead->nodeCount; ++k) __builtin_prefetch(ahead->nodes[k]);
-        }
+        mriiAskAhead(done, n);
         Element* e = ColumnArray.items[done];
         int r = 1;
         if (e->nodeCount == 6) {
@@ -858,14 +857,7 @@ int mriiRefineColumns(MriiColumnNeighbors* known) {
     // The parents refined so far, also after a failure.
     if (parentsLater)
         for (std::int32_t i = 0; i < done; ++i) {
-            // Each deletion walks its nodes' element chains: the nodes of
-            // the parents ahead are asked for meanwhile.
-            if (i + 16 < done) __builtin_prefetch(ColumnArray.items[i + 16]);
-            if (i + 8 < done) __builtin_prefetch(ColumnArray.items[i + 8]->nodes);
-            if (i + 4 < done) {
-                const Element* ahead = ColumnArray.items[i + 4];
-                for (int k = 0; k < ahead->nodeCount; ++k) __builtin_prefetch(ahead->nodes[k]);
-            }
+            mriiAskAhead(i, done);
             elDeleteElement(&me3DMesh.nodes, &me3DMesh.elements, &ColumnArray.items[i]);
         }
     mriiEndBarIfShown();
