@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -76,6 +77,41 @@ TEST_P(PoolTest, TheLastRecordFreedIsTheNextHandedOut) {
     ASSERT_TRUE(gmFreeg(k.kind, b));
     EXPECT_EQ(gmGalloc(k.kind), b);
     EXPECT_EQ(gmGalloc(k.kind), a);
+}
+
+TEST_P(PoolTest, OrderingTheFreeRecordsHandsThemOutHighestAddressFirst) {
+    const KindCase& k = GetParam();
+    // Two blocks' worth, freed in a scrambled order.
+    std::vector<void*> records;
+    for (int i = 0; i < 2 * k.perBlock; ++i) records.push_back(gmGalloc(k.kind));
+    std::vector<void*> scrambled = records;
+    for (std::size_t i = 0; i < scrambled.size(); ++i) std::swap(scrambled[i], scrambled[(i * 7919) % scrambled.size()]);
+    for (void* r : scrambled) ASSERT_TRUE(gmFreeg(k.kind, r));
+    gmOrderFreeRecords(k.kind);
+    std::vector<void*> out;
+    for (std::size_t i = 0; i < records.size(); ++i) out.push_back(gmGalloc(k.kind));
+    std::vector<void*> expected = records;
+    std::sort(expected.begin(), expected.end(), [](void* a, void* b) { return std::greater<void*>()(a, b); });
+    EXPECT_EQ(out, expected);
+    // Freed in rising order already: the same order comes out.
+    for (auto r = out.rbegin(); r != out.rend(); ++r) ASSERT_TRUE(gmFreeg(k.kind, *r));
+    gmOrderFreeRecords(k.kind);
+    for (void* r : expected) EXPECT_EQ(gmGalloc(k.kind), r);
+    // Every other record falling, then the rest rising on top: the two
+    // parts interleave.
+    for (std::size_t i = 0; i < expected.size(); i += 2) ASSERT_TRUE(gmFreeg(k.kind, expected[i]));
+    for (std::size_t i = expected.size() - 1; i < expected.size(); i -= 2) ASSERT_TRUE(gmFreeg(k.kind, expected[i]));
+    gmOrderFreeRecords(k.kind);
+    for (void* r : expected) EXPECT_EQ(gmGalloc(k.kind), r);
+    // Afterwards the last record freed comes first again.
+    ASSERT_TRUE(gmFreeg(k.kind, out[5]));
+    ASSERT_TRUE(gmFreeg(k.kind, out[2]));
+    EXPECT_EQ(gmGalloc(k.kind), out[2]);
+    EXPECT_EQ(gmGalloc(k.kind), out[5]);
+    gmOrderFreeRecords(k.kind);  // an empty stack stays empty
+    int blocks, free, capacity;
+    counts(k.kind, &blocks, &free, &capacity);
+    EXPECT_EQ(free, 0);
 }
 
 TEST_P(PoolTest, RecordsHoldTheirKindsFieldsAndStayPut) {
@@ -335,6 +371,40 @@ TEST_F(SmallArrays, EachSizeIsHandedOutWholeAlignedAndApartAndTheLastGivenBackCo
     EXPECT_EQ(gmAllocSmallArray(96), arrays[4].first);
     gmFreeSmallArray(nullptr);
     for (auto& a : arrays) gmFreeSmallArray(a.first);
+    EXPECT_EQ(inUse(), 0u);
+}
+
+TEST_F(SmallArrays, OrderingHandsOutEachSizeLowestAddressFirst) {
+    // Two sizes given back interleaved and scrambled; each comes back in
+    // rising address order, still its own size.
+    std::vector<void*> small, large;
+    for (int i = 0; i < 300; ++i) {
+        small.push_back(gmAllocSmallArray(40));
+        large.push_back(gmAllocSmallArray(200));
+    }
+    for (std::size_t i = 0; i < small.size(); ++i) {
+        const std::size_t j = (i * 137) % small.size();
+        gmFreeSmallArray(small[j]);
+        gmFreeSmallArray(large[(j * 11) % large.size()]);
+    }
+    EXPECT_EQ(inUse(), 0u);
+    gmOrderFreeSmallArrays();
+    for (std::vector<void*>* arrays : {&small, &large}) {
+        const std::size_t bytes = arrays == &small ? 40 : 200;
+        std::vector<void*> out;
+        for (std::size_t i = 0; i < arrays->size(); ++i) {
+            out.push_back(gmAllocSmallArray(bytes));
+            EXPECT_EQ(gmSmallArrayBytes(out.back()), bytes);
+        }
+        std::vector<void*> expected = *arrays;
+        std::sort(expected.begin(), expected.end(), std::less<void*>());
+        EXPECT_EQ(out, expected);
+        // Given back highest first, they are in order already.
+        for (auto a = out.rbegin(); a != out.rend(); ++a) gmFreeSmallArray(*a);
+        gmOrderFreeSmallArrays();
+        for (void* a : expected) EXPECT_EQ(gmAllocSmallArray(bytes), a);
+        for (void* a : out) gmFreeSmallArray(a);
+    }
     EXPECT_EQ(inUse(), 0u);
 }
 

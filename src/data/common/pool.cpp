@@ -3,7 +3,9 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "foundation/large_pages.h"
 #include "data/grid/grid.h"
@@ -228,21 +230,101 @@ std::string gmiGroupDigits(std::size_t n) {
 
 int gmiClamp(std::size_t n) { return n > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(n); }
 
+// Sorts count addresses rising: a radix sort on the offsets from the
+// lowest, eleven bits a pass, through the scratch array (count long).
+void gmiRadixSortRising(void** items, std::size_t count, void** scratch) {
+    if (count < 2) return;
+    std::uintptr_t low = UINTPTR_MAX, high = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto a = reinterpret_cast<std::uintptr_t>(items[i]);
+        low = a < low ? a : low;
+        high = a > high ? a : high;
+    }
+    // Records and arrays are 8-byte aligned: the low three bits say nothing.
+    const std::uintptr_t span = (high - low) >> 3;
+    int bits = 0;
+    while (bits < 64 && (span >> bits) != 0) ++bits;
+    constexpr int kDigitBits = 11;
+    constexpr std::size_t kDigits = std::size_t(1) << kDigitBits;
+    std::size_t counts[kDigits];
+    void** from = items;
+    void** to = scratch;
+    for (int shift = 0; shift < bits; shift += kDigitBits) {
+        const auto digit = [&](const void* p) {
+            return static_cast<std::size_t>(((reinterpret_cast<std::uintptr_t>(p) - low) >> 3 >> shift) & (kDigits - 1));
+        };
+        for (std::size_t d = 0; d < kDigits; ++d) counts[d] = 0;
+        for (std::size_t i = 0; i < count; ++i) ++counts[digit(from[i])];
+        std::size_t at = 0;
+        for (std::size_t d = 0; d < kDigits; ++d) {
+            const std::size_t n = counts[d];
+            counts[d] = at;
+            at += n;
+        }
+        for (std::size_t i = 0; i < count; ++i) to[counts[digit(from[i])]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != items)
+        for (std::size_t i = 0; i < count; ++i) items[i] = from[i];
+}
+
+void gmiReverse(void** items, std::size_t count) {
+    for (std::size_t i = 0, j = count; i + 1 < j; ++i, --j) std::swap(items[i], items[j - 1]);
+}
+
+// Sorts the addresses rising, or falling. The top of a stack is often in
+// order already (a list freed in the order it was made): only the part
+// below it is sorted, then merged with it. False (and nothing changed)
+// when there is no memory for the scratch copy; the order is only ever a
+// matter of speed.
+bool gmiSortAddresses(void** items, std::size_t count, bool rising) {
+    if (count < 2) return true;
+    const std::less<const void*> less;
+    // In rising terms throughout; a falling order is the rising one turned.
+    if (!rising) gmiReverse(items, count);
+    std::size_t ordered = count - 1;  // items[ordered, count) rise
+    while (ordered > 0 && !less(items[ordered], items[ordered - 1])) --ordered;
+    bool sorted = true;
+    if (ordered > 0) {
+        auto* scratch = static_cast<void**>(std::malloc(count * sizeof(void*)));
+        if (scratch) {
+            gmiRadixSortRising(items, ordered, scratch);
+            std::size_t i = 0, j = ordered, out = 0;
+            while (i < ordered && j < count) scratch[out++] = less(items[j], items[i]) ? items[j++] : items[i++];
+            while (i < ordered) scratch[out++] = items[i++];
+            while (j < count) scratch[out++] = items[j++];
+            for (std::size_t k = 0; k < count; ++k) items[k] = scratch[k];
+            std::free(scratch);
+        } else {
+            sorted = false;
+        }
+    }
+    if (!rising) gmiReverse(items, count);
+    return sorted;
+}
 
 // ---- The small-array slab ------------------------------------------------------------
 //
-// Every array carries one word before it: its size class while handed out,
-// the next array of the class's stack while given back. The word is never
-// the owner's, so it stays poisoned and guards the array before it.
+// Every array carries one word before it: its size class. The word is
+// never the owner's, so it stays poisoned and guards the array before it.
+// The arrays given back are held on a stack per class outside them, so
+// that putting them in address order reads none of them.
 
 constexpr std::size_t kSlabStep = 8;
 constexpr std::size_t kSlabClasses = 64;  // arrays up to 512 bytes
 constexpr std::uintptr_t kSlabFromHeap = ~std::uintptr_t(0);
 
+// The arrays given back of one size class; the top is items[count - 1].
+struct SlabStack {
+    void** items;
+    std::size_t count;
+    std::size_t capacity;
+};
+
 struct Slab {
     Reserve reserve;
-    void* stacks[kSlabClasses];  // the arrays given back, by class
-    std::size_t inUse;           // bytes handed out
+    SlabStack stacks[kSlabClasses];  // the arrays given back, by class
+    std::size_t inUse;               // bytes handed out
 };
 
 Slab gmiSlab{};
@@ -315,6 +397,7 @@ void gmiFreeHeapArray(HeapArrayHead* head) {
 void gmiFreeSlab() {
     while (gmiHeapArrays) gmiFreeHeapArray(gmiHeapArrays);
     gmiFreeReserve(gmiSlab.reserve);
+    for (SlabStack& stack : gmiSlab.stacks) std::free(stack.items);
     gmiSlab = Slab{};
 }
 
@@ -391,9 +474,10 @@ void* gmAllocSmallArray(std::size_t bytes) {
         return array;
     }
     const std::size_t size = gmiClassBytes(cls);
-    void* array = gmiSlab.stacks[cls];
-    if (array) {
-        gmiSlab.stacks[cls] = reinterpret_cast<void*>(gmiReadSlabWord(array));
+    SlabStack& stack = gmiSlab.stacks[cls];
+    void* array = nullptr;
+    if (stack.count > 0) {
+        array = stack.items[--stack.count];
     } else {
         Reserve& reserve = gmiSlab.reserve;
         const std::size_t needed = size + sizeof(std::uintptr_t);
@@ -406,8 +490,8 @@ void* gmAllocSmallArray(std::size_t bytes) {
         char* cut = gmiCut(reserve, needed);
         if (!cut) return nullptr;
         array = cut + sizeof(std::uintptr_t);
+        gmiWriteSlabWord(array, cls);
     }
-    gmiWriteSlabWord(array, cls);
     unpoison(array, size);
     gmiSlab.inUse += size;
     return array;
@@ -425,9 +509,33 @@ void gmFreeSmallArray(void* array) {
     }
     const std::size_t size = gmiClassBytes(cls);
     poison(array, size);
-    gmiWriteSlabWord(array, reinterpret_cast<std::uintptr_t>(gmiSlab.stacks[cls]));
-    gmiSlab.stacks[cls] = array;
     gmiSlab.inUse -= size;
+    SlabStack& stack = gmiSlab.stacks[cls];
+    if (stack.count == stack.capacity) {
+        // The stack is the slab's own bookkeeping, not new memory for
+        // arrays: the gate is not asked.
+        const std::size_t wanted = stack.capacity < 1024 ? 1024 : stack.capacity + stack.capacity / 2;
+        auto* grown = static_cast<void**>(std::realloc(stack.items, wanted * sizeof(void*)));
+        if (!grown) {
+            // The array stays out of use until the pools are emptied.
+            gnOutOfMemory("gmFreeSmallArray");
+            return;
+        }
+        stack.items = grown;
+        stack.capacity = wanted;
+    }
+    stack.items[stack.count++] = array;
+}
+
+void gmOrderFreeRecords(int kind) {
+    PoolKind* pool = gmiPool(kind);
+    if (pool) gmiSortAddresses(pool->stack, pool->free, true);
+}
+
+void gmOrderFreeSmallArrays() {
+    // Handed out from the top: the lowest address last on the stack, as
+    // arrays cut from fresh memory come out in rising order.
+    for (SlabStack& stack : gmiSlab.stacks) gmiSortAddresses(stack.items, stack.count, false);
 }
 
 std::size_t gmSmallArrayBytes(const void* array) {

@@ -34,6 +34,15 @@ void* gmGalloc(int kind);
 // freed twice.
 bool gmFreeg(int kind, void* record);
 
+// Puts the kind's free records in address order, so that the records handed
+// out next lie side by side as those of a fresh block do (highest address
+// first): a builder about to make records by the million calls it, so that
+// walks along what it makes do not miss the cache at every step, whatever
+// order the records were freed in. Until then the last record freed is
+// the next handed out, as always. Nothing happens for an unknown kind, or
+// when there is no memory for the sorting.
+void gmOrderFreeRecords(int kind);
+
 // Makes sure that `records` records of the kind can be handed out without
 // another allocation once `returning` records now in use have been freed
 // (the records of an object that the new one replaces): one block for the
@@ -71,8 +80,14 @@ bool gmiGetPoolCounts(int kind, int* blocks, int* freeRecords, int* stackCapacit
 // null when memory runs out (nothing is said: the caller names itself).
 void* gmAllocSmallArray(std::size_t bytes);
 
-// Gives an array from gmAllocSmallArray back; null is ignored.
+// Gives an array from gmAllocSmallArray back; null is ignored. The last
+// array given back of a size is the next one handed out of that size.
 void gmFreeSmallArray(void* array);
+
+// Puts the arrays given back of every size in address order, the lowest
+// handed out first (as fresh arrays are cut), for the builder that calls
+// gmOrderFreeRecords.
+void gmOrderFreeSmallArrays();
 
 // The bytes the array holds, at least those asked for.
 std::size_t gmSmallArrayBytes(const void* array);

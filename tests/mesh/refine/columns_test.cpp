@@ -341,8 +341,80 @@ TEST_F(Columns, KnownPieceNeighboursAnswerAsTheChainSearch) {
 // elements refined so far are gone for their pieces, the one that failed
 // and those after it stay whole, so no parent lies over its pieces (the
 // volume adds up) and every slot is linked once.
+// With few free element records each parent goes as soon as its pieces
+// stand; with free records for most pieces the parents go after the last
+// column. Either way the same elements come out in the same order, with
+// the same ids and nodes, and the node chains name only living elements.
+TEST_F(Columns, ParentsGoingTogetherOrOneByOneGiveTheSameMesh) {
+    struct Case {
+        const char* name;
+        bool wedges;
+        bool centreOnly;  // transitions around one column
+    };
+    const Case cases[] = {{"hex all", false, false}, {"wedge all", true, false}, {"hex centre", false, true}};
+    struct Piece {
+        std::int32_t id;
+        std::vector<std::array<double, 3>> corners;
+        bool operator==(const Piece& o) const { return id == o.id && corners == o.corners; }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Piece> runs[2];
+        for (int later = 0; later < 2; ++later) {
+            log_.clear();
+            build(3, 3, 2, c.wedges);
+            if (c.centreOnly) {
+                selectColumn(1, 1);
+            } else {
+                selectAll();
+            }
+            std::int32_t count = 0;
+            Element** columns = nullptr;
+            ASSERT_EQ(mriIsVerticalColumnRefinementPossible(&count, &columns), 1);
+            refineMethod = 0;
+            // later: free records for every piece; otherwise none at all.
+            ElementList scratch{};
+            if (later) {
+                elInitElementList(&scratch);
+                for (int i = 0; i < 4 * count; ++i) {
+                    Element* e = nullptr;
+                    elNewElement(&scratch, &e, nullptr, 8);
+                }
+                elFreeElementList(&scratch);
+            } else {
+                failElementCreationAfter(0, &scratch);
+                gmiSetAllocationGate(nullptr);
+            }
+            int blocks = 0, free = 0, capacity = 0;
+            gmiGetPoolCounts(prElement, &blocks, &free, &capacity);
+            EXPECT_EQ(free >= 3 * count, later == 1);
+            const int result = mriRefineVerticalColumn();
+            elFreeElementList(&scratch);
+            ASSERT_EQ(result, 0);
+            EXPECT_TRUE(log_.empty());
+            long long slots = 0, links = 0;
+            for (const Element* e = me3DMesh.elements.first; e; e = e->next) {
+                slots += e->nodeCount;
+                Piece p{e->id, {}};
+                for (int k = 0; k < e->nodeCount; ++k) p.corners.push_back({e->nodes[k]->x, e->nodes[k]->y, e->nodes[k]->z});
+                runs[later].push_back(p);
+            }
+            for (const MeshNode* n = me3DMesh.nodes.first; n; n = n->next)
+                for (const ElementLink* l = n->elementLinks; l; l = l->next) {
+                    ++links;
+                    EXPECT_EQ(elGetNodeIndex(l->element, n) >= 0, true);
+                }
+            EXPECT_EQ(links, slots);
+            resetMarks();
+        }
+        EXPECT_GT(runs[0].size(), 18u);
+        EXPECT_TRUE(runs[0] == runs[1]);
+    }
+}
+
 TEST_F(Columns, RunningOutOfRecordsLeavesEachParentWholeOrReplaced) {
-    for (const int left : {5, 9, 20}) {
+    // 60 records left: enough for the parents to wait for the last column.
+    for (const int left : {5, 9, 20, 60}) {
         SCOPED_TRACE(left);
         log_.clear();
         build(3, 3, 2);
@@ -354,6 +426,15 @@ TEST_F(Columns, RunningOutOfRecordsLeavesEachParentWholeOrReplaced) {
         ASSERT_EQ(count, 18);
         refineMethod = 0;
         ElementList scratch{};
+        if (left > 20) {
+            // Free records for the parents' wait, however few the pool held.
+            elInitElementList(&scratch);
+            for (int i = 0; i < left; ++i) {
+                Element* e = nullptr;
+                elNewElement(&scratch, &e, nullptr, 8);
+            }
+            elFreeElementList(&scratch);
+        }
         failElementCreationAfter(left, &scratch);
         // Keeping the neighbours or not, a failed run keeps none.
         const int result = left == 9 ? mriRefineVerticalColumnKeepingNeighbors() : mriRefineVerticalColumn();

@@ -139,6 +139,9 @@ std::uint8_t bdiFaceMask(const Element* e, Element* const* across, int faces, Ma
 // (or in the mark bytes for the ray tracer). Returns false after an
 // out-of-memory report; the failing zone's list is then freed.
 bool bdiFillZoneLists(std::vector<ZoneWork>& work, bool raytracer, BdiProgress* progress) {
+    // Without a zone there is nothing to count or fill: the walks over
+    // millions of elements and nodes below would find no list to serve.
+    if (work.empty()) return true;
     const ElementList& elements = me3DMesh.elements;
     const NodeList& nodes = me3DMesh.nodes;
     const int total = elements.count > 0 ? elements.count : 1;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "data/common/module_codes.h"
+#include "data/common/pool.h"
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh.h"
 #include "foundation/messages.h"
@@ -495,6 +496,19 @@ bool mriiFaceCode(const Element* e, int row, int f, const Element* q, int qRow, 
 // Before any column element goes: the permutation row of each and the
 // piece across every face of every piece to be made. False (nothing
 // planned) when memory is short or the ids cannot index the elements.
+// A column's elements lie a layer's worth of records apart: a walk along
+// ColumnArray asks, at item i, for the records, node arrays and nodes of
+// the items ahead, so that their waits overlap the work on this one.
+void mriiAskAhead(std::int32_t i, std::int32_t end) {
+    Element* const* items = ColumnArray.items;
+    if (i + 16 < end) __builtin_prefetch(items[i + 16]);
+    if (i + 8 < end) __builtin_prefetch(items[i + 8]->nodes);
+    if (i + 4 < end) {
+        const Element* ahead = items[i + 4];
+        for (int k = 0; k < ahead->nodeCount; ++k) __builtin_prefetch(ahead->nodes[k]);
+    }
+}
+
 bool mriiPlanColumnNeighbors(MriiColumnNeighbors& known, std::vector<std::int8_t>& rows) {
     const std::int32_t n = ColumnArray.count;
     std::int32_t largest = 0;
@@ -519,12 +533,7 @@ bool mriiPlanColumnNeighbors(MriiColumnNeighbors& known, std::vector<std::int8_t
     // The top face reads every node of the element: the records, node
     // arrays and nodes of the items ahead are asked for on the way.
     for (std::int32_t i = 0; i < n; ++i) {
-        if (i + 16 < n) __builtin_prefetch(ColumnArray.items[i + 16]);
-        if (i + 8 < n) __builtin_prefetch(ColumnArray.items[i + 8]->nodes);
-        if (i + 4 < n) {
-            const Element* ahead = ColumnArray.items[i + 4];
-            for (int k = 0; k < ahead->nodeCount; ++k) __builtin_prefetch(ahead->nodes[k]);
-        }
+        mriiAskAhead(i, n);
         Element* e = ColumnArray.items[i];
         columnOf[static_cast<std::size_t>(e->id)] = i;
         if (e->nodeCount == 8) rows[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(mriiPermutationRow(e));
@@ -766,6 +775,8 @@ void mriSplitColumnHexesIntoWedges() {
 
 namespace {
 
+constexpr std::int32_t kOrderPoolsFrom = 10000;
+
 int mriiRefineColumns(MriiColumnNeighbors* known) {
     gnBusyCursor(1);
     const std::int32_t n = ColumnArray.count;
@@ -794,22 +805,41 @@ int mriiRefineColumns(MriiColumnNeighbors* known) {
     for (const Element* e = me3DMesh.elements.first; e && wedgeOnlyMesh; e = e->next)
         if (e->nodeCount == 4 || e->nodeCount == 5 || e->nodeCount == 8) wedgeOnlyMesh = 0;
 
+    // Records freed by earlier work come back in the order they went, all
+    // over memory: a large run takes them in address order instead, so that
+    // the walks over its pieces and nodes afterwards read memory in turn.
+    if (n >= kOrderPoolsFrom) {
+        gmOrderFreeRecords(prElement);
+        gmOrderFreeRecords(prMeshNode);
+        gmOrderFreeSmallArrays();
+    }
     std::vector<std::int8_t> rows;
     if (known && !mriiPlanColumnNeighbors(*known, rows)) known = nullptr;
     std::int32_t done = 0;
     int result = 0;
     // Each parent goes as soon as its pieces stand: the next column's
-    // pieces take its record and arrays, which spares fresh memory. Nothing
-    // after reads a parent: the transition pass works from the node marks
-    // and the point sharing, never through the parents' links. A template
-    // that fails leaves its parent whole.
+    // pieces take its record and arrays, which spares fresh memory. Where
+    // the pools hold free records for three pieces of every four already
+    // (so that at most the parents' worth is new), the parents go together
+    // after the last column instead: the pieces then take the records in
+    // address order and lie side by side, not every fourth one where a
+    // parent was, and every walk over them afterwards reads memory in
+    // turn. Nothing after reads a parent: the transition pass works from
+    // the node marks and the point sharing, never through the parents'
+    // links. A template that fails leaves its parent whole.
+    int blocks = 0, freeRecords = 0, stackCapacity = 0;
+    const bool parentsLater = gmiGetPoolCounts(prElement, &blocks, &freeRecords, &stackCapacity) &&
+                              freeRecords / (kPiecesPerColumnElement - 1) >= n;
+    const unsigned char deleteParent = parentsLater ? 0 : 1;
     for (; done < n; ++done) {
+        mriiAskAhead(done, n);
         Element* e = ColumnArray.items[done];
         int r = 1;
         if (e->nodeCount == 6) {
-            r = mriRefineWedgeColumn(e, 1);
+            r = mriRefineWedgeColumn(e, deleteParent);
         } else if (e->nodeCount == 8) {
-            r = mriRefineHexColumn(e, kPermutation[known ? rows[static_cast<std::size_t>(done)] : mriiPermutationRow(e)], 1);
+            r = mriRefineHexColumn(e, kPermutation[known ? rows[static_cast<std::size_t>(done)] : mriiPermutationRow(e)],
+                                   deleteParent);
         }
         if (r) {
             result = 1;
@@ -821,9 +851,15 @@ int mriiRefineColumns(MriiColumnNeighbors* known) {
             for (int k = kPiecesPerColumnElement - 1; k >= 0 && piece; --k, piece = piece->next)
                 known->pieces[static_cast<std::size_t>(done) * kPiecesPerColumnElement + static_cast<std::size_t>(k)] = piece;
         }
-        ColumnArray.items[done] = nullptr;
+        if (!parentsLater) ColumnArray.items[done] = nullptr;
         if (showRefineProgress) gnProgress(static_cast<double>(done + 1) / n, kRefineProgressText, 1);
     }
+    // The parents refined so far, also after a failure.
+    if (parentsLater)
+        for (std::int32_t i = 0; i < done; ++i) {
+            mriiAskAhead(i, done);
+            elDeleteElement(&me3DMesh.nodes, &me3DMesh.elements, &ColumnArray.items[i]);
+        }
     mriiEndBarIfShown();
     if (!result) mriRefineTransitionElements();
     showRefineProgress = 0;
