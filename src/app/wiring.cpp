@@ -47,6 +47,7 @@
 #include "ui/series/observation/observation_connect.h"
 #include "ui/tin/tin_connect.h"
 #include "data/mesh/display/mesh_display.h"
+#include "ui/mesh/display/mesh_display_ui.h"
 #include "data/mesh/edit/mesh_edit.h"
 #include "ui/mesh/polymesh/mesh_generation_ui.h"
 #include "ui/mesh/edit/patch_commands.h"

@@ -7,6 +7,7 @@
 
 #include "data/datasets/material.h"
 #include "data/mesh/display/mesh_display.h"
+#include "ui/mesh/display/mesh_display_ui.h"
 #include "data/mesh/mesh.h"
 #include "support/dialog_driver.h"
 #include "support/frame_runner.h"

@@ -10,6 +10,7 @@
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
 #include "data/mesh/display/mesh_display.h"
+#include "ui/mesh/display/mesh_display_ui.h"
 #include "data/mesh/mesh.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"

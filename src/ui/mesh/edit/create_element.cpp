@@ -10,6 +10,7 @@
 #include "data/datasets/dataset.h"
 #include "data/datasets/material.h"
 #include "data/mesh/display/mesh_display.h"
+#include "ui/mesh/display/mesh_display_ui.h"
 #include "data/mesh/edit/mesh_edit.h"
 #include "data/mesh/element_checks.h"
 #include "data/mesh/element_topology.h"

@@ -11,6 +11,7 @@
 #include "data/files/file_hooks.h"
 #include "ui/files/new_project.h"
 #include "data/mesh/display/mesh_display.h"
+#include "ui/mesh/display/mesh_display_ui.h"
 #include "data/mesh/edit/mesh_edit.h"
 #include "ui/mesh/edit/node_commands.h"
 #include "data/mesh/mesh_options.h"

@@ -6,6 +6,7 @@
 #include "foundation/geom2d.h"
 #include "foundation/numeric.h"
 #include "data/mesh/display/mesh_display.h"
+#include "ui/mesh/display/mesh_display_ui.h"
 #include "data/mesh/edit/mesh_edit.h"
 #include "data/mesh/element_checks.h"
 #include "data/mesh/element_topology.h"

@@ -8,6 +8,7 @@
 
 #include "data/datasets/material.h"
 #include "data/mesh/display/mesh_display.h"
+#include "ui/mesh/display/mesh_display_ui.h"
 #include "data/mesh/edit/mesh_edit.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_options.h"

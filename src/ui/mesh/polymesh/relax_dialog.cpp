@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "data/mesh/display/mesh_display.h"
+#include "ui/mesh/display/mesh_display_ui.h"
 #include "data/mesh/edit/mesh_edit.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_options.h"

@@ -13,6 +13,7 @@
 #include "data/grid/grid_display_options.h"
 #include "data/interp/scatter/scatter.h"
 #include "data/mesh/display/mesh_display.h"
+#include "ui/mesh/display/mesh_display_ui.h"
 #include "data/mesh/mesh.h"
 #include "foundation/trilist.h"
 #include "ui/select/marks/icons.h"
