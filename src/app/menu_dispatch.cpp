@@ -29,6 +29,7 @@
 #include "work/interp/scatter/interp_object.h"
 #include "ui/interp/scatter/scatter_convert.h"
 #include "data/mesh/edit/mesh_edit.h"
+#include "ui/mesh/edit/mesh_edit_ui.h"
 #include "ui/mesh/edit/node_commands.h"
 #include "data/mesh/element_checks.h"
 #include "work/mesh/triangulate/mesh_triangulate.h"

@@ -49,6 +49,7 @@
 #include "data/mesh/display/mesh_display.h"
 #include "ui/mesh/display/mesh_display_ui.h"
 #include "data/mesh/edit/mesh_edit.h"
+#include "ui/mesh/edit/mesh_edit_ui.h"
 #include "ui/mesh/polymesh/mesh_generation_ui.h"
 #include "ui/mesh/edit/patch_commands.h"
 #include "toolkit/toolkit.h"

@@ -17,6 +17,7 @@
 #include "ui/select/selection/drawing_selection.h"
 #include "ui/map/featureedit/featureedit_tools.h"
 #include "data/mesh/edit/mesh_edit.h"
+#include "ui/mesh/edit/mesh_edit_ui.h"
 #include "data/mesh/mesh.h"
 #include "ui/map/menus/map_popups.h"
 #include "render/geometry/trilist_draw.h"
