@@ -11,6 +11,7 @@
 #include "data/datasets/material.h"
 #include "data/display/contour_options.h"
 #include "data/grid/display/grid_contours.h"
+#include "ui/grid/display/grid_contours_ui.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
 #include "data/grid/grid_frame.h"
