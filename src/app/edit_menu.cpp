@@ -9,6 +9,7 @@
 #include "ui/select/selection/drawing_selection.h"
 #include "ui/common/shell_options.h"
 #include "data/grid/ortho/ortho.h"
+#include "ui/grid/ortho/ortho_controls.h"
 #include "data/interp/scatter/scatter.h"
 #include "data/models/modpath/starting/starting_positions.h"
 #include "ui/models/modpath/starting/starting_tool.h"

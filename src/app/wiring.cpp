@@ -27,6 +27,7 @@
 #include "data/grid/grid_display_options.h"
 #include "data/grid/grid_frame.h"
 #include "data/grid/ortho/ortho.h"
+#include "ui/grid/ortho/ortho_controls.h"
 #include "data/interp/scatter/scatter.h"
 #include "ui/interp/natnb/nb_window.h"
 #include "ui/map/featuredisplay/feature_display.h"

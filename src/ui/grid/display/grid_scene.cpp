@@ -17,6 +17,7 @@
 #include "data/grid/grid_frame.h"
 #include "data/grid/grid_local_frame.h"
 #include "data/grid/ortho/ortho.h"
+#include "ui/grid/ortho/ortho_controls.h"
 #include "ui/grid/ortho/ortho_draw.h"
 #include "data/models/model_flags.h"
 #include "render/render_hooks.h"

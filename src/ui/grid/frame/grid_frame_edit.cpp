@@ -10,6 +10,7 @@
 #include "data/grid/grid_frame.h"
 #include "ui/grid/map/grid_map_source.h"
 #include "data/grid/ortho/ortho.h"
+#include "ui/grid/ortho/ortho_controls.h"
 #include "data/map/drawing/drawing_objects.h"
 #include "ui/map/drawing/drawing_render.h"
 #include "render/scene/scene.h"
