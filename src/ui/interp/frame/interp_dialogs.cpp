@@ -11,6 +11,7 @@
 #include "work/interp/frame/interpolate.h"
 #include "work/interp/natnb/natnb.h"
 #include "data/interp/kriging/kriging.h"
+#include "ui/interp/kriging/kriging_ui.h"
 #include "data/interp/scatter/scatter.h"
 #include "toolkit/controls/controls.h"
 #include "foundation/messages.h"
