@@ -30,6 +30,7 @@
 #include "toolkit/drawing/draw.h"
 #include "toolkit/input/interactive_input.h"
 #include "data/datasets/material.h"
+#include "ui/datasets/material_dialogs.h"
 #include "foundation/messages.h"
 #include "toolkit/services/standard_dialogs.h"
 #include "toolkit/toolkit.h"

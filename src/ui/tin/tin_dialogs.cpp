@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "data/datasets/material.h"
+#include "ui/datasets/material_dialogs.h"
 #include "data/tin/tinlocate.h"
 #include "render/render_hooks.h"
 #include "ui/select/selection/selection_lists.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/datasets/material.h"
+#include "ui/datasets/material_dialogs.h"
 #include "data/mesh/display/mesh_display.h"
 #include "ui/mesh/display/mesh_display_ui.h"
 #include "data/mesh/mesh.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/datasets/material.h"
+#include "ui/datasets/material_dialogs.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
 #include "data/mesh/display/mesh_display.h"

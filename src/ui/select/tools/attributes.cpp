@@ -6,6 +6,7 @@
 
 #include "platform/types.h"
 #include "data/datasets/material.h"
+#include "ui/datasets/material_dialogs.h"
 #include "data/geology/boreholes/borehole.h"
 #include "data/geology/solids/solid.h"
 #include "ui/geology/solids/solid_commands.h"
