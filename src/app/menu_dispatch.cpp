@@ -25,6 +25,7 @@
 #include "work/geology/solids/mesh_materials.h"
 #include "ui/geology/solids/solid_commands.h"
 #include "data/grid/grid_create.h"
+#include "ui/grid/grid_menus.h"
 #include "data/interp/frame/interp_options.h"
 #include "work/interp/scatter/interp_object.h"
 #include "ui/interp/scatter/scatter_convert.h"

@@ -24,6 +24,7 @@
 #include "ui/geology/solids/solid_commands.h"
 #include "ui/grid/display/grid_dialogs.h"
 #include "data/grid/grid_create.h"
+#include "ui/grid/grid_menus.h"
 #include "data/grid/grid_display_options.h"
 #include "data/grid/grid_frame.h"
 #include "data/grid/ortho/ortho.h"

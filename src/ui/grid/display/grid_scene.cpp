@@ -15,6 +15,7 @@
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
 #include "data/grid/grid_frame.h"
+#include "ui/grid/frame/grid_frame_edit.h"
 #include "data/grid/grid_local_frame.h"
 #include "data/grid/ortho/ortho.h"
 #include "ui/grid/ortho/ortho_controls.h"

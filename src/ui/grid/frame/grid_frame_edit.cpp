@@ -8,6 +8,7 @@
 #include "foundation/geom2d.h"
 #include "data/grid/grid_display_options.h"
 #include "data/grid/grid_frame.h"
+#include "ui/grid/frame/grid_frame_edit.h"
 #include "ui/grid/map/grid_map_source.h"
 #include "data/grid/ortho/ortho.h"
 #include "ui/grid/ortho/ortho_controls.h"

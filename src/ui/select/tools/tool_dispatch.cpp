@@ -5,6 +5,7 @@
 #include "work/display/contour/contour.h"
 #include "ui/display/contour/label_tools.h"
 #include "data/grid/edit/grid_interfaces.h"
+#include "ui/grid/edit/grid_interface_tools.h"
 #include "data/grid/grid.h"
 #include "ui/mesh/mesh_locate.h"
 #include "data/mesh/mesh_options.h"
