@@ -27,6 +27,7 @@
 #include "data/grid/grid_create.h"
 #include "ui/grid/grid_menus.h"
 #include "data/interp/frame/interp_options.h"
+#include "ui/interp/frame/interp_dialogs.h"
 #include "work/interp/scatter/interp_object.h"
 #include "ui/interp/scatter/scatter_convert.h"
 #include "data/mesh/edit/mesh_edit.h"

@@ -30,6 +30,7 @@
 #include "data/grid/ortho/ortho.h"
 #include "ui/grid/ortho/ortho_controls.h"
 #include "data/interp/scatter/scatter.h"
+#include "ui/interp/scatter/scatter_connect.h"
 #include "ui/interp/natnb/nb_window.h"
 #include "ui/map/featuredisplay/feature_display.h"
 #include "data/map/featureedit/featureedit.h"

@@ -8,6 +8,7 @@
 #include "data/datasets/dataset.h"
 #include "data/datasets/values.h"
 #include "data/interp/frame/interp_options.h"
+#include "ui/interp/frame/interp_dialogs.h"
 #include "work/interp/frame/interpolate.h"
 #include "work/interp/natnb/natnb.h"
 #include "data/interp/kriging/kriging.h"
