@@ -58,6 +58,7 @@
 #include "ui/select/info/get_info.h"
 #include "ui/select/selection/vertex_commands.h"
 #include "data/tin/triangulate.h"
+#include "ui/tin/tin_dialogs.h"
 #include "ui/select/selection/element_selection.h"
 #include "ui/models/modflow/ui/modflow_menu.h"
 #include "ui/models/seep2d/seep2d.h"

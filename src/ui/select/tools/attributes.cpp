@@ -30,6 +30,7 @@
 #include "toolkit/toolkit.h"
 #include "data/common/module_codes.h"
 #include "ui/common/module_state.h"
+#include "ui/tin/tin_dialogs.h"
 
 namespace {
 

@@ -61,6 +61,7 @@
 #include "ui/common/module_state.h"
 #include "ui/common/view_geometry.h"
 #include "ui/interp/scatter/scatter_active.h"
+#include "ui/tin/tin_dialogs.h"
 
 int ewToolCursor(int tool) {
     switch (tool) {
