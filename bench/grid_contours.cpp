@@ -11,6 +11,7 @@
 #include "data/display/contour_options.h"
 #include "data/common/pool.h"
 #include "data/grid/display/grid_contours.h"
+#include "ui/grid/display/grid_contours_ui.h"
 #include "data/grid/display/grid_contours_internal.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"

@@ -24,6 +24,7 @@
 #include "data/files/temp_directory.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
+#include "ui/grid/grid_menus.h"
 #include "data/map/coverage/coverage.h"
 #include "ui/map/coverage/map_menus.h"
 #include "data/map/gis/gis_export.h"

@@ -13,6 +13,7 @@
 
 #include "app/shell.h"
 #include "data/mesh/edit/mesh_edit.h"
+#include "ui/mesh/edit/mesh_edit_ui.h"
 #include "data/mesh/mesh.h"
 #include "ui/mesh/mesh_locate.h"
 #include "data/mesh/element_topology.h"

@@ -16,6 +16,7 @@
 #include "data/datasets/values.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
+#include "ui/grid/grid_menus.h"
 #include "work/models/modflow/results/modflow_results.h"
 #include "render/view/view.h"
 

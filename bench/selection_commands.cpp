@@ -24,6 +24,7 @@
 #include "data/grid/grid_create.h"
 #include "ui/select/marks/hide_show.h"
 #include "data/mesh/edit/mesh_edit.h"
+#include "ui/mesh/edit/mesh_edit_ui.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_boundary.h"
 #include "render/view/view.h"

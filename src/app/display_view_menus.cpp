@@ -7,6 +7,7 @@
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
 #include "data/grid/ortho/ortho.h"
+#include "ui/grid/ortho/ortho_controls.h"
 #include "render/scene/legends.h"
 #include "render/scene/drawing_grid.h"
 #include "render/axes/plot_axes.h"

@@ -45,6 +45,7 @@
 #include "ui/select/editwin/edit_window.h"
 #include "ui/select/tools/tool_dispatch.h"
 #include "data/interp/scatter/scatter.h"
+#include "ui/interp/scatter/scatter_connect.h"
 #include "data/tin/tin.h"
 #include "ui/tin/tin_menus.h"
 #include "ui/mesh/edit/mesh_menus.h"

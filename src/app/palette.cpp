@@ -11,6 +11,7 @@
 #include "data/grid/display/grid_contours.h"
 #include "data/grid/grid_display_options.h"
 #include "data/grid/ortho/ortho.h"
+#include "ui/grid/ortho/ortho_controls.h"
 #include "data/datasets/material.h"
 #include "data/interp/scatter/scatter.h"
 #include "data/mesh/mesh.h"

@@ -7,6 +7,7 @@
 #include "ui/files/new_project.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
+#include "ui/grid/grid_create_dialog.h"
 #include "data/interp/scatter/scatter.h"
 #include "render/scene/scene_extents.h"
 #include "ui/select/selection/vertex_commands.h"

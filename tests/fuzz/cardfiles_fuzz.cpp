@@ -38,6 +38,7 @@
 #include "data/grid/grid.h"
 #include "data/grid/grid_card_file.h"
 #include "data/grid/grid_create.h"
+#include "ui/grid/grid_menus.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_boundary.h"
 #include "data/mesh/mesh_file.h"

@@ -18,6 +18,7 @@
 #include "data/common/pool.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
+#include "ui/grid/grid_menus.h"
 #include "toolkit/services/messages.h"
 
 // Every message shown while the log lives, in place of the dialog.

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "data/datasets/material.h"
+#include "ui/datasets/material_dialogs.h"
 #include "data/datasets/material_options.h"
 #include "data/datasets/dataset.h"
 #include "data/display/contour_options.h"

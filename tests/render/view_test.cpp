@@ -10,6 +10,7 @@
 #include "data/mesh/mesh.h"
 #include "data/grid/grid_display_options.h"
 #include "data/grid/ortho/ortho.h"
+#include "ui/grid/ortho/ortho_controls.h"
 #include "render/render_hooks.h"
 #include "render/scene/drawing_grid_options.h"
 #include "foundation/trilist.h"

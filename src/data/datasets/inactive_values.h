@@ -25,9 +25,6 @@ bool fniParseInactiveValueRows(const std::vector<std::string>& rows, std::vector
 // active scalar data set with flags from the key values, for the active
 // step or every step. The rewritten data set becomes the list's active one.
 void fniApplyInactiveFlags(int valueCount, int cellCount, bool allTimeSteps);
-// Dialog 189 on the current object's active scalar data set; on OK the
-// data set is rewritten with the flags (or without them).
-void fniEditInactiveFlagsDialog();
 // What the 3D grid shows of its cells from the key values and the active
 // step of its active scalar data set, with that step's range; no file
 // changes, and the cells' own activity stays.

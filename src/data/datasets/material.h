@@ -1,7 +1,9 @@
 // The material list: materials with their display attributes and the
 // properties the outside models need, ids, names and colours, creation on
 // demand, sorting, the text of the material list boxes, and the material
-// zones that carry each material's display list on a mesh or grid.
+// zones that carry each material's display list on a mesh or grid. The
+// material dialogs and legend are the interface's
+// (ui/datasets/material_dialogs.h).
 #pragma once
 
 #include <cstdint>
@@ -105,36 +107,6 @@ Material* mlCopyMaterial(MaterialList* list, const Material* material);
 // The text of the lines of the material list boxes (mlUpdateMaterialNames,
 // ui/datasets/material_dialogs.h), used marks included.
 void mlMaterialListLines(const MaterialList* list, char (*rows)[255]);
-
-// ---- The Materials Editor and the material legend ----------------------------------------------
-// The material dialogs edit copies: the working list (null while no such
-// dialog is open) and the copy on show.
-extern MaterialList* mlDialogMaterialList;
-extern Material* mlDialogCurrentMaterial;
-
-// Dialog 95. True when it ended with OK after changes; then the global list
-// holds the edits and mlCurrentMaterial is the material shown last.
-bool mlMaterialsEditorDialog();
-// Makes the working list of copies of the global list and fills list box 53
-// of window n with it; false (nothing left over) when memory ran out.
-bool mliInitMaterialsDialog(int n);
-// The working list's current material in the controls of window n (95 the
-// Materials Editor, 73 the FEMWATER values, 258 the SEEP2D values); the
-// swatches of 95 or the curve plots of 73 too when redrawSwatches is set.
-void mliShowMaterialValues(int n, bool redrawSwatches);
-// Writes the working list back into the global list and frees it.
-void mliApplyMaterialsDialog();
-// Frees the working list unapplied; the global list keeps no link to it.
-void mliDiscardMaterialsDialog();
-// A new material of the working list with the source's display attributes
-// and FEMWATER values, named after it.
-Material* mliDuplicateMaterial(const Material* material);
-// Fills the canvas of (window, control) with the pattern in colour 1 on
-// colour 0.
-void mlDrawPatternSwatch(int window, int control, int pattern);
-// The legend of the materials above the legend position (x, *y), which
-// moves up by the legend's height; nothing without materials.
-void mlDrawMaterialLegend(int x, int* y);
 
 MaterialZone* mlNewMaterialzone(MaterialZone** zones, std::int32_t* count, Material* material,
                                 std::uint8_t* created);

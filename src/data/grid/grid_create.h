@@ -1,5 +1,6 @@
 // Creating the 2D and 3D grids: the creation defaults of the settings file,
-// the cell-step rules, the builders and the creation dialog.
+// the cell-step rules and the builders. The creation dialog is the
+// interface's (ui/grid/grid_create_dialog.h).
 #pragma once
 
 #include <cstddef>
@@ -35,15 +36,6 @@ void fdRead3DGridDefaults(const char* file);
 // and the record tables (the records themselves must be released first).
 void fdiResetGrid(GridHeader* grid, bool is3D);
 
-// Dialog, third-coordinate prompt and build; true when a grid was built.
-// The grid in memory stays until both are answered: then dropOld (when
-// given) runs, the old grid goes with its data sets and the new one is
-// built in its place. Cancel changes nothing.
-bool fdCreateGrid(bool want2D, void (*dropOld)() = nullptr);
-bool fdiCreateGridDialog(GridCreationParams* params, bool want2D);
-// True when the base and limit sizes suit the bias (each failure warned).
-bool fdiCheckBiasSizes(char axis, double length, double bias, double base, double limit);
-
 // Grid-line coordinates of n cells growing by the bias over the length.
 // false when out of memory (after the report).
 bool fdiGetCellStepsViaNumcells(double length, double bias, int numCells, double** coordinates);
@@ -68,10 +60,6 @@ bool fdBuildGrid(GridCreationParams* params, int materialId, const std::int32_t*
                  const BYTE* shown, bool is2D);
 // A 3D grid of unit cells, ni x nj x nk.
 bool fdBuildUnitGrid(int ni, int nj, int nk);
-// A new 3D grid drops the MODFLOW, MODPATH and MT3D data: the question
-// (true when none exists or the user agrees) and the deletion.
-bool fdAskToDropGridModels();
-void fdDropGridModels();
 // Cross sections cut through the 3D grid, deleted after its geometry changed.
 void fdDelete3DGridXSections();
 // Frees the arrow list of the 2D (0) or 3D (1) grid (each grid's own when
@@ -101,8 +89,3 @@ void gdiFreeGridNodes(bool is3D);
 // Gives every record of the grid back to the pool, drops its data sets and
 // empties it, keeping its type and codes.
 void gdiReleaseGridStorage(bool is3D);
-// Connects the grids to the settings passes and the deleters.
-void gdConnectGrids();
-// The Grids popups of the 2D and 3D grid modules, by item index.
-void gsiDo2DGridGridsMenu(int item);
-void gsiDo3DGridGridsMenu(int item);

@@ -265,5 +265,3 @@ void tnNewNamedTin(std::uint8_t* cancelled);
 void tnDeleteTin(Tin** tin);
 void tnDeleteAllTins();
 void tnSetActiveTin(Tin* tin);
-// The TIN Attributes dialog: edits the selected TIN or creates a new one.
-void tnEditTinAttributes(std::uint8_t* cancelled);

@@ -45,10 +45,6 @@ void tnRelinkVertices(VertexList* list, const std::vector<TinVertex*>& order);
 // when refused, cancelled or failed; false when it finished (also for fewer
 // than three vertices, when nothing is done).
 bool tnTriangulate(VertexList* vertices, TriangleList* triangles);
-// The Triangulate command for the active TIN.
-void tnRetriangulate();
-// Dialog 26: the method and the display-progress flag.
-void tnTriangulationOptionsDialog();
 
 // Inserts a vertex already in the list into the triangle that holds it and
 // restores the Delaunay property. False when it could not be inserted (out

@@ -9,6 +9,7 @@
 #include "data/datasets/dataset_objects.h"
 #include "ui/datasets/histogram.h"
 #include "data/datasets/inactive_values.h"
+#include "ui/datasets/inactive_flags_dialog.h"
 #include "data/grid/grid.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/drawing/draw.h"

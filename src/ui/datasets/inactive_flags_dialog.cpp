@@ -8,6 +8,7 @@
 #include "data/datasets/dataset.h"
 #include "data/datasets/dataset_objects.h"
 #include "data/datasets/inactive_values.h"
+#include "ui/datasets/inactive_flags_dialog.h"
 #include "data/datasets/values.h"
 #include "toolkit/controls/controls.h"
 #include "foundation/messages.h"

@@ -1,7 +1,8 @@
-// The model property dialogs of the materials: the FEMWATER values with the
-// unsaturated-zone curves, the SEEP2D soil values, and the van Genuchten
-// generator of the FEMWATER curves. Each edits the working list of copies of
-// the material dialogs (datasets/material.h) and writes it back on OK.
+// The material dialogs: the Materials Editor, the model property dialogs
+// (the FEMWATER values with the unsaturated-zone curves, the SEEP2D soil
+// values, and the van Genuchten generator of the FEMWATER curves), and the
+// material legend. Each dialog edits the working list of copies below and
+// writes it back on OK.
 #pragma once
 
 #include <cstdint>
@@ -76,3 +77,33 @@ bool mliGenerateVanGenuchtenCurves(int units, int source, int texture, double th
 void mliSortCurvePoints(double* y, double* x, int count);
 // The number of curve levels of a maximum percent change.
 int mliCurveLevelCount(double percentChange);
+
+// ---- The Materials Editor and the material legend ----------------------------------------------
+// The material dialogs edit copies: the working list (null while no such
+// dialog is open) and the copy on show.
+extern MaterialList* mlDialogMaterialList;
+extern Material* mlDialogCurrentMaterial;
+
+// Dialog 95. True when it ended with OK after changes; then the global list
+// holds the edits and mlCurrentMaterial is the material shown last.
+bool mlMaterialsEditorDialog();
+// Makes the working list of copies of the global list and fills list box 53
+// of window n with it; false (nothing left over) when memory ran out.
+bool mliInitMaterialsDialog(int n);
+// The working list's current material in the controls of window n (95 the
+// Materials Editor, 73 the FEMWATER values, 258 the SEEP2D values); the
+// swatches of 95 or the curve plots of 73 too when redrawSwatches is set.
+void mliShowMaterialValues(int n, bool redrawSwatches);
+// Writes the working list back into the global list and frees it.
+void mliApplyMaterialsDialog();
+// Frees the working list unapplied; the global list keeps no link to it.
+void mliDiscardMaterialsDialog();
+// A new material of the working list with the source's display attributes
+// and FEMWATER values, named after it.
+Material* mliDuplicateMaterial(const Material* material);
+// Fills the canvas of (window, control) with the pattern in colour 1 on
+// colour 0.
+void mlDrawPatternSwatch(int window, int control, int pattern);
+// The legend of the materials above the legend position (x, *y), which
+// moves up by the legend's height; nothing without materials.
+void mlDrawMaterialLegend(int x, int* y);

@@ -3,6 +3,7 @@
 #include "ui/datasets/material_scene.h"
 
 #include "data/datasets/material.h"
+#include "ui/datasets/material_dialogs.h"
 #include "data/datasets/material_options.h"
 #include "data/display/contour_options.h"
 #include "render/scene/legends.h"

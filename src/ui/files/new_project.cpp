@@ -21,6 +21,7 @@
 #include "data/grid/grid_display_options.h"
 #include "data/grid/grid_frame.h"
 #include "data/grid/ortho/ortho.h"
+#include "ui/grid/ortho/ortho_controls.h"
 #include "data/interp/scatter/scatter.h"
 #include "data/map/coverage/coverage.h"
 #include "data/map/drawing/drawing_objects.h"

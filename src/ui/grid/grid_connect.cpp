@@ -4,6 +4,7 @@
 #include "ui/files/new_project.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
+#include "ui/grid/grid_menus.h"
 
 void gdConnectGrids() {
     SettingsHooks& h = gsSettingsHooks;

@@ -1,4 +1,4 @@
-// The controls of the "Create Finite Difference Grid" dialog, shared by its
+// The "Create Finite Difference Grid" dialog, and its controls shared by its
 // ordinary form and its map form: the grid type and orientation radios, the
 // three axis panels and the rotation field.
 #pragma once
@@ -55,3 +55,14 @@ void storeGridDialogCodes(const GridDialogState& s, GridHeader& grid);
 int waitGridDialogEvent();
 
 }  // namespace gdi
+
+// ---- The creation dialog ------------------------------------------------------------------
+
+// Dialog, third-coordinate prompt and build; true when a grid was built.
+// The grid in memory stays until both are answered: then dropOld (when
+// given) runs, the old grid goes with its data sets and the new one is
+// built in its place. Cancel changes nothing.
+bool fdCreateGrid(bool want2D, void (*dropOld)() = nullptr);
+bool fdiCreateGridDialog(GridCreationParams* params, bool want2D);
+// True when the base and limit sizes suit the bias (each failure warned).
+bool fdiCheckBiasSizes(char axis, double length, double bias, double base, double limit);

@@ -16,6 +16,8 @@
 #include "ui/select/selection/grid_cell_activation.h"
 #include "data/grid/ortho/ortho.h"
 #include "data/grid/grid_create.h"
+#include "ui/grid/grid_create_dialog.h"
+#include "ui/grid/grid_menus.h"
 #include "ui/select/selection/grid_find_cell.h"
 #include "data/models/model_flags.h"
 #include "data/models/modflow/modflow_packages.h"

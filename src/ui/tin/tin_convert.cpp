@@ -27,6 +27,7 @@
 #include "data/tin/tin.h"
 #include "ui/tin/tin_edit.h"
 #include "data/tin/triangulate.h"
+#include "ui/tin/tin_dialogs.h"
 #include "foundation/messages.h"
 
 namespace {

@@ -5,12 +5,14 @@
 #include <cstring>
 
 #include "data/datasets/material.h"
+#include "ui/datasets/material_dialogs.h"
 #include "data/tin/tinlocate.h"
 #include "render/render_hooks.h"
 #include "ui/select/selection/selection_lists.h"
 #include "data/tin/tin.h"
 #include "data/tin/tin_options.h"
 #include "data/tin/triangulate.h"
+#include "ui/tin/tin_dialogs.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/drawing/draw.h"
 #include "foundation/messages.h"

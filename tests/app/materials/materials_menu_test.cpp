@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/datasets/material.h"
+#include "ui/datasets/material_dialogs.h"
 #include "platform/resource/resource.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"

@@ -11,6 +11,7 @@
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
 #include "data/grid/ortho/ortho.h"
+#include "ui/grid/ortho/ortho_controls.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/window.h"
 #include "render/render_hooks.h"

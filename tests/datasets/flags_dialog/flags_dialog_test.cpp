@@ -8,6 +8,7 @@
 #include "../scratch.h"
 #include "data/datasets/dataset.h"
 #include "data/datasets/inactive_values.h"
+#include "ui/datasets/inactive_flags_dialog.h"
 #include "data/files/temp_directory.h"
 #include "data/interp/scatter/scatter.h"
 #include "support/dialog_driver.h"

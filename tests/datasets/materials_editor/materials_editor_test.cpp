@@ -8,6 +8,7 @@
 
 #include "../../foundation/recorder.h"
 #include "data/datasets/material.h"
+#include "ui/datasets/material_dialogs.h"
 #include "platform/controls/controls.h"
 #include "platform/window/window.h"
 #include "support/dialog_driver.h"

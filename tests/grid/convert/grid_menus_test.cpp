@@ -9,8 +9,10 @@
 
 #include "ui/files/new_project.h"
 #include "data/grid/edit/grid_interfaces.h"
+#include "ui/grid/edit/grid_interface_tools.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
+#include "ui/grid/grid_menus.h"
 #include "ui/select/selection/grid_find_cell.h"
 #include "platform/gdi/gdi.h"
 #include "render/scene/scene_extents.h"

@@ -8,6 +8,8 @@
 #include "data/common/pool.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
+#include "ui/grid/grid_create_dialog.h"
+#include "ui/grid/grid_menus.h"
 #include "render/view/view.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"

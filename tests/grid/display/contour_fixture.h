@@ -12,6 +12,7 @@
 #include "data/datasets/dataset.h"
 #include "data/display/contour_options.h"
 #include "data/grid/display/grid_contours.h"
+#include "ui/grid/display/grid_contours_ui.h"
 #include "data/grid/display/grid_contours_internal.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"

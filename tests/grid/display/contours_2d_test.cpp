@@ -16,6 +16,7 @@
 #include "toolkit/drawing/dxf_color.h"
 #include "render/scene/scene.h"
 #include "data/tin/tin.h"
+#include "ui/grid/display/grid_contours_ui.h"
 
 using gridcont::sent;
 using griddisp::lines;

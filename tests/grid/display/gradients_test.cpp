@@ -14,6 +14,7 @@
 #include "ui/files/new_project.h"
 #include "foundation/parallel.h"
 #include "display_fixture.h"
+#include "ui/grid/display/grid_contours_ui.h"
 
 using griddisp::Block;
 

@@ -17,6 +17,7 @@
 #include "data/models/modflow/modflow_values.h"
 #include "data/models/modpath/modpath_options.h"
 #include "data/tin/tin.h"
+#include "ui/grid/display/grid_contours_ui.h"
 
 using gridcont::sent;
 using griddisp::lines;

@@ -34,6 +34,7 @@ const RefCase kCases[] = {
 };
 
 #include "layer_info_reference.inc"
+#include "ui/grid/display/grid_contours_ui.h"
 
 class LayerInfoReference : public ::testing::Test {
 protected:

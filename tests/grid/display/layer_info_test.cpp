@@ -10,6 +10,7 @@
 #include "contour_fixture.h"
 #include "work/display/contour/contour.h"
 #include "display_fixture.h"
+#include "ui/grid/display/grid_contours_ui.h"
 
 using griddisp::lines;
 

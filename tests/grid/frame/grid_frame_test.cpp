@@ -10,6 +10,7 @@
 #include <string>
 
 #include "data/grid/grid_frame.h"
+#include "ui/grid/frame/grid_frame_edit.h"
 #include "platform/gdi/gdi.h"
 #include "render/view/view.h"
 #include "support/dialog_driver.h"

@@ -12,6 +12,7 @@
 #include "data/common/pool.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
+#include "ui/grid/grid_menus.h"
 #include "data/grid/grid_frame.h"
 #include "ui/grid/map/grid_from_map.h"
 #include "ui/grid/map/grid_map_source.h"

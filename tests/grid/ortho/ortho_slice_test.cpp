@@ -6,6 +6,7 @@
 #include "data/datasets/material.h"
 #include "data/grid/grid_display_options.h"
 #include "data/grid/ortho/ortho.h"
+#include "ui/grid/ortho/ortho_controls.h"
 #include "../grid_fixture.h"
 
 namespace {

@@ -12,6 +12,7 @@
 
 #include "foundation/recorder.h"
 #include "interp/kriging/kriging_fixture.h"
+#include "ui/interp/kriging/kriging_ui.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "../../render/geometry/canvas_recorder.h"
 #include "interp/kriging/kriging_fixture.h"
 #include "ui/series/plot/plot.h"
+#include "ui/interp/kriging/kriging_ui.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "ui/map/featuredisplay/feature_display.h"
 #include "ui/map/legend/map_legend.h"
 #include "data/grid/grid_frame.h"
+#include "ui/grid/frame/grid_frame_edit.h"
 #include "platform/window/window.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"

@@ -19,6 +19,7 @@
 #include "ui/media/dxf_export.h"
 #include "data/grid/grid_display_options.h"
 #include "data/mesh/display/mesh_display.h"
+#include "ui/mesh/display/mesh_display_ui.h"
 #include "data/mesh/element_checks.h"
 #include "data/mesh/mesh_boundary.h"
 #include "data/mesh/mesh_options.h"

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "data/datasets/material.h"
+#include "ui/datasets/material_dialogs.h"
 #include "data/mesh/display/mesh_display.h"
+#include "ui/mesh/display/mesh_display_ui.h"
 #include "data/mesh/mesh.h"
 #include "support/dialog_driver.h"
 #include "support/frame_runner.h"

@@ -11,6 +11,7 @@
 #include "data/datasets/material.h"
 #include "data/common/pool.h"
 #include "data/mesh/display/mesh_display.h"
+#include "ui/mesh/display/mesh_display_ui.h"
 #include "data/mesh/mesh.h"
 #include "foundation/trilist.h"
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "data/mesh/display/mesh_display.h"
+#include "ui/mesh/display/mesh_display_ui.h"
 #include "data/mesh/mesh_options.h"
 #include "support/dialog_driver.h"
 #include "support/frame_runner.h"

@@ -10,6 +10,7 @@
 #include "data/mesh/element_checks.h"
 #include "data/mesh/mesh_boundary.h"
 #include "toolkit/input/interactive_input.h"
+#include "ui/mesh/edit/mesh_edit_ui.h"
 
 using edittest::count;
 using edittest::Mesh2D;

@@ -3,6 +3,7 @@
 
 #include "edit_fixture.h"
 #include "data/mesh/mesh_options.h"
+#include "ui/mesh/edit/mesh_edit_ui.h"
 
 using edittest::Mesh2D;
 using edittest::told;

@@ -10,6 +10,7 @@
 #include "ui/files/new_project.h"
 #include "foundation/heap.h"
 #include "data/mesh/edit/mesh_edit.h"
+#include "ui/mesh/edit/mesh_edit_ui.h"
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_boundary.h"

@@ -16,6 +16,7 @@
 #include "data/common/module_codes.h"
 #include "ui/common/module_state.h"
 #include "ui/mesh/edit/node_commands.h"
+#include "ui/mesh/edit/mesh_edit_ui.h"
 
 using edittest::Mesh2D;
 using edittest::count;

@@ -5,6 +5,7 @@
 #include "data/datasets/material.h"
 #include "edit_fixture.h"
 #include "data/mesh/mesh_options.h"
+#include "ui/mesh/edit/mesh_edit_ui.h"
 
 using edittest::Mesh2D;
 using edittest::count;

@@ -10,6 +10,7 @@
 
 #include "app/shell.h"
 #include "data/mesh/edit/mesh_edit.h"
+#include "ui/mesh/edit/mesh_edit_ui.h"
 #include "data/mesh/mesh_options.h"
 #include "render/view/view.h"
 #include "ui/select/selection/mesh_node_selection.h"

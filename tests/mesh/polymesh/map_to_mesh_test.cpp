@@ -23,6 +23,7 @@
 #include "data/files/temp_directory.h"
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/edit/mesh_edit.h"
+#include "ui/mesh/edit/mesh_edit_ui.h"
 #include "foundation/geom2d.h"
 #include "foundation/parallel.h"
 #include "foundation/progress.h"

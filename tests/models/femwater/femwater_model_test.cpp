@@ -5,6 +5,7 @@
 #include "app/shared_menus.h"
 #include "data/datasets/material.h"
 #include "data/mesh/edit/mesh_edit.h"
+#include "ui/mesh/edit/mesh_edit_ui.h"
 #include "ui/select/selection/mesh_node_selection.h"
 #include "femwater_fixture.h"
 #include "data/series/xy/xy_series.h"

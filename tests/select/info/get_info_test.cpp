@@ -26,6 +26,7 @@
 #include "data/common/module_codes.h"
 #include "ui/common/module_state.h"
 #include "data/tin/vertex_geometry.h"
+#include "ui/grid/grid_menus.h"
 
 namespace {
 

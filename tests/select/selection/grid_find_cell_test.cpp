@@ -19,6 +19,7 @@
 #include "toolkit/toolkit.h"
 #include "data/common/module_codes.h"
 #include "ui/common/module_state.h"
+#include "ui/grid/grid_menus.h"
 
 namespace {
 

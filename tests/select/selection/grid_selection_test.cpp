@@ -14,6 +14,7 @@
 #include "selection_fixture.h"
 #include "data/common/module_codes.h"
 #include "ui/common/module_state.h"
+#include "ui/grid/grid_menus.h"
 
 using seltest::screenX;
 using seltest::screenY;

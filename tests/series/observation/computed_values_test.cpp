@@ -26,6 +26,7 @@
 #include "support/message_log.h"
 #include "support/tool_run.h"
 #include "work/series/observation/computed_values.h"
+#include "ui/grid/grid_menus.h"
 
 namespace computed_values_test {
 namespace {

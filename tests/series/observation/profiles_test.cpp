@@ -24,6 +24,7 @@
 #include "ui/series/observation/observation_curves.h"
 #include "ui/series/observation/observation_plots.h"
 #include "work/series/observation/profile_walks.h"
+#include "ui/grid/grid_menus.h"
 
 namespace profiles_test {
 namespace {

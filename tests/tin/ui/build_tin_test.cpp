@@ -25,6 +25,7 @@
 #include "data/tin/tin.h"
 #include "data/tin/tin_options.h"
 #include "data/tin/triangulate.h"
+#include "ui/tin/tin_dialogs.h"
 #include "toolkit/drawing/draw.h"
 #include "foundation/messages.h"
 #include "support/dataset_scratch.h"

@@ -1,7 +1,8 @@
 // Contours of the grids' values: the model values a 3D grid cell can be
-// contoured by, the cell gradients of a cell-centred 2D grid, the 2D grid's
-// contours, the node and side values of the 3D grid's layer contours and
-// the layer contours themselves.
+// contoured by, the cell gradients of a cell-centred 2D grid, and the arrays
+// of the node and side values of the 3D grid's layer contours. Working the
+// layer values out and drawing the contours is the interface's
+// (ui/grid/display/grid_contours_ui.h).
 #pragma once
 
 #include <cstdint>
@@ -16,8 +17,6 @@
 struct GridCell;
 struct GridNode;
 struct Tin;
-struct TriangleList;
-struct VertexList;
 
 // ---- Model values of the 3D grid's cells ----------------------------------------------------
 
@@ -98,29 +97,8 @@ extern LayerContourInfo gdLayerContourInfo;
 void gdAllocGridDisplayArrays(int ni, int nj, int nk, int mode);
 void gdFreeGridDisplayArrays(int mode);
 
-// Computes the node (and side) values from the values (by cell id - 1, or
-// the active data set's step when null) unless they are current.
-void gdiGenerateLayerContourInfo(const float* values, BYTE allCellsHaveValues);
-int gdiGetLayerCellsAtNode(int nodeId, int cells[4], int ni, int nj, int nk);
-int gdiCountActiveSliceNeighbours(int cellId, int ni, int nj, int nk);
-int gdiClassifyCellPair(int cellA, int cellB, int ni, int nj, int nk);
-int gdiGetSliceFaceNeighbour(int cellId, int side, int ni, int nj, int nk);
-void gdiGetSliceFaceMidpoint(int cellId, int side, const double* centre, double* point);
-// Entries of the arrays: -1 when the node or side has none.
-int gdiLayerNodeIndex(int nodeId, int ni, int nj, int nk);
-int gdiLayerMidsideIndex(int cellId, int side, int ni, int nj, int nk);
-float gdiGetLayerNodeValue(int nodeId, int ni, int nj, int nk);
-float gdiGetLayerCellMidsideValue(int cellId, int side, int ni, int nj, int nk);
 // The orientation of the layers: 0 I, 1 J, 2 K (the ortho axis in ortho mode).
 int gdiLayerOrientation();
-
-// ---- 2D grid contours ------------------------------------------------------------------------
-
-void gdDisplay2DGridContours(BYTE* interrupt);
-void gdiContour2DGridCell(const GridCell* cell, const float* values, int ni, int nj, double minimum, double maximum);
-void gdBuild2DGridContourLists(TriangleList* triangles, VertexList* vertices);
-// The route through a temporary TIN; the labels stay with the 2D grid.
-void gdContour2DGridThroughTin(BYTE* interrupt);
 
 // ---- Layer contours of the 3D grid -----------------------------------------------------------
 
@@ -128,17 +106,3 @@ void gdContour2DGridThroughTin(BYTE* interrupt);
 struct LayerContourTinList {
     std::vector<Tin*> entries;
 };
-extern LayerContourTinList gdLayerContourTins;
-
-bool gdDisplay3DGridLayerContours(BYTE* interrupt);
-bool gdDisplay3DGridLayerContourTins(BYTE* interrupt);
-// By the contour method: directly, or through the layer TINs (asTins).
-bool gdDraw3DGridLayerContours(int asTins, BYTE* interrupt);
-bool gdiDisplay3DGridLayerMeshCenteredContours(BYTE mode, BYTE* interrupt, double maximum, double minimum);
-bool gdiDisplay3DGridLayerCellCenteredContours(BYTE mode, BYTE* interrupt);
-void gdiFreeLayerContourTin(Tin** tin);
-void gdFreeLayerContourTins();
-void gdiAverageFourPoints(const double* a, const double* b, const double* c, const double* d, double* result);
-float gdiAverageFourValues(float a, float b, float c, float d);
-// True when the layer TINs must be rebuilt before the next drawing.
-bool gdLayerContoursStale();

@@ -16,11 +16,6 @@ using GdContourTriangleSink = void (*)(const double* a, const double* b, const d
                                        double vc, double maximum, double minimum);
 extern GdContourTriangleSink gdiContourTriangleSink;
 
-// Hands a triangle to the sink or draws it (the grid's contour drawing,
-// ui/grid/display/grid_2d_contours.cpp).
-void gdiSendContourTriangle(const double* a, const double* b, const double* c, double va, double vb, double vc,
-                            double maximum, double minimum);
-
 // World axis (0 x, 1 y, 2 z) of a signed axis code; -1 for none.
 inline int gdiWorldAxis(int code) {
     const int a = code < 0 ? -code : code;

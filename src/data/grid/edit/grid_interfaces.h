@@ -11,14 +11,6 @@ constexpr int kGridRowDirection = 0;
 constexpr int kGridColumnDirection = 1;
 constexpr int kGridLayerDirection = 2;
 
-// The insert tools: the click at screen (x, y) picks the cell and the place
-// of the new line or plane.
-void geInsert2DGridRowInterface(int x, int y);
-void geInsert2DGridColumnInterface(int x, int y);
-void geInsert3DGridRowInterface(int x, int y);
-void geInsert3DGridColumnInterface(int x, int y);
-void geInsert3DGridLayerInterface(int x, int y);
-
 // Splits cell index s along the direction with a new grid line at the
 // grid-frame coordinate (relative to the origin, before rotation) along
 // that direction's world axis; new cells and nodes copy the records at

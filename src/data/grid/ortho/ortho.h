@@ -1,6 +1,7 @@
 // The 3D grid's ortho mode: one layer (k fixed), row (i fixed) or column
 // (j fixed) of the grid shown as a flat grid seen straight down the slice
-// axis, with the palette's slice controls and cube icon.
+// axis. The palette's slice controls and cube icon are the interface's
+// (ui/grid/ortho/ortho_controls.h).
 //
 // The mode, the slice axis (1 layer, 2 row, 3 column) and the slice number
 // are orthoMode, orthoDirection and orthoSlice of grid_display_options.h.
@@ -38,33 +39,5 @@ void orFreeOrthoSliceBuffer();
 void oriUpdateMaterialList(int iBound, int jBound, int kBound, int axis);
 void oriFreeMaterialList();
 
-// Palette view button of a slice axis: 38 layer, 41 column, 42 row.
-int orButtonOfAxis(int axis);
-// Makes the button's axis the slice axis and refreshes slice, view and
-// controls (force: also when the axis stays).
-void orStepOrthoSlice(int button, int force);
-int oriChooseSliceNumber(int previousAxis);
-void oriSetOrthoView();
-int orGetPreviousSliceAxis();
-int orGetOrthoCountI();
-int orGetOrthoCountJ();
-int orGetOrthoCountK();
-// The count along the current slice axis and the sign of its code.
-int orSliceCount();
-bool orSliceCodeNegative();
-// Enables the step buttons 64 and 65 by the slice number and the count.
-void oriEnableStepButtons();
-// Behind daUpdateOrthoControls (data/common/view_hooks.h).
-void orUpdateOrthoControls(int reset);
-void oriUpdateViewButtons();
-void orDrawSliceIcon(int axis, int slice);
-void oriDrawSliceIconCube();
-// Ortho mode switched on: the view turned down the slice axis (behind
-// daEnterOrthoMode).
-void orEnterOrthoMode();
-// Forgets the slice numbers remembered per axis, the previous axis and the
-// axis the palette last named: the 3D grid they belonged to is gone.
-void orForgetSliceNumbers();
 // The slice must be built again at the next drawing.
 void orInvalidateOrthoSlice();
-

@@ -1,6 +1,7 @@
 // The user-facing side of the interpolation options: the per-dimension
-// choice of all time steps, the natural neighbour options, the option
-// dialogs, the settings-file sections and the option cards of scripts.
+// choice of all time steps, the natural neighbour options, the settings-file
+// sections and the option cards of scripts. The option dialogs are the
+// interface's (ui/interp/frame/interp_dialogs.h).
 #pragma once
 
 #include <cstdint>
@@ -38,13 +39,3 @@ void inWriteInterpolationScriptOptions(std::FILE* file, std::uint8_t is2D, std::
 
 // zScaleEffective from the 3D method and zScale.
 void inUpdateEffectiveZScale();
-
-// The option dialogs (modal). The inverse distance dialogs return true when
-// the caller must treat the options as changed (OK, or Cancel after a
-// confirmed subset); the subset dialogs true on OK.
-void in2DInterpolationOptionsDialog();
-void in3DInterpolationOptionsDialog();
-bool in2DIdwOptionsDialog();
-bool in3DIdwOptionsDialog();
-bool inSubsetDefinitionDialog(std::int32_t* quadrantOption, std::int32_t* searchLocal, std::int32_t* numberOfPoints);
-bool in3DSubsetDefinitionDialog(std::int32_t* quadrantOption, std::int32_t* numberOfPoints);

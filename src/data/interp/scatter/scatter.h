@@ -56,10 +56,3 @@ ScatterSetList* scDeleteAllScatteredDataSets(ScatterSetList* list);
 ScatterSet* scFindScatterSetById(const ScatterSetList* list, std::uint32_t id);
 // A fresh id that no other set of the list has.
 std::uint32_t scUniqueScatterSetId(const ScatterSetList* list, const ScatterSet* except);
-
-// Hooks itself into the shell, the scene and the file layer.
-void scConnectScatter();
-
-// The menu-state pass of the scatter modules: greys and enables the items
-// of their Scatter Points and Interpolation popups.
-void scUpdateScatterMenuItems();

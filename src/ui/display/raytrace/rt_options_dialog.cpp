@@ -1,6 +1,7 @@
 #include "ui/display/raytrace/rt_options_dialog.h"
 
 #include "data/datasets/material.h"
+#include "ui/datasets/material_dialogs.h"
 #include "data/grid/grid.h"
 #include "foundation/progress.h"
 #include "render/shading/raytrace_options.h"

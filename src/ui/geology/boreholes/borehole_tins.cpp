@@ -23,6 +23,7 @@
 #include "ui/select/selection/selection_lists.h"
 #include "data/tin/tin.h"
 #include "data/tin/triangulate.h"
+#include "ui/tin/tin_dialogs.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/drawing/draw.h"

@@ -12,6 +12,7 @@
 #include "ui/datasets/browser/browser.h"
 #include "data/datasets/dataset.h"
 #include "data/datasets/material.h"
+#include "ui/datasets/material_dialogs.h"
 #include "data/geology/boreholes/borehole.h"
 #include "ui/geology/boreholes/borehole_editor.h"
 #include "data/geology/boreholes/sample_data.h"

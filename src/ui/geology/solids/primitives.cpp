@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "data/datasets/material.h"
+#include "ui/datasets/material_dialogs.h"
 #include "data/geology/solid_options.h"
 #include "work/geology/solids/builders.h"
 #include "data/geology/solids/solid.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/datasets/material.h"
+#include "ui/datasets/material_dialogs.h"
 #include "work/geology/kernel/kernel.h"
 #include "work/geology/solids/builders.h"
 #include "data/geology/solids/solid.h"

@@ -9,6 +9,7 @@
 
 #include "ui/common/shell_services.h"
 #include "data/datasets/material.h"
+#include "ui/datasets/material_dialogs.h"
 #include "data/geology/solid_options.h"
 #include "work/geology/solids/setops.h"
 #include "data/geology/solids/solid.h"

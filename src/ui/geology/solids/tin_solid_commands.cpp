@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/datasets/material.h"
+#include "ui/datasets/material_dialogs.h"
 #include "foundation/geom2d.h"
 #include "data/geology/boreholes/boundary_loops.h"
 #include "work/geology/solids/builders.h"

@@ -10,6 +10,7 @@
 #include "work/display/contour/contour.h"
 #include "data/display/contour_options.h"
 #include "data/grid/display/grid_contours.h"
+#include "ui/grid/display/grid_contours_ui.h"
 #include "data/grid/display/grid_contours_internal.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_local_frame.h"

@@ -9,6 +9,7 @@
 #include "work/display/contour/contour.h"
 #include "data/display/contour_options.h"
 #include "data/grid/display/grid_contours.h"
+#include "ui/grid/display/grid_contours_ui.h"
 #include "data/grid/display/grid_contours_internal.h"
 #include "ui/grid/display/grid_display.h"
 #include "data/grid/grid.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "data/grid/edit/grid_interfaces.h"
+#include "ui/grid/edit/grid_interface_tools.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_local_frame.h"
 #include "render/view/view.h"

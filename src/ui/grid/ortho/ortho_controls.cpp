@@ -9,6 +9,7 @@
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
 #include "data/grid/ortho/ortho.h"
+#include "ui/grid/ortho/ortho_controls.h"
 #include "render/scene/scene_extents.h"
 #include "render/view/view.h"
 #include "toolkit/clipboard/clipboard.h"

@@ -5,6 +5,7 @@
 
 #include "data/datasets/dataset.h"
 #include "data/interp/kriging/kriging.h"
+#include "ui/interp/kriging/kriging_ui.h"
 #include "data/interp/scatter/scatter.h"
 #include "render/style/draw_calls.h"
 #include "render/style/draw_calls_extra.h"

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "data/interp/kriging/kriging.h"
+#include "ui/interp/kriging/kriging_ui.h"
 #include "data/interp/scatter/scatter.h"
 #include "render/style/draw_calls.h"
 #include "render/style/draw_calls_extra.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/interp/kriging/kriging.h"
+#include "ui/interp/kriging/kriging_ui.h"
 #include "render/style/draw_calls.h"
 #include "render/style/draw_calls_extra.h"
 #include "ui/series/plot/plot.h"

@@ -3,6 +3,7 @@
 #include "ui/common/shared_menu_hooks.h"
 #include "ui/files/new_project.h"
 #include "data/interp/scatter/scatter.h"
+#include "ui/interp/scatter/scatter_connect.h"
 #include "work/interp/scatter/interp_object.h"
 #include "ui/interp/scatter/scatter_display_dialog.h"
 #include "toolkit/toolkit.h"

@@ -4,6 +4,7 @@
 #include "ui/common/shell_services.h"
 #include "data/grid/grid.h"
 #include "data/interp/scatter/scatter.h"
+#include "ui/interp/scatter/scatter_connect.h"
 #include "data/mesh/mesh.h"
 #include "data/tin/tin.h"
 #include "data/common/module_codes.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/datasets/material.h"
+#include "ui/datasets/material_dialogs.h"
 #include "data/map/attributes/feature_attributes.h"
 #include "data/map/coverage/coverage.h"
 #include "toolkit/controls/controls.h"

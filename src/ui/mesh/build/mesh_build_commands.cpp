@@ -9,6 +9,7 @@
 
 #include "data/datasets/dataset.h"
 #include "data/datasets/material.h"
+#include "ui/datasets/material_dialogs.h"
 #include "data/geology/boreholes/borehole.h"
 #include "data/grid/grid.h"
 #include "data/interp/scatter/scatter.h"

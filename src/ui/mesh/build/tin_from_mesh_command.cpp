@@ -18,6 +18,7 @@
 #include "ui/select/selection/selection_lists.h"
 #include "work/display/contour/contour.h"
 #include "work/mesh/build/tin_from_mesh.h"
+#include "ui/tin/tin_dialogs.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "data/display/contour_options.h"
 #include "work/display/iso/iso.h"
 #include "data/mesh/display/mesh_display.h"
+#include "ui/mesh/display/mesh_display_ui.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_options.h"
 #include "foundation/display_style.h"

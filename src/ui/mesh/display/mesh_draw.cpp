@@ -11,6 +11,7 @@
 #include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"
 #include "data/mesh/display/mesh_display.h"
+#include "ui/mesh/display/mesh_display_ui.h"
 #include "data/mesh/element_checks.h"
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh.h"

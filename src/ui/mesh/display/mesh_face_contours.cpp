@@ -10,6 +10,7 @@
 #include "work/display/contour/contour.h"
 #include "data/display/contour_options.h"
 #include "data/mesh/display/mesh_display.h"
+#include "ui/mesh/display/mesh_display_ui.h"
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_boundary.h"

@@ -9,6 +9,7 @@
 #include "data/datasets/material.h"
 #include "data/display/contour_options.h"
 #include "data/mesh/display/mesh_display.h"
+#include "ui/mesh/display/mesh_display_ui.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_options.h"
 #include "foundation/trilist.h"

@@ -7,7 +7,9 @@
 
 #include "foundation/geom2d.h"
 #include "data/mesh/display/mesh_display.h"
+#include "ui/mesh/display/mesh_display_ui.h"
 #include "data/mesh/edit/mesh_edit.h"
+#include "ui/mesh/edit/mesh_edit_ui.h"
 #include "ui/mesh/edit/node_commands.h"
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh_locate.h"

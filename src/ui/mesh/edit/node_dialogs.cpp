@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "data/mesh/edit/mesh_edit.h"
+#include "ui/mesh/edit/mesh_edit_ui.h"
 #include "ui/mesh/edit/node_commands.h"
 #include "data/mesh/mesh_options.h"
 #include "ui/select/selection/mesh_node_selection.h"

@@ -8,7 +8,9 @@
 
 #include "data/datasets/material.h"
 #include "data/mesh/display/mesh_display.h"
+#include "ui/mesh/display/mesh_display_ui.h"
 #include "data/mesh/edit/mesh_edit.h"
+#include "ui/mesh/edit/mesh_edit_ui.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_options.h"
 #include "foundation/messages.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/mesh/display/mesh_display.h"
+#include "ui/mesh/display/mesh_display_ui.h"
 #include "data/mesh/edit/mesh_edit.h"
 #include "ui/mesh/edit/node_commands.h"
 #include "data/mesh/element_topology.h"

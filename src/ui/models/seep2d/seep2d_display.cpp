@@ -8,6 +8,7 @@
 
 #include "foundation/settings_registry.h"
 #include "data/datasets/material.h"
+#include "ui/datasets/material_dialogs.h"
 #include "data/datasets/values.h"
 #include "work/display/contour/contour.h"
 #include "toolkit/drawing/dxf_color.h"

@@ -16,6 +16,7 @@
 #include "data/grid/grid_display_options.h"
 #include "data/interp/scatter/scatter.h"
 #include "data/mesh/display/mesh_display.h"
+#include "ui/mesh/display/mesh_display_ui.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_boundary.h"
 #include "ui/select/selection/element_selection.h"

@@ -6,6 +6,7 @@
 
 #include "platform/types.h"
 #include "data/datasets/material.h"
+#include "ui/datasets/material_dialogs.h"
 #include "data/geology/boreholes/borehole.h"
 #include "data/geology/solids/solid.h"
 #include "ui/geology/solids/solid_commands.h"
@@ -13,6 +14,7 @@
 #include "data/grid/grid_display_options.h"
 #include "data/interp/scatter/scatter.h"
 #include "data/mesh/display/mesh_display.h"
+#include "ui/mesh/display/mesh_display_ui.h"
 #include "data/mesh/mesh.h"
 #include "foundation/trilist.h"
 #include "ui/select/marks/icons.h"
@@ -28,6 +30,7 @@
 #include "toolkit/toolkit.h"
 #include "data/common/module_codes.h"
 #include "ui/common/module_state.h"
+#include "ui/tin/tin_dialogs.h"
 
 namespace {
 

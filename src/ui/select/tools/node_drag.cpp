@@ -11,6 +11,7 @@
 #include "data/models/femwater/femwater_records.h"
 #include "foundation/geom2d.h"
 #include "data/mesh/display/mesh_display.h"
+#include "ui/mesh/display/mesh_display_ui.h"
 #include "data/mesh/edit/mesh_edit.h"
 #include "data/mesh/mesh_boundary.h"
 #include "data/mesh/mesh.h"

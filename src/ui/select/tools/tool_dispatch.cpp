@@ -5,6 +5,7 @@
 #include "work/display/contour/contour.h"
 #include "ui/display/contour/label_tools.h"
 #include "data/grid/edit/grid_interfaces.h"
+#include "ui/grid/edit/grid_interface_tools.h"
 #include "data/grid/grid.h"
 #include "ui/mesh/mesh_locate.h"
 #include "data/mesh/mesh_options.h"
@@ -17,6 +18,7 @@
 #include "ui/select/selection/drawing_selection.h"
 #include "ui/map/featureedit/featureedit_tools.h"
 #include "data/mesh/edit/mesh_edit.h"
+#include "ui/mesh/edit/mesh_edit_ui.h"
 #include "data/mesh/mesh.h"
 #include "ui/map/menus/map_popups.h"
 #include "render/geometry/trilist_draw.h"
@@ -59,6 +61,7 @@
 #include "ui/common/module_state.h"
 #include "ui/common/view_geometry.h"
 #include "ui/interp/scatter/scatter_active.h"
+#include "ui/tin/tin_dialogs.h"
 
 int ewToolCursor(int tool) {
     switch (tool) {

@@ -18,6 +18,7 @@
 #include "ui/display/contour/legend_sources.h"
 #include "data/display/contour_options.h"
 #include "data/grid/display/grid_contours.h"
+#include "ui/grid/display/grid_contours_ui.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
 #include "data/models/model_flags.h"

@@ -8,6 +8,7 @@
 #include "support/headless.h"
 #include "support/program_body.h"
 #include "toolkit/toolkit.h"
+#include "ui/interp/frame/interp_dialogs.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "../../scatter/in_program.h"
 #include "kriging_ui.h"
 #include "data/interp/kriging/kriging.h"
+#include "ui/interp/kriging/kriging_ui.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "toolkit/toolkit.h"

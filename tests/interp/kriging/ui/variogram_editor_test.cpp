@@ -10,6 +10,7 @@
 #include "../../scatter/in_program.h"
 #include "kriging_ui.h"
 #include "data/interp/kriging/kriging.h"
+#include "ui/interp/kriging/kriging_ui.h"
 #include "support/dialog_driver.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/window/input.h"

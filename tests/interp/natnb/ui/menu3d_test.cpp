@@ -12,6 +12,7 @@
 #include "../../scatter/scatter_fixture.h"
 #include "data/grid/grid.h"
 #include "data/interp/frame/interp_options.h"
+#include "ui/interp/frame/interp_dialogs.h"
 #include "work/interp/natnb/natnb.h"
 #include "support/dialog_driver.h"
 #include "data/common/module_codes.h"

@@ -5,6 +5,7 @@
 
 #include "../../scatter/in_program.h"
 #include "data/interp/frame/interp_options.h"
+#include "ui/interp/frame/interp_dialogs.h"
 #include "work/interp/frame/interpolate.h"
 #include "work/interp/natnb/natnb.h"
 #include "support/dialog_driver.h"

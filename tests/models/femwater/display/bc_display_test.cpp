@@ -12,6 +12,7 @@
 
 #include "bc_display_world.h"
 #include "data/mesh/display/mesh_display.h"
+#include "ui/mesh/display/mesh_display_ui.h"
 #include "data/mesh/element_topology.h"
 #include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"

@@ -13,6 +13,7 @@
 #include "../files/package_reader_support.h"
 #include "ui/files/new_project.h"
 #include "data/grid/grid_create.h"
+#include "ui/grid/grid_menus.h"
 #include "ui/grid/display/grid_display.h"
 #include "work/models/modflow/files/super_file.h"
 #include "ui/models/modflow/ui/modflow_menu.h"

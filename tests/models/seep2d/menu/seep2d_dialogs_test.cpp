@@ -17,6 +17,7 @@
 #include "support/headless.h"
 #include "toolkit/toolkit.h"
 #include "ui/common/module_state.h"
+#include "ui/datasets/material_dialogs.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "../../selection/selection_fixture.h"
 #include "app/shell.h"
 #include "data/datasets/material.h"
+#include "ui/datasets/material_dialogs.h"
 #include "ui/files/new_project.h"
 #include "data/geology/boreholes/borehole.h"
 #include "data/grid/grid.h"
