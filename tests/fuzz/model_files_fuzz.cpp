@@ -173,10 +173,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 // A FEMWATER or SEEP2D simulation: the bundle's first file read as File
-// Open reads it, then everything it made given back as New does.
+// Open reads it, then everything it made given back as New does (which
+// resets the view: the view matrices live for the run).
 static void readMeshSimulation(const std::uint8_t* data, std::size_t size, bool femwater) {
     const std::string super = writeBundle(data, size);
-    if (super.empty()) return;
+    if (super.empty() || !vwAllocViewMatrices()) return;
     const std::string path = folder + super;
     if (femwater) {
         fwReadFemwaterFile(path.c_str());
@@ -185,6 +186,7 @@ static void readMeshSimulation(const std::uint8_t* data, std::size_t size, bool 
         std::fclose(file);
     }
     daNewProject();
+    vwFreeViewMatrices();
     resetModel();
 }
 
