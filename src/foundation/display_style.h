@@ -22,7 +22,9 @@ struct DisplayStyle {
     std::int32_t color = 0;
     std::int32_t kind = 0;
     // The font of a text style is a pointer-wide font value; the other
-    // variants are two 32-bit words.
+    // variants are two 32-bit words. A new style starts from the widest
+    // variant zeroed: zeroing only the first (a 4-byte radius) left the
+    // upper half of a default text style's font undefined.
     union {
         struct {
             std::int32_t radius;
@@ -42,7 +44,7 @@ struct DisplayStyle {
         struct {
             std::int32_t pattern;
         } fill;
-    } u = {};
+    } u = {.text = {0, 0}};
 };
 
 // Stores kind and colour, then by kind: 0 b as radius; 1 a as line style and

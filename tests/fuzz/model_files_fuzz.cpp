@@ -1,5 +1,5 @@
 // libFuzzer target of the model files. The first byte picks:
-//  - 0 (mod 3): a simulation. The rest is a bundle of files, each begun by
+//  - 0 (mod 5): a flow simulation. The rest is a bundle of files, each begun by
 //    a line "@@@ NAME" (a plain name: letters, digits, '.', '_', '-'); the
 //    first is the flow model's super file, read with every package it
 //    names (basic, BCF, output control, wells, rivers, drains, general
@@ -12,6 +12,11 @@
 //    onto a grid whose rows, columns and layers (1 to 32) are the next
 //    three bytes, with no simulation in memory when the fourth byte is
 //    even and with one (so that no-flow and dry heads count) when odd.
+//  - 3: a FEMWATER simulation, a bundle as above whose first file is the
+//    super file, opened as File Open opens it, with the geometry,
+//    boundary-condition, canal and initial-condition files it names.
+//  - 4: a SEEP2D simulation, a bundle whose first file is the super file
+//    with the geometry files it names.
 // Each run starts from an empty model and leaves one. Questions are
 // answered Cancel and messages dropped; free memory is held to what a
 // fuzzing run may use, so that a file asking for more is refused as it
@@ -49,6 +54,9 @@
 #include "work/models/mt3d/files/super_file.h"
 #include "work/models/mt3d/files/transport_arrays.h"
 #include "work/models/modflow/results/modflow_results.h"
+#include "work/models/femwater/files/super_file.h"
+#include "work/models/seep2d/files/seep2d_files.h"
+#include "ui/files/new_project.h"
 
 namespace {
 
@@ -164,9 +172,31 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
+// A FEMWATER or SEEP2D simulation: the bundle's first file read as File
+// Open reads it, then everything it made given back as New does (which
+// resets the view: the view matrices live for the run).
+static void readMeshSimulation(const std::uint8_t* data, std::size_t size, bool femwater) {
+    const std::string super = writeBundle(data, size);
+    if (super.empty() || !vwAllocViewMatrices()) return;
+    const std::string path = folder + super;
+    if (femwater) {
+        fwReadFemwaterFile(path.c_str());
+    } else if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        spReadSeep2DFile(file, path.c_str());
+        std::fclose(file);
+    }
+    daNewProject();
+    vwFreeViewMatrices();
+    resetModel();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
-    const int mode = data[0] % 3;
+    const int mode = data[0] % 5;
+    if (mode >= 3) {
+        readMeshSimulation(data + 1, size - 1, mode == 3);
+        return 0;
+    }
     if (mode == 0) {
         const std::string super = writeBundle(data + 1, size - 1);
         if (!super.empty() && mfReadModelWithFilename((folder + super).c_str())) {

@@ -1,6 +1,7 @@
 // Meshes as large as memory allows, and an element that memory cannot hold.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <regex>
 #include <string>
 #include <vector>
@@ -51,8 +52,8 @@ TEST_F(MeshMemory, AMeshOfMoreThanTwoAndAHalfMillionElementsIsBuiltThroughTheCon
         const auto at = [&](int x, int y) { return lattice[static_cast<std::size_t>(y) * side + x]; };
         for (int y = 0; y + 1 < side; ++y)
             for (int x = 0; x + 1 < side; ++x)
-                for (const auto& corners : {std::vector<MeshNode*>{at(x, y), at(x + 1, y), at(x + 1, y + 1)},
-                                            std::vector<MeshNode*>{at(x, y), at(x + 1, y + 1), at(x, y + 1)}}) {
+                for (const auto& corners : {std::array<MeshNode*, 3>{at(x, y), at(x + 1, y), at(x + 1, y + 1)},
+                                            std::array<MeshNode*, 3>{at(x, y), at(x + 1, y + 1), at(x, y + 1)}}) {
                     Element* e = nullptr;
                     elNewElement(&mesh.elements, &e, nullptr, 3);
                     ASSERT_NE(e, nullptr);

@@ -64,7 +64,8 @@ TEST_F(ScatterMenus, BoundingGridKeepsTheOldGridUntilTheNewOneIsMade) {
         })};
         for (auto& pick : menu({"Scatter Points", "Bounding Grid..."})) steps.push_back(pick);
         for (auto [dialog, button] : c.clicks)
-            steps.push_back(zuvtest::whenShown(dialog, [dialog, button] { zuvtest::clickItem(dialog, button); }));
+            steps.push_back(
+                zuvtest::whenShown(dialog, [dialog = dialog, button = button] { zuvtest::clickItem(dialog, button); }));
         steps.push_back([] { return !tkIsWindowShown(kCreateGrid) && !tkIsWindowShown(kRealPrompt); });
         steps.push_back(step([&] {
             ASSERT_NE(gd2DGrid.cells, nullptr);

@@ -317,7 +317,7 @@ inline ProbeCheck checkProbes(const zuvtest::ScratchDir& dir, int x0, int y0, in
     out << ' ' << lights[0]->intensity << '\n';
     out << "ambient " << rtGetAmbientColor()[0] << '\n';
 
-    auto openCylinderInside = [&](const RtSample& c) {
+    auto openCylinderInside = [&, nodes = nodes, prims = prims, cylinders = cylinders](const RtSample& c) {
         const RtNode& n = nodes[prims[c.hitPrim].node];
         if (n.type != 3) return false;
         const RtCylinder& cy = cylinders[prims[c.hitPrim].geometry];

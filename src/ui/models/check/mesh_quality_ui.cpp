@@ -42,7 +42,7 @@ void cmCheckerOptionsDialog() {
     tkBindSelection(n, kRepeatGroup, &copy.displayMode);
     tkBindLong(n, kMaximumEdit, &copy.maximum);
     tkSetLongLimits(n, kMaximumEdit, 1, 1000);
-    auto enableMaximum = [n] {
+    auto enableMaximum = [&] {
         std::int32_t mode = 0;
         tkGetSelection(n, kRepeatGroup, &mode);
         tkSetControlEnabled(n, kMaximumEdit, mode == 1);

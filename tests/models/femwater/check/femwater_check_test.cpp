@@ -25,7 +25,7 @@
 #include "data/common/module_codes.h"
 #include "ui/models/femwater/conditions/assign.h"
 #include "ui/models/femwater/dialogs/check_options_dialog.h"
-#include "data/models/femwater/conditions/assign.h"
+#include "data/models/femwater/conditions/conditions.h"
 #include "data/models/femwater/femwater_model.h"
 #include "platform/controls/controls.h"
 #include "data/series/xy/xy_series.h"
