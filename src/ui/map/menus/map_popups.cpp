@@ -22,6 +22,7 @@
 #include "ui/map/drawing/drawing_plane.h"
 #include "ui/media/image/map_image.h"
 #include "data/map/dxf/dxf.h"
+#include "ui/map/dxf/dxf_ui.h"
 #include "ui/map/featuredisplay/feature_display.h"
 #include "data/map/featureedit/featureedit.h"
 #include "data/map/topology/arc_reversal.h"
