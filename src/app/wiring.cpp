@@ -41,6 +41,7 @@
 #include "ui/select/selection/canal_selection.h"
 #include "ui/models/seep2d/seep2d.h"
 #include "work/display/contour/contour.h"
+#include "ui/display/contour/contour_ui.h"
 #include "data/models/mt3d/mt3d_options.h"
 #include "render/render_hooks.h"
 #include "ui/select/select_connect.h"

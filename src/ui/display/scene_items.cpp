@@ -21,6 +21,7 @@
 #include "render/style/draw_calls.h"
 #include "ui/display/contour/legend_sources.h"
 #include "work/display/contour/contour.h"
+#include "ui/display/contour/contour_ui.h"
 #include "work/display/iso/iso.h"
 #include "data/display/isosurface_data.h"
 #include "work/display/vector/arrows.h"

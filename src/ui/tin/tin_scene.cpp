@@ -17,6 +17,7 @@
 #include "ui/common/item_draw.h"
 #include "ui/display/scene_items.h"
 #include "work/display/contour/contour.h"
+#include "ui/display/contour/contour_ui.h"
 #include "work/display/vector/arrows.h"
 
 namespace {

@@ -40,6 +40,7 @@
 #include "render/raytrace/rt_image.h"
 #include "ui/series/plot_window.h"
 #include "toolkit/clipboard/clipboard.h"
+#include "ui/display/contour/contour_ui.h"
 
 namespace zuvtest {
 

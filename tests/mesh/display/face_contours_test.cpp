@@ -13,6 +13,7 @@
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/mesh.h"
 #include "foundation/trilist.h"
+#include "ui/display/contour/contour_ui.h"
 
 using meshtest::CellSplit;
 using meshtest::TestMesh;
