@@ -12,6 +12,7 @@
 #include "ui/display/contour/contour_dialogs.h"
 #include "work/display/iso/iso.h"
 #include "work/display/vector/arrows.h"
+#include "ui/display/vector/arrows_ui.h"
 #include "ui/grid/convert/grid_to_2d.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"

@@ -16,6 +16,7 @@
 #include "ui/common/item_draw.h"
 #include "work/display/iso/iso.h"
 #include "work/display/vector/arrows.h"
+#include "ui/display/vector/arrows_ui.h"
 #include "render/scene/scene_extents.h"
 #include "ui/files/file_filters.h"
 #include "ui/files/new_project.h"

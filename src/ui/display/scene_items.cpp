@@ -25,6 +25,7 @@
 #include "work/display/iso/iso.h"
 #include "data/display/isosurface_data.h"
 #include "work/display/vector/arrows.h"
+#include "ui/display/vector/arrows_ui.h"
 
 void dpPrepareContourRamp() {
     const bool any = tinDisplay.displayContours || grid2DDisplay.displayContours || mesh2DDisplay.displayContours ||

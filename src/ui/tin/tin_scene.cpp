@@ -19,6 +19,7 @@
 #include "work/display/contour/contour.h"
 #include "ui/display/contour/contour_ui.h"
 #include "work/display/vector/arrows.h"
+#include "ui/display/vector/arrows_ui.h"
 
 namespace {
 

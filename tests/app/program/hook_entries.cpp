@@ -41,6 +41,7 @@
 #include "ui/series/plot_window.h"
 #include "toolkit/clipboard/clipboard.h"
 #include "ui/display/contour/contour_ui.h"
+#include "ui/display/vector/arrows_ui.h"
 
 namespace zuvtest {
 

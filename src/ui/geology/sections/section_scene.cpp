@@ -14,6 +14,7 @@
 #include "work/display/contour/contour.h"
 #include "ui/display/contour/contour_ui.h"
 #include "work/display/vector/arrows.h"
+#include "ui/display/vector/arrows_ui.h"
 #include "data/geology/sections/xsection.h"
 #include "toolkit/drawing/dxf_color.h"
 

@@ -14,6 +14,7 @@
 #include "data/display/contour_options.h"
 #include "work/display/iso/iso.h"
 #include "work/display/vector/arrows.h"
+#include "ui/display/vector/arrows_ui.h"
 #include "data/grid/display/grid_contours.h"
 #include "ui/grid/display/grid_dialogs.h"
 #include "ui/grid/display/grid_display.h"

@@ -7,6 +7,7 @@
 
 #include "ui/display/contour/contour_dialogs.h"
 #include "work/display/vector/arrows.h"
+#include "ui/display/vector/arrows_ui.h"
 #include "platform/types.h"
 #include "ui/common/shared_menu_hooks.h"
 #include "data/display/contour_options.h"

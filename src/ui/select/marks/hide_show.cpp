@@ -8,6 +8,7 @@
 #include "work/display/iso/iso.h"
 #include "data/display/isosurface_data.h"
 #include "work/display/vector/arrows.h"
+#include "ui/display/vector/arrows_ui.h"
 #include "data/geology/boreholes/borehole.h"
 #include "data/geology/sections/xsection.h"
 #include "data/geology/solids/solid.h"
