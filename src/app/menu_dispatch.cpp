@@ -22,6 +22,7 @@
 #include "ui/common/shell_services.h"
 #include "ui/geology/boreholes/borehole_tools.h"
 #include "work/geology/solids/builders.h"
+#include "ui/geology/solids/builder_commands.h"
 #include "work/geology/solids/mesh_materials.h"
 #include "ui/geology/solids/solid_commands.h"
 #include "data/grid/grid_create.h"

@@ -31,6 +31,7 @@
 #include "data/map/coverage/coverage.h"
 #include "ui/map/coverage/map_menus.h"
 #include "work/geology/solids/builders.h"
+#include "ui/geology/solids/builder_commands.h"
 #include "data/geology/sections/xsection.h"
 #include "render/style/draw_calls_extra.h"
 #include "render/scene/legend_options.h"

@@ -15,6 +15,7 @@
 #include "foundation/geom2d.h"
 #include "data/geology/boreholes/borehole.h"
 #include "work/geology/solids/builders.h"
+#include "ui/geology/solids/builder_commands.h"
 #include "grid/grid_fixture.h"
 #include "data/map/coverage/coverage.h"
 #include "data/mesh/mesh.h"
