@@ -32,6 +32,7 @@
 #include "ui/interp/natnb/nb_window.h"
 #include "ui/map/featuredisplay/feature_display.h"
 #include "data/map/featureedit/featureedit.h"
+#include "ui/map/featureedit/featureedit_ui.h"
 #include "ui/map/map_conversions_connect.h"
 #include "ui/media/dxf_export.h"
 #include "data/mesh/mesh.h"

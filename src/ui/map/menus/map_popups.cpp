@@ -25,6 +25,7 @@
 #include "ui/map/dxf/dxf_ui.h"
 #include "ui/map/featuredisplay/feature_display.h"
 #include "data/map/featureedit/featureedit.h"
+#include "ui/map/featureedit/featureedit_ui.h"
 #include "data/map/topology/arc_reversal.h"
 #include "data/map/topology/build_polygons.h"
 #include "work/map/togrid/map_to_grid.h"
