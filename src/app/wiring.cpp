@@ -22,6 +22,7 @@
 #include "ui/files/new_project.h"
 #include "ui/geology/sections/section_commands.h"
 #include "data/geology/boreholes/borehole.h"
+#include "ui/geology/boreholes/borehole_commands.h"
 #include "ui/geology/solids/solid_commands.h"
 #include "ui/grid/display/grid_dialogs.h"
 #include "data/grid/grid_create.h"

@@ -19,6 +19,7 @@
 #include "data/display/contour_options.h"
 #include "data/geology/borehole_options.h"
 #include "data/geology/boreholes/borehole.h"
+#include "ui/geology/boreholes/borehole_commands.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
 #include "data/map/dxf/dxf.h"

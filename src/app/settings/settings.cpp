@@ -22,6 +22,7 @@
 #include "data/display/isosurface_data.h"
 #include "work/media/film/film_options.h"
 #include "data/geology/boreholes/borehole.h"
+#include "ui/geology/boreholes/borehole_commands.h"
 #include "work/geology/solids/builders.h"
 #include "data/grid/grid_display_options.h"
 #include "data/grid/grid.h"

@@ -14,6 +14,7 @@
 #include "data/datasets/material.h"
 #include "foundation/geom2d.h"
 #include "data/geology/boreholes/borehole.h"
+#include "ui/geology/boreholes/borehole_commands.h"
 #include "work/geology/solids/builders.h"
 #include "ui/geology/solids/builder_commands.h"
 #include "grid/grid_fixture.h"
