@@ -11,6 +11,7 @@
 #include "data/datasets/dataset.h"
 #include "ui/display/contour/contour_dialogs.h"
 #include "work/display/iso/iso.h"
+#include "ui/display/iso/iso_ui.h"
 #include "work/display/vector/arrows.h"
 #include "ui/display/vector/arrows_ui.h"
 #include "ui/grid/convert/grid_to_2d.h"

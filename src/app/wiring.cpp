@@ -15,6 +15,7 @@
 #include "toolkit/drawing/draw.h"
 #include "ui/common/item_draw.h"
 #include "work/display/iso/iso.h"
+#include "ui/display/iso/iso_ui.h"
 #include "work/display/vector/arrows.h"
 #include "ui/display/vector/arrows_ui.h"
 #include "render/scene/scene_extents.h"

@@ -19,6 +19,7 @@
 #include "data/datasets/dataset_options.h"
 #include "data/tin/edge_hash.h"
 #include "work/display/iso/iso.h"
+#include "ui/display/iso/iso_ui.h"
 #include "data/display/isosurface_data.h"
 #include "work/media/film/film_options.h"
 #include "data/geology/boreholes/borehole.h"

@@ -23,6 +23,7 @@
 #include "work/display/contour/contour.h"
 #include "ui/display/contour/contour_ui.h"
 #include "work/display/iso/iso.h"
+#include "ui/display/iso/iso_ui.h"
 #include "data/display/isosurface_data.h"
 #include "work/display/vector/arrows.h"
 #include "ui/display/vector/arrows_ui.h"

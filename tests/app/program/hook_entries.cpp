@@ -42,6 +42,7 @@
 #include "toolkit/clipboard/clipboard.h"
 #include "ui/display/contour/contour_ui.h"
 #include "ui/display/vector/arrows_ui.h"
+#include "ui/display/iso/iso_ui.h"
 
 namespace zuvtest {
 

@@ -13,6 +13,7 @@
 #include "ui/display/contour/contour_dialogs.h"
 #include "data/display/contour_options.h"
 #include "work/display/iso/iso.h"
+#include "ui/display/iso/iso_ui.h"
 #include "work/display/vector/arrows.h"
 #include "ui/display/vector/arrows_ui.h"
 #include "data/grid/display/grid_contours.h"

@@ -12,6 +12,7 @@
 #include "ui/common/shared_menu_hooks.h"
 #include "data/display/contour_options.h"
 #include "work/display/iso/iso.h"
+#include "ui/display/iso/iso_ui.h"
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_options.h"

@@ -6,6 +6,7 @@
 
 #include "data/datasets/material.h"
 #include "work/display/iso/iso.h"
+#include "ui/display/iso/iso_ui.h"
 #include "data/display/isosurface_data.h"
 #include "work/display/vector/arrows.h"
 #include "ui/display/vector/arrows_ui.h"
