@@ -26,6 +26,7 @@
 #include "work/interp/scatter/interp_object.h"
 #include "ui/files/new_project.h"
 #include "work/map/togrid/map_to_grid.h"
+#include "ui/map/togrid/map_to_grid_ui.h"
 #include "work/media/flow/flow_generate.h"
 #include "work/mesh/polymesh/polymesh.h"
 #include "data/mesh/mesh.h"

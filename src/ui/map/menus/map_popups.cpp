@@ -29,6 +29,7 @@
 #include "data/map/topology/arc_reversal.h"
 #include "data/map/topology/build_polygons.h"
 #include "work/map/togrid/map_to_grid.h"
+#include "ui/map/togrid/map_to_grid_ui.h"
 #include "work/map/tomodel/map_to_model.h"
 #include "work/map/topology/redistribute.h"
 #include "ui/map/topology/redistribute_command.h"
