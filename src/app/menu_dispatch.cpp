@@ -28,6 +28,7 @@
 #include "data/grid/grid_create.h"
 #include "data/interp/frame/interp_options.h"
 #include "work/interp/scatter/interp_object.h"
+#include "ui/interp/scatter/interp_script.h"
 #include "ui/interp/scatter/scatter_convert.h"
 #include "data/mesh/edit/mesh_edit.h"
 #include "ui/mesh/edit/node_commands.h"

@@ -24,6 +24,7 @@
 #include "foundation/questions.h"
 #include "work/interp/natnb/natnb.h"
 #include "work/interp/scatter/interp_object.h"
+#include "ui/interp/scatter/interp_script.h"
 #include "ui/files/new_project.h"
 #include "work/map/togrid/map_to_grid.h"
 #include "ui/map/togrid/map_to_grid_ui.h"

@@ -4,6 +4,7 @@
 #include "ui/files/new_project.h"
 #include "data/interp/scatter/scatter.h"
 #include "work/interp/scatter/interp_object.h"
+#include "ui/interp/scatter/interp_script.h"
 #include "ui/interp/scatter/scatter_display_dialog.h"
 #include "toolkit/toolkit.h"
 #include "data/common/module_codes.h"
