@@ -10,6 +10,7 @@
 #include "data/interp/frame/interp_options.h"
 #include "work/interp/frame/interpolate.h"
 #include "work/interp/natnb/natnb.h"
+#include "ui/interp/natnb/nb_dialog.h"
 #include "data/interp/kriging/kriging.h"
 #include "data/interp/scatter/scatter.h"
 #include "toolkit/controls/controls.h"

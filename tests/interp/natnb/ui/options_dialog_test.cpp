@@ -7,6 +7,7 @@
 #include "data/interp/frame/interp_options.h"
 #include "work/interp/frame/interpolate.h"
 #include "work/interp/natnb/natnb.h"
+#include "ui/interp/natnb/nb_dialog.h"
 #include "support/dialog_driver.h"
 #include "platform/window/input.h"
 #include "support/headless.h"
