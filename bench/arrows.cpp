@@ -8,6 +8,7 @@
 
 #include "work/display/iso/triangle_normals.h"
 #include "work/display/vector/arrows.h"
+#include "ui/display/vector/arrows_ui.h"
 #include "data/display/vector_options.h"
 #include "foundation/trilist.h"
 #include "render/style/draw_calls.h"

@@ -15,6 +15,7 @@
 #include "data/files/card_file.h"
 #include "data/files/temp_directory.h"
 #include "data/geology/boreholes/borehole.h"
+#include "ui/geology/boreholes/borehole_commands.h"
 #include "data/geology/boreholes/borehole_file.h"
 #include "ui/geology/boreholes/sample_import.h"
 #include "data/geology/boreholes/sample_rewrite.h"

@@ -9,6 +9,7 @@
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
 #include "work/display/contour/contour.h"
+#include "ui/display/contour/contour_ui.h"
 #include "data/display/contour_options.h"
 #include "data/mesh/mesh.h"
 #include "render/style/draw_calls.h"

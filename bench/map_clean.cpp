@@ -11,6 +11,7 @@
 #include "data/map/feature_display_options.h"
 #include "ui/map/featuredisplay/feature_display.h"
 #include "data/map/featureedit/featureedit.h"
+#include "ui/map/featureedit/featureedit_ui.h"
 #include "render/style/draw_calls.h"
 #include "render/view/view.h"
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/map/dxf/dxf.h"
+#include "ui/map/dxf/dxf_ui.h"
 #include "foundation/trilist.h"
 #include "ui/map/dxf/dxf_trilists.h"
 #include "render/style/draw_calls.h"

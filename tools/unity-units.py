@@ -131,24 +131,34 @@ def group(pairs):
 # meet only when the unit is compiled: each unit is checked, and a file in
 # which a unit fails is kept from the file its message points back to (or,
 # without one, from every file before it in the unit).
-command = next(c for c in json.load(open(os.path.join(build, 'compile_commands.json')))
-               if '_objects.dir' in c.get('output', c['command']))['command'].split()
-flags = []
-skip = False
-for word in command[1:]:
-    if skip:
-        skip = False
-    elif word in ('-o', '-c'):
-        skip = True
-    else:
-        flags.append(word)
-flags += ['-iquote' + os.path.abspath(root), '-Wno-subobject-linkage', '-fsyntax-only', '-Werror']
+# Each tier compiles with flags of its own (the platform's font engine finds
+# the FreeType headers, the others need not): a unit is checked with the
+# flags of its first file.
+def flags_of(entry):
+    words = entry['command'].split()
+    flags, skip = [], False
+    for word in words[1:]:
+        if skip:
+            skip = False
+        elif word in ('-o', '-c'):
+            skip = True
+        else:
+            flags.append(word)
+    return [words[0], flags + ['-iquote' + os.path.abspath(root), '-Wno-subobject-linkage', '-fsyntax-only',
+                               '-Werror']]
+
+
+commands = {}
+for entry in json.load(open(os.path.join(build, 'compile_commands.json'))):
+    if '_objects.dir' in entry.get('output', entry['command']):
+        commands[os.path.relpath(entry['file'], os.path.abspath(root))] = flags_of(entry)
 where_re = re.compile(r'^(/[^:]+):\d+:\d+: (error|warning|note): (.*)$')
 
 
 def check(unit):
     text = ''.join('#include "%s"\n' % f for f in unit)
-    result = subprocess.run([command[0], *flags, '-x', 'c++', '-'], input=text, capture_output=True,
+    compiler, flags = commands[unit[0]]
+    result = subprocess.run([compiler, *flags, '-x', 'c++', '-'], input=text, capture_output=True,
                             text=True, cwd=build)
     if result.returncode == 0:
         return set()

@@ -33,6 +33,7 @@
 #include "data/grid/grid_card_file.h"
 #include "data/interp/kriging/kriging.h"
 #include "work/interp/scatter/interp_object.h"
+#include "ui/interp/scatter/interp_script.h"
 #include "data/interp/scatter/scatter.h"
 #include "work/interp/scatter/scatter_file.h"
 #include "ui/media/dxf_export.h"

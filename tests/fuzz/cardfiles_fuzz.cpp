@@ -27,6 +27,7 @@
 #include "data/geology/boreholes/borehole.h"
 #include "data/geology/boreholes/borehole_file.h"
 #include "data/geology/boreholes/sample_data.h"
+#include "ui/geology/boreholes/borehole_commands.h"
 #include "data/geology/sampledata/range_sets.h"
 #include "data/geology/sampledata/soil_polygons.h"
 #include "work/geology/sections/section_file.h"

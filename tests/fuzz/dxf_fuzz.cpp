@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/map/dxf/dxf.h"
+#include "ui/map/dxf/dxf_ui.h"
 #include "platform/system/files.h"
 #include "app/shell.h"
 #include "foundation/messages.h"

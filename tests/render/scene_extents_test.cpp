@@ -8,6 +8,7 @@
 #include "foundation/tinbuilder.h"
 #include "data/geology/borehole_options.h"
 #include "data/geology/boreholes/borehole.h"
+#include "ui/geology/boreholes/borehole_commands.h"
 #include "data/geology/cross_section_options.h"
 #include "data/geology/sections/xsection.h"
 #include "data/grid/grid_display_options.h"

@@ -1,6 +1,7 @@
 // The item drawers of TINs and meshes, and the points and lines every
 // editor draws.
 #include "work/display/contour/contour.h"
+#include "ui/display/contour/contour_ui.h"
 #include "ui/common/item_draw.h"
 
 #include <cmath>

@@ -21,9 +21,12 @@
 #include "render/style/draw_calls.h"
 #include "ui/display/contour/legend_sources.h"
 #include "work/display/contour/contour.h"
+#include "ui/display/contour/contour_ui.h"
 #include "work/display/iso/iso.h"
+#include "ui/display/iso/iso_ui.h"
 #include "data/display/isosurface_data.h"
 #include "work/display/vector/arrows.h"
+#include "ui/display/vector/arrows_ui.h"
 
 void dpPrepareContourRamp() {
     const bool any = tinDisplay.displayContours || grid2DDisplay.displayContours || mesh2DDisplay.displayContours ||

@@ -10,6 +10,7 @@
 #include "data/map/gis/gis_export.h"
 #include "data/files/surfer_grid.h"
 #include "data/geology/boreholes/sample_data.h"
+#include "ui/geology/boreholes/borehole_commands.h"
 #include "ui/interp/scatter/scatter_import.h"
 #include "data/map/gis/gis_files.h"
 #include "data/map/gis/gis_grid.h"

@@ -11,6 +11,7 @@
 #include "data/common/pool.h"
 #include "data/tin/tinlocate.h"
 #include "data/geology/boreholes/borehole.h"
+#include "ui/geology/boreholes/borehole_commands.h"
 #include "ui/geology/boreholes/borehole_tins.h"
 #include "data/geology/solids/solid.h"
 #include "data/geology/sections/xsection.h"

@@ -4,6 +4,7 @@
 #include "data/map/drawing/drawing_objects.h"
 #include "ui/map/drawing/drawing_order.h"
 #include "work/map/togrid/map_to_grid.h"
+#include "ui/map/togrid/map_to_grid_ui.h"
 #include "ui/common/shared_menu_hooks.h"
 #include "data/common/module_codes.h"
 #include "ui/common/module_state.h"

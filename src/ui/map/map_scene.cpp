@@ -4,6 +4,7 @@
 #include "ui/map/map_scene.h"
 
 #include "data/map/dxf/dxf.h"
+#include "ui/map/dxf/dxf_ui.h"
 #include "data/map/feature_display_options.h"
 #include "data/series/observation_options.h"
 #include "render/scene/legends.h"

@@ -1,6 +1,7 @@
 #include "ui/select/select_connect.h"
 
 #include "data/common/selection_hooks.h"
+#include "render/style/display_style.h"
 #include "render/scene/scene_hooks.h"
 #include "render/view/view.h"
 #include "ui/select/marks/icons.h"

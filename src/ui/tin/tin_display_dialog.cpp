@@ -5,6 +5,7 @@
 #include "ui/display/contour/contour_dialogs.h"
 #include "data/display/contour_options.h"
 #include "work/display/vector/arrows.h"
+#include "ui/display/vector/arrows_ui.h"
 #include "foundation/display_style.h"
 #include "ui/tin/tin_edit.h"
 #include "data/tin/tin_options.h"

@@ -17,7 +17,9 @@
 #include "ui/common/item_draw.h"
 #include "ui/display/scene_items.h"
 #include "work/display/contour/contour.h"
+#include "ui/display/contour/contour_ui.h"
 #include "work/display/vector/arrows.h"
+#include "ui/display/vector/arrows_ui.h"
 
 namespace {
 

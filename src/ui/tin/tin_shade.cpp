@@ -26,6 +26,7 @@
 #include "render/shading/shaded_render.h"
 #include "render/style/draw_calls.h"
 #include "work/display/vector/arrows.h"
+#include "ui/display/vector/arrows_ui.h"
 
 namespace {
 

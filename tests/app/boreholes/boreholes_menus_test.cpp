@@ -16,6 +16,7 @@
 #include "data/geology/borehole_options.h"
 #include "data/geology/boreholes/borehole.h"
 #include "data/geology/boreholes/sample_data.h"
+#include "ui/geology/boreholes/borehole_commands.h"
 #include "platform/resource/resource.h"
 #include "render/view/view.h"
 #include "render/scene/scene_extents.h"

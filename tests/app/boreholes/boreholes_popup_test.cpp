@@ -13,6 +13,7 @@
 #include "data/datasets/material.h"
 #include "data/geology/borehole_options.h"
 #include "data/geology/boreholes/borehole.h"
+#include "ui/geology/boreholes/borehole_commands.h"
 #include "platform/resource/resource.h"
 #include "platform/window/window.h"
 #include "ui/select/selection/selection_lists.h"

@@ -24,8 +24,10 @@
 #include "foundation/questions.h"
 #include "work/interp/natnb/natnb.h"
 #include "work/interp/scatter/interp_object.h"
+#include "ui/interp/scatter/interp_script.h"
 #include "ui/files/new_project.h"
 #include "work/map/togrid/map_to_grid.h"
+#include "ui/map/togrid/map_to_grid_ui.h"
 #include "work/media/flow/flow_generate.h"
 #include "work/mesh/polymesh/polymesh.h"
 #include "data/mesh/mesh.h"
@@ -40,6 +42,9 @@
 #include "render/raytrace/rt_image.h"
 #include "ui/series/plot_window.h"
 #include "toolkit/clipboard/clipboard.h"
+#include "ui/display/contour/contour_ui.h"
+#include "ui/display/vector/arrows_ui.h"
+#include "ui/display/iso/iso_ui.h"
 
 namespace zuvtest {
 

@@ -10,6 +10,7 @@
 #include "app/shell.h"
 #include "contour_fixture.h"
 #include "work/display/contour/contour.h"
+#include "ui/display/contour/contour_ui.h"
 #include "ui/display/contour/label_tools.h"
 #include "ui/display/contour/contour_dialogs.h"
 #include "data/geology/sections/xsection.h"

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "contour_fixture.h"
+#include "ui/display/contour/contour_ui.h"
+#include "ui/display/contour/contour_ui_internal.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "contour_fixture.h"
 #include "random_surfaces.h"
 #include "data/mesh/mesh.h"
+#include "ui/display/contour/contour_ui.h"
 
 namespace {
 

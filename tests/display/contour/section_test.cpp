@@ -8,6 +8,7 @@
 
 #include "contour_fixture.h"
 #include "foundation/trilist.h"
+#include "ui/display/contour/contour_ui.h"
 
 namespace section_test {
 namespace {

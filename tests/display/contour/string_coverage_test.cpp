@@ -11,6 +11,7 @@
 
 #include "contour_fixture.h"
 #include "random_surfaces.h"
+#include "ui/display/contour/contour_ui.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "work/display/contour/contour_internal.h"
+#include "ui/display/contour/contour_ui_internal.h"
 #include "foundation/geom2d.h"
 #include "data/tin/tinlocate.h"
 #include "random_surfaces.h"

@@ -251,6 +251,7 @@ TEST(ContourLabels, PlacedLabelsTakeTheClosestContourValue) {
 #include "app/shell.h"
 #include "ui/select/tools/tool_dispatch.h"
 #include "ui/common/module_state.h"
+#include "ui/display/contour/contour_ui.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "contour_fixture.h"
+#include "ui/display/contour/contour_ui.h"
 
 namespace triangle_test {
 namespace {

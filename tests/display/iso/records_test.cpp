@@ -10,6 +10,7 @@
 #include "ui/grid/display/grid_display.h"
 #include "data/grid/grid_display_options.h"
 #include "iso_fixture.h"
+#include "ui/display/iso/iso_ui.h"
 
 using namespace isotest;
 

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "work/display/iso/iso_build.h"
+#include "ui/display/iso/iso_ui.h"
 #include "iso_fixture.h"
 
 using namespace isotest;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "work/display/iso/iso_build.h"
+#include "ui/display/iso/iso_ui.h"
 #include "iso_fixture.h"
 #include "toolkit/services/messages.h"
 

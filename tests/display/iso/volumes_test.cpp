@@ -9,6 +9,7 @@
 
 #include "app/shell.h"
 #include "work/display/iso/iso_build.h"
+#include "ui/display/iso/iso_ui.h"
 #include "iso_fixture.h"
 
 using namespace isotest;

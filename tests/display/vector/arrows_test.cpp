@@ -10,6 +10,7 @@
 
 #include "work/display/iso/triangle_normals.h"
 #include "work/display/vector/arrows.h"
+#include "ui/display/vector/arrows_ui.h"
 #include "data/display/vector_options.h"
 #include "foundation/geom2d.h"
 #include "toolkit/drawing/dxf_color.h"

@@ -6,6 +6,7 @@
 
 #include "data/datasets/dataset.h"
 #include "work/display/vector/arrows.h"
+#include "ui/display/vector/arrows_ui.h"
 #include "data/display/vector_options.h"
 #include "foundation/geom2d.h"
 #include "data/geology/sections/xsection.h"

@@ -5,6 +5,7 @@
 #include "app/settings/settings.h"
 #include "data/datasets/dataset.h"
 #include "work/display/vector/arrows.h"
+#include "ui/display/vector/arrows_ui.h"
 #include "data/display/vector_options.h"
 #include "platform/system/profile.h"
 #include "render/scene/scene_extents.h"

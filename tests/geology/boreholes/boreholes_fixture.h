@@ -16,6 +16,7 @@
 #include "data/geology/borehole_options.h"
 #include "data/geology/boreholes/borehole.h"
 #include "data/geology/boreholes/sample_data.h"
+#include "ui/geology/boreholes/borehole_commands.h"
 #include "data/geology/boreholes/sample_rewrite.h"
 #include "render/view/view.h"
 #include "ui/select/selection/selection_lists.h"

@@ -9,6 +9,7 @@
 #include "support/headless.h"
 #include "toolkit/pickers/pickers.h"
 #include "toolkit/toolkit.h"
+#include "ui/geology/boreholes/sample_import.h"
 
 namespace {
 

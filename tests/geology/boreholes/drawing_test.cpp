@@ -15,6 +15,7 @@
 #include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"
 #include "toolkit/drawing/draw.h"
+#include "ui/geology/boreholes/borehole_commands.h"
 
 namespace {
 

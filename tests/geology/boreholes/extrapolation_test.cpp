@@ -42,6 +42,7 @@
 #include "data/tin/vertex_geometry.h"
 #include "data/common/module_codes.h"
 #include "ui/common/module_state.h"
+#include "ui/geology/boreholes/borehole_commands.h"
 
 namespace {
 

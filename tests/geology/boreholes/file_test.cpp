@@ -11,6 +11,7 @@
 #include "support/dialog_driver.h"
 #include "support/full_disk.h"
 #include "support/headless.h"
+#include "ui/geology/boreholes/borehole_commands.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include "boreholes_fixture.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
+#include "ui/geology/boreholes/borehole_commands.h"
+#include "ui/geology/boreholes/sample_import.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "data/tin/tin.h"
 #include "data/tin/triangulate.h"
 #include "toolkit/toolkit.h"
+#include "ui/geology/boreholes/borehole_commands.h"
 
 namespace match_test {
 namespace {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "boreholes_fixture.h"
+#include "ui/geology/boreholes/borehole_commands.h"
 
 namespace {
 

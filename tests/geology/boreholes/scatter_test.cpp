@@ -12,6 +12,7 @@
 #include "support/headless.h"
 #include "data/tin/tin.h"
 #include "toolkit/toolkit.h"
+#include "ui/geology/boreholes/borehole_commands.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "ui/geology/boreholes/borehole_tools.h"
 #include "ui/mesh/build/tin_from_mesh_command.h"
 #include "ui/select/selection/selection_lists.h"
+#include "ui/geology/boreholes/borehole_commands.h"
 
 namespace tinfrommeshcommandtest {
 namespace {

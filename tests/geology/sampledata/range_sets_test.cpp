@@ -10,6 +10,7 @@
 
 #include "data/datasets/material.h"
 #include "data/geology/boreholes/borehole.h"
+#include "ui/geology/boreholes/borehole_commands.h"
 #include "data/geology/sampledata/range_sets.h"
 #include "support/scratch.h"
 #include "foundation/messages.h"

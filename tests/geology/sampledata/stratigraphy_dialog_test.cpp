@@ -29,6 +29,7 @@
 #include "toolkit/controls/controls.h"
 #include "toolkit/print/print.h"
 #include "toolkit/toolkit.h"
+#include "ui/geology/boreholes/borehole_commands.h"
 
 namespace {
 

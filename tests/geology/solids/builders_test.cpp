@@ -8,6 +8,7 @@
 
 #include "data/geology/boreholes/boundary_loops.h"
 #include "work/geology/solids/builders.h"
+#include "ui/geology/solids/builder_commands.h"
 #include "data/geology/solids/solid.h"
 #include "foundation/trilist.h"
 #include "solid_fixture.h"

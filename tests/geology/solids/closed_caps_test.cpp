@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "work/geology/solids/builders.h"
+#include "ui/geology/solids/builder_commands.h"
 #include "work/geology/solids/setops.h"
 #include "data/geology/solids/solid.h"
 #include "foundation/trilist.h"

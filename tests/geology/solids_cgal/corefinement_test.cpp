@@ -16,6 +16,7 @@
 #include "data/geology/solids/solid.h"
 #include "foundation/trilist.h"
 #include "work/geology/solids/builders.h"
+#include "ui/geology/solids/builder_commands.h"
 #include "data/tin/tin.h"
 
 namespace {

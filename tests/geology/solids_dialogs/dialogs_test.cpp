@@ -17,6 +17,7 @@
 #include "data/geology/sections/xsection.h"
 #include "platform/controls/controls.h"
 #include "work/geology/solids/builders.h"
+#include "ui/geology/solids/builder_commands.h"
 #include "work/geology/solids/setops.h"
 #include "work/geology/solids/setops_internal.h"
 #include "data/geology/solids/solid.h"

@@ -18,6 +18,7 @@
 #include "work/geology/sections/section_file.h"
 #include "data/geology/sections/xsection.h"
 #include "work/geology/solids/builders.h"
+#include "ui/geology/solids/builder_commands.h"
 #include "data/geology/solids/solid.h"
 #include "work/geology/solids/solid_file.h"
 #include "foundation/trilist.h"

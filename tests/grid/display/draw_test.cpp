@@ -16,6 +16,7 @@
 #include "render/scene/scene_hooks.h"
 #include "render/geometry/trilist_draw.h"
 #include "work/display/contour/contour.h"
+#include "ui/display/contour/contour_ui.h"
 #include "data/display/contour_options.h"
 #include "data/tin/tin.h"
 #include "support/scratch.h"

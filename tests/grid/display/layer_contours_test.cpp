@@ -9,6 +9,7 @@
 #include "../../render/view_fixture.h"
 #include "contour_fixture.h"
 #include "work/display/contour/contour.h"
+#include "ui/display/contour/contour_ui.h"
 #include "display_fixture.h"
 #include "toolkit/drawing/dxf_color.h"
 #include "data/models/model_flags.h"

@@ -9,6 +9,7 @@
 
 #include "contour_fixture.h"
 #include "work/display/contour/contour.h"
+#include "ui/display/contour/contour_ui.h"
 #include "display_fixture.h"
 #include "ui/grid/display/grid_contours_ui.h"
 

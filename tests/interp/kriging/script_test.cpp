@@ -6,6 +6,7 @@
 
 #include "../scatter/scatter_fixture.h"
 #include "data/interp/kriging/kriging.h"
+#include "ui/interp/scatter/interp_script.h"
 
 namespace {
 

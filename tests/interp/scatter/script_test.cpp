@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "scatter_fixture.h"
+#include "ui/interp/scatter/interp_script.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "support/headless.h"
 #include "data/tin/tin.h"
 #include "toolkit/toolkit.h"
+#include "ui/map/dxf/dxf_ui.h"
 
 namespace {
 

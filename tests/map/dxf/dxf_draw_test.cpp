@@ -9,6 +9,7 @@
 #include "data/map/dxf/dxf_geometry.h"
 #include "render/view_fixture.h"
 #include "render/view/view.h"
+#include "ui/map/dxf/dxf_ui.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "support/headless.h"
 #include "toolkit/services/messages.h"
 #include "toolkit/toolkit.h"
+#include "ui/map/dxf/dxf_ui.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "data/geology/sections/xsection.h"
 #include "data/geology/solids/solid.h"
 #include "data/map/featureedit/featureedit.h"
+#include "ui/map/featureedit/featureedit_ui.h"
 #include "ui/map/menus/map_popups.h"
 #include "foundation/trilist.h"
 #include "render/scene/drawing_grid_options.h"

@@ -6,6 +6,7 @@
 
 #include "../coverage/map_fixture.h"
 #include "data/map/featureedit/featureedit.h"
+#include "ui/map/featureedit/featureedit_ui.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/message_log.h"

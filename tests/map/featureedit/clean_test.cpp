@@ -18,6 +18,7 @@
 #include "foundation/geom2d.h"
 #include "data/map/coverage/point_arrays.h"
 #include "data/map/featureedit/featureedit.h"
+#include "ui/map/featureedit/featureedit_ui.h"
 #include "data/map/topology/build_polygons.h"
 
 namespace {

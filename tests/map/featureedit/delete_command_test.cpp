@@ -7,6 +7,7 @@
 #include "app/shell.h"
 #include "ui/common/shell_options.h"
 #include "data/map/featureedit/featureedit.h"
+#include "ui/map/featureedit/featureedit_ui.h"
 #include "data/common/module_codes.h"
 #include "ui/common/module_state.h"
 

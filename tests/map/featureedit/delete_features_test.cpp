@@ -12,6 +12,7 @@
 #include "app/shell.h"
 #include "data/map/coverage/point_arrays.h"
 #include "data/map/featureedit/featureedit.h"
+#include "ui/map/featureedit/featureedit_ui.h"
 #include "ui/map/featureedit/featureedit_tools.h"
 #include "data/map/topology/build_polygons.h"
 #include "ui/common/module_state.h"

@@ -23,6 +23,7 @@
 #include "data/map/coverage/point_arrays.h"
 #include "data/map/drawing/drawing_objects.h"
 #include "data/map/featureedit/featureedit.h"
+#include "ui/map/featureedit/featureedit_ui.h"
 #include "data/map/mapfile/map_file.h"
 #include "data/map/topology/build_polygons.h"
 #include "data/series/xy/xy_series.h"

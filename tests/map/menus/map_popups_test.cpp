@@ -14,6 +14,7 @@
 #include "../dxf/dxf_fixture.h"
 #include "app/shell.h"
 #include "data/map/dxf/dxf.h"
+#include "ui/map/dxf/dxf_ui.h"
 #include "ui/map/menus/map_popups.h"
 #include "platform/window/window.h"
 #include "render/view/view.h"

@@ -8,6 +8,7 @@
 #include "ui/grid/map/grid_map_source.h"
 #include "data/map/attributes/feature_attributes.h"
 #include "work/map/togrid/map_to_grid.h"
+#include "ui/map/togrid/map_to_grid_ui.h"
 #include "render/view/view.h"
 #include "togrid_fixture.h"
 #include "foundation/messages.h"

@@ -14,6 +14,7 @@
 #include "ui/mesh/display/mesh_display_ui.h"
 #include "data/mesh/mesh.h"
 #include "foundation/trilist.h"
+#include "ui/display/contour/contour_ui.h"
 
 using meshtest::CellSplit;
 using meshtest::TestMesh;

@@ -10,6 +10,7 @@
 #include "../../render/text_file.h"
 #include "../../render/view_fixture.h"
 #include "work/display/contour/contour.h"
+#include "ui/display/contour/contour_ui.h"
 #include "data/display/contour_options.h"
 #include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"

@@ -6,6 +6,7 @@
 
 #include "data/datasets/material.h"
 #include "data/geology/boreholes/borehole.h"
+#include "ui/geology/boreholes/borehole_commands.h"
 #include "ui/select/selection/borehole_selection.h"
 #include "selection_fixture.h"
 #include "toolkit/input/interactive_input.h"

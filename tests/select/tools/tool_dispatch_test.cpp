@@ -13,6 +13,7 @@
 #include "app/shell.h"
 #include "data/map/coverage/coverage.h"
 #include "work/geology/solids/builders.h"
+#include "ui/geology/solids/builder_commands.h"
 #include "data/geology/solids/solid.h"
 #include "foundation/trilist.h"
 #include "data/geology/sections/xsection.h"

@@ -95,34 +95,10 @@ void bhGetWaterTableXY(const Borehole* borehole, double* x, double* y);
 
 // ---- Deleting ------------------------------------------------------------------------------------
 
-// Unlinks and frees one contact, keeping topPoint and bottomPoint on the
-// end contacts.
-void bhiDeleteContact(BoreholeContact* contact);
-// Deletes the contact of each entry (a contact, or a region's upper
-// contact) whose hole keeps at least 3 contacts; one Warning for all that
-// were refused. Then empties the contact and region selections.
-void bhDeleteSelectedContacts(SelectionList* list);
-// Takes the hole's samples out of the sample data sets and frees its
-// contents. False, with the hole and the data sets unchanged, when the data
-// sets could not be rewritten (the user was told). The hole must be in
-// boreholeList.
-bool bhiDeleteBorehole(Borehole* borehole);
-// bhiDeleteBorehole, then unlinks the hole from *head and frees it; false
-// (the hole kept) when its samples could not be taken out.
-bool bhDeleteBorehole(Borehole* borehole, Borehole** head);
-// Deletes the hole of every entry, in list order, rewriting each sample
-// data set once for all of them; false (nothing deleted) when the data sets
-// could not be rewritten.
-bool bhDeleteSelectedBoreholes(SelectionList* list, Borehole** head);
 void bhFreeContactList(BoreholeContact** head);
 // Frees every hole of *head and empties it; deletes every data set of
 // dataSets when given.
 void bhFreeBoreholeList(Borehole** head, DataSetList* dataSets);
-// Empties the list head and the three borehole selections without freeing.
-void bhInitBoreholeList();
-// File > New and Delete All: the selections, every hole, the sample data
-// sets and the range sets.
-void bhDeleteAllBoreholes();
 
 // ---- Copies --------------------------------------------------------------------------------------
 
@@ -137,9 +113,3 @@ bool bhCopySelectedBoreholes(Borehole* copy);
 // Appends to *dst a copy of every hole of src (names and ids kept) and
 // copies the data sets of srcSets into dstSets.
 bool bhCopyBoreholeList(Borehole** dst, Borehole* src, DataSetList* dstSets, DataSetList* srcSets);
-
-// ---- Module wiring -------------------------------------------------------------------------------
-
-// Fills the borehole module's rows of the shell's Delete, Delete All and
-// Display Options.
-void bhConnectBoreholes();

@@ -1,6 +1,6 @@
-// The sample data sets of the borehole module and the imports that fill
-// them: Hogentogler cone penetration files, SCAPS penetrometer files of
-// either layout, and the program's own sample data file.
+// The sample data sets of the borehole module and what the imports that
+// fill them (Hogentogler cone penetration files, SCAPS penetrometer files
+// of either layout, and the program's own sample data file) write with.
 //
 // Each measured quantity is one scalar data set of boreholeDataSets (one
 // step, time 0) holding the values of every hole's samples end to end. An
@@ -34,19 +34,3 @@ bool bhFillCurrentSampleDataScalarArrays(Borehole* head);
 // first value (relative; never when that value is 0 or less), after asking
 // once. False when the user cancelled or memory ran out.
 bool bhiRemoveDuplicateSampleDataPoints(int* rows, int columns, BhColumns& arrays);
-
-// ---- Imports (File > Import) ---------------------------------------------------------------------
-// Each reads one file and, when it succeeds, appends one hole with two
-// contacts and its samples and asks for a redraw; failures are told.
-void bhImportHogentoglerFile(const char* path);
-void bhImportSCAPSFile(const char* path);
-void bhImportSCAPSFile2(const char* path);
-void bhImportZUVSampleDataFile(const char* path);
-
-// Dialog 186 "Import Sample Data": the hole's name and top, and the depth
-// column (0 metres, 1 feet) unless greyed. True on OK.
-bool bhiImportSampleDataDialog(std::string& name, double* x, double* y, double* z, int* depthColumn,
-                               bool depthGreyed);
-// The card of a line of the own sample data file: 0 NAME, 1 XYZ, 2 NUMCOLS,
-// 3 NUMROWS (the keyword taken off the text), 4 anything else.
-int bhiGetSampleFileCardType(std::string& line);

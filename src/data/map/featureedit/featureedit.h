@@ -1,7 +1,6 @@
 // Editing the topology of a coverage: vertices into arcs, the node/vertex
-// switch that splits and joins arcs, merging nodes, cleaning a digitised
-// coverage (coincident nodes, crossing arcs, dangling arcs) and deleting
-// the selected points and arcs.
+// switch that splits and joins arcs, merging nodes, the options of a
+// clean and deleting the selected points and arcs.
 //
 // Every operation leaves the coverage's links consistent: arc ends in their
 // nodes' chains, vertices in exactly one arc, polygon sides in their
@@ -40,9 +39,6 @@ void feToggleSelectedNodesVertices();
 // Moves every arc end of `from` to `into`, folds its attributes in and
 // deletes it. Both must be nodes or plain points.
 void feMergeNodes(FeaturePoint* from, FeaturePoint* into);
-// Arcs joining the same two nodes through the same vertices, all but the
-// first deleted.
-void feRemoveDuplicateArcs(Coverage* coverage);
 
 // ---- Cleaning ---------------------------------------------------------------------------------
 
@@ -53,21 +49,6 @@ struct CleanOptions {
     double tolerance = 0.0001;
     double minimumLength = 0.1;
 };
-extern CleanOptions feCleanOptions;  // for the run, not saved
-
-void feCleanCoincidentNodeAndVertices(double tolerance);
-int feIntersectAllArcs();
-int feIntersectSelectedArcs();
-bool feSplitArcAtSelfIntersection(FeatureArc* arc);
-bool feSplitArcsAtIntersection(FeatureArc* a, FeatureArc* b);
-int feRemoveDanglingArcs(double minimumLength);
-// Snaps the selected points to the point nearest a press in the graphics
-// window; false when nothing was picked or Escape ended the run.
-bool feSnapSelectedPoints();
-// The same with the target already picked.
-bool feiSnapSelectedPointsTo(FeaturePoint* target);
-// The Clean command: dialog 253, then the chosen operations.
-void feDialogClean();
 
 // ---- Deleting the selection -------------------------------------------------------------------
 
@@ -76,21 +57,3 @@ void feDialogClean();
 // Counts up to count points.
 void feiDeleteSelectedFeaturePoints(int count, bool nodes);
 void feDeleteSelectedFeatureArcs(int count);
-// The Delete command on arcs: the selected ones, or every arc and polygon
-// when all are selected.
-void feDeleteAllSelectedArcs();
-
-// ---- Cross sections along arcs ----------------------------------------------------------------
-
-// The Arcs -> Cross Sections command (dialog 225): the selected arcs, or
-// every arc, cut through the chosen solids, 3D mesh or 3D grid along their
-// traces in the current view. True after OK.
-bool feArcsToCrossSections();
-
-// The Delete command on polygons: the selected ones of the current
-// coverage, or all but the universal polygon when every other one is
-// selected. The arcs stay.
-void feDeleteSelectedPolys();
-
-// Fills the Delete command's rows of feature points, arcs and polygons.
-void feConnectFeatureEdit();

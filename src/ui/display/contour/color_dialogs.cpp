@@ -8,6 +8,7 @@
 #include "data/datasets/values.h"
 #include "ui/display/contour/contour_dialogs.h"
 #include "work/display/contour/contour_internal.h"
+#include "ui/display/contour/contour_ui_internal.h"
 #include "data/display/contour_options.h"
 #include "data/grid/grid_display_options.h"
 #include "data/mesh/mesh_options.h"

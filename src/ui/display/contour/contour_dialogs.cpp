@@ -2,6 +2,7 @@
 // throwing away of built contours and labels when their options change.
 #include "ui/display/contour/contour_dialogs.h"
 #include "work/display/contour/contour_internal.h"
+#include "ui/display/contour/contour_ui_internal.h"
 
 #include <climits>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "data/datasets/dataset.h"
 #include "data/datasets/values.h"
 #include "work/display/contour/contour.h"
+#include "ui/display/contour/contour_ui.h"
 #include "data/display/contour_options.h"
 #include "data/geology/sections/xsection.h"
 #include "data/grid/grid.h"

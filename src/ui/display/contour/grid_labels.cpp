@@ -3,8 +3,10 @@
 #include <new>
 
 #include "work/display/contour/contour.h"
+#include "ui/display/contour/contour_ui.h"
 #include "ui/display/contour/label_tools.h"
 #include "work/display/contour/contour_internal.h"
+#include "ui/display/contour/contour_ui_internal.h"
 #include "data/display/contour_options.h"
 #include "data/tin/tinlocate.h"
 #include "data/grid/grid.h"

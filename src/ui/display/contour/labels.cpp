@@ -7,8 +7,10 @@
 
 #include "data/datasets/values.h"
 #include "work/display/contour/contour.h"
+#include "ui/display/contour/contour_ui.h"
 #include "ui/display/contour/label_tools.h"
 #include "work/display/contour/contour_internal.h"
+#include "ui/display/contour/contour_ui_internal.h"
 #include "data/display/contour_options.h"
 #include "foundation/geom2d.h"
 #include "data/mesh/tetrageom.h"

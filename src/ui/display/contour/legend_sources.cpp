@@ -1,5 +1,6 @@
 // The ranges and titles of the colour legends.
 #include "work/display/vector/arrows.h"
+#include "ui/display/vector/arrows_ui.h"
 #include "ui/display/contour/legend_sources.h"
 
 #include <cstdio>

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "work/display/contour/contour.h"
+#include "ui/display/contour/contour_ui.h"
 #include "work/display/contour/contour_internal.h"
+#include "ui/display/contour/contour_ui_internal.h"
 #include "data/display/contour_options.h"
 #include "data/datasets/values.h"
 #include "render/style/draw_calls.h"

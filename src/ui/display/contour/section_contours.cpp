@@ -10,6 +10,7 @@
 
 #include "data/datasets/values.h"
 #include "work/display/contour/contour.h"
+#include "ui/display/contour/contour_ui.h"
 #include "data/display/contour_options.h"
 #include "data/mesh/mesh.h"
 #include "foundation/trilist.h"

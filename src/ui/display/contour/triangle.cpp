@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "work/display/contour/contour.h"
+#include "ui/display/contour/contour_ui.h"
 #include "work/display/contour/contour_internal.h"
+#include "ui/display/contour/contour_ui_internal.h"
 #include "data/display/contour_options.h"
 #include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"

@@ -2,6 +2,7 @@
 // data set code and the film loops ask for.
 #include "data/display/contour_options.h"
 #include "work/display/iso/iso.h"
+#include "ui/display/iso/iso_ui.h"
 #include "data/display/isosurface_data.h"
 #include "data/datasets/dataset.h"
 #include "data/grid/grid.h"

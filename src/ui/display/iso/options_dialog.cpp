@@ -12,6 +12,7 @@
 #include "data/datasets/values.h"
 #include "work/display/iso/iso.h"
 #include "work/display/iso/iso_build.h"
+#include "ui/display/iso/iso_ui.h"
 #include "data/display/isosurface_data.h"
 #include "data/geology/sections/xsection.h"
 #include "data/grid/grid.h"

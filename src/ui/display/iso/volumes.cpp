@@ -10,6 +10,7 @@
 #include "platform/types.h"
 #include "work/display/iso/iso.h"
 #include "work/display/iso/iso_build.h"
+#include "ui/display/iso/iso_ui.h"
 #include "data/display/isosurface_data.h"
 #include "data/geology/solids/solid.h"
 #include "data/grid/grid.h"

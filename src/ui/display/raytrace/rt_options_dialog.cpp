@@ -12,6 +12,7 @@
 #include "ui/display/raytrace/opacity_curve.h"
 #include "ui/display/raytrace/opacity_editor.h"
 #include "work/display/iso/iso.h"
+#include "ui/display/iso/iso_ui.h"
 
 namespace {
 

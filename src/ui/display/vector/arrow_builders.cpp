@@ -9,6 +9,7 @@
 #include "data/datasets/values.h"
 #include "work/display/iso/triangle_normals.h"
 #include "work/display/vector/arrows.h"
+#include "ui/display/vector/arrows_ui.h"
 #include "data/display/vector_options.h"
 #include "data/geology/sections/xsection.h"
 #include "data/grid/grid.h"

@@ -3,6 +3,7 @@
 
 #include "data/datasets/values.h"
 #include "work/display/vector/arrows.h"
+#include "ui/display/vector/arrows_ui.h"
 #include "data/display/vector_options.h"
 #include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"

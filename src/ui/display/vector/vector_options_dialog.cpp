@@ -8,6 +8,7 @@
 #include "platform/types.h"
 #include "data/datasets/dataset.h"
 #include "work/display/vector/arrows.h"
+#include "ui/display/vector/arrows_ui.h"
 #include "data/display/vector_options.h"
 #include "render/scene/scene_extents.h"
 #include "toolkit/controls/controls.h"

@@ -4,6 +4,7 @@
 #include "platform/types.h"
 #include "ui/common/shared_menu_hooks.h"
 #include "data/geology/boreholes/borehole.h"
+#include "ui/geology/boreholes/borehole_commands.h"
 #include "ui/geology/boreholes/borehole_display_dialog.h"
 #include "ui/select/selection/selection_lists.h"
 #include "foundation/progress.h"

@@ -6,6 +6,7 @@
 
 #include "data/datasets/dataset.h"
 #include "data/geology/boreholes/borehole.h"
+#include "ui/geology/boreholes/borehole_commands.h"
 #include "data/geology/boreholes/sample_rewrite.h"
 #include "data/geology/sampledata/range_sets.h"
 #include "ui/select/selection/selection_lists.h"

@@ -11,6 +11,7 @@
 #include "data/datasets/material.h"
 #include "ui/datasets/material_dialogs.h"
 #include "data/geology/boreholes/borehole.h"
+#include "ui/geology/boreholes/borehole_commands.h"
 #include "data/geology/boreholes/borehole_file.h"
 #include "ui/geology/boreholes/borehole_tools.h"
 #include "platform/window/window.h"

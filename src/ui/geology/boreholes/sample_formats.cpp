@@ -9,6 +9,7 @@
 #include <new>
 
 #include "data/geology/boreholes/borehole.h"
+#include "ui/geology/boreholes/borehole_commands.h"
 #include "ui/geology/boreholes/sample_import.h"
 #include "foundation/messages.h"
 

@@ -9,6 +9,7 @@
 #include "data/datasets/material.h"
 #include "data/geology/borehole_options.h"
 #include "data/geology/boreholes/borehole.h"
+#include "ui/geology/boreholes/borehole_commands.h"
 #include "ui/geology/boreholes/borehole_draw.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"

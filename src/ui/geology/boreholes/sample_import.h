@@ -73,3 +73,11 @@ void bhiFinishImport(BhImport& im);
 // column may be chosen. False after the message, or when ask said no.
 bool bhiReadHogentoglerFile(BhImportFile& in, BhImport& im,
                             const std::function<bool(BhImport& im, bool depthGreyed)>& ask);
+
+// Dialog 186 "Import Sample Data": the hole's name and top, and the depth
+// column (0 metres, 1 feet) unless greyed. True on OK.
+bool bhiImportSampleDataDialog(std::string& name, double* x, double* y, double* z, int* depthColumn,
+                               bool depthGreyed);
+// The card of a line of the own sample data file: 0 NAME, 1 XYZ, 2 NUMCOLS,
+// 3 NUMROWS (the keyword taken off the text), 4 anything else.
+int bhiGetSampleFileCardType(std::string& line);

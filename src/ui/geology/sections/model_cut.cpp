@@ -13,6 +13,7 @@
 #include "work/display/iso/iso.h"
 #include "work/display/iso/triangle_normals.h"
 #include "work/display/vector/arrows.h"
+#include "ui/display/vector/arrows_ui.h"
 #include "foundation/bbox.h"
 #include "ui/geology/sections/section_cut.h"
 #include "work/geology/solids/setops.h"

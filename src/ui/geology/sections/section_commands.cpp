@@ -8,6 +8,7 @@
 #include "ui/display/contour/contour_dialogs.h"
 #include "ui/media/flow_trace_dialog.h"
 #include "work/display/vector/arrows.h"
+#include "ui/display/vector/arrows_ui.h"
 #include "data/geology/cross_section_options.h"
 #include "data/geology/sections/xsection.h"
 #include "data/datasets/material.h"

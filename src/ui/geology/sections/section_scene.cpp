@@ -12,7 +12,9 @@
 #include "ui/geology/sections/section_commands.h"
 #include "ui/media/dxf_export.h"
 #include "work/display/contour/contour.h"
+#include "ui/display/contour/contour_ui.h"
 #include "work/display/vector/arrows.h"
+#include "ui/display/vector/arrows_ui.h"
 #include "data/geology/sections/xsection.h"
 #include "toolkit/drawing/dxf_color.h"
 

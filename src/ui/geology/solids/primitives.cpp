@@ -7,6 +7,7 @@
 #include "ui/datasets/material_dialogs.h"
 #include "data/geology/solid_options.h"
 #include "work/geology/solids/builders.h"
+#include "ui/geology/solids/builder_commands.h"
 #include "data/geology/solids/solid.h"
 #include "render/geometry/primitives.h"
 #include "foundation/trilist.h"

@@ -8,6 +8,7 @@
 #include "ui/datasets/material_dialogs.h"
 #include "work/geology/kernel/kernel.h"
 #include "work/geology/solids/builders.h"
+#include "ui/geology/solids/builder_commands.h"
 #include "data/geology/solids/solid.h"
 #include "foundation/trilist.h"
 #include "render/view/view.h"

@@ -11,6 +11,7 @@
 #include "foundation/geom2d.h"
 #include "data/geology/boreholes/boundary_loops.h"
 #include "work/geology/solids/builders.h"
+#include "ui/geology/solids/builder_commands.h"
 #include "data/geology/solids/solid.h"
 #include "ui/geology/solids/solid_commands.h"
 #include "render/view/view.h"

@@ -9,6 +9,7 @@
 
 #include "data/datasets/values.h"
 #include "work/display/contour/contour.h"
+#include "ui/display/contour/contour_ui.h"
 #include "data/display/contour_options.h"
 #include "foundation/transform.h"
 #include "data/grid/display/grid_contours.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "work/display/contour/contour.h"
+#include "ui/display/contour/contour_ui.h"
 #include "data/datasets/material.h"
 #include "data/display/contour_options.h"
 #include "ui/grid/display/grid_display.h"

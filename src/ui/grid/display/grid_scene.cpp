@@ -35,7 +35,9 @@
 #include "ui/models/modflow/display/bc_display.h"
 #include "ui/models/mt3d/display/transport_symbols.h"
 #include "work/display/contour/contour.h"
+#include "ui/display/contour/contour_ui.h"
 #include "work/display/vector/arrows.h"
+#include "ui/display/vector/arrows_ui.h"
 #include "toolkit/drawing/dxf_color.h"
 
 namespace {

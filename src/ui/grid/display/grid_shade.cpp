@@ -32,6 +32,7 @@
 #include "toolkit/drawing/draw.h"
 #include "ui/grid/display/grid_display.h"
 #include "work/display/vector/arrows.h"
+#include "ui/display/vector/arrows_ui.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "work/display/contour/contour.h"
+#include "ui/display/contour/contour_ui.h"
 #include "data/display/contour_options.h"
 #include "data/grid/display/grid_contours.h"
 #include "ui/grid/display/grid_contours_ui.h"

@@ -11,6 +11,7 @@
 #include "ui/interp/frame/interp_dialogs.h"
 #include "work/interp/frame/interpolate.h"
 #include "work/interp/natnb/natnb.h"
+#include "ui/interp/natnb/nb_dialog.h"
 #include "data/interp/kriging/kriging.h"
 #include "ui/interp/kriging/kriging_ui.h"
 #include "data/interp/scatter/scatter.h"

@@ -3,6 +3,7 @@
 // the OK click selects insertion mode for the weights.
 #include "data/interp/frame/interp_options.h"
 #include "work/interp/natnb/natnb.h"
+#include "ui/interp/natnb/nb_dialog.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/toolkit.h"
 

@@ -13,6 +13,7 @@
 #include "data/interp/kriging/kriging.h"
 #include "data/interp/scatter/scatter.h"
 #include "work/interp/scatter/interp_object.h"
+#include "ui/interp/scatter/interp_script.h"
 #include "data/interp/scatter_options.h"
 #include "platform/system/atomic_file.h"
 #include "data/tin/tin.h"

@@ -5,6 +5,7 @@
 #include "data/interp/scatter/scatter.h"
 #include "ui/interp/scatter/scatter_connect.h"
 #include "work/interp/scatter/interp_object.h"
+#include "ui/interp/scatter/interp_script.h"
 #include "ui/interp/scatter/scatter_display_dialog.h"
 #include "toolkit/toolkit.h"
 #include "data/common/module_codes.h"

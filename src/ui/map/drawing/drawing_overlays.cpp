@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/map/dxf/dxf.h"
+#include "ui/map/dxf/dxf_ui.h"
 #include "ui/map/dxf/dxf_trilists.h"
 #include "data/map/dxf_options.h"
 #include "foundation/transform.h"

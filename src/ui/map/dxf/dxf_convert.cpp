@@ -13,6 +13,7 @@
 #include "data/map/coverage/coverage.h"
 #include "data/map/coverage/point_arrays.h"
 #include "data/map/dxf/dxf.h"
+#include "ui/map/dxf/dxf_ui.h"
 #include "data/map/featureedit/featureedit.h"
 #include "data/tin/tin.h"
 #include "toolkit/controls/controls.h"

@@ -9,6 +9,7 @@
 
 #include "foundation/geom3d.h"
 #include "data/map/dxf/dxf.h"
+#include "ui/map/dxf/dxf_ui.h"
 #include "data/map/dxf/dxf_geometry.h"
 #include "data/map/dxf/dxf_internal.h"
 #include "ui/map/dxf/dxf_trilists.h"

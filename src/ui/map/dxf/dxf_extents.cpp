@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "data/map/dxf/dxf.h"
+#include "ui/map/dxf/dxf_ui.h"
 #include "data/grid/grid_local_frame.h"
 #include "data/map/dxf/dxf_geometry.h"
 #include "render/scene/scene_extents.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/map/dxf/dxf.h"
+#include "ui/map/dxf/dxf_ui.h"
 #include "data/map/dxf/dxf_internal.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/drawing/draw.h"

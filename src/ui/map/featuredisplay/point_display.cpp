@@ -7,6 +7,7 @@
 #include "ui/map/featuredisplay/display_common.h"
 #include "ui/map/featuredisplay/feature_display.h"
 #include "ui/media/dxf_export.h"
+#include "render/style/display_style.h"
 #include "render/style/draw_calls.h"
 #include "data/series/observation_options.h"
 #include "toolkit/controls/controls.h"

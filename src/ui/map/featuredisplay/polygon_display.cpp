@@ -12,6 +12,7 @@
 #include "data/map/feature_display_options.h"
 #include "ui/map/featuredisplay/display_common.h"
 #include "ui/map/featuredisplay/feature_display.h"
+#include "render/style/display_style.h"
 #include "render/style/draw_calls.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/messages.h"

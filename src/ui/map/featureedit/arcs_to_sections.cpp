@@ -17,6 +17,7 @@
 #include "data/map/coverage/coverage.h"
 #include "data/map/coverage/point_arrays.h"
 #include "data/map/featureedit/featureedit.h"
+#include "ui/map/featureedit/featureedit_ui.h"
 #include "data/mesh/mesh.h"
 #include "render/view/view.h"
 #include "toolkit/controls/controls.h"

@@ -13,6 +13,7 @@
 #include "data/map/coverage/coverage_internal.h"
 #include "data/map/coverage/point_arrays.h"
 #include "data/map/featureedit/featureedit.h"
+#include "ui/map/featureedit/featureedit_ui.h"
 #include "data/map/featureedit/featureedit_internal.h"
 #include "data/map/gis/gis_files.h"
 #include "render/view/view.h"

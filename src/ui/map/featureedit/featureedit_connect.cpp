@@ -4,6 +4,7 @@
 
 #include "ui/common/delete_hooks.h"
 #include "data/map/featureedit/featureedit.h"
+#include "ui/map/featureedit/featureedit_ui.h"
 #include "ui/map/featureedit/featureedit_tools.h"
 
 namespace {

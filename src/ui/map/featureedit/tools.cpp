@@ -12,6 +12,7 @@
 #include "data/map/featureedit/featureedit.h"
 #include "ui/map/featureedit/featureedit_tools.h"
 #include "ui/common/module_state.h"
+#include "render/style/display_style.h"
 #include "render/style/draw_calls.h"
 #include "render/view/view.h"
 #include "ui/select/selection/selection_lists.h"

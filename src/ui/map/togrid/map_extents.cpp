@@ -7,6 +7,7 @@
 #include "data/map/attributes/feature_attributes.h"
 #include "data/map/coverage/coverage.h"
 #include "work/map/togrid/map_to_grid.h"
+#include "ui/map/togrid/map_to_grid_ui.h"
 #include "render/view/view.h"
 #include "foundation/messages.h"
 

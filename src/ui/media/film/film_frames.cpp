@@ -28,6 +28,7 @@
 #include "ui/media/avi/avi.h"
 #include "ui/media/film/film_loop.h"
 #include "work/display/iso/iso.h"
+#include "ui/display/iso/iso_ui.h"
 #include "data/display/isosurface_data.h"
 #include "data/geology/sections/xsection.h"
 #include "work/media/film/film_data.h"

@@ -17,6 +17,7 @@
 #include "ui/select/marks/icons.h"
 #include "ui/select/selection/selection_lists.h"
 #include "work/display/contour/contour.h"
+#include "ui/display/contour/contour_ui.h"
 #include "work/mesh/build/tin_from_mesh.h"
 #include "ui/tin/tin_dialogs.h"
 

@@ -7,10 +7,12 @@
 
 #include "ui/display/contour/contour_dialogs.h"
 #include "work/display/vector/arrows.h"
+#include "ui/display/vector/arrows_ui.h"
 #include "platform/types.h"
 #include "ui/common/shared_menu_hooks.h"
 #include "data/display/contour_options.h"
 #include "work/display/iso/iso.h"
+#include "ui/display/iso/iso_ui.h"
 #include "data/mesh/display/mesh_display.h"
 #include "ui/mesh/display/mesh_display_ui.h"
 #include "data/mesh/mesh.h"

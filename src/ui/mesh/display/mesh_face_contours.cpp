@@ -8,6 +8,7 @@
 
 #include "data/datasets/material.h"
 #include "work/display/contour/contour.h"
+#include "ui/display/contour/contour_ui.h"
 #include "data/display/contour_options.h"
 #include "data/mesh/display/mesh_display.h"
 #include "ui/mesh/display/mesh_display_ui.h"

@@ -26,7 +26,9 @@
 #include "ui/models/femwater/display/bc_display.h"
 #include "ui/models/seep2d/seep2d_display.h"
 #include "work/display/contour/contour.h"
+#include "ui/display/contour/contour_ui.h"
 #include "work/display/vector/arrows.h"
+#include "ui/display/vector/arrows_ui.h"
 #include "toolkit/drawing/dxf_color.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "toolkit/controls/dialog_loop.h"
 #include "ui/mesh/polymesh/mesh_generation_ui.h"
 #include "work/map/togrid/map_to_grid.h"
+#include "ui/map/togrid/map_to_grid_ui.h"
 #include "work/mesh/polymesh/polymesh.h"
 #include "work/mesh/triangulate/mesh_triangulate.h"
 

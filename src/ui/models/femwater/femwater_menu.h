@@ -15,3 +15,6 @@ void fwiMenuWishes(bool on[FW_MENU_ITEM_COUNT]);
 // Enables the items the state allows and this build carries out, greys
 // the others; the run's item is left to the run.
 void fwUpdateMenu();
+
+// Save Simulation of the FEMWATER menu (its dialog).
+void fwWriteFemwaterSimulation();

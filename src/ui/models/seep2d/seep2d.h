@@ -23,3 +23,8 @@ void spUpdateMenu();
 
 // Wires the File New deletion and File Open of super files to this module.
 void spConnect();
+
+// Save Simulation (dialog 260).
+void spWriteSeep2DSimulation();
+// Read Solution (dialog 275).
+void spReadSeep2DSolution();

@@ -11,6 +11,7 @@
 #include "ui/datasets/material_dialogs.h"
 #include "data/datasets/values.h"
 #include "work/display/contour/contour.h"
+#include "ui/display/contour/contour_ui.h"
 #include "toolkit/drawing/dxf_color.h"
 #include "ui/media/dxf_export.h"
 #include "data/mesh/mesh.h"

@@ -7,6 +7,7 @@
 #include "data/datasets/dataset.h"
 #include "data/datasets/values.h"
 #include "work/display/contour/contour.h"
+#include "ui/display/contour/contour_ui.h"
 #include "data/display/contour_options.h"
 #include "foundation/geom2d.h"
 #include "data/tin/tinlocate.h"

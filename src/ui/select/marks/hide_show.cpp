@@ -6,8 +6,10 @@
 
 #include "data/datasets/material.h"
 #include "work/display/iso/iso.h"
+#include "ui/display/iso/iso_ui.h"
 #include "data/display/isosurface_data.h"
 #include "work/display/vector/arrows.h"
+#include "ui/display/vector/arrows_ui.h"
 #include "data/geology/boreholes/borehole.h"
 #include "data/geology/sections/xsection.h"
 #include "data/geology/solids/solid.h"

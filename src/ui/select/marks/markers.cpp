@@ -23,6 +23,7 @@
 #include "ui/models/modflow/display/bc_display.h"
 #include "ui/models/mt3d/display/transport_symbols.h"
 #include "data/models/modpath/starting/starting_positions.h"
+#include "render/style/display_style.h"
 #include "render/view/view.h"
 #include "ui/select/marks/icons.h"
 #include "ui/select/selection/grid_selection.h"

@@ -205,20 +205,3 @@ void isiBuildCaps();
 // face structures must be hashed.
 TriList* isiCapOfBand(double lower, double upper);
 void isiFreeFaces();
-
-// ---- Dialogs (options_dialog.cpp, volumes.cpp) ---------------------------------------------
-
-// Statics 24, 25, 27 and 28 of dialog n: the active scalar data set of the
-// mesh (1) or the grid (0), its time step and range; "?" without one.
-void isiShowDataSetTexts(int n, int meshFlag);
-// Turns every list into one new cross section of one layer; the records are
-// reset.
-void isiConvertIsoSurfaceToXSection();
-// How many surfaces, counted from the first, have a list.
-int isiCountIsoSurfaces();
-// The volume of each band 0 to n (the surfaces' count) and their total,
-// computed with the closing caps or taken from the cache.
-void isiBandVolumes(double volumes[13], int* n, double* total);
-// The volume of the shown part of the mesh (1) or of the shown, active
-// cells of the grid (0); *partial when any of it is hidden or inactive.
-double isiObjectVolume(int meshFlag, bool* partial);

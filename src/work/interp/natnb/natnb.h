@@ -82,9 +82,6 @@ extern std::int32_t nbVertexVisitedFlagCounter;
 bool nbSetUp2DNaturalNeighborInterpolation(VertexList* points, TriangleList* triangles, int target);
 double nbNaturalNeighbor2D(double x, double y, VertexList* points, TriangleList* triangles);
 void nbEnd2DNaturalNeighborInterpolation(VertexList* points);
-// Dialog 99; true when closed with OK (Shift held at the click selects
-// insertion mode, otherwise Watson mode).
-bool nbNaturalNeighborOptionsDialog();
 
 // The nodal function of a vertex at (x, y) with the current nodalFunction.
 double nbiEvaluateNodalFunction(const TinVertex* v, double x, double y);

@@ -1,6 +1,6 @@
 // Interpolating the active scatter set's active scalar data set onto the
-// active TIN, the meshes and the grids, the jackknife, the Interpolate ->
-// Object dialog and interpolation scripts.
+// active TIN, the meshes and the grids, the jackknife, and the settings of
+// the Interpolate -> Object dialog and interpolation scripts.
 #pragma once
 
 #include <cstdint>
@@ -38,16 +38,6 @@ struct ScInterpHooks {
 extern ScInterpHooks scInterpHooks;
 void sciInterpolateToObjectDialog(const char* title, std::uint8_t* cancelled);
 void sciWriteInterpolationScript(std::uint8_t is2D, std::uint8_t allTimeSteps, double time, int target);
-// Behind the hooks above.
-void scInterpolateToObjectDialog(const char* title, std::uint8_t* cancelled);
-void scWriteInterpolationScript(std::uint8_t is2D, std::uint8_t allTimeSteps, double time, int target);
-void scReadInterpolationScript();
-// Takes the first word off the line when it is a card name and returns its
-// code (ISCRIPT 0 ... KT 16); 17 for anything else.
-int scGetScriptCardCode(std::string& line);
-// The reading half of the script command, after its two file dialogs;
-// false when a card stopped it (after the message).
-bool sciRunInterpolationScript(const char* scriptPath);
 
 // ---- Shared by the drivers and the jackknife ----------------------------
 

@@ -15,6 +15,7 @@
 #include "app/shell.h"
 #include "data/datasets/dataset.h"
 #include "work/display/contour/contour.h"
+#include "ui/display/contour/contour_ui.h"
 #include "ui/display/contour/legend_sources.h"
 #include "data/display/contour_options.h"
 #include "data/grid/display/grid_contours.h"

@@ -12,6 +12,7 @@
 #include "app/shell.h"
 #include "data/datasets/dataset.h"
 #include "work/display/vector/arrows.h"
+#include "ui/display/vector/arrows_ui.h"
 #include "data/display/vector_options.h"
 #include "data/grid/grid_display_options.h"
 #include "platform/resource/resource.h"

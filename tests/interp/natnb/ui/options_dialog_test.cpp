@@ -8,6 +8,7 @@
 #include "ui/interp/frame/interp_dialogs.h"
 #include "work/interp/frame/interpolate.h"
 #include "work/interp/natnb/natnb.h"
+#include "ui/interp/natnb/nb_dialog.h"
 #include "support/dialog_driver.h"
 #include "platform/window/input.h"
 #include "support/headless.h"

@@ -8,6 +8,7 @@
 #include "files/file_dialog_step.h"
 #include "data/models/model_flags.h"
 #include "data/models/modpath/particles/particle_set.h"
+#include "ui/models/modpath/particles/particles_dialog.h"
 #include "particle_fixture.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"

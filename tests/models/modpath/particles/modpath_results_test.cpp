@@ -10,6 +10,7 @@
 #include "files/file_dialog_step.h"
 #include "data/models/model_flags.h"
 #include "data/models/modpath/particles/particle_set.h"
+#include "ui/models/modpath/particles/particles_dialog.h"
 #include "results_fixture.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"

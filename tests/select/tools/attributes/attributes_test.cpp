@@ -13,6 +13,7 @@
 #include "ui/datasets/material_dialogs.h"
 #include "ui/files/new_project.h"
 #include "data/geology/boreholes/borehole.h"
+#include "ui/geology/boreholes/borehole_commands.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
 #include "data/mesh/mesh.h"

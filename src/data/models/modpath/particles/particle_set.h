@@ -176,10 +176,7 @@ void ptDeletePathsStartingAt(double x, double y, double z);
 void ptiCopyPath(ParticlePath* target, int id, int pointCount, const ParticlePoint* points, const double* values,
                  const double* times, int startCode, int endCode, int terminateCode);
 
-// Particle path files and the import command.
-// The Import command: the kind of file, the file, the reader. Nonzero when
-// a set was added (it is then current).
-int ptImportParticles();
+// Particle path files.
 // Reads a particle path file into a new current set of type 1; nonzero on
 // success, 0 after a Stop message (nothing added).
 int ptiReadParticlePathFile(const char* path);

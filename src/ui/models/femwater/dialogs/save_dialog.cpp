@@ -9,6 +9,7 @@
 #include "data/models/femwater/canals/canal_network.h"
 #include "data/models/femwater/femwater_model.h"
 #include "work/models/femwater/files/super_file.h"
+#include "ui/models/femwater/femwater_menu.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/services/file_dialogs.h"

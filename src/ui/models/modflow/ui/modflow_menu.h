@@ -4,3 +4,6 @@
 // Carries out item `item` of the popup (separators counted); the items
 // this build does not carry out say so.
 void gsiDoModflowMenu(int item);
+
+// MODFLOW > Save: the save dialog, then the writing sequence.
+void mfWriteModel();

@@ -11,6 +11,7 @@
 #include "data/files/card_file.h"
 #include "ui/common/path_text.h"
 #include "work/models/modflow/files/super_file.h"
+#include "ui/models/modflow/ui/modflow_menu.h"
 #include "data/models/modflow/modflow_options.h"
 #include "data/models/model_flags.h"
 #include "data/models/modflow/modflow_packages.h"

@@ -4,6 +4,7 @@
 
 #include "data/models/model_flags.h"
 #include "data/models/modpath/particles/particle_set.h"
+#include "ui/models/modpath/particles/particles_dialog.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/services/file_dialogs.h"
 #include "foundation/messages.h"

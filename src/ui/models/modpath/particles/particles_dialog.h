@@ -82,3 +82,7 @@ double ptiRulerPositionToValue(int ruler, double lo, double hi, int x);
 double ptiRulerValueAt(int width, double lo, double hi, int x);
 // Clears both ruler canvases (when the last set is gone).
 void ptiClearRangeBars();
+
+// The Import command: the kind of file, the file, the reader. Nonzero when
+// a set was added (it is then current).
+int ptImportParticles();

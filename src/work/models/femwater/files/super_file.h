@@ -81,6 +81,3 @@ bool fwiWriteFemwaterSimulationFiles(const std::string& directory, const std::st
 // The name a written file gets in the save folder: the last part of the
 // name, so a name read from a file never writes outside that folder.
 std::string fwiSavedName(const char* name);
-
-// Save Simulation of the FEMWATER menu (its dialog).
-void fwWriteFemwaterSimulation();

@@ -58,8 +58,6 @@ void mfReadModel(const char* fileName, const char* directory);
 // super file is not written and an earlier one stays. False after the
 // failing writer's message.
 bool mfiWriteSimulation(const std::string& superFileName);
-// MODFLOW > Save: the save dialog, then the writing sequence.
-void mfWriteModel();
 // Stores a folder as the simulation's folder (ending with '/'); false and
 // nothing changed when it does not fit.
 bool mfiSetModflowDirectory(const std::string& directory);

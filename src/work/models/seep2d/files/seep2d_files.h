@@ -37,8 +37,6 @@ int spiGetSuperCardType(std::string& line);
 bool spOpenSeep2DFile();
 // File Open of a super file: true when the file was found.
 bool spReadSeep2DFile(std::FILE* file, const char* path);
-// Save Simulation (dialog 260).
-void spWriteSeep2DSimulation();
 
 int spiComputeBandwidth();
 int spiElementBandwidth(const Element* element);
@@ -46,8 +44,6 @@ int spiElementBandwidth(const Element* element);
 // The solution-mesh file after its first line: 0 when read (the file is
 // closed), 1 on failure.
 int spiReadSeep2DSolutionMesh(std::FILE* file, const char* name);
-// Read Solution (dialog 275).
-void spReadSeep2DSolution();
 
 // A value in a column of the given width: fixed-point with the decimals
 // asked for, fewer when it does not fit, then an exponent form that
