@@ -19,6 +19,7 @@
 #include "app/shell.h"
 #include "app/wiring.h"
 #include "toolkit/toolkit.h"
+#include "platform/gdi/gdi.h"
 #include "platform/resource/resource_table.h"
 #include "data/tin/tin_options.h"
 #include "render/scene/drawing_grid_options.h"
@@ -76,15 +77,18 @@ class ExitWatch : public testing::EmptyTestEventListener {
 // options (one that turned on the triangulation's progress had a later
 // triangulation draw through view matrices that no longer existed). The
 // message recorder is a seam of the tests alone: one left installed would
-// answer every later box unseen.
+// answer every later box unseen. The screen's depth, which a test may
+// narrow to see the palette's colours, is one per session too.
 struct KeptOptions {
-    KeptOptions() : grid(drawingGrid), tin(tinOptions) {}
+    KeptOptions() : grid(drawingGrid), tin(tinOptions), depth(platform::gdiDisplayDepth()) {}
     void restore() const {
         drawingGrid = grid;
         tinOptions = tin;
+        if (platform::gdiDisplayDepth() != depth) platform::gdiSetDisplayDepth(depth);
     }
     DrawingGridOptions grid;
     TinEditOptions tin;
+    int depth;
 };
 
 class TestGlobals : public testing::EmptyTestEventListener {
