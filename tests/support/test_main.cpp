@@ -21,7 +21,9 @@
 #include "toolkit/toolkit.h"
 #include "platform/gdi/gdi.h"
 #include "platform/resource/resource_table.h"
+#include "data/common/module_codes.h"
 #include "data/tin/tin_options.h"
+#include "ui/common/module_state.h"
 #include "render/scene/drawing_grid_options.h"
 #include "support/program_body.h"
 #include "support/saved_view.h"
@@ -78,17 +80,26 @@ class ExitWatch : public testing::EmptyTestEventListener {
 // triangulation draw through view matrices that no longer existed). The
 // message recorder is a seam of the tests alone: one left installed would
 // answer every later box unseen. The screen's depth, which a test may
-// narrow to see the palette's colours, is one per session too.
+// narrow to see the palette's colours, is one per session too. The module
+// and its menus move together in a session (a module switch sets both); a
+// test that set one alone to reach a command left a later test's menus
+// answering "not available" for the module it thought it was in.
 struct KeptOptions {
-    KeptOptions() : grid(drawingGrid), tin(tinOptions), depth(platform::gdiDisplayDepth()) {}
+    KeptOptions()
+        : grid(drawingGrid), tin(tinOptions), depth(platform::gdiDisplayDepth()), module(currentModule),
+          menuIndex(currentMenuIndex), moduleCode(ModuleCode) {}
     void restore() const {
         drawingGrid = grid;
         tinOptions = tin;
         if (platform::gdiDisplayDepth() != depth) platform::gdiSetDisplayDepth(depth);
+        currentModule = module;
+        currentMenuIndex = menuIndex;
+        ModuleCode = moduleCode;
     }
     DrawingGridOptions grid;
     TinEditOptions tin;
     int depth;
+    int module, menuIndex, moduleCode;
 };
 
 class TestGlobals : public testing::EmptyTestEventListener {
