@@ -25,6 +25,8 @@
 #include "data/tin/tin_options.h"
 #include "ui/common/module_state.h"
 #include "render/scene/drawing_grid_options.h"
+#include "render/shading/lighting_options.h"
+#include "render/shading/shaded_render.h"
 #include "support/program_body.h"
 #include "support/saved_view.h"
 #include "foundation/messages.h"
@@ -77,7 +79,9 @@ class ExitWatch : public testing::EmptyTestEventListener {
 // settings that make later commands draw: the drawing grid (a test that
 // turned it on had every later scene drawn with its lines) and the TIN
 // options (one that turned on the triangulation's progress had a later
-// triangulation draw through view matrices that no longer existed). The
+// triangulation draw through view matrices that no longer existed), and the
+// shading method and algorithm (one left on ray tracing had a later wire
+// frame export write a traced picture). The
 // message recorder is a seam of the tests alone: one left installed would
 // answer every later box unseen. The screen's depth, which a test may
 // narrow to see the palette's colours, is one per session too. The module
@@ -87,10 +91,13 @@ class ExitWatch : public testing::EmptyTestEventListener {
 struct KeptOptions {
     KeptOptions()
         : grid(drawingGrid), tin(tinOptions), depth(platform::gdiDisplayDepth()), module(currentModule),
-          menuIndex(currentMenuIndex), moduleCode(ModuleCode) {}
+          menuIndex(currentMenuIndex), moduleCode(ModuleCode), shadingMethod(sdShadingMethod),
+          algorithm(shadingAlgorithm) {}
     void restore() const {
         drawingGrid = grid;
         tinOptions = tin;
+        sdShadingMethod = shadingMethod;
+        shadingAlgorithm = algorithm;
         if (platform::gdiDisplayDepth() != depth) platform::gdiSetDisplayDepth(depth);
         currentModule = module;
         currentMenuIndex = menuIndex;
@@ -100,6 +107,7 @@ struct KeptOptions {
     TinEditOptions tin;
     int depth;
     int module, menuIndex, moduleCode;
+    std::int32_t shadingMethod, algorithm;
 };
 
 class TestGlobals : public testing::EmptyTestEventListener {
