@@ -386,14 +386,19 @@ TEST_F(SettingsPass, MaterialsAreWrittenFromTheCurrentMaterial) {
     static MaterialProperties current;
     current.kxx = 42.0;
     current.porosity = 0.3;
+    // The material list's own hook and the defaults read here are put
+    // back, as later tests (and fresh material lists) find them.
+    MaterialProperties* (*const listHook)() = mlCurrentMaterialProperties;
+    const MaterialProperties defaults = mlDefaultMaterial;
     mlCurrentMaterialProperties = [] { return &current; };
     std::string file = projectFile("materials.ini");
     gsSaveDefaults(file.c_str());
-    mlCurrentMaterialProperties = nullptr;
+    mlCurrentMaterialProperties = listHook;
     gsInitializeGlobalVariables(file.c_str());
     EXPECT_EQ(mlDefaultMaterial.kxx, 42.0);
     EXPECT_EQ(mlDefaultMaterial.porosity, 0.0);
     EXPECT_EQ(readText(file).find("Porosity"), std::string::npos);
+    mlDefaultMaterial = defaults;
 }
 
 TEST_F(SettingsPass, GridFrameKeysOnlyWhileAFrameExists) {
