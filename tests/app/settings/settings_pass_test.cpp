@@ -373,6 +373,8 @@ TEST_F(SettingsPass, AFreshStartResetsModuleState) {
 TEST_F(SettingsPass, ANamedFileLeavesTheIunitSlots) {
     std::string file = projectFile("iunit.ini");
     writeText(file, "[MODFLOW IUNIT set up]\nWEL1=17\n");
+    // The slots read here are put back: later tests place packages by them.
+    const MfIunitSlots slots = mfIunitSlots;
     mfIunitSlots.wel1 = 2;  // as a fresh start has it, whatever an earlier test read
     gsInitializeGlobalVariables(file.c_str());
     EXPECT_EQ(mfIunitSlots.wel1, 2);
@@ -380,6 +382,7 @@ TEST_F(SettingsPass, ANamedFileLeavesTheIunitSlots) {
     gsInitializeGlobalVariables(nullptr);
     EXPECT_EQ(mfIunitSlots.wel1, 17);
     EXPECT_EQ(mfIunitSlots.bcf1, 24);
+    mfIunitSlots = slots;
 }
 
 TEST_F(SettingsPass, MaterialsAreWrittenFromTheCurrentMaterial) {
