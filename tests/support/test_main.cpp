@@ -19,9 +19,14 @@
 #include "app/shell.h"
 #include "app/wiring.h"
 #include "toolkit/toolkit.h"
+#include "platform/gdi/gdi.h"
 #include "platform/resource/resource_table.h"
+#include "data/common/module_codes.h"
 #include "data/tin/tin_options.h"
+#include "ui/common/module_state.h"
 #include "render/scene/drawing_grid_options.h"
+#include "render/shading/lighting_options.h"
+#include "render/shading/shaded_render.h"
 #include "support/program_body.h"
 #include "support/saved_view.h"
 #include "foundation/messages.h"
@@ -74,17 +79,35 @@ class ExitWatch : public testing::EmptyTestEventListener {
 // settings that make later commands draw: the drawing grid (a test that
 // turned it on had every later scene drawn with its lines) and the TIN
 // options (one that turned on the triangulation's progress had a later
-// triangulation draw through view matrices that no longer existed). The
+// triangulation draw through view matrices that no longer existed), and the
+// shading method and algorithm (one left on ray tracing had a later wire
+// frame export write a traced picture). The
 // message recorder is a seam of the tests alone: one left installed would
-// answer every later box unseen.
+// answer every later box unseen. The screen's depth, which a test may
+// narrow to see the palette's colours, is one per session too. The module
+// and its menus move together in a session (a module switch sets both); a
+// test that set one alone to reach a command left a later test's menus
+// answering "not available" for the module it thought it was in.
 struct KeptOptions {
-    KeptOptions() : grid(drawingGrid), tin(tinOptions) {}
+    KeptOptions()
+        : grid(drawingGrid), tin(tinOptions), depth(platform::gdiDisplayDepth()), module(currentModule),
+          menuIndex(currentMenuIndex), moduleCode(ModuleCode), shadingMethod(sdShadingMethod),
+          algorithm(shadingAlgorithm) {}
     void restore() const {
         drawingGrid = grid;
         tinOptions = tin;
+        sdShadingMethod = shadingMethod;
+        shadingAlgorithm = algorithm;
+        if (platform::gdiDisplayDepth() != depth) platform::gdiSetDisplayDepth(depth);
+        currentModule = module;
+        currentMenuIndex = menuIndex;
+        ModuleCode = moduleCode;
     }
     DrawingGridOptions grid;
     TinEditOptions tin;
+    int depth;
+    int module, menuIndex, moduleCode;
+    std::int32_t shadingMethod, algorithm;
 };
 
 class TestGlobals : public testing::EmptyTestEventListener {

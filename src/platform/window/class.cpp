@@ -2,6 +2,7 @@
 // layer itself provides.
 #include <cctype>
 #include <cstring>
+#include <vector>
 
 #include "platform/controls/controls.h"
 #include "platform/window/window_internal.h"
@@ -45,6 +46,28 @@ void ensureSystemClasses() {
 
 namespace {
 
+constexpr ATOM kFirstClassAtom = 0xC000;
+
+// An atom no registered class holds, searched from the one after the last
+// handed out; 0 when all of them are held.
+ATOM freeClassAtom() {
+    auto& S = state();
+    std::vector<bool> held(0x10000 - kFirstClassAtom, false);
+    for (const auto& c : S.classes)
+        if (c->atom >= kFirstClassAtom) held[c->atom - kFirstClassAtom] = true;
+    const std::size_t count = held.size();
+    const std::size_t start = S.nextAtom >= kFirstClassAtom ? S.nextAtom - kFirstClassAtom : 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = (start + i) % count;
+        if (!held[at]) {
+            const ATOM atom = static_cast<ATOM>(kFirstClassAtom + at);
+            S.nextAtom = static_cast<ATOM>(at + 1 < count ? atom + 1 : kFirstClassAtom);
+            return atom;
+        }
+    }
+    return 0;
+}
+
 ATOM registerClass(const WNDCLASSEXA& wc) {
     if (!wc.lpszClassName || !wc.lpfnWndProc) return 0;
     if (IS_INTRESOURCE(wc.lpszClassName) || !*wc.lpszClassName) return 0;
@@ -52,10 +75,17 @@ ATOM registerClass(const WNDCLASSEXA& wc) {
     ensureSystemClasses();
     if (findClass(wc.lpszClassName)) return 0;
     auto& S = state();
+    // Class atoms come from 0xC000..0xFFFF, and one an unregistered class
+    // gave back is taken again: handing out each only once, a session that
+    // registers and unregisters classes (every program start does) ran out
+    // after some thousand starts, the counter wrapped to 0 and every later
+    // registration failed.
+    const ATOM atom = freeClassAtom();
+    if (atom == 0) return 0;
     auto c = std::make_unique<WindowClass>();
     c->name = wc.lpszClassName;
     c->key = lowerCase(c->name);
-    c->atom = S.nextAtom++;
+    c->atom = atom;
     c->style = wc.style;
     c->proc = wc.lpfnWndProc;
     c->wndExtra = wc.cbWndExtra;
@@ -72,7 +102,6 @@ ATOM registerClass(const WNDCLASSEXA& wc) {
         else
             c->menuName = wc.lpszMenuName;
     }
-    const ATOM atom = c->atom;
     S.classes.push_back(std::move(c));
     return atom;
 }

@@ -373,6 +373,8 @@ TEST_F(SettingsPass, AFreshStartResetsModuleState) {
 TEST_F(SettingsPass, ANamedFileLeavesTheIunitSlots) {
     std::string file = projectFile("iunit.ini");
     writeText(file, "[MODFLOW IUNIT set up]\nWEL1=17\n");
+    // The slots read here are put back: later tests place packages by them.
+    const MfIunitSlots slots = mfIunitSlots;
     mfIunitSlots.wel1 = 2;  // as a fresh start has it, whatever an earlier test read
     gsInitializeGlobalVariables(file.c_str());
     EXPECT_EQ(mfIunitSlots.wel1, 2);
@@ -380,20 +382,26 @@ TEST_F(SettingsPass, ANamedFileLeavesTheIunitSlots) {
     gsInitializeGlobalVariables(nullptr);
     EXPECT_EQ(mfIunitSlots.wel1, 17);
     EXPECT_EQ(mfIunitSlots.bcf1, 24);
+    mfIunitSlots = slots;
 }
 
 TEST_F(SettingsPass, MaterialsAreWrittenFromTheCurrentMaterial) {
     static MaterialProperties current;
     current.kxx = 42.0;
     current.porosity = 0.3;
+    // The material list's own hook and the defaults read here are put
+    // back, as later tests (and fresh material lists) find them.
+    MaterialProperties* (*const listHook)() = mlCurrentMaterialProperties;
+    const MaterialProperties defaults = mlDefaultMaterial;
     mlCurrentMaterialProperties = [] { return &current; };
     std::string file = projectFile("materials.ini");
     gsSaveDefaults(file.c_str());
-    mlCurrentMaterialProperties = nullptr;
+    mlCurrentMaterialProperties = listHook;
     gsInitializeGlobalVariables(file.c_str());
     EXPECT_EQ(mlDefaultMaterial.kxx, 42.0);
     EXPECT_EQ(mlDefaultMaterial.porosity, 0.0);
     EXPECT_EQ(readText(file).find("Porosity"), std::string::npos);
+    mlDefaultMaterial = defaults;
 }
 
 TEST_F(SettingsPass, GridFrameKeysOnlyWhileAFrameExists) {

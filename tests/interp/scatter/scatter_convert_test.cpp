@@ -155,6 +155,9 @@ std::function<bool()> answerInquiry(bool yes) {
 // only on Yes, and without an object a warning says so.
 TEST(ScatterConversions, TinAndMeshMenusMakeScatterSetsAndMayDeleteTheSource) {
     zuvtest::runWithFrame([] {
+        // The Build TIN menu is the TIN module's.
+        currentModule = MODULE_TIN;
+        currentMenuIndex = MODULE_TIN - 3;
         for (const bool yes : {false, true}) {
             SCOPED_TRACE(yes);
             Tin* tin = tnNewTin();

@@ -79,10 +79,15 @@ TEST_F(ModelRunProcess, StartsNoShell) {
     const std::string trace = dir_ + "trace.txt";
     zuvtest::ScopedEnv folderEnv("ZUV_RUNS_STRACE_FOLDER", folder);
     // The leak checker cannot run under a tracer: a sanitized build checks
-    // leaks everywhere but in this traced copy.
+    // leaks everywhere but in this traced copy. The copy runs the one test
+    // whatever this process was told: a shard of a larger run would hand it
+    // a share of the tests that need not hold it, and a report file named
+    // in the environment is this process's own.
     const std::string command = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+                                "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX -u GTEST_SHARD_STATUS_FILE "
+                                "-u GTEST_OUTPUT -u GTEST_FILTER -u GTEST_REPEAT "
                                 "strace -f -qq -e trace=execve -o '" + trace + "' '" + self +
-                                "' --gtest_filter=*ModelRunProcess.StraceSubject > /dev/null 2>&1";
+                                "' --gtest_filter=ModelRunProcess.StraceSubject > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::ifstream in(trace);
     std::string line;

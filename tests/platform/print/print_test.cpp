@@ -17,6 +17,7 @@
 #include "platform/print/run.h"
 #include "platform/system/process.h"
 #include "platform/system/profile.h"
+#include "platform/system/files.h"
 #include "platform/system/scratch.h"
 #include "support/full_disk.h"
 
@@ -91,11 +92,17 @@ protected:
         const char* old = std::getenv("PATH");
         path.emplace("PATH", bin + ":" + (old ? old : "/usr/bin:/bin"));
         temp.emplace("TEMP", tmp);
+        // TEMP is read only when no folder was chosen before (the -tmp
+        // option, or the folder a program start found and kept).
+        platformSetTempDirectory(nullptr);
         config.emplace("XDG_CONFIG_HOME", dir / "config");
         paper.emplace("PAPERSIZE", "a4");
         platformInstallPrinting();
     }
-    void TearDown() override { platformSetPrintFileChooser(nullptr); }
+    void TearDown() override {
+        platformSetPrintFileChooser(nullptr);
+        platformSetTempDirectory(nullptr);
+    }
 
     void tool(const std::string& name, const char* body) {
         writeFile(bin + "/" + name, body);

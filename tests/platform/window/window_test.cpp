@@ -284,3 +284,29 @@ TEST(Window, ClassesRegisterOnceAndStayWhileTheyHaveWindows) {
     EXPECT_TRUE(UnregisterClassA("MainWndCls", nullptr));
     EXPECT_FALSE(GetClassInfoA(nullptr, "MainWndCls", nullptr));
 }
+
+// A session registers and unregisters its classes at every start: far more
+// registrations than there are class atoms, while an atom still held by a
+// registered class is never handed out again.
+TEST(Window, ClassAtomsGivenBackAreTakenAgain) {
+    zuvtest::useHeadless();
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = recordProc;
+    wc.lpszClassName = "KeptClass";
+    const ATOM kept = RegisterClassA(&wc);
+    ASSERT_NE(kept, 0);
+    wc.lpszClassName = "PassingClass";
+    for (int i = 0; i < 40000; ++i) {
+        const ATOM atom = RegisterClassA(&wc);
+        ASSERT_NE(atom, 0) << "registration " << i;
+        ASSERT_NE(atom, kept) << "registration " << i;
+        ASSERT_TRUE(UnregisterClassA("PassingClass", nullptr));
+    }
+    HWND w = CreateWindowExA(0, MAKEINTRESOURCEA(kept), "", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(w);
+    char name[32];
+    EXPECT_EQ(GetClassNameA(w, name, sizeof name), 9);
+    EXPECT_STREQ(name, "KeptClass");
+    DestroyWindow(w);
+    EXPECT_TRUE(UnregisterClassA("KeptClass", nullptr));
+}

@@ -30,6 +30,9 @@ void runDrawing(int depth, const std::function<void()>& body) {
     gMessages.clear();
     gnSetMessagePresenter(recordMessage);
     zuvtest::runAsProgram(body);
+    // The program never narrows the viewport: a later picture drawn into
+    // a quarter of its rows would show too little.
+    drSetViewport(0.0, 1.0, 0.0, 1.0);
 }
 
 const std::vector<std::string>& messages() { return gMessages; }

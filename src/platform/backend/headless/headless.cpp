@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/window/window.h"
+
 namespace platform {
 
 HeadlessBackend::HeadlessBackend() : screen_{1280, 1024} {
@@ -19,9 +21,34 @@ HeadlessBackend::HeadlessBackend() : screen_{1280, 1024} {
     }
 }
 
+namespace {
+
+// What the user would be looking at: the active window's title and the
+// texts shown in it, so that the report of a wait nobody answers names the
+// box or dialog that waits.
+void describeActiveWindow() {
+    HWND active = GetActiveWindow();
+    if (!active) return;
+    char text[512] = {};
+    GetWindowTextA(active, text, sizeof text);
+    std::fprintf(stderr, "headless: the active window is \"%s\"\n", text);
+    EnumChildWindows(
+        active,
+        [](HWND child, LPARAM) -> BOOL {
+            char line[512] = {};
+            if (IsWindowVisible(child) && GetWindowTextA(child, line, sizeof line) > 0)
+                std::fprintf(stderr, "headless:   \"%s\"\n", line);
+            return TRUE;
+        },
+        0);
+}
+
+}  // namespace
+
 bool HeadlessBackend::pumpNative(int timeoutMs) {
     if (timeoutMs < 0) {
         std::fprintf(stderr, "headless: the program waits for input that will never come\n");
+        describeActiveWindow();
         std::fflush(stderr);
         std::abort();
     }
