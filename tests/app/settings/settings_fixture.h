@@ -6,17 +6,22 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/settings/settings.h"
+#include "foundation/settings_registry.h"
 #include "ui/common/settings_hooks.h"
 #include "data/display/isosurface_data.h"
+#include "data/models/modflow/modflow_options.h"
 #include "platform/system/profile.h"
 
 class SettingsTest : public ::testing::Test {
@@ -32,12 +37,19 @@ protected:
         gsSetIniPrefix(nullptr);
         gsSettingsHooks = SettingsHooks{};
         gsSetRandomSeed(1);
+        // Reading settings places the packages' IUNIT slots; later tests put
+        // packages by them, so they go back as they were, as does every
+        // variable a key fills (tests set them all to test values).
+        savedSlots_ = mfIunitSlots;
+        saveKeyVariables();
         // As after start-up: the iso-surface records exist, so that their
         // keys are written.
         isClearIsoSurfaces();
     }
 
     void TearDown() override {
+        restoreKeyVariables();
+        mfIunitSlots = savedSlots_;
         isFreeIsoSurfaces();
         WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);
         if (oldXdg_)
@@ -68,6 +80,40 @@ protected:
     }
 
 private:
+    // The bytes a key's variable takes; keys inside records (whose record a
+    // test may free or replace) are left to the tests that make them.
+    static std::size_t keyBytes(const StKey& k) {
+        switch (k.kind) {
+        case stkInt:
+        case stkSetInt:
+        case stkFloat: return 4;
+        case stkBool: return 1;
+        case stkDouble:
+        case stkDoubleAsFloat: return 8;
+        case stkFont:
+        case stkStockFont: return sizeof(FontValue);
+        case stkString: return k.capacity;
+        default: return 0;
+        }
+    }
+    void saveKeyVariables() {
+        savedKeys_.clear();
+        for (const StBlock* b : stAllBlocks())
+            for (const StKey& k : b->keys) {
+                const std::size_t n = keyBytes(k);
+                if (k.base || !k.target || n == 0) continue;
+                const auto* at = static_cast<const unsigned char*>(k.target);
+                savedKeys_.push_back({k.target, std::vector<unsigned char>(at, at + n)});
+            }
+    }
+    void restoreKeyVariables() {
+        for (auto it = savedKeys_.rbegin(); it != savedKeys_.rend(); ++it)
+            std::memcpy(it->first, it->second.data(), it->second.size());
+        savedKeys_.clear();
+    }
+
+    std::vector<std::pair<void*, std::vector<unsigned char>>> savedKeys_;
     std::string dir_;
     std::optional<std::string> oldXdg_;
+    MfIunitSlots savedSlots_{};
 };

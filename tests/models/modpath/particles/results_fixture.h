@@ -70,12 +70,17 @@ class ResultsTest : public mptest::ModpathTest {
 protected:
     void SetUp() override {
         ModpathTest::SetUp();
+        savedNextColor_ = ptNextColor;
+        savedBackground_ = backgroundColor;
         ptNextColor = 0;
         backgroundColor = 99;
     }
     void TearDown() override {
         ptDeleteAllParticleSets();
         EXPECT_EQ(ptSetCount, 0);
+        // Every later picture is drawn over the background colour.
+        backgroundColor = savedBackground_;
+        ptNextColor = savedNextColor_;
         ModpathTest::TearDown();
     }
     void smallGrid(double ox = 0.0, double oy = 0.0, double oz = 0.0, double angle = 0.0) {
@@ -95,6 +100,10 @@ protected:
 
     zuvtest::ScratchDir scratch;
     zuvtest::MessageLog messages;
+
+private:
+    decltype(ptNextColor) savedNextColor_{};
+    decltype(backgroundColor) savedBackground_{};
 };
 
 }  // namespace resultstest
