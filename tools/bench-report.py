@@ -64,6 +64,7 @@ print('The targets come from `bench/targets.tsv`: seconds per iteration of the b
       'the bench was built or run without the implementation it is measured against, so its ratio '
       'target is not shown met.')
 print()
+matched = set()
 print('| bench | median (s) | spread | target (s) | anchor ratio | verdict | load |')
 print('|---|---|---|---|---|---|---|')
 for name in sorted(glob.glob(os.path.join(results, '*.json'))):
@@ -96,7 +97,10 @@ for name in sorted(glob.glob(os.path.join(results, '*.json'))):
         spread = (max(times) - min(times)) / median if median > 0 else 0.0
         ratios = [r for _, r in runs[key] if r is not None]
         measured = statistics.median(ratios) if ratios else None
-        target = next(((s, n, r) for p, s, n, r in targets if p.search(key)), None)
+        index = next((i for i, (p, _, _, _) in enumerate(targets) if p.search(key)), None)
+        target = None if index is None else targets[index][1:]
+        if index is not None:
+            matched.add(index)
         limit = target[2] if target else None
         ratio = f'{measured:.2f}' if measured is not None else ''
         if limit is not None:
@@ -113,3 +117,11 @@ for name in sorted(glob.glob(os.path.join(results, '*.json'))):
             verdict = 'met' if met else 'missed'
         shown = '' if not target else 'ratio only' if target[0] is None else f'{target[0]:g}'
         print(f'| {program}: {key} | {median:.4g} | {100 * spread:.0f}% | {shown} | {ratio} | {verdict} | {load} |')
+unmeasured = [targets[i] for i in range(len(targets)) if i not in matched]
+if unmeasured:
+    print()
+    print('Targets that no benchmark of this run measured (its program failed, was left out, or the row '
+          'no longer matches a benchmark):')
+    print()
+    for pattern, _, note, _ in unmeasured:
+        print(f'- `{pattern.pattern}`: {note}')
