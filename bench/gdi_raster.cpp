@@ -1,9 +1,11 @@
 // Throughput of the software rasteriser on a full-HD surface: lines, filled
 // polygons, text, and small triangles as the scene renderer draws them,
-// beside a plain scan-line triangle fill on a raw buffer for comparison.
+// beside a plain scan-line triangle fill on a raw buffer for comparison:
+// the triangles' "vs_plain" counter is their time over that fill's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -104,20 +106,6 @@ void BM_Text(benchmark::State& state) {
 }
 BENCHMARK(BM_Text);
 
-void BM_Triangles(benchmark::State& state) {
-    Target t;
-    const auto tris = smallTriangles(100000, static_cast<int>(state.range(0)));
-    SelectObject(t.dc, GetStockObject(NULL_PEN));
-    HBRUSH brush = CreateSolidBrush(RGB(90, 160, 60));
-    SelectObject(t.dc, brush);
-    for (auto _ : state)
-        for (const Triangle& k : tris) Polygon(t.dc, k.p, 3);
-    state.SetItemsProcessed(state.iterations() * static_cast<long long>(tris.size()));
-    SelectObject(t.dc, GetStockObject(WHITE_BRUSH));
-    DeleteObject(brush);
-}
-BENCHMARK(BM_Triangles)->Arg(12)->Unit(benchmark::kMillisecond);
-
 // The reference: a straightforward scan-line fill of the same triangles
 // into a raw buffer, same pixel-centre rule, no clipping beyond the buffer.
 void plainTriangle(std::uint32_t* buf, const POINT* p, std::uint32_t colour) {
@@ -138,6 +126,36 @@ void plainTriangle(std::uint32_t* buf, const POINT* p, std::uint32_t colour) {
         for (int x = x0; x < x1; ++x) row[x] = colour;
     }
 }
+
+// The plain fill's mean time per pass over the triangles: the anchor of
+// the rasteriser's triangles ("vs_plain" is our mean time over it).
+double plainSeconds(const std::vector<Triangle>& tris) {
+    std::vector<std::uint32_t> buf(static_cast<std::size_t>(W) * H, 0xFFFFFF);
+    constexpr int kPasses = 5;
+    const auto began = std::chrono::steady_clock::now();
+    for (int pass = 0; pass < kPasses; ++pass) {
+        for (const Triangle& k : tris) plainTriangle(buf.data(), k.p, 0x5AA03C);
+        benchmark::DoNotOptimize(buf.data());
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count() / kPasses;
+}
+
+void BM_Triangles(benchmark::State& state) {
+    Target t;
+    const auto tris = smallTriangles(100000, static_cast<int>(state.range(0)));
+    SelectObject(t.dc, GetStockObject(NULL_PEN));
+    HBRUSH brush = CreateSolidBrush(RGB(90, 160, 60));
+    SelectObject(t.dc, brush);
+    const auto began = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        for (const Triangle& k : tris) Polygon(t.dc, k.p, 3);
+    const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    state.SetItemsProcessed(state.iterations() * static_cast<long long>(tris.size()));
+    state.counters["vs_plain"] = ours / static_cast<double>(state.iterations()) / plainSeconds(tris);
+    SelectObject(t.dc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(brush);
+}
+BENCHMARK(BM_Triangles)->Arg(12)->Unit(benchmark::kMillisecond);
 
 void BM_PlainScanlineTriangles(benchmark::State& state) {
     std::vector<std::uint32_t> buf(static_cast<std::size_t>(W) * H, 0xFFFFFF);

@@ -1,11 +1,12 @@
 // The AVI layer's hot paths. Appending a 1,280 x 720 canvas to a Motion JPEG
 // AVI (capture, DIB, conversion, encoding, writing) beside encoding the same
 // picture with libavcodec alone in the same run, one thread each: target,
-// the append at most 1.5 times the encoding. Seeking the playback window to
-// a frame of a 960 x 540 film and painting it: target 12 ms at most, within
-// a 60 fps period.
+// the append at most 1.5 times the encoding (its counter "vs_libavcodec").
+// Seeking the playback window to a frame of a 960 x 540 film and painting
+// it: target 12 ms at most, within a 60 fps period.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +31,9 @@ namespace {
 
 benchmark::State* gState = nullptr;
 void (*gBody)(benchmark::State&) = nullptr;
+// Seconds per frame of the encoding alone, once it has run: the append's
+// anchor ("vs_libavcodec" is the append's time over it).
+double gEncodeSeconds = 0.0;
 
 std::string tempAvi(const char* name) {
     return (std::filesystem::temp_directory_path() / (std::string("zuv-bench-") + std::to_string(getpid()) + name))
@@ -67,11 +71,15 @@ void appendCanvas(benchmark::State& state) {
         return;
     }
     int frame = 0;
+    const auto began = std::chrono::steady_clock::now();
     for (auto _ : state)
         if (avWriteWindowFrame(0, frame++) < 0) {
             state.SkipWithError("a frame could not be appended");
             break;
         }
+    const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    if (gEncodeSeconds > 0.0 && state.iterations() > 0)
+        state.counters["vs_libavcodec"] = ours / static_cast<double>(state.iterations()) / gEncodeSeconds;
     avCloseAll();
     avFreeLibrary();
     std::remove(path.c_str());
@@ -108,12 +116,16 @@ void encodeOnly(benchmark::State& state) {
     sws_scale(s, planes, strides, 0, 720, f->data, f->linesize);
     AVPacket* p = av_packet_alloc();
     std::int64_t pts = 0;
+    const auto began = std::chrono::steady_clock::now();
     for (auto _ : state) {
         f->pts = pts++;
         f->quality = c->global_quality;
         avcodec_send_frame(c, f);
         while (avcodec_receive_packet(c, p) == 0) av_packet_unref(p);
     }
+    if (state.iterations() > 0)
+        gEncodeSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count() /
+                         static_cast<double>(state.iterations());
     av_packet_free(&p);
     sws_freeContext(s);
     av_frame_free(&f);

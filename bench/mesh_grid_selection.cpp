@@ -1,9 +1,10 @@
 // The selection's hot paths on large meshes and grids, one thread:
 // contiguous faces from a top face of a 700 x 700 x 1 hexahedral slab
 // (490,000 of 982,800 boundary faces; target 0.4 s), Select Thin Triangles
-// on 1,000,000 triangles (0.25 s), a 3D cell pick in a 130³ grid (0.1 ms)
-// and a box over its 2,197,000 cells (0.4 s, markers to a counting
-// recorder), and a click missing a vertical 1000 x 1000 2D grid (0.1 s).
+// on 1,000,000 triangles (0.25 s), a 3D cell pick in a 200³ grid (0.1 ms)
+// and a box over its 8,000,000 cells (1.46 s: 0.4 s for the 2,197,000 cells
+// of 130³, scaled by the cell count; markers to a counting recorder), and a
+// click missing a vertical 1000 x 1000 2D grid (0.1 s).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -118,17 +119,17 @@ void BM_SelectThinTriangles(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectThinTriangles)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void cube130() {
+void cube200() {
     if (gd3DGrid.cells) return;
     gd3DGrid.type = 1;
     gd3DGrid.codeI = 1, gd3DGrid.codeJ = 2, gd3DGrid.codeK = 3;
-    fdBuildUnitGrid(130, 130, 130);
+    fdBuildUnitGrid(200, 200, 200);
 }
 
 void BM_3DCellPick(benchmark::State& state) {
     planView();
     currentModule = MODULE_3DGRID;
-    cube130();
+    cube200();
     GridCell* cell = nullptr;
     int axis = 0;
     double face = 0.0;
@@ -142,7 +143,7 @@ BENCHMARK(BM_3DCellPick)->Unit(benchmark::kMicrosecond);
 void BM_3DCellBox(benchmark::State& state) {
     planView();
     currentModule = MODULE_3DGRID;
-    cube130();
+    cube200();
     const ScreenRect all{0, -10, 2000, 2000};
     for (auto _ : state) {
         seiBoxSelect3DGridCells(all);

@@ -2,9 +2,11 @@
 // geometry, and drawing its 990,000 segments (about 10 pixels each, spread
 // over the canvas) into a 1000 x 800 memory canvas, plainly and showing
 // only the paths in visible cells of a grid over the whole picture.
-// Targets: rebuild 0.1 s, drawing 0.6 s, visible cells within 1.2 x that.
+// Targets: rebuild 0.1 s, drawing 0.6 s, visible cells within 1.2 x that
+// (its counter "vs_plain").
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <random>
@@ -140,11 +142,25 @@ void Draw(benchmark::State& state) {
 }
 BENCHMARK(Draw)->Unit(benchmark::kMillisecond);
 
+// Mean seconds of a drawing with the set's present flags.
+double drawingSeconds(Scene& s, int drawings) {
+    const auto began = std::chrono::steady_clock::now();
+    for (int n = 0; n < drawings; ++n) ptiDrawPathlines(s.set);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count() / drawings;
+}
+
+// "vs_plain": the mean drawing here over the plain drawing's, timed in the
+// same run just before.
 void DrawVisibleCells(benchmark::State& state) {
     Scene& s = scene();
+    s.set->displayFlags = 9;
+    const double plain = drawingSeconds(s, 3);
     s.set->displayFlags = 10;
     ptiDrawPathlines(s.set);  // the cells are looked up once, here
+    const auto began = std::chrono::steady_clock::now();
     for (auto _ : state) ptiDrawPathlines(s.set);
+    const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    state.counters["vs_plain"] = ours / static_cast<double>(state.iterations()) / plain;
     s.set->displayFlags = 9;
 }
 BENCHMARK(DrawVisibleCells)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,9 @@
 // Wire-frame drawing decisions on a 200,000-triangle surface: which edges
 // the kinds, the feature angle and the silhouettes leave, and the pen
 // moves and lines they give, with the drawing layer replaced by a no-op
-// recorder. Also the normals every shaded list is finished with.
+// recorder. Also the normals every shaded list is finished with. And the
+// wire frame of a surface of a million triangles drawn for real onto a
+// 1920 x 1080 canvas (target: at least 5 million triangles a second).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -9,6 +11,7 @@
 #include <map>
 #include <vector>
 
+#include "bench_scenes.h"
 #include "render/style/draw_calls.h"
 #include "foundation/trilist.h"
 #include "render/geometry/trilist_draw.h"
@@ -16,7 +19,8 @@
 
 namespace {
 
-constexpr int kSide = 316;  // 316 x 316 squares, two triangles each: 199,712
+constexpr int kSide = 316;         // 316 x 316 squares, two triangles each: 199,712
+constexpr int kMillionSide = 708;  // 708 x 708 squares: 1,002,528 triangles
 
 long long penCalls = 0;
 
@@ -37,11 +41,11 @@ const RdDrawRecorder& noDrawing() {
 
 // A rolling surface: squares split along a diagonal (kind 1, the diagonal
 // as edge 2), neighbours across every shared edge.
-TriList* surface() {
+TriList* surface(int side) {
     TriList* l = soInitTriList();
-    const int n = kSide + 1;
+    const int n = side + 1;
     l->nverts = n * n;
-    l->ntris = 2 * kSide * kSide;
+    l->ntris = 2 * side * side;
     l->verts = static_cast<Mpoint3*>(std::malloc(sizeof(Mpoint3) * l->nverts));
     l->tris = static_cast<TriListTriangle*>(std::calloc(l->ntris, sizeof(TriListTriangle)));
     for (int j = 0; j < n; ++j)
@@ -55,8 +59,8 @@ TriList* surface() {
         tr.vertex[2] = c;
         tr.kind = 1;
     };
-    for (int j = 0; j < kSide; ++j)
-        for (int i = 0; i < kSide; ++i) {
+    for (int j = 0; j < side; ++j)
+        for (int i = 0; i < side; ++i) {
             const int v = j * n + i;
             add(v + n + 1, v + 1, v);  // diagonal v -> v + n + 1 as edge 2
             add(v, v + n, v + n + 1);
@@ -75,11 +79,12 @@ TriList* surface() {
 }
 
 TriList* sharedSurface() {
-    static TriList* l = surface();
+    static TriList* l = surface(kSide);
     return l;
 }
 
-void setView() {
+// The oblique view over a surface of side squares.
+void setView(int side = kSide) {
     rdDrawRecorder = &noDrawing();
     static bool made = vwAllocViewMatrices();
     (void)made;
@@ -88,7 +93,8 @@ void setView() {
     vwView.zMagnification = 2.0;
     vwDeriveViewFlags();
     vwBuildViewMatrix();
-    vwView.viewWindow = {-10.0, 330.0, -10.0, 330.0};
+    const double margin = side / 30.0;
+    vwView.viewWindow = {-margin, side + margin, -margin, side + margin};
     vwSetUpViewMapping();
 }
 
@@ -123,5 +129,19 @@ void BM_AveragePartNormals(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * l->ntris);
 }
 BENCHMARK(BM_AveragePartNormals)->Unit(benchmark::kMillisecond);
+
+// The same oblique wire frame of a million triangles, every line drawn by
+// the drawing layer onto the canvas.
+void BM_DrawTriListOnCanvas(benchmark::State& state) {
+    static const bool canvas = (benchscene::useCanvas1080("BenchTriListCanvas"), true);
+    (void)canvas;
+    static TriList* l = surface(kMillionSide);
+    setView(kMillionSide);
+    rdDrawRecorder = nullptr;
+    for (auto _ : state) benchmark::DoNotOptimize(dpDrawTriList(l, 3, 0.0));
+    state.SetItemsProcessed(state.iterations() * l->ntris);
+    rdDrawRecorder = &noDrawing();
+}
+BENCHMARK(BM_DrawTriListOnCanvas)->Unit(benchmark::kMillisecond);
 
 }  // namespace

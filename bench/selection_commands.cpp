@@ -2,9 +2,10 @@
 // ratio 0 on a TIN of about a million triangles, where every triangle is
 // taken and the walk from the first boundary triangle is as deep as it gets.
 // Markers go to a counting recorder. Target: 0.6 s.
-// Display > Hide of one material zone of a mesh-centred 130 x 130 x 130
+// Display > Hide of one material zone of a mesh-centred 200 x 200 x 200
 // grid, half its cells of that material: every cell of the material and
-// every node all of whose cells carry it are hidden. Target: 0.4 s.
+// every node all of whose cells carry it are hidden. Target: 1.46 s, the
+// 0.4 s set for 130 x 130 x 130 cells scaled by the cell count.
 // Delete of 3D mesh elements on a 100 x 100 x 100 hexahedral mesh in ten
 // material layers: every tenth element selected, then the boundary lists
 // rebuilt; and the bottom layer's zone (100,000 hexahedra, the nodes only
@@ -76,7 +77,7 @@ void SelectBoundaryTrianglesRatioZero(benchmark::State& state) {
 }
 BENCHMARK(SelectBoundaryTrianglesRatioZero)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-constexpr int kGridCells = 130;
+constexpr int kGridCells = 200;
 
 Material lowerMaterial{};
 Material upperMaterial{};

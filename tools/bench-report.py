@@ -2,10 +2,17 @@
 """Writes the bench table of docs/benchmarks.md from the JSON files of
 tools/run-benches: per benchmark the median of its repetitions, the spread
 (largest less smallest, as a share of the median), the target, the anchor
-ratio (the counter vs_cgal, vs_gdal, vs_libtiff, vs_mesa, vs_gmsh, vs_embree or
-vs_povray, ours over the
-independent library on the same input) and the verdict. A target line may
-give the largest ratio allowed in a fourth column; without one it is 1."""
+ratio (the first of the counters in ANCHORS a benchmark reports: ours over an
+independent implementation of the same work on the same input, timed in the
+same run), the verdict and the load average when its program started.
+
+bench/targets.tsv gives per benchmark (the first regular expression that
+matches its name) the target in seconds per iteration and, in a fourth
+column, the largest anchor ratio allowed. A row with a ratio limit is met
+only when the ratio was measured and is within it ("no anchor" when the
+bench ran without its anchor); a row without one shows any ratio reported
+but does not judge it. A benchmark that failed or reported an error is
+"failed", never met."""
 import glob
 import json
 import os
@@ -14,18 +21,27 @@ import statistics
 import sys
 
 # The anchor counters; the first a benchmark reports is its ratio.
-ANCHORS = ('vs_cgal', 'vs_gdal', 'vs_libtiff', 'vs_mesa', 'vs_gmsh', 'vs_embree', 'vs_povray')
+ANCHORS = ('vs_cgal', 'vs_gdal', 'vs_libtiff', 'vs_mesa', 'vs_gmsh', 'vs_embree', 'vs_povray', 'vs_povray_1t',
+           'vs_libavcodec', 'vs_plain')
 
 results, targets_file, cores = sys.argv[1], sys.argv[2], sys.argv[3]
 targets = []
 with open(targets_file) as f:
-    for line in f:
+    for number, line in enumerate(f, 1):
         if not line.strip() or line.startswith('#'):
             continue
         fields = line.rstrip('\n').split('\t')
-        pattern, seconds, note = fields[0], fields[1], fields[2] if len(fields) > 2 else ''
-        ratio = float(fields[3]) if len(fields) > 3 and fields[3].strip() else None
-        targets.append((re.compile(pattern), float(seconds), note, ratio))
+        try:
+            pattern = re.compile(fields[0])
+            # "-": no time target, the ratio is the target.
+            seconds = None if fields[1].strip() == '-' else float(fields[1])
+            note = fields[2] if len(fields) > 2 else ''
+            ratio = float(fields[3]) if len(fields) > 3 and fields[3].strip() else None
+        except (IndexError, ValueError, re.error) as e:
+            sys.exit(f'{targets_file}:{number}: not a target line ({e})')
+        if seconds is None and ratio is None:
+            sys.exit(f'{targets_file}:{number}: neither a time nor a ratio limit')
+        targets.append((pattern, seconds, note, ratio))
 loads = {}
 path = os.path.join(results, 'loads.txt')
 if os.path.exists(path):
@@ -41,36 +57,71 @@ print('Written by `tools/run-benches` (Release build, each bench program alone, 
       f'Machine: {cores} cores; the load average when each program started is in the last column. '
       'Figures from a machine whose load was above 1 are not comparable.')
 print()
+print('The targets come from `bench/targets.tsv`: seconds per iteration of the benchmark (a rate or a time '
+      'per item is turned into the time of one iteration there), and where the target is a ratio to an '
+      'independent implementation timed in the same run, the largest ratio allowed (shown after the '
+      'measured one; "ratio only" where that ratio is the whole target). "no anchor": '
+      'the bench was built or run without the implementation it is measured against, so its ratio '
+      'target is not shown met.')
+print()
+matched = set()
 print('| bench | median (s) | spread | target (s) | anchor ratio | verdict | load |')
 print('|---|---|---|---|---|---|---|')
 for name in sorted(glob.glob(os.path.join(results, '*.json'))):
     program = os.path.basename(name)[:-5]
+    load = loads.get(program, '')
     try:
-        data = json.load(open(name))
+        with open(name) as f:
+            data = json.load(f)
     except (OSError, ValueError):
-        print(f'| {program} | (no result) | | | | failed | {loads.get(program, "")} |')
+        print(f'| {program} | (no result) | | | | failed | {load} |')
         continue
-    runs = {}
+    runs, failed = {}, {}
     for b in data.get('benchmarks', []):
         if b.get('run_type') == 'aggregate':
             continue
         key = b.get('run_name', b['name'])
+        if b.get('error_occurred'):
+            failed[key] = b.get('error_message', 'error')
+            continue
         unit = scale.get(b.get('time_unit', 'ns'), 1e-9)
-        ratio = next((b[name] for name in ANCHORS if name in b), None)
+        ratio = next((b[anchor] for anchor in ANCHORS if anchor in b), None)
         runs.setdefault(key, []).append((b['real_time'] * unit, ratio))
+    for key in sorted(failed):
+        if key not in runs:
+            message = failed[key].replace('|', '/')
+            print(f'| {program}: {key} | ({message}) | | | | failed | {load} |')
     for key in sorted(runs):
         times = [t for t, _ in runs[key]]
         median = statistics.median(times)
         spread = (max(times) - min(times)) / median if median > 0 else 0.0
         ratios = [r for _, r in runs[key] if r is not None]
-        ratio = f'{statistics.median(ratios):.2f}' if ratios else ''
-        target = next(((s, n, r) for p, s, n, r in targets if p.search(key)), None)
-        if target:
-            limit = target[2] if target[2] is not None else 1.0
-            met = median <= target[0] and (not ratios or statistics.median(ratios) <= limit)
-            verdict = 'met' if met else 'missed'
-            shown = f'{target[0]:g}'
+        measured = statistics.median(ratios) if ratios else None
+        index = next((i for i, (p, _, _, _) in enumerate(targets) if p.search(key)), None)
+        target = None if index is None else targets[index][1:]
+        if index is not None:
+            matched.add(index)
+        limit = target[2] if target else None
+        ratio = f'{measured:.2f}' if measured is not None else ''
+        if limit is not None:
+            ratio = f'{ratio or "-"} (<= {limit:g})'
+        if key in failed:
+            verdict = 'failed'
+        elif not target:
+            verdict = ''
+        elif limit is not None and measured is None:
+            verdict = 'no anchor'
         else:
-            verdict, shown = '', ''
-        print(f'| {program}: {key} | {median:.4g} | {100 * spread:.0f}% | {shown} | {ratio} | {verdict} | '
-              f'{loads.get(program, "")} |')
+            in_time = target[0] is None or median <= target[0]
+            met = median > 0 and in_time and (limit is None or measured <= limit)
+            verdict = 'met' if met else 'missed'
+        shown = '' if not target else 'ratio only' if target[0] is None else f'{target[0]:g}'
+        print(f'| {program}: {key} | {median:.4g} | {100 * spread:.0f}% | {shown} | {ratio} | {verdict} | {load} |')
+unmeasured = [targets[i] for i in range(len(targets)) if i not in matched]
+if unmeasured:
+    print()
+    print('Targets that no benchmark of this run measured (its program failed, was left out, or the row '
+          'no longer matches a benchmark):')
+    print()
+    for pattern, _, note, _ in unmeasured:
+        print(f'- `{pattern.pattern}`: {note}')
