@@ -60,7 +60,10 @@ struct ZbItem {
 // the indices of an item local to its share. The row bands each item
 // reaches are counted as it is recorded, so that the flush, which sorts
 // the items into bands, reads a few bytes an item instead of the items.
-struct ZbRecords {
+// Shares recorded at once on several workers sit side by side; each starts
+// a cache line of its own, or every item added to one would take the line
+// from the worker recording the next.
+struct alignas(64) ZbRecords {
     ZbVector<ZbItem> items;
     ZbVector<ZbVertex> vertices;
     ZbVector<double> values;  // per vertex, valueCount(item) - 1 doubles
