@@ -4,6 +4,7 @@
 #include "foundation/parallel.h"
 
 #include <pthread.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <atomic>
@@ -79,6 +80,15 @@ struct GniPool {
     // Grows the pool to `wanted` threads, as far as the system allows;
     // the number it has.
     int grow(int wanted) {
+        if (static_cast<int>(threads.size()) >= wanted) return static_cast<int>(threads.size());
+        // The workers live as long as the program: a signal sent to the
+        // process (a child's end, an interrupt) must reach the threads that
+        // wait for it, not a sleeping worker. They are made with such
+        // signals blocked; faults stay with the thread that makes them.
+        sigset_t outside, kept;
+        sigfillset(&outside);
+        for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT, SIGSYS}) sigdelset(&outside, fault);
+        pthread_sigmask(SIG_BLOCK, &outside, &kept);
         while (static_cast<int>(threads.size()) < wanted) {
             try {
                 const int index = static_cast<int>(threads.size());
@@ -87,6 +97,7 @@ struct GniPool {
                 break;
             }
         }
+        pthread_sigmask(SIG_SETMASK, &kept, nullptr);
         return static_cast<int>(threads.size());
     }
 };

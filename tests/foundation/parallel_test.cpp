@@ -1,11 +1,13 @@
 // The worker pool: every chunk runs once on any number of threads, a stop
 // from the calling thread or a failing chunk ends the run and says which.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <mutex>
 #include <set>
@@ -180,6 +182,34 @@ TEST(Parallel, AChildProcessRunsLoopsOfItsOwn) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(chunkedSum(4), one);
+}
+
+std::atomic<bool> signalHandled{false};
+
+TEST(Parallel, SleepingWorkersLeaveTheProcessSignalsToOthers) {
+    ASSERT_EQ(chunkedSum(4), chunkedSum(1));  // the workers are made
+    struct sigaction handler {}, kept {};
+    handler.sa_handler = [](int) { signalHandled = true; };
+    sigemptyset(&handler.sa_mask);
+    ASSERT_EQ(sigaction(SIGUSR2, &handler, &kept), 0);
+    sigset_t one, mask;
+    sigemptyset(&one);
+    sigaddset(&one, SIGUSR2);
+    pthread_sigmask(SIG_BLOCK, &one, &mask);
+    // Blocked on this thread, the signal may only go to a worker: it must
+    // stay pending for this thread instead.
+    signalHandled = false;
+    kill(getpid(), SIGUSR2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(signalHandled.load());
+    const timespec now{0, 0};
+    int got;
+    do {
+        got = sigtimedwait(&one, nullptr, &now);
+    } while (got < 0 && errno == EINTR);
+    EXPECT_EQ(got, SIGUSR2);
+    pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+    sigaction(SIGUSR2, &kept, nullptr);
 }
 
 }  // namespace
