@@ -31,6 +31,12 @@ struct GniJob {
     std::atomic<int> finished{0};
     std::atomic<bool> stop{false};
     std::atomic<bool> failed{false};
+    // When the caller serves chunks as they end: the chunks done, in the
+    // order they ended, under `mutex`, the caller woken through `wake`.
+    bool served = false;
+    std::vector<int> done;
+    std::mutex* mutex = nullptr;
+    std::condition_variable* wake = nullptr;
 };
 
 // Takes chunks until none is left or the run stops.
@@ -42,6 +48,10 @@ void gniWorkChunks(GniJob& job, int worker) {
         if (!(*job.body)(worker, begin, std::min(job.count, begin + job.chunk))) {
             job.failed.store(true);
             job.stop.store(true);
+        } else if (job.served) {
+            std::lock_guard<std::mutex> lock(*job.mutex);
+            job.done.push_back(c);
+            job.wake->notify_all();
         }
         job.finished.fetch_add(1);
     }
@@ -133,16 +143,29 @@ GniPool* gniTakePool() {
     return pool;
 }
 
-// The calling thread's part: progress and Escape about every 20 ms until
-// `allDone` says the workers are through. True when the progress stopped
-// the run.
+// The calling thread's part: the chunks done served in the order they end,
+// progress and Escape about every 20 ms, until `allDone` says the workers
+// are through. True when the progress stopped the run.
 template <class Done>
 bool gniSupervise(std::unique_lock<std::mutex>& lock, std::condition_variable& wake, GniJob& job,
-                  const GnParallelProgress& progress, Done allDone) {
+                  const GnParallelProgress& progress, const GnParallelFinished& finished, Done allDone) {
     bool stopped = false;
-    while (!allDone()) {
+    std::size_t served = 0;
+    auto asked = std::chrono::steady_clock::now();
+    for (;;) {
+        while (job.served && served < job.done.size()) {
+            const int begin = job.done[served++] * job.chunk;
+            lock.unlock();
+            finished(begin, std::min(job.count, begin + job.chunk));
+            lock.lock();
+        }
+        if (allDone() && (!job.served || served == job.done.size())) break;
+        if (allDone()) continue;
         wake.wait_for(lock, std::chrono::milliseconds(20));
         if (allDone() || stopped || !progress) continue;
+        const auto now = std::chrono::steady_clock::now();
+        if (job.served && now - asked < std::chrono::milliseconds(20)) continue;
+        asked = now;
         lock.unlock();
         const bool go = progress(static_cast<double>(job.finished.load()) / job.chunks);
         lock.lock();
@@ -162,9 +185,12 @@ GnParallelResult gniResult(const GniJob& job, bool stopped) {
 
 // Another loop holds the pool: this one gets threads of its own, made and
 // ended with it. False when not even one could be made.
-bool gniRunOnOwnThreads(GniJob& job, const GnParallelProgress& progress, GnParallelResult* result) {
+bool gniRunOnOwnThreads(GniJob& job, const GnParallelProgress& progress, const GnParallelFinished& finished,
+                        GnParallelResult* result) {
     std::mutex mutex;
     std::condition_variable wake;
+    job.mutex = &mutex;
+    job.wake = &wake;
     int running = 0;
     std::vector<std::thread> threads;
     threads.reserve(static_cast<std::size_t>(job.workers));
@@ -191,7 +217,7 @@ bool gniRunOnOwnThreads(GniJob& job, const GnParallelProgress& progress, GnParal
     bool stopped;
     {
         std::unique_lock<std::mutex> lock(mutex);
-        stopped = gniSupervise(lock, wake, job, progress, [&] { return running == 0; });
+        stopped = gniSupervise(lock, wake, job, progress, finished, [&] { return running == 0; });
     }
     for (std::thread& t : threads) t.join();
     *result = gniResult(job, stopped);
@@ -199,10 +225,11 @@ bool gniRunOnOwnThreads(GniJob& job, const GnParallelProgress& progress, GnParal
 }
 
 GnParallelResult gniRunHere(int count, int chunk, int chunks, const GnParallelBody& body,
-                            const GnParallelProgress& progress) {
+                            const GnParallelProgress& progress, const GnParallelFinished& finished) {
     for (int c = 0; c < chunks; ++c) {
         const int begin = c * chunk;
         if (!body(0, begin, std::min(count, begin + chunk))) return GnParallelResult::failed;
+        if (finished) finished(begin, std::min(count, begin + chunk));
         if (progress && c + 1 < chunks && !progress(static_cast<double>(c + 1) / chunks))
             return GnParallelResult::stopped;
     }
@@ -222,28 +249,42 @@ void gnSetThreadCount(int count) { threadLimit.store(std::max(0, count)); }
 
 GnParallelResult gnRunParallel(int count, int chunk, int workers, const GnParallelBody& body,
                                const GnParallelProgress& progress) {
+    return gnRunParallel(count, chunk, workers, body, progress, nullptr);
+}
+
+GnParallelResult gnRunParallel(int count, int chunk, int workers, const GnParallelBody& body,
+                               const GnParallelProgress& progress, const GnParallelFinished& finished) {
     if (count <= 0) return GnParallelResult::done;
     chunk = std::max(1, chunk);
     const int chunks = (count - 1) / chunk + 1;
     workers = std::max(1, std::min({workers, chunks, 256}));
     // A loop inside a worker's chunk runs on that worker, which never
     // calls the toolkit: no progress is asked there.
-    if (gniOnWorker) return gniRunHere(count, chunk, chunks, body, nullptr);
+    if (gniOnWorker) return gniRunHere(count, chunk, chunks, body, nullptr, finished);
     // On the calling thread the progress (and Escape) is asked between
     // every two chunks, as a loop of its own would.
-    if (workers == 1) return gniRunHere(count, chunk, chunks, body, progress);
+    if (workers == 1) return gniRunHere(count, chunk, chunks, body, progress, finished);
 
     GniJob job;
     job.count = count;
     job.chunk = chunk;
     job.chunks = chunks;
     job.body = &body;
+    if (finished) {
+        try {
+            job.done.reserve(static_cast<std::size_t>(chunks));
+        } catch (const std::bad_alloc&) {
+            // Without room to list them the chunks are served on this thread.
+            return gniRunHere(count, chunk, chunks, body, progress, finished);
+        }
+        job.served = true;
+    }
     GniPool* pool = gniTakePool();
     if (!pool) {
         job.workers = workers;
         GnParallelResult result = GnParallelResult::done;
-        if (gniRunOnOwnThreads(job, progress, &result)) return result;
-        return gniRunHere(count, chunk, chunks, body, progress);
+        if (gniRunOnOwnThreads(job, progress, finished, &result)) return result;
+        return gniRunHere(count, chunk, chunks, body, progress, finished);
     }
     std::unique_lock<std::mutex> lock(pool->mutex);
     // Fewer threads than asked when the system has no more: those there
@@ -252,13 +293,16 @@ GnParallelResult gnRunParallel(int count, int chunk, int workers, const GnParall
     if (job.workers == 0) {
         pool->busy = false;
         lock.unlock();
-        return gniRunHere(count, chunk, chunks, body, progress);
+        return gniRunHere(count, chunk, chunks, body, progress, finished);
     }
+    job.mutex = &pool->mutex;
+    job.wake = &pool->wakeCaller;
     pool->job = &job;
     pool->running = job.workers;
     ++pool->generation;
     pool->wakeWorkers.notify_all();
-    const bool stopped = gniSupervise(lock, pool->wakeCaller, job, progress, [&] { return pool->running == 0; });
+    const bool stopped =
+        gniSupervise(lock, pool->wakeCaller, job, progress, finished, [&] { return pool->running == 0; });
     pool->job = nullptr;
     pool->busy = false;
     return gniResult(job, stopped);

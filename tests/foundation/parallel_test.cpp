@@ -212,4 +212,46 @@ TEST(Parallel, SleepingWorkersLeaveTheProcessSignalsToOthers) {
     sigaction(SIGUSR2, &kept, nullptr);
 }
 
+TEST(Parallel, ChunksDoneAreServedOnTheCallingThreadWhileOthersRun) {
+    for (int workers : {1, 2, 5}) {
+        const std::thread::id caller = std::this_thread::get_id();
+        std::vector<int> served(40, 0);
+        std::atomic<bool> firstServed{false};
+        std::atomic<bool> waitedInVain{false};
+        int elsewhere = 0;
+        const GnParallelResult r = gnRunParallel(
+            40, 1, workers,
+            [&](int, int begin, int) {
+                // With several workers, a later chunk waits until the first
+                // has been served: serving does not wait for the run's end.
+                if (workers > 1 && begin == 39) {
+                    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                    while (!firstServed.load() && std::chrono::steady_clock::now() < until)
+                        std::this_thread::sleep_for(std::chrono::microseconds(100));
+                    if (!firstServed.load()) waitedInVain = true;
+                }
+                return true;
+            },
+            nullptr,
+            [&](int begin, int end) {
+                if (std::this_thread::get_id() != caller) ++elsewhere;
+                for (int i = begin; i < end; ++i) ++served[static_cast<std::size_t>(i)];
+                if (begin == 0) firstServed = true;
+            });
+        EXPECT_EQ(r, GnParallelResult::done);
+        EXPECT_FALSE(waitedInVain.load()) << workers;
+        EXPECT_EQ(elsewhere, 0);
+        for (int i = 0; i < 40; ++i) EXPECT_EQ(served[static_cast<std::size_t>(i)], 1) << workers << " " << i;
+        // A chunk that fails is not served.
+        std::atomic<int> servedFailed{0};
+        EXPECT_EQ(gnRunParallel(
+                      10, 1, workers, [](int, int begin, int) { return begin != 3; }, nullptr,
+                      [&](int begin, int) {
+                          if (begin == 3) ++servedFailed;
+                      }),
+                  GnParallelResult::failed);
+        EXPECT_EQ(servedFailed.load(), 0);
+    }
+}
+
 }  // namespace
