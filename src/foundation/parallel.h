@@ -31,3 +31,14 @@ enum class GnParallelResult { done, stopped, failed };
 // once unless the run stops; which worker takes which chunk is not fixed.
 GnParallelResult gnRunParallel(int count, int chunk, int workers, const GnParallelBody& body,
                                const GnParallelProgress& progress);
+
+// Called on the calling thread with the items [begin, end) of each chunk
+// done, as soon after it ends as that thread is free, in the order the
+// chunks end (on one thread: in turn, after each chunk). A chunk whose body
+// failed is not served; those done before a stop or a failure are.
+using GnParallelFinished = std::function<void(int begin, int end)>;
+// The same, serving each chunk as it ends: what the calling thread does
+// with a chunk's results (drawing them, which workers may not) overlaps
+// the chunks still running.
+GnParallelResult gnRunParallel(int count, int chunk, int workers, const GnParallelBody& body,
+                               const GnParallelProgress& progress, const GnParallelFinished& finished);

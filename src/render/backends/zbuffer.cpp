@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <span>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -60,7 +61,10 @@ struct ZbItem {
 // the indices of an item local to its share. The row bands each item
 // reaches are counted as it is recorded, so that the flush, which sorts
 // the items into bands, reads a few bytes an item instead of the items.
-struct ZbRecords {
+// Shares recorded at once on several workers sit side by side; each starts
+// a cache line of its own, or every item added to one would take the line
+// from the worker recording the next.
+struct alignas(64) ZbRecords {
     ZbVector<ZbItem> items;
     ZbVector<ZbVertex> vertices;
     ZbVector<double> values;  // per vertex, valueCount(item) - 1 doubles
@@ -718,9 +722,10 @@ void zbiDrawItemLine(const ZbBand& b, const ZbItem& it) {
     }
 }
 
-void zbiDrawRows() {
+// Rows [from, to) to where they go; the guard row only to a sink.
+void zbiDrawRows(int from, int to) {
     const int rows = zb.height;
-    for (int y = 0; y <= rows; ++y) {
+    for (int y = from; y < to && y <= rows; ++y) {
         const std::uint32_t* row = &zb.colour[static_cast<std::size_t>(y) * zb.stride];
         if (zbOutput) {
             if (zbOutput->row) zbOutput->row(y, row);
@@ -1025,15 +1030,30 @@ int zbFlushBuffer() {
     // system: such pictures are rasterised on this thread.
     const int workers = anyTextured || drIsPaletteDisplay() ? 1 : std::max(1, gnThreadCount());
     const std::size_t stride = zb.stride;
+    // Each worker's private row above its band, made beforehand so that no
+    // band can fail once rows have gone to the canvas.
+    ZbVector<std::int16_t> aboveRows;
+    std::vector<char> bandDone;
+    try {
+        aboveRows.resize(static_cast<std::size_t>(workers) * stride);
+        bandDone.assign(bandCount, 0);
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("zbFlushBuffer");
+        zbiRelease();
+        return 1;
+    }
+    // A band's rows are its own once it is done: this thread draws them,
+    // bottom band first, while the bands above it are still rasterised.
+    int drawn = 0;
+    const auto drawReady = [&](int begin, int end) {
+        for (int k = begin; k < end; ++k) bandDone[static_cast<std::size_t>(k)] = 1;
+        for (; drawn < bands && bandDone[static_cast<std::size_t>(drawn)]; ++drawn)
+            zbiDrawRows(drawn * zbBandRows, (drawn + 1) * zbBandRows);
+    };
     const GnParallelResult result = gnRunParallel(
         bands, 1, workers,
-        [&](int, int begin, int end) {
-            std::vector<std::int16_t> above;
-            try {
-                above.resize(stride);
-            } catch (const std::bad_alloc&) {
-                return false;
-            }
+        [&](int worker, int begin, int end) {
+            const std::span<std::int16_t> above(&aboveRows[static_cast<std::size_t>(worker) * stride], stride);
             for (int k = begin; k < end; ++k) {
                 ZbBand b;
                 b.lo = k * zbBandRows;
@@ -1057,13 +1077,12 @@ int zbFlushBuffer() {
             }
             return true;
         },
-        [](double) { return true; });
+        [](double) { return true; }, drawReady);
     if (result != GnParallelResult::done) {
         gnOutOfMemory("zbFlushBuffer");
         zbiRelease();
         return 1;
     }
-    zbiDrawRows();
     zbiFinish();
     return 0;
 }

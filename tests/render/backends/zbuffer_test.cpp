@@ -343,6 +343,31 @@ void randomScene(unsigned seed, int count) {
 
 }  // namespace
 
+std::vector<int>* gRowOrder = nullptr;
+
+// Rows go out as their bands end, while bands above are still drawn: each
+// exactly once, from the bottom row up to the guard row, on any number of
+// threads.
+TEST_F(ZBuffer, RowsGoOutOnceEachFromTheBottomUp) {
+    for (int threads : {1, 8}) {
+        SCOPED_TRACE(threads);
+        gnSetThreadCount(threads);
+        open(97, 20 * zbBandRows + 5, 2);
+        for (int k = 0; k < 40; ++k) rect(3 + k, 2.0 + k * 16.3, 60 + k, 30.0 + k * 16.3, 0.5, k % 2 ? cRed : cBlue);
+        std::vector<int> order;
+        gRowOrder = &order;
+        output_.row = [](int y, const std::uint32_t* row) {
+            gRowOrder->push_back(y);
+            sinkRow(y, row);
+        };
+        ASSERT_EQ(zbFlushBuffer(), 0);
+        gRowOrder = nullptr;
+        ASSERT_EQ(static_cast<int>(order.size()), codes_.height + 1);
+        for (int y = 0; y <= codes_.height; ++y) EXPECT_EQ(order[static_cast<std::size_t>(y)], y);
+        EXPECT_EQ(codes_.count(0xDEADBEEF), 0);
+    }
+}
+
 TEST_F(ZBuffer, OneThreadAndEightDrawTheSamePicture) {
     struct Case {
         const char* what;
