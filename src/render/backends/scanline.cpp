@@ -1,6 +1,7 @@
 #include "render/backends/scanline.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -151,7 +152,9 @@ struct HsState {
     HsVector<HsPolyNode> nodes;
     HsVector<int> rowStart;  // edges of row r: order[rowStart[r] .. rowStart[r + 1])
     HsVector<int> order;
-    HsVector<int> orderPolygon;  // the polygon of each edge of order
+    // The polygon of each entry of order; ~polygon for an entry that opens
+    // its polygon with two edges, the entry's and the next.
+    HsVector<int> orderPolygon;
     HsVector<double> owner;  // per column: -1 uncovered, else the first column of its span
     HsVector<HsSpanCell> cells;
     HsVector<ShadeColor> rowColours;
@@ -384,6 +387,7 @@ struct HsSweep {
     // for dropping, the others' records stay unread.
     HsVector<unsigned char> check;
     HsVector<HsSpan> pending;
+    HsVector<HsActive> sortTemp;
     int leftmost = 0, rightmost = 0;
     double depthScale = 1.0;
 };
@@ -409,6 +413,35 @@ void hsiTakeEdge(const HsSweep& s, int edge, HsEdge* side, std::int32_t* tex) {
     *tex = static_cast<std::size_t>(edge) < hs.edgeTex.size() ? hs.edgeTex[static_cast<std::size_t>(edge)] : -1;
 }
 
+// A live record for a polygon, taken from those freed when it can.
+int hsiNewLive(HsSweep& s) {
+    if (!s.freeLive.empty()) {
+        const int id = s.freeLive.back();
+        s.freeLive.pop_back();
+        return id;
+    }
+    const int id = static_cast<int>(s.live.size());
+    s.live.emplace_back();
+    s.check.push_back(0);
+    s.freeLive.reserve(s.live.size());
+    return id;
+}
+
+// A polygon's first two edges, `edge` and the next, begun on one row and
+// taken in one after the other: the polygon goes live as the second is
+// activated, with no note of the first between them.
+void hsiOpenPolygon(HsSweep& s, int edge, int polygon) {
+    const int id = hsiNewLive(s);
+    HsLive& q = s.live[static_cast<std::size_t>(id)];
+    hsiTakeEdge(s, edge, &q.left, &q.leftTex);
+    hsiTakeEdge(s, edge + 1, &q.right, &q.rightTex);
+    q.polygon = polygon;
+    hs.nodes[static_cast<std::size_t>(polygon)].live = id;
+    s.incoming.push_back(HsActive{static_cast<std::int32_t>(std::trunc(q.left.z)),
+                                  static_cast<std::int32_t>(std::trunc(q.right.z)), q.left.dz, id,
+                                  static_cast<std::int32_t>(s.incoming.size())});
+}
+
 void hsiActivateEdge(HsSweep& s, int edge, int polygon) {
     HsPolyNode& p = hs.nodes[static_cast<std::size_t>(polygon)];
     // A polygon's first edge is only noted: its record is read when the
@@ -419,16 +452,7 @@ void hsiActivateEdge(HsSweep& s, int edge, int polygon) {
     }
     const HsEdge& e = hs.edges[static_cast<std::size_t>(edge)];
     if (p.live < 0) {
-        int id;
-        if (!s.freeLive.empty()) {
-            id = s.freeLive.back();
-            s.freeLive.pop_back();
-        } else {
-            id = static_cast<int>(s.live.size());
-            s.live.emplace_back();
-            s.check.push_back(0);
-            s.freeLive.reserve(s.live.size());
-        }
+        const int id = hsiNewLive(s);
         HsLive& q = s.live[static_cast<std::size_t>(id)];
         hsiTakeEdge(s, p.first, &q.left, &q.leftTex);
         hsiTakeEdge(s, edge, &q.right, &q.rightTex);
@@ -484,15 +508,71 @@ void hsiDropFinishedPolygons(HsSweep& s) {
     hsiDropFinished(s, s.incoming, false);
 }
 
+// A thousand polygons a row are ordered: by their left keys in two
+// counting passes (the keys of a row lie within a few million of each
+// other), taken last to first so that the later of equal keys comes
+// first, then the few with equal left keys by the rest of the order.
+// Incoming whose keys spread wider is sorted instead; the order is total
+// either way, so both give the same list.
+constexpr int kHsDigitBits = 11;
+constexpr std::int64_t kHsRadixRange = std::int64_t{1} << (2 * kHsDigitBits);
+
+// Fewer are sorted: their counting passes would cost more than the sort.
+constexpr std::size_t kHsRadixLeast = 64;
+// For checks: every row's incoming sorted by comparisons.
+bool hsSortIncomingOnly = false;
+
+bool hsiRadixSortIncoming(HsSweep& s) {
+    const std::size_t n = s.incoming.size();
+    if (n < kHsRadixLeast || hsSortIncomingOnly) return false;
+    std::int32_t lo = INT32_MAX, hi = INT32_MIN;
+    for (const HsActive& a : s.incoming) {
+        lo = std::min(lo, a.keyLeft);
+        hi = std::max(hi, a.keyLeft);
+    }
+    const std::int64_t range = static_cast<std::int64_t>(hi) - lo;
+    if (range >= kHsRadixRange) return false;
+    s.sortTemp.resize(n);
+    HsActive* from = s.sortTemp.data();
+    HsActive* to = s.incoming.data();
+    std::reverse_copy(s.incoming.begin(), s.incoming.end(), from);
+    constexpr std::uint32_t kMask = (1u << kHsDigitBits) - 1;
+    const int passes = (range >> kHsDigitBits) != 0 ? 2 : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        const int shift = pass * kHsDigitBits;
+        // Nearer first: the digit counts down from the largest key.
+        std::uint32_t start[kMask + 1] = {};
+        for (std::size_t i = 0; i < n; ++i)
+            ++start[(static_cast<std::uint32_t>(hi - from[i].keyLeft) >> shift) & kMask];
+        std::uint32_t sum = 0;
+        for (std::uint32_t& c : start) {
+            const std::uint32_t k = c;
+            c = sum;
+            sum += k;
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            to[start[(static_cast<std::uint32_t>(hi - from[i].keyLeft) >> shift) & kMask]++] = from[i];
+        std::swap(from, to);
+    }
+    for (std::size_t i = 1; i < n; ++i) {
+        const HsActive x = from[i];
+        std::size_t j = i;
+        for (; j > 0 && from[j - 1].keyLeft == x.keyLeft && hsiBeforeOrLater(x, from[j - 1]); --j) from[j] = from[j - 1];
+        from[j] = x;
+    }
+    if (from != s.incoming.data()) std::copy(from, from + n, s.incoming.data());
+    return true;
+}
+
 // The polygons activated on this row join the list where the walk from
 // its head would put each, found through the order instead of the walk.
 // A polygon entering later goes before those equal to it.
 void hsiInsertActivePolygons(HsSweep& s) {
     if (s.incoming.empty()) return;
-    // Through lambdas the comparisons are inlined: a thousand polygons a
-    // row are sorted and merged.
-    std::sort(s.incoming.begin(), s.incoming.end(),
-              [](const HsActive& a, const HsActive& b) { return hsiBeforeOrLater(a, b); });
+    // Through lambdas the comparisons are inlined.
+    if (!hsiRadixSortIncoming(s))
+        std::sort(s.incoming.begin(), s.incoming.end(),
+                  [](const HsActive& a, const HsActive& b) { return hsiBeforeOrLater(a, b); });
     s.merged.resize(s.active.size() + s.incoming.size());
     std::merge(s.incoming.begin(), s.incoming.end(), s.active.begin(), s.active.end(), s.merged.begin(),
                [](const HsActive& a, const HsActive& b) { return hsiBefore(a, b); });
@@ -732,10 +812,24 @@ void hsiInsertSpan(HsSweep& sw, const HsSpan& n) {
     }
 }
 
+// A flat span's pixels hold one ramp value: the colour of a pixel equal
+// to the one before it is that one's, not converted again.
 void hsiApplyRamp(int x0, int x1) {
+    bool known = false;
+    std::uint64_t lastValue = 0;
+    ShadeColor lastColour{};
     for (int x = x0; x <= x1; ++x) {
         ShadeColor& p = hs.rowColours[static_cast<std::size_t>(x)];
-        if (p.red >= 0.0) drGetRampColor(p.red, &p.red, &p.green, &p.blue);
+        if (!(p.red >= 0.0)) continue;
+        const std::uint64_t value = std::bit_cast<std::uint64_t>(p.red);
+        if (known && value == lastValue) {
+            p = lastColour;
+            continue;
+        }
+        drGetRampColor(p.red, &p.red, &p.green, &p.blue);
+        known = true;
+        lastValue = value;
+        lastColour = p;
     }
 }
 
@@ -856,7 +950,16 @@ void hsiAdvanceEdge(HsEdge& e, std::int32_t tex) {
 void hsiProcessRow(HsSweep& sw, int r) {
     sw.leftmost = hs.width;
     sw.rightmost = 0;
-    for (const HsActive& a : sw.active) {
+    const std::size_t count = sw.active.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const HsActive& a = sw.active[i];
+        // The list runs in depth order, the records in the order they were
+        // freed: the next few are fetched while this one is swept.
+        if (i + 4 < count) {
+            const HsLive* ahead = &sw.live[static_cast<std::size_t>(sw.active[i + 4].live)];
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+        }
         HsLive& q = sw.live[static_cast<std::size_t>(a.live)];
         // Most polygons of a dense mesh cover no column on a row: the span's
         // snapped ends, as hsiBuildSpan makes them, tell so before the rest.
@@ -1004,6 +1107,8 @@ struct HsRing {
 void hsSetOutput(const HsOutput* output) { hsOutput = output; }
 
 int hsStoredPolygonCount() { return hs.polygons; }
+
+void hsOrderRowsByComparisons(bool on) { hsSortIncomingOnly = on; }
 
 void hsFreeHiddenSurface() { hsiRelease(); }
 
@@ -1186,20 +1291,34 @@ int hsProcessHiddenSurfaces() {
     try {
         hs.nodes.resize(static_cast<std::size_t>(hs.polygons));
         hs.rowColours.resize(static_cast<std::size_t>(hs.width) + 1);
-        // The edges of each row in the order they were stored.
+        // The edges of each row in the order they were stored. A polygon's
+        // edges are stored together, its first two from its top row: as
+        // neighbours in their row's list they make one entry, which opens
+        // the polygon without looking up its node.
+        const std::size_t edgeCount = hs.edges.size();
+        const auto opensPair = [](std::size_t i, std::size_t count) {
+            return (i == 0 || hs.edgePolygon[i - 1] != hs.edgePolygon[i]) && i + 1 < count &&
+                   hs.edgePolygon[i + 1] == hs.edgePolygon[i] && hs.edgeRow[i + 1] == hs.edgeRow[i];
+        };
         hs.rowStart.assign(static_cast<std::size_t>(hs.height) + 2, 0);
-        for (const std::int32_t r : hs.edgeRow)
+        for (std::size_t i = 0; i < edgeCount; ++i) {
+            const int r = hs.edgeRow[i];
             if (r >= 0 && r <= hs.height) ++hs.rowStart[static_cast<std::size_t>(r) + 1];
+            if (opensPair(i, edgeCount)) ++i;
+        }
         for (std::size_t r = 1; r < hs.rowStart.size(); ++r) hs.rowStart[r] += hs.rowStart[r - 1];
         hs.order.resize(static_cast<std::size_t>(hs.rowStart.back()));
         hs.orderPolygon.resize(hs.order.size());
         HsVector<int> fill(hs.rowStart.begin(), hs.rowStart.end() - 1);
-        for (std::size_t i = 0; i < hs.edges.size(); ++i) {
+        for (std::size_t i = 0; i < edgeCount; ++i) {
             const int r = hs.edgeRow[i];
-            if (r < 0 || r > hs.height) continue;
-            const std::size_t at = static_cast<std::size_t>(fill[static_cast<std::size_t>(r)]++);
-            hs.order[at] = static_cast<int>(i);
-            hs.orderPolygon[at] = hs.edgePolygon[i];
+            const bool pair = opensPair(i, edgeCount);
+            if (r >= 0 && r <= hs.height) {
+                const std::size_t at = static_cast<std::size_t>(fill[static_cast<std::size_t>(r)]++);
+                hs.order[at] = static_cast<int>(i);
+                hs.orderPolygon[at] = pair ? ~hs.edgePolygon[i] : hs.edgePolygon[i];
+            }
+            if (pair) ++i;
         }
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("hsProcessHiddenSurfaces");
@@ -1221,10 +1340,19 @@ int hsProcessHiddenSurfaces() {
                 // tables: the next few are fetched while this one is taken in.
                 if (i + 16 < end) {
                     const std::size_t ahead = static_cast<std::size_t>(i) + 16;
-                    __builtin_prefetch(&hs.nodes[static_cast<std::size_t>(hs.orderPolygon[ahead])]);
-                    __builtin_prefetch(&hs.edges[static_cast<std::size_t>(hs.order[ahead])]);
+                    const int polygon = hs.orderPolygon[ahead];
+                    const HsEdge* e = &hs.edges[static_cast<std::size_t>(hs.order[ahead])];
+                    __builtin_prefetch(e);
+                    if (polygon < 0)
+                        __builtin_prefetch(e + 1);
+                    else
+                        __builtin_prefetch(&hs.nodes[static_cast<std::size_t>(polygon)]);
                 }
-                hsiActivateEdge(sw, hs.order[static_cast<std::size_t>(i)], hs.orderPolygon[static_cast<std::size_t>(i)]);
+                const int polygon = hs.orderPolygon[static_cast<std::size_t>(i)];
+                if (polygon < 0)
+                    hsiOpenPolygon(sw, hs.order[static_cast<std::size_t>(i)], ~polygon);
+                else
+                    hsiActivateEdge(sw, hs.order[static_cast<std::size_t>(i)], polygon);
             }
             hsiDropFinishedPolygons(sw);
             hsiInsertActivePolygons(sw);
