@@ -66,6 +66,10 @@ struct HsLive {
     HsEdge left, right;
     std::int32_t leftTex, rightTex;  // index of the texture fields; -1 untextured
     std::int32_t polygon;
+    // Set when one of its edges may have ended (it was stepped onto its
+    // last row, or replaced, or began with no row to cover): only such a
+    // record is tested for dropping as the row's walk comes to it.
+    bool check;
 };
 
 // An entry of the active list: a live record with the keys it entered the
@@ -382,10 +386,6 @@ struct HsSweep {
     HsVector<HsActive> merged;
     HsVector<HsLive> live;
     HsVector<int> freeLive;
-    // Per live record: set when one of its edges may have ended (it was
-    // stepped onto its last row, or replaced); only those are looked at
-    // for dropping, the others' records stay unread.
-    HsVector<unsigned char> check;
     HsVector<HsSpan> pending;
     HsVector<HsActive> sortTemp;
     int leftmost = 0, rightmost = 0;
@@ -422,7 +422,6 @@ int hsiNewLive(HsSweep& s) {
     }
     const int id = static_cast<int>(s.live.size());
     s.live.emplace_back();
-    s.check.push_back(0);
     s.freeLive.reserve(s.live.size());
     return id;
 }
@@ -436,6 +435,7 @@ void hsiOpenPolygon(HsSweep& s, int edge, int polygon) {
     hsiTakeEdge(s, edge, &q.left, &q.leftTex);
     hsiTakeEdge(s, edge + 1, &q.right, &q.rightTex);
     q.polygon = polygon;
+    q.check = q.left.rows < 1 || q.right.rows < 1;
     hs.nodes[static_cast<std::size_t>(polygon)].live = id;
     s.incoming.push_back(HsActive{static_cast<std::int32_t>(std::trunc(q.left.z)),
                                   static_cast<std::int32_t>(std::trunc(q.right.z)), q.left.dz, id,
@@ -457,6 +457,7 @@ void hsiActivateEdge(HsSweep& s, int edge, int polygon) {
         hsiTakeEdge(s, p.first, &q.left, &q.leftTex);
         hsiTakeEdge(s, edge, &q.right, &q.rightTex);
         q.polygon = e.polygon;
+        q.check = q.left.rows < 1 || q.right.rows < 1;
         p.first = -1;
         p.live = id;
         s.incoming.push_back(HsActive{static_cast<std::int32_t>(std::trunc(q.left.z)),
@@ -465,7 +466,7 @@ void hsiActivateEdge(HsSweep& s, int edge, int polygon) {
         return;
     }
     HsLive& q = s.live[static_cast<std::size_t>(p.live)];
-    s.check[static_cast<std::size_t>(p.live)] = 1;
+    q.check = true;
     if (q.left.rows > 0 && q.right.rows <= 0) {
         hsiTakeEdge(s, edge, &q.right, &q.rightTex);
     } else if (q.left.rows <= 0 && q.right.rows <= 0) {
@@ -476,36 +477,6 @@ void hsiActivateEdge(HsSweep& s, int edge, int polygon) {
     } else {
         hsiTakeEdge(s, edge, &q.left, &q.leftTex);
     }
-}
-
-void hsiDropFinished(HsSweep& s, HsVector<HsActive>& list, bool marked) {
-    std::size_t kept = 0;
-    for (const HsActive& a : list) {
-        if (marked) {
-            unsigned char& check = s.check[static_cast<std::size_t>(a.live)];
-            if (!check) {
-                list[kept++] = a;
-                continue;
-            }
-            check = 0;
-        }
-        const HsLive& q = s.live[static_cast<std::size_t>(a.live)];
-        if (q.left.rows < 1 || q.right.rows < 1) {
-            hs.nodes[static_cast<std::size_t>(q.polygon)].live = -1;
-            // Room for every record was reserved as the records grew.
-            s.freeLive.push_back(a.live);
-            continue;
-        }
-        list[kept++] = a;
-    }
-    list.resize(kept);
-}
-
-// Polygons just activated are not in the list yet; an edge of theirs that
-// covers no row drops them as it would from the list.
-void hsiDropFinishedPolygons(HsSweep& s) {
-    hsiDropFinished(s, s.active, true);
-    hsiDropFinished(s, s.incoming, false);
 }
 
 // A thousand polygons a row are ordered: by their left keys in two
@@ -944,15 +915,19 @@ void hsiAdvanceEdge(HsEdge& e, std::int32_t tex) {
     }
 }
 
-// One row: each active polygon's span resolved into the row, its edges
-// then stepped to the next row in the same visit (one walk over the live
-// records a row, not two), the row drawn and its columns cleared.
+// One row: each active polygon that has not ended dropped or its span
+// resolved into the row, its edges then stepped to the next row in the
+// same visit (one walk over the live records a row), the row drawn and its
+// columns cleared. A polygon ends when an edge has no row left after the
+// row's edges were taken in: those that join the list on this row are
+// dropped here too, and the list's order of the others is the same.
 void hsiProcessRow(HsSweep& sw, int r) {
     sw.leftmost = hs.width;
     sw.rightmost = 0;
     const std::size_t count = sw.active.size();
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        const HsActive& a = sw.active[i];
+        const HsActive a = sw.active[i];
         // The list runs in depth order, the records in the order they were
         // freed: the next few are fetched while this one is swept.
         if (i + 4 < count) {
@@ -961,6 +936,16 @@ void hsiProcessRow(HsSweep& sw, int r) {
             __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
         }
         HsLive& q = sw.live[static_cast<std::size_t>(a.live)];
+        if (q.check) {
+            q.check = false;
+            if (q.left.rows < 1 || q.right.rows < 1) {
+                hs.nodes[static_cast<std::size_t>(q.polygon)].live = -1;
+                // Room for every record was reserved as the records grew.
+                sw.freeLive.push_back(a.live);
+                continue;
+            }
+        }
+        sw.active[kept++] = a;
         // Most polygons of a dense mesh cover no column on a row: the span's
         // snapped ends, as hsiBuildSpan makes them, tell so before the rest.
         const double snappedLeft = hsRound(q.left.x - q.left.dx / 2.0);
@@ -972,8 +957,9 @@ void hsiProcessRow(HsSweep& sw, int r) {
         }
         hsiAdvanceEdge(q.left, q.leftTex);
         hsiAdvanceEdge(q.right, q.rightTex);
-        if (q.left.rows < 1 || q.right.rows < 1) sw.check[static_cast<std::size_t>(a.live)] = 1;
+        if (q.left.rows < 1 || q.right.rows < 1) q.check = true;
     }
+    sw.active.resize(kept);
     hsiOutputRow(r, sw.leftmost, sw.rightmost);
     for (int c = sw.leftmost; c <= sw.rightmost; ++c) hs.owner[static_cast<std::size_t>(c)] = -1.0;
 }
@@ -1354,7 +1340,6 @@ int hsProcessHiddenSurfaces() {
                 else
                     hsiActivateEdge(sw, hs.order[static_cast<std::size_t>(i)], polygon);
             }
-            hsiDropFinishedPolygons(sw);
             hsiInsertActivePolygons(sw);
             if (!sw.active.empty()) hsiProcessRow(sw, r);
         }
