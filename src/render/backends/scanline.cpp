@@ -408,7 +408,7 @@ HsEdge hsiScaledEdge(const HsSweep& s, const HsEdge& raw) {
 }
 
 // Edge `edge` of the table taken into one side of a live record.
-void hsiTakeEdge(const HsSweep& s, int edge, HsEdge* side, std::int32_t* tex) {
+[[gnu::always_inline]] inline void hsiTakeEdge(const HsSweep& s, int edge, HsEdge* side, std::int32_t* tex) {
     *side = hsiScaledEdge(s, hs.edges[static_cast<std::size_t>(edge)]);
     *tex = static_cast<std::size_t>(edge) < hs.edgeTex.size() ? hs.edgeTex[static_cast<std::size_t>(edge)] : -1;
 }
@@ -623,10 +623,12 @@ void hsiBuildSpan(const HsLive& q, HsSpan* n) {
     s.xRight = snappedRight;
 }
 
+// The column of x, held to the canvas: 0 left of it (or not a number),
+// the width from width + 1 on, else x truncated.
 int hsiColumn(double x) {
-    const double c = std::trunc(x);
-    if (!(c >= 0.0)) return 0;
-    return c > hs.width ? hs.width : static_cast<int>(c);
+    if (!(x >= 0.0)) return 0;
+    if (x >= hs.width + 1.0) return hs.width;
+    return static_cast<int>(x);
 }
 
 void hsiStoreSpan(const HsSpan& n) {
@@ -902,7 +904,7 @@ void hsiOutputRow(int r, int leftmost, int rightmost) {
     hsiDrawRun(r, runStart, runEnd, paletteType);
 }
 
-void hsiAdvanceEdge(HsEdge& e, std::int32_t tex) {
+[[gnu::always_inline]] inline void hsiAdvanceEdge(HsEdge& e, std::int32_t tex) {
     --e.rows;
     e.x -= e.dx;
     e.z -= e.dz;
