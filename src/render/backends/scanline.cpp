@@ -231,6 +231,7 @@ struct HsWorkVertex {
 // repeats entry 0.
 struct HsPolygonIn {
     const HsWorkVertex* v;
+    const double* row;  // each vertex's y rounded to its row line
     const ShadeColor* colour;
     const Mpoint2* texture;
     const double* intensity;
@@ -245,8 +246,9 @@ HsEdge hsiMakeEdge(const HsPolygonIn& p, int i, int j, int polygon, std::int32_t
     const HsWorkVertex& a = p.v[upper];
     const HsWorkVertex& b = p.v[lower];
     HsEdge e{};
-    *row = hs.height - static_cast<int>(hsRound(a.y));
-    e.rows = static_cast<int>(hsRound(a.y) - hsRound(b.y));
+    const double rowA = p.row[upper], rowB = p.row[lower];
+    *row = hs.height - static_cast<int>(rowA);
+    e.rows = static_cast<int>(rowA - rowB);
     e.polygon = polygon;
     const ShadeColor& ca = p.colour[upper];
     const ShadeColor& cb = p.colour[lower];
@@ -259,7 +261,7 @@ HsEdge hsiMakeEdge(const HsPolygonIn& p, int i, int j, int polygon, std::int32_t
         // between two lines then moves no pixel of the edge.
         const double r = e.rows;
         const double perRow = 1.0 / (a.y - b.y);
-        const double f = (a.y - hsRound(a.y)) * perRow;
+        const double f = (a.y - rowA) * perRow;
         e.x = a.x + f * (b.x - a.x);
         e.dx = (a.x - b.x) * perRow;
         e.z = a.z + f * (b.z - a.z);
@@ -967,17 +969,18 @@ void hsiProcessRow(HsSweep& sw, int r) {
 }
 
 // The edges of a polygon's ring v[0 .. n] (v[n] repeats v[0]) in pixels,
-// each given to store(i, j); the ring's x values are used as marks.
+// with each y rounded to its row line in ry, each given to store(i, j);
+// the ring's x values are used as marks.
 template <class StoreEdge>
-bool hsiStoreRing(int n, HsWorkVertex* v, StoreEdge store) {
+bool hsiStoreRing(int n, HsWorkVertex* v, const double* ry, StoreEdge store) {
     // The top vertex: the first of the highest row.
     int t = 0;
     for (int i = 1; i < n; ++i)
-        if (hsRound(v[i].y) > hsRound(v[t].y)) t = i;
+        if (ry[i] > ry[t]) t = i;
     int f = t == 0 ? 1 : t - 1;
     int g = t == 0 ? n - 1 : t + 1;
-    double dyf = hsRound(v[t].y) - hsRound(v[f].y);
-    double dyg = hsRound(v[t].y) - hsRound(v[g].y);
+    double dyf = ry[t] - ry[f];
+    double dyg = ry[t] - ry[g];
     if (dyf > 0 && dyg > 0) {
         if ((v[t].x - v[f].x) / dyf < (v[t].x - v[g].x) / dyg) std::swap(f, g);
         if (!store(t, f) || !store(t, g)) return false;
@@ -1008,7 +1011,7 @@ bool hsiStoreRing(int n, HsWorkVertex* v, StoreEdge store) {
             int guard = 0;
             while (!hsiSameVertex(sd.at, other.at, n) && guard++ <= n) {
                 const int next = hsiStep(sd.at, sd.step, n);
-                if (hsRound(v[next].y) != hsRound(v[sd.at].y)) break;
+                if (ry[next] != ry[sd.at]) break;
                 sd.at = next;
             }
             if (sd.step < 0 && sd.at == 0) sd.at = n;
@@ -1027,7 +1030,7 @@ bool hsiStoreRing(int n, HsWorkVertex* v, StoreEdge store) {
     v[t].x = -1.0;
     if (t == 0 || t == n) v[0].x = v[n].x = -1.0;
     for (int i = 0; i < n; ++i)
-        if (v[i].x > -0.1 && v[i + 1].x > -0.1 && hsRound(v[i].y) != hsRound(v[i + 1].y))
+        if (v[i].x > -0.1 && v[i + 1].x > -0.1 && ry[i] != ry[i + 1])
             if (!store(i, i + 1)) return false;
     return true;
 }
@@ -1045,14 +1048,17 @@ bool hsiFiniteRing(int n, const ShadeVertex* vertices) {
 struct HsRing {
     static constexpr int kSmall = 16;
     HsWorkVertex smallV[kSmall + 1];
+    double smallR[kSmall + 1];
     ShadeColor smallC[kSmall + 1];
     Mpoint2 smallT[kSmall + 1];
     double smallI[kSmall + 1];
     std::vector<HsWorkVertex> bigV;
+    std::vector<double> bigR;
     std::vector<ShadeColor> bigC;
     std::vector<Mpoint2> bigT;
     std::vector<double> bigI;
     HsWorkVertex* v = smallV;
+    double* ry = smallR;
     ShadeColor* col = smallC;
     Mpoint2* tex = smallT;
     double* in = smallI;
@@ -1062,6 +1068,7 @@ struct HsRing {
         if (n > kSmall) {
             try {
                 bigV.resize(static_cast<std::size_t>(n) + 1);
+                bigR.resize(static_cast<std::size_t>(n) + 1);
                 bigC.resize(static_cast<std::size_t>(n) + 1);
                 bigT.resize(static_cast<std::size_t>(n) + 1);
                 bigI.resize(static_cast<std::size_t>(n) + 1);
@@ -1069,6 +1076,7 @@ struct HsRing {
                 return false;
             }
             v = bigV.data();
+            ry = bigR.data();
             col = bigC.data();
             tex = bigT.data();
             in = bigI.data();
@@ -1080,6 +1088,7 @@ struct HsRing {
             // edge: no row or column beyond the tables is ever addressed.
             v[i] = HsWorkVertex{std::clamp(vertices[k].x, 0.0, 1.0) * W, std::clamp(vertices[k].y, 0.0, 1.0) * H,
                                 vertices[k].z};
+            ry[i] = hsRound(v[i].y);
             col[i] = colors[k];
             if (image) {
                 tex[i] = texture[k];
@@ -1141,8 +1150,8 @@ bool hsStorePolygon(int n, const ShadeVertex* vertices, const Mpoint2* texture, 
         return false;
     }
     if (hsOutput && hsOutput->stored) hsOutput->stored(n, vertices, colors);
-    const HsPolygonIn p{ring.v, ring.col, ring.tex, ring.in, image};
-    if (!hsiStoreRing(n, ring.v, [&p](int i, int j) { return hsiStoreEdge(p, i, j); })) return false;
+    const HsPolygonIn p{ring.v, ring.ry, ring.col, ring.tex, ring.in, image};
+    if (!hsiStoreRing(n, ring.v, ring.ry, [&p](int i, int j) { return hsiStoreEdge(p, i, j); })) return false;
     ++hs.polygons;
     return true;
 }
@@ -1170,8 +1179,8 @@ bool hsStorePolygonInShare(int share, int n, const ShadeVertex* vertices, const 
         sh.failed = true;
         return false;
     }
-    const HsPolygonIn p{ring.v, ring.col, nullptr, nullptr, nullptr};
-    if (!hsiStoreRing(n, ring.v, [&](int i, int j) { return hsiStoreShareEdge(sh, p, i, j); })) return false;
+    const HsPolygonIn p{ring.v, ring.ry, ring.col, nullptr, nullptr, nullptr};
+    if (!hsiStoreRing(n, ring.v, ring.ry, [&](int i, int j) { return hsiStoreShareEdge(sh, p, i, j); })) return false;
     ++sh.polygons;
     return true;
 }
