@@ -919,6 +919,22 @@ void hsiOutputRow(int r, int leftmost, int rightmost) {
     }
 }
 
+// Whether the polygon's span on this row covers a column: its snapped
+// ends as hsiBuildSpan makes them, the right one (a whole column plus
+// 0.95) at least 0.1 past the left one, which for whole columns is the
+// right column not left of the left one: found in integers where the
+// ends are within reach of them.
+bool hsiCoversAColumn(const HsLive& q) {
+    const double left = q.left.x - q.left.dx / 2.0 + 0.5;
+    const double right = q.right.x - q.right.dx / 2.0 - 0.5;
+    if (!(std::fabs(left) < 1e9 && std::fabs(right) < 1e9))
+        return std::floor(right) + 0.95 - std::trunc(left) >= 0.1;
+    const long long snappedLeft = static_cast<long long>(left);
+    const long long towardZero = static_cast<long long>(right);
+    const long long snappedRight = towardZero - (right < static_cast<double>(towardZero) ? 1 : 0);
+    return snappedRight >= snappedLeft;
+}
+
 // One row: each active polygon that has not ended dropped or its span
 // resolved into the row, its edges then stepped to the next row in the
 // same visit (one walk over the live records a row), the row drawn and its
@@ -952,9 +968,7 @@ void hsiProcessRow(HsSweep& sw, int r) {
         sw.active[kept++] = a;
         // Most polygons of a dense mesh cover no column on a row: the span's
         // snapped ends, as hsiBuildSpan makes them, tell so before the rest.
-        const double snappedLeft = hsRound(q.left.x - q.left.dx / 2.0);
-        const double snappedRight = std::floor(q.right.x - q.right.dx / 2.0 - 0.5) + 0.95;
-        if (snappedRight - snappedLeft >= 0.1) {
+        if (hsiCoversAColumn(q)) {
             HsSpan span;
             hsiBuildSpan(q, &span);
             hsiInsertSpan(sw, span);
