@@ -301,6 +301,17 @@ void tniLightEveryVertex(const SdShadePass& pass, TinShadeTables& s, int colorIn
     }
 }
 
+// A triangle's corner colours and the light intensities stored with them.
+void tniTriangleLight(const SdShadePass& pass, const TinShadeTables& s, std::size_t i, int colorIndex,
+                      bool vertexLights, ShadeColor* colours, double* intensities) {
+    if (vertexLights)
+        tniLitTriangleColors(pass, s, i, colorIndex, colours, intensities);
+    else
+        sdiTinTriangleColors(pass, s, i, colorIndex, colours, intensities);
+    if (pass.mode == 4)
+        for (int k = 0; k < 3; ++k) intensities[k] = pass.ambient + (1.0 - pass.ambient) * intensities[k];
+}
+
 // One triangle of the TIN to the pass's back end; false when the store
 // failed.
 bool tniShadeTriangle(SdShadePass& pass, const TinShadeTables& s, std::size_t i, int colorIndex, const void* image,
@@ -308,17 +319,13 @@ bool tniShadeTriangle(SdShadePass& pass, const TinShadeTables& s, std::size_t i,
     const TinTriangle* t = s.triangles[i];
     ShadeColor colours[3];
     double intensities[3];
-    if (vertexLights)
-        tniLitTriangleColors(pass, s, i, colorIndex, colours, intensities);
-    else
-        sdiTinTriangleColors(pass, s, i, colorIndex, colours, intensities);
+    tniTriangleLight(pass, s, i, colorIndex, vertexLights, colours, intensities);
     ShadeVertex screen[3];
     Mpoint2 texture[3] = {};
     for (int k = 0; k < 3; ++k) {
         screen[k] = s.screen[static_cast<std::size_t>(tniCorners(s, i)[k])];
         if (image && sdHooks.textureCoordinates)
             sdHooks.textureCoordinates(image, t->corners[k]->x, t->corners[k]->y, &texture[k].x, &texture[k].y);
-        if (pass.mode == 4) intensities[k] = pass.ambient + (1.0 - pass.ambient) * intensities[k];
     }
     return sdiStoreTriangle(pass, screen, colours, intensities, texture, image, 0);
 }
@@ -335,13 +342,9 @@ bool tniStoreScanLineTriangle(SdShadePass& pass, const TinShadeTables& s, std::s
         return tniShadeTriangle(pass, s, i, colorIndex, nullptr, vertexLights);
     ShadeColor colours[3];
     double intensities[3];
-    if (vertexLights)
-        tniLitTriangleColors(pass, s, i, colorIndex, colours, intensities);
-    else
-        sdiTinTriangleColors(pass, s, i, colorIndex, colours, intensities);
+    tniTriangleLight(pass, s, i, colorIndex, vertexLights, colours, intensities);
     ClipVertex inside[3];
     for (int k = 0; k < 3; ++k) {
-        if (pass.mode == 4) intensities[k] = pass.ambient + (1.0 - pass.ambient) * intensities[k];
         inside[k] = s.unit[at(corner[k])];
         inside[k].w = intensities[k];
     }
