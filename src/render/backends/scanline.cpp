@@ -527,14 +527,18 @@ bool hsiRadixSortIncoming(HsSweep& s) {
             to[start[(static_cast<std::uint32_t>(hi - from[i].keyLeft) >> shift) & kMask]++] = from[i];
         std::swap(from, to);
     }
-    for (std::size_t i = 1; i < n; ++i) {
+    // Runs of equal left keys are short on a surface; many polygons level
+    // with each other and out of order are sorted instead (the same order).
+    std::size_t moves = 0;
+    for (std::size_t i = 1; i < n && moves <= 8 * n; ++i) {
         const HsActive x = from[i];
         std::size_t j = i;
         for (; j > 0 && from[j - 1].keyLeft == x.keyLeft && hsiBeforeOrLater(x, from[j - 1]); --j) from[j] = from[j - 1];
         from[j] = x;
+        moves += i - j;
     }
     if (from != s.incoming.data()) std::copy(from, from + n, s.incoming.data());
-    return true;
+    return moves <= 8 * n;
 }
 
 // The polygons activated on this row join the list where the walk from

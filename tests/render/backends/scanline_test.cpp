@@ -520,8 +520,9 @@ TEST_F(Scanline, PolygonsStoredInSharesGiveThePictureOfOneByOne) {
 
 // Rows on which many polygons begin are put in the sweep's order by
 // counting passes: the picture is the one a comparison sort gives (none
-// lost or repeated), and of polygons level with each other the first
-// stored shows (the later stored goes first, whatever the passes did).
+// lost or repeated, and where many have equal left keys out of order),
+// and of polygons level with each other the first stored shows (the later
+// stored goes first, whatever the passes did).
 TEST_F(Scanline, ManyPolygonsBegunOnARowKeepTheOrderOfTheComparisons) {
     unsigned seed = 11;
     const auto next = [&seed] {
@@ -554,6 +555,15 @@ TEST_F(Scanline, ManyPolygonsBegunOnARowKeepTheOrderOfTheComparisons) {
         SharedPolygon p;
         p.v = {{0.05, 0.6, 0.05, 1.0}, {0.02, 0.5, 0.05, 1.0}, {0.12, 0.5, 0.05, 1.0}};
         p.c.assign(3, ShadeColor{i / 100.0, 1.0 - i / 100.0, 0.5});
+        polygons.push_back(p);
+    }
+    // Eighty triangles from one top (on a row line) to one right corner,
+    // their left corners ever farther: equal left keys in the reverse of
+    // their order, too many to move one by one, so the sort takes over.
+    for (int i = 0; i < 80; ++i) {
+        SharedPolygon p;
+        p.v = {{0.85, 0.8125, 0.3, 1.0}, {0.8, 0.703125, 0.31 + 0.005 * i, 1.0}, {0.95, 0.703125, 0.3, 1.0}};
+        p.c.assign(3, ShadeColor{next(), next(), next()});
         polygons.push_back(p);
     }
     const auto draw = [&](bool comparisons) {
