@@ -7,6 +7,11 @@
 // every core; and the finished rows of a 1920 x 1080 z-buffer drawn to the
 // canvas.
 //
+// Modes 2 and 4 are timed on one thread (the worker limit set to 1 around
+// their runs and put back after), as their anchor draws on one: the
+// program shades a TIN on every core, and that time is kept beside them
+// as the counter every_core_ms (the median of three pictures).
+//
 // The anchor of modes 2 and 4 is Mesa's llvmpipe on one thread
 // (LP_NUM_THREADS=1) drawing the same triangles with the same colours and
 // view, depth-tested, Gouraud (flat for mode 2), and reading the picture
@@ -37,6 +42,7 @@
 #include "data/display/contour_options.h"
 #include "data/tin/tin.h"
 #include "data/tin/tin_options.h"
+#include "foundation/parallel.h"
 #include "render/backends/scanline.h"
 #include "render/backends/zbuffer.h"
 #include "render/scene/scene_extents.h"
@@ -148,6 +154,19 @@ struct SceneWithoutLines {
     void restore() { std::copy(std::begin(kept), std::end(kept), std::begin(sdSceneGroups)); }
 };
 
+// The workers limited to one while it lives, when asked; every core after.
+struct OneThreadWhile {
+    const bool limited;
+    explicit OneThreadWhile(bool limit) : limited(limit) {
+        if (limited) gnSetThreadCount(1);
+    }
+    ~OneThreadWhile() {
+        if (limited) gnSetThreadCount(0);
+    }
+    OneThreadWhile(const OneThreadWhile&) = delete;
+    OneThreadWhile& operator=(const OneThreadWhile&) = delete;
+};
+
 // Mesa's time for the same picture: the median of a few draws.
 double mesaSeconds(int mode, std::string* why) {
     setenv("LP_NUM_THREADS", "1", 1);
@@ -257,11 +276,23 @@ void runShaded(benchmark::State& state, int mode) {
     // the scan line does (whose tables the anchor's run has made): one
     // picture first, untimed.
     if (mode == 3) sdiRenderInMode();
+    // Modes 2 and 4 on every core, as the program draws them, for the
+    // record; then the timed pictures on one thread.
+    if (mode != 3) {
+        std::vector<double> everyCore;
+        for (int run = 0; run < 3; ++run) {
+            const auto start = std::chrono::steady_clock::now();
+            sdiRenderInMode();
+            everyCore.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        std::sort(everyCore.begin(), everyCore.end());
+        state.counters["every_core_ms"] = 1000.0 * everyCore[1];
+    }
     // Mode 2 draws the polygons' edges over the shaded picture through
     // the hidden-line pass, whose time has a bench of its own: one whole
-    // picture is timed for the record, then the timed runs leave the lines
-    // out and hold the shading that the anchor's flat triangles are drawn
-    // against.
+    // picture is timed for the record (on every core, as the program
+    // draws it), then the timed runs leave the lines out and hold the
+    // shading that the anchor's flat triangles are drawn against.
     if (mode == 2) {
         noLines.restore();
         const auto start = std::chrono::steady_clock::now();
@@ -270,6 +301,7 @@ void runShaded(benchmark::State& state, int mode) {
             1000.0 * std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         noLines.leaveOut();
     }
+    const OneThreadWhile oneThread(mode != 3);
     std::vector<double> times;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();

@@ -313,6 +313,72 @@ TEST(ShadedPicture, TrianglesStoredOnTheWorkersGiveTheRowsOfOneByOne) {
     });
 }
 
+// The polygons the TIN's scan-line pictures store are those each of its
+// triangles gives sdiStoreTriangle alone, the TIN half off the canvas:
+// triangles on the canvas as they stand, the others clipped to it.
+std::vector<std::vector<ShadeVertex>>* gStoredPolygons = nullptr;
+void keepPolygon(int n, const ShadeVertex* v, const ShadeColor*) { gStoredPolygons->emplace_back(v, v + n); }
+
+TEST(ShadedPicture, ATinHalfOffTheCanvasStoresWhatEachTriangleGivesAlone) {
+    runSceneWindow([](int width, int height) {
+        SavedSettings saved;
+        connectTins();
+        TestTin hill("hill", 9, 7, 20.0, [](double x, double y) { return 10.0 * std::sin(x / 40.0) * std::cos(y / 30.0); });
+        ASSERT_TRUE(frameSceneView(25.0, 35.0, 2.0));
+        const double offsetBefore = vwView.xOffset;
+        vwView.xOffset += 0.5 * width;
+        for (const int mode : {2, 4}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode);
+            shadingAlgorithm = mode;
+            std::vector<std::vector<ShadeVertex>> pass, alone;
+            const HsOutput out{width, height, dropRow, keepPolygon};
+            gStoredPolygons = &pass;
+            hsSetOutput(&out);
+            ASSERT_EQ(sdiRenderInMode(), 0);
+            // Each triangle by itself (the pass's polygons come one a
+            // triangle at most, in order), lit as the pass lit it: a whole
+            // triangle's corner intensities are read back from the pass's
+            // polygon; a clipped one's light (corners on the canvas's edge)
+            // is left out of the check.
+            gStoredPolygons = &alone;
+            SdShadePass single;
+            sdiSetUpPass(&single, mode, width, height);
+            ASSERT_EQ(hsInitHiddenSurface(hill.tin()->triangles.count), 0);
+            for (const TinTriangle* t = hill.tin()->triangles.first; t; t = t->next) {
+                const std::size_t next = alone.size();
+                ShadeVertex screen[3];
+                sdiProjectTinTriangle(single, t, screen);
+                double intensities[3] = {1.0, 1.0, 1.0};
+                if (next < pass.size() && mode == 4)
+                    for (int k = 0; k < 3; ++k) intensities[k] = pass[next][static_cast<std::size_t>(k)].w;
+                const ShadeColor colours[3] = {{0.5, 0.5, 0.5}, {0.5, 0.5, 0.5}, {0.5, 0.5, 0.5}};
+                ASSERT_TRUE(sdiStoreTriangle(single, screen, colours, intensities, nullptr, nullptr, 0));
+            }
+            hsFreeHiddenSurface();
+            hsSetOutput(nullptr);
+            gStoredPolygons = nullptr;
+            const auto clipped = std::count_if(pass.begin(), pass.end(), [](const auto& p) { return p.size() != 3; });
+            EXPECT_GT(clipped, 0) << "some triangles cross the canvas's edge";
+            EXPECT_GT(static_cast<long>(pass.size()) - clipped, 20) << "and many lie on it";
+            EXPECT_LT(pass.size(), static_cast<std::size_t>(2 * hill.tin()->triangles.count)) << "others lie beyond";
+            ASSERT_EQ(pass.size(), alone.size());
+            for (std::size_t i = 0; i < pass.size(); ++i) {
+                ASSERT_EQ(pass[i].size(), alone[i].size()) << "polygon " << i;
+                for (std::size_t k = 0; k < pass[i].size(); ++k) {
+                    const ShadeVertex &a = pass[i][k], &b = alone[i][k];
+                    const bool clipped = std::any_of(pass[i].begin(), pass[i].end(), [](const ShadeVertex& v) {
+                        return v.x == 0.0 || v.x == 1.0 || v.y == 0.0 || v.y == 1.0;
+                    });
+                    const bool lightOnly = mode == 4 && clipped;
+                    EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && (lightOnly || a.w == b.w))
+                        << "polygon " << i << " corner " << k;
+                }
+            }
+        }
+        vwView.xOffset = offsetBefore;
+    });
+}
+
 TEST(ShadedPicture, TheCensusCountsWhatEachGroupWillStore) {
     runSceneWindow([](int, int) {
         SavedSettings saved;

@@ -1,6 +1,7 @@
 #include "render/backends/scanline.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -65,6 +66,10 @@ struct HsLive {
     HsEdge left, right;
     std::int32_t leftTex, rightTex;  // index of the texture fields; -1 untextured
     std::int32_t polygon;
+    // Set when one of its edges may have ended (it was stepped onto its
+    // last row, or replaced, or began with no row to cover): only such a
+    // record is tested for dropping as the row's walk comes to it.
+    bool check;
 };
 
 // An entry of the active list: a live record with the keys it entered the
@@ -151,7 +156,9 @@ struct HsState {
     HsVector<HsPolyNode> nodes;
     HsVector<int> rowStart;  // edges of row r: order[rowStart[r] .. rowStart[r + 1])
     HsVector<int> order;
-    HsVector<int> orderPolygon;  // the polygon of each edge of order
+    // The polygon of each entry of order; ~polygon for an entry that opens
+    // its polygon with two edges, the entry's and the next.
+    HsVector<int> orderPolygon;
     HsVector<double> owner;  // per column: -1 uncovered, else the first column of its span
     HsVector<HsSpanCell> cells;
     HsVector<ShadeColor> rowColours;
@@ -224,6 +231,7 @@ struct HsWorkVertex {
 // repeats entry 0.
 struct HsPolygonIn {
     const HsWorkVertex* v;
+    const double* row;  // each vertex's y rounded to its row line
     const ShadeColor* colour;
     const Mpoint2* texture;
     const double* intensity;
@@ -238,8 +246,9 @@ HsEdge hsiMakeEdge(const HsPolygonIn& p, int i, int j, int polygon, std::int32_t
     const HsWorkVertex& a = p.v[upper];
     const HsWorkVertex& b = p.v[lower];
     HsEdge e{};
-    *row = hs.height - static_cast<int>(hsRound(a.y));
-    e.rows = static_cast<int>(hsRound(a.y) - hsRound(b.y));
+    const double rowA = p.row[upper], rowB = p.row[lower];
+    *row = hs.height - static_cast<int>(rowA);
+    e.rows = static_cast<int>(rowA - rowB);
     e.polygon = polygon;
     const ShadeColor& ca = p.colour[upper];
     const ShadeColor& cb = p.colour[lower];
@@ -252,7 +261,7 @@ HsEdge hsiMakeEdge(const HsPolygonIn& p, int i, int j, int polygon, std::int32_t
         // between two lines then moves no pixel of the edge.
         const double r = e.rows;
         const double perRow = 1.0 / (a.y - b.y);
-        const double f = (a.y - hsRound(a.y)) * perRow;
+        const double f = (a.y - rowA) * perRow;
         e.x = a.x + f * (b.x - a.x);
         e.dx = (a.x - b.x) * perRow;
         e.z = a.z + f * (b.z - a.z);
@@ -379,11 +388,8 @@ struct HsSweep {
     HsVector<HsActive> merged;
     HsVector<HsLive> live;
     HsVector<int> freeLive;
-    // Per live record: set when one of its edges may have ended (it was
-    // stepped onto its last row, or replaced); only those are looked at
-    // for dropping, the others' records stay unread.
-    HsVector<unsigned char> check;
     HsVector<HsSpan> pending;
+    HsVector<HsActive> sortTemp;
     int leftmost = 0, rightmost = 0;
     double depthScale = 1.0;
 };
@@ -404,9 +410,38 @@ HsEdge hsiScaledEdge(const HsSweep& s, const HsEdge& raw) {
 }
 
 // Edge `edge` of the table taken into one side of a live record.
-void hsiTakeEdge(const HsSweep& s, int edge, HsEdge* side, std::int32_t* tex) {
+[[gnu::always_inline]] inline void hsiTakeEdge(const HsSweep& s, int edge, HsEdge* side, std::int32_t* tex) {
     *side = hsiScaledEdge(s, hs.edges[static_cast<std::size_t>(edge)]);
     *tex = static_cast<std::size_t>(edge) < hs.edgeTex.size() ? hs.edgeTex[static_cast<std::size_t>(edge)] : -1;
+}
+
+// A live record for a polygon, taken from those freed when it can.
+int hsiNewLive(HsSweep& s) {
+    if (!s.freeLive.empty()) {
+        const int id = s.freeLive.back();
+        s.freeLive.pop_back();
+        return id;
+    }
+    const int id = static_cast<int>(s.live.size());
+    s.live.emplace_back();
+    s.freeLive.reserve(s.live.size());
+    return id;
+}
+
+// A polygon's first two edges, `edge` and the next, begun on one row and
+// taken in one after the other: the polygon goes live as the second is
+// activated, with no note of the first between them.
+void hsiOpenPolygon(HsSweep& s, int edge, int polygon) {
+    const int id = hsiNewLive(s);
+    HsLive& q = s.live[static_cast<std::size_t>(id)];
+    hsiTakeEdge(s, edge, &q.left, &q.leftTex);
+    hsiTakeEdge(s, edge + 1, &q.right, &q.rightTex);
+    q.polygon = polygon;
+    q.check = q.left.rows < 1 || q.right.rows < 1;
+    hs.nodes[static_cast<std::size_t>(polygon)].live = id;
+    s.incoming.push_back(HsActive{static_cast<std::int32_t>(std::trunc(q.left.z)),
+                                  static_cast<std::int32_t>(std::trunc(q.right.z)), q.left.dz, id,
+                                  static_cast<std::int32_t>(s.incoming.size())});
 }
 
 void hsiActivateEdge(HsSweep& s, int edge, int polygon) {
@@ -419,20 +454,12 @@ void hsiActivateEdge(HsSweep& s, int edge, int polygon) {
     }
     const HsEdge& e = hs.edges[static_cast<std::size_t>(edge)];
     if (p.live < 0) {
-        int id;
-        if (!s.freeLive.empty()) {
-            id = s.freeLive.back();
-            s.freeLive.pop_back();
-        } else {
-            id = static_cast<int>(s.live.size());
-            s.live.emplace_back();
-            s.check.push_back(0);
-            s.freeLive.reserve(s.live.size());
-        }
+        const int id = hsiNewLive(s);
         HsLive& q = s.live[static_cast<std::size_t>(id)];
         hsiTakeEdge(s, p.first, &q.left, &q.leftTex);
         hsiTakeEdge(s, edge, &q.right, &q.rightTex);
         q.polygon = e.polygon;
+        q.check = q.left.rows < 1 || q.right.rows < 1;
         p.first = -1;
         p.live = id;
         s.incoming.push_back(HsActive{static_cast<std::int32_t>(std::trunc(q.left.z)),
@@ -441,7 +468,7 @@ void hsiActivateEdge(HsSweep& s, int edge, int polygon) {
         return;
     }
     HsLive& q = s.live[static_cast<std::size_t>(p.live)];
-    s.check[static_cast<std::size_t>(p.live)] = 1;
+    q.check = true;
     if (q.left.rows > 0 && q.right.rows <= 0) {
         hsiTakeEdge(s, edge, &q.right, &q.rightTex);
     } else if (q.left.rows <= 0 && q.right.rows <= 0) {
@@ -454,34 +481,64 @@ void hsiActivateEdge(HsSweep& s, int edge, int polygon) {
     }
 }
 
-void hsiDropFinished(HsSweep& s, HsVector<HsActive>& list, bool marked) {
-    std::size_t kept = 0;
-    for (const HsActive& a : list) {
-        if (marked) {
-            unsigned char& check = s.check[static_cast<std::size_t>(a.live)];
-            if (!check) {
-                list[kept++] = a;
-                continue;
-            }
-            check = 0;
-        }
-        const HsLive& q = s.live[static_cast<std::size_t>(a.live)];
-        if (q.left.rows < 1 || q.right.rows < 1) {
-            hs.nodes[static_cast<std::size_t>(q.polygon)].live = -1;
-            // Room for every record was reserved as the records grew.
-            s.freeLive.push_back(a.live);
-            continue;
-        }
-        list[kept++] = a;
-    }
-    list.resize(kept);
-}
+// A thousand polygons a row are ordered: by their left keys in two
+// counting passes (the keys of a row lie within a few million of each
+// other), taken last to first so that the later of equal keys comes
+// first, then the few with equal left keys by the rest of the order.
+// Incoming whose keys spread wider is sorted instead; the order is total
+// either way, so both give the same list.
+constexpr int kHsDigitBits = 11;
+constexpr std::int64_t kHsRadixRange = std::int64_t{1} << (2 * kHsDigitBits);
 
-// Polygons just activated are not in the list yet; an edge of theirs that
-// covers no row drops them as it would from the list.
-void hsiDropFinishedPolygons(HsSweep& s) {
-    hsiDropFinished(s, s.active, true);
-    hsiDropFinished(s, s.incoming, false);
+// Fewer are sorted: their counting passes would cost more than the sort.
+constexpr std::size_t kHsRadixLeast = 64;
+// For checks: every row's incoming sorted by comparisons.
+bool hsSortIncomingOnly = false;
+
+bool hsiRadixSortIncoming(HsSweep& s) {
+    const std::size_t n = s.incoming.size();
+    if (n < kHsRadixLeast || hsSortIncomingOnly) return false;
+    std::int32_t lo = INT32_MAX, hi = INT32_MIN;
+    for (const HsActive& a : s.incoming) {
+        lo = std::min(lo, a.keyLeft);
+        hi = std::max(hi, a.keyLeft);
+    }
+    const std::int64_t range = static_cast<std::int64_t>(hi) - lo;
+    if (range >= kHsRadixRange) return false;
+    s.sortTemp.resize(n);
+    HsActive* from = s.sortTemp.data();
+    HsActive* to = s.incoming.data();
+    std::reverse_copy(s.incoming.begin(), s.incoming.end(), from);
+    constexpr std::uint32_t kMask = (1u << kHsDigitBits) - 1;
+    const int passes = (range >> kHsDigitBits) != 0 ? 2 : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        const int shift = pass * kHsDigitBits;
+        // Nearer first: the digit counts down from the largest key.
+        std::uint32_t start[kMask + 1] = {};
+        for (std::size_t i = 0; i < n; ++i)
+            ++start[(static_cast<std::uint32_t>(hi - from[i].keyLeft) >> shift) & kMask];
+        std::uint32_t sum = 0;
+        for (std::uint32_t& c : start) {
+            const std::uint32_t k = c;
+            c = sum;
+            sum += k;
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            to[start[(static_cast<std::uint32_t>(hi - from[i].keyLeft) >> shift) & kMask]++] = from[i];
+        std::swap(from, to);
+    }
+    // Runs of equal left keys are short on a surface; many polygons level
+    // with each other and out of order are sorted instead (the same order).
+    std::size_t moves = 0;
+    for (std::size_t i = 1; i < n && moves <= 8 * n; ++i) {
+        const HsActive x = from[i];
+        std::size_t j = i;
+        for (; j > 0 && from[j - 1].keyLeft == x.keyLeft && hsiBeforeOrLater(x, from[j - 1]); --j) from[j] = from[j - 1];
+        from[j] = x;
+        moves += i - j;
+    }
+    if (from != s.incoming.data()) std::copy(from, from + n, s.incoming.data());
+    return moves <= 8 * n;
 }
 
 // The polygons activated on this row join the list where the walk from
@@ -489,10 +546,10 @@ void hsiDropFinishedPolygons(HsSweep& s) {
 // A polygon entering later goes before those equal to it.
 void hsiInsertActivePolygons(HsSweep& s) {
     if (s.incoming.empty()) return;
-    // Through lambdas the comparisons are inlined: a thousand polygons a
-    // row are sorted and merged.
-    std::sort(s.incoming.begin(), s.incoming.end(),
-              [](const HsActive& a, const HsActive& b) { return hsiBeforeOrLater(a, b); });
+    // Through lambdas the comparisons are inlined.
+    if (!hsiRadixSortIncoming(s))
+        std::sort(s.incoming.begin(), s.incoming.end(),
+                  [](const HsActive& a, const HsActive& b) { return hsiBeforeOrLater(a, b); });
     s.merged.resize(s.active.size() + s.incoming.size());
     std::merge(s.incoming.begin(), s.incoming.end(), s.active.begin(), s.active.end(), s.merged.begin(),
                [](const HsActive& a, const HsActive& b) { return hsiBefore(a, b); });
@@ -572,10 +629,12 @@ void hsiBuildSpan(const HsLive& q, HsSpan* n) {
     s.xRight = snappedRight;
 }
 
+// The column of x, held to the canvas: 0 left of it (or not a number),
+// the width from width + 1 on, else x truncated.
 int hsiColumn(double x) {
-    const double c = std::trunc(x);
-    if (!(c >= 0.0)) return 0;
-    return c > hs.width ? hs.width : static_cast<int>(c);
+    if (!(x >= 0.0)) return 0;
+    if (x >= hs.width + 1.0) return hs.width;
+    return static_cast<int>(x);
 }
 
 void hsiStoreSpan(const HsSpan& n) {
@@ -732,10 +791,24 @@ void hsiInsertSpan(HsSweep& sw, const HsSpan& n) {
     }
 }
 
+// A flat span's pixels hold one ramp value: the colour of a pixel equal
+// to the one before it is that one's, not converted again.
 void hsiApplyRamp(int x0, int x1) {
+    bool known = false;
+    std::uint64_t lastValue = 0;
+    ShadeColor lastColour{};
     for (int x = x0; x <= x1; ++x) {
         ShadeColor& p = hs.rowColours[static_cast<std::size_t>(x)];
-        if (p.red >= 0.0) drGetRampColor(p.red, &p.red, &p.green, &p.blue);
+        if (!(p.red >= 0.0)) continue;
+        const std::uint64_t value = std::bit_cast<std::uint64_t>(p.red);
+        if (known && value == lastValue) {
+            p = lastColour;
+            continue;
+        }
+        drGetRampColor(p.red, &p.red, &p.green, &p.blue);
+        known = true;
+        lastValue = value;
+        lastColour = p;
     }
 }
 
@@ -837,7 +910,7 @@ void hsiOutputRow(int r, int leftmost, int rightmost) {
     hsiDrawRun(r, runStart, runEnd, paletteType);
 }
 
-void hsiAdvanceEdge(HsEdge& e, std::int32_t tex) {
+[[gnu::always_inline]] inline void hsiAdvanceEdge(HsEdge& e, std::int32_t tex) {
     --e.rows;
     e.x -= e.dx;
     e.z -= e.dz;
@@ -850,43 +923,82 @@ void hsiAdvanceEdge(HsEdge& e, std::int32_t tex) {
     }
 }
 
-// One row: each active polygon's span resolved into the row, its edges
-// then stepped to the next row in the same visit (one walk over the live
-// records a row, not two), the row drawn and its columns cleared.
+// Whether the polygon's span on this row covers a column: its snapped
+// ends as hsiBuildSpan makes them, the right one (a whole column plus
+// 0.95) at least 0.1 past the left one, which for whole columns is the
+// right column not left of the left one: found in integers where the
+// ends are within reach of them.
+bool hsiCoversAColumn(const HsLive& q) {
+    const double left = q.left.x - q.left.dx / 2.0 + 0.5;
+    const double right = q.right.x - q.right.dx / 2.0 - 0.5;
+    if (!(std::fabs(left) < 1e9 && std::fabs(right) < 1e9))
+        return std::floor(right) + 0.95 - std::trunc(left) >= 0.1;
+    const long long snappedLeft = static_cast<long long>(left);
+    const long long towardZero = static_cast<long long>(right);
+    const long long snappedRight = towardZero - (right < static_cast<double>(towardZero) ? 1 : 0);
+    return snappedRight >= snappedLeft;
+}
+
+// One row: each active polygon that has not ended dropped or its span
+// resolved into the row, its edges then stepped to the next row in the
+// same visit (one walk over the live records a row), the row drawn and its
+// columns cleared. A polygon ends when an edge has no row left after the
+// row's edges were taken in: those that join the list on this row are
+// dropped here too, and the list's order of the others is the same.
 void hsiProcessRow(HsSweep& sw, int r) {
     sw.leftmost = hs.width;
     sw.rightmost = 0;
-    for (const HsActive& a : sw.active) {
+    const std::size_t count = sw.active.size();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const HsActive a = sw.active[i];
+        // The list runs in depth order, the records in the order they were
+        // freed: the next few are fetched while this one is swept.
+        if (i + 4 < count) {
+            const HsLive* ahead = &sw.live[static_cast<std::size_t>(sw.active[i + 4].live)];
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+        }
         HsLive& q = sw.live[static_cast<std::size_t>(a.live)];
+        if (q.check) {
+            q.check = false;
+            if (q.left.rows < 1 || q.right.rows < 1) {
+                hs.nodes[static_cast<std::size_t>(q.polygon)].live = -1;
+                // Room for every record was reserved as the records grew.
+                sw.freeLive.push_back(a.live);
+                continue;
+            }
+        }
+        sw.active[kept++] = a;
         // Most polygons of a dense mesh cover no column on a row: the span's
         // snapped ends, as hsiBuildSpan makes them, tell so before the rest.
-        const double snappedLeft = hsRound(q.left.x - q.left.dx / 2.0);
-        const double snappedRight = std::floor(q.right.x - q.right.dx / 2.0 - 0.5) + 0.95;
-        if (snappedRight - snappedLeft >= 0.1) {
+        if (hsiCoversAColumn(q)) {
             HsSpan span;
             hsiBuildSpan(q, &span);
             hsiInsertSpan(sw, span);
         }
         hsiAdvanceEdge(q.left, q.leftTex);
         hsiAdvanceEdge(q.right, q.rightTex);
-        if (q.left.rows < 1 || q.right.rows < 1) sw.check[static_cast<std::size_t>(a.live)] = 1;
+        if (q.left.rows < 1 || q.right.rows < 1) q.check = true;
     }
+    sw.active.resize(kept);
     hsiOutputRow(r, sw.leftmost, sw.rightmost);
     for (int c = sw.leftmost; c <= sw.rightmost; ++c) hs.owner[static_cast<std::size_t>(c)] = -1.0;
 }
 
 // The edges of a polygon's ring v[0 .. n] (v[n] repeats v[0]) in pixels,
-// each given to store(i, j); the ring's x values are used as marks.
+// with each y rounded to its row line in ry, each given to store(i, j);
+// the ring's x values are used as marks.
 template <class StoreEdge>
-bool hsiStoreRing(int n, HsWorkVertex* v, StoreEdge store) {
+bool hsiStoreRing(int n, HsWorkVertex* v, const double* ry, StoreEdge store) {
     // The top vertex: the first of the highest row.
     int t = 0;
     for (int i = 1; i < n; ++i)
-        if (hsRound(v[i].y) > hsRound(v[t].y)) t = i;
+        if (ry[i] > ry[t]) t = i;
     int f = t == 0 ? 1 : t - 1;
     int g = t == 0 ? n - 1 : t + 1;
-    double dyf = hsRound(v[t].y) - hsRound(v[f].y);
-    double dyg = hsRound(v[t].y) - hsRound(v[g].y);
+    double dyf = ry[t] - ry[f];
+    double dyg = ry[t] - ry[g];
     if (dyf > 0 && dyg > 0) {
         if ((v[t].x - v[f].x) / dyf < (v[t].x - v[g].x) / dyg) std::swap(f, g);
         if (!store(t, f) || !store(t, g)) return false;
@@ -917,7 +1029,7 @@ bool hsiStoreRing(int n, HsWorkVertex* v, StoreEdge store) {
             int guard = 0;
             while (!hsiSameVertex(sd.at, other.at, n) && guard++ <= n) {
                 const int next = hsiStep(sd.at, sd.step, n);
-                if (hsRound(v[next].y) != hsRound(v[sd.at].y)) break;
+                if (ry[next] != ry[sd.at]) break;
                 sd.at = next;
             }
             if (sd.step < 0 && sd.at == 0) sd.at = n;
@@ -936,7 +1048,7 @@ bool hsiStoreRing(int n, HsWorkVertex* v, StoreEdge store) {
     v[t].x = -1.0;
     if (t == 0 || t == n) v[0].x = v[n].x = -1.0;
     for (int i = 0; i < n; ++i)
-        if (v[i].x > -0.1 && v[i + 1].x > -0.1 && hsRound(v[i].y) != hsRound(v[i + 1].y))
+        if (v[i].x > -0.1 && v[i + 1].x > -0.1 && ry[i] != ry[i + 1])
             if (!store(i, i + 1)) return false;
     return true;
 }
@@ -954,14 +1066,17 @@ bool hsiFiniteRing(int n, const ShadeVertex* vertices) {
 struct HsRing {
     static constexpr int kSmall = 16;
     HsWorkVertex smallV[kSmall + 1];
+    double smallR[kSmall + 1];
     ShadeColor smallC[kSmall + 1];
     Mpoint2 smallT[kSmall + 1];
     double smallI[kSmall + 1];
     std::vector<HsWorkVertex> bigV;
+    std::vector<double> bigR;
     std::vector<ShadeColor> bigC;
     std::vector<Mpoint2> bigT;
     std::vector<double> bigI;
     HsWorkVertex* v = smallV;
+    double* ry = smallR;
     ShadeColor* col = smallC;
     Mpoint2* tex = smallT;
     double* in = smallI;
@@ -971,6 +1086,7 @@ struct HsRing {
         if (n > kSmall) {
             try {
                 bigV.resize(static_cast<std::size_t>(n) + 1);
+                bigR.resize(static_cast<std::size_t>(n) + 1);
                 bigC.resize(static_cast<std::size_t>(n) + 1);
                 bigT.resize(static_cast<std::size_t>(n) + 1);
                 bigI.resize(static_cast<std::size_t>(n) + 1);
@@ -978,6 +1094,7 @@ struct HsRing {
                 return false;
             }
             v = bigV.data();
+            ry = bigR.data();
             col = bigC.data();
             tex = bigT.data();
             in = bigI.data();
@@ -989,6 +1106,7 @@ struct HsRing {
             // edge: no row or column beyond the tables is ever addressed.
             v[i] = HsWorkVertex{std::clamp(vertices[k].x, 0.0, 1.0) * W, std::clamp(vertices[k].y, 0.0, 1.0) * H,
                                 vertices[k].z};
+            ry[i] = hsRound(v[i].y);
             col[i] = colors[k];
             if (image) {
                 tex[i] = texture[k];
@@ -1004,6 +1122,8 @@ struct HsRing {
 void hsSetOutput(const HsOutput* output) { hsOutput = output; }
 
 int hsStoredPolygonCount() { return hs.polygons; }
+
+void hsOrderRowsByComparisons(bool on) { hsSortIncomingOnly = on; }
 
 void hsFreeHiddenSurface() { hsiRelease(); }
 
@@ -1048,8 +1168,8 @@ bool hsStorePolygon(int n, const ShadeVertex* vertices, const Mpoint2* texture, 
         return false;
     }
     if (hsOutput && hsOutput->stored) hsOutput->stored(n, vertices, colors);
-    const HsPolygonIn p{ring.v, ring.col, ring.tex, ring.in, image};
-    if (!hsiStoreRing(n, ring.v, [&p](int i, int j) { return hsiStoreEdge(p, i, j); })) return false;
+    const HsPolygonIn p{ring.v, ring.ry, ring.col, ring.tex, ring.in, image};
+    if (!hsiStoreRing(n, ring.v, ring.ry, [&p](int i, int j) { return hsiStoreEdge(p, i, j); })) return false;
     ++hs.polygons;
     return true;
 }
@@ -1077,8 +1197,8 @@ bool hsStorePolygonInShare(int share, int n, const ShadeVertex* vertices, const 
         sh.failed = true;
         return false;
     }
-    const HsPolygonIn p{ring.v, ring.col, nullptr, nullptr, nullptr};
-    if (!hsiStoreRing(n, ring.v, [&](int i, int j) { return hsiStoreShareEdge(sh, p, i, j); })) return false;
+    const HsPolygonIn p{ring.v, ring.ry, ring.col, nullptr, nullptr, nullptr};
+    if (!hsiStoreRing(n, ring.v, ring.ry, [&](int i, int j) { return hsiStoreShareEdge(sh, p, i, j); })) return false;
     ++sh.polygons;
     return true;
 }
@@ -1186,20 +1306,34 @@ int hsProcessHiddenSurfaces() {
     try {
         hs.nodes.resize(static_cast<std::size_t>(hs.polygons));
         hs.rowColours.resize(static_cast<std::size_t>(hs.width) + 1);
-        // The edges of each row in the order they were stored.
+        // The edges of each row in the order they were stored. A polygon's
+        // edges are stored together, its first two from its top row: as
+        // neighbours in their row's list they make one entry, which opens
+        // the polygon without looking up its node.
+        const std::size_t edgeCount = hs.edges.size();
+        const auto opensPair = [](std::size_t i, std::size_t count) {
+            return (i == 0 || hs.edgePolygon[i - 1] != hs.edgePolygon[i]) && i + 1 < count &&
+                   hs.edgePolygon[i + 1] == hs.edgePolygon[i] && hs.edgeRow[i + 1] == hs.edgeRow[i];
+        };
         hs.rowStart.assign(static_cast<std::size_t>(hs.height) + 2, 0);
-        for (const std::int32_t r : hs.edgeRow)
+        for (std::size_t i = 0; i < edgeCount; ++i) {
+            const int r = hs.edgeRow[i];
             if (r >= 0 && r <= hs.height) ++hs.rowStart[static_cast<std::size_t>(r) + 1];
+            if (opensPair(i, edgeCount)) ++i;
+        }
         for (std::size_t r = 1; r < hs.rowStart.size(); ++r) hs.rowStart[r] += hs.rowStart[r - 1];
         hs.order.resize(static_cast<std::size_t>(hs.rowStart.back()));
         hs.orderPolygon.resize(hs.order.size());
         HsVector<int> fill(hs.rowStart.begin(), hs.rowStart.end() - 1);
-        for (std::size_t i = 0; i < hs.edges.size(); ++i) {
+        for (std::size_t i = 0; i < edgeCount; ++i) {
             const int r = hs.edgeRow[i];
-            if (r < 0 || r > hs.height) continue;
-            const std::size_t at = static_cast<std::size_t>(fill[static_cast<std::size_t>(r)]++);
-            hs.order[at] = static_cast<int>(i);
-            hs.orderPolygon[at] = hs.edgePolygon[i];
+            const bool pair = opensPair(i, edgeCount);
+            if (r >= 0 && r <= hs.height) {
+                const std::size_t at = static_cast<std::size_t>(fill[static_cast<std::size_t>(r)]++);
+                hs.order[at] = static_cast<int>(i);
+                hs.orderPolygon[at] = pair ? ~hs.edgePolygon[i] : hs.edgePolygon[i];
+            }
+            if (pair) ++i;
         }
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("hsProcessHiddenSurfaces");
@@ -1221,12 +1355,20 @@ int hsProcessHiddenSurfaces() {
                 // tables: the next few are fetched while this one is taken in.
                 if (i + 16 < end) {
                     const std::size_t ahead = static_cast<std::size_t>(i) + 16;
-                    __builtin_prefetch(&hs.nodes[static_cast<std::size_t>(hs.orderPolygon[ahead])]);
-                    __builtin_prefetch(&hs.edges[static_cast<std::size_t>(hs.order[ahead])]);
+                    const int polygon = hs.orderPolygon[ahead];
+                    const HsEdge* e = &hs.edges[static_cast<std::size_t>(hs.order[ahead])];
+                    __builtin_prefetch(e);
+                    if (polygon < 0)
+                        __builtin_prefetch(e + 1);
+                    else
+                        __builtin_prefetch(&hs.nodes[static_cast<std::size_t>(polygon)]);
                 }
-                hsiActivateEdge(sw, hs.order[static_cast<std::size_t>(i)], hs.orderPolygon[static_cast<std::size_t>(i)]);
+                const int polygon = hs.orderPolygon[static_cast<std::size_t>(i)];
+                if (polygon < 0)
+                    hsiOpenPolygon(sw, hs.order[static_cast<std::size_t>(i)], ~polygon);
+                else
+                    hsiActivateEdge(sw, hs.order[static_cast<std::size_t>(i)], polygon);
             }
-            hsiDropFinishedPolygons(sw);
             hsiInsertActivePolygons(sw);
             if (!sw.active.empty()) hsiProcessRow(sw, r);
         }

@@ -73,3 +73,7 @@ void hsSetOutput(const HsOutput* output);
 
 // The polygons stored by the pass so far (for checks).
 int hsStoredPolygonCount();
+// For checks: the polygons that begin on a row are put in the sweep's
+// order by a comparison sort alone (on), or, where there are many, by
+// counting passes (off, the default); the pictures are the same.
+void hsOrderRowsByComparisons(bool on);

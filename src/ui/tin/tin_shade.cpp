@@ -63,6 +63,10 @@ struct TinShadeTables {
     UtLargeTrialVector<TinVertex*> vertices;
     UtLargeTrialVector<double> view;  // three per vertex
     UtLargeTrialVector<ShadeVertex> screen;
+    // Scan-line pictures: each vertex's place as a fraction of the canvas
+    // (y from the bottom), and whether it is a number on the canvas.
+    UtLargeTrialVector<ClipVertex> unit;
+    UtLargeTrialVector<unsigned char> onCanvas;
     UtLargeTrialVector<TinTriangle*> triangles;
     // Three per triangle, its corners' numbers read once; the first is -1
     // for a triangle with a corner that is not among the vertices.
@@ -86,6 +90,8 @@ struct TinShadeTables {
         vertices.clear();
         view.clear();
         screen.clear();
+        unit.clear();
+        onCanvas.clear();
         triangles.clear();
         corners.clear();
         evenVertex.clear();
@@ -295,6 +301,17 @@ void tniLightEveryVertex(const SdShadePass& pass, TinShadeTables& s, int colorIn
     }
 }
 
+// A triangle's corner colours and the light intensities stored with them.
+void tniTriangleLight(const SdShadePass& pass, const TinShadeTables& s, std::size_t i, int colorIndex,
+                      bool vertexLights, ShadeColor* colours, double* intensities) {
+    if (vertexLights)
+        tniLitTriangleColors(pass, s, i, colorIndex, colours, intensities);
+    else
+        sdiTinTriangleColors(pass, s, i, colorIndex, colours, intensities);
+    if (pass.mode == 4)
+        for (int k = 0; k < 3; ++k) intensities[k] = pass.ambient + (1.0 - pass.ambient) * intensities[k];
+}
+
 // One triangle of the TIN to the pass's back end; false when the store
 // failed.
 bool tniShadeTriangle(SdShadePass& pass, const TinShadeTables& s, std::size_t i, int colorIndex, const void* image,
@@ -302,19 +319,37 @@ bool tniShadeTriangle(SdShadePass& pass, const TinShadeTables& s, std::size_t i,
     const TinTriangle* t = s.triangles[i];
     ShadeColor colours[3];
     double intensities[3];
-    if (vertexLights)
-        tniLitTriangleColors(pass, s, i, colorIndex, colours, intensities);
-    else
-        sdiTinTriangleColors(pass, s, i, colorIndex, colours, intensities);
+    tniTriangleLight(pass, s, i, colorIndex, vertexLights, colours, intensities);
     ShadeVertex screen[3];
     Mpoint2 texture[3] = {};
     for (int k = 0; k < 3; ++k) {
         screen[k] = s.screen[static_cast<std::size_t>(tniCorners(s, i)[k])];
         if (image && sdHooks.textureCoordinates)
             sdHooks.textureCoordinates(image, t->corners[k]->x, t->corners[k]->y, &texture[k].x, &texture[k].y);
-        if (pass.mode == 4) intensities[k] = pass.ambient + (1.0 - pass.ambient) * intensities[k];
     }
     return sdiStoreTriangle(pass, screen, colours, intensities, texture, image, 0);
+}
+
+// A scan-line triangle without an image whose corners all lie on the
+// canvas goes to the back end as sdiStoreTriangle would send it, from the
+// vertices' places on the canvas worked out once a vertex instead of once
+// a corner; any other goes through sdiStoreTriangle.
+bool tniStoreScanLineTriangle(SdShadePass& pass, const TinShadeTables& s, std::size_t i, int colorIndex,
+                              bool vertexLights) {
+    const int* corner = tniCorners(s, i);
+    const auto at = [](int v) { return static_cast<std::size_t>(v); };
+    if (!s.onCanvas[at(corner[0])] || !s.onCanvas[at(corner[1])] || !s.onCanvas[at(corner[2])])
+        return tniShadeTriangle(pass, s, i, colorIndex, nullptr, vertexLights);
+    ShadeColor colours[3];
+    double intensities[3];
+    tniTriangleLight(pass, s, i, colorIndex, vertexLights, colours, intensities);
+    ClipVertex inside[3];
+    for (int k = 0; k < 3; ++k) {
+        inside[k] = s.unit[at(corner[k])];
+        inside[k].w = intensities[k];
+    }
+    if (pass.hsShare >= 0) return hsStorePolygonInShare(pass.hsShare, 3, inside, colours);
+    return hsStorePolygon(3, inside, nullptr, colours, nullptr, intensities);
 }
 
 // The z-buffered picture may take every core: the triangles are shaded in
@@ -369,7 +404,7 @@ bool tniStoreTrianglesOnEveryCore(SdShadePass& pass, const TinShadeTables& s, in
             local.hsShare = begin / kTrianglesPerShare;
             for (int i = begin; i < end; ++i)
                 if (tniCorners(s, static_cast<std::size_t>(i))[0] >= 0 &&
-                    !tniShadeTriangle(local, s, static_cast<std::size_t>(i), colorIndex, nullptr, lit))
+                    !tniStoreScanLineTriangle(local, s, static_cast<std::size_t>(i), colorIndex, lit))
                     return false;
             return true;
         },
@@ -384,6 +419,7 @@ bool tniShadeTin(SdShadePass& pass, Tin* tin) {
     s.clear();
     const bool smooth = sdSmoothLighting;
     const bool fringes = fringeOptions.displayFringes != 0;
+    const bool scanLine = pass.mode == 2 || pass.mode == 4;
     try {
         s.vertices.reserve(static_cast<std::size_t>(std::max(0, tin->vertices.count)));
         for (TinVertex* v = tin->vertices.first; v; v = v->next) {
@@ -394,6 +430,10 @@ bool tniShadeTin(SdShadePass& pass, Tin* tin) {
         for (TinTriangle* t = tin->triangles.first; t; t = t->next) s.triangles.push_back(t);
         s.corners.resize(3 * s.triangles.size());
         s.screen.resize(s.vertices.size());
+        if (scanLine) {
+            s.unit.resize(s.vertices.size());
+            s.onCanvas.resize(s.vertices.size());
+        }
         // Lit, each corner takes its light from the faces around it;
         // unlit, the faces' planes are not wanted.
         if (smooth) {
@@ -431,7 +471,16 @@ bool tniShadeTin(SdShadePass& pass, Tin* tin) {
         for (int i = begin; i < std::min(end, nv); ++i) {
             const TinVertex* v = s.vertices[static_cast<std::size_t>(i)];
             if (smooth) sdiViewPoint(pass, v->x, v->y, v->z, &s.view[3 * static_cast<std::size_t>(i)]);
-            s.screen[static_cast<std::size_t>(i)] = sdiScreenPoint(pass, v->x, v->y, v->z);
+            const ShadeVertex screen = sdiScreenPoint(pass, v->x, v->y, v->z);
+            s.screen[static_cast<std::size_t>(i)] = screen;
+            if (scanLine) {
+                // As sdiStoreTriangle places a corner and tests it.
+                const ClipVertex u{screen.x / pass.width, 1.0 - screen.y / pass.height, screen.z, 1.0};
+                s.unit[static_cast<std::size_t>(i)] = u;
+                s.onCanvas[static_cast<std::size_t>(i)] =
+                    std::isfinite(screen.x) && std::isfinite(screen.y) && std::isfinite(screen.z) && u.x >= 0.0 &&
+                    u.x <= 1.0 && u.y >= 0.0 && u.y <= 1.0;
+            }
         }
     });
     const int colorIndex = tniColorIndex(tin);
@@ -491,7 +540,9 @@ bool tniShadeTin(SdShadePass& pass, Tin* tin) {
             return true;
         }
         if (tniCorners(s, i)[0] < 0) continue;
-        if (!tniShadeTriangle(pass, s, i, colorIndex, image)) return false;
+        if (scanLine && !image ? !tniStoreScanLineTriangle(pass, s, i, colorIndex, false)
+                               : !tniShadeTriangle(pass, s, i, colorIndex, image))
+            return false;
     }
     return true;
 }

@@ -518,6 +518,75 @@ TEST_F(Scanline, PolygonsStoredInSharesGiveThePictureOfOneByOne) {
     EXPECT_TRUE(completed);
 }
 
+// Rows on which many polygons begin are put in the sweep's order by
+// counting passes: the picture is the one a comparison sort gives (none
+// lost or repeated, and where many have equal left keys out of order),
+// and of polygons level with each other the first stored shows (the later
+// stored goes first, whatever the passes did).
+TEST_F(Scanline, ManyPolygonsBegunOnARowKeepTheOrderOfTheComparisons) {
+    unsigned seed = 11;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<double>((seed >> 8) % 10000) / 10000.0;
+    };
+    // Fans of triangles from a few shared tops (equal left keys), some
+    // repeated exactly in other colours (equal in every key), over a
+    // hundred beginning on the top rows, with far-spread depths.
+    std::vector<SharedPolygon> polygons;
+    const double tops[4][3] = {{0.2, 0.95, 0.3}, {0.45, 0.95, 0.3}, {0.7, 0.95, 0.6}, {0.5, 0.9, 0.9}};
+    for (int i = 0; i < 180; ++i) {
+        const double* top = tops[i % 4];
+        SharedPolygon p;
+        p.v.push_back({top[0], top[1], top[2], 1.0});
+        const double a = 0.05 + 0.5 * next(), b = 0.05 + 0.5 * next();
+        p.v.push_back({std::clamp(top[0] - a, 0.0, 1.0), 0.1 + 0.3 * next(), next(), 1.0});
+        p.v.push_back({std::clamp(top[0] + b, 0.0, 1.0), 0.1 + 0.3 * next(), next(), 1.0});
+        for (int k = 0; k < 3; ++k) p.c.push_back({next(), next(), next()});
+        polygons.push_back(p);
+        if (i % 5 == 0) {
+            SharedPolygon twin = p;
+            for (ShadeColor& c : twin.c) c = {next(), next(), next()};
+            polygons.push_back(twin);
+        }
+    }
+    // A hundred copies of one triangle, each in a colour of its own.
+    const std::size_t firstCopy = polygons.size();
+    for (int i = 0; i < 100; ++i) {
+        SharedPolygon p;
+        p.v = {{0.05, 0.6, 0.05, 1.0}, {0.02, 0.5, 0.05, 1.0}, {0.12, 0.5, 0.05, 1.0}};
+        p.c.assign(3, ShadeColor{i / 100.0, 1.0 - i / 100.0, 0.5});
+        polygons.push_back(p);
+    }
+    // Eighty triangles from one top (on a row line) to one right corner,
+    // their left corners ever farther: equal left keys in the reverse of
+    // their order, too many to move one by one, so the sort takes over.
+    for (int i = 0; i < 80; ++i) {
+        SharedPolygon p;
+        p.v = {{0.85, 0.8125, 0.3, 1.0}, {0.8, 0.703125, 0.31 + 0.005 * i, 1.0}, {0.95, 0.703125, 0.3, 1.0}};
+        p.c.assign(3, ShadeColor{next(), next(), next()});
+        polygons.push_back(p);
+    }
+    const auto draw = [&](bool comparisons) {
+        hsOrderRowsByComparisons(comparisons);
+        open(96, 64);
+        EXPECT_EQ(hsInitHiddenSurface(static_cast<long long>(polygons.size())), 0);
+        for (const SharedPolygon& p : polygons)
+            EXPECT_TRUE(hsStorePolygon(3, p.v.data(), nullptr, p.c.data(), nullptr, nullptr));
+        EXPECT_EQ(hsProcessHiddenSurfaces(), 0);
+        hsOrderRowsByComparisons(false);
+        return picture_;
+    };
+    const Picture sorted = draw(true);
+    const Picture counted = draw(false);
+    ASSERT_EQ(counted.runs.size(), sorted.runs.size());
+    for (std::size_t i = 0; i < sorted.pixels.size(); ++i)
+        ASSERT_TRUE(same(counted.pixels[i], sorted.pixels[i], 0.0)) << "pixel " << i;
+    // Inside the copies (x 6, y 64 - 0.55 * 64) the first copy's colour.
+    const ShadeColor& inside = counted.at(6, 29);
+    EXPECT_TRUE(same(inside, polygons[firstCopy].c[0], 1e-6))
+        << inside.red << " " << inside.green << " " << inside.blue;
+}
+
 }  // namespace
 
 }  // namespace scanline_test
