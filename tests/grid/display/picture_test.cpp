@@ -38,16 +38,21 @@ std::vector<std::uint32_t> canvas(int width, int height) {
     std::vector<std::uint32_t> pixels;
     if (!drCurrentCanvas || !drCurrentCanvas->dc) return pixels;
     pixels.reserve(static_cast<std::size_t>(width) * height);
-    // Straight from the pixels behind the canvas: a call per pixel makes the
-    // many comparisons below take minutes under the sanitizers.
+    // Straight from the pixels behind the canvas, a row at a time: a call
+    // per pixel makes the many comparisons below take minutes under the
+    // sanitizers. What lies off the surface reads as 0.
     RECT area{};
     if (platform::Surface* s = platform::gdiDCSurface(drCurrentCanvas->dc);
         s && platform::gdiDCArea(drCurrentCanvas->dc, &area)) {
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const int px = area.left + x, py = area.top + y;
-                pixels.push_back(s->contains(px, py) ? s->at(px, py) : 0u);
-            }
+        pixels.assign(static_cast<std::size_t>(width) * height, 0u);
+        const int x0 = std::max(0, -static_cast<int>(area.left));
+        const int x1 = std::min(width, s->width - static_cast<int>(area.left));
+        for (int y = 0; y < height && x0 < x1; ++y) {
+            const int py = area.top + y;
+            if (py < 0 || py >= s->height) continue;
+            const auto from = s->pixels.begin() + (static_cast<std::ptrdiff_t>(py) * s->width + area.left + x0);
+            std::copy(from, from + (x1 - x0), pixels.begin() + (static_cast<std::ptrdiff_t>(y) * width + x0));
+        }
         return pixels;
     }
     for (int y = 0; y < height; ++y)
@@ -223,9 +228,11 @@ TEST(GridPicture, EveryDragOutlineDrawnTwiceInXorLeavesTheCanvasAsItWas) {
                     const std::vector<std::uint32_t> after = canvas(width, height);
                     std::string where;
                     int diff = 0;
-                    for (std::size_t q = 0; q < after.size(); ++q)
-                        if (after[q] != before[q] && ++diff < 6)
-                            where += std::to_string(q % width) + "," + std::to_string(q / width) + " ";
+                    // Pixel by pixel only to name where they differ.
+                    if (after != before)
+                        for (std::size_t q = 0; q < after.size(); ++q)
+                            if (after[q] != before[q] && ++diff < 6)
+                                where += std::to_string(q % width) + "," + std::to_string(q / width) + " ";
                     EXPECT_EQ(diff, 0) << "3D " << c.a << " " << c.b << " " << c.c << " at " << where;
                 }
             }

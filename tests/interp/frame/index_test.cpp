@@ -255,8 +255,11 @@ TEST(OctantSearchShapes, FitsAndMeansMatchTheScansToRounding) {
         double side, sz;
         bool ties;
     };
+    // A thousand points leave a quarter of the cloud to the widest search
+    // and octants short of points near every face, as more would; the scans
+    // these are checked against cost the square of the count.
     const Case cases[] = {{"dense ties", 500, 12.0, 12.0, true},
-                          {"uniform cloud", 2500, 1000.0, 1000.0, false},
+                          {"uniform cloud", 1000, 1000.0, 1000.0, false},
                           {"thin slab", 600, 200.0, 4.0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -45,12 +45,27 @@ int notDelaunay(const TetraList& tetras) {
 }
 
 // Hull faces with a point strictly beyond them (the hull is not convex).
+// A point inside the tetrahedra goes no farther past a face's plane than
+// some corner of the hull does, so only those corners, and any point left
+// in no tetrahedron, are tried: the count is nought exactly when it would
+// be over every point, at a fraction of the exact tests.
 int pointsBeyondHullFaces(const VertexList& vertices, const TetraList& tetras) {
+    std::set<const TinVertex*> inTetrahedra, onHull;
+    for (const Tetra* t = tetras.first; t; t = t->next)
+        for (int f = 0; f < 4; ++f) {
+            inTetrahedra.insert(t->vertices[f]);
+            if (!t->neighbors[f])
+                for (int k = 0; k < 4; ++k)
+                    if (k != f) onHull.insert(t->vertices[k]);
+        }
+    std::vector<const TinVertex*> tried;
+    for (const TinVertex* v = vertices.first; v; v = v->next)
+        if (onHull.count(v) || !inTetrahedra.count(v)) tried.push_back(v);
     int count = 0;
     for (const Tetra* t = tetras.first; t; t = t->next)
         for (int f = 0; f < 4; ++f) {
             if (t->neighbors[f]) continue;
-            for (const TinVertex* v = vertices.first; v; v = v->next)
+            for (const TinVertex* v : tried)
                 if (gmTetraFaceSide(t, f, P(v)) < 0) ++count;
         }
     return count;

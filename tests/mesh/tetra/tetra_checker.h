@@ -172,9 +172,23 @@ inline std::string check(const VertexList& vertices, const TetraList& tetras, co
         int i = span > 0 ? static_cast<int>((c - lo[k]) / span * cells) : 0;
         return std::min(std::max(i, 0), cells - 1);
     };
-    std::unordered_map<long, std::vector<const TinVertex*>> grid;
-    auto key = [&](int i, int j, int k) { return (static_cast<long>(i) * cells + j) * cells + k; };
-    for (const TinVertex* v : points) grid[key(cellOf(v->x, 0), cellOf(v->y, 1), cellOf(v->z, 2))].push_back(v);
+    // The points of cell c are byCell[start[c]] up to byCell[start[c + 1]],
+    // in list order: flat arrays rather than a map of lists, as the
+    // cells are read a few dozen times a tetrahedron.
+    auto key = [&](int i, int j, int k) { return (static_cast<std::size_t>(i) * cells + j) * cells + k; };
+    std::vector<std::size_t> cellOfPoint(points.size());
+    std::vector<std::size_t> start(static_cast<std::size_t>(cells) * cells * cells + 1, 0);
+    for (std::size_t q = 0; q < points.size(); ++q) {
+        const TinVertex* v = points[q];
+        cellOfPoint[q] = key(cellOf(v->x, 0), cellOf(v->y, 1), cellOf(v->z, 2));
+        ++start[cellOfPoint[q] + 1];
+    }
+    for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+    std::vector<const TinVertex*> byCell(points.size());
+    {
+        std::vector<std::size_t> fill(start.begin(), start.end() - 1);
+        for (std::size_t q = 0; q < points.size(); ++q) byCell[fill[cellOfPoint[q]]++] = points[q];
+    }
     for (const Tetra* t = tetras.first; t; t = t->next) {
         const Sphere s = sphere(t);
         if (!s.ok) return "a flat tetrahedron";
@@ -197,9 +211,9 @@ inline std::string check(const VertexList& vertices, const TetraList& tetras, co
                         gap += d * d;
                     }
                     if (gap > s.r2 * (1 + 1e-9L)) continue;
-                    auto it = grid.find(key(i, j, k));
-                    if (it == grid.end()) continue;
-                    for (const TinVertex* v : it->second) {
+                    const std::size_t c = key(i, j, k);
+                    for (std::size_t q = start[c]; q < start[c + 1]; ++q) {
+                        const TinVertex* v = byCell[q];
                         const Real dx = v->x - s.x, dy = v->y - s.y, dz = v->z - s.z;
                         const Real inside = s.r2 - (dx * dx + dy * dy + dz * dz);
                         // Relative slack for the rounding of nearly flat hull

@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <random>
 #include <map>
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/parallel.h"
@@ -792,43 +795,46 @@ namespace {
 // corners, neighbours and sphere, and each vertex's chain. Along with it,
 // the faults found in the records' own bookkeeping: the list's back links
 // and ids (taken in the order made, the newest first), each link's place
-// in its chain, and a sphere through the four corners.
+// in its chain, and a sphere through the four corners. The picture is a
+// run of numbers (spheres by their bits) rather than text: a run of tens of
+// thousands of points makes hundreds of thousands of records, and their
+// text took most of the test's time under the sanitizers.
 struct RecordPicture {
-    std::vector<std::string> lines;
+    std::vector<std::uint64_t> words;
     std::string fault;
 };
 
 RecordPicture pictureRecords(const TetraCloud& cloud) {
     RecordPicture p;
-    std::map<const Tetra*, int> position;
+    auto word = [&](long long n) { p.words.push_back(static_cast<std::uint64_t>(n)); };
+    std::unordered_map<const Tetra*, int> position;
     int at = 0;
     const Tetra* previous = nullptr;
     for (const Tetra* t = cloud.tetras.first; t; previous = t, t = t->next) {
-        position[t] = at++;
+        position.emplace(t, at++);
         if (t->prev != previous && p.fault.empty()) p.fault = "a record's prev is not the record before it";
         if (previous && t->id >= previous->id && p.fault.empty()) p.fault = "ids do not fall along the list";
     }
+    // Twelve words a record, and a few a vertex.
+    p.words.reserve(static_cast<std::size_t>(at) * 14);
     for (const Tetra* t = cloud.tetras.first; t; t = t->next) {
-        std::string line = "tetra";
         double r2[4];
         for (int i = 0; i < 4; ++i) {
             const TinVertex* v = t->vertices[i];
-            line += " " + std::to_string(v->labelId);
+            word(v->labelId);
             const Tetra* n = t->neighbors[i];
-            line += "/" + std::to_string(n ? position.at(n) : -1);
+            word(n ? position.at(n) : -1);
             const double dx = v->x - t->centerX, dy = v->y - t->centerY, dz = v->z - t->centerZ;
             r2[i] = dx * dx + dy * dy + dz * dz;
         }
-        char sphere[128];
-        std::snprintf(sphere, sizeof sphere, " (%a %a %a) %a", t->centerX, t->centerY, t->centerZ, t->radiusSquared);
-        line += sphere;
+        for (const double c : {t->centerX, t->centerY, t->centerZ, t->radiusSquared})
+            p.words.push_back(std::bit_cast<std::uint64_t>(c));
         for (const double d : r2)
             if (!(std::fabs(d - t->radiusSquared) <= 1e-9 * t->radiusSquared) && p.fault.empty())
                 p.fault = "tetrahedron at " + std::to_string(position.at(t)) + " does not hold its circumsphere";
-        p.lines.push_back(line);
     }
     for (const TinVertex* v = cloud.vertices.first; v; v = v->next) {
-        std::string line = "vertex " + std::to_string(v->labelId) + ":";
+        word(v->labelId);
         TetraVertexLink* const* from = &v->tetrahedra;
         const Tetra* newer = nullptr;
         for (const TetraVertexLink* l = v->tetrahedra; l; from = &l->next, l = l->next) {
@@ -839,9 +845,10 @@ RecordPicture pictureRecords(const TetraCloud& cloud) {
             if (newer && t->id >= newer->id && p.fault.empty())
                 p.fault = "vertex " + std::to_string(v->labelId) + "'s chain is not newest first";
             newer = t;
-            line += " " + std::to_string(position.at(t));
+            word(position.at(t));
         }
-        p.lines.push_back(line);
+        // Positions are never negative: the chain's end is plain.
+        word(-1);
     }
     return p;
 }
@@ -874,7 +881,7 @@ TEST(Tetrahedralize, RecordsComeOutWholeAndAlikeOnAnyNumberOfThreads) {
     // The first tetrahedron is Delaunay and outlives the run.
     cases.push_back({"a tetrahedron and a point beyond one face", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {2, 2, 2}}, true});
     for (const Case& c : cases) {
-        std::vector<std::string> reference;
+        std::vector<std::uint64_t> reference;
         for (const int threads : {1, 3, 8}) {
             gnSetThreadCount(threads);
             MessageRecorder messages;
@@ -898,9 +905,9 @@ TEST(Tetrahedralize, RecordsComeOutWholeAndAlikeOnAnyNumberOfThreads) {
             const RecordPicture picture = pictureRecords(cloud);
             EXPECT_EQ(picture.fault, "") << c.name << ", " << threads << " threads";
             if (reference.empty())
-                reference = picture.lines;
+                reference = picture.words;
             else
-                EXPECT_TRUE(picture.lines == reference) << c.name << ", " << threads << " threads";
+                EXPECT_TRUE(picture.words == reference) << c.name << ", " << threads << " threads";
             EXPECT_TRUE(messages.silent()) << c.name;
         }
     }
