@@ -96,7 +96,7 @@ alone |= {'src/foundation/predicates.cpp', 'src/work/interp/natnb/nb_fit_kernel.
           'src/converter/entry.cpp', 'src/app/app_main.cpp'}
 
 symbols = {}
-with concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:
+with concurrent.futures.ThreadPoolExecutor(len(os.sched_getaffinity(0))) as pool:
     jobs = {}
     for src in sources:
         obj = next((o for o in (os.path.join(d, src + '.o') for d in objdirs) if os.path.exists(o)), None)
@@ -195,7 +195,7 @@ def check(unit):
 pairs = set()
 for attempt in range(20):
     units = group(pairs)
-    with concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:
+    with concurrent.futures.ThreadPoolExecutor(len(os.sched_getaffinity(0))) as pool:
         found = set().union(*pool.map(check, units))
     print('pass %d: %d units, %d new conflicts' % (attempt + 1, len(units), len(found - pairs)), flush=True)
     if not found - pairs:
