@@ -96,7 +96,7 @@ alone |= {'src/foundation/predicates.cpp', 'src/work/interp/natnb/nb_fit_kernel.
           'src/converter/entry.cpp', 'src/app/app_main.cpp'}
 
 symbols = {}
-with concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:
+with concurrent.futures.ThreadPoolExecutor(len(os.sched_getaffinity(0))) as pool:
     jobs = {}
     for src in sources:
         obj = next((o for o in (os.path.join(d, src + '.o') for d in objdirs) if os.path.exists(o)), None)
@@ -192,12 +192,18 @@ def check(unit):
     return {pair for other in others for pair in ((first, other), (other, first))}
 
 
-pairs = set()
+# A unit that compiled once compiles again: each pass checks only the units
+# the conflicts found so far have changed.
+pairs, compiled = set(), set()
 for attempt in range(20):
     units = group(pairs)
-    with concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:
-        found = set().union(*pool.map(check, units))
-    print('pass %d: %d units, %d new conflicts' % (attempt + 1, len(units), len(found - pairs)), flush=True)
+    fresh = [unit for unit in units if tuple(unit) not in compiled]
+    with concurrent.futures.ThreadPoolExecutor(len(os.sched_getaffinity(0))) as pool:
+        results = list(pool.map(check, fresh))
+    compiled |= {tuple(unit) for unit, result in zip(fresh, results) if not result}
+    found = set().union(*results)
+    print('pass %d: %d units, %d checked, %d new conflicts' % (attempt + 1, len(units), len(fresh), len(found - pairs)),
+          flush=True)
     if not found - pairs:
         break
     pairs |= found

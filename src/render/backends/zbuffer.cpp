@@ -663,7 +663,7 @@ void zbiFillItemWith(const ZbBand& b, const ZbItem& it) {
         if (row < b.lo) break;
         const bool relevant = row <= highest;
         const bool spanned = relevant && row < rowTop && row > rowBottom;
-        ZbTrack<M> tl, tr;
+        ZbTrack<M> tl{}, tr{};
         tl.column = std::numeric_limits<int>::min();
         tr.column = std::numeric_limits<int>::max();
         if (walk(left, tl, row, relevant, spanned, true)) finished = true;

@@ -295,7 +295,7 @@ TEST_F(Refine2D, TheProgressBarsShowAboveTwentyElements) {
 // shut it: the (left + 1)th record asked for fails.
 class PoolFill {
 public:
-    PoolFill(int kind, int left) : kind_(kind) {
+    PoolFill(int kind, int left) {
         int blocks = 0, freeRecords = 0, capacity = 0;
         gmiGetPoolCounts(kind, &blocks, &freeRecords, &capacity);
         elInitElementList(&scratchElements_);
@@ -323,7 +323,6 @@ public:
     }
 
 private:
-    int kind_;
     ElementList scratchElements_{};
     NodeList scratchNodes_{};
 };

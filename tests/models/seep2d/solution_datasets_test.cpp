@@ -291,7 +291,7 @@ TEST(Seep2DSolutionDataSets, BinaryBlocksThatFailLeaveNothingAndSayWhy) {
          "(2) does not match the number of nodes required for current object (1)."},
         {"a step before the name", Bytes(base).i32(170).i32(3).step(0, {1, 2, 3}).i32(210), 0,
          "a time step (card 200) comes before the data set's name (card 190)."},
-        {"a name cut short", Bytes(base).i32(190).name("flowrate", ' ').b.substr(0, 60), 0,
+        {"a name cut short", Bytes{Bytes(base).i32(190).name("flowrate", ' ').b.substr(0, 60)}, 0,
          "Error reading from binary file (functionname)"},
         {"a step cut short", [] {
              Bytes b;

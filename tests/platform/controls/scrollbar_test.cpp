@@ -35,7 +35,7 @@ protected:
         SetScrollRange(hbar, SB_CTL, 0, 100, TRUE);
         SetScrollRange(vbar, SB_CTL, 0, 10001, TRUE);
         // The owner moves the bar in answer, as owners do.
-        parentHook() = [this](HWND, UINT m, WPARAM w, LPARAM l) -> std::optional<LRESULT> {
+        parentHook() = [](HWND, UINT m, WPARAM w, LPARAM l) -> std::optional<LRESULT> {
             if ((m == WM_HSCROLL || m == WM_VSCROLL) && l) {
                 HWND bar = reinterpret_cast<HWND>(l);
                 const int pos = GetScrollPos(bar, SB_CTL);

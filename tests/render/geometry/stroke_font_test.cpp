@@ -146,14 +146,16 @@ TEST_F(StrokeFontTest, LoadingNormalisesTheBoxAndSharesGlyphPoints) {
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->resolution, 10);
     EXPECT_NEAR(font->baselineOffset, 2.3 / 12.3, 1e-12);
-    EXPECT_DOUBLE_EQ(font->advances['A'], 1.0);
+    // The tables are indexed by character code.
+    const auto glyph = [font](unsigned char c) { return font->glyphs[c]; };
+    EXPECT_DOUBLE_EQ(font->advances[static_cast<unsigned char>('A')], 1.0);
     EXPECT_DOUBLE_EQ(font->advances[5], 1.0);  // not in the table
-    EXPECT_EQ(font->glyphs[' '], nullptr);
-    ASSERT_NE(font->glyphs['A'], nullptr);
-    EXPECT_EQ(font->glyphs['A']->start.size(), 5u);
-    EXPECT_EQ(font->glyphs['O']->start.size(), 20u);  // two curves of ten pieces
+    EXPECT_EQ(glyph(' '), nullptr);
+    ASSERT_NE(glyph('A'), nullptr);
+    EXPECT_EQ(glyph('A')->start.size(), 5u);
+    EXPECT_EQ(glyph('O')->start.size(), 20u);  // two curves of ten pieces
     // The crossbar of "A" starts where the lower left leg ends.
-    EXPECT_EQ(font->glyphs['A']->end[0], font->glyphs['A']->start[4]);
+    EXPECT_EQ(glyph('A')->end[0], glyph('A')->start[4]);
     for (int p = 0; p < font->pointCount; ++p) {
         EXPECT_TRUE(font->points[p].x >= 0 && font->points[p].x <= 1);
         EXPECT_TRUE(font->points[p].y >= 0 && font->points[p].y <= 1);

@@ -325,7 +325,7 @@ TEST_F(ParticlesDialog, StoringMarksWhatChanged) {
             {"the plot choice of a new set", [] { return addSet("new", paths(3, {0, 10}), ptPathlineSet); }, [] {}, 1,
              1 | 8 | 128},
             {"another data set",
-             [this, flagged] {
+             [flagged] {
                  EXPECT_EQ(ptiReadParticlePathFile(fixture("two_datasets.pth").c_str()), 1);
                  return flagged(ptCurrentSet, 1 | 8 | 128);
              },

@@ -193,14 +193,14 @@ TEST_F(TransportMaterialsTest, AssignmentReachesTheCellsAtOnceAndOkTheMaterials)
     std::vector<std::string> zetaValuesBack;
     run({whenShown(kDialog, [] { pickList(kDialog, kList, 0); }),  // alpha
          whenShown(kDialog, [] { clickItem(kDialog, kAssign); }),
-         whenShown(kDialog, [this] { pickList(kDialog, kList, rowOf("zeta")); }),
+         whenShown(kDialog, [] { pickList(kDialog, kList, rowOf("zeta")); }),
          whenShown(kDialog,
                    [] {
                        typeInto(kDialog, editOf(kThickness), "7");
                        typeInto(kDialog, editOf(kPorosity), "0.35");
                        clickItem(kDialog, kAssign);
                    }),
-         whenShown(kDialog, [this] { pickList(kDialog, kList, rowOf("mid")); }),
+         whenShown(kDialog, [] { pickList(kDialog, kList, rowOf("mid")); }),
          whenShown(kDialog,
                    [] {
                        zuvtest::toggleCheck(kDialog, checkOf(kThickness));
@@ -208,7 +208,7 @@ TEST_F(TransportMaterialsTest, AssignmentReachesTheCellsAtOnceAndOkTheMaterials)
                        zuvtest::chooseRadio(kDialog, 6, 7, 7);
                    }),
          whenShown(kDialog, [] { clickItem(kDialog, kAssign); }),
-         whenShown(kDialog, [this] { pickList(kDialog, kList, rowOf("zeta")); }),
+         whenShown(kDialog, [] { pickList(kDialog, kList, rowOf("zeta")); }),
          whenShown(kDialog,
                    [&] {
                        zetaBack = rows();
@@ -229,9 +229,9 @@ TEST_F(TransportMaterialsTest, AssignmentReachesTheCellsAtOnceAndOkTheMaterials)
 
     // OK with names out of alphabetical order in the list: each material
     // receives what was typed under its name.
-    run({whenShown(kDialog, [this] { pickList(kDialog, kList, rowOf("zeta")); }),
+    run({whenShown(kDialog, [] { pickList(kDialog, kList, rowOf("zeta")); }),
          whenShown(kDialog, [] { typeInto(kDialog, editOf(kPorosity), "0.31"); }),
-         whenShown(kDialog, [this] { pickList(kDialog, kList, rowOf("mid")); }),
+         whenShown(kDialog, [] { pickList(kDialog, kList, rowOf("mid")); }),
          whenShown(kDialog, [] { typeInto(kDialog, editOf(kPorosity), "0.12"); }),
          whenShown(kDialog, [] { clickItem(kDialog, 1); })});
     EXPECT_EQ(zeta_->properties.porosity, 0.31);
