@@ -18,6 +18,8 @@
 #include "data/common/pool.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
+#include "data/grid/grid_display_options.h"
+#include "data/grid/ortho/ortho.h"
 #include "ui/grid/grid_menus.h"
 #include "toolkit/services/messages.h"
 
@@ -72,9 +74,16 @@ protected:
     void TearDown() override {
         for (GridHeader* grid : {&gd2DGrid, &gd3DGrid})
             mlFreeMaterialzoneList(&grid->materialZones, &grid->materialZoneCount);
-        // Both grids go back before the pools are emptied.
+        // Both grids go back before the pools are emptied. The ortho view a
+        // reader or builder turned on goes with the 3D grid, as when the
+        // program deletes it.
         gdiReleaseGridStorage(false);
         gdiReleaseGridStorage(true);
+        orInvalidateOrthoSlice();
+        if (orthoMode) {
+            orFreeOrthoSliceBuffer();
+            orthoMode = 0;
+        }
         gmFreeAllPools();
         mlDeleteMaterialList();
     }

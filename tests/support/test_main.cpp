@@ -30,6 +30,7 @@
 #include "support/program_body.h"
 #include "support/saved_view.h"
 #include "foundation/messages.h"
+#include "foundation/palette.h"
 #include "support/test_source_dir.h"
 
 namespace {
@@ -81,7 +82,9 @@ class ExitWatch : public testing::EmptyTestEventListener {
 // options (one that turned on the triangulation's progress had a later
 // triangulation draw through view matrices that no longer existed), and the
 // shading method and algorithm (one left on ray tracing had a later wire
-// frame export write a traced picture). The
+// frame export write a traced picture), and the background colour (a
+// picture test that chose a plain one had later pictures and the
+// colours picked around it drawn on it). The
 // message recorder is a seam of the tests alone: one left installed would
 // answer every later box unseen. The screen's depth, which a test may
 // narrow to see the palette's colours, is one per session too. The module
@@ -92,12 +95,13 @@ struct KeptOptions {
     KeptOptions()
         : grid(drawingGrid), tin(tinOptions), depth(platform::gdiDisplayDepth()), module(currentModule),
           menuIndex(currentMenuIndex), moduleCode(ModuleCode), shadingMethod(sdShadingMethod),
-          algorithm(shadingAlgorithm) {}
+          algorithm(shadingAlgorithm), background(backgroundColor) {}
     void restore() const {
         drawingGrid = grid;
         tinOptions = tin;
         sdShadingMethod = shadingMethod;
         shadingAlgorithm = algorithm;
+        backgroundColor = background;
         if (platform::gdiDisplayDepth() != depth) platform::gdiSetDisplayDepth(depth);
         currentModule = module;
         currentMenuIndex = menuIndex;
@@ -107,7 +111,7 @@ struct KeptOptions {
     TinEditOptions tin;
     int depth;
     int module, menuIndex, moduleCode;
-    std::int32_t shadingMethod, algorithm;
+    std::int32_t shadingMethod, algorithm, background;
 };
 
 class TestGlobals : public testing::EmptyTestEventListener {

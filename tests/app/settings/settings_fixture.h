@@ -20,6 +20,8 @@
 #include "app/settings/settings.h"
 #include "foundation/settings_registry.h"
 #include "ui/common/settings_hooks.h"
+#include "data/datasets/material.h"
+#include "data/datasets/material_options.h"
 #include "data/display/isosurface_data.h"
 #include "data/models/modflow/modflow_options.h"
 #include "platform/system/profile.h"
@@ -42,6 +44,12 @@ protected:
         // variable a key fills (tests set them all to test values).
         savedSlots_ = mfIunitSlots;
         saveKeyVariables();
+        // The material keys read into the template new materials copy and
+        // write the current material: a material an earlier New left current
+        // would be written in place of the values the test set.
+        savedDefaultMaterial_ = mlDefaultMaterial;
+        savedCurrentMaterial_ = mlCurrentMaterial;
+        mlCurrentMaterial = nullptr;
         // As after start-up: the iso-surface records exist, so that their
         // keys are written.
         isClearIsoSurfaces();
@@ -50,6 +58,8 @@ protected:
     void TearDown() override {
         restoreKeyVariables();
         mfIunitSlots = savedSlots_;
+        mlDefaultMaterial = savedDefaultMaterial_;
+        mlCurrentMaterial = savedCurrentMaterial_;
         isFreeIsoSurfaces();
         WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);
         if (oldXdg_)
@@ -116,4 +126,6 @@ private:
     std::string dir_;
     std::optional<std::string> oldXdg_;
     MfIunitSlots savedSlots_{};
+    MaterialProperties savedDefaultMaterial_{};
+    Material* savedCurrentMaterial_ = nullptr;
 };

@@ -61,9 +61,13 @@ TEST(DeviceCaps, ScreenPageAndEmulatedPaletteDisplay) {
     EXPECT_EQ(GetDeviceCaps(screen, PLANES) * GetDeviceCaps(screen, BITSPIXEL), 32);
     EXPECT_EQ(GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE, 0);
     EXPECT_EQ(GetDeviceCaps(screen, SIZEPALETTE), 0);
+    // The screen's size is one per process: the metafiles of a later copy
+    // take their frame from it.
+    const int screenWidth = GetDeviceCaps(screen, HORZRES), screenHeight = GetDeviceCaps(screen, VERTRES);
     platform::gdiSetScreenSize(800, 600);
     EXPECT_EQ(GetDeviceCaps(screen, HORZRES), 800);
     EXPECT_EQ(GetDeviceCaps(screen, HORZSIZE), 212);  // 800 pixels at 96 per inch
+    platform::gdiSetScreenSize(screenWidth, screenHeight);
     ASSERT_TRUE(platform::gdiSetDisplayDepth(8));
     EXPECT_EQ(GetDeviceCaps(screen, BITSPIXEL), 8);
     EXPECT_NE(GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE, 0);

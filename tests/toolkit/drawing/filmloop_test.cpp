@@ -15,6 +15,7 @@
 
 #include "drawing_fixture.h"
 #include "platform/gdi/gdi.h"
+#include "platform/system/files.h"
 #include "platform/window/window.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/drawing/filmloop.h"
@@ -270,6 +271,11 @@ TEST(FilmLoop, ShownFramesReachBackingAndPrinter) {
 TEST(FilmLoop, TemporaryStreamsAreMadeSafelyAndDeleted) {
     runDrawing(32, [] {
         const std::string dir = std::filesystem::path(tempPath("x")).parent_path().string();
+        // The stream keeps the temporary folder it found first, and a
+        // program started earlier in this process chose its own: both are
+        // pointed at this test's folder, as at a start.
+        platformSetTempDirectory(dir.c_str());
+        driShutdownFrameStream();
         ASSERT_EQ(drCreateFrameStream(nullptr), 0);
         std::vector<std::filesystem::path> made;
         for (const auto& e : std::filesystem::directory_iterator(dir))
@@ -289,6 +295,7 @@ TEST(FilmLoop, TemporaryStreamsAreMadeSafelyAndDeleted) {
         ASSERT_EQ(drOpenFrameStream(named.c_str()), 1);
         drCloseFrameStream();
         EXPECT_TRUE(std::filesystem::exists(named));
+        driShutdownFrameStream();
     });
 }
 

@@ -39,12 +39,13 @@ protected:
     }
     // Drops the grid however it was made (the fixture's or the reader's
     // unit grid) and leaves the transport files' axis codes for the next.
+    // It goes as the program deletes a grid, which also ends the ortho view
+    // a reader turned on over the fixture's grid.
     void dropGrid() {
+        const bool made = built_ || gd3DGrid.cells;
+        if (gd3DGrid.cells) daDelete3DGrid();
         built_.reset();
-        if (gd3DGrid.cells) {
-            daDelete3DGrid();
-            BuiltGrid::release(true);
-        }
+        if (made) BuiltGrid::release(true);
         gd3DGrid.codeI = -2, gd3DGrid.codeJ = 1, gd3DGrid.codeK = -3;
     }
     // A grid of nrow x ncol x nlay cells, rows along -y, columns along +x,
