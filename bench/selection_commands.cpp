@@ -131,11 +131,17 @@ Material hexLayers[10];
 
 // The 3D mesh of kHexSide^3 unit hexahedra, ten materials in layers of ten
 // and their zones, with its boundary lists.
-void hexMesh() {
+// A zone's elements go through the mesh's own element deletion, and each
+// round's old mesh through the program's deleter: unconnected, the deleter
+// refuses and the pools would be freed under a live mesh.
+void connectMeshDeletion() {
     gnSetMessagePresenter([](int, const char*) {});
-    // A zone's elements go through the mesh's own element deletion.
-    static const bool connected = (meshConnect(), true);
+    static const bool connected = (meshConnect(), daConnectObjectDeleters(), true);
     (void)connected;
+}
+
+void hexMesh() {
+    connectMeshDeletion();
     const int n = kHexSide + 1;
     std::vector<MeshNode*> at(static_cast<std::size_t>(n) * n * n);
     auto node = [&](int i, int j, int k) -> MeshNode*& { return at[(static_cast<std::size_t>(k) * n + j) * n + i]; };
@@ -165,6 +171,7 @@ void hexMesh() {
 
 void DeleteEveryTenthHexahedron(benchmark::State& state) {
     currentModule = MODULE_3DMESH;
+    connectMeshDeletion();
     long left = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -188,6 +195,7 @@ BENCHMARK(DeleteEveryTenthHexahedron)->Unit(benchmark::kMillisecond)->Iterations
 
 void DeleteOneOfTenMaterialZones(benchmark::State& state) {
     currentModule = MODULE_3DMESH;
+    connectMeshDeletion();
     long nodes = 0, elements = 0;
     for (auto _ : state) {
         state.PauseTiming();
