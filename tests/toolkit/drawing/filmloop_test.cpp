@@ -274,6 +274,13 @@ TEST(FilmLoop, TemporaryStreamsAreMadeSafelyAndDeleted) {
         // The stream keeps the temporary folder it found first, and a
         // program started earlier in this process chose its own: both are
         // pointed at this test's folder, as at a start.
+        struct PutBackTemp {
+            std::string before = platformTempDirectory();
+            ~PutBackTemp() {
+                driShutdownFrameStream();
+                platformSetTempDirectory(before.c_str());
+            }
+        } putBack;
         platformSetTempDirectory(dir.c_str());
         driShutdownFrameStream();
         ASSERT_EQ(drCreateFrameStream(nullptr), 0);
@@ -295,7 +302,6 @@ TEST(FilmLoop, TemporaryStreamsAreMadeSafelyAndDeleted) {
         ASSERT_EQ(drOpenFrameStream(named.c_str()), 1);
         drCloseFrameStream();
         EXPECT_TRUE(std::filesystem::exists(named));
-        driShutdownFrameStream();
     });
 }
 
