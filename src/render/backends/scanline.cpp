@@ -557,16 +557,40 @@ void hsiInsertActivePolygons(HsSweep& s) {
     s.incoming.clear();
 }
 
-void hsiBuildSpan(const HsLive& q, HsSpan* n) {
+// A span's place: its ends and depths, snapped to the columns whose
+// centres it covers. ml and mr are how far its left and right values move
+// with the snapping, for hsiShadeSpan.
+void hsiPlaceSpan(const HsLive& q, HsSpan* n, double* ml, double* mr) {
     const HsEdge& l = q.left;
     const HsEdge& r = q.right;
-    const HsEdgeTexture* lt = q.leftTex >= 0 ? &hs.textures[static_cast<std::size_t>(q.leftTex)] : nullptr;
-    const HsEdgeTexture* rt = q.rightTex >= 0 ? &hs.textures[static_cast<std::size_t>(q.rightTex)] : nullptr;
     HsSpan& s = *n;
     s.xLeft = l.x - l.dx / 2.0;
     s.zLeft = l.z - l.dz / 2.0;
     s.xRight = r.x - r.dx / 2.0;
     s.zRight = r.z - r.dz / 2.0;
+    s.width = s.xRight - s.xLeft;
+    s.dzdx = s.width > 0.0 ? (s.zRight - s.zLeft) / s.width : 0.0;
+    // Values are taken at the centre of each pixel, half a column right of
+    // where the span's column begins.
+    const double snappedLeft = hsRound(s.xLeft);
+    *ml = snappedLeft + 0.5 - s.xLeft;
+    s.zLeft += *ml * s.dzdx;
+    s.xLeft = snappedLeft;
+    // floor, not trunc: a span ending left of the first centre covers no column.
+    const double snappedRight = std::floor(s.xRight - 0.5) + 0.95;
+    *mr = snappedRight + 0.5 - s.xRight;
+    s.zRight += *mr * s.dzdx;
+    s.xRight = snappedRight;
+}
+
+// The rest of the span placed by hsiPlaceSpan: its colours and texture
+// values and their steps along the row.
+void hsiShadeSpan(const HsLive& q, HsSpan* n, double ml, double mr) {
+    const HsEdge& l = q.left;
+    const HsEdge& r = q.right;
+    const HsEdgeTexture* lt = q.leftTex >= 0 ? &hs.textures[static_cast<std::size_t>(q.leftTex)] : nullptr;
+    const HsEdgeTexture* rt = q.rightTex >= 0 ? &hs.textures[static_cast<std::size_t>(q.rightTex)] : nullptr;
+    HsSpan& s = *n;
     for (int k = 0; k < 3; ++k) {
         s.cLeft[k] = l.colour[k] + l.dColour[k] / 2.0;
         s.cRight[k] = r.colour[k] + r.dColour[k] / 2.0;
@@ -584,9 +608,7 @@ void hsiBuildSpan(const HsLive& q, HsSpan* n) {
         s.uLeft = s.uRight = s.vLeft = s.vRight = -1.0;
         s.iLeft = s.iRight = 1.0;
     }
-    s.width = s.xRight - s.xLeft;
     if (s.width > 0.0) {
-        s.dzdx = (s.zRight - s.zLeft) / s.width;
         for (int k = 0; k < 3; ++k) s.dcdx[k] = (s.cRight[k] - s.cLeft[k]) / s.width;
         // Untextured, the texture fields are level: their steps are 0.
         if (textured) {
@@ -597,15 +619,10 @@ void hsiBuildSpan(const HsLive& q, HsSpan* n) {
             s.dudx = s.dvdx = s.didx = 0.0;
         }
     } else {
-        s.dzdx = s.dudx = s.dvdx = s.didx = 0.0;
+        s.dudx = s.dvdx = s.didx = 0.0;
         s.dcdx[0] = s.dcdx[1] = s.dcdx[2] = 0.0;
     }
-    // Values are taken at the centre of each pixel, half a column right of
-    // where the span's column begins.
-    const double snappedLeft = hsRound(s.xLeft);
-    const double ml = snappedLeft + 0.5 - s.xLeft;
     const bool code = s.cLeft[0] <= -100.0;
-    s.zLeft += ml * s.dzdx;
     for (int k = 0; k < 3; ++k) {
         s.cLeft[k] += ml * s.dcdx[k];
         if (!code) s.cLeft[k] = std::clamp(s.cLeft[k], 0.0, 1.0);
@@ -615,18 +632,12 @@ void hsiBuildSpan(const HsLive& q, HsSpan* n) {
         s.vLeft += ml * s.dvdx;
         s.iLeft += ml * s.didx;
     }
-    s.xLeft = snappedLeft;
-    // floor, not trunc: a span ending left of the first centre covers no column.
-    const double snappedRight = std::floor(s.xRight - 0.5) + 0.95;
-    const double mr = snappedRight + 0.5 - s.xRight;
-    s.zRight += mr * s.dzdx;
     for (int k = 0; k < 3; ++k) s.cRight[k] += mr * s.dcdx[k];
     if (textured) {
         s.uRight += mr * s.dudx;
         s.vRight += mr * s.dvdx;
         s.iRight += mr * s.didx;
     }
-    s.xRight = snappedRight;
 }
 
 // The column of x, held to the canvas: 0 left of it (or not a number),
@@ -709,7 +720,28 @@ void hsiCellAsSpan(int first, double at, HsSpan* out) {
     }
 }
 
-void hsiInsertOne(HsSweep& sw, HsSpan n) {
+// Whether a placed span lies wholly behind the one stored span that
+// covers its first column to its last, which hsiInsertOne would then leave
+// as it is: the same tests on the same values, made before the span's
+// colours are worked out.
+bool hsiSpanHidden(const HsSpan& n) {
+    const double a = n.xLeft, b = n.xRight;
+    const int ta = hsiColumn(a), tb = hsiColumn(b);
+    if (ta > hs.width || ta > b || hs.owner[static_cast<std::size_t>(ta)] == -1.0) return false;
+    const double o = hs.owner[static_cast<std::size_t>(ta)];
+    const HsSpanCell& cell = hs.cells[static_cast<std::size_t>(hsiColumn(o))];
+    if (hsiColumn(cell.xRight) < tb) return false;
+    const double nl = n.zLeft + n.dzdx * (ta - a);
+    const double nr = n.zLeft + n.dzdx * (tb - a);
+    const double s1 = cell.z + cell.dzdx * (ta - o);
+    const double s2 = cell.z + cell.dzdx * (tb - o);
+    if (nl >= s1 && nr >= s2) return false;
+    const bool nearLeft = nl >= s1 && nr < s2;
+    const bool nearRight = nl < s1 && nr >= s2;
+    return !nearLeft && !nearRight;
+}
+
+void hsiInsertOne(HsSweep& sw, const HsSpan& n) {
     const double a = n.xLeft, b = n.xRight;
     const int ta = hsiColumn(a), tb = hsiColumn(b);
     int c = ta;
@@ -924,7 +956,7 @@ void hsiOutputRow(int r, int leftmost, int rightmost) {
 }
 
 // Whether the polygon's span on this row covers a column: its snapped
-// ends as hsiBuildSpan makes them, the right one (a whole column plus
+// ends as hsiPlaceSpan makes them, the right one (a whole column plus
 // 0.95) at least 0.1 past the left one, which for whole columns is the
 // right column not left of the left one: found in integers where the
 // ends are within reach of them.
@@ -971,11 +1003,16 @@ void hsiProcessRow(HsSweep& sw, int r) {
         }
         sw.active[kept++] = a;
         // Most polygons of a dense mesh cover no column on a row: the span's
-        // snapped ends, as hsiBuildSpan makes them, tell so before the rest.
+        // snapped ends, as hsiPlaceSpan makes them, tell so before the rest;
+        // of those that do, many lie behind what the row shows already.
         if (hsiCoversAColumn(q)) {
             HsSpan span;
-            hsiBuildSpan(q, &span);
-            hsiInsertSpan(sw, span);
+            double ml = 0.0, mr = 0.0;
+            hsiPlaceSpan(q, &span, &ml, &mr);
+            if (!hsiSpanHidden(span)) {
+                hsiShadeSpan(q, &span, ml, mr);
+                hsiInsertSpan(sw, span);
+            }
         }
         hsiAdvanceEdge(q.left, q.leftTex);
         hsiAdvanceEdge(q.right, q.rightTex);
