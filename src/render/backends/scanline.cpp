@@ -1021,8 +1021,8 @@ void hsiProcessRow(HsSweep& sw, int r) {
         const HsActive a = sw.active[i];
         // The list runs in depth order, the records in the order they were
         // freed: the next few are fetched while this one is swept.
-        if (i + 4 < count) {
-            const HsLive* ahead = &sw.live[static_cast<std::size_t>(sw.active[i + 4].live)];
+        if (i + 8 < count) {
+            const HsLive* ahead = &sw.live[static_cast<std::size_t>(sw.active[i + 8].live)];
             __builtin_prefetch(ahead);
             __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
         }
