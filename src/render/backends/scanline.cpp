@@ -58,27 +58,37 @@ struct HsPolyNode {
     std::int32_t live = -1;
 };
 
+// An edge as the sweep steps it: the table's record with its depth
+// scaled (z, and dz its decrement per row) and, in place of the polygon,
+// the index of its texture fields (-1 untextured).
+struct HsLiveEdge {
+    double x, dx, z, dz;
+    float colour[3], dColour[3];
+    std::int32_t rows;  // rows still to cover
+    std::int32_t tex;
+};
+static_assert(sizeof(HsLiveEdge) == 64);
+
 // A polygon in the sweep with its two current edges, copied out of the
 // edge table when they begin. The live records are few (those crossing one
 // row) and reused as polygons finish, so every row's work stays within a
 // small table that the cache holds, not the edges of the whole picture.
+// Two cache lines each: the table is held on large pages, so that each
+// record has its two lines to itself.
 struct HsLive {
-    HsEdge left, right;
-    std::int32_t leftTex, rightTex;  // index of the texture fields; -1 untextured
-    std::int32_t polygon;
-    // Set when one of its edges may have ended (it was stepped onto its
-    // last row, or replaced, or began with no row to cover): only such a
-    // record is tested for dropping as the row's walk comes to it.
-    bool check;
+    HsLiveEdge left, right;
 };
+static_assert(sizeof(HsLive) == 128);
 
 // An entry of the active list: a live record with the keys it entered the
-// list with, kept beside it so that ordering reads no record.
+// list with, kept beside it so that ordering reads no record, and its
+// polygon.
 struct HsActive {
     std::int32_t keyLeft, keyRight;
     double keyDz;
     std::int32_t live;
     std::int32_t seq;  // its place among the polygons activated on its row
+    std::int32_t polygon;
 };
 
 struct HsSpan {
@@ -175,9 +185,12 @@ const HsOutput* hsOutput = nullptr;
 
 double hsRound(double v) { return std::trunc(v + 0.5); }
 
+void hsiReleaseSweep();
+
 // Gives every table back.
 void hsiRelease() {
     hs = HsState{};
+    hsiReleaseSweep();
 }
 
 // Ends a pass but keeps the tables' room for the next picture: filling
@@ -392,12 +405,38 @@ struct HsSweep {
     HsVector<HsActive> sortTemp;
     int leftmost = 0, rightmost = 0;
     double depthScale = 1.0;
+    // Emptied for the next pass with their room kept, as the pass's
+    // tables are: the live records' large pages would otherwise be
+    // faulted in and zeroed again for every picture.
+    void reset() {
+        active.clear();
+        incoming.clear();
+        merged.clear();
+        live.clear();
+        freeLive.clear();
+        pending.clear();
+        sortTemp.clear();
+        leftmost = rightmost = 0;
+        depthScale = 1.0;
+    }
 };
+
+HsSweep hsSweep;
+
+void hsiReleaseSweep() { hsSweep = HsSweep{}; }
 
 // An edge as the sweep takes it in: its raw depths made the scaled depth
 // and its decrement per row. The table's own record stays raw.
-HsEdge hsiScaledEdge(const HsSweep& s, const HsEdge& raw) {
-    HsEdge e = raw;
+HsLiveEdge hsiScaledEdge(const HsSweep& s, const HsEdge& raw, std::int32_t tex) {
+    HsLiveEdge e;
+    e.x = raw.x;
+    e.dx = raw.dx;
+    for (int k = 0; k < 3; ++k) {
+        e.colour[k] = raw.colour[k];
+        e.dColour[k] = raw.dColour[k];
+    }
+    e.rows = raw.rows;
+    e.tex = tex;
     const double upper = (hs.depthMin - raw.z) * s.depthScale + kDepthScale;
     if (raw.rows != 0) {
         const double lower = (hs.depthMin - raw.dz) * s.depthScale + kDepthScale;
@@ -410,9 +449,10 @@ HsEdge hsiScaledEdge(const HsSweep& s, const HsEdge& raw) {
 }
 
 // Edge `edge` of the table taken into one side of a live record.
-[[gnu::always_inline]] inline void hsiTakeEdge(const HsSweep& s, int edge, HsEdge* side, std::int32_t* tex) {
-    *side = hsiScaledEdge(s, hs.edges[static_cast<std::size_t>(edge)]);
-    *tex = static_cast<std::size_t>(edge) < hs.edgeTex.size() ? hs.edgeTex[static_cast<std::size_t>(edge)] : -1;
+[[gnu::always_inline]] inline void hsiTakeEdge(const HsSweep& s, int edge, HsLiveEdge* side) {
+    const std::int32_t tex =
+        static_cast<std::size_t>(edge) < hs.edgeTex.size() ? hs.edgeTex[static_cast<std::size_t>(edge)] : -1;
+    *side = hsiScaledEdge(s, hs.edges[static_cast<std::size_t>(edge)], tex);
 }
 
 // A live record for a polygon, taken from those freed when it can.
@@ -434,14 +474,12 @@ int hsiNewLive(HsSweep& s) {
 void hsiOpenPolygon(HsSweep& s, int edge, int polygon) {
     const int id = hsiNewLive(s);
     HsLive& q = s.live[static_cast<std::size_t>(id)];
-    hsiTakeEdge(s, edge, &q.left, &q.leftTex);
-    hsiTakeEdge(s, edge + 1, &q.right, &q.rightTex);
-    q.polygon = polygon;
-    q.check = q.left.rows < 1 || q.right.rows < 1;
+    hsiTakeEdge(s, edge, &q.left);
+    hsiTakeEdge(s, edge + 1, &q.right);
     hs.nodes[static_cast<std::size_t>(polygon)].live = id;
     s.incoming.push_back(HsActive{static_cast<std::int32_t>(std::trunc(q.left.z)),
                                   static_cast<std::int32_t>(std::trunc(q.right.z)), q.left.dz, id,
-                                  static_cast<std::int32_t>(s.incoming.size())});
+                                  static_cast<std::int32_t>(s.incoming.size()), polygon});
 }
 
 void hsiActivateEdge(HsSweep& s, int edge, int polygon) {
@@ -456,28 +494,25 @@ void hsiActivateEdge(HsSweep& s, int edge, int polygon) {
     if (p.live < 0) {
         const int id = hsiNewLive(s);
         HsLive& q = s.live[static_cast<std::size_t>(id)];
-        hsiTakeEdge(s, p.first, &q.left, &q.leftTex);
-        hsiTakeEdge(s, edge, &q.right, &q.rightTex);
-        q.polygon = e.polygon;
-        q.check = q.left.rows < 1 || q.right.rows < 1;
+        hsiTakeEdge(s, p.first, &q.left);
+        hsiTakeEdge(s, edge, &q.right);
         p.first = -1;
         p.live = id;
         s.incoming.push_back(HsActive{static_cast<std::int32_t>(std::trunc(q.left.z)),
                                       static_cast<std::int32_t>(std::trunc(q.right.z)), q.left.dz, id,
-                                      static_cast<std::int32_t>(s.incoming.size())});
+                                      static_cast<std::int32_t>(s.incoming.size()), e.polygon});
         return;
     }
     HsLive& q = s.live[static_cast<std::size_t>(p.live)];
-    q.check = true;
     if (q.left.rows > 0 && q.right.rows <= 0) {
-        hsiTakeEdge(s, edge, &q.right, &q.rightTex);
+        hsiTakeEdge(s, edge, &q.right);
     } else if (q.left.rows <= 0 && q.right.rows <= 0) {
         if (std::fabs(q.right.x - e.x) < std::fabs(q.left.x - e.x))
-            hsiTakeEdge(s, edge, &q.right, &q.rightTex);
+            hsiTakeEdge(s, edge, &q.right);
         else
-            hsiTakeEdge(s, edge, &q.left, &q.leftTex);
+            hsiTakeEdge(s, edge, &q.left);
     } else {
-        hsiTakeEdge(s, edge, &q.left, &q.leftTex);
+        hsiTakeEdge(s, edge, &q.left);
     }
 }
 
@@ -557,16 +592,40 @@ void hsiInsertActivePolygons(HsSweep& s) {
     s.incoming.clear();
 }
 
-void hsiBuildSpan(const HsLive& q, HsSpan* n) {
-    const HsEdge& l = q.left;
-    const HsEdge& r = q.right;
-    const HsEdgeTexture* lt = q.leftTex >= 0 ? &hs.textures[static_cast<std::size_t>(q.leftTex)] : nullptr;
-    const HsEdgeTexture* rt = q.rightTex >= 0 ? &hs.textures[static_cast<std::size_t>(q.rightTex)] : nullptr;
+// A span's place: its ends and depths, snapped to the columns whose
+// centres it covers. ml and mr are how far its left and right values move
+// with the snapping, for hsiShadeSpan.
+void hsiPlaceSpan(const HsLive& q, HsSpan* n, double* ml, double* mr) {
+    const HsLiveEdge& l = q.left;
+    const HsLiveEdge& r = q.right;
     HsSpan& s = *n;
     s.xLeft = l.x - l.dx / 2.0;
     s.zLeft = l.z - l.dz / 2.0;
     s.xRight = r.x - r.dx / 2.0;
     s.zRight = r.z - r.dz / 2.0;
+    s.width = s.xRight - s.xLeft;
+    s.dzdx = s.width > 0.0 ? (s.zRight - s.zLeft) / s.width : 0.0;
+    // Values are taken at the centre of each pixel, half a column right of
+    // where the span's column begins.
+    const double snappedLeft = hsRound(s.xLeft);
+    *ml = snappedLeft + 0.5 - s.xLeft;
+    s.zLeft += *ml * s.dzdx;
+    s.xLeft = snappedLeft;
+    // floor, not trunc: a span ending left of the first centre covers no column.
+    const double snappedRight = std::floor(s.xRight - 0.5) + 0.95;
+    *mr = snappedRight + 0.5 - s.xRight;
+    s.zRight += *mr * s.dzdx;
+    s.xRight = snappedRight;
+}
+
+// The rest of the span placed by hsiPlaceSpan: its colours and texture
+// values and their steps along the row.
+void hsiShadeSpan(const HsLive& q, HsSpan* n, double ml, double mr) {
+    const HsLiveEdge& l = q.left;
+    const HsLiveEdge& r = q.right;
+    const HsEdgeTexture* lt = l.tex >= 0 ? &hs.textures[static_cast<std::size_t>(l.tex)] : nullptr;
+    const HsEdgeTexture* rt = r.tex >= 0 ? &hs.textures[static_cast<std::size_t>(r.tex)] : nullptr;
+    HsSpan& s = *n;
     for (int k = 0; k < 3; ++k) {
         s.cLeft[k] = l.colour[k] + l.dColour[k] / 2.0;
         s.cRight[k] = r.colour[k] + r.dColour[k] / 2.0;
@@ -584,9 +643,7 @@ void hsiBuildSpan(const HsLive& q, HsSpan* n) {
         s.uLeft = s.uRight = s.vLeft = s.vRight = -1.0;
         s.iLeft = s.iRight = 1.0;
     }
-    s.width = s.xRight - s.xLeft;
     if (s.width > 0.0) {
-        s.dzdx = (s.zRight - s.zLeft) / s.width;
         for (int k = 0; k < 3; ++k) s.dcdx[k] = (s.cRight[k] - s.cLeft[k]) / s.width;
         // Untextured, the texture fields are level: their steps are 0.
         if (textured) {
@@ -597,15 +654,10 @@ void hsiBuildSpan(const HsLive& q, HsSpan* n) {
             s.dudx = s.dvdx = s.didx = 0.0;
         }
     } else {
-        s.dzdx = s.dudx = s.dvdx = s.didx = 0.0;
+        s.dudx = s.dvdx = s.didx = 0.0;
         s.dcdx[0] = s.dcdx[1] = s.dcdx[2] = 0.0;
     }
-    // Values are taken at the centre of each pixel, half a column right of
-    // where the span's column begins.
-    const double snappedLeft = hsRound(s.xLeft);
-    const double ml = snappedLeft + 0.5 - s.xLeft;
     const bool code = s.cLeft[0] <= -100.0;
-    s.zLeft += ml * s.dzdx;
     for (int k = 0; k < 3; ++k) {
         s.cLeft[k] += ml * s.dcdx[k];
         if (!code) s.cLeft[k] = std::clamp(s.cLeft[k], 0.0, 1.0);
@@ -615,18 +667,12 @@ void hsiBuildSpan(const HsLive& q, HsSpan* n) {
         s.vLeft += ml * s.dvdx;
         s.iLeft += ml * s.didx;
     }
-    s.xLeft = snappedLeft;
-    // floor, not trunc: a span ending left of the first centre covers no column.
-    const double snappedRight = std::floor(s.xRight - 0.5) + 0.95;
-    const double mr = snappedRight + 0.5 - s.xRight;
-    s.zRight += mr * s.dzdx;
     for (int k = 0; k < 3; ++k) s.cRight[k] += mr * s.dcdx[k];
     if (textured) {
         s.uRight += mr * s.dudx;
         s.vRight += mr * s.dvdx;
         s.iRight += mr * s.didx;
     }
-    s.xRight = snappedRight;
 }
 
 // The column of x, held to the canvas: 0 left of it (or not a number),
@@ -709,7 +755,28 @@ void hsiCellAsSpan(int first, double at, HsSpan* out) {
     }
 }
 
-void hsiInsertOne(HsSweep& sw, HsSpan n) {
+// Whether a placed span lies wholly behind the one stored span that
+// covers its first column to its last, which hsiInsertOne would then leave
+// as it is: the same tests on the same values, made before the span's
+// colours are worked out.
+bool hsiSpanHidden(const HsSpan& n) {
+    const double a = n.xLeft, b = n.xRight;
+    const int ta = hsiColumn(a), tb = hsiColumn(b);
+    if (ta > hs.width || ta > b || hs.owner[static_cast<std::size_t>(ta)] == -1.0) return false;
+    const double o = hs.owner[static_cast<std::size_t>(ta)];
+    const HsSpanCell& cell = hs.cells[static_cast<std::size_t>(hsiColumn(o))];
+    if (hsiColumn(cell.xRight) < tb) return false;
+    const double nl = n.zLeft + n.dzdx * (ta - a);
+    const double nr = n.zLeft + n.dzdx * (tb - a);
+    const double s1 = cell.z + cell.dzdx * (ta - o);
+    const double s2 = cell.z + cell.dzdx * (tb - o);
+    if (nl >= s1 && nr >= s2) return false;
+    const bool nearLeft = nl >= s1 && nr < s2;
+    const bool nearRight = nl < s1 && nr >= s2;
+    return !nearLeft && !nearRight;
+}
+
+void hsiInsertOne(HsSweep& sw, const HsSpan& n) {
     const double a = n.xLeft, b = n.xRight;
     const int ta = hsiColumn(a), tb = hsiColumn(b);
     int c = ta;
@@ -910,13 +977,13 @@ void hsiOutputRow(int r, int leftmost, int rightmost) {
     hsiDrawRun(r, runStart, runEnd, paletteType);
 }
 
-[[gnu::always_inline]] inline void hsiAdvanceEdge(HsEdge& e, std::int32_t tex) {
+[[gnu::always_inline]] inline void hsiAdvanceEdge(HsLiveEdge& e) {
     --e.rows;
     e.x -= e.dx;
     e.z -= e.dz;
     for (int k = 0; k < 3; ++k) e.colour[k] += e.dColour[k];
-    if (tex >= 0) {
-        HsEdgeTexture& t = hs.textures[static_cast<std::size_t>(tex)];
+    if (e.tex >= 0) {
+        HsEdgeTexture& t = hs.textures[static_cast<std::size_t>(e.tex)];
         t.intensity += t.dIntensity;
         t.u += t.du;
         t.v += t.dv;
@@ -924,7 +991,7 @@ void hsiOutputRow(int r, int leftmost, int rightmost) {
 }
 
 // Whether the polygon's span on this row covers a column: its snapped
-// ends as hsiBuildSpan makes them, the right one (a whole column plus
+// ends as hsiPlaceSpan makes them, the right one (a whole column plus
 // 0.95) at least 0.1 past the left one, which for whole columns is the
 // right column not left of the left one: found in integers where the
 // ends are within reach of them.
@@ -954,32 +1021,33 @@ void hsiProcessRow(HsSweep& sw, int r) {
         const HsActive a = sw.active[i];
         // The list runs in depth order, the records in the order they were
         // freed: the next few are fetched while this one is swept.
-        if (i + 4 < count) {
-            const HsLive* ahead = &sw.live[static_cast<std::size_t>(sw.active[i + 4].live)];
+        if (i + 8 < count) {
+            const HsLive* ahead = &sw.live[static_cast<std::size_t>(sw.active[i + 8].live)];
             __builtin_prefetch(ahead);
             __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
         }
         HsLive& q = sw.live[static_cast<std::size_t>(a.live)];
-        if (q.check) {
-            q.check = false;
-            if (q.left.rows < 1 || q.right.rows < 1) {
-                hs.nodes[static_cast<std::size_t>(q.polygon)].live = -1;
-                // Room for every record was reserved as the records grew.
-                sw.freeLive.push_back(a.live);
-                continue;
-            }
+        if (q.left.rows < 1 || q.right.rows < 1) {
+            hs.nodes[static_cast<std::size_t>(a.polygon)].live = -1;
+            // Room for every record was reserved as the records grew.
+            sw.freeLive.push_back(a.live);
+            continue;
         }
         sw.active[kept++] = a;
         // Most polygons of a dense mesh cover no column on a row: the span's
-        // snapped ends, as hsiBuildSpan makes them, tell so before the rest.
+        // snapped ends, as hsiPlaceSpan makes them, tell so before the rest;
+        // of those that do, many lie behind what the row shows already.
         if (hsiCoversAColumn(q)) {
             HsSpan span;
-            hsiBuildSpan(q, &span);
-            hsiInsertSpan(sw, span);
+            double ml = 0.0, mr = 0.0;
+            hsiPlaceSpan(q, &span, &ml, &mr);
+            if (!hsiSpanHidden(span)) {
+                hsiShadeSpan(q, &span, ml, mr);
+                hsiInsertSpan(sw, span);
+            }
         }
-        hsiAdvanceEdge(q.left, q.leftTex);
-        hsiAdvanceEdge(q.right, q.rightTex);
-        if (q.left.rows < 1 || q.right.rows < 1) q.check = true;
+        hsiAdvanceEdge(q.left);
+        hsiAdvanceEdge(q.right);
     }
     sw.active.resize(kept);
     hsiOutputRow(r, sw.leftmost, sw.rightmost);
@@ -1302,8 +1370,12 @@ int hsProcessHiddenSurfaces() {
         hsiFinish();
         return 0;
     }
-    HsSweep sw;
+    HsSweep& sw = hsSweep;
+    sw.reset();
     try {
+        // Four megabytes of live records at least: they are then on large
+        // pages, each on its own two cache lines.
+        sw.live.reserve((std::size_t{4} << 20) / sizeof(HsLive));
         hs.nodes.resize(static_cast<std::size_t>(hs.polygons));
         hs.rowColours.resize(static_cast<std::size_t>(hs.width) + 1);
         // The edges of each row in the order they were stored. A polygon's

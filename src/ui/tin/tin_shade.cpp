@@ -77,6 +77,7 @@ struct TinShadeTables {
     UtLargeTrialVector<Mpoint3> normals;
     UtLargeTrialVector<int> aroundStart;  // triangles of vertex v: around[aroundStart[v] .. aroundStart[v + 1])
     UtLargeTrialVector<int> around;
+    UtLargeTrialVector<int> aroundFill;  // while around is filled: where each vertex's next triangle goes
     UtLargeTrialVector<ShadeColor> flatColours;  // unlit: each vertex's colour, or the one colour
     // Lit: each vertex's colour and intensity from all the faces round it,
     // once worked out.
@@ -98,6 +99,7 @@ struct TinShadeTables {
         normals.clear();
         aroundStart.clear();
         around.clear();
+        aroundFill.clear();
         flatColours.clear();
         litCorners.clear();
     }
@@ -150,12 +152,12 @@ bool tniBuildIncidence(TinShadeTables& s) {
     }
     for (std::size_t i = 1; i <= nv; ++i) s.aroundStart[i] += s.aroundStart[i - 1];
     s.around.resize(static_cast<std::size_t>(s.aroundStart[nv]));
-    UtVector<int> fill(s.aroundStart.begin(), s.aroundStart.end() - 1);
+    s.aroundFill.assign(s.aroundStart.begin(), s.aroundStart.end() - 1);
     for (std::size_t i = 0; i < s.triangles.size(); ++i) {
         const int* c = tniCorners(s, i);
         if (c[0] < 0) continue;
         for (int k = 0; k < 3; ++k)
-            s.around[static_cast<std::size_t>(fill[static_cast<std::size_t>(c[k])]++)] = static_cast<int>(i);
+            s.around[static_cast<std::size_t>(s.aroundFill[static_cast<std::size_t>(c[k])]++)] = static_cast<int>(i);
     }
     return true;
 }
