@@ -188,7 +188,12 @@ TEST(RtImage, SameBitsOnOneAndEightThreads) {
             EXPECT_EQ(one.pixels, eight.pixels);
             EXPECT_FALSE(one.tiff.empty());
             EXPECT_TRUE(one.tiff == eight.tiff) << "the files differ";
-            EXPECT_EQ(one.rays, eight.rays);
+            // One worker traces the top row of each band once, for the
+            // band above; several trace it again for each band.
+            if (c.method == 1)
+                EXPECT_EQ(one.rays, eight.rays);
+            else
+                EXPECT_LT(one.rays, eight.rays);
             int unpainted = 0;
             for (std::uint32_t p : one.pixels) unpainted += p == 0xFF00FF;
             EXPECT_EQ(unpainted, 0);
@@ -327,32 +332,37 @@ TEST(RtImage, RayCounts) {
             int method, W, H;
             std::size_t limit;  // sample memory, in samples
             std::int64_t rays;
+            std::int64_t raysOnOneThread;  // a lone worker's bands share their boundary rows
         };
         const auto bands = [](int H) { return (H + rtBandRows - 1) / rtBandRows; };
         const Case cases[] = {
-            {"adaptive, one strip", 0, 21, 10, 0, (10 + bands(10)) * (21 + 1)},
-            {"adaptive, three strips of 7", 0, 21, 10, 8, (10 + bands(10)) * (21 + 3)},
-            {"adaptive, one row", 0, 5, 1, 0, 2 * 6},
+            {"adaptive, one strip", 0, 21, 10, 0, (10 + bands(10)) * (21 + 1), (10 + 1) * (21 + 1)},
+            {"adaptive, three strips of 7", 0, 21, 10, 8, (10 + bands(10)) * (21 + 3), (10 + bands(10)) * (21 + 3)},
+            {"adaptive, one row", 0, 5, 1, 0, 2 * 6, 2 * 6},
             // 9 x 10, 4 x 4 blocks: corner rows of 3; the first band of
             // rows 0..7 has two full block rows (a centre per full block,
             // the one-pixel last column traced below its top), the last
             // band of 2 rows traces all but its corners.
-            {"area, 9 x 10", 1, 9, 10, 0, 3 + 2 * (3 + 2 + 3) + 3 + 6 + 9},
+            {"area, 9 x 10", 1, 9, 10, 0, 3 + 2 * (3 + 2 + 3) + 3 + 6 + 9, 3 + 2 * (3 + 2 + 3) + 3 + 6 + 9},
             // 8 x 8: corner rows of 3 (the last column is a full 4 wide);
             // one full block with its centre, the last column's top row
             // between its corners and its three rows below; the last band.
-            {"area, 8 x 8", 1, 8, 8, 0, 3 + (3 + 1 + 2 + 3 * 4) + (5 + 3 * 8)},
+            {"area, 8 x 8", 1, 8, 8, 0, 3 + (3 + 1 + 2 + 3 * 4) + (5 + 3 * 8), 3 + (3 + 1 + 2 + 3 * 4) + (5 + 3 * 8)},
         };
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.what);
-            o->sampling.method = c.method;
-            rtSetSampleMemoryLimits(c.limit * sizeof(RtSample), 0);
-            rtiSetUpCameraForSize(c.W, c.H);
-            int result = -1;
-            capturedTime(rtiRenderImage, &result);
-            EXPECT_EQ(result, 0);
-            EXPECT_EQ(rtGetImageRayCount(), c.rays);
+        for (const int threads : {1, 4}) {
+            gnSetThreadCount(threads);
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.what) + " on " + std::to_string(threads) + " threads");
+                o->sampling.method = c.method;
+                rtSetSampleMemoryLimits(c.limit * sizeof(RtSample), 0);
+                rtiSetUpCameraForSize(c.W, c.H);
+                int result = -1;
+                capturedTime(rtiRenderImage, &result);
+                EXPECT_EQ(result, 0);
+                EXPECT_EQ(rtGetImageRayCount(), threads == 1 ? c.raysOnOneThread : c.rays);
+            }
         }
+        gnSetThreadCount(0);
         rtSetSampleMemoryLimits(0, 0);
     });
 }

@@ -455,14 +455,17 @@ void rtiTraceCorner(RtAntiAlias* aa, RtSample* s, double a, double b) {
     rtiTraceSample(aa->ray, s, 1.0);
 }
 
-// One band: every strip, each starting with an untraced top row.
+// One band: every strip, each starting with an untraced top row, but for
+// a single strip whose top row the band above left traced in topRow: a
+// ray gives the same sample whichever band traces it.
 bool rtiTraceAntiAliasBand(RtAntiAlias* aa, int x0, int x1, int y0, int first, int rows, int strips, int w,
-                           double* out) {
+                           bool topRowTraced, double* out) {
     const int W = x1 - x0 + 1;
     for (int k = 0; k < strips; ++k) {
         const int sx0 = x0 + k * w;
         const int sx1 = k == strips - 1 ? x1 : sx0 + w - 1;
-        for (RtSample* t : aa->topRow) t->traced = 0;
+        if (!topRowTraced || strips != 1)
+            for (RtSample* t : aa->topRow) t->traced = 0;
         aa->spare[0]->traced = aa->spare[1]->traced = 0;
         for (int l = first; l < first + rows; ++l) {
             RtSample** bl = &aa->spare[0];
@@ -550,7 +553,13 @@ int rtiAdaptiveAntiAlias(int x0, int x1, int y0, int y1) {
         }
         const int first = y0 + band * rtBandRows;
         const int rows = std::min(rtBandRows, y1 - first + 1);
-        return rtiTraceAntiAliasBand(aa.get(), x0, x1, y0, first, rows, strips, w, out);
+        // A lone worker takes the bands in order; its rows of top corners
+        // then hold the band's top row already. With several workers a
+        // band's top row is traced again, so that the picture's ray count
+        // does not hang on which worker took which band.
+        const bool topRowTraced = workers == 1 && aa->lastBand == band - 1 && band > 0;
+        aa->lastBand = band;
+        return rtiTraceAntiAliasBand(aa.get(), x0, x1, y0, first, rows, strips, w, topRowTraced, out);
     };
     const RtBandsResult result = rtiRunBands(x0, x1, y0, y1, rtBandRows,
                                              options.showRows ? RtBandDrawing::rows : RtBandDrawing::rowsHidden,

@@ -55,6 +55,7 @@ struct alignas(64) RtAntiAlias {
     std::vector<RtSample*> topRow;
     RtSample* spare[2] = {nullptr, nullptr};
     std::int64_t pixelsCombined = 0;
+    int lastBand = -1;  // the band traced last, -1 before the first
 
     RtAntiAlias() = default;
     RtAntiAlias(const RtAntiAlias&) = delete;

@@ -31,6 +31,7 @@ struct RtGrid {
     std::int64_t nn = 0, nnn = 0;
     const RtCastItem* castItems = nullptr;  // null: the walk reads items and the records
     const RtCastTriangle* castTriangles = nullptr;
+    const RtCastReach* castReach = nullptr;
     const std::uint64_t* occupied = nullptr;  // null: the walk reads the offsets
     const std::uint64_t* blocksOccupied = nullptr;  // null: the walk steps through every cell
     int blocks = 0;
@@ -74,9 +75,10 @@ const RtGrid& rtiCurrentGrid() {
                     g.blocksOccupied = cells->blocksOccupied;
                     g.blocks = cells->blocks;
                 }
-                if (cells->castItems && cells->castTriangles) {
+                if (cells->castItems && cells->castTriangles && cells->castReach) {
                     g.castItems = cells->castItems;
                     g.castTriangles = cells->castTriangles;
+                    g.castReach = cells->castReach;
                 }
             }
             rtiFetchSceneArrays();
@@ -254,9 +256,9 @@ inline float rtiFloatBelow(double x) {
 // tested on the copied triangles, and only the list's nearest triangle hit
 // gets its point, normal and weights. Same hits, same bits.
 int rtiTestCastItems(RtRayContext* ray, const RtGrid& g, const double start[3], const double direction[3], int depth,
-                     const RtCastItem* items, std::int64_t count, std::int32_t rayNumber, double* nearest,
-                     const double low[3], const double high[3], int* hitPrim, double* distance, double point[3],
-                     double normal[3]) {
+                     const RtCastItem* items, const RtCastReach& reach, std::int64_t count, std::int32_t rayNumber,
+                     double* nearest, const double low[3], const double high[3], int* hitPrim, double* distance,
+                     double point[3], double normal[3]) {
     const RtSceneArrays& scene = rtGetSceneArrays();
     // The segment box widened to floats: a float box that misses it misses
     // the double one too.
@@ -272,6 +274,11 @@ int rtiTestCastItems(RtRayContext* ray, const RtGrid& g, const double start[3], 
             highF[a] = vxFloatUp(high[a]);
         }
     }
+    // A segment that misses what the whole list reaches meets no entry's box.
+    const float* r = reach.box;
+    if (!(r[0] < highF[0] && r[3] > lowF[0] && r[1] < highF[1] && r[4] > lowF[1] && r[2] < highF[2] &&
+          r[5] > lowF[2]))
+        return 0;
 #if defined(__SSE2__)
     const __m128 lowV = _mm_setr_ps(lowF[0], lowF[1], lowF[2], 0.0f);
     const __m128 highV = _mm_setr_ps(highF[0], highF[1], highF[2], 0.0f);
@@ -469,8 +476,9 @@ int rtiWalk(RtRayContext* ray, const double start[3], const double direction[3],
                 high[a] = rtiMax(entry[a], exit[a]);
             }
             const int listHit =
-                g.castItems ? rtiTestCastItems(ray, g, start, direction, depth, g.castItems + from, to - from, number,
-                                               &nearest, low, high, &found, &hitDistance, hitPoint, hitNormal)
+                g.castItems ? rtiTestCastItems(ray, g, start, direction, depth, g.castItems + from, g.castReach[index],
+                                               to - from, number, &nearest, low, high, &found, &hitDistance, hitPoint,
+                                               hitNormal)
                             : rtiTestCellList(ray, start, direction, depth, g.items + from, to - from, number,
                                               &nearest, low, high, &found, &hitDistance, hitPoint, hitNormal);
             if (listHit) fromExtra = false;

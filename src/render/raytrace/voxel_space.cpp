@@ -39,6 +39,7 @@ void vxiFreeCells() {
     std::free(s.items);
     std::free(s.castItems);
     std::free(s.castTriangles);
+    std::free(s.castReach);
     std::free(s.occupied);
     std::free(s.blocksOccupied);
     s.offsets = nullptr;
@@ -48,6 +49,7 @@ void vxiFreeCells() {
     s.items = nullptr;
     s.castItems = nullptr;
     s.castTriangles = nullptr;
+    s.castReach = nullptr;
     s.cells = {};
     s.resolution = 0;
     s.resolution2 = 0;
@@ -208,11 +210,18 @@ void vxiMakeCastCopies(std::int64_t total, int workers) {
     s.castItems = static_cast<RtCastItem*>(vxiAllocateLarge(sizeof(RtCastItem) * items));
     s.castTriangles = static_cast<RtCastTriangle*>(
         vxiAllocateLarge(sizeof(RtCastTriangle) * static_cast<std::size_t>(s.primCount > 0 ? s.primCount : 1)));
-    if (!s.castItems || !s.castTriangles) {
+    s.castReach = static_cast<RtCastReach*>(
+        vxiAllocateLarge(sizeof(RtCastReach) * static_cast<std::size_t>(s.resolution3 > 0 ? s.resolution3 : 1)));
+    auto drop = [&s]() {
         std::free(s.castItems);
         std::free(s.castTriangles);
+        std::free(s.castReach);
         s.castItems = nullptr;
         s.castTriangles = nullptr;
+        s.castReach = nullptr;
+    };
+    if (!s.castItems || !s.castTriangles || !s.castReach) {
+        drop();
         return;
     }
     auto keep = [](double) { return true; };
@@ -233,10 +242,7 @@ void vxiMakeCastCopies(std::int64_t total, int workers) {
     try {
         entries.resize(static_cast<std::size_t>(s.primCount > 0 ? s.primCount : 1));
     } catch (const std::bad_alloc&) {
-        std::free(s.castItems);
-        std::free(s.castTriangles);
-        s.castItems = nullptr;
-        s.castTriangles = nullptr;
+        drop();
         return;
     }
     gnRunParallel(s.primCount, 4096, workers,
@@ -279,6 +285,29 @@ void vxiMakeCastCopies(std::int64_t total, int workers) {
                       const std::int64_t last = std::min<std::int64_t>(total, static_cast<std::int64_t>(end) * chunk);
                       for (std::int64_t k = static_cast<std::int64_t>(begin) * chunk; k < last; ++k)
                           s.castItems[k] = entries[static_cast<std::size_t>(s.items[k])];
+                      return true;
+                  },
+                  keep);
+    const int cellChunk = 4096;
+    gnRunParallel(static_cast<int>((s.resolution3 + cellChunk - 1) / cellChunk), 1, workers,
+                  [&](int, int begin, int end) {
+                      const long long last = std::min<long long>(s.resolution3, static_cast<long long>(end) * cellChunk);
+                      for (long long c = static_cast<long long>(begin) * cellChunk; c < last; ++c) {
+                          float* r = s.castReach[c].box;
+                          for (int a = 0; a < 3; ++a) {
+                              r[a] = INFINITY;
+                              r[a + 3] = -INFINITY;
+                          }
+                          for (std::int64_t k = s.offsets[c]; k < s.offsets[c + 1]; ++k) {
+                              const float* box = s.castItems[k].box;
+                              // A bound that is not a number is passed over: the
+                              // walk's comparisons never let such an entry through.
+                              for (int a = 0; a < 3; ++a) {
+                                  r[a] = box[a] < r[a] ? box[a] : r[a];
+                                  r[a + 3] = box[a + 3] > r[a + 3] ? box[a + 3] : r[a + 3];
+                              }
+                          }
+                      }
                       return true;
                   },
                   keep);
@@ -591,6 +620,7 @@ int vxGenerateVoxel() {
     s.cells.items = s.items;
     s.cells.castItems = s.castItems;
     s.cells.castTriangles = s.castTriangles;
+    s.cells.castReach = s.castReach;
     s.cells.occupied = s.occupied;
     s.cells.blocksOccupied = s.blocksOccupied;
     s.cells.blocks = s.blocks;
@@ -603,10 +633,13 @@ void vxFreeCastCopies() {
     rtSetVoxelGridStale(1);
     std::free(s.castItems);
     std::free(s.castTriangles);
+    std::free(s.castReach);
     s.castItems = nullptr;
     s.castTriangles = nullptr;
+    s.castReach = nullptr;
     s.cells.castItems = nullptr;
     s.cells.castTriangles = nullptr;
+    s.cells.castReach = nullptr;
 }
 
 void vxEnterGrid(const double origin[3], const double direction[3], int cell[3], int* miss) {

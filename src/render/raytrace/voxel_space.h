@@ -36,6 +36,11 @@ struct RtCastItem {
     std::int32_t node;  // -1 when the entry has no box filter
 };
 
+// What the entries of one cell list reach together.
+struct RtCastReach {
+    float box[6];  // low x, y, z, high x, y, z
+};
+
 // A triangle's face normal, corner 0, box, barycentric rows and projection
 // together, as the walk's triangle test reads them.
 struct RtCastTriangle {
@@ -77,6 +82,11 @@ struct RtCellLists {
     // them: the walk then reads the primitives themselves).
     const RtCastItem* castItems = nullptr;
     const RtCastTriangle* castTriangles = nullptr;  // by primitive; set for the triangle types
+    // By cell: the float box holding the boxes of every entry of its list
+    // (lows above highs for an empty list), so that a segment that misses
+    // it passes the whole list over; an entry without a box filter makes
+    // it infinite.
+    const RtCastReach* castReach = nullptr;
     // Bit c % 64 of word c / 64 is set when cell c lists something (null
     // when there was no memory: the walk then reads the offsets), so that
     // the walk passes empty cells without touching the offsets.

@@ -46,6 +46,7 @@ struct VxSpace {
     std::int32_t* items = nullptr;
     RtCastItem* castItems = nullptr;
     RtCastTriangle* castTriangles = nullptr;
+    RtCastReach* castReach = nullptr;
     std::uint64_t* occupied = nullptr;
     std::uint64_t* blocksOccupied = nullptr;
     int blocks = 0;
