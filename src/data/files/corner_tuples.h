@@ -28,13 +28,13 @@ public:
     // tells how often it has now been seen and who added it first. The
     // entry stays valid until the next add.
     const Entry& add(const std::int32_t* ids, int n, std::int32_t owner) {
-        if ((used_ + 1) * 2 > slots_.size()) rehash(slots_.size() * 2);
+        if (full()) rehash(slots_.size() * 2);
         const std::array<std::int32_t, N> key = keyOf(ids, n);
         std::size_t walk = 0;
         Entry* place = &find(key, &walk);
         if (walk > kLongWalk && span_ != 0) {
             span_ = 0;
-            rehash(slots_.size());
+            rehash(full() ? slots_.size() * 2 : slots_.size());
             place = &find(key, &walk);
         }
         Entry& e = *place;
@@ -50,16 +50,20 @@ public:
     // Places each set near the others of its smallest number, for sets
     // added about in the order of their numbers, as a mesh file's elements
     // mostly are: the table is then walked along instead of jumped about,
-    // which matters once it is far bigger than the caches. `largest` is the
-    // largest number a set holds. Should many sets share a smallest number
-    // (a long walk to a free place), the table goes back to spreading the
-    // sets by a hash, so no file makes the counting slow.
+    // which matters once it is far bigger than the caches, and may be
+    // filled to three quarters (the walks are along memory just read).
+    // `largest` is the largest number a set holds. Should many sets share a
+    // smallest number (a long walk to a free place), the table goes back to
+    // spreading the sets by a hash, so no file makes the counting slow.
     void placeBySmallest(std::int32_t largest) {
         span_ = static_cast<std::uint64_t>(largest > 0 ? largest : 0) + 1;
         if (used_ > 0) rehash(slots_.size());
     }
 
 private:
+    bool full() const {
+        return span_ != 0 ? (used_ + 1) * 4 > slots_.size() * 3 : (used_ + 1) * 2 > slots_.size();
+    }
     static std::array<std::int32_t, N> keyOf(const std::int32_t* ids, int n) {
         std::array<std::int32_t, N> key;
         key.fill(-1);

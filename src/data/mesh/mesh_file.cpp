@@ -538,8 +538,11 @@ bool MeshReader::checkTopology(std::int32_t largest) {
     };
     try {
         ElementSets same(elements_);
-        // Edges of 2D elements are pairs; faces of 3D ones up to four.
-        DaCornerTuples<2> edges(kind_.is3D ? 0 : elements_.size() * 2);
+        // Edges of 2D elements are pairs (about one and a half for each
+        // triangle, two for each quadrilateral, in a table placed by the
+        // smallest id and so filled to three quarters); faces of 3D ones up
+        // to four.
+        DaCornerTuples<2> edges(kind_.is3D ? 0 : elements_.size());
         DaCornerTuples<4> faceSets(kind_.is3D ? elements_.size() * 2 : 0);
         // Node ids mostly run with the elements of a file, so the sets are
         // counted near the others of their smallest id.
