@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -280,6 +281,48 @@ TEST_F(MeshFile, RefusedNumbersAndTopologyNameTheLineAndField) {
                        "E6T 1 1 2 3 4 5 6 1\nE6T 2 3 8 7 9 5 4 1\n"));
     EXPECT_EQ(me2DMesh.elements.count, 2);
     EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// Elements around one node share their smallest node id, which the
+// topology check counts them by: a fan of triangles is read, and a repeated
+// or third element in it is named as anywhere else; elements of other
+// sizes never count as the same nodes.
+TEST_F(MeshFile, FansAndMixedSizesAreCheckedAlike) {
+    std::string fan = "ND 1 0 0 0\nND 400 5 5 0\n";
+    constexpr int kBlades = 300;
+    for (int i = 0; i <= kBlades; ++i)
+        fan += "ND " + std::to_string(i + 2) + " " + std::to_string(std::cos(i * 0.02)) + " " +
+               std::to_string(std::sin(i * 0.02)) + " 0\n";
+    for (int i = 1; i <= kBlades; ++i)
+        fan += "E3T " + std::to_string(i) + " 1 " + std::to_string(i + 1) + " " + std::to_string(i + 2) + " 1\n";
+    const int firstElementLine = kBlades + 4;
+    const std::string lastLine = ", line " + std::to_string(firstElementLine + kBlades) + ": ";
+    const struct {
+        std::string tail;
+        std::string message;  // empty: read
+    } cases[] = {
+        {"", ""},
+        {"E3T 301 7 1 6 1\n", "mesh.2dm" + lastLine + "Element 301 has the same nodes as element 5."},
+        {"E3T 301 1 100 250 1\n", "mesh.2dm" + lastLine +
+                                      "Element 301 is the third element on the edge from node 1 to node 100; an edge "
+                                      "borders at most two."},
+        // A quadrilateral on three corners of a triangle is no repeat of it.
+        {"E4Q 301 1 2 3 400 1\n", ""},
+        {"ND 401 5 6 0\nND 402 6 6 0\nND 403 6 5 0\nE4Q 301 400 401 402 403 1\nE4Q 302 402 400 401 403 1\n",
+         "mesh.2dm, line " + std::to_string(firstElementLine + kBlades + 4) +
+             ": Element 302 has the same nodes as element 301."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tail);
+        messages.clear();
+        EXPECT_EQ(read2D(fan + c.tail), c.message.empty());
+        if (c.message.empty()) {
+            EXPECT_TRUE(messages.empty()) << messages.front();
+            EXPECT_EQ(me2DMesh.elements.count, kBlades + (c.tail.empty() ? 0 : 1));
+        } else {
+            EXPECT_EQ(messages, std::vector<std::string>{c.message});
+        }
+    }
 }
 
 TEST_F(MeshFile, SparseIdsAreReadAndHostileOnesRefused) {

@@ -1,6 +1,7 @@
 #include "data/mesh/mesh_file.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -231,6 +232,61 @@ private:
     std::unordered_map<long, MeshNode*> map_;
 };
 
+// The node sets of the elements read, a table for each size of set: sets
+// of different sizes are never the same, and a table's entries are no
+// wider than its sets, so the tables of a large mesh take half the memory
+// one table for every size would.
+class ElementSets {
+public:
+    struct Seen {
+        std::int32_t seen;   // times added, this time included
+        std::int32_t first;  // the owner that added it first
+    };
+
+    // Room for the elements given, by their sizes.
+    explicit ElementSets(const std::vector<Element*>& elements) : ElementSets(sizes(elements), elements.size()) {}
+
+    Seen add(const std::int32_t* ids, int n, std::int32_t owner) {
+        switch (n) {
+        case 3: return seen(three_.add(ids, n, owner));
+        case 4: return seen(four_.add(ids, n, owner));
+        case 5: return seen(five_.add(ids, n, owner));
+        case 6: return seen(six_.add(ids, n, owner));
+        default: return seen(other_.add(ids, n, owner));
+        }
+    }
+    // Each set near the others of its smallest node id: see DaCornerTuples.
+    void placeBySmallest(std::int32_t largest) {
+        three_.placeBySmallest(largest);
+        four_.placeBySmallest(largest);
+        five_.placeBySmallest(largest);
+        six_.placeBySmallest(largest);
+        other_.placeBySmallest(largest);
+    }
+
+private:
+    using Sizes = std::array<std::size_t, 7>;  // elements of 3 to 6 nodes at their size
+
+    ElementSets(const Sizes& n, std::size_t all)
+        : three_(n[3]), four_(n[4]), five_(n[5]), six_(n[6]), other_(all - n[3] - n[4] - n[5] - n[6]) {}
+    static Sizes sizes(const std::vector<Element*>& elements) {
+        Sizes n{};
+        for (const Element* e : elements)
+            if (e->nodeCount >= 3 && e->nodeCount <= 6) ++n[static_cast<std::size_t>(e->nodeCount)];
+        return n;
+    }
+    template <class Entry>
+    static Seen seen(const Entry& e) {
+        return Seen{e.seen, e.first};
+    }
+
+    DaCornerTuples<3> three_;
+    DaCornerTuples<4> four_;
+    DaCornerTuples<5> five_;
+    DaCornerTuples<6> six_;
+    DaCornerTuples<8> other_;
+};
+
 class MeshReader {
 public:
     MeshReader(std::FILE* file, const char* name, const MeshKind& kind)
@@ -272,7 +328,7 @@ private:
     bool readNode();
     bool readFlags();
     bool resolve();
-    bool checkTopology();
+    bool checkTopology(std::int32_t largest);
     void readDataSetFiles();
 
     std::FILE* file_;
@@ -437,7 +493,7 @@ bool MeshReader::resolve() {
         }
         at += static_cast<std::size_t>(e->nodeCount);
     }
-    if (!checkTopology()) return false;
+    if (!checkTopology(static_cast<std::int32_t>(largest))) return false;
     if (!kind_.is3D) {
         const DataSetList& scalars = mesh.nodes.scalarDataSets;
         const bool elevationActive = scalars.active == scalars.mapped;
@@ -475,14 +531,24 @@ bool MeshReader::resolve() {
 // element given twice, or a side shared by three elements has no sound
 // neighbours, so the file is refused at the line of the element that
 // breaks the rule.
-bool MeshReader::checkTopology() {
+bool MeshReader::checkTopology(std::int32_t largest) {
     const auto at = [this](std::size_t k, const std::string& what) {
         lineNumber_ = elementLines_[k];
         return fail(what);
     };
     try {
-        DaCornerTuples<8> same(elements_.size());
-        DaCornerTuples<4> sides(elements_.size() * 2);
+        ElementSets same(elements_);
+        // Edges of 2D elements are pairs (about one and a half for each
+        // triangle, two for each quadrilateral, in a table placed by the
+        // smallest id and so filled to three quarters); faces of 3D ones up
+        // to four.
+        DaCornerTuples<2> edges(kind_.is3D ? 0 : elements_.size());
+        DaCornerTuples<4> faceSets(kind_.is3D ? elements_.size() * 2 : 0);
+        // Node ids mostly run with the elements of a file, so the sets are
+        // counted near the others of their smallest id.
+        same.placeBySmallest(largest);
+        edges.placeBySmallest(largest);
+        faceSets.placeBySmallest(largest);
         std::int32_t ids[8];
         for (std::size_t k = 0; k < elements_.size(); ++k) {
             const Element* e = elements_[k];
@@ -493,7 +559,7 @@ bool MeshReader::checkTopology() {
                 for (int j = 0; j < i; ++j)
                     if (ids[j] == ids[i]) return at(k, gnFormatText("Element %d uses node %d twice.", id, ids[i]));
             }
-            const auto& twin = same.add(ids, e->nodeCount, here);
+            const ElementSets::Seen twin = same.add(ids, e->nodeCount, here);
             if (twin.seen > 1)
                 return at(k, gnFormatText("Element %d has the same nodes as element %d.", id,
                                           static_cast<int>(elements_[static_cast<std::size_t>(twin.first)]->id)));
@@ -503,7 +569,7 @@ bool MeshReader::checkTopology() {
                     const int n = elGetFaceNodeCount(e, f);
                     std::int32_t face[4];
                     for (int i = 0; i < n; ++i) face[i] = elGetFaceNode(e, f, i)->id;
-                    if (sides.add(face, n, here).seen > 2)
+                    if (faceSets.add(face, n, here).seen > 2)
                         return at(k, gnFormatText("Element %d is the third element on a face of nodes %s; a face "
                                                   "borders at most two.",
                                                   id, nodeList(face, n).c_str()));
@@ -514,7 +580,7 @@ bool MeshReader::checkTopology() {
                 const int step = hasMidsides(e) ? 2 : 1;
                 for (int i = 0; i < e->nodeCount; i += step) {
                     const std::int32_t ends[2] = {ids[i], ids[(i + step) % e->nodeCount]};
-                    if (sides.add(ends, 2, here).seen > 2)
+                    if (edges.add(ends, 2, here).seen > 2)
                         return at(k, gnFormatText("Element %d is the third element on the edge from node %d to node "
                                                   "%d; an edge borders at most two.",
                                                   id, ends[0], ends[1]));

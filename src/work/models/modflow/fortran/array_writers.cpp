@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string_view>
-#include <vector>
+#include <system_error>
 
 #include "data/models/modflow/cell_data.h"
 #include "work/models/modflow/fortran/layer_values.h"
@@ -15,6 +17,39 @@ namespace {
 
 // Room for any double in fixed notation with 15 decimals.
 constexpr int kDigitsRoom = 400;
+
+// A number text held in place: a layer writes millions of fields, and
+// none of them may cost a trip to the heap. What does not fit is cut, which
+// no double's text of the forms below comes near.
+class NumberText {
+public:
+    std::string_view view() const { return std::string_view(chars_, size_); }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    char operator[](std::size_t i) const { return chars_[i]; }
+    void clear() { size_ = 0; }
+    void assign(std::string_view text) {
+        size_ = 0;
+        append(text);
+    }
+    void append(std::string_view text) {
+        const std::size_t n = std::min(text.size(), kRoom - size_);
+        std::memcpy(chars_ + size_, text.data(), n);
+        size_ += n;
+    }
+    void push(char c) {
+        if (size_ < kRoom) chars_[size_++] = c;
+    }
+    void erase(std::size_t at) {
+        std::memmove(chars_ + at, chars_ + at + 1, size_ - at - 1);
+        --size_;
+    }
+
+private:
+    static constexpr std::size_t kRoom = kDigitsRoom + 16;
+    char chars_[kRoom];
+    std::size_t size_ = 0;
+};
 
 // x in fixed notation with `decimals` decimals, as "%.*f" prints it.
 std::string_view fixedText(double x, int decimals, char (&buffer)[kDigitsRoom]) {
@@ -48,20 +83,19 @@ std::string_view exponentText(double x, int decimals, char (&buffer)[kDigitsRoom
     return std::string_view(buffer, static_cast<std::size_t>(e + 5 - buffer));
 }
 
-// The field of width w made of an optional blank and the number
-// right-aligned in the rest; false when it does not fit or would carry no
-// point, "e" or "E" (a field of digits alone gets its point in place of a
-// leading blank, so MODFLOW does not imply decimals).
-bool place(std::string_view number, int w, bool blankFirst, std::string* field) {
+// The number as it stands in a field of width w made of an optional blank
+// and the number right-aligned in the rest (the blanks before it left
+// out); false when it does not fit or would carry no point, "e" or "E" (a
+// field of digits alone gets its point in place of a leading blank, so
+// MODFLOW does not imply decimals).
+bool place(std::string_view number, int w, bool blankFirst, NumberText* field) {
     const std::size_t width = static_cast<std::size_t>(w);
     const std::size_t room = width - (blankFirst ? 1 : 0);
     if (number.size() > room) return false;
-    field->assign(width - number.size(), ' ');
-    field->append(number);
+    field->assign(number);
     if (number.find_first_of(".eE") != std::string_view::npos) return true;
-    if ((*field)[0] != ' ') return false;
-    field->erase(0, 1);
-    field->push_back('.');
+    if (number.size() == width) return false;  // no blank before it to give up for the point
+    field->push('.');
     return true;
 }
 
@@ -73,20 +107,19 @@ struct Choice {
 
 // Forms the chosen field; when it does not fit (its rounding carried into
 // a new digit, or the point would be lost) tries fewer decimals, then the
-// exponent form, so every field is w wide and keeps its sign.
-void formField(double x, int w, Choice c, std::string* field) {
+// exponent form, so every field is w wide and keeps its sign. False when
+// nothing fits.
+bool formField(double x, int w, Choice c, NumberText* field) {
     char buffer[kDigitsRoom];
     if (!c.exponent) {
         for (int d = c.decimals; d >= 0; --d)
-            if (place(fixedText(x, d, buffer), w, c.blankFirst, field)) return;
+            if (place(fixedText(x, d, buffer), w, c.blankFirst, field)) return true;
         c.exponent = true;
         c.decimals = w - (x < 0 ? 8 : 7) - (c.blankFirst ? 1 : 0);
     }
     for (int d = std::max(c.decimals, 0); d >= 0; --d)
-        if (place(exponentText(x, d, buffer), w, c.blankFirst, field)) return;
-    if (c.blankFirst && place(exponentText(x, 0, buffer), w, false, field)) return;
-    // Nothing fits: FORTRAN's own mark of an overflowed field.
-    field->assign(static_cast<std::size_t>(w), '*');
+        if (place(exponentText(x, d, buffer), w, c.blankFirst, field)) return true;
+    return c.blankFirst && place(exponentText(x, 0, buffer), w, false, field);
 }
 
 // The characters before the point of x in "%.15f", and the digits after it
@@ -101,6 +134,22 @@ void fixedShape(double x, int* before, int* after) {
     *after = point == std::string_view::npos ? 0 : static_cast<int>(last - point - 1);
 }
 
+// The characters before the point of x in "%.15f" without printing it,
+// for 1 <= |x| < 1e15: the sign and the digits of the whole part, unless
+// rounding may carry the whole part into a new digit (it is one below a
+// power of ten). The decimals count only below 1. False when not known so.
+bool wholeColumns(double x, int* before) {
+    const double magnitude = std::fabs(x);
+    if (!(magnitude >= 1.0 && magnitude < 1e15)) return false;
+    std::uint64_t whole = static_cast<std::uint64_t>(magnitude);
+    int digits = 0;
+    bool allNines = true;
+    for (; whole > 0; whole /= 10, ++digits) allNines = allNines && whole % 10 == 9;
+    if (allNines) return false;
+    *before = (x < 0 ? 1 : 0) + digits;
+    return true;
+}
+
 Choice givenChoice(double x, int w, int d) {
     if (x == 0.0) return {false, d, false};
     const double magnitude = std::fabs(x);
@@ -109,7 +158,7 @@ Choice givenChoice(double x, int w, int d) {
         return {true, d, x < 0};
     }
     int n = 0, f = 0;
-    fixedShape(x, &n, &f);
+    if (!wholeColumns(x, &n)) fixedShape(x, &n, &f);
     if (n + d + 1 >= w || (magnitude < 1.0 && f > d)) {
         if (w - d < 9) d = w - 9;
         d = std::min(d, x < 0 ? w - 8 : w - 7);
@@ -120,108 +169,163 @@ Choice givenChoice(double x, int w, int d) {
 
 // ---- The most digits a width holds --------------------------------------------------------
 
-// What a FORTRAN read of the field gives; infinite when it overflows or is
-// no number.
-double fieldValue(const std::string& field) {
+// What a FORTRAN read of the field gives (strtod's value, correctly
+// rounded); infinite when it overflows or is no number. The texts here are
+// plain decimal numbers, which from_chars reads alike and much faster;
+// whatever it does not take whole goes to strtod.
+double fieldValue(std::string_view field) {
+    double v = 0.0;
+    const auto r = std::from_chars(field.data(), field.data() + field.size(), v);
+    if (r.ec == std::errc() && r.ptr == field.data() + field.size()) return v;
+    char text[kDigitsRoom + 1];
+    const std::size_t n = std::min<std::size_t>(field.size(), kDigitsRoom);
+    std::memcpy(text, field.data(), n);
+    text[n] = '\0';
     char* end = nullptr;
-    const double v = std::strtod(field.c_str(), &end);
-    return end == field.c_str() ? HUGE_VAL : v;
+    v = std::strtod(text, &end);
+    return end == text ? HUGE_VAL : v;
 }
 
 // A number text of to_chars in the form FORTRAN input takes: a point in
 // every mantissa, "E" and the exponent without "+" or leading zeros.
 // A mantissa of one digit gets ".0" when `zeroDecimal` ("1.0E-6", "4.0"),
 // else the point alone ("2.E-8": no digit it does not hold).
-std::string fortranForm(std::string text, bool zeroDecimal = false) {
+void fortranForm(std::string_view text, bool zeroDecimal, NumberText* out) {
     const std::size_t e = text.find('e');
-    std::string mantissa = text.substr(0, e);
-    if (mantissa.find('.') == std::string::npos) mantissa += zeroDecimal ? ".0" : ".";
-    if (e == std::string::npos) return mantissa;
+    const std::string_view mantissa = text.substr(0, e);
+    out->assign(mantissa);
+    if (mantissa.find('.') == std::string_view::npos) out->append(zeroDecimal ? ".0" : ".");
+    if (e == std::string_view::npos) return;
     int exponent = 0;
     std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
-    return mantissa + "E" + std::to_string(exponent);
+    char digits[16];
+    const auto r = std::to_chars(digits, digits + sizeof digits, exponent);
+    out->push('E');
+    out->append(std::string_view(digits, static_cast<std::size_t>(r.ptr - digits)));
+}
+
+// True for the text of a whole power of ten above 1: "10", "-1000".
+bool isPowerOfTen(std::string_view text) {
+    if (!text.empty() && text[0] == '-') text.remove_prefix(1);
+    return text.size() >= 2 && text[0] == '1' && text.find_first_not_of('0', 1) == std::string_view::npos;
+}
+
+// The columns of a decimal exponent as FORTRAN input takes it: "-5", "12".
+int exponentColumns(int exponent) {
+    const int magnitude = std::abs(exponent);
+    return (exponent < 0 ? 1 : 0) + (magnitude >= 100 ? 3 : magnitude >= 10 ? 2 : 1);
 }
 
 // x in fixed notation with the most decimals that fit w columns; without
-// the "0" before the point when `bareZero` and |x| < 1. Empty when no form
+// the "0" before the point when `bareZero` and |x| < 1. False when no form
 // fits.
-std::string widestFixed(double x, int w, bool bareZero) {
+bool widestFixed(double x, int w, bool bareZero, NumberText* out) {
+    out->clear();
+    // Every fixed text of a number of 1 or more starts with a digit not 0.
+    if (bareZero && std::fabs(x) >= 1.0) return false;
     char buffer[kDigitsRoom];
     // From the decimals that fit beside the whole part rounded (which may
     // have carried into a digit that the unrounded number lacks) downward.
-    const int whole = static_cast<int>(fixedText(x, 0, buffer).size()) - (bareZero ? 1 : 0);
-    for (int d = std::clamp(w - whole, 0, 17); d >= 0; --d) {
-        std::string text(fixedText(x, d, buffer));
+    const std::string_view wholeText = fixedText(x, 0, buffer);
+    const int whole = static_cast<int>(wholeText.size()) - (bareZero ? 1 : 0);
+    int top = std::clamp(w - whole, 0, 17);
+    // With w - whole decimals the text is a column too wide, unless the
+    // whole number carried into a new digit that the text with decimals
+    // lacks ("100" of 99.96): a try spared for every other number.
+    if (!bareZero && top == w - whole && !isPowerOfTen(wholeText)) --top;
+    for (int d = top; d >= 0; --d) {
+        out->assign(fixedText(x, d, buffer));
         if (bareZero) {
-            const std::size_t zero = text[0] == '-' ? 1 : 0;
-            if (text.size() > zero + 1 && text[zero] == '0' && text[zero + 1] == '.') text.erase(zero, 1);
-            else return std::string();
+            const std::size_t zero = (*out)[0] == '-' ? 1 : 0;
+            if (out->size() > zero + 1 && (*out)[zero] == '0' && (*out)[zero + 1] == '.') {
+                out->erase(zero);
+            } else {
+                out->clear();
+                return false;
+            }
         }
-        if (text.find('.') == std::string::npos) text.push_back('.');
-        if (static_cast<int>(text.size()) <= w) return text;
+        if (out->view().find('.') == std::string_view::npos) out->push('.');
+        if (static_cast<int>(out->size()) <= w) return true;
     }
-    return std::string();
+    out->clear();
+    return false;
 }
 
 // x as mantissa and exponent with the most mantissa digits that fit w
 // columns: "2.34568E-8", "-1.2346E12": the exponent without "+" or
 // leading zeros, the mantissa always with its point (a field without one
 // would take the decimals of the reading format). A mantissa whose rounding
-// would pass the largest double is cut instead. Empty when no form fits.
-std::string widestExponent(double x, int w) {
+// would pass the largest double is cut instead. False when no form fits.
+bool widestExponent(double x, int w, NumberText* out) {
     char buffer[kDigitsRoom];
     // Sign, digit, point, "E", the exponent's sign and digits.
     const double magnitude = std::fabs(x);
     const int exponent = magnitude > 0 ? static_cast<int>(std::floor(std::log10(magnitude))) : 0;
-    const int exponentWidth = (exponent < 0 ? 1 : 0) + (std::abs(exponent) >= 100 ? 3 : std::abs(exponent) >= 10 ? 2 : 1);
+    const int exponentWidth = exponentColumns(exponent);
     const int fixedPart = (x < 0 ? 1 : 0) + 3 + exponentWidth;
-    for (int d = std::clamp(w - fixedPart + 1, 0, 17); d >= 0; --d) {
+    int top = std::clamp(w - fixedPart + 1, 0, 17);
+    // The first try is a column too wide unless the exponent printed is
+    // narrower than the one estimated. The printed one is at most one below
+    // the estimate (the logarithm's last bit) and two above it (that bit and
+    // a rounding carry); where no exponent in that span is narrower, the try
+    // is spared.
+    if (top == w - fixedPart + 1 && magnitude > 0 && magnitude < 1e307) {
+        bool narrower = false;
+        for (int e = exponent - 1; e <= exponent + 2; ++e) narrower = narrower || exponentColumns(e) < exponentWidth;
+        if (!narrower) --top;
+    }
+    for (int d = top; d >= 0; --d) {
         auto r = std::to_chars(buffer, buffer + kDigitsRoom, x, std::chars_format::scientific, d);
-        std::string text(buffer, r.ptr);
-        if (std::isinf(fieldValue(text))) {
+        NumberText text;
+        text.assign(std::string_view(buffer, static_cast<std::size_t>(r.ptr - buffer)));
+        // Only a number within a rounding of the largest double can round
+        // up past it.
+        if (magnitude >= 1e307 && std::isinf(fieldValue(text.view()))) {
             // Cut: the digits of the exact value, not rounded up.
             r = std::to_chars(buffer, buffer + kDigitsRoom, x, std::chars_format::scientific, 17);
-            std::string exact(buffer, r.ptr);
+            const std::string_view exact(buffer, static_cast<std::size_t>(r.ptr - buffer));
             const std::size_t e = exact.find('e');
             const std::size_t keep = (exact[0] == '-' ? 2 : 1) + (d > 0 ? 1 + static_cast<std::size_t>(d) : 0);
-            text = exact.substr(0, keep) + exact.substr(e);
+            text.assign(exact.substr(0, keep));
+            text.append(exact.substr(e));
         }
-        const std::string field = fortranForm(text);
-        if (static_cast<int>(field.size()) <= w) return field;
+        fortranForm(text.view(), false, out);
+        if (static_cast<int>(out->size()) <= w) return true;
     }
-    return std::string();
+    out->clear();
+    return false;
 }
 
 // The shortest text that reads back as x exactly; for a value that is a
 // single-precision number (what the FORTRAN programs hold, and what a
 // field read into one gives), the shortest that reads back as that
-// single. Empty when it does not fit w columns.
-std::string shortestExact(double x, int w) {
+// single. False when it does not fit w columns.
+bool shortestExact(double x, int w, NumberText* out) {
     char buffer[kDigitsRoom];
     auto r = std::to_chars(buffer, buffer + kDigitsRoom, x);
-    std::string text = fortranForm(std::string(buffer, r.ptr), true);
-    if (static_cast<int>(text.size()) <= w) return text;
+    fortranForm(std::string_view(buffer, static_cast<std::size_t>(r.ptr - buffer)), true, out);
+    if (static_cast<int>(out->size()) <= w) return true;
+    out->clear();
     const float single = static_cast<float>(x);
-    if (static_cast<double>(single) != x) return std::string();
+    if (static_cast<double>(single) != x) return false;
     r = std::to_chars(buffer, buffer + kDigitsRoom, single);
-    text = fortranForm(std::string(buffer, r.ptr), true);
-    return static_cast<int>(text.size()) <= w ? text : std::string();
+    fortranForm(std::string_view(buffer, static_cast<std::size_t>(r.ptr - buffer)), true, out);
+    if (static_cast<int>(out->size()) <= w) return true;
+    out->clear();
+    return false;
 }
 
-// The candidate that reads back nearest x: the preferred form when none is
-// nearer, then the fixed forms before the exponent form.
-std::string nearest(double x, const std::vector<std::string>& forms) {
-    std::string best;
-    double error = HUGE_VAL;
-    for (const std::string& f : forms) {
-        if (f.empty()) continue;
-        const double e = std::fabs(fieldValue(f) - x);
-        if (best.empty() || e < error) {
-            best = f;
-            error = e;
-        }
+// w characters at `out`: the text right-aligned, or all '*' (FORTRAN's own
+// mark of an overflowed field) when it is empty or does not fit.
+void putField(std::string_view text, int w, char* out) {
+    const std::size_t width = static_cast<std::size_t>(w);
+    if (text.empty() || text.size() > width) {
+        std::memset(out, '*', width);
+    } else {
+        std::memset(out, ' ', width - text.size());
+        std::memcpy(out + width - text.size(), text.data(), text.size());
     }
-    return best;
+    out[width] = '\0';
 }
 
 }  // namespace
@@ -231,38 +335,52 @@ void mfFormatFortranReal(double x, char* out, int w, int d) {
         if (out) *out = '\0';
         return;
     }
-    std::string field;
     if (std::isnan(x) || std::isinf(x)) {
-        const std::string_view text = std::isnan(x) ? "NaN" : x < 0 ? "-Inf" : "Inf";
-        field.assign(static_cast<std::size_t>(w), ' ');
-        if (text.size() <= field.size()) field.replace(field.size() - text.size(), text.size(), text);
-        else field.assign(static_cast<std::size_t>(w), '*');
-    } else if (x == 0.0) {
-        formField(x, w, d < 0 ? Choice{false, 1, false} : Choice{false, d, false}, &field);
+        putField(std::isnan(x) ? "NaN" : x < 0 ? "-Inf" : "Inf", w, out);
+        return;
+    }
+    NumberText preferred;
+    if (x == 0.0) {
+        if (!formField(x, w, d < 0 ? Choice{false, 1, false} : Choice{false, d, false}, &preferred)) preferred.clear();
+        putField(preferred.view(), w, out);
+        return;
+    }
+    // The form asked for (the given decimals, or fixed notation) is kept
+    // whenever no other form of the same width reads back nearer.
+    if (d >= 0) {
+        if (!formField(x, w, givenChoice(x, w, d), &preferred)) preferred.clear();
     } else {
-        // The form asked for (the given decimals, or fixed notation) is kept
-        // whenever no other form of the same width reads back nearer.
-        std::string preferred;
-        if (d >= 0) formField(x, w, givenChoice(x, w, d), &preferred);
-        else preferred = shortestExact(x, w);
-        if (preferred.find('*') != std::string::npos) preferred.clear();
-        const std::size_t first = preferred.find_first_not_of(' ');
-        if (first != std::string::npos) preferred.erase(0, first);
-        // A form that reads back as x exactly has no rival.
-        const bool exact = !preferred.empty() && fieldValue(preferred) == x;
-        const std::string number =
-            (d < 0 && !preferred.empty()) || exact
-                ? preferred
-                : nearest(x, {preferred, widestFixed(x, w, false), widestFixed(x, w, true), widestExponent(x, w)});
-        if (number.empty()) {
-            field.assign(static_cast<std::size_t>(w), '*');  // FORTRAN's own mark of an overflowed field
-        } else {
-            field.assign(static_cast<std::size_t>(w) - number.size(), ' ');
-            field += number;
+        shortestExact(x, w, &preferred);
+    }
+    // Without given decimals the shortest exact text is the field whenever
+    // it fits; else the nearest of the widest forms.
+    if (d < 0 && !preferred.empty()) {
+        putField(preferred.view(), w, out);
+        return;
+    }
+    const double preferredValue = preferred.empty() ? 0.0 : fieldValue(preferred.view());
+    // A form that reads back as x exactly has no rival.
+    if (!preferred.empty() && preferredValue == x) {
+        putField(preferred.view(), w, out);
+        return;
+    }
+    // The candidate that reads back nearest x: the preferred form when none
+    // is nearer, then the fixed forms before the exponent form.
+    NumberText fixed, bare, exponent;
+    widestFixed(x, w, false, &fixed);
+    widestFixed(x, w, true, &bare);
+    widestExponent(x, w, &exponent);
+    const NumberText* best = nullptr;
+    double error = HUGE_VAL;
+    for (const NumberText* f : {&preferred, &fixed, &bare, &exponent}) {
+        if (f->empty()) continue;
+        const double e = std::fabs((f == &preferred ? preferredValue : fieldValue(f->view())) - x);
+        if (!best || e < error) {
+            best = f;
+            error = e;
         }
     }
-    std::memcpy(out, field.data(), field.size());
-    out[field.size()] = '\0';
+    putField(best ? best->view() : std::string_view(), w, out);
 }
 
 bool mfIs1DArrayConstant(const double* values, int count) {
@@ -286,10 +404,13 @@ bool mfIs2DArrayConstant(const DoubleMatrix2D& values, int ni, int nj) {
 
 namespace {
 
+// The field formed straight in the text (it is always exactly w wide; the
+// terminating zero it gets is dropped again).
 void appendField(std::string& out, double x, int w, int d) {
-    char field[64];
-    mfFormatFortranReal(x, field, w, d);
-    out.append(field, static_cast<std::size_t>(w));  // always exactly w wide
+    const std::size_t at = out.size();
+    out.resize(at + static_cast<std::size_t>(w) + 1);
+    mfFormatFortranReal(x, out.data() + at, w, d);
+    out.resize(at + static_cast<std::size_t>(w));
 }
 
 void appendInt(std::string& out, long long v, int width) {
