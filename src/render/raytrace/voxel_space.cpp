@@ -212,13 +212,14 @@ void vxiMakeCastCopies(std::int64_t total, int workers) {
         vxiAllocateLarge(sizeof(RtCastTriangle) * static_cast<std::size_t>(s.primCount > 0 ? s.primCount : 1)));
     s.castReach = static_cast<RtCastReach*>(
         vxiAllocateLarge(sizeof(RtCastReach) * static_cast<std::size_t>(s.resolution3 > 0 ? s.resolution3 : 1)));
-    auto drop = [&s]() {
-        std::free(s.castItems);
-        std::free(s.castTriangles);
-        std::free(s.castReach);
-        s.castItems = nullptr;
-        s.castTriangles = nullptr;
-        s.castReach = nullptr;
+    auto drop = [] {
+        VxSpace& d = vxSpace;
+        std::free(d.castItems);
+        std::free(d.castTriangles);
+        std::free(d.castReach);
+        d.castItems = nullptr;
+        d.castTriangles = nullptr;
+        d.castReach = nullptr;
     };
     if (!s.castItems || !s.castTriangles || !s.castReach) {
         drop();

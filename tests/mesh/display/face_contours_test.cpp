@@ -55,8 +55,12 @@ protected:
         mcInitContourIntervals(0.5, 5.5);
     }
     ~FaceContours() override {
+        // The mesh record outlives the fixture: its label list must not be
+        // left pointing at the labels freed here.
         ContourLabel* labels = static_cast<ContourLabel*>(me3DMesh.elements.contourLabels);
         cnFreeContourLabelList(&labels);
+        me3DMesh.elements.contourLabels = nullptr;
+        me3DMesh.elements.labelsExist = 0;
         mlFreeMaterialzoneList(&me3DMesh.materialZones, &me3DMesh.zoneCount);
         bd3DMeshBoundaryValid = 0;
         meClearMesh(&me3DMesh);
