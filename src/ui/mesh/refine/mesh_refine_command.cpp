@@ -7,7 +7,6 @@
 #include "data/datasets/values.h"
 #include "data/mesh/mesh_boundary.h"
 #include "data/models/femwater/conditions/conditions.h"
-#include "foundation/large_pages.h"
 #include "foundation/trilist.h"
 #include "data/datasets/material.h"
 #include "data/mesh/display/mesh_display.h"
@@ -74,9 +73,7 @@ int mrRefine2DM() {
     // The selected elements once, in list order: the order in which taking
     // the first selected from the head again and again would meet them
     // (their sub-elements go to the head, unselected).
-    // On large pages: a million addresses written for the first time
-    // would fault in page by page.
-    UtLargeVector<Element*> selected;
+    std::vector<Element*> selected;
     selected.reserve(static_cast<std::size_t>(me2DMesh.elements.count > 0 ? me2DMesh.elements.count : 0));
     std::size_t elements = 0;
     for (Element* e = me2DMesh.elements.first; e; e = e->next, ++elements)

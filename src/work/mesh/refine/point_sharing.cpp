@@ -140,22 +140,24 @@ unsigned char mriSetUpWorldNodesHashing(int module) {
         size = (is3D ? 99LL : 22LL) * mriiCountSelected(mesh.elements);
     if (size > 0x7fffffffLL) size = 0x7fffffffLL;
     RefinePointHash& h = WorldNodeHash;
-    // Points land at random places of arrays of many megabytes, where
-    // address translation costs as much as the memory access: on large
-    // pages whole (utAllocateLarge). The points' slots are written only as
-    // points come.
     h.size = utHashBucketCount(static_cast<int>(size));
     h.capacity = h.size;
     const std::size_t buckets = static_cast<std::size_t>(h.size), slots = static_cast<std::size_t>(h.capacity);
-    h.heads = static_cast<std::int32_t*>(utAllocateLarge(buckets * sizeof(std::int32_t)));
-    h.next = static_cast<std::int32_t*>(utAllocateLarge(slots * sizeof(std::int32_t)));
-    h.nodes = static_cast<MeshNode**>(utAllocateLarge(slots * sizeof(MeshNode*)));
+    h.heads = static_cast<std::int32_t*>(std::malloc(buckets * sizeof(std::int32_t)));
+    h.next = static_cast<std::int32_t*>(std::malloc(slots * sizeof(std::int32_t)));
+    h.nodes = static_cast<MeshNode**>(std::malloc(slots * sizeof(MeshNode*)));
     if (!h.heads || !h.next || !h.nodes) {
         mriiEndBar();
         gnOutOfMemory("mriSetUpWorldNodesHashing");
         mriFreeWorldNodesHashing();
         return 1;
     }
+    // Points land at random places of arrays of many megabytes, where
+    // address translation costs as much as the memory access; the points'
+    // slots are written only as points come.
+    utAdviseLargePages(h.heads, buckets * sizeof(std::int32_t));
+    utAdviseLargePages(h.next, slots * sizeof(std::int32_t));
+    utAdviseLargePages(h.nodes, slots * sizeof(MeshNode*));
     for (std::size_t b = 0; b < buckets; ++b) h.heads[b] = -1;
     h.nodeList = &mesh.nodes;
     double lo[3] = {1e37, 1e37, 1e37}, hi[3] = {-1e37, -1e37, -1e37};
