@@ -266,9 +266,13 @@ HashTable* utHashTableInit(int count) { return utHashTableInitWithRoom(count, 0)
 HashTable* utHashTableInitWithRoom(int count, int room) {
     const int size = utHashBucketCount(count);
     HashTable* table = static_cast<HashTable*>(std::malloc(sizeof(HashTable)));
-    std::int32_t* heads = static_cast<std::int32_t*>(std::malloc(sizeof(std::int32_t) * static_cast<std::size_t>(size)));
+    // Lookups land at random places of the heads and entries, where
+    // address translation costs as much as the memory access: on large
+    // pages whole, from one large page up. (A million buckets take just
+    // under 4 MB: from the heap, they straddled small pages.)
+    auto* heads = static_cast<std::int32_t*>(utAllocateLarge(sizeof(std::int32_t) * static_cast<std::size_t>(size)));
     const int capacity = room > size ? room : size;
-    HashEntry* entries = static_cast<HashEntry*>(std::malloc(sizeof(HashEntry) * static_cast<std::size_t>(capacity)));
+    auto* entries = static_cast<HashEntry*>(utAllocateLarge(sizeof(HashEntry) * static_cast<std::size_t>(capacity)));
     if (!table || !heads || !entries) {
         std::free(table);
         std::free(heads);
@@ -276,10 +280,6 @@ HashTable* utHashTableInitWithRoom(int count, int room) {
         gnOutOfMemory("utHashTableInit");
         return nullptr;
     }
-    // Lookups land at random places of arrays of many megabytes, where
-    // address translation costs as much as the memory access.
-    utAdviseLargePages(heads, sizeof(std::int32_t) * static_cast<std::size_t>(size));
-    utAdviseLargePages(entries, sizeof(HashEntry) * static_cast<std::size_t>(capacity));
     table->size = size;
     table->count = 0;
     table->capacity = capacity;

@@ -1,6 +1,8 @@
 #include "foundation/large_pages.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -16,4 +18,15 @@ void utAdviseLargePages(void* block, std::size_t bytes) {
     const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(block) & ~(page - 1);
     const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(block) + bytes + page - 1) & ~(page - 1);
     ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
+void* utAllocateLarge(std::size_t bytes) {
+    constexpr std::size_t kLargePage = std::size_t(2) << 20;
+    if (bytes < kLargePage) return std::malloc(bytes);
+    if (bytes > std::size_t(-1) - kLargePage) return nullptr;
+    // The advice takes blocks of two large pages and more.
+    const std::size_t rounded = std::max((bytes + kLargePage - 1) / kLargePage, std::size_t(2)) * kLargePage;
+    void* block = std::aligned_alloc(kLargePage, rounded);
+    utAdviseLargePages(block, rounded);
+    return block;
 }

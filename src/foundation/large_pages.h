@@ -14,6 +14,12 @@
 // of the block's first and last small page.
 void utAdviseLargePages(void* block, std::size_t bytes);
 
+// A block for std::free and std::realloc of at least `bytes`, null when
+// memory ran out: from one large page up it starts on a 2 MB boundary,
+// rounded up to whole large pages (two at least), all offered as large
+// pages; a smaller one comes from the heap as std::malloc gives it.
+void* utAllocateLarge(std::size_t bytes);
+
 // An allocator for vectors of many megabytes: large buffers on 2 MB
 // boundaries, offered to the kernel as large pages, so that filling them
 // costs a few dozen page faults instead of tens of thousands; small ones

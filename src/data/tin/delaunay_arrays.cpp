@@ -15,7 +15,7 @@ inline int turn(const DelaunayArrays::Point& a, const DelaunayArrays::Point& b, 
 
 }  // namespace
 
-DelaunayArrays::DelaunayArrays(std::vector<Point> points) : points_(std::move(points)) {
+DelaunayArrays::DelaunayArrays(UtLargeVector<Point> points) : points_(std::move(points)) {
     // Each insertion adds two triangles.
     triangles_.reserve(2 * points_.size() + 1);
     triangles_.push_back({{0, 1, 2}, {-1, -1, -1}});

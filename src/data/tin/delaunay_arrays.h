@@ -29,7 +29,7 @@ public:
 
     // The first three points are a clockwise triangle that holds every
     // other point strictly inside; it is the starting triangulation.
-    explicit DelaunayArrays(std::vector<Point> points);
+    explicit DelaunayArrays(UtLargeVector<Point> points);
 
     // Inserts point i (3 or more, each once). Returns -1 when inserted, or
     // the index of the corner of the triangle that holds it which lies
@@ -37,7 +37,7 @@ public:
     std::int32_t insert(std::int32_t i);
 
     const UtLargeVector<Triangle>& triangles() const { return triangles_; }
-    const std::vector<Point>& points() const { return points_; }
+    const UtLargeVector<Point>& points() const { return points_; }
 
 private:
     // The triangle that holds p, and the sign of p's turn against each of
@@ -55,7 +55,7 @@ private:
         return pa.x < pb.x || (pa.x == pb.x && pa.y < pb.y);
     }
 
-    std::vector<Point> points_;
+    UtLargeVector<Point> points_;
     UtLargeVector<Triangle> triangles_;  // two per point: large pages spare the first touches
     std::vector<std::int32_t> stack_;
     std::int32_t last_ = 0;  // the triangle the previous insertion ended in

@@ -218,7 +218,7 @@ int trNewTriangle(TriangleList* list, TinTriangle** triangle) {
     return list->count;
 }
 
-bool triTakeTriangleRecords(std::size_t count, std::vector<TinTriangle*>* records) {
+bool triTakeTriangleRecords(std::size_t count, UtLargeVector<TinTriangle*>* records) {
     const std::size_t before = records->size();
     try {
         records->reserve(before + count);

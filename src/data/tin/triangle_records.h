@@ -3,7 +3,8 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
+
+#include "foundation/large_pages.h"
 
 struct TinTriangle;
 
@@ -11,4 +12,4 @@ struct TinTriangle;
 // with no field set, for a caller that fills every field itself (on
 // several threads, as the records are its own). False, after the
 // out-of-memory report and with none taken, when memory ran out.
-bool triTakeTriangleRecords(std::size_t count, std::vector<TinTriangle*>* records);
+bool triTakeTriangleRecords(std::size_t count, UtLargeVector<TinTriangle*>* records);

@@ -33,6 +33,7 @@
 
 #include "foundation/geom2d.h"
 #include "foundation/hash.h"
+#include "foundation/large_pages.h"
 #include "foundation/parallel.h"
 #include "foundation/predicates.h"
 #include "data/tin/tinlocate.h"
@@ -482,8 +483,10 @@ std::uint64_t hilbertKey(std::uint32_t x, std::uint32_t y) {
 // the insertions near linear whatever the shape of the data: points taken
 // along a line in their order would each undo most of what the one before
 // did, which on long near-collinear runs made the work grow with the square
-// of their length. The curve keeps each walk short.
-std::vector<TinVertex*> spatialOrder(std::vector<TinVertex*> vertices) {
+// of their length. The curve keeps each walk short. The order comes back in
+// the kind of vector it went in as.
+template <class Vertices>
+Vertices spatialOrder(Vertices vertices) {
     if (vertices.size() < 64) return vertices;
     // The extents and the keys on every core: each vertex on its own, and
     // the smallest and largest of the chunks' are those of the whole.
@@ -529,8 +532,11 @@ std::vector<TinVertex*> spatialOrder(std::vector<TinVertex*> vertices) {
         std::uint64_t key;
         std::uint32_t place;
     };
-    std::vector<std::uint64_t> words;
-    std::vector<Keyed> keyed;
+    // On large pages, as everything of a whole set's size here: arrays of
+    // megabytes touched for the first time fault in page by page, and the
+    // faults of small pages cost more than the work on them.
+    UtLargeVector<std::uint64_t> words;
+    UtLargeVector<Keyed> keyed;
     if (packed)
         words.resize(vertices.size());
     else
@@ -573,7 +579,7 @@ std::vector<TinVertex*> spatialOrder(std::vector<TinVertex*> vertices) {
             items.swap(other);
         }
     };
-    std::vector<TinVertex*> order(vertices.size());
+    Vertices order(vertices.size());
     if (packed) {
         radixSort(words, [](std::uint64_t w) { return w; }, kPlaceBits);
         constexpr std::uint64_t kPlaceMask = (std::uint64_t{1} << kPlaceBits) - 1;
@@ -680,7 +686,7 @@ public:
         }
         table_ = utHashTableInitWithRoom(list->count, static_cast<int>(points));
         if (!table_) return false;
-        values_ = static_cast<Mpoint3*>(std::malloc(sizeof(Mpoint3) * static_cast<std::size_t>(table_->capacity)));
+        values_ = static_cast<Mpoint3*>(utAllocateLarge(sizeof(Mpoint3) * static_cast<std::size_t>(table_->capacity)));
         if (!values_) {
             gnOutOfMemory("etCountDuplicateVertices");
             return false;
@@ -837,8 +843,8 @@ Outcome tniInsertAllVertices(VertexList* list, TriangleList* triangles) {
 // The whole set in the order of insertion, and its coordinates after the
 // enclosing triangle's corners, as the flat-array insertion takes them.
 struct WholeSet {
-    std::vector<TinVertex*> order;
-    std::vector<DelaunayArrays::Point> points;
+    UtLargeVector<TinVertex*> order;
+    UtLargeVector<DelaunayArrays::Point> points;
     double lo[2] = {}, hi[2] = {};  // the plan extents
 };
 
@@ -891,20 +897,20 @@ void prepareWholeSet(const VertexList* list, WholeSet* set) {
 // each the newest of the list so far, and each vertex's chain newest
 // first. The fields are filled on every core, each record by one thread.
 // False when memory ran out (reported).
-bool makeRecords(const DelaunayArrays& mesh, const std::vector<TinVertex*>& order, TriangleList* triangles) {
+bool makeRecords(const DelaunayArrays& mesh, const UtLargeVector<TinVertex*>& order, TriangleList* triangles) {
     using Triangle = DelaunayArrays::Triangle;
     const auto& made = mesh.triangles();
     const auto count = static_cast<std::int32_t>(made.size());
     const auto points = static_cast<std::int32_t>(mesh.points().size());
     auto at = [](std::int32_t i) { return static_cast<std::size_t>(i); };
     // Each kept triangle's place among the records.
-    std::vector<std::int32_t> place(at(count));
+    UtLargeVector<std::int32_t> place(at(count));
     std::int32_t kept = 0;
     for (std::int32_t i = 0; i < count; ++i) {
         const Triangle& t = made[at(i)];
         place[at(i)] = t.corner[0] < 3 || t.corner[1] < 3 || t.corner[2] < 3 ? -1 : kept++;
     }
-    std::vector<TinTriangle*> records;
+    UtLargeVector<TinTriangle*> records;
     if (!triTakeTriangleRecords(at(kept), &records)) return false;
     TinTriangle* const earlier = triangles->first;
     const std::int32_t base = triangles->count;
@@ -937,7 +943,7 @@ bool makeRecords(const DelaunayArrays& mesh, const std::vector<TinVertex*>& orde
     // insertion, where the points of nearby triangles lie close together;
     // the vertex records lie all over memory and are written once each
     // afterwards, on every core.
-    std::vector<TriangleCornerLink*> last(at(points), nullptr);
+    UtLargeVector<TriangleCornerLink*> last(at(points), nullptr);
     for (std::int32_t i = 0; i < count; ++i) {
         const std::int32_t p = place[at(i)];
         if (p < 0) continue;
@@ -987,7 +993,7 @@ bool makeRecords(const DelaunayArrays& mesh, const std::vector<TinVertex*>& orde
 Outcome tniInsertAllVerticesAtOnce(VertexList* list, TriangleList* triangles, WholeSet* set, DuplicateScan* scan) {
     try {
         if (set->points.empty()) prepareWholeSet(list, set);
-        const std::vector<TinVertex*> order = std::move(set->order);
+        const UtLargeVector<TinVertex*> order = std::move(set->order);
         DelaunayArrays mesh(std::move(set->points));
         // The duplicates are counted beside the insertion, over the same
         // coordinates, and waited for before the arrays go.

@@ -41,6 +41,11 @@ struct VidStream {
     // own colour rather than a blend with what lies past the edge.
     int evenWidth = 0;
     std::vector<std::uint8_t> rgb;
+    // Rows of 24 or 32 bits and an even width go to the conversion as they
+    // are, blue first, bottom-up rows by a negative stride: it answers
+    // exactly as for the red, green, blue copy (every colour tried), which
+    // cost a pass over the picture.
+    bool direct = false;
     SwsContext* convert = nullptr;
 
     // One row of the DIB as red, green, blue. Five or six bits of a channel
@@ -222,7 +227,8 @@ long vidiStreamSetFormat(VidStream* s, long position, const void* format, long s
     }
     s->rowBytes = ((static_cast<std::size_t>(width) * bits + 31) / 32) * 4;
     s->evenWidth = width + (width & 1);
-    s->rgb.resize(static_cast<std::size_t>(s->evenWidth) * 3 * static_cast<std::size_t>(s->height));
+    s->direct = (s->bits == 24 || s->bits == 32) && width == s->evenWidth;
+    if (!s->direct) s->rgb.resize(static_cast<std::size_t>(s->evenWidth) * 3 * static_cast<std::size_t>(s->height));
 
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
     if (!codec) return kFailed;
@@ -253,7 +259,9 @@ long vidiStreamSetFormat(VidStream* s, long position, const void* format, long s
     s->frame->color_range = AVCOL_RANGE_JPEG;
     // Rows aligned to 32 bytes leave room for the repeated pixel of an odd width.
     if (av_frame_get_buffer(s->frame, 32) < 0 || s->frame->linesize[0] < s->evenWidth) return kFailed;
-    s->convert = sws_getContext(s->evenWidth, s->height, AV_PIX_FMT_RGB24, s->evenWidth, s->height, AV_PIX_FMT_YUV422P,
+    const AVPixelFormat layout =
+        !s->direct ? AV_PIX_FMT_RGB24 : (s->bits == 24 ? AV_PIX_FMT_BGR24 : AV_PIX_FMT_BGR0);
+    s->convert = sws_getContext(s->evenWidth, s->height, layout, s->evenWidth, s->height, AV_PIX_FMT_YUV422P,
                                 SWS_BICUBIC, nullptr, nullptr, nullptr);
     if (!s->convert) return kFailed;
     // Full range in and out: the planes are those of the JPEG layout.
@@ -278,14 +286,23 @@ long vidiStreamWrite(VidStream* s, long start, long samples, const void* bits, l
     if (bytes < 0 || static_cast<std::size_t>(bytes) < need) return kFailed;
     const auto* base = static_cast<const std::uint8_t*>(bits);
     if (av_frame_make_writable(s->frame) < 0) return kFailed;
-    const std::size_t stride = static_cast<std::size_t>(s->evenWidth) * 3;
-    for (int y = 0; y < s->height; ++y) {
-        // Rows stored from the bottom come last first.
-        const std::uint8_t* in = base + s->rowBytes * static_cast<std::size_t>(s->topDown ? y : s->height - 1 - y);
-        s->rowRgb(in, s->rgb.data() + stride * static_cast<std::size_t>(y));
+    const std::uint8_t* planes[4] = {};
+    int strides[4] = {};
+    if (s->direct) {
+        // Rows stored from the bottom are read from the last one up.
+        const int rowBytes = static_cast<int>(s->rowBytes);
+        planes[0] = s->topDown ? base : base + s->rowBytes * static_cast<std::size_t>(s->height - 1);
+        strides[0] = s->topDown ? rowBytes : -rowBytes;
+    } else {
+        const std::size_t stride = static_cast<std::size_t>(s->evenWidth) * 3;
+        for (int y = 0; y < s->height; ++y) {
+            // Rows stored from the bottom come last first.
+            const std::uint8_t* in = base + s->rowBytes * static_cast<std::size_t>(s->topDown ? y : s->height - 1 - y);
+            s->rowRgb(in, s->rgb.data() + stride * static_cast<std::size_t>(y));
+        }
+        planes[0] = s->rgb.data();
+        strides[0] = static_cast<int>(stride);
     }
-    const std::uint8_t* planes[4] = {s->rgb.data(), nullptr, nullptr, nullptr};
-    const int strides[4] = {static_cast<int>(stride), 0, 0, 0};
     sws_scale(s->convert, planes, strides, 0, s->height, s->frame->data, s->frame->linesize);
     s->frame->pts = start;
     s->frame->quality = s->encoder->global_quality;
