@@ -188,18 +188,9 @@ bool vxiAllocateOffsets(int requested) {
     return false;
 }
 
-// A block for std::free; one of many megabytes starts on a large page
-// and is offered to the kernel as large pages, so that filling it costs a
-// few page faults instead of thousands (each dear under a hypervisor).
-void* vxiAllocateLarge(std::size_t bytes) {
-    constexpr std::size_t kLargePage = std::size_t(2) << 20;
-    if (bytes < 2 * kLargePage) return std::malloc(bytes);
-    if (bytes > SIZE_MAX - kLargePage) return nullptr;
-    const std::size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
-    void* block = std::aligned_alloc(kLargePage, rounded);
-    utAdviseLargePages(block, rounded);
-    return block;
-}
+// A block for std::free, on large pages when it is big enough that
+// filling it would otherwise cost thousands of page faults.
+void* vxiAllocateLarge(std::size_t bytes) { return utAllocateLarge(bytes); }
 
 // The walk's copies of the cell lists and triangles (RtCastItem,
 // RtCastTriangle). Without memory for them the walk reads the records
