@@ -122,15 +122,34 @@ endmacro()
 
 # Writes the units of `program`, made of `folders` (relative to tests/), and
 # sets `out` to their paths. A unit takes folders until their sources pass
-# ZUV_TEST_UNIT_BYTES.
-set(ZUV_TEST_UNIT_BYTES 160000)
+# ZUV_TEST_UNIT_BYTES. Further arguments name the only files of those
+# folders the program holds (absolute paths; a tier-alone program's), all in
+# one unit of the program's own.
+# About 400 KB: each unit parses GoogleTest and the standard library and
+# emits the code of their templates again (under the sanitizers, with their
+# checks), and a unit this size still compiles in about a minute, early
+# enough in a full build not to be the last step.
+set(ZUV_TEST_UNIT_BYTES 400000)
 function(zuv_test_units program folders out)
+  set(only ${ARGN})
+  if(only)
+    set(ZUV_TEST_UNIT_BYTES 0)
+  endif()
   # Each folder's files: its tests and fixtures (`own`), and the files its
   # link files bring in from elsewhere (`linked`).
   set(shared "")
   set(allUsed "")
   foreach(d IN LISTS folders)
     file(GLOB srcs CONFIGURE_DEPENDS ${ZUV_TEST_ROOT}/${d}/*.cpp)
+    if(only)
+      set(srcs "")
+      foreach(f IN LISTS only)
+        get_filename_component(fd "${f}" DIRECTORY)
+        if(fd STREQUAL "${ZUV_TEST_ROOT}/${d}")
+          list(APPEND srcs "${f}")
+        endif()
+      endforeach()
+    endif()
     list(SORT srcs)
     set(own_${d} "")
     set(linked_${d} "")
@@ -206,7 +225,7 @@ function(zuv_test_units program folders out)
   set(currentBytes 0)
   foreach(d IN LISTS folders)
     math(EXPR after "${currentBytes} + ${bytes_${d}}")
-    if(current AND (alone_${d} OR after GREATER ZUV_TEST_UNIT_BYTES OR currentAlone))
+    if(current AND ZUV_TEST_UNIT_BYTES AND (alone_${d} OR after GREATER ZUV_TEST_UNIT_BYTES OR currentAlone))
       string(REPLACE ";" "," joined "${current}")
       list(APPEND units "${joined}")
       set(current "")
@@ -225,7 +244,7 @@ function(zuv_test_units program folders out)
   # A source that several programs share is compiled once per program, or
   # once in all when every program's units link into one (test_all).
   set(compiled "")
-  if(ZUV_TEST_ONE_PROGRAM)
+  if(ZUV_TEST_ONE_PROGRAM AND NOT only)
     get_property(compiled GLOBAL PROPERTY ZUV_TEST_COMPILED_SHARED)
   endif()
   set(index 0)
@@ -282,6 +301,8 @@ function(zuv_test_units program folders out)
     list(APPEND paths ${path})
     math(EXPR index "${index} + 1")
   endforeach()
-  set_property(GLOBAL PROPERTY ZUV_TEST_COMPILED_SHARED "${compiled}")
+  if(NOT only)
+    set_property(GLOBAL PROPERTY ZUV_TEST_COMPILED_SHARED "${compiled}")
+  endif()
   set(${out} "${paths}" PARENT_SCOPE)
 endfunction()

@@ -230,7 +230,7 @@ TEST_F(TransportSymbols, AnImportedBenchmarkShowsItsOneConstantConcentrationCell
     BYTE nothingChanged = 2;
     zuvtest::runInToolkit([&] {
         zuvtest::IdleScript script({zuvtest::whenShown(kBasic, [] { zuvtest::clickItem(kBasic, kImport); }),
-                                    filestest::answerFileDialog(pkgtest::kData + "P01/case1b/p1.btn"),
+                                    filestest::answerFileDialog(pkgtest::dataFolder() + "P01/case1b/p1.btn"),
                                     zuvtest::whenShown(kBasic, [] { zuvtest::clickItem(kBasic, 1); })});
         mtMt3dBasicPackageDialog(&nothingChanged);
         EXPECT_TRUE(script.finished());

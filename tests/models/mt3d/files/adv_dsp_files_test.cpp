@@ -223,10 +223,10 @@ TEST_F(PackageFileTest, TheBenchmarkAdvectionAndDispersionInputs) {
         mtDeleteModel();
         mfDeleteAllSP(3);
         dropGrid();
-        const std::string file = pkgtest::kData + c.file;
+        const std::string file = pkgtest::dataFolder() + c.file;
         const bool dispersion = file.substr(file.size() - 3) == "dsp";
         std::vector<std::string> texts = logged([&] {
-            ASSERT_EQ(mtImportBasic((pkgtest::kData + c.basic).c_str()), 1);
+            ASSERT_EQ(mtImportBasic((pkgtest::dataFolder() + c.basic).c_str()), 1);
             ASSERT_TRUE(mtInitializeAdvection());
             EXPECT_EQ(dispersion ? mtImportDispersion(file.c_str()) : mtImportAdvection(file.c_str()), !c.message);
         });

@@ -54,6 +54,8 @@ protected:
     zuvtest::ScratchDir dir_;
 };
 
-inline const std::string kData = zuvtest::testData("mt3d-data/");
+// A function, not a variable: a program that holds this header but no test
+// that reads the published data (the data tier's own) links no test data.
+inline std::string dataFolder() { return zuvtest::testData("mt3d-data/"); }
 
 }  // namespace pkgtest

@@ -41,8 +41,8 @@ const Package kPackages[] = {
 // file's stem.
 std::vector<std::pair<std::string, std::string>> benchmarks() {
     std::vector<std::pair<std::string, std::string>> out;
-    if (!fs::exists(pkgtest::kData)) return out;
-    for (const auto& e : fs::recursive_directory_iterator(pkgtest::kData))
+    if (!fs::exists(pkgtest::dataFolder())) return out;
+    for (const auto& e : fs::recursive_directory_iterator(pkgtest::dataFolder()))
         if (e.path().extension() == ".btn") out.push_back({e.path().parent_path().string() + "/", e.path().stem().string()});
     std::sort(out.begin(), out.end());
     return out;

@@ -297,8 +297,8 @@ TEST_F(PackageFileTest, TheBenchmarkReactionInputs) {
         mfDeleteAllSP(3);
         dropGrid();
         std::vector<std::string> texts = logged([&] {
-            ASSERT_EQ(mtImportBasic((pkgtest::kData + c.basic).c_str()), 1);
-            EXPECT_TRUE(mtImportChemical((pkgtest::kData + c.file).c_str()));
+            ASSERT_EQ(mtImportBasic((pkgtest::dataFolder() + c.basic).c_str()), 1);
+            EXPECT_TRUE(mtImportChemical((pkgtest::dataFolder() + c.file).c_str()));
         });
         EXPECT_TRUE(texts.empty()) << texts.front();
         ASSERT_TRUE(mtChemical);

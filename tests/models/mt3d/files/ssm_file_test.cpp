@@ -251,15 +251,15 @@ TEST_F(PackageFileTest, TheBenchmarkSourceSinkInputs) {
         zuvtest::runInToolkit([&] {
             {
                 zuvtest::MessageLog log;
-                ASSERT_EQ(mtImportBasic((pkgtest::kData + c.basic).c_str()), 1);
+                ASSERT_EQ(mtImportBasic((pkgtest::dataFolder() + c.basic).c_str()), 1);
                 if (!c.question) {
-                    EXPECT_TRUE(mtImportSourceSink((pkgtest::kData + c.file).c_str()));
+                    EXPECT_TRUE(mtImportSourceSink((pkgtest::dataFolder() + c.file).c_str()));
                     EXPECT_TRUE(log.empty()) << log.texts().front();
                 }
                 return;
             }
             zuvtest::IdleScript script({answer(true)});
-            EXPECT_TRUE(mtImportSourceSink((pkgtest::kData + c.file).c_str()));
+            EXPECT_TRUE(mtImportSourceSink((pkgtest::dataFolder() + c.file).c_str()));
             EXPECT_TRUE(script.finished());
         });
         ASSERT_TRUE(mfStressPeriods);
