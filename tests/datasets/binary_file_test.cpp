@@ -9,6 +9,7 @@
 #include "../foundation/recorder.h"
 #include "data/datasets/dataset.h"
 #include "scratch.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ print(struct.unpack_from('<i', b, o - 4)[0], b[o], struct.unpack_from('<f', b, o
 print(b[p], struct.unpack_from('<f', b, p + 1)[0], b[p + 5 + 3], b[p + 5 + 4], struct.unpack_from('<f', b, p + 5 + 100 + 2 * 4)[0])
 print(len(b))
 )");
-    const std::string out = run("python3 layout.py layout.bin " + std::to_string(plain) + " " + std::to_string(flagged));
+    const std::string out = run(std::string(zuvtest::kPython) + " layout.py layout.bin " + std::to_string(plain) + " " + std::to_string(flagged));
     EXPECT_EQ(out,
               "3000 100 1 110 4 120 1\n"
               "130 160 77 170 100 180 100\n"
@@ -156,38 +157,52 @@ TEST_F(BinaryFiles, ReadsFilesOfEveryAcceptedForm) {
         {"old scalar swapped without flags", ">", 1000, 4, 3, false, false},
         {"old vector", ">", 2000, 8, 4, true, true},
     };
+    // One Python run writes every form (form-<i>.bin) and prints each
+    // file's step offset on a line of its own: a start of Python per form
+    // cost more than the reads it checks.
     writeText("forms.py", R"(import struct, sys
-order, version, sf, sg, flags, vector = sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5]), int(sys.argv[6]), int(sys.argv[7])
-r = 'f' if sf == 4 else 'd'
-g = {1: 'B', 2: 'H', 4: 'I'}.get(sg, 'B')
-vals = [1.5, -2.25, 1e10] * (3 if vector else 1)
-f = open(sys.argv[1], 'wb')
-if version == 3000:
-    f.write(struct.pack(order + '7i', 3000, 100, 5, 110, sf, 120, sg))
-    f.write(struct.pack(order + '5i', 140 if vector else 130, 170, 3, 180, 3))
-    f.write(struct.pack(order + 'i', 190) + b'heads'.ljust(40, b'\0'))
-    f.write(struct.pack(order + 'i', 200))
-    print(f.tell())
-    f.write(struct.pack(order + g + r, 1 if flags else 0, 2.5))
-else:
-    f.write(struct.pack(order + '5i', version, 3, 1 if flags else 0, sf, sg))
-    print(f.tell())
-    f.write(struct.pack(order + r, 2.5))
-if flags:
-    f.write(struct.pack(order + '3' + g, 1, 0, 0x0101 if sg > 1 else 1))
-f.write(struct.pack(order + str(len(vals)) + r, *vals))
+def write(name, order, version, sf, sg, flags, vector):
+    r = 'f' if sf == 4 else 'd'
+    g = {1: 'B', 2: 'H', 4: 'I'}.get(sg, 'B')
+    vals = [1.5, -2.25, 1e10] * (3 if vector else 1)
+    f = open(name, 'wb')
+    if version == 3000:
+        f.write(struct.pack(order + '7i', 3000, 100, 5, 110, sf, 120, sg))
+        f.write(struct.pack(order + '5i', 140 if vector else 130, 170, 3, 180, 3))
+        f.write(struct.pack(order + 'i', 190) + b'heads'.ljust(40, b'\0'))
+        f.write(struct.pack(order + 'i', 200))
+        print(f.tell())
+        f.write(struct.pack(order + g + r, 1 if flags else 0, 2.5))
+    else:
+        f.write(struct.pack(order + '5i', version, 3, 1 if flags else 0, sf, sg))
+        print(f.tell())
+        f.write(struct.pack(order + r, 2.5))
+    if flags:
+        f.write(struct.pack(order + '3' + g, 1, 0, 0x0101 if sg > 1 else 1))
+    f.write(struct.pack(order + str(len(vals)) + r, *vals))
+    f.close()
+a = sys.argv[1:]
+for i in range(0, len(a), 6):
+    write('form-%d.bin' % (i // 6), a[i], *(int(v) for v in a[i + 1:i + 6]))
 )");
+    std::vector<std::string> argv = {zuvtest::kPython, "forms.py"};
+    for (const auto& c : cases)
+        for (const std::string& v : {std::string(c.order), std::to_string(c.version), std::to_string(c.sizefloat),
+                                     std::to_string(c.sizeflag), std::string(c.flags ? "1" : "0"),
+                                     std::string(c.vector ? "1" : "0")})
+            argv.push_back(v);
+    const zuvtest::ToolRun written = zuvtest::runToolArgv(argv, dir_);
+    ASSERT_EQ(written.status, 0) << written.errors;
+    std::istringstream offsets(written.output);
+    int index = 0;
     for (const auto& c : cases) {
-        const std::string out = run(std::string("python3 forms.py form.bin '") + c.order + "' " +
-                                    std::to_string(c.version) + " " + std::to_string(c.sizefloat) + " " +
-                                    std::to_string(c.sizeflag) + " " + (c.flags ? "1" : "0") + " " +
-                                    (c.vector ? "1" : "0"));
-        const std::int64_t offset = std::atoll(out.c_str());
+        std::int64_t offset = 0;
+        offsets >> offset;
         ASSERT_GT(offset, 0) << c.what;
         MessageRecorder recorder;
         std::vector<float> values;
         std::vector<std::uint8_t> flags;
-        const std::string file = path("form.bin");
+        const std::string file = path("form-" + std::to_string(index++) + ".bin");
         const bool ok = c.vector ? fnGetVectorDataFromBinaryFile(file.c_str(), offset, 3, 3, values, flags)
                                  : fnGetScalarDataFromBinaryFile(file.c_str(), offset, 3, 3, values, flags);
         ASSERT_TRUE(ok) << c.what << (recorder.silent() ? "" : ": " + recorder.texts()[0]);

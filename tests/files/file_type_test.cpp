@@ -12,6 +12,7 @@
 #include "data/files/card_file.h"
 #include "data/files/file_type.h"
 #include "files_fixture.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ protected:
         for (const auto& s : specs)
             script += "open('" + root + "/" + s[0] + "','wb').write(struct.pack('" + s[1] + "'," + s[2] + "))\n";
         const std::string scriptPath = write("pack.py", script);
-        ASSERT_EQ(std::system(("python3 " + scriptPath).c_str()), 0);
+        ASSERT_EQ(std::system((std::string(zuvtest::kPython) + " " + scriptPath).c_str()), 0);
     }
     int probe(const std::string& path) {
         DaFile f(std::fopen(path.c_str(), "rb"));

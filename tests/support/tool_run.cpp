@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -109,8 +110,17 @@ bool requireTool(const std::string& path, const std::string& package) {
 
 bool requirePythonModule(const std::string& module, const std::string& package) {
     if (!requireTool(kPython, "python3")) return false;
+    // A module that imported once stays importable for the rest of the
+    // process; asking again would start Python again, and importing vtk or
+    // ezdxf costs most of a second of processor time. A module that did not
+    // import is asked for again at every call, so each test needing it fails.
+    static std::set<std::string> imported;
+    if (imported.count(module)) return true;
     const ToolRun run = runToolArgv({kPython, "-c", "import " + module}, "");
-    if (run.started && run.status == 0) return true;
+    if (run.started && run.status == 0) {
+        imported.insert(module);
+        return true;
+    }
     ADD_FAILURE() << "Python cannot import " << module << ": install the Debian package " << package;
     return false;
 }
