@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <map>
 #include <set>
 #include <utility>
@@ -13,6 +12,7 @@
 #include "render/geometry/trilist_draw.h"
 #include "scene_window.h"
 #include "support/saved_view.h"
+#include "support/surface_fingerprint.h"
 #include "toolkit/drawing/draw.h"
 #include "view_fixture.h"
 
@@ -238,9 +238,7 @@ TEST(TriListDraw, WireFramesOnTheCanvasKeepTheirPixels) {
                 h ^= scenePixel(x, y);
                 h *= 1099511628211ULL;
             }
-        char text[24];
-        std::snprintf(text, sizeof text, "0x%016llXULL", static_cast<unsigned long long>(h));
-        EXPECT_EQ(h, 0x1849EE96D12C91A1ULL) << text << " on " << width << " x " << height;
+        EXPECT_EQ(h, 0x1849EE96D12C91A1ULL) << zuvtest::fingerprintText(h) << " on " << width << " x " << height;
         soFreeTriList(&l);
     });
 }

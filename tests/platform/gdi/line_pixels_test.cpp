@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <random>
 #include <string>
@@ -16,28 +15,12 @@
 
 #include "canvas.h"
 #include "platform/gdi/window_dc.h"
+#include "support/surface_fingerprint.h"
 
 namespace line_pixels_test {
 namespace {
 
 constexpr int kW = 64, kH = 48;
-
-// FNV-1a over the pixels and, where the surface keeps them, the palette
-// slots.
-std::uint64_t fingerprint(const platform::Surface& s) {
-    std::uint64_t h = 1469598103934665603ULL;
-    auto add = [&h](std::uint32_t v, int bytes) {
-        for (int b = 0; b < bytes; ++b) {
-            h ^= (v >> (8 * b)) & 0xFFu;
-            h *= 1099511628211ULL;
-        }
-    };
-    add(static_cast<std::uint32_t>(s.width), 4);
-    add(static_cast<std::uint32_t>(s.height), 4);
-    for (std::uint32_t p : s.pixels) add(p, 4);
-    for (std::uint16_t slot : s.paletteSlots) add(slot, 2);
-    return h;
-}
 
 void line(HDC dc, int x0, int y0, int x1, int y1) {
     MoveToEx(dc, x0, y0, nullptr);
@@ -118,12 +101,6 @@ void withPen(HDC dc, int style, int width, COLORREF color, const std::function<v
 void saveAs(const platform::Surface& s, const std::string& name) {
     const char* dir = std::getenv("ZUV_TEST_OUTPUT");
     if (dir && *dir) platform::writePng(s, std::string(dir) + "/lines_" + name + ".png");
-}
-
-std::string hex(std::uint64_t v) {
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%016llXULL", static_cast<unsigned long long>(v));
-    return text;
 }
 
 const std::vector<LineCase>& memoryCases() {
@@ -235,8 +212,8 @@ TEST(LinePixels, MemoryBitmapsKeepTheirFingerprints) {
         Canvas c(kW, kH);
         if (k.noisy) noise(c.surface());
         k.draw(c.dc);
-        const std::uint64_t got = fingerprint(c.surface());
-        EXPECT_EQ(got, k.expected) << k.name << ": " << hex(got);
+        const std::uint64_t got = zuvtest::surfaceFingerprint(c.surface());
+        EXPECT_EQ(got, k.expected) << k.name << ": " << zuvtest::fingerprintText(got);
         saveAs(c.surface(), k.name);
     }
 }
@@ -265,8 +242,8 @@ TEST(LinePixels, WindowSurfacesOfScaleOneAndTwo) {
         SetROP2(dc, R2_XORPEN);
         withPen(dc, PS_DASH, 1, RGB(0, 255, 255), [dc] { star(dc, 15, 30); });
         platform::gdiReleaseWindowDC(dc);
-        const std::uint64_t got = fingerprint(surf);
-        EXPECT_EQ(got, k.expected) << "scale " << k.scale << " origin " << k.origin.x << ": " << hex(got);
+        const std::uint64_t got = zuvtest::surfaceFingerprint(surf);
+        EXPECT_EQ(got, k.expected) << "scale " << k.scale << " origin " << k.origin.x << ": " << zuvtest::fingerprintText(got);
     }
 }
 
@@ -282,8 +259,8 @@ TEST(LinePixels, PaletteDisplayAndMonochromeBitmap) {
         SetROP2(dc, R2_XORPEN);
         withPen(dc, PS_SOLID, 1, RGB(10, 200, 30), [dc] { clippedLines(dc); });
         platform::gdiReleaseWindowDC(dc);
-        const std::uint64_t got = fingerprint(surf);
-        EXPECT_EQ(got, 0xDF9D93AF69D86532ULL) << "palette display: " << hex(got);
+        const std::uint64_t got = zuvtest::surfaceFingerprint(surf);
+        EXPECT_EQ(got, 0xDF9D93AF69D86532ULL) << "palette display: " << zuvtest::fingerprintText(got);
     }
     platform::gdiSetDisplayDepth(32);
 
@@ -293,8 +270,8 @@ TEST(LinePixels, PaletteDisplayAndMonochromeBitmap) {
     PatBlt(dc, 0, 0, kW, kH, WHITENESS);
     withPen(dc, PS_SOLID, 1, RGB(90, 90, 90), [dc] { star(dc); });
     withPen(dc, PS_SOLID, 1, RGB(220, 220, 220), [dc] { clippedLines(dc); });
-    const std::uint64_t got = fingerprint(*platform::gdiBitmapSurface(mono));
-    EXPECT_EQ(got, 0x2160DBE0FE04BBBEULL) << "monochrome bitmap: " << hex(got);
+    const std::uint64_t got = zuvtest::surfaceFingerprint(*platform::gdiBitmapSurface(mono));
+    EXPECT_EQ(got, 0x2160DBE0FE04BBBEULL) << "monochrome bitmap: " << zuvtest::fingerprintText(got);
     SelectObject(dc, old);
     DeleteObject(mono);
     DeleteDC(dc);
@@ -318,8 +295,8 @@ TEST(LinePixels, MetafileRecordsAndPlaysBackTheSameLines) {
     Canvas played(kW, kH);
     EXPECT_TRUE(PlayMetaFile(played.dc, mf));
     DeleteMetaFile(mf);
-    const std::uint64_t got = fingerprint(played.surface());
-    EXPECT_EQ(got, 0x52A1FC67F9C1287CULL) << hex(got);
+    const std::uint64_t got = zuvtest::surfaceFingerprint(played.surface());
+    EXPECT_EQ(got, 0x52A1FC67F9C1287CULL) << zuvtest::fingerprintText(got);
     EXPECT_EQ(played.surface().pixels, direct.surface().pixels);
 }
 

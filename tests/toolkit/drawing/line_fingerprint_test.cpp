@@ -7,36 +7,15 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <string>
 
 #include "drawing_fixture.h"
 #include "support/headless.h"
+#include "support/surface_fingerprint.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
 
 namespace line_fingerprint_test {
 namespace {
-
-std::uint64_t fingerprintOf(const platform::Surface& s, std::uint64_t h = 1469598103934665603ULL) {
-    auto add = [&h](std::uint32_t v, int bytes) {
-        for (int b = 0; b < bytes; ++b) {
-            h ^= (v >> (8 * b)) & 0xFFu;
-            h *= 1099511628211ULL;
-        }
-    };
-    add(static_cast<std::uint32_t>(s.width), 4);
-    add(static_cast<std::uint32_t>(s.height), 4);
-    for (std::uint32_t p : s.pixels) add(p, 4);
-    for (std::uint16_t slot : s.paletteSlots) add(slot, 2);
-    return h;
-}
-
-std::string hexOf(std::uint64_t v) {
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%016llXULL", static_cast<unsigned long long>(v));
-    return text;
-}
 
 // Lines every 7.5 degrees out of a point between pixels, ending between
 // pixels, then lines through each edge, far outside and of no length.
@@ -89,9 +68,9 @@ std::uint64_t drawAll(const MirrorPage* page) {
     drSetColor(14);
     lineScene();
     drSetCanvasOrigin(0, 0, 5, -1);
-    std::uint64_t h = fingerprintOf(*platform::gdiDCSurface(ownCanvas(5)->dc));
-    h = fingerprintOf(*platform::gdiDCSurface(backingCanvas(5)->dc), h);
-    if (page) h = fingerprintOf(page->page, h);
+    std::uint64_t h = zuvtest::surfaceFingerprint(*platform::gdiDCSurface(ownCanvas(5)->dc));
+    h = zuvtest::surfaceFingerprint(*platform::gdiDCSurface(backingCanvas(5)->dc), h);
+    if (page) h = zuvtest::surfaceFingerprint(page->page, h);
     return h;
 }
 
@@ -123,7 +102,7 @@ TEST(LineFingerprints, OwnBackingAndMirrorCanvasesOnEachDisplay) {
                 got = drawAll(nullptr);
             }
             EXPECT_EQ(got, r.expected) << "depth " << r.depth << " scale " << r.scale << " mirror " << r.mirror
-                                       << ": " << hexOf(got);
+                                       << ": " << zuvtest::fingerprintText(got);
         });
     }
     platform::gdiSetDisplayDepth(32);
