@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <utility>
@@ -9,6 +10,10 @@
 #include "foundation/trilist.h"
 #include "trilist_builder.h"
 #include "render/geometry/trilist_draw.h"
+#include "scene_window.h"
+#include "support/saved_view.h"
+#include "support/surface_fingerprint.h"
+#include "toolkit/drawing/draw.h"
 #include "view_fixture.h"
 
 namespace {
@@ -189,4 +194,51 @@ TEST(TriListDraw, PenCallsOfThePrimitives) {
     EXPECT_EQ(c[2].op, "marker");
     EXPECT_EQ(c[2].n, 0);
     EXPECT_EQ(c[2].b, 588);
+}
+
+// A rolling surface of 40 x 40 squares drawn onto window 0's canvas in an
+// oblique view, once without an angle and once with back faces and a
+// feature angle, some triangles of each kind and some with a corner out of
+// range: every pixel as the drawing layer set it, held to a fingerprint.
+TEST(TriListDraw, WireFramesOnTheCanvasKeepTheirPixels) {
+    runSceneWindow([](int width, int height) {
+        const zuvtest::SavedView savedView;
+        constexpr int kSquares = 40;
+        std::vector<Mpoint3> v;
+        for (int j = 0; j <= kSquares; ++j)
+            for (int i = 0; i <= kSquares; ++i)
+                v.push_back({i * 2.5, j * 2.5, 9.0 * std::sin(i * 0.31) * std::cos(j * 0.23)});
+        std::vector<TriListTriangle> t;
+        for (int j = 0; j < kSquares; ++j)
+            for (int i = 0; i < kSquares; ++i) {
+                const int a = j * (kSquares + 1) + i, n = kSquares + 1;
+                const int kind = (i + 3 * j) % 11 == 0 ? (i + j) % 5 - 1 : 1;
+                t.push_back(tri(a + n + 1, a + 1, a, kind));
+                t.push_back(tri(a, a + n, a + n + 1, kind == 4 ? 4 : 1));
+            }
+        t.push_back(tri(0, 5, static_cast<int>(v.size()) + 3, 0));
+        TriList* l = makeList(v, t, true);
+        vwAllocViewMatrices();
+        vwView.theta = 30.0;
+        vwView.alpha = 40.0;
+        vwView.zMagnification = 2.0;
+        vwView.planView = 0;
+        vwDeriveViewFlags();
+        vwBuildViewMatrix();
+        vwView.viewWindow = {-10, 110, -20, 90};
+        vwSetUpViewMapping();
+        drSetWindowBackground(0, 0, -1);
+        drClearCanvas();
+        EXPECT_TRUE(dpDrawTriList(l, 3, 0.0));
+        EXPECT_TRUE(dpDrawTriList(l, 9, 35.0));
+        EXPECT_GT(sceneInkIn(0, 0, width, height), 20000);
+        std::uint64_t h = 1469598103934665603ULL;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                h ^= scenePixel(x, y);
+                h *= 1099511628211ULL;
+            }
+        EXPECT_EQ(h, 0x1849EE96D12C91A1ULL) << zuvtest::fingerprintText(h) << " on " << width << " x " << height;
+        soFreeTriList(&l);
+    });
 }

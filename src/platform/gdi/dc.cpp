@@ -58,15 +58,30 @@ PlatformDC* newDC(DCKind kind) {
 
 }  // namespace
 
+namespace {
+
+// The DC found last: a picture asks for the same DC call after call (a line
+// and its end pixel are four calls), and the set's look-up cost more than
+// drawing a short line. Forgotten when that DC goes.
+const void* gLastDC = nullptr;
+
+}  // namespace
+
 PlatformDC* liveDC(const void* h) {
     if (!h) return nullptr;
+    if (h == gLastDC) return static_cast<PlatformDC*>(const_cast<void*>(h));
     auto& set = dcs();
     auto it = set.find(h);
-    return it == set.end() ? nullptr : static_cast<PlatformDC*>(const_cast<void*>(*it));
+    if (it == set.end()) return nullptr;
+    gLastDC = h;
+    return static_cast<PlatformDC*>(const_cast<void*>(*it));
 }
 
 void registerDC(PlatformDC* dc) { dcs().insert(dc); }
-void unregisterDC(PlatformDC* dc) { dcs().erase(dc); }
+void unregisterDC(PlatformDC* dc) {
+    if (gLastDC == dc) gLastDC = nullptr;
+    dcs().erase(dc);
+}
 
 std::vector<PlatformDC*> allDCs() {
     std::vector<PlatformDC*> out;
@@ -226,33 +241,48 @@ Region effectiveDeviceClip(PlatformDC* dc) {
 
 }  // namespace
 
+namespace {
+
+bool wholeSurface(const platform::Surface* s) {
+    return s && s->width > 0 && s->height > 0 &&
+           s->pixels.size() == static_cast<std::size_t>(s->width) * static_cast<std::size_t>(s->height);
+}
+
+// The part of the surface the DC may draw on before any clip region, in
+// device pixels of the surface, and the surface pixel of device point
+// (0, 0) in device pixels; false when that part is empty.
+bool drawableArea(const PlatformDC* dc, const platform::Surface& s, int k, RECT& base, POINT& origin) {
+    origin = POINT{0, 0};
+    if (dc->kind == DCKind::Memory) {
+        base = {0, 0, s.width, s.height};
+    } else {
+        base = dc->area;
+        origin = dc->origin;
+    }
+    base.left = std::max<LONG>(base.left, 0);
+    base.top = std::max<LONG>(base.top, 0);
+    base.right = std::min<LONG>(base.right, s.width / k);
+    base.bottom = std::min<LONG>(base.bottom, s.height / k);
+    return base.right > base.left && base.bottom > base.top;
+}
+
+}  // namespace
+
 bool makeClip(PlatformDC* dc, Clip& out) {
     platform::Surface* s = target(dc);
     out.s = s;
     out.rects.clear();
-    if (!s || s->width <= 0 || s->height <= 0 ||
-        s->pixels.size() != static_cast<std::size_t>(s->width) * static_cast<std::size_t>(s->height))
-        return false;
+    if (!wholeSurface(s)) return false;
     out.hasSlots = !s->paletteSlots.empty();
     // The clip is worked out in device pixels and scaled last, so that far-off
     // clip rectangles cannot overflow.
     const int k = surfaceScale(*s);
     out.k = k;
     RECT base;
-    POINT origin{0, 0};
-    if (dc->kind == DCKind::Memory) {
-        base = {0, 0, s->width, s->height};
-    } else {
-        base = dc->area;
-        origin = dc->origin;
-    }
+    POINT origin;
+    if (!drawableArea(dc, *s, k, base, origin)) return false;
     out.dx = origin.x * k;
     out.dy = origin.y * k;
-    base.left = std::max<LONG>(base.left, 0);
-    base.top = std::max<LONG>(base.top, 0);
-    base.right = std::min<LONG>(base.right, s->width / k);
-    base.bottom = std::min<LONG>(base.bottom, s->height / k);
-    if (base.right <= base.left || base.bottom <= base.top) return false;
     auto scaled = [k](const RECT& r) { return RECT{r.left * k, r.top * k, r.right * k, r.bottom * k}; };
     if (!dc->st.hasClip) {
         out.rects.assignOne(scaled(base));
@@ -267,6 +297,23 @@ bool makeClip(PlatformDC* dc, Clip& out) {
     out.rects.assign(inside.rects);
     out.box = inside.box();
     return !out.rects.empty();
+}
+
+bool plainTarget(PlatformDC* dc, PlainTarget& out) {
+    const DCState& st = dc->st;
+    if (recording(dc) || st.hasClip || st.mapMode != MM_TEXT || st.outerSx != 1 || st.outerSy != 1 ||
+        st.outerOx != 0 || st.outerOy != 0)
+        return false;
+    platform::Surface* s = target(dc);
+    if (!wholeSurface(s) || surfaceScale(*s) != 1 || !s->paletteSlots.empty() || isPaletteDevice(dc)) return false;
+    POINT origin;
+    if (!drawableArea(dc, *s, 1, out.box, origin)) return false;
+    out.s = s;
+    out.dx = origin.x;
+    out.dy = origin.y;
+    out.ox = static_cast<long long>(st.vOrg.x) - st.wOrg.x;
+    out.oy = static_cast<long long>(st.vOrg.y) - st.wOrg.y;
+    return true;
 }
 
 void clipToRect(Clip& c, const RECT& r) {

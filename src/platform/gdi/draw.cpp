@@ -8,6 +8,7 @@
 // round ends and joins (styles other than solid then draw solid).
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/gdi/gdi_internal.h"
 #include "platform/gdi/metafile.h"
@@ -365,6 +366,25 @@ BOOL arcShape(HDC h, ArcKind kind, int l, int t, int r, int b, int xs, int ys, i
     return TRUE;
 }
 
+// A line of a solid pen one pixel wide copied onto a plain target with both
+// ends inside, as most lines of a picture are: set straight into the rows.
+// False, with nothing done, for any other line, which strokePath draws.
+bool plainLine(PlatformDC* dc, POINT from, POINT to) {
+    const Pen* pen = dc->st.pen;
+    if (dc->st.rop2 != R2_COPYPEN || !pen || pen->width > 1 || (pen->style != PS_SOLID && pen->style != PS_INSIDEFRAME))
+        return false;
+    PlainTarget t;
+    if (!plainTarget(dc, t)) return false;
+    const POINT a = t.pixel(from.x, from.y), b = t.pixel(to.x, to.y);
+    if (!t.inside(a) || !t.inside(b)) return false;
+    const int n = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
+    if (n == 0) return true;
+    // A dashed pen selected later goes on from where this line ended.
+    dc->lineStyleStep = (dc->lineStyleStep + n) % 24;
+    drawInsideLine(*t.s, resolveColor(dc, pen->color).rgb, a, b);
+    return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -384,6 +404,10 @@ BOOL LineTo(HDC h, int x, int y) {
     if (!dc) return FALSE;
     const POINT from = dc->st.pos;
     dc->st.pos = {x, y};
+    if (plainLine(dc, from, {x, y})) {
+        notifyDrawn(dc);
+        return TRUE;
+    }
     Ctx c;
     BOOL done;
     if (!startShape(dc, MetaOp::LineTo, {x, y}, from.x, from.y, x, y, c, done)) return done;
@@ -653,6 +677,15 @@ BOOL DrawFocusRect(HDC h, const RECT* r) {
 COLORREF SetPixel(HDC h, int x, int y, COLORREF colour) {
     PlatformDC* dc = liveDC(h);
     if (!dc) return CLR_INVALID;
+    PlainTarget t;
+    if (plainTarget(dc, t)) {
+        const POINT p = t.pixel(x, y);
+        if (!t.inside(p)) return CLR_INVALID;
+        const Ink ink = resolveColor(dc, colour);
+        t.s->pixels[static_cast<std::size_t>(p.y) * static_cast<std::size_t>(t.s->width) + p.x] = ink.rgb;
+        notifyDrawn(dc);
+        return inkToColorref(ink.rgb);
+    }
     if (recording(dc)) {
         metaRecord(dc, MetaOp::SetPixel, {x, y, static_cast<int>(colour)});
         metaTouch(dc, x, y, addSat(x, 1), addSat(y, 1));

@@ -1,6 +1,7 @@
 // Records behind the graphics handles, shared by the files of platform/gdi.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -244,6 +245,28 @@ inline int bitmapHeight(const Bitmap& b) { return b.surf.height / surfaceScale(b
 bool makeClip(PlatformDC* dc, Clip& out);
 void clipToRect(Clip& c, const RECT& surfaceRect);
 
+// Where a DC draws when it draws plainly: pixels of its own surface of
+// scale 1 without palette slots, in the text mapping of whole device pixels,
+// clipped by nothing but the surface and the DC's area, not recorded. Most
+// lines and pixels of a picture are drawn so; they are then set straight
+// into the rows, the general clip and mapping left out.
+struct PlainTarget {
+    platform::Surface* s = nullptr;
+    RECT box{0, 0, 0, 0};  // surface pixels the DC may draw on
+    int dx = 0, dy = 0;    // surface pixel of device point (0, 0)
+    long long ox = 0, oy = 0;  // logical to device: added
+    // The surface pixel of a logical point, device coordinates held to the
+    // device range as every drawing call holds them.
+    POINT pixel(int x, int y) const {
+        const long long px = std::clamp<long long>(x + ox, -32767, 32767);
+        const long long py = std::clamp<long long>(y + oy, -32767, 32767);
+        return {static_cast<LONG>(px + dx), static_cast<LONG>(py + dy)};
+    }
+    bool inside(POINT p) const { return p.x >= box.left && p.x < box.right && p.y >= box.top && p.y < box.bottom; }
+};
+// False when the DC does not draw plainly (or has nothing to draw on).
+bool plainTarget(PlatformDC* dc, PlainTarget& out);
+
 // A colour as drawn on one target: RGB and the system palette slot on an
 // emulated palette display (0xFFFF for none).
 struct Ink {
@@ -303,6 +326,10 @@ void fillPolygons(const Clip& c, const Paint& p, const POINT* pts, const int* co
 // pixels of one device pixel).
 void drawLineRaw(const Clip& c, const Paint& p, int x0, int y0, int x1, int y1, int style, int* styleStep,
                  const Paint* gapPaint, int unit = 1);
+// The pixels drawLineRaw gives a solid copy paint from surface pixel a to
+// b, b left out, on a surface whose rows take both ends (the line then
+// stays between them): set one by one, the clip and the runs left out.
+void drawInsideLine(platform::Surface& s, std::uint32_t rgb, POINT a, POINT b);
 
 // 3-operand raster operation over whole words; each bit follows the truth
 // table of the code's index byte.

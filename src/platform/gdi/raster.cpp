@@ -611,4 +611,28 @@ void drawLineRaw(const Clip& c, const Paint& p, int x0, int y0, int x1, int y1, 
     }
 }
 
+void drawInsideLine(platform::Surface& s, std::uint32_t rgb, POINT a, POINT b) {
+    // The stepping of drawLineRaw from its first pixel: pixel i lies on the
+    // minor axis floor((2 i dMinor + dMajor) / (2 dMajor)) from the start.
+    const int dx = b.x - a.x, dy = b.y - a.y;
+    const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    const bool xMajor = adx >= ady;
+    const int dMaj = xMajor ? adx : ady, dMin = xMajor ? ady : adx;
+    const std::ptrdiff_t width = s.width;
+    const std::ptrdiff_t stepX = dx < 0 ? -1 : 1, stepY = dy < 0 ? -width : width;
+    const std::ptrdiff_t major = xMajor ? stepX : stepY, minor = xMajor ? stepY : stepX;
+    std::uint32_t* pixels = s.pixels.data();
+    std::ptrdiff_t at = static_cast<std::ptrdiff_t>(a.y) * width + a.x;
+    int rem = dMaj;
+    for (int i = 0; i < dMaj; ++i) {
+        pixels[at] = rgb;
+        at += major;
+        rem += 2 * dMin;
+        if (rem >= 2 * dMaj) {
+            at += minor;
+            rem -= 2 * dMaj;
+        }
+    }
+}
+
 }  // namespace gdi

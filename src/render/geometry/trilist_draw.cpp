@@ -28,9 +28,9 @@ const Mpoint3* dpiFaceNormal(const TriList* list, const TriListTriangle& tri) {
     return &list->normals[tri.fnormal];
 }
 
-bool dpiCornersOk(const TriList* list, const TriListTriangle& tri, int corners) {
+bool dpiCornersOk(std::size_t nverts, const TriListTriangle& tri, int corners) {
     for (int c = 0; c < corners; ++c)
-        if (tri.vertex[c] < 0 || tri.vertex[c] >= list->nverts) return false;
+        if (tri.vertex[c] < 0 || static_cast<std::size_t>(tri.vertex[c]) >= nverts) return false;
     return true;
 }
 
@@ -86,32 +86,45 @@ bool dpDrawTriList(TriList* list, int color, double angle) {
         dpMarkBackFacingTriangles(list);
     }
     if (color != -1) rdSetColor(color);
-    const Mpoint3* v = list->verts;
+    // Each vertex is a corner of several triangles (six inside a surface):
+    // projected once, each corner's screen point is looked up.
+    std::vector<Mpoint2> screen;
+    try {
+        screen.resize(list->verts && list->nverts > 0 ? static_cast<std::size_t>(list->nverts) : 0);
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("dpDrawTriList");
+        return false;
+    }
+    for (std::size_t i = 0; i < screen.size(); ++i) {
+        const Mpoint3& p = list->verts[i];
+        vwWorldToScreen(p.x, p.y, p.z, &screen[i].x, &screen[i].y);
+    }
+    const Mpoint2* s = screen.data();
     for (int t = 0; t < list->ntris; ++t) {
         const TriListTriangle& tri = list->tris[t];
         if (tri.kind < 4) {
-            if (dpiCornersOk(list, tri, 3)) {
+            if (dpiCornersOk(screen.size(), tri, 3)) {
                 const int edges = dpiTriListEdges(list, t, cosLimit, useAngle);
-                const Mpoint3& a = v[tri.vertex[0]];
-                const Mpoint3& b = v[tri.vertex[1]];
-                const Mpoint3& c = v[tri.vertex[2]];
-                vwMoveTo3D(a.x, a.y, a.z);
+                const Mpoint2& a = s[tri.vertex[0]];
+                const Mpoint2& b = s[tri.vertex[1]];
+                const Mpoint2& c = s[tri.vertex[2]];
+                rdMoveTo(a.x, a.y);
                 if (edges & 1)
-                    vwLineTo3D(b.x, b.y, b.z);
+                    rdLineTo(b.x, b.y);
                 else
-                    vwMoveTo3D(b.x, b.y, b.z);
+                    rdMoveTo(b.x, b.y);
                 if (edges & 2)
-                    vwLineTo3D(c.x, c.y, c.z);
+                    rdLineTo(c.x, c.y);
                 else
-                    vwMoveTo3D(c.x, c.y, c.z);
-                if (edges & 4) vwLineTo3D(a.x, a.y, a.z);
+                    rdMoveTo(c.x, c.y);
+                if (edges & 4) rdLineTo(a.x, a.y);
             }
         } else if (tri.kind == 4) {
-            if (dpiCornersOk(list, tri, 2)) {
-                const Mpoint3& a = v[tri.vertex[0]];
-                const Mpoint3& b = v[tri.vertex[1]];
-                vwMoveTo3D(a.x, a.y, a.z);
-                vwLineTo3D(b.x, b.y, b.z);
+            if (dpiCornersOk(screen.size(), tri, 2)) {
+                const Mpoint2& a = s[tri.vertex[0]];
+                const Mpoint2& b = s[tri.vertex[1]];
+                rdMoveTo(a.x, a.y);
+                rdLineTo(b.x, b.y);
             }
         }
         if (rdCheckAbort() != 0) return false;

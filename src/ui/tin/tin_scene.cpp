@@ -4,6 +4,7 @@
 // vertices and triangles.
 #include "ui/tin/tin_scene.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "data/tin/tin.h"
@@ -92,6 +93,10 @@ bool drawTins(DpScenePass* p) {
     return true;
 }
 
+// How many vertices ahead the box walk asks for: far enough to cover the
+// wait for memory, a page or so, near enough to stay in the first cache.
+constexpr std::uintptr_t kAhead = 16;
+
 // Every vertex of each visible TIN while anything of the TINs is shown.
 bool walkTins(VwExtentsWalk* walk) {
     const TinDisplayOptions& o = tinDisplay;
@@ -109,6 +114,16 @@ bool walkTins(VwExtentsWalk* walk) {
             const TinVertex* v = tin->vertices.first;
             double lo[3] = {v->x, v->y, v->z}, hi[3] = {v->x, v->y, v->z};
             for (v = v->next; v; v = v->next) {
+                // Vertices made together lie one step apart, a step the
+                // chain shows between each vertex and the next: the vertex
+                // some steps on is asked for while this one is read, so
+                // that the walk does not wait on memory at every vertex (a
+                // wrong guess costs only the fetch, which never faults).
+                if (v->next) {
+                    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(v->next);
+                    const std::uintptr_t step = at - reinterpret_cast<std::uintptr_t>(v);
+                    __builtin_prefetch(reinterpret_cast<const void*>(at + kAhead * step));
+                }
                 lo[0] = v->x < lo[0] ? v->x : lo[0];
                 hi[0] = v->x > hi[0] ? v->x : hi[0];
                 lo[1] = v->y < lo[1] ? v->y : lo[1];
