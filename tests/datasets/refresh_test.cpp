@@ -34,6 +34,9 @@ DataSetTimeStep* addStep(DataSet* d, double time, double lo, double hi) {
 class RangeTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        keptTin_ = tinDisplay;
+        keptFringes_ = fringeOptions;
+        keptMesh_ = mesh2DDisplay;
         candidates_ = {scratch_.path().string()};
         daiSetTempDirectoryCandidates(&candidates_);
         daiForgetTempDirectory();
@@ -52,6 +55,11 @@ protected:
         ModuleCode = 0;
         daiSetTempDirectoryCandidates(nullptr);
         daiForgetTempDirectory();
+        // The display options the cases set go back: fringes left on had a
+        // later picture colour its scatter symbols by their values.
+        tinDisplay = keptTin_;
+        fringeOptions = keptFringes_;
+        mesh2DDisplay = keptMesh_;
     }
     // A data set on the TIN whose active step spans lo..hi.
     DataSet* tinData(double lo, double hi) {
@@ -65,6 +73,11 @@ protected:
     zuvtest::ScratchDir scratch_;
     std::vector<std::string> candidates_;
     Tin tin_{};
+
+private:
+    TinDisplayOptions keptTin_{};
+    FringeOptions keptFringes_{};
+    Mesh2DDisplayOptions keptMesh_{};
 };
 
 TEST_F(RangeTest, ScalarRangeGroupsTakeWhatIsShown) {

@@ -24,7 +24,8 @@ using zuvtest::toggleCheck;
 using zuvtest::typeInto;
 using zuvtest::whenShown;
 
-// Runs the dialog with the triad shown, colour 5 and length 40.
+// Runs the dialog with the triad shown, colour 5 and length 40; the triad
+// goes back as it was when it goes.
 struct TriadDialog {
     explicit TriadDialog(std::vector<std::function<bool()>> steps) {
         triadStyle.display = 1;
@@ -34,14 +35,31 @@ struct TriadDialog {
         result = dpTriadOptionsDialog();
         finished = script.finished();
     }
+    ~TriadDialog() {
+        triadStyle = keptStyle;
+        triadLength = keptLength;
+    }
+    TriadDialog(const TriadDialog&) = delete;
+    TriadDialog& operator=(const TriadDialog&) = delete;
     int result = -1;
     bool finished = false;
+
+private:
+    // Taken before the constructor's body sets the dialog's starting values.
+    DisplayStyle keptStyle = triadStyle;
+    decltype(triadLength) keptLength = triadLength;
 };
 
 }  // namespace
 
 TEST(TriadDialog, OkStoresTheLengthAndTheShownFlag) {
     runSceneWindow([](int, int) {
+        // The hooks the program connected come back, also when an
+        // assertion ends the body: later tests draw through them.
+        struct HooksBack {
+            RenderHooks kept = rdHooks;
+            ~HooksBack() { rdHooks = kept; }
+        } hooksBack;
         int redraws = 0;
         static int* counter = &redraws;
         rdHooks.tkRequestRedraw = [](int) {
@@ -63,7 +81,6 @@ TEST(TriadDialog, OkStoresTheLengthAndTheShownFlag) {
         EXPECT_EQ(triadStyle.color, 5);
         EXPECT_EQ(redraws, 1) << "OK asks for a redraw of the graphics window";
         EXPECT_FALSE(tkIsWindowShown(kDialog));
-        rdHooks = RenderHooks();
     });
 }
 

@@ -152,6 +152,20 @@ void failAnEarlyExit() {
     _exit(1);
 }
 
+// A death test's child is a copy of the process made in the middle of its
+// run (or, in the thread-safe style, a fresh one that ran the start of the
+// program); what the tests before it left for the end of the process is the
+// parent's to account for. The child's own end, by exit() from the statement
+// or from the program's fatal path, would otherwise run LeakSanitizer's
+// check over every earlier test's leftovers and turn its exit status into
+// the sanitizer's, whatever the statement did. It ends there with the status
+// it was given, after what it wrote is out.
+void endADeathTestChildAsItAsked(int status, void*) {
+    if (!testing::internal::InDeathTestChild()) return;
+    std::fflush(nullptr);
+    _exit(status);
+}
+
 // Whether `name` matches a GoogleTest filter: patterns with * and ?,
 // separated by ':', the negative ones after a '-'.
 bool globMatches(const char* pattern, const char* end, const char* name) {
@@ -265,5 +279,7 @@ int main(int argc, char** argv) {
     testing::UnitTest::GetInstance()->listeners().Append(new ExitWatch);
     testing::UnitTest::GetInstance()->listeners().Append(new TestGlobals);
     std::atexit(failAnEarlyExit);
+    // Registered after the sanitizer's own check at exit, so it runs first.
+    on_exit(endADeathTestChildAsItAsked, nullptr);
     return RUN_ALL_TESTS();
 }

@@ -23,6 +23,7 @@
 #include "data/datasets/material.h"
 #include "data/datasets/material_options.h"
 #include "data/display/isosurface_data.h"
+#include "data/map/coverage/coverage.h"
 #include "data/models/modflow/modflow_options.h"
 #include "platform/system/profile.h"
 
@@ -53,6 +54,10 @@ protected:
         // As after start-up: the iso-surface records exist, so that their
         // keys are written.
         isClearIsoSurfaces();
+        // A fresh start makes the first coverage where there is none; a test
+        // that found none takes it away again, for a later test that starts
+        // its own map (feInitCoverages) would drop it unfreed.
+        hadCoverages_ = coverages != nullptr;
     }
 
     void TearDown() override {
@@ -61,6 +66,7 @@ protected:
         mlDefaultMaterial = savedDefaultMaterial_;
         mlCurrentMaterial = savedCurrentMaterial_;
         isFreeIsoSurfaces();
+        if (!hadCoverages_) feFreeAllCoverages();
         WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);
         if (oldXdg_)
             ::setenv("XDG_CONFIG_HOME", oldXdg_->c_str(), 1);
@@ -128,4 +134,5 @@ private:
     MfIunitSlots savedSlots_{};
     MaterialProperties savedDefaultMaterial_{};
     Material* savedCurrentMaterial_ = nullptr;
+    bool hadCoverages_ = false;
 };
