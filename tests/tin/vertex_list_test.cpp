@@ -7,6 +7,7 @@
 #include "data/tin/record_blocks.h"
 #include "data/tin/triangle_records.h"
 #include "data/datasets/dataset.h"
+#include "foundation/large_pages.h"
 #include "foundation/progress.h"
 #include "data/common/module_codes.h"
 
@@ -273,7 +274,7 @@ TEST(TinRecordsDeathTest, AFreedRecordCannotBeTouched) {
     EXPECT_EQ(v->x + v->z, 5.0);
     vrFreeVertexList(&list);
 
-    std::vector<TinTriangle*> records;
+    UtLargeVector<TinTriangle*> records;
     ASSERT_TRUE(triTakeTriangleRecords(1, &records));
     TinTriangle* t = records[0];
     EXPECT_EQ(__asan_region_is_poisoned(t, sizeof(TinTriangle)), nullptr);
