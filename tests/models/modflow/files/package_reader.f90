@@ -246,7 +246,7 @@ contains
       do i = 1, nr
         read (5, fmtin) (a(j, i), j = 1, nc)
       end do
-      if (cnstnt /= 0.0) a = a * cnstnt
+      if (abs(cnstnt) > 0.0) a = a * cnstnt
     end if
     do i = 1, nr
       do j = 1, nc
@@ -265,7 +265,7 @@ contains
       a = cnstnt
     else
       read (5, fmtin) (a(i), i = 1, n)
-      if (cnstnt /= 0.0) a = a * cnstnt
+      if (abs(cnstnt) > 0.0) a = a * cnstnt
     end if
     do i = 1, n
       call put_r(dble(a(i)))

@@ -267,7 +267,7 @@ contains
       values(1:count) = cnstnt
     else
       read (5, adjustl(fmtin)) (values(m), m = 1, count)
-      if (cnstnt /= 0.0d0) values(1:count) = values(1:count) * cnstnt
+      if (abs(cnstnt) > 0.0d0) values(1:count) = values(1:count) * cnstnt
     end if
   end subroutine read1d
 
@@ -285,7 +285,7 @@ contains
       do r = 1, rows
         read (5, adjustl(fmtin)) (values(c, r), c = 1, cols)
       end do
-      if (cnstnt /= 0.0d0) values(1:cols, 1:rows) = values(1:cols, 1:rows) * cnstnt
+      if (abs(cnstnt) > 0.0d0) values(1:cols, 1:rows) = values(1:cols, 1:rows) * cnstnt
     end if
   end subroutine read2d
 
