@@ -208,8 +208,9 @@ void forEachTest(const std::function<void(const std::string&, const testing::Tes
 // below tests/) narrows the run to the tests of that one, as a program of
 // that folder alone would run them: CI runs each folder's tests in a process
 // of its own, so that what one folder's tests leave in the process's globals
-// meets only tests written beside them. False when the program has no such
-// folder.
+// meets only tests written beside them. False, after saying why, when the
+// program has no such folder or finds none of its tests in it: a run that
+// picked no test would pass without testing anything.
 bool keepOnlyFolder(const std::string& folder) {
     const ZuvTestFolder* chosen = nullptr;
     for (const ZuvTestFolder* f = zuvTestFolders; f->folder; ++f) {
@@ -217,13 +218,22 @@ bool keepOnlyFolder(const std::string& folder) {
         const std::string tail = "/tests/" + folder;
         if (path.size() >= tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0) chosen = f;
     }
-    if (!chosen) return false;
+    if (!chosen) {
+        std::fprintf(stderr, "ZUV_TEST_FOLDER: this program holds no folder tests/%s\n", folder.c_str());
+        return false;
+    }
     const std::string userFilter = GTEST_FLAG_GET(filter);
     std::string filter;
+    int ofFolder = 0;
     forEachTest([&](const std::string& name, const testing::TestInfo& test) {
-        if (std::string(zuvTestFolderOf(test.file())) == chosen->folder && filterMatches(userFilter, name))
-            filter += (filter.empty() ? "" : ":") + name;
+        if (std::string(zuvTestFolderOf(test.file())) != chosen->folder) return;
+        ++ofFolder;
+        if (filterMatches(userFilter, name)) filter += (filter.empty() ? "" : ":") + name;
     });
+    if (ofFolder == 0) {
+        std::fprintf(stderr, "ZUV_TEST_FOLDER: none of this program's tests is in %s\n", chosen->folder);
+        return false;
+    }
     GTEST_FLAG_SET(filter, filter.empty() ? std::string("-*") : filter);
     resChooseProgramTable(chosen->table);
     return true;
@@ -261,10 +271,7 @@ int zuvMain(int argc, char** argv) {
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     if (!namesAreUnique()) return 1;
-    if (const char* folder = std::getenv("ZUV_TEST_FOLDER"); folder && *folder && !keepOnlyFolder(folder)) {
-        std::fprintf(stderr, "ZUV_TEST_FOLDER: this program holds no folder tests/%s\n", folder);
-        return 1;
-    }
+    if (const char* folder = std::getenv("ZUV_TEST_FOLDER"); folder && *folder && !keepOnlyFolder(folder)) return 1;
     // The table of a program of one folder serves before the first test too.
     if (zuvTestFolders[0].folder && !zuvTestFolders[1].folder) resChooseProgramTable(zuvTestFolders[0].table);
     // The toolkit's boxes, the shell's own commands and the subsystems'

@@ -14,10 +14,19 @@ const char* remembered(std::map<std::string, std::string>& texts, const std::str
     return texts.try_emplace(key, value).first->second.c_str();
 }
 
+// A test object may come from the compiler cache, compiled in another
+// checkout: its file names are then that checkout's, which may since have
+// been removed or hold other sources. A folder under tests/ is therefore
+// taken as the same folder of this checkout.
 std::string folderOf(const char* file) {
     std::filesystem::path p(file);
     if (p.is_relative()) p = std::filesystem::path(zuvTestCompileDir) / p;
-    return p.lexically_normal().parent_path().string();
+    const std::string folder = p.lexically_normal().parent_path().generic_string();
+    const std::filesystem::path tests = std::filesystem::path(zuvTestSourceDir) / "tests";
+    if (const auto at = folder.rfind("/tests/"); at != std::string::npos)
+        return (tests / folder.substr(at + 7)).lexically_normal().string();
+    if (folder.size() >= 6 && folder.compare(folder.size() - 6, 6, "/tests") == 0) return tests.string();
+    return folder;
 }
 
 }  // namespace
