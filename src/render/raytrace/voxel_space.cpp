@@ -33,13 +33,21 @@ void vxiFreeArray(T*& array, int& count, int& capacity) {
     capacity = 0;
 }
 
+void vxiFreeCastCopies() {
+    VxSpace& s = vxSpace;
+    std::free(s.castItems);
+    std::free(s.castTriangles);
+    std::free(s.castReach);
+    s.castItems = nullptr;
+    s.castTriangles = nullptr;
+    s.castReach = nullptr;
+}
+
 void vxiFreeCells() {
     VxSpace& s = vxSpace;
     std::free(s.offsets);
     std::free(s.items);
-    std::free(s.castItems);
-    std::free(s.castTriangles);
-    std::free(s.castReach);
+    vxiFreeCastCopies();
     std::free(s.occupied);
     std::free(s.blocksOccupied);
     s.offsets = nullptr;
@@ -47,9 +55,6 @@ void vxiFreeCells() {
     s.blocksOccupied = nullptr;
     s.blocks = 0;
     s.items = nullptr;
-    s.castItems = nullptr;
-    s.castTriangles = nullptr;
-    s.castReach = nullptr;
     s.cells = {};
     s.resolution = 0;
     s.resolution2 = 0;
@@ -188,32 +193,19 @@ bool vxiAllocateOffsets(int requested) {
     return false;
 }
 
-// A block for std::free, on large pages when it is big enough that
-// filling it would otherwise cost thousands of page faults.
-void* vxiAllocateLarge(std::size_t bytes) { return utAllocateLarge(bytes); }
-
 // The walk's copies of the cell lists and triangles (RtCastItem,
 // RtCastTriangle). Without memory for them the walk reads the records
 // themselves, which gives the same hits more slowly: no report.
 void vxiMakeCastCopies(std::int64_t total, int workers) {
     VxSpace& s = vxSpace;
     const std::size_t items = static_cast<std::size_t>(total > 0 ? total : 1);
-    s.castItems = static_cast<RtCastItem*>(vxiAllocateLarge(sizeof(RtCastItem) * items));
+    s.castItems = static_cast<RtCastItem*>(utAllocateLarge(sizeof(RtCastItem) * items));
     s.castTriangles = static_cast<RtCastTriangle*>(
-        vxiAllocateLarge(sizeof(RtCastTriangle) * static_cast<std::size_t>(s.primCount > 0 ? s.primCount : 1)));
+        utAllocateLarge(sizeof(RtCastTriangle) * static_cast<std::size_t>(s.primCount > 0 ? s.primCount : 1)));
     s.castReach = static_cast<RtCastReach*>(
-        vxiAllocateLarge(sizeof(RtCastReach) * static_cast<std::size_t>(s.resolution3 > 0 ? s.resolution3 : 1)));
-    auto drop = [] {
-        VxSpace& d = vxSpace;
-        std::free(d.castItems);
-        std::free(d.castTriangles);
-        std::free(d.castReach);
-        d.castItems = nullptr;
-        d.castTriangles = nullptr;
-        d.castReach = nullptr;
-    };
+        utAllocateLarge(sizeof(RtCastReach) * static_cast<std::size_t>(s.resolution3 > 0 ? s.resolution3 : 1)));
     if (!s.castItems || !s.castTriangles || !s.castReach) {
-        drop();
+        vxiFreeCastCopies();
         return;
     }
     auto keep = [](double) { return true; };
@@ -234,7 +226,7 @@ void vxiMakeCastCopies(std::int64_t total, int workers) {
     try {
         entries.resize(static_cast<std::size_t>(s.primCount > 0 ? s.primCount : 1));
     } catch (const std::bad_alloc&) {
-        drop();
+        vxiFreeCastCopies();
         return;
     }
     gnRunParallel(s.primCount, 4096, workers,
