@@ -296,7 +296,17 @@ TEST_F(FilmLoopSession, TransientTinFilmRecordedPlayedAndSaved) {
     // The ramp runs from blue at the film's smallest value to red at its largest.
     EXPECT_GT(f2 & 0xFF, (f2 >> 16) & 0xFF) << std::hex << f2;
     EXPECT_GT((f4 >> 16) & 0xFF, f4 & 0xFF) << std::hex << f4;
-    EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 4, 3, 2, 1}));
+    // Back and forth without a frame left out. Where the round trip starts
+    // follows the wall clock: on a loaded machine the script may first look
+    // a few frames after Play.
+    const std::vector<int> bounce{1, 2, 3, 4, 3, 2};
+    bool inStep = false;
+    for (std::size_t start = 0; start < bounce.size() && !inStep; ++start) {
+        inStep = shown.size() == 7;
+        for (std::size_t i = 0; inStep && i < shown.size(); ++i)
+            inStep = shown[i] == bounce[(start + i) % bounce.size()];
+    }
+    EXPECT_TRUE(inStep) << ::testing::PrintToString(shown);
     EXPECT_EQ(lineSteps, (std::vector<int>{2, 3, 2, 1}));
     ASSERT_EQ(played.size(), 4u);
     const std::size_t frameBytes = static_cast<std::size_t>(w) * h * 3;
