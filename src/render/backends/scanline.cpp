@@ -52,10 +52,12 @@ struct HsEdgeTexture {
 };
 
 // A polygon during the sweep: its first edge while the second has not
-// begun, then the live record it is swept through.
+// begun, then the live record it is swept through, and how many of its
+// edges the sweep has still to take in.
 struct HsPolyNode {
     std::int32_t first = -1;
     std::int32_t live = -1;
+    std::int32_t pending = 0;
 };
 
 // An edge as the sweep steps it: the table's record with its depth
@@ -400,6 +402,10 @@ struct HsSweep {
     HsVector<HsActive> incoming;
     HsVector<HsActive> merged;
     HsVector<HsLive> live;
+    // Per live record: the edges its polygon has still to take in. With
+    // none, a polygon whose edge has run out ends on the row it ran out,
+    // not on the next one.
+    HsVector<std::int32_t> livePending;
     HsVector<int> freeLive;
     HsVector<HsSpan> pending;
     HsVector<HsActive> sortTemp;
@@ -413,6 +419,7 @@ struct HsSweep {
         incoming.clear();
         merged.clear();
         live.clear();
+        livePending.clear();
         freeLive.clear();
         pending.clear();
         sortTemp.clear();
@@ -464,6 +471,7 @@ int hsiNewLive(HsSweep& s) {
     }
     const int id = static_cast<int>(s.live.size());
     s.live.emplace_back();
+    s.livePending.push_back(0);
     s.freeLive.reserve(s.live.size());
     return id;
 }
@@ -476,7 +484,10 @@ void hsiOpenPolygon(HsSweep& s, int edge, int polygon) {
     HsLive& q = s.live[static_cast<std::size_t>(id)];
     hsiTakeEdge(s, edge, &q.left);
     hsiTakeEdge(s, edge + 1, &q.right);
-    hs.nodes[static_cast<std::size_t>(polygon)].live = id;
+    HsPolyNode& p = hs.nodes[static_cast<std::size_t>(polygon)];
+    p.live = id;
+    p.pending -= 2;
+    s.livePending[static_cast<std::size_t>(id)] = p.pending;
     s.incoming.push_back(HsActive{static_cast<std::int32_t>(std::trunc(q.left.z)),
                                   static_cast<std::int32_t>(std::trunc(q.right.z)), q.left.dz, id,
                                   static_cast<std::int32_t>(s.incoming.size()), polygon});
@@ -484,6 +495,7 @@ void hsiOpenPolygon(HsSweep& s, int edge, int polygon) {
 
 void hsiActivateEdge(HsSweep& s, int edge, int polygon) {
     HsPolyNode& p = hs.nodes[static_cast<std::size_t>(polygon)];
+    --p.pending;
     // A polygon's first edge is only noted: its record is read when the
     // second begins.
     if (p.live < 0 && p.first < 0) {
@@ -498,11 +510,13 @@ void hsiActivateEdge(HsSweep& s, int edge, int polygon) {
         hsiTakeEdge(s, edge, &q.right);
         p.first = -1;
         p.live = id;
+        s.livePending[static_cast<std::size_t>(id)] = p.pending;
         s.incoming.push_back(HsActive{static_cast<std::int32_t>(std::trunc(q.left.z)),
                                       static_cast<std::int32_t>(std::trunc(q.right.z)), q.left.dz, id,
                                       static_cast<std::int32_t>(s.incoming.size()), e.polygon});
         return;
     }
+    s.livePending[static_cast<std::size_t>(p.live)] = p.pending;
     HsLive& q = s.live[static_cast<std::size_t>(p.live)];
     if (q.left.rows > 0 && q.right.rows <= 0) {
         hsiTakeEdge(s, edge, &q.right);
@@ -1033,7 +1047,6 @@ void hsiProcessRow(HsSweep& sw, int r) {
             sw.freeLive.push_back(a.live);
             continue;
         }
-        sw.active[kept++] = a;
         // Most polygons of a dense mesh cover no column on a row: the span's
         // snapped ends, as hsiPlaceSpan makes them, tell so before the rest;
         // of those that do, many lie behind what the row shows already.
@@ -1048,6 +1061,14 @@ void hsiProcessRow(HsSweep& sw, int r) {
         }
         hsiAdvanceEdge(q.left);
         hsiAdvanceEdge(q.right);
+        // No edge of the polygon is to come, so none can take over from
+        // one that has run out: the next row's visit would only drop it.
+        // Its node is read no more.
+        if ((q.left.rows < 1 || q.right.rows < 1) && sw.livePending[static_cast<std::size_t>(a.live)] == 0) {
+            sw.freeLive.push_back(a.live);
+            continue;
+        }
+        sw.active[kept++] = a;
     }
     sw.active.resize(kept);
     hsiOutputRow(r, sw.leftmost, sw.rightmost);
@@ -1390,8 +1411,12 @@ int hsProcessHiddenSurfaces() {
         hs.rowStart.assign(static_cast<std::size_t>(hs.height) + 2, 0);
         for (std::size_t i = 0; i < edgeCount; ++i) {
             const int r = hs.edgeRow[i];
-            if (r >= 0 && r <= hs.height) ++hs.rowStart[static_cast<std::size_t>(r) + 1];
-            if (opensPair(i, edgeCount)) ++i;
+            const bool pair = opensPair(i, edgeCount);
+            if (r >= 0 && r <= hs.height) {
+                ++hs.rowStart[static_cast<std::size_t>(r) + 1];
+                hs.nodes[static_cast<std::size_t>(hs.edgePolygon[i])].pending += pair ? 2 : 1;
+            }
+            if (pair) ++i;
         }
         for (std::size_t r = 1; r < hs.rowStart.size(); ++r) hs.rowStart[r] += hs.rowStart[r - 1];
         hs.order.resize(static_cast<std::size_t>(hs.rowStart.back()));
@@ -1430,10 +1455,8 @@ int hsProcessHiddenSurfaces() {
                     const int polygon = hs.orderPolygon[ahead];
                     const HsEdge* e = &hs.edges[static_cast<std::size_t>(hs.order[ahead])];
                     __builtin_prefetch(e);
-                    if (polygon < 0)
-                        __builtin_prefetch(e + 1);
-                    else
-                        __builtin_prefetch(&hs.nodes[static_cast<std::size_t>(polygon)]);
+                    if (polygon < 0) __builtin_prefetch(e + 1);
+                    __builtin_prefetch(&hs.nodes[static_cast<std::size_t>(polygon < 0 ? ~polygon : polygon)]);
                 }
                 const int polygon = hs.orderPolygon[static_cast<std::size_t>(i)];
                 if (polygon < 0)
