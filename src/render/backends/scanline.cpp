@@ -462,6 +462,77 @@ HsLiveEdge hsiScaledEdge(const HsSweep& s, const HsEdge& raw, std::int32_t tex) 
     *side = hsiScaledEdge(s, hs.edges[static_cast<std::size_t>(edge)], tex);
 }
 
+// Whether a polygon's span on a row, between its left edge at leftX
+// (stepping leftDx a row) and its right one, covers a column: its snapped
+// ends as hsiPlaceSpan makes them, the right one (a whole column plus
+// 0.95) at least 0.1 past the left one, which for whole columns is the
+// right column not left of the left one: found in integers where the
+// ends are within reach of them.
+[[gnu::always_inline]] inline bool hsiCoversAColumn(double leftX, double leftDx, double rightX, double rightDx) {
+    const double left = leftX - leftDx / 2.0 + 0.5;
+    const double right = rightX - rightDx / 2.0 - 0.5;
+    if (!(std::fabs(left) < 1e9 && std::fabs(right) < 1e9))
+        return std::floor(right) + 0.95 - std::trunc(left) >= 0.1;
+    const long long snappedLeft = static_cast<long long>(left);
+    const long long towardZero = static_cast<long long>(right);
+    const long long snappedRight = towardZero - (right < static_cast<double>(towardZero) ? 1 : 0);
+    return snappedRight >= snappedLeft;
+}
+
+// The node of a polygon the sweep leaves out.
+constexpr std::int32_t kHsLeftOut = -2;
+
+// Whether the polygon whose edges begin with the pair at `edge`, opened
+// on row `row`, with at most one more edge that the sweep takes in,
+// would cover no column on any row it lives: its edges' x stepped as the
+// sweep steps them, the edge to come taken as hsiActivateEdge takes it,
+// each row tested as hsiProcessRow tests it. Such a polygon, a third of
+// a dense surface's triangles, shows nothing, and the sweep leaves it
+// out; one that lives more than a few rows is not followed.
+bool hsiNeverCovers(std::size_t edge, int row) {
+    struct Side {
+        double x, dx;
+        std::int32_t rows;
+    };
+    constexpr int kFollowed = 6;
+    const std::int32_t polygon = hs.edgePolygon[edge];
+    const std::size_t count = hs.edges.size();
+    std::size_t nextEdge = count;
+    for (std::size_t k = edge + 2; k < count && hs.edgePolygon[k] == polygon; ++k) {
+        if (hs.edgeRow[k] < 0 || hs.edgeRow[k] > hs.height) continue;
+        if (nextEdge != count) return false;
+        nextEdge = k;
+    }
+    const HsEdge& a = hs.edges[edge];
+    const HsEdge& b = hs.edges[edge + 1];
+    Side left{a.x, a.dx, a.rows}, right{b.x, b.dx, b.rows}, next{};
+    int nextRow = -1;
+    if (nextEdge != count) {
+        nextRow = hs.edgeRow[nextEdge];
+        // An edge above the pair is taken in before the polygon opens.
+        if (nextRow < row) return false;
+        const HsEdge& c = hs.edges[nextEdge];
+        next = Side{c.x, c.dx, c.rows};
+    }
+    for (int r = row, n = 0; r <= hs.height; ++r, ++n) {
+        if (r == nextRow) {
+            if (left.rows > 0 && right.rows <= 0)
+                right = next;
+            else if (left.rows <= 0 && right.rows <= 0 && std::fabs(right.x - next.x) < std::fabs(left.x - next.x))
+                right = next;
+            else
+                left = next;
+        }
+        if (left.rows < 1 || right.rows < 1) return true;
+        if (n == kFollowed || hsiCoversAColumn(left.x, left.dx, right.x, right.dx)) return false;
+        --left.rows;
+        left.x -= left.dx;
+        --right.rows;
+        right.x -= right.dx;
+    }
+    return true;
+}
+
 // A live record for a polygon, taken from those freed when it can.
 int hsiNewLive(HsSweep& s) {
     if (!s.freeLive.empty()) {
@@ -1004,21 +1075,7 @@ void hsiOutputRow(int r, int leftmost, int rightmost) {
     }
 }
 
-// Whether the polygon's span on this row covers a column: its snapped
-// ends as hsiPlaceSpan makes them, the right one (a whole column plus
-// 0.95) at least 0.1 past the left one, which for whole columns is the
-// right column not left of the left one: found in integers where the
-// ends are within reach of them.
-bool hsiCoversAColumn(const HsLive& q) {
-    const double left = q.left.x - q.left.dx / 2.0 + 0.5;
-    const double right = q.right.x - q.right.dx / 2.0 - 0.5;
-    if (!(std::fabs(left) < 1e9 && std::fabs(right) < 1e9))
-        return std::floor(right) + 0.95 - std::trunc(left) >= 0.1;
-    const long long snappedLeft = static_cast<long long>(left);
-    const long long towardZero = static_cast<long long>(right);
-    const long long snappedRight = towardZero - (right < static_cast<double>(towardZero) ? 1 : 0);
-    return snappedRight >= snappedLeft;
-}
+bool hsiCoversAColumn(const HsLive& q) { return hsiCoversAColumn(q.left.x, q.left.dx, q.right.x, q.right.dx); }
 
 // One row: each active polygon that has not ended dropped or its span
 // resolved into the row, its edges then stepped to the next row in the
@@ -1409,9 +1466,18 @@ int hsProcessHiddenSurfaces() {
                    hs.edgePolygon[i + 1] == hs.edgePolygon[i] && hs.edgeRow[i + 1] == hs.edgeRow[i];
         };
         hs.rowStart.assign(static_cast<std::size_t>(hs.height) + 2, 0);
+        // A polygon that shows nothing is left out as its pair is met; its
+        // node marks its other edges, which follow.
         for (std::size_t i = 0; i < edgeCount; ++i) {
             const int r = hs.edgeRow[i];
+            HsPolyNode& node = hs.nodes[static_cast<std::size_t>(hs.edgePolygon[i])];
+            if (node.live == kHsLeftOut) continue;
             const bool pair = opensPair(i, edgeCount);
+            if (pair && r >= 0 && r <= hs.height && hsiNeverCovers(i, r)) {
+                node.live = kHsLeftOut;
+                ++i;
+                continue;
+            }
             if (r >= 0 && r <= hs.height) {
                 ++hs.rowStart[static_cast<std::size_t>(r) + 1];
                 hs.nodes[static_cast<std::size_t>(hs.edgePolygon[i])].pending += pair ? 2 : 1;
@@ -1424,6 +1490,7 @@ int hsProcessHiddenSurfaces() {
         HsVector<int> fill(hs.rowStart.begin(), hs.rowStart.end() - 1);
         for (std::size_t i = 0; i < edgeCount; ++i) {
             const int r = hs.edgeRow[i];
+            if (hs.nodes[static_cast<std::size_t>(hs.edgePolygon[i])].live == kHsLeftOut) continue;
             const bool pair = opensPair(i, edgeCount);
             if (r >= 0 && r <= hs.height) {
                 const std::size_t at = static_cast<std::size_t>(fill[static_cast<std::size_t>(r)]++);
