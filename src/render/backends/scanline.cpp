@@ -1,7 +1,6 @@
 #include "render/backends/scanline.h"
 
 #include <algorithm>
-#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -16,6 +15,7 @@
 #include "foundation/trial_vector.h"
 #include "render/shading/shaded_render.h"
 #include "render/style/colors.h"
+#include "toolkit/drawing/ramp_row.h"
 
 namespace {
 
@@ -943,30 +943,9 @@ void hsiInsertSpan(HsSweep& sw, const HsSpan& n) {
     }
 }
 
-// A flat span's pixels hold one ramp value: the colour of a pixel equal
-// to the one before it is that one's, not converted again.
-void hsiApplyRamp(int x0, int x1) {
-    bool known = false;
-    std::uint64_t lastValue = 0;
-    ShadeColor lastColour{};
-    for (int x = x0; x <= x1; ++x) {
-        ShadeColor& p = hs.rowColours[static_cast<std::size_t>(x)];
-        if (!(p.red >= 0.0)) continue;
-        const std::uint64_t value = std::bit_cast<std::uint64_t>(p.red);
-        if (known && value == lastValue) {
-            p = lastColour;
-            continue;
-        }
-        drGetRampColor(p.red, &p.red, &p.green, &p.blue);
-        known = true;
-        lastValue = value;
-        lastColour = p;
-    }
-}
-
 void hsiDrawRun(int r, int x0, int x1, int paletteType) {
     if (x0 > x1) return;
-    if (paletteType != 2) hsiApplyRamp(x0, x1);
+    if (paletteType != 2) drGetRampColorsInRow(hs.rowColours.data(), x0, x1);
     const int y = hs.height - r;
     if (hsOutput) {
         hsOutput->row(y, x0, x1, hs.rowColours.data());
