@@ -481,6 +481,8 @@ HsLiveEdge hsiScaledEdge(const HsSweep& s, const HsEdge& raw, std::int32_t tex) 
 
 // The node of a polygon the sweep leaves out.
 constexpr std::int32_t kHsLeftOut = -2;
+// For checks: off, every polygon is swept.
+bool hsLeaveOutUnseen = true;
 
 // Whether the polygon whose edges begin with the pair at `edge`, opened
 // on row `row`, with at most one more edge that the sweep takes in,
@@ -1250,6 +1252,8 @@ int hsStoredPolygonCount() { return hs.polygons; }
 
 void hsOrderRowsByComparisons(bool on) { hsSortIncomingOnly = on; }
 
+void hsLeaveOutUnseenPolygons(bool on) { hsLeaveOutUnseen = on; }
+
 void hsFreeHiddenSurface() { hsiRelease(); }
 
 int hsInitHiddenSurface(long long estimate) {
@@ -1452,7 +1456,7 @@ int hsProcessHiddenSurfaces() {
             HsPolyNode& node = hs.nodes[static_cast<std::size_t>(hs.edgePolygon[i])];
             if (node.live == kHsLeftOut) continue;
             const bool pair = opensPair(i, edgeCount);
-            if (pair && r >= 0 && r <= hs.height && hsiNeverCovers(i, r)) {
+            if (pair && hsLeaveOutUnseen && r >= 0 && r <= hs.height && hsiNeverCovers(i, r)) {
                 node.live = kHsLeftOut;
                 ++i;
                 continue;
