@@ -1,7 +1,6 @@
 #include "render/backends/scanline.h"
 
 #include <algorithm>
-#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -16,6 +15,7 @@
 #include "foundation/trial_vector.h"
 #include "render/shading/shaded_render.h"
 #include "render/style/colors.h"
+#include "toolkit/drawing/ramp_row.h"
 
 namespace {
 
@@ -52,10 +52,12 @@ struct HsEdgeTexture {
 };
 
 // A polygon during the sweep: its first edge while the second has not
-// begun, then the live record it is swept through.
+// begun, then the live record it is swept through, and how many of its
+// edges the sweep has still to take in.
 struct HsPolyNode {
     std::int32_t first = -1;
     std::int32_t live = -1;
+    std::int32_t pending = 0;
 };
 
 // An edge as the sweep steps it: the table's record with its depth
@@ -400,6 +402,10 @@ struct HsSweep {
     HsVector<HsActive> incoming;
     HsVector<HsActive> merged;
     HsVector<HsLive> live;
+    // Per live record: the edges its polygon has still to take in. With
+    // none, a polygon whose edge has run out ends on the row it ran out,
+    // not on the next one.
+    HsVector<std::int32_t> livePending;
     HsVector<int> freeLive;
     HsVector<HsSpan> pending;
     HsVector<HsActive> sortTemp;
@@ -413,6 +419,7 @@ struct HsSweep {
         incoming.clear();
         merged.clear();
         live.clear();
+        livePending.clear();
         freeLive.clear();
         pending.clear();
         sortTemp.clear();
@@ -455,6 +462,79 @@ HsLiveEdge hsiScaledEdge(const HsSweep& s, const HsEdge& raw, std::int32_t tex) 
     *side = hsiScaledEdge(s, hs.edges[static_cast<std::size_t>(edge)], tex);
 }
 
+// Whether a polygon's span on a row, between its left edge at leftX
+// (stepping leftDx a row) and its right one, covers a column: its snapped
+// ends as hsiPlaceSpan makes them, the right one (a whole column plus
+// 0.95) at least 0.1 past the left one, which for whole columns is the
+// right column not left of the left one: found in integers where the
+// ends are within reach of them.
+[[gnu::always_inline]] inline bool hsiCoversAColumn(double leftX, double leftDx, double rightX, double rightDx) {
+    const double left = leftX - leftDx / 2.0 + 0.5;
+    const double right = rightX - rightDx / 2.0 - 0.5;
+    if (!(std::fabs(left) < 1e9 && std::fabs(right) < 1e9))
+        return std::floor(right) + 0.95 - std::trunc(left) >= 0.1;
+    const long long snappedLeft = static_cast<long long>(left);
+    const long long towardZero = static_cast<long long>(right);
+    const long long snappedRight = towardZero - (right < static_cast<double>(towardZero) ? 1 : 0);
+    return snappedRight >= snappedLeft;
+}
+
+// The node of a polygon the sweep leaves out.
+constexpr std::int32_t kHsLeftOut = -2;
+// For checks: off, every polygon is swept.
+bool hsLeaveOutUnseen = true;
+
+// Whether the polygon whose edges begin with the pair at `edge`, opened
+// on row `row`, with at most one more edge that the sweep takes in,
+// would cover no column on any row it lives: its edges' x stepped as the
+// sweep steps them, the edge to come taken as hsiActivateEdge takes it,
+// each row tested as hsiProcessRow tests it. Such a polygon, a third of
+// a dense surface's triangles, shows nothing, and the sweep leaves it
+// out; one that lives more than a few rows is not followed.
+bool hsiNeverCovers(std::size_t edge, int row) {
+    struct Side {
+        double x, dx;
+        std::int32_t rows;
+    };
+    constexpr int kFollowed = 6;
+    const std::int32_t polygon = hs.edgePolygon[edge];
+    const std::size_t count = hs.edges.size();
+    std::size_t nextEdge = count;
+    for (std::size_t k = edge + 2; k < count && hs.edgePolygon[k] == polygon; ++k) {
+        if (hs.edgeRow[k] < 0 || hs.edgeRow[k] > hs.height) continue;
+        if (nextEdge != count) return false;
+        nextEdge = k;
+    }
+    const HsEdge& a = hs.edges[edge];
+    const HsEdge& b = hs.edges[edge + 1];
+    Side left{a.x, a.dx, a.rows}, right{b.x, b.dx, b.rows}, next{};
+    int nextRow = -1;
+    if (nextEdge != count) {
+        nextRow = hs.edgeRow[nextEdge];
+        // An edge above the pair is taken in before the polygon opens.
+        if (nextRow < row) return false;
+        const HsEdge& c = hs.edges[nextEdge];
+        next = Side{c.x, c.dx, c.rows};
+    }
+    for (int r = row, n = 0; r <= hs.height; ++r, ++n) {
+        if (r == nextRow) {
+            if (left.rows > 0 && right.rows <= 0)
+                right = next;
+            else if (left.rows <= 0 && right.rows <= 0 && std::fabs(right.x - next.x) < std::fabs(left.x - next.x))
+                right = next;
+            else
+                left = next;
+        }
+        if (left.rows < 1 || right.rows < 1) return true;
+        if (n == kFollowed || hsiCoversAColumn(left.x, left.dx, right.x, right.dx)) return false;
+        --left.rows;
+        left.x -= left.dx;
+        --right.rows;
+        right.x -= right.dx;
+    }
+    return true;
+}
+
 // A live record for a polygon, taken from those freed when it can.
 int hsiNewLive(HsSweep& s) {
     if (!s.freeLive.empty()) {
@@ -464,6 +544,7 @@ int hsiNewLive(HsSweep& s) {
     }
     const int id = static_cast<int>(s.live.size());
     s.live.emplace_back();
+    s.livePending.push_back(0);
     s.freeLive.reserve(s.live.size());
     return id;
 }
@@ -476,7 +557,10 @@ void hsiOpenPolygon(HsSweep& s, int edge, int polygon) {
     HsLive& q = s.live[static_cast<std::size_t>(id)];
     hsiTakeEdge(s, edge, &q.left);
     hsiTakeEdge(s, edge + 1, &q.right);
-    hs.nodes[static_cast<std::size_t>(polygon)].live = id;
+    HsPolyNode& p = hs.nodes[static_cast<std::size_t>(polygon)];
+    p.live = id;
+    p.pending -= 2;
+    s.livePending[static_cast<std::size_t>(id)] = p.pending;
     s.incoming.push_back(HsActive{static_cast<std::int32_t>(std::trunc(q.left.z)),
                                   static_cast<std::int32_t>(std::trunc(q.right.z)), q.left.dz, id,
                                   static_cast<std::int32_t>(s.incoming.size()), polygon});
@@ -484,6 +568,7 @@ void hsiOpenPolygon(HsSweep& s, int edge, int polygon) {
 
 void hsiActivateEdge(HsSweep& s, int edge, int polygon) {
     HsPolyNode& p = hs.nodes[static_cast<std::size_t>(polygon)];
+    --p.pending;
     // A polygon's first edge is only noted: its record is read when the
     // second begins.
     if (p.live < 0 && p.first < 0) {
@@ -498,11 +583,13 @@ void hsiActivateEdge(HsSweep& s, int edge, int polygon) {
         hsiTakeEdge(s, edge, &q.right);
         p.first = -1;
         p.live = id;
+        s.livePending[static_cast<std::size_t>(id)] = p.pending;
         s.incoming.push_back(HsActive{static_cast<std::int32_t>(std::trunc(q.left.z)),
                                       static_cast<std::int32_t>(std::trunc(q.right.z)), q.left.dz, id,
                                       static_cast<std::int32_t>(s.incoming.size()), e.polygon});
         return;
     }
+    s.livePending[static_cast<std::size_t>(p.live)] = p.pending;
     HsLive& q = s.live[static_cast<std::size_t>(p.live)];
     if (q.left.rows > 0 && q.right.rows <= 0) {
         hsiTakeEdge(s, edge, &q.right);
@@ -858,30 +945,9 @@ void hsiInsertSpan(HsSweep& sw, const HsSpan& n) {
     }
 }
 
-// A flat span's pixels hold one ramp value: the colour of a pixel equal
-// to the one before it is that one's, not converted again.
-void hsiApplyRamp(int x0, int x1) {
-    bool known = false;
-    std::uint64_t lastValue = 0;
-    ShadeColor lastColour{};
-    for (int x = x0; x <= x1; ++x) {
-        ShadeColor& p = hs.rowColours[static_cast<std::size_t>(x)];
-        if (!(p.red >= 0.0)) continue;
-        const std::uint64_t value = std::bit_cast<std::uint64_t>(p.red);
-        if (known && value == lastValue) {
-            p = lastColour;
-            continue;
-        }
-        drGetRampColor(p.red, &p.red, &p.green, &p.blue);
-        known = true;
-        lastValue = value;
-        lastColour = p;
-    }
-}
-
 void hsiDrawRun(int r, int x0, int x1, int paletteType) {
     if (x0 > x1) return;
-    if (paletteType != 2) hsiApplyRamp(x0, x1);
+    if (paletteType != 2) drGetRampColorsInRow(hs.rowColours.data(), x0, x1);
     const int y = hs.height - r;
     if (hsOutput) {
         hsOutput->row(y, x0, x1, hs.rowColours.data());
@@ -990,21 +1056,7 @@ void hsiOutputRow(int r, int leftmost, int rightmost) {
     }
 }
 
-// Whether the polygon's span on this row covers a column: its snapped
-// ends as hsiPlaceSpan makes them, the right one (a whole column plus
-// 0.95) at least 0.1 past the left one, which for whole columns is the
-// right column not left of the left one: found in integers where the
-// ends are within reach of them.
-bool hsiCoversAColumn(const HsLive& q) {
-    const double left = q.left.x - q.left.dx / 2.0 + 0.5;
-    const double right = q.right.x - q.right.dx / 2.0 - 0.5;
-    if (!(std::fabs(left) < 1e9 && std::fabs(right) < 1e9))
-        return std::floor(right) + 0.95 - std::trunc(left) >= 0.1;
-    const long long snappedLeft = static_cast<long long>(left);
-    const long long towardZero = static_cast<long long>(right);
-    const long long snappedRight = towardZero - (right < static_cast<double>(towardZero) ? 1 : 0);
-    return snappedRight >= snappedLeft;
-}
+bool hsiCoversAColumn(const HsLive& q) { return hsiCoversAColumn(q.left.x, q.left.dx, q.right.x, q.right.dx); }
 
 // One row: each active polygon that has not ended dropped or its span
 // resolved into the row, its edges then stepped to the next row in the
@@ -1033,7 +1085,6 @@ void hsiProcessRow(HsSweep& sw, int r) {
             sw.freeLive.push_back(a.live);
             continue;
         }
-        sw.active[kept++] = a;
         // Most polygons of a dense mesh cover no column on a row: the span's
         // snapped ends, as hsiPlaceSpan makes them, tell so before the rest;
         // of those that do, many lie behind what the row shows already.
@@ -1048,6 +1099,14 @@ void hsiProcessRow(HsSweep& sw, int r) {
         }
         hsiAdvanceEdge(q.left);
         hsiAdvanceEdge(q.right);
+        // No edge of the polygon is to come, so none can take over from
+        // one that has run out: the next row's visit would only drop it.
+        // Its node is read no more.
+        if ((q.left.rows < 1 || q.right.rows < 1) && sw.livePending[static_cast<std::size_t>(a.live)] == 0) {
+            sw.freeLive.push_back(a.live);
+            continue;
+        }
+        sw.active[kept++] = a;
     }
     sw.active.resize(kept);
     hsiOutputRow(r, sw.leftmost, sw.rightmost);
@@ -1192,6 +1251,8 @@ void hsSetOutput(const HsOutput* output) { hsOutput = output; }
 int hsStoredPolygonCount() { return hs.polygons; }
 
 void hsOrderRowsByComparisons(bool on) { hsSortIncomingOnly = on; }
+
+void hsLeaveOutUnseenPolygons(bool on) { hsLeaveOutUnseen = on; }
 
 void hsFreeHiddenSurface() { hsiRelease(); }
 
@@ -1388,10 +1449,23 @@ int hsProcessHiddenSurfaces() {
                    hs.edgePolygon[i + 1] == hs.edgePolygon[i] && hs.edgeRow[i + 1] == hs.edgeRow[i];
         };
         hs.rowStart.assign(static_cast<std::size_t>(hs.height) + 2, 0);
+        // A polygon that shows nothing is left out as its pair is met; its
+        // node marks its other edges, which follow.
         for (std::size_t i = 0; i < edgeCount; ++i) {
             const int r = hs.edgeRow[i];
-            if (r >= 0 && r <= hs.height) ++hs.rowStart[static_cast<std::size_t>(r) + 1];
-            if (opensPair(i, edgeCount)) ++i;
+            HsPolyNode& node = hs.nodes[static_cast<std::size_t>(hs.edgePolygon[i])];
+            if (node.live == kHsLeftOut) continue;
+            const bool pair = opensPair(i, edgeCount);
+            if (pair && hsLeaveOutUnseen && r >= 0 && r <= hs.height && hsiNeverCovers(i, r)) {
+                node.live = kHsLeftOut;
+                ++i;
+                continue;
+            }
+            if (r >= 0 && r <= hs.height) {
+                ++hs.rowStart[static_cast<std::size_t>(r) + 1];
+                hs.nodes[static_cast<std::size_t>(hs.edgePolygon[i])].pending += pair ? 2 : 1;
+            }
+            if (pair) ++i;
         }
         for (std::size_t r = 1; r < hs.rowStart.size(); ++r) hs.rowStart[r] += hs.rowStart[r - 1];
         hs.order.resize(static_cast<std::size_t>(hs.rowStart.back()));
@@ -1399,6 +1473,7 @@ int hsProcessHiddenSurfaces() {
         HsVector<int> fill(hs.rowStart.begin(), hs.rowStart.end() - 1);
         for (std::size_t i = 0; i < edgeCount; ++i) {
             const int r = hs.edgeRow[i];
+            if (hs.nodes[static_cast<std::size_t>(hs.edgePolygon[i])].live == kHsLeftOut) continue;
             const bool pair = opensPair(i, edgeCount);
             if (r >= 0 && r <= hs.height) {
                 const std::size_t at = static_cast<std::size_t>(fill[static_cast<std::size_t>(r)]++);
@@ -1430,10 +1505,8 @@ int hsProcessHiddenSurfaces() {
                     const int polygon = hs.orderPolygon[ahead];
                     const HsEdge* e = &hs.edges[static_cast<std::size_t>(hs.order[ahead])];
                     __builtin_prefetch(e);
-                    if (polygon < 0)
-                        __builtin_prefetch(e + 1);
-                    else
-                        __builtin_prefetch(&hs.nodes[static_cast<std::size_t>(polygon)]);
+                    if (polygon < 0) __builtin_prefetch(e + 1);
+                    __builtin_prefetch(&hs.nodes[static_cast<std::size_t>(polygon < 0 ? ~polygon : polygon)]);
                 }
                 const int polygon = hs.orderPolygon[static_cast<std::size_t>(i)];
                 if (polygon < 0)

@@ -77,3 +77,7 @@ int hsStoredPolygonCount();
 // order by a comparison sort alone (on), or, where there are many, by
 // counting passes (off, the default); the pictures are the same.
 void hsOrderRowsByComparisons(bool on);
+// For checks: a polygon that covers no column on any row it lives is left
+// out of the sweep (on, the default) or swept like the others (off); the
+// pictures are the same.
+void hsLeaveOutUnseenPolygons(bool on);

@@ -2,12 +2,14 @@
 // palette and its colour ramps, the current drawing colour and the colour
 // conversions; the layer's start-up and shutdown.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "foundation/geom3d.h"
+#include "foundation/hsv.h"
 #include "toolkit/drawing/dxf_color.h"
 #include "platform/window/window.h"
 #include "toolkit/styling/control_styling.h"
@@ -15,6 +17,7 @@
 #include "toolkit/drawing/filmloop.h"
 #include "toolkit/toolkit_internal.h"
 #include "toolkit/drawing/draw.h"
+#include "toolkit/drawing/ramp_row.h"
 #include "foundation/palette.h"
 
 int drColorMode = 0;
@@ -228,18 +231,47 @@ void drSetRenderPalette(int type, double* tint, double low, double high) {
 
 int drGetRenderPaletteType() { return drRender.type; }
 
-int drGetRampColor(double value, double* red, double* green, double* blue) {
-    double rgb[3];
+namespace {
+
+inline void driRampColor(double value, double rgb[3]) {
     if (drRender.type == 0) {
-        gmConvertHsvToRgb(drRender.low + value * drRender.range, 1, 1, rgb);
+        gmHsvToRgb(drRender.low + value * drRender.range, 1, 1, rgb);
     } else {
         const double a = value * drRender.range + drRender.low;
         for (int c = 0; c < 3; ++c) rgb[c] = a * drRender.tint[c];
     }
+}
+
+}  // namespace
+
+int drGetRampColor(double value, double* red, double* green, double* blue) {
+    double rgb[3];
+    driRampColor(value, rgb);
     if (red) *red = rgb[0];
     if (green) *green = rgb[1];
     if (blue) *blue = rgb[2];
     return 0;
+}
+
+void drGetRampColorsInRow(ShadeColor* pixels, int x0, int x1) {
+    bool known = false;
+    std::uint64_t lastValue = 0;
+    ShadeColor lastColour{};
+    for (int x = x0; x <= x1; ++x) {
+        ShadeColor& p = pixels[x];
+        if (!(p.red >= 0.0)) continue;
+        const std::uint64_t value = std::bit_cast<std::uint64_t>(p.red);
+        if (known && value == lastValue) {
+            p = lastColour;
+            continue;
+        }
+        double rgb[3];
+        driRampColor(p.red, rgb);
+        p = ShadeColor{rgb[0], rgb[1], rgb[2]};
+        known = true;
+        lastValue = value;
+        lastColour = p;
+    }
 }
 
 // ---- The current colour ------------------------------------------------------------------

@@ -587,6 +587,82 @@ TEST_F(Scanline, ManyPolygonsBegunOnARowKeepTheOrderOfTheComparisons) {
         << inside.red << " " << inside.green << " " << inside.blue;
 }
 
+// Triangles smaller than a pixel, most of which cover no pixel centre on
+// any row (the sweep leaves those out), some covering one only on the row
+// where their last edge takes over, over and under larger polygons and
+// slivers: the picture, run by run, is that of sweeping every polygon.
+TEST_F(Scanline, PolygonsThatCoverNoColumnAreLeftOutWithoutChangingThePicture) {
+    unsigned seed = 5;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<double>((seed >> 8) % 10000) / 10000.0;
+    };
+    constexpr int kWidth = 120, kHeight = 90;
+    std::vector<SharedPolygon> polygons;
+    // A lattice of cells under a pixel wide, turned, two triangles each.
+    const double cell = 0.83, turn = 0.37;
+    const double ca = std::cos(turn) * cell, sa = std::sin(turn) * cell;
+    const auto at = [&](int i, int j) {
+        const double x = 20.0 + i * ca - j * sa, y = 5.0 + i * sa + j * ca;
+        return ShadeVertex{x / kWidth, 1.0 - y / kHeight, 0.3 + 0.002 * i - 0.001 * j, 1.0};
+    };
+    for (int j = 0; j < 70; ++j)
+        for (int i = 0; i < 70; ++i) {
+            const ShadeVertex a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
+            for (const std::vector<ShadeVertex>& v : {std::vector<ShadeVertex>{a, b, c}, std::vector<ShadeVertex>{a, c, d}}) {
+                SharedPolygon p;
+                p.v = v;
+                for (int k = 0; k < 3; ++k) p.c.push_back({next(), next(), next()});
+                polygons.push_back(p);
+            }
+        }
+    // Slivers and specks anywhere, some tiny quadrilaterals, and a few
+    // large polygons in front of the lattice and behind it.
+    for (int i = 0; i < 400; ++i) {
+        const double x = next() * kWidth, y = next() * kHeight, w = 0.05 + 1.5 * next(), h = 0.05 + 2.5 * next();
+        SharedPolygon p;
+        p.v = {{x / kWidth, 1.0 - y / kHeight, next(), 1.0},
+               {(x + w) / kWidth, 1.0 - (y + 0.3 * h) / kHeight, next(), 1.0},
+               {(x + 0.4 * w) / kWidth, 1.0 - (y + h) / kHeight, next(), 1.0}};
+        if (i % 4 == 0) p.v.push_back({(x - 0.2 * w) / kWidth, 1.0 - (y + 0.6 * h) / kHeight, next(), 1.0});
+        for (auto& v : p.v) v.x = std::clamp(v.x, 0.0, 1.0), v.y = std::clamp(v.y, 0.0, 1.0);
+        for (std::size_t k = 0; k < p.v.size(); ++k) p.c.push_back({next(), next(), next()});
+        polygons.push_back(p);
+    }
+    for (int i = 0; i < 6; ++i) {
+        const double x = 0.1 + 0.6 * next(), y = 0.1 + 0.6 * next(), z = i % 2 ? 0.1 : 0.9;
+        SharedPolygon p;
+        p.v = {{x, y, z, 1.0}, {x + 0.25, y + 0.05, z, 1.0}, {x + 0.1, y + 0.28, z, 1.0}};
+        p.c.assign(3, ShadeColor{next(), next(), next()});
+        polygons.push_back(p);
+    }
+    const auto draw = [&](bool leaveOut) {
+        hsLeaveOutUnseenPolygons(leaveOut);
+        open(kWidth, kHeight);
+        EXPECT_EQ(hsInitHiddenSurface(static_cast<long long>(polygons.size())), 0);
+        for (const SharedPolygon& p : polygons)
+            EXPECT_TRUE(hsStorePolygon(static_cast<int>(p.v.size()), p.v.data(), nullptr, p.c.data(), nullptr, nullptr));
+        EXPECT_EQ(hsProcessHiddenSurfaces(), 0);
+        hsLeaveOutUnseenPolygons(true);
+        return picture_;
+    };
+    const Picture all = draw(false);
+    const Picture shown = draw(true);
+    ASSERT_EQ(shown.runs.size(), all.runs.size());
+    for (std::size_t i = 0; i < all.runs.size(); ++i) {
+        EXPECT_EQ(shown.runs[i].y, all.runs[i].y);
+        EXPECT_EQ(shown.runs[i].x0, all.runs[i].x0);
+        EXPECT_EQ(shown.runs[i].x1, all.runs[i].x1);
+    }
+    std::size_t covered = 0;
+    for (std::size_t i = 0; i < all.pixels.size(); ++i) {
+        ASSERT_TRUE(same(shown.pixels[i], all.pixels[i], 0.0)) << "pixel " << i;
+        covered += same(all.pixels[i], kBackground, 0.0) ? 0 : 1;
+    }
+    // The lattice alone covers some three thousand pixels.
+    EXPECT_GT(covered, 3000u);
+}
+
 }  // namespace
 
 }  // namespace scanline_test

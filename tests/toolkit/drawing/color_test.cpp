@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "drawing_fixture.h"
 #include "toolkit/drawing/dxf_color.h"
 #include "toolkit/drawing/draw.h"
+#include "toolkit/drawing/ramp_row.h"
 #include "toolkit/drawing/filmloop.h"
 #include "toolkit/toolkit.h"
 
@@ -167,6 +170,44 @@ TEST(Color, RampsAsTables) {
             drGetRampColor(c.v, &rgb[0], &rgb[1], &rgb[2]);
             expectRgb(rgb, c.r, c.g, 0);
         }
+    });
+}
+
+// A row converted at once gives each ramp value the colour drGetRampColor
+// gives it, on both kinds of ramp, runs of one value included; palette
+// codes, values that are not numbers and pixels outside the run stay.
+TEST(Color, ARowOfRampValuesTakesEachValuesColour) {
+    runDrawing(32, [] {
+        double tint[3] = {1, 0.5, 0.25};
+        const struct {
+            int type;
+            double* tint;
+            double low, high;
+        } ramps[] = {{0, nullptr, 240, 0}, {0, nullptr, 30, 400}, {1, tint, 0.2, 1.0}};
+        const double values[] = {0.0, 0.3, 0.3, 0.3, -103.0, 0.3, 0.71, 1.0, NAN, 0.125, 0.125};
+        const int n = static_cast<int>(std::size(values));
+        for (const auto& ramp : ramps) {
+            drSetRenderPalette(ramp.type, ramp.tint, ramp.low, ramp.high);
+            std::vector<ShadeColor> row(static_cast<std::size_t>(n) + 2, ShadeColor{0.5, 7.0, 7.0});
+            for (int i = 0; i < n; ++i) row[static_cast<std::size_t>(i) + 1] = ShadeColor{values[i], 9.0, 9.0};
+            drGetRampColorsInRow(row.data(), 1, n);
+            for (int i = 0; i < n; ++i) {
+                const ShadeColor& p = row[static_cast<std::size_t>(i) + 1];
+                if (!(values[i] >= 0.0)) {
+                    EXPECT_TRUE(std::isnan(values[i]) ? std::isnan(p.red) : p.red == values[i]);
+                    EXPECT_EQ(p.green, 9.0);
+                    continue;
+                }
+                double rgb[3];
+                drGetRampColor(values[i], &rgb[0], &rgb[1], &rgb[2]);
+                EXPECT_EQ(p.red, rgb[0]) << "type " << ramp.type << " value " << values[i];
+                EXPECT_EQ(p.green, rgb[1]);
+                EXPECT_EQ(p.blue, rgb[2]);
+            }
+            EXPECT_EQ(row.front().red, 0.5);
+            EXPECT_EQ(row.back().red, 0.5);
+        }
+        drSetRenderPalette(2, tint, 0, 0);
     });
 }
 
