@@ -10,6 +10,10 @@
 #include <stdexcept>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/messages.h"
 #include "foundation/parallel.h"
 #include "foundation/progress.h"
@@ -311,8 +315,10 @@ HsEdge hsiMakeEdge(const HsPolygonIn& p, int i, int j, int polygon, std::int32_t
     return e;
 }
 
-bool hsiStoreEdge(const HsPolygonIn& p, int i, int j) {
-    if (hs.edges.size() + 1 >= hs.edges.capacity()) {
+// Room in the edge tables for `more` records after those held; false
+// after the out-of-memory report (everything of the pass then released).
+bool hsiRoomForEdges(std::size_t more) {
+    if (hs.edges.size() + more >= hs.edges.capacity()) {
         // Half again as much room, never less than a hundred records more.
         const std::size_t grown = hs.edges.size() + std::max<std::size_t>(100, hs.edges.size() / 2);
         try {
@@ -325,6 +331,11 @@ bool hsiStoreEdge(const HsPolygonIn& p, int i, int j) {
             return false;
         }
     }
+    return true;
+}
+
+bool hsiStoreEdge(const HsPolygonIn& p, int i, int j) {
+    if (!hsiRoomForEdges(1)) return false;
     std::int32_t row = 0;
     HsEdgeTexture t{};
     const HsEdge e = hsiMakeEdge(p, i, j, hs.polygons, &row, &t);
@@ -364,6 +375,30 @@ bool hsiStoreShareEdge(HsShare& share, const HsPolygonIn& p, int i, int j) {
         return false;
     }
     return true;
+}
+
+// An edge record written to its line of the table without that line being
+// read from memory first: a big picture's edges are far more than the
+// caches hold, and every byte of the line is written.
+void hsiWriteEdge(HsEdge* to, const HsEdge& e) {
+#if defined(__SSE2__)
+    if ((reinterpret_cast<std::uintptr_t>(to) & 63) == 0) {
+        const __m128i* from = reinterpret_cast<const __m128i*>(&e);
+        __m128i* line = reinterpret_cast<__m128i*>(to);
+        for (int k = 0; k < 4; ++k) _mm_stream_si128(line + k, _mm_loadu_si128(from + k));
+        return;
+    }
+#endif
+    *to = e;
+}
+
+// Lines written past the caches are seen by the other cores once the
+// writing thread has passed here; the thread itself sees them at once, so
+// the pass's own stores, swept by the thread that made them, need none.
+void hsiEdgesWritten() {
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
 }
 
 // The next vertex along a side of the ring 0 .. n (n repeats 0).
@@ -1167,14 +1202,11 @@ struct HsRing {
             tex = bigT.data();
             in = bigI.data();
         }
-        const double W = hs.width, H = hs.height;
         for (int i = 0; i <= n; ++i) {
             const int k = i == n ? 0 : i;
-            // Points a rounding step outside the canvas are held to its
-            // edge: no row or column beyond the tables is ever addressed.
-            v[i] = HsWorkVertex{std::clamp(vertices[k].x, 0.0, 1.0) * W, std::clamp(vertices[k].y, 0.0, 1.0) * H,
-                                vertices[k].z};
-            ry[i] = hsRound(v[i].y);
+            const HsPlacedVertex q = hsPlaceVertex(vertices[k]);
+            v[i] = HsWorkVertex{q.x, q.y, q.z};
+            ry[i] = q.row;
             col[i] = colors[k];
             if (image) {
                 tex[i] = texture[k];
@@ -1186,6 +1218,13 @@ struct HsRing {
 };
 
 }  // namespace
+
+HsPlacedVertex hsPlaceVertex(const ShadeVertex& vertex) {
+    // Points a rounding step outside the canvas are held to its edge: no
+    // row or column beyond the tables is ever addressed.
+    const double x = std::clamp(vertex.x, 0.0, 1.0) * hs.width, y = std::clamp(vertex.y, 0.0, 1.0) * hs.height;
+    return HsPlacedVertex{x, y, vertex.z, hsRound(y)};
+}
 
 void hsSetOutput(const HsOutput* output) { hsOutput = output; }
 
@@ -1316,10 +1355,11 @@ bool hsEndShares() {
                 for (std::size_t i = 0; i < sh.edges.size(); ++i) {
                     HsEdge e = sh.edges[i];
                     e.polygon += first;
-                    hs.edges[to + i] = e;
+                    hsiWriteEdge(&hs.edges[to + i], e);
                     hs.edgeRow[to + i] = sh.edgeRow[i];
                     hs.edgePolygon[to + i] = e.polygon;
                 }
+                hsiEdgesWritten();
                 sh.edges.clear();
                 sh.edgeRow.clear();
                 sh.polygons = 0;
@@ -1329,6 +1369,61 @@ bool hsEndShares() {
             return true;
         },
         [](double) { return true; });
+    return true;
+}
+
+bool hsTellsOfEveryPolygon() { return hsOutput && hsOutput->stored; }
+
+bool hsStorePlacedTriangle(int share, const HsPlacedVertex& a, const HsPlacedVertex& b, const HsPlacedVertex& c,
+                           const ShadeColor* colors) {
+    if (!hs.held) return true;
+    HsWorkVertex v[4] = {{a.x, a.y, a.z}, {b.x, b.y, b.z}, {c.x, c.y, c.z}, {a.x, a.y, a.z}};
+    const double ry[4] = {a.row, b.row, c.row, a.row};
+    const ShadeColor col[4] = {colors[0], colors[1], colors[2], colors[0]};
+    const HsPolygonIn p{v, ry, col, nullptr, nullptr, nullptr};
+    if (share >= 0) {
+        if (share >= hs.shareCount) return true;
+        HsShare& sh = *hs.shares[static_cast<std::size_t>(share)];
+        if (sh.failed) return false;
+        if (!hsiStoreRing(3, v, ry, [&](int i, int j) { return hsiStoreShareEdge(sh, p, i, j); })) return false;
+        ++sh.polygons;
+        return true;
+    }
+    // A triangle stores three edges: their room is made at once and the
+    // records written straight to it.
+    if (!hsiRoomForEdges(3)) return false;
+    const std::size_t at = hs.edges.size();
+    hs.edges.resize(at + 3);
+    hs.edgeRow.resize(at + 3);
+    hs.edgePolygon.resize(at + 3);
+    std::size_t stored = at;
+    double depthMin = hs.depthMin, depthMax = hs.depthMax;
+    const bool ok = hsiStoreRing(3, v, ry, [&](int i, int j) {
+        if (stored == hs.edges.size()) {
+            if (!hsiRoomForEdges(1)) return false;
+            hs.edges.resize(stored + 1);
+            hs.edgeRow.resize(stored + 1);
+            hs.edgePolygon.resize(stored + 1);
+        }
+        std::int32_t row = 0;
+        HsEdgeTexture unused;
+        const HsEdge e = hsiMakeEdge(p, i, j, hs.polygons, &row, &unused);
+        depthMin = std::min({depthMin, v[i].z, v[j].z});
+        depthMax = std::max({depthMax, v[i].z, v[j].z});
+        hsiWriteEdge(&hs.edges[stored], e);
+        hs.edgeRow[stored] = row;
+        hs.edgePolygon[stored] = e.polygon;
+        ++stored;
+        return true;
+    });
+    // Out of room the tables are released already.
+    if (!ok) return false;
+    hs.edges.resize(stored);
+    hs.edgeRow.resize(stored);
+    hs.edgePolygon.resize(stored);
+    hs.depthMin = depthMin;
+    hs.depthMax = depthMax;
+    ++hs.polygons;
     return true;
 }
 
