@@ -162,30 +162,6 @@ bool tniBuildIncidence(TinShadeTables& s) {
     return true;
 }
 
-// A vertex is even when every face round it lies within 29.99 degrees of
-// their mean direction: any two are then within 59.98 degrees, their
-// normals' product above 0.5 by far more than rounding could take away, so
-// that each face round it is lit by all of them.
-void tniMarkEvenVertices(TinShadeTables& s, int begin, int end) {
-    for (std::size_t v = static_cast<std::size_t>(begin); v < static_cast<std::size_t>(end); ++v) {
-        const int from = s.aroundStart[v], to = s.aroundStart[v + 1];
-        double sx = 0.0, sy = 0.0, sz = 0.0;
-        for (int i = from; i < to; ++i) {
-            const Mpoint3& n = s.normals[static_cast<std::size_t>(s.around[static_cast<std::size_t>(i)])];
-            sx += n.x;
-            sy += n.y;
-            sz += n.z;
-        }
-        const Mpoint3 mean = tniUnit(sx, sy, sz);
-        bool even = from < to;
-        for (int i = from; i < to && even; ++i) {
-            const Mpoint3& n = s.normals[static_cast<std::size_t>(s.around[static_cast<std::size_t>(i)])];
-            even = n.x * mean.x + n.y * mean.y + n.z * mean.z > 0.8661;
-        }
-        s.evenVertex[v] = even ? 1 : 0;
-    }
-}
-
 // A corner's colour and intensity from the sum of the face normals that
 // light it.
 TinShadeTables::LitCorner tniLight(const SdShadePass& pass, const TinShadeTables& s, int v, double nx, double ny,
@@ -265,7 +241,7 @@ void sdiTinTriangleColors(const SdShadePass& pass, const TinShadeTables& s, std:
 }
 
 // The same once every vertex's light from all its faces is in the table
-// (tniLightEveryVertex): nothing is written, so workers may share it.
+// (tniMarkAndLightVertices): nothing is written, so workers may share it.
 void tniLitTriangleColors(const SdShadePass& pass, const TinShadeTables& s, std::size_t index, int colorIndex,
                           ShadeColor* colours, double* intensities) {
     if (colorIndex == 1) colorIndex = 4;
@@ -286,20 +262,33 @@ void tniLitTriangleColors(const SdShadePass& pass, const TinShadeTables& s, std:
     }
 }
 
-// Every vertex's light from all the faces round it, the sum taken in the
-// order a corner lit by all of them takes it.
-void tniLightEveryVertex(const SdShadePass& pass, TinShadeTables& s, int colorIndex, int begin, int end) {
+// A vertex is even when every face round it lies within 29.99 degrees of
+// their mean direction: any two are then within 59.98 degrees, their
+// normals' product above 0.5 by far more than rounding could take away, so
+// that each face round it is lit by all of them. With `light`, every
+// vertex's light from all the faces round it goes in the table too: the
+// sum of their normals, taken in the order a corner lit by all of them
+// takes it, is the mean's, so the faces are read once for both.
+void tniMarkAndLightVertices(const SdShadePass& pass, TinShadeTables& s, int colorIndex, bool light, int begin,
+                             int end) {
     if (colorIndex == 1) colorIndex = 4;
-    for (int v = begin; v < end; ++v) {
-        double nx = 0.0, ny = 0.0, nz = 0.0;
-        for (int i = s.aroundStart[static_cast<std::size_t>(v)]; i < s.aroundStart[static_cast<std::size_t>(v) + 1];
-             ++i) {
+    for (std::size_t v = static_cast<std::size_t>(begin); v < static_cast<std::size_t>(end); ++v) {
+        const int from = s.aroundStart[v], to = s.aroundStart[v + 1];
+        double sx = 0.0, sy = 0.0, sz = 0.0;
+        for (int i = from; i < to; ++i) {
             const Mpoint3& n = s.normals[static_cast<std::size_t>(s.around[static_cast<std::size_t>(i)])];
-            nx += n.x;
-            ny += n.y;
-            nz += n.z;
+            sx += n.x;
+            sy += n.y;
+            sz += n.z;
         }
-        s.litCorners[static_cast<std::size_t>(v)] = tniLight(pass, s, v, nx, ny, nz, colorIndex);
+        const Mpoint3 mean = tniUnit(sx, sy, sz);
+        bool even = from < to;
+        for (int i = from; i < to && even; ++i) {
+            const Mpoint3& n = s.normals[static_cast<std::size_t>(s.around[static_cast<std::size_t>(i)])];
+            even = n.x * mean.x + n.y * mean.y + n.z * mean.z > 0.8661;
+        }
+        s.evenVertex[v] = even ? 1 : 0;
+        if (light) s.litCorners[v] = tniLight(pass, s, static_cast<int>(v), sx, sy, sz, colorIndex);
     }
 }
 
@@ -457,6 +446,15 @@ bool tniShadeTin(SdShadePass& pass, Tin* tin) {
             c[0] = c[1] = c[2] = -1;
         }
     };
+    // Lit, a face's unit normal from its corners' view places.
+    const auto faceNormal = [&](std::size_t i) {
+        const int* corner = tniCorners(s, i);
+        if (corner[0] < 0) return;
+        double a, b, c, d;
+        tniPlane(&s.view[3 * static_cast<std::size_t>(corner[0])], &s.view[3 * static_cast<std::size_t>(corner[1])],
+                 &s.view[3 * static_cast<std::size_t>(corner[2])], &a, &b, &c, &d);
+        s.normals[i] = tniUnit(a, b, c);
+    };
     const auto sizeVertexTables = [&](std::size_t n) {
         s.screen.resize(n);
         if (scanLine) {
@@ -488,13 +486,19 @@ bool tniShadeTin(SdShadePass& pass, Tin* tin) {
         const int walkedVertices = static_cast<int>(s.vertices.size());
         const std::size_t listedTriangles = static_cast<std::size_t>(std::max(0, tin->triangles.count));
         s.triangles.reserve(listedTriangles);
-        if (oneWorker) s.corners.resize(3 * listedTriangles);
+        const auto sizeTriangleTables = [&](std::size_t n) {
+            s.corners.resize(3 * n);
+            if (smooth) s.normals.resize(n);
+        };
+        if (oneWorker) sizeTriangleTables(listedTriangles);
         for (TinTriangle* t = tin->triangles.first; t; t = t->next) {
             const std::size_t i = s.triangles.size();
             s.triangles.push_back(t);
             if (oneWorker) {
-                if (3 * i >= s.corners.size()) s.corners.resize(3 * (i + 1));
+                if (3 * i >= s.corners.size()) sizeTriangleTables(i + 1);
                 findCorners(i, t, walkedVertices);
+                // Every vertex is placed by now.
+                if (smooth) faceNormal(i);
             }
         }
         s.corners.resize(3 * s.triangles.size());
@@ -529,16 +533,11 @@ bool tniShadeTin(SdShadePass& pass, Tin* tin) {
         });
     const int colorIndex = tniColorIndex(tin);
     if (smooth) {
-        tniOnEveryCore(nt, [&](int begin, int end) {
-            for (int i = begin; i < end; ++i) {
-                const int* corner = tniCorners(s, static_cast<std::size_t>(i));
-                if (corner[0] < 0) continue;
-                double a, b, c, d;
-                tniPlane(&s.view[3 * static_cast<std::size_t>(corner[0])], &s.view[3 * static_cast<std::size_t>(corner[1])],
-                         &s.view[3 * static_cast<std::size_t>(corner[2])], &a, &b, &c, &d);
-                s.normals[static_cast<std::size_t>(i)] = tniUnit(a, b, c);
-            }
-        });
+        // On one worker the walk made them.
+        if (!oneWorker)
+            tniOnEveryCore(nt, [&](int begin, int end) {
+                for (int i = begin; i < end; ++i) faceNormal(static_cast<std::size_t>(i));
+            });
         try {
             tniBuildIncidence(s);
         } catch (const std::bad_alloc&) {
@@ -551,8 +550,7 @@ bool tniShadeTin(SdShadePass& pass, Tin* tin) {
         // by all of them reads it, on one thread or on many.
         const bool vertexLights = tniColoursOnWorkers();
         tniOnEveryCore(nv, [&](int begin, int end) {
-            tniMarkEvenVertices(s, begin, end);
-            if (vertexLights) tniLightEveryVertex(pass, s, colorIndex, begin, end);
+            tniMarkAndLightVertices(pass, s, colorIndex, vertexLights, begin, end);
         });
         if (gnCheckAbort()) {
             pass.stopped = true;
