@@ -10,10 +10,6 @@
 #include <stdexcept>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "foundation/messages.h"
 #include "foundation/parallel.h"
 #include "foundation/progress.h"
@@ -375,30 +371,6 @@ bool hsiStoreShareEdge(HsShare& share, const HsPolygonIn& p, int i, int j) {
         return false;
     }
     return true;
-}
-
-// An edge record written to its line of the table without that line being
-// read from memory first: a big picture's edges are far more than the
-// caches hold, and every byte of the line is written.
-void hsiWriteEdge(HsEdge* to, const HsEdge& e) {
-#if defined(__SSE2__)
-    if ((reinterpret_cast<std::uintptr_t>(to) & 63) == 0) {
-        const __m128i* from = reinterpret_cast<const __m128i*>(&e);
-        __m128i* line = reinterpret_cast<__m128i*>(to);
-        for (int k = 0; k < 4; ++k) _mm_stream_si128(line + k, _mm_loadu_si128(from + k));
-        return;
-    }
-#endif
-    *to = e;
-}
-
-// Lines written past the caches are seen by the other cores once the
-// writing thread has passed here; the thread itself sees them at once, so
-// the pass's own stores, swept by the thread that made them, need none.
-void hsiEdgesWritten() {
-#if defined(__SSE2__)
-    _mm_sfence();
-#endif
 }
 
 // The next vertex along a side of the ring 0 .. n (n repeats 0).
@@ -1355,11 +1327,10 @@ bool hsEndShares() {
                 for (std::size_t i = 0; i < sh.edges.size(); ++i) {
                     HsEdge e = sh.edges[i];
                     e.polygon += first;
-                    hsiWriteEdge(&hs.edges[to + i], e);
+                    hs.edges[to + i] = e;
                     hs.edgeRow[to + i] = sh.edgeRow[i];
                     hs.edgePolygon[to + i] = e.polygon;
                 }
-                hsiEdgesWritten();
                 sh.edges.clear();
                 sh.edgeRow.clear();
                 sh.polygons = 0;
@@ -1410,7 +1381,7 @@ bool hsStorePlacedTriangle(int share, const HsPlacedVertex& a, const HsPlacedVer
         const HsEdge e = hsiMakeEdge(p, i, j, hs.polygons, &row, &unused);
         depthMin = std::min({depthMin, v[i].z, v[j].z});
         depthMax = std::max({depthMax, v[i].z, v[j].z});
-        hsiWriteEdge(&hs.edges[stored], e);
+        hs.edges[stored] = e;
         hs.edgeRow[stored] = row;
         hs.edgePolygon[stored] = e.polygon;
         ++stored;
