@@ -267,10 +267,11 @@ void ignorePolygon(int, const ShadeVertex*, const ShadeColor*) {}
 
 }  // namespace
 
-// The TIN's triangles stored in shares on the workers (a plain sink) give
-// the rows of the same triangles stored one by one (a sink told of each
-// polygon), flat and smooth, fringed or in one colour, on a TIN whose
-// middle vertex has corners lit by only some of its faces.
+// The TIN's triangles stored in shares on the workers, or from vertices
+// placed once on one worker (a plain sink), give the rows of the same
+// triangles stored one by one as polygons (a sink told of each polygon),
+// flat and smooth, fringed or in one colour, on a TIN whose middle vertex
+// has corners lit by only some of its faces.
 TEST(ShadedPicture, TrianglesStoredOnTheWorkersGiveTheRowsOfOneByOne) {
     runSceneWindow([](int width, int height) {
         SavedSettings saved;
@@ -290,24 +291,39 @@ TEST(ShadedPicture, TrianglesStoredOnTheWorkersGiveTheRowsOfOneByOne) {
             *maximum = fringeOptions.maximum;
         };
         ASSERT_TRUE(frameSceneView(20.0, 40.0, 1.0));
-        for (const int fringes : {0, 1})
-            for (const int mode : {2, 4}) {
-                SCOPED_TRACE(testing::Message() << "mode " << mode << (fringes ? " fringed" : " one colour"));
-                fringeOptions.displayFringes = fringes;
-                shadingAlgorithm = mode;
-                RowHash rows[2];
-                for (int way = 0; way < 2; ++way) {
-                    gRows = &rows[way];
-                    const HsOutput out{width, height, keepRow, way == 0 ? ignorePolygon : nullptr};
-                    hsSetOutput(&out);
-                    ASSERT_EQ(sdiRenderInMode(), 0);
-                    hsSetOutput(nullptr);
-                    gRows = nullptr;
+        // The workers limited to one for a while, every core after.
+        struct Workers {
+            explicit Workers(int count) { gnSetThreadCount(count); }
+            ~Workers() { gnSetThreadCount(0); }
+        };
+        std::uint64_t everyCore[2][2] = {};
+        for (const int threads : {0, 1})
+            for (const int fringes : {0, 1})
+                for (const int mode : {2, 4}) {
+                    SCOPED_TRACE(testing::Message() << "mode " << mode << (fringes ? " fringed" : " one colour")
+                                                    << (threads == 1 ? ", one worker" : ", every core"));
+                    const Workers workers(threads);
+                    fringeOptions.displayFringes = fringes;
+                    shadingAlgorithm = mode;
+                    RowHash rows[2];
+                    for (int way = 0; way < 2; ++way) {
+                        gRows = &rows[way];
+                        const HsOutput out{width, height, keepRow, way == 0 ? ignorePolygon : nullptr};
+                        hsSetOutput(&out);
+                        ASSERT_EQ(sdiRenderInMode(), 0);
+                        hsSetOutput(nullptr);
+                        gRows = nullptr;
+                    }
+                    ASSERT_GT(rows[0].pixels, 1000);
+                    EXPECT_EQ(rows[0].pixels, rows[1].pixels);
+                    EXPECT_EQ(rows[0].hash, rows[1].hash);
+                    // One worker draws the picture of every core.
+                    std::uint64_t& kept = everyCore[fringes][mode == 4 ? 1 : 0];
+                    if (threads == 0)
+                        kept = rows[0].hash;
+                    else
+                        EXPECT_EQ(rows[0].hash, kept);
                 }
-                ASSERT_GT(rows[0].pixels, 1000);
-                EXPECT_EQ(rows[0].pixels, rows[1].pixels);
-                EXPECT_EQ(rows[0].hash, rows[1].hash);
-            }
         fringeOptions = fringesBefore;
         rdObjectHooks.valueRange = rangeBefore;
     });

@@ -313,8 +313,10 @@ HsEdge hsiMakeEdge(const HsPolygonIn& p, int i, int j, int polygon, std::int32_t
     return e;
 }
 
-bool hsiStoreEdge(const HsPolygonIn& p, int i, int j) {
-    if (hs.edges.size() + 1 >= hs.edges.capacity()) {
+// Room in the edge tables for `more` records after those held; false
+// after the out-of-memory report (everything of the pass then released).
+bool hsiRoomForEdges(std::size_t more) {
+    if (hs.edges.size() + more >= hs.edges.capacity()) {
         // Half again as much room, never less than a hundred records more.
         const std::size_t grown = hs.edges.size() + std::max<std::size_t>(100, hs.edges.size() / 2);
         try {
@@ -327,6 +329,11 @@ bool hsiStoreEdge(const HsPolygonIn& p, int i, int j) {
             return false;
         }
     }
+    return true;
+}
+
+bool hsiStoreEdge(const HsPolygonIn& p, int i, int j) {
+    if (!hsiRoomForEdges(1)) return false;
     std::int32_t row = 0;
     HsEdgeTexture t{};
     const HsEdge e = hsiMakeEdge(p, i, j, hs.polygons, &row, &t);
@@ -1226,14 +1233,11 @@ struct HsRing {
             tex = bigT.data();
             in = bigI.data();
         }
-        const double W = hs.width, H = hs.height;
         for (int i = 0; i <= n; ++i) {
             const int k = i == n ? 0 : i;
-            // Points a rounding step outside the canvas are held to its
-            // edge: no row or column beyond the tables is ever addressed.
-            v[i] = HsWorkVertex{std::clamp(vertices[k].x, 0.0, 1.0) * W, std::clamp(vertices[k].y, 0.0, 1.0) * H,
-                                vertices[k].z};
-            ry[i] = hsRound(v[i].y);
+            const HsPlacedVertex q = hsPlaceVertex(vertices[k]);
+            v[i] = HsWorkVertex{q.x, q.y, q.z};
+            ry[i] = q.row;
             col[i] = colors[k];
             if (image) {
                 tex[i] = texture[k];
@@ -1245,6 +1249,13 @@ struct HsRing {
 };
 
 }  // namespace
+
+HsPlacedVertex hsPlaceVertex(const ShadeVertex& vertex) {
+    // Points a rounding step outside the canvas are held to its edge: no
+    // row or column beyond the tables is ever addressed.
+    const double x = std::clamp(vertex.x, 0.0, 1.0) * hs.width, y = std::clamp(vertex.y, 0.0, 1.0) * hs.height;
+    return HsPlacedVertex{x, y, vertex.z, hsRound(y)};
+}
 
 void hsSetOutput(const HsOutput* output) { hsOutput = output; }
 
@@ -1390,6 +1401,61 @@ bool hsEndShares() {
             return true;
         },
         [](double) { return true; });
+    return true;
+}
+
+bool hsTellsOfEveryPolygon() { return hsOutput && hsOutput->stored; }
+
+bool hsStorePlacedTriangle(int share, const HsPlacedVertex& a, const HsPlacedVertex& b, const HsPlacedVertex& c,
+                           const ShadeColor* colors) {
+    if (!hs.held) return true;
+    HsWorkVertex v[4] = {{a.x, a.y, a.z}, {b.x, b.y, b.z}, {c.x, c.y, c.z}, {a.x, a.y, a.z}};
+    const double ry[4] = {a.row, b.row, c.row, a.row};
+    const ShadeColor col[4] = {colors[0], colors[1], colors[2], colors[0]};
+    const HsPolygonIn p{v, ry, col, nullptr, nullptr, nullptr};
+    if (share >= 0) {
+        if (share >= hs.shareCount) return true;
+        HsShare& sh = *hs.shares[static_cast<std::size_t>(share)];
+        if (sh.failed) return false;
+        if (!hsiStoreRing(3, v, ry, [&](int i, int j) { return hsiStoreShareEdge(sh, p, i, j); })) return false;
+        ++sh.polygons;
+        return true;
+    }
+    // A triangle stores three edges: their room is made at once and the
+    // records written straight to it.
+    if (!hsiRoomForEdges(3)) return false;
+    const std::size_t at = hs.edges.size();
+    hs.edges.resize(at + 3);
+    hs.edgeRow.resize(at + 3);
+    hs.edgePolygon.resize(at + 3);
+    std::size_t stored = at;
+    double depthMin = hs.depthMin, depthMax = hs.depthMax;
+    const bool ok = hsiStoreRing(3, v, ry, [&](int i, int j) {
+        if (stored == hs.edges.size()) {
+            if (!hsiRoomForEdges(1)) return false;
+            hs.edges.resize(stored + 1);
+            hs.edgeRow.resize(stored + 1);
+            hs.edgePolygon.resize(stored + 1);
+        }
+        std::int32_t row = 0;
+        HsEdgeTexture unused;
+        const HsEdge e = hsiMakeEdge(p, i, j, hs.polygons, &row, &unused);
+        depthMin = std::min({depthMin, v[i].z, v[j].z});
+        depthMax = std::max({depthMax, v[i].z, v[j].z});
+        hs.edges[stored] = e;
+        hs.edgeRow[stored] = row;
+        hs.edgePolygon[stored] = e.polygon;
+        ++stored;
+        return true;
+    });
+    // Out of room the tables are released already.
+    if (!ok) return false;
+    hs.edges.resize(stored);
+    hs.edgeRow.resize(stored);
+    hs.edgePolygon.resize(stored);
+    hs.depthMin = depthMin;
+    hs.depthMax = depthMax;
+    ++hs.polygons;
     return true;
 }
 

@@ -47,6 +47,24 @@ bool hsStorePolygon(int n, const ShadeVertex* vertices, const Mpoint2* texture, 
 int hsBeginShares(int count);
 bool hsStorePolygonInShare(int share, int n, const ShadeVertex* vertices, const ShadeColor* colors);
 bool hsEndShares();
+// Triangles whose vertices many of them share (a TIN's) may have each
+// vertex placed once: its place in pixels and the row line its y rounds to,
+// as hsStorePolygon places a vertex of the canvas. The vertex must be a
+// finite point; the place is that of the canvas of the pass begun.
+struct HsPlacedVertex {
+    double x, y, z;
+    double row;
+};
+HsPlacedVertex hsPlaceVertex(const ShadeVertex& vertex);
+// The triangle of three placed vertices with a colour at each, stored as
+// hsStorePolygon (share -1) or hsStorePolygonInShare (share 0 or more)
+// would store the triangle of the vertices placed; results as theirs.
+bool hsStorePlacedTriangle(int share, const HsPlacedVertex& a, const HsPlacedVertex& b, const HsPlacedVertex& c,
+                           const ShadeColor* colors);
+// True when the output is told of every polygon as it was given: placed
+// triangles do not carry what it is told, so they go through
+// hsStorePolygon then.
+bool hsTellsOfEveryPolygon();
 // A line `width` pixels wide between two ends given in canvas pixels (y
 // downward, z the depth), with a colour at each end. Its quadrilateral is
 // offset by the direction divided by |dx| + |dy|, so a diagonal line comes

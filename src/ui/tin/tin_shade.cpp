@@ -63,10 +63,10 @@ struct TinShadeTables {
     UtLargeTrialVector<TinVertex*> vertices;
     UtLargeTrialVector<double> view;  // three per vertex
     UtLargeTrialVector<ShadeVertex> screen;
-    // Scan-line pictures: each vertex's place as a fraction of the canvas
-    // (y from the bottom), and whether it is a number on the canvas.
-    UtLargeTrialVector<ClipVertex> unit;
+    // Scan-line pictures: whether each vertex is a number on the canvas,
+    // and then its place there as the back end takes it.
     UtLargeTrialVector<unsigned char> onCanvas;
+    UtLargeTrialVector<HsPlacedVertex> placed;
     UtLargeTrialVector<TinTriangle*> triangles;
     // Three per triangle, its corners' numbers read once; the first is -1
     // for a triangle with a corner that is not among the vertices.
@@ -91,8 +91,8 @@ struct TinShadeTables {
         vertices.clear();
         view.clear();
         screen.clear();
-        unit.clear();
         onCanvas.clear();
+        placed.clear();
         triangles.clear();
         corners.clear();
         evenVertex.clear();
@@ -160,30 +160,6 @@ bool tniBuildIncidence(TinShadeTables& s) {
             s.around[static_cast<std::size_t>(s.aroundFill[static_cast<std::size_t>(c[k])]++)] = static_cast<int>(i);
     }
     return true;
-}
-
-// A vertex is even when every face round it lies within 29.99 degrees of
-// their mean direction: any two are then within 59.98 degrees, their
-// normals' product above 0.5 by far more than rounding could take away, so
-// that each face round it is lit by all of them.
-void tniMarkEvenVertices(TinShadeTables& s, int begin, int end) {
-    for (std::size_t v = static_cast<std::size_t>(begin); v < static_cast<std::size_t>(end); ++v) {
-        const int from = s.aroundStart[v], to = s.aroundStart[v + 1];
-        double sx = 0.0, sy = 0.0, sz = 0.0;
-        for (int i = from; i < to; ++i) {
-            const Mpoint3& n = s.normals[static_cast<std::size_t>(s.around[static_cast<std::size_t>(i)])];
-            sx += n.x;
-            sy += n.y;
-            sz += n.z;
-        }
-        const Mpoint3 mean = tniUnit(sx, sy, sz);
-        bool even = from < to;
-        for (int i = from; i < to && even; ++i) {
-            const Mpoint3& n = s.normals[static_cast<std::size_t>(s.around[static_cast<std::size_t>(i)])];
-            even = n.x * mean.x + n.y * mean.y + n.z * mean.z > 0.8661;
-        }
-        s.evenVertex[v] = even ? 1 : 0;
-    }
 }
 
 // A corner's colour and intensity from the sum of the face normals that
@@ -265,7 +241,7 @@ void sdiTinTriangleColors(const SdShadePass& pass, const TinShadeTables& s, std:
 }
 
 // The same once every vertex's light from all its faces is in the table
-// (tniLightEveryVertex): nothing is written, so workers may share it.
+// (tniMarkAndLightVertices): nothing is written, so workers may share it.
 void tniLitTriangleColors(const SdShadePass& pass, const TinShadeTables& s, std::size_t index, int colorIndex,
                           ShadeColor* colours, double* intensities) {
     if (colorIndex == 1) colorIndex = 4;
@@ -286,20 +262,33 @@ void tniLitTriangleColors(const SdShadePass& pass, const TinShadeTables& s, std:
     }
 }
 
-// Every vertex's light from all the faces round it, the sum taken in the
-// order a corner lit by all of them takes it.
-void tniLightEveryVertex(const SdShadePass& pass, TinShadeTables& s, int colorIndex, int begin, int end) {
+// A vertex is even when every face round it lies within 29.99 degrees of
+// their mean direction: any two are then within 59.98 degrees, their
+// normals' product above 0.5 by far more than rounding could take away, so
+// that each face round it is lit by all of them. With `light`, every
+// vertex's light from all the faces round it goes in the table too: the
+// sum of their normals, taken in the order a corner lit by all of them
+// takes it, is the mean's, so the faces are read once for both.
+void tniMarkAndLightVertices(const SdShadePass& pass, TinShadeTables& s, int colorIndex, bool light, int begin,
+                             int end) {
     if (colorIndex == 1) colorIndex = 4;
-    for (int v = begin; v < end; ++v) {
-        double nx = 0.0, ny = 0.0, nz = 0.0;
-        for (int i = s.aroundStart[static_cast<std::size_t>(v)]; i < s.aroundStart[static_cast<std::size_t>(v) + 1];
-             ++i) {
+    for (std::size_t v = static_cast<std::size_t>(begin); v < static_cast<std::size_t>(end); ++v) {
+        const int from = s.aroundStart[v], to = s.aroundStart[v + 1];
+        double sx = 0.0, sy = 0.0, sz = 0.0;
+        for (int i = from; i < to; ++i) {
             const Mpoint3& n = s.normals[static_cast<std::size_t>(s.around[static_cast<std::size_t>(i)])];
-            nx += n.x;
-            ny += n.y;
-            nz += n.z;
+            sx += n.x;
+            sy += n.y;
+            sz += n.z;
         }
-        s.litCorners[static_cast<std::size_t>(v)] = tniLight(pass, s, v, nx, ny, nz, colorIndex);
+        const Mpoint3 mean = tniUnit(sx, sy, sz);
+        bool even = from < to;
+        for (int i = from; i < to && even; ++i) {
+            const Mpoint3& n = s.normals[static_cast<std::size_t>(s.around[static_cast<std::size_t>(i)])];
+            even = n.x * mean.x + n.y * mean.y + n.z * mean.z > 0.8661;
+        }
+        s.evenVertex[v] = even ? 1 : 0;
+        if (light) s.litCorners[v] = tniLight(pass, s, static_cast<int>(v), sx, sy, sz, colorIndex);
     }
 }
 
@@ -332,12 +321,19 @@ bool tniShadeTriangle(SdShadePass& pass, const TinShadeTables& s, std::size_t i,
     return sdiStoreTriangle(pass, screen, colours, intensities, texture, image, 0);
 }
 
+// A vertex's place as a fraction of the canvas (y from the bottom), as
+// sdiStoreTriangle places a corner.
+ClipVertex tniUnitPlace(const SdShadePass& pass, const ShadeVertex& screen) {
+    return ClipVertex{screen.x / pass.width, 1.0 - screen.y / pass.height, screen.z, 1.0};
+}
+
 // A scan-line triangle without an image whose corners all lie on the
 // canvas goes to the back end as sdiStoreTriangle would send it, from the
-// vertices' places on the canvas worked out once a vertex instead of once
-// a corner; any other goes through sdiStoreTriangle.
+// vertices' places in pixels worked out once a vertex instead of once a
+// corner (or, when the output is told of every polygon, their places on
+// the canvas); any other goes through sdiStoreTriangle.
 bool tniStoreScanLineTriangle(SdShadePass& pass, const TinShadeTables& s, std::size_t i, int colorIndex,
-                              bool vertexLights) {
+                              bool vertexLights, bool placed) {
     const int* corner = tniCorners(s, i);
     const auto at = [](int v) { return static_cast<std::size_t>(v); };
     if (!s.onCanvas[at(corner[0])] || !s.onCanvas[at(corner[1])] || !s.onCanvas[at(corner[2])])
@@ -345,9 +341,12 @@ bool tniStoreScanLineTriangle(SdShadePass& pass, const TinShadeTables& s, std::s
     ShadeColor colours[3];
     double intensities[3];
     tniTriangleLight(pass, s, i, colorIndex, vertexLights, colours, intensities);
+    if (placed)
+        return hsStorePlacedTriangle(pass.hsShare, s.placed[at(corner[0])], s.placed[at(corner[1])],
+                                     s.placed[at(corner[2])], colours);
     ClipVertex inside[3];
     for (int k = 0; k < 3; ++k) {
-        inside[k] = s.unit[at(corner[k])];
+        inside[k] = tniUnitPlace(pass, s.screen[at(corner[k])]);
         inside[k].w = intensities[k];
     }
     if (pass.hsShare >= 0) return hsStorePolygonInShare(pass.hsShare, 3, inside, colours);
@@ -399,6 +398,7 @@ bool tniStoreTrianglesOnEveryCore(SdShadePass& pass, const TinShadeTables& s, in
     const int count = static_cast<int>(s.triangles.size());
     // Lit, every vertex's light is in the table already.
     const bool lit = sdSmoothLighting;
+    const bool placed = !hsTellsOfEveryPolygon();
     const GnParallelResult result = gnRunParallel(
         count, kTrianglesPerShare, std::max(1, gnThreadCount()),
         [&](int, int begin, int end) {
@@ -406,7 +406,7 @@ bool tniStoreTrianglesOnEveryCore(SdShadePass& pass, const TinShadeTables& s, in
             local.hsShare = begin / kTrianglesPerShare;
             for (int i = begin; i < end; ++i)
                 if (tniCorners(s, static_cast<std::size_t>(i))[0] >= 0 &&
-                    !tniStoreScanLineTriangle(local, s, static_cast<std::size_t>(i), colorIndex, lit))
+                    !tniStoreScanLineTriangle(local, s, static_cast<std::size_t>(i), colorIndex, lit, placed))
                     return false;
             return true;
         },
@@ -422,25 +422,91 @@ bool tniShadeTin(SdShadePass& pass, Tin* tin) {
     const bool smooth = sdSmoothLighting;
     const bool fringes = fringeOptions.displayFringes != 0;
     const bool scanLine = pass.mode == 2 || pass.mode == 4;
-    try {
-        s.vertices.reserve(static_cast<std::size_t>(std::max(0, tin->vertices.count)));
-        for (TinVertex* v = tin->vertices.first; v; v = v->next) {
-            v->redrawMark = static_cast<int>(s.vertices.size());
-            s.vertices.push_back(v);
-        }
-        s.triangles.reserve(static_cast<std::size_t>(std::max(0, tin->triangles.count)));
-        for (TinTriangle* t = tin->triangles.first; t; t = t->next) s.triangles.push_back(t);
-        s.corners.resize(3 * s.triangles.size());
-        s.screen.resize(s.vertices.size());
+    // Unlit and fringed, a vertex's colour is its value's alone.
+    const bool flatByValue = !smooth && fringes;
+    // A vertex's places and a triangle's corner numbers are their own, so
+    // the tables are the same whoever works them out.
+    const auto placeVertex = [&](std::size_t i, const TinVertex* v) {
+        if (smooth) sdiViewPoint(pass, v->x, v->y, v->z, &s.view[3 * i]);
+        const ShadeVertex screen = sdiScreenPoint(pass, v->x, v->y, v->z);
+        s.screen[i] = screen;
         if (scanLine) {
-            s.unit.resize(s.vertices.size());
-            s.onCanvas.resize(s.vertices.size());
+            const ClipVertex u = tniUnitPlace(pass, screen);
+            const bool on = std::isfinite(screen.x) && std::isfinite(screen.y) && std::isfinite(screen.z) &&
+                            u.x >= 0.0 && u.x <= 1.0 && u.y >= 0.0 && u.y <= 1.0;
+            s.onCanvas[i] = on;
+            if (on) s.placed[i] = hsPlaceVertex(u);
         }
+    };
+    const auto findCorners = [&](std::size_t i, const TinTriangle* t, int vertexCount) {
+        int* c = &s.corners[3 * i];
+        if (tniCornersKnown(t, vertexCount)) {
+            for (int k = 0; k < 3; ++k) c[k] = t->corners[k]->redrawMark;
+        } else {
+            c[0] = c[1] = c[2] = -1;
+        }
+    };
+    // Lit, a face's unit normal from its corners' view places.
+    const auto faceNormal = [&](std::size_t i) {
+        const int* corner = tniCorners(s, i);
+        if (corner[0] < 0) return;
+        double a, b, c, d;
+        tniPlane(&s.view[3 * static_cast<std::size_t>(corner[0])], &s.view[3 * static_cast<std::size_t>(corner[1])],
+                 &s.view[3 * static_cast<std::size_t>(corner[2])], &a, &b, &c, &d);
+        s.normals[i] = tniUnit(a, b, c);
+    };
+    const auto sizeVertexTables = [&](std::size_t n) {
+        s.screen.resize(n);
+        if (scanLine) {
+            s.onCanvas.resize(n);
+            s.placed.resize(n);
+        }
+        if (smooth) s.view.resize(3 * n);
+        if (flatByValue) s.flatColours.resize(n);
+    };
+    // On one worker the records are read once: each vertex is placed and
+    // each triangle's corners found as the walks reach them. A second pass
+    // would fetch every record from memory again, as the lists are far
+    // larger than the caches.
+    const bool oneWorker = gnThreadCount() <= 1;
+    try {
+        const std::size_t listedVertices = static_cast<std::size_t>(std::max(0, tin->vertices.count));
+        s.vertices.reserve(listedVertices);
+        if (oneWorker) sizeVertexTables(listedVertices);
+        for (TinVertex* v = tin->vertices.first; v; v = v->next) {
+            const std::size_t i = s.vertices.size();
+            v->redrawMark = static_cast<int>(i);
+            s.vertices.push_back(v);
+            if (oneWorker) {
+                if (i >= s.screen.size()) sizeVertexTables(i + 1);
+                placeVertex(i, v);
+                if (flatByValue) s.flatColours[i] = sdiValueColor(-1.0, v->value, false);
+            }
+        }
+        const int walkedVertices = static_cast<int>(s.vertices.size());
+        const std::size_t listedTriangles = static_cast<std::size_t>(std::max(0, tin->triangles.count));
+        s.triangles.reserve(listedTriangles);
+        const auto sizeTriangleTables = [&](std::size_t n) {
+            s.corners.resize(3 * n);
+            if (smooth) s.normals.resize(n);
+        };
+        if (oneWorker) sizeTriangleTables(listedTriangles);
+        for (TinTriangle* t = tin->triangles.first; t; t = t->next) {
+            const std::size_t i = s.triangles.size();
+            s.triangles.push_back(t);
+            if (oneWorker) {
+                if (3 * i >= s.corners.size()) sizeTriangleTables(i + 1);
+                findCorners(i, t, walkedVertices);
+                // Every vertex is placed by now.
+                if (smooth) faceNormal(i);
+            }
+        }
+        s.corners.resize(3 * s.triangles.size());
+        sizeVertexTables(s.vertices.size());
         // Lit, each corner takes its light from the faces around it;
         // unlit, the faces' planes are not wanted.
         if (smooth) {
             s.normals.resize(s.triangles.size());
-            s.view.resize(3 * s.vertices.size());
             s.litCorners.assign(s.vertices.size(), TinShadeTables::LitCorner{{0.0, 0.0, 0.0}, 0.0, false});
             s.evenVertex.resize(s.vertices.size());
         } else {
@@ -453,50 +519,25 @@ bool tniShadeTin(SdShadePass& pass, Tin* tin) {
     }
     const int nv = static_cast<int>(s.vertices.size());
     const int nt = static_cast<int>(s.triangles.size());
-    // Each triangle's corner numbers, each vertex's place and each face's
-    // plane are their own: they are worked out on every core in fixed
-    // chunks, each item written by one worker alone, so the tables are
-    // those of one thread. The corners' reads wait on memory all over the
-    // vertex records, which many cores wait on together.
-    // One run does both, chunk c taking triangles and vertices of its
-    // range: each run waits for its slowest worker.
-    tniOnEveryCore(std::max(nt, nv), [&](int begin, int end) {
-        for (int i = begin; i < std::min(end, nt); ++i) {
-            const TinTriangle* t = s.triangles[static_cast<std::size_t>(i)];
-            int* c = &s.corners[3 * static_cast<std::size_t>(i)];
-            if (tniCornersKnown(t, nv)) {
-                for (int k = 0; k < 3; ++k) c[k] = t->corners[k]->redrawMark;
-            } else {
-                c[0] = c[1] = c[2] = -1;
-            }
-        }
-        for (int i = begin; i < std::min(end, nv); ++i) {
-            const TinVertex* v = s.vertices[static_cast<std::size_t>(i)];
-            if (smooth) sdiViewPoint(pass, v->x, v->y, v->z, &s.view[3 * static_cast<std::size_t>(i)]);
-            const ShadeVertex screen = sdiScreenPoint(pass, v->x, v->y, v->z);
-            s.screen[static_cast<std::size_t>(i)] = screen;
-            if (scanLine) {
-                // As sdiStoreTriangle places a corner and tests it.
-                const ClipVertex u{screen.x / pass.width, 1.0 - screen.y / pass.height, screen.z, 1.0};
-                s.unit[static_cast<std::size_t>(i)] = u;
-                s.onCanvas[static_cast<std::size_t>(i)] =
-                    std::isfinite(screen.x) && std::isfinite(screen.y) && std::isfinite(screen.z) && u.x >= 0.0 &&
-                    u.x <= 1.0 && u.y >= 0.0 && u.y <= 1.0;
-            }
-        }
-    });
+    // On every core the corner numbers and places are worked out in fixed
+    // chunks, each item written by one worker alone. The corners' reads
+    // wait on memory all over the vertex records, which many cores wait on
+    // together. One run does both, chunk c taking triangles and vertices
+    // of its range: each run waits for its slowest worker.
+    if (!oneWorker)
+        tniOnEveryCore(std::max(nt, nv), [&](int begin, int end) {
+            for (int i = begin; i < std::min(end, nt); ++i)
+                findCorners(static_cast<std::size_t>(i), s.triangles[static_cast<std::size_t>(i)], nv);
+            for (int i = begin; i < std::min(end, nv); ++i)
+                placeVertex(static_cast<std::size_t>(i), s.vertices[static_cast<std::size_t>(i)]);
+        });
     const int colorIndex = tniColorIndex(tin);
     if (smooth) {
-        tniOnEveryCore(nt, [&](int begin, int end) {
-            for (int i = begin; i < end; ++i) {
-                const int* corner = tniCorners(s, static_cast<std::size_t>(i));
-                if (corner[0] < 0) continue;
-                double a, b, c, d;
-                tniPlane(&s.view[3 * static_cast<std::size_t>(corner[0])], &s.view[3 * static_cast<std::size_t>(corner[1])],
-                         &s.view[3 * static_cast<std::size_t>(corner[2])], &a, &b, &c, &d);
-                s.normals[static_cast<std::size_t>(i)] = tniUnit(a, b, c);
-            }
-        });
+        // On one worker the walk made them.
+        if (!oneWorker)
+            tniOnEveryCore(nt, [&](int begin, int end) {
+                for (int i = begin; i < end; ++i) faceNormal(static_cast<std::size_t>(i));
+            });
         try {
             tniBuildIncidence(s);
         } catch (const std::bad_alloc&) {
@@ -509,17 +550,18 @@ bool tniShadeTin(SdShadePass& pass, Tin* tin) {
         // by all of them reads it, on one thread or on many.
         const bool vertexLights = tniColoursOnWorkers();
         tniOnEveryCore(nv, [&](int begin, int end) {
-            tniMarkEvenVertices(s, begin, end);
-            if (vertexLights) tniLightEveryVertex(pass, s, colorIndex, begin, end);
+            tniMarkAndLightVertices(pass, s, colorIndex, vertexLights, begin, end);
         });
         if (gnCheckAbort()) {
             pass.stopped = true;
             return true;
         }
     } else if (fringes) {
-        // Unlit, a vertex's colour is its value's alone.
-        for (int i = 0; i < nv; ++i)
-            s.flatColours[static_cast<std::size_t>(i)] = sdiValueColor(-1.0, s.vertices[static_cast<std::size_t>(i)]->value, false);
+        // On one worker the walk took them already.
+        if (!oneWorker)
+            for (int i = 0; i < nv; ++i)
+                s.flatColours[static_cast<std::size_t>(i)] =
+                    sdiValueColor(-1.0, s.vertices[static_cast<std::size_t>(i)]->value, false);
     } else {
         s.flatColours[0] = sdiIndexColor(-1.0, colorIndex);
     }
@@ -536,13 +578,14 @@ bool tniShadeTin(SdShadePass& pass, Tin* tin) {
         gnThreadCount() > 1 &&
         hsBeginShares((static_cast<int>(s.triangles.size()) + kTrianglesPerShare - 1) / kTrianglesPerShare) == 0)
         return tniStoreTrianglesOnEveryCore(pass, s, colorIndex);
+    const bool placed = !hsTellsOfEveryPolygon();
     for (std::size_t i = 0; i < s.triangles.size(); ++i) {
         if (i % kPollEvery == kPollEvery - 1 && gnCheckAbort()) {
             pass.stopped = true;
             return true;
         }
         if (tniCorners(s, i)[0] < 0) continue;
-        if (scanLine && !image ? !tniStoreScanLineTriangle(pass, s, i, colorIndex, false)
+        if (scanLine && !image ? !tniStoreScanLineTriangle(pass, s, i, colorIndex, false, placed)
                                : !tniShadeTriangle(pass, s, i, colorIndex, image))
             return false;
     }

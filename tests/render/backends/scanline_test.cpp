@@ -518,6 +518,159 @@ TEST_F(Scanline, PolygonsStoredInSharesGiveThePictureOfOneByOne) {
     EXPECT_TRUE(completed);
 }
 
+// Triangles of vertices placed once give the picture of the same triangles
+// stored as polygons, one by one or in shares filled from several threads:
+// on a lattice whose triangles share their vertices, with corners on row
+// lines, level tops and bottoms, corners on the canvas's edges and a
+// rounding step beyond them, and triangles within one row, stored between
+// lines so that the polygons' numbers run on. Out of room, a placed store
+// ends the pass with one report.
+TEST_F(Scanline, PlacedTrianglesGiveThePictureOfTheirPolygons) {
+    unsigned seed = 5;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<double>((seed >> 8) % 10000) / 10000.0;
+    };
+    constexpr int kWidth = 64, kHeight = 48, kSide = 9;
+    std::vector<ShadeVertex> vertices;
+    std::vector<ShadeColor> colours;
+    for (int j = 0; j <= kSide; ++j)
+        for (int i = 0; i <= kSide; ++i) {
+            // Every third vertex on a row line or a column's edge, the rest
+            // anywhere near their lattice place; the outer ones on the
+            // canvas's edges or a rounding step beyond.
+            double x = (i + (i % 3 == 0 ? 0.0 : 0.8 * next() - 0.4)) / kSide;
+            double y = (j + (j % 3 == 0 ? 0.0 : 0.8 * next() - 0.4)) / kSide;
+            if (i == 0) x = j % 2 ? -1e-12 : 0.0;
+            if (i == kSide) x = j % 2 ? 1.0 + 1e-12 : 1.0;
+            if (j == 0) y = 0.0;
+            if (j == kSide) y = i % 2 ? 1.0 + 1e-12 : 1.0;
+            vertices.push_back({x, y, next(), 1.0});
+            colours.push_back({next(), next(), next()});
+        }
+    struct Corners {
+        int a, b, c;
+    };
+    std::vector<Corners> triangles;
+    const auto at = [](int i, int j) { return j * (kSide + 1) + i; };
+    for (int j = 0; j < kSide; ++j)
+        for (int i = 0; i < kSide; ++i) {
+            triangles.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+            triangles.push_back({at(i + 1, j + 1), at(i, j + 1), at(i, j)});
+        }
+    // Level tops and bottoms across the lattice, and triangles within one
+    // row, all in both turning senses.
+    const int extra = static_cast<int>(vertices.size());
+    const double flat[][6] = {{0.1, 0.5, 0.4, 0.5, 0.25, 0.2},  {0.6, 0.3, 0.9, 0.3, 0.75, 0.7},
+                              {0.2, 0.51, 0.7, 0.5, 0.4, 0.505}, {0.0, 1.0, 1.0, 1.0, 0.5, 0.0},
+                              {0.3, 0.25, 0.31, 0.9, 0.29, 0.1}};
+    for (const auto& f : flat) {
+        const int first = static_cast<int>(vertices.size());
+        for (int k = 0; k < 3; ++k) {
+            vertices.push_back({f[2 * k], f[2 * k + 1], next(), 1.0});
+            colours.push_back({next(), next(), next()});
+        }
+        triangles.push_back({first, first + 1, first + 2});
+        triangles.push_back({first + 2, first + 1, first});
+    }
+    ASSERT_GT(static_cast<int>(vertices.size()), extra);
+    const ShadeVertex lineEnds[2] = {{3.0, 5.0, 0.2, 1.0}, {60.0, 40.0, 0.6, 1.0}};
+    const ShadeColor lineColours[2] = {{1.0, 0.0, 0.0}, {0.0, 0.0, 1.0}};
+    const auto colourOf = [&](const Corners& t, ShadeColor* c) {
+        c[0] = colours[static_cast<std::size_t>(t.a)];
+        c[1] = colours[static_cast<std::size_t>(t.b)];
+        c[2] = colours[static_cast<std::size_t>(t.c)];
+    };
+    const auto asPolygon = [&](const Corners& t) {
+        const ShadeVertex v[3] = {vertices[static_cast<std::size_t>(t.a)], vertices[static_cast<std::size_t>(t.b)],
+                                  vertices[static_cast<std::size_t>(t.c)]};
+        ShadeColor c[3];
+        colourOf(t, c);
+        return hsStorePolygon(3, v, nullptr, c, nullptr, nullptr);
+    };
+    open(kWidth, kHeight);
+    ASSERT_EQ(hsInitHiddenSurface(static_cast<long long>(triangles.size())), 0);
+    ASSERT_TRUE(hsStoreLine(lineEnds, lineColours, 2.0));
+    for (const Corners& t : triangles) ASSERT_TRUE(asPolygon(t));
+    ASSERT_TRUE(hsStoreLine(lineEnds, lineColours, 3.0));
+    const int polygons = hsStoredPolygonCount();
+    ASSERT_EQ(hsProcessHiddenSurfaces(), 0);
+    const Picture asPolygons = picture_;
+    ASSERT_GT(asPolygons.runs.size(), 40u);
+
+    const auto placeAll = [&] {
+        std::vector<HsPlacedVertex> placed;
+        for (const ShadeVertex& v : vertices) placed.push_back(hsPlaceVertex(v));
+        return placed;
+    };
+    for (const int shares : {0, 3}) {
+        SCOPED_TRACE(shares ? "in shares" : "one by one");
+        open(kWidth, kHeight);
+        ASSERT_EQ(hsInitHiddenSurface(static_cast<long long>(triangles.size())), 0);
+        const std::vector<HsPlacedVertex> placed = placeAll();
+        const auto storePlaced = [&](int share, const Corners& t) {
+            ShadeColor c[3];
+            colourOf(t, c);
+            return hsStorePlacedTriangle(share, placed[static_cast<std::size_t>(t.a)],
+                                         placed[static_cast<std::size_t>(t.b)], placed[static_cast<std::size_t>(t.c)], c);
+        };
+        ASSERT_TRUE(hsStoreLine(lineEnds, lineColours, 2.0));
+        if (shares == 0) {
+            for (const Corners& t : triangles) ASSERT_TRUE(storePlaced(-1, t));
+        } else {
+            ASSERT_EQ(hsBeginShares(shares), 0);
+            const std::size_t per = (triangles.size() + shares - 1) / shares;
+            std::vector<std::thread> workers;
+            bool stored[3] = {true, true, true};
+            for (int share = 0; share < shares; ++share)
+                workers.emplace_back([&, share] {
+                    const std::size_t from = per * static_cast<std::size_t>(share);
+                    for (std::size_t i = from; i < std::min(triangles.size(), from + per); ++i)
+                        stored[share] = storePlaced(share, triangles[i]) && stored[share];
+                });
+            for (std::thread& t : workers) t.join();
+            EXPECT_TRUE(stored[0] && stored[1] && stored[2]);
+            ASSERT_TRUE(hsEndShares());
+        }
+        ASSERT_TRUE(hsStoreLine(lineEnds, lineColours, 3.0));
+        EXPECT_EQ(hsStoredPolygonCount(), polygons);
+        ASSERT_EQ(hsProcessHiddenSurfaces(), 0);
+        ASSERT_EQ(picture_.runs.size(), asPolygons.runs.size());
+        for (std::size_t i = 0; i < asPolygons.pixels.size(); ++i)
+            ASSERT_TRUE(same(picture_.pixels[i], asPolygons.pixels[i], 0.0)) << "pixel " << i;
+    }
+
+    zuvtest::MessageLog log;
+    bool completed = false;
+    for (long fail = 0; fail < 100 && !completed; ++fail) {
+        open(kWidth, kHeight);
+        log.clear();
+        ASSERT_EQ(hsInitHiddenSurface(1), 0);
+        const std::vector<HsPlacedVertex> placed = placeAll();
+        utFailAllocationAfter(fail);
+        bool ok = true;
+        for (std::size_t i = 0; ok && i < triangles.size(); ++i) {
+            const Corners& t = triangles[i];
+            ShadeColor c[3];
+            colourOf(t, c);
+            ok = hsStorePlacedTriangle(-1, placed[static_cast<std::size_t>(t.a)], placed[static_cast<std::size_t>(t.b)],
+                                       placed[static_cast<std::size_t>(t.c)], c);
+        }
+        completed = ok && hsProcessHiddenSurfaces() == 0;
+        utFailAllocationAfter(-1);
+        if (completed) {
+            EXPECT_TRUE(log.empty()) << fail;
+            break;
+        }
+        ASSERT_EQ(log.all().size(), 1u) << fail;
+        EXPECT_TRUE(log.all()[0].second.find("hsiStoreEdge") != std::string::npos ||
+                    log.all()[0].second.find("hsProcessHiddenSurfaces") != std::string::npos)
+            << log.all()[0].second;
+        EXPECT_EQ(hsStoredPolygonCount(), 0) << "everything of the pass is released";
+    }
+    EXPECT_TRUE(completed);
+}
+
 // Rows on which many polygons begin are put in the sweep's order by
 // counting passes: the picture is the one a comparison sort gives (none
 // lost or repeated, and where many have equal left keys out of order),
