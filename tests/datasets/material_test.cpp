@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,18 +12,20 @@
 #include "data/mesh/mesh.h"
 #include "data/tin/tin.h"
 #include "toolkit/drawing/draw.h"
+#include "support/own_materials.h"
 
 namespace {
 
 class Materials : public ::testing::Test {
 protected:
+    std::optional<zuvtest::OwnMaterials> materials_;  // the test's own, the one found put back
     void SetUp() override {
         mlColorCounter = 5;  // as the program starts
         backgroundColor = 0;
-        mlMaterialList = mlInitializeMaterialList();
+        materials_.emplace();
         ASSERT_NE(mlMaterialList, nullptr);
     }
-    void TearDown() override { mlDeleteMaterialList(); }
+    void TearDown() override { materials_.reset(); }
 
     std::vector<std::string> names() const {
         std::vector<std::string> out;

@@ -22,6 +22,7 @@
 #include "data/grid/ortho/ortho.h"
 #include "ui/grid/grid_menus.h"
 #include "toolkit/services/messages.h"
+#include "support/own_materials.h"
 
 // Every message shown while the log lives, in place of the dialog.
 class MessageLog {
@@ -67,9 +68,10 @@ private:
 // emptied and the materials deleted.
 class GridsWithMaterials : public ::testing::Test {
 protected:
+    std::optional<zuvtest::OwnMaterials> materials_;  // the test's own, the one found put back
     void SetUp() override {
         gdConnectGrids();
-        mlMaterialList = mlInitializeMaterialList();
+        materials_.emplace();
     }
     void TearDown() override {
         for (GridHeader* grid : {&gd2DGrid, &gd3DGrid})
@@ -85,7 +87,7 @@ protected:
             orthoMode = 0;
         }
         gmFreeAllPools();
-        mlDeleteMaterialList();
+        materials_.reset();
     }
 };
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "data/mesh/mesh_file.h"
 #include "support/dataset_scratch.h"
 #include "foundation/messages.h"
+#include "support/own_materials.h"
 
 namespace {
 
@@ -32,9 +34,10 @@ void freeMesh(Mesh& mesh) {
 
 class MeshFile : public ::testing::Test {
 protected:
+    std::optional<zuvtest::OwnMaterials> materials_;  // the test's own, the one found put back
     void SetUp() override {
         meshConnect();
-        mlMaterialList = mlInitializeMaterialList();
+        materials_.emplace();
         messages.clear();
         previous_ = gnSetMessagePresenter([](int, const char* text) { messages.push_back(text); });
     }
@@ -42,7 +45,7 @@ protected:
         gnSetMessagePresenter(previous_);
         freeMesh(me2DMesh);
         freeMesh(me3DMesh);
-        mlDeleteMaterialList();
+        materials_.reset();
     }
     std::string path(const char* name) const { return (scratch_.path() / name).string(); }
     std::string writeFile(const char* name, const std::string& text) const { return scratch_.write(name, text); }

@@ -20,6 +20,7 @@
 #include "platform/window/window.h"
 #include "render/view/view.h"
 #include "ui/select/selection/selection_lists.h"
+#include "support/forget_project.h"
 #include "support/headless.h"
 #include "support/scoped_env.h"
 #include "support/scratch.h"
@@ -98,17 +99,8 @@ protected:
     }
 
     // Frees the project a program run left behind: a later start would
-    // forget it without freeing it. Freeing resets the view, which needs the
-    // view matrices the program's end gave back.
-    void forgetProject() {
-        seClearAllSelections(0);
-        const bool borrowMatrices = !vwView.viewMatrix;
-        if (borrowMatrices) {
-            ASSERT_TRUE(vwAllocViewMatrices());
-        }
-        daNewProject();
-        if (borrowMatrices) vwFreeViewMatrices();
-    }
+    // forget it without freeing it.
+    void forgetProject() { zuvtest::forgetProject(); }
 
     // Starts the program, plays the steps, then File > Exit answered OK.
     bool run(const Steps& steps) {

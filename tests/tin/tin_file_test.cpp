@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "data/tin/tin.h"
 #include "data/tin/tin_file.h"
 #include "foundation/messages.h"
+#include "support/own_materials.h"
 
 namespace tin_file_test {
 namespace {
@@ -22,15 +24,16 @@ std::vector<std::string> messages;
 
 class TinFile : public ::testing::Test {
 protected:
+    std::optional<zuvtest::OwnMaterials> materials_;  // the test's own, the one found put back
     void SetUp() override {
-        mlMaterialList = mlInitializeMaterialList();
+        materials_.emplace();
         messages.clear();
         previous_ = gnSetMessagePresenter([](int, const char* text) { messages.push_back(text); });
     }
     void TearDown() override {
         gnSetMessagePresenter(previous_);
         tnDeleteAllTins();
-        mlDeleteMaterialList();
+        materials_.reset();
     }
     std::string path(const char* name) const { return (scratch_.path() / name).string(); }
     std::string writeFile(const char* name, const std::string& text) const { return scratch_.write(name, text); }

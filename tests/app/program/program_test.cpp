@@ -40,6 +40,7 @@
 #include "render/scene/scene_extents.h"
 #include "render/view/view.h"
 #include "support/dialog_driver.h"
+#include "support/forget_project.h"
 #include "support/headless.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/services/status.h"
@@ -81,8 +82,12 @@ protected:
         if (const char* old = std::getenv("XDG_CONFIG_HOME")) oldXdg_ = old;
         setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
         WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);
+        // What an earlier test left goes before the start makes its lists.
+        zuvtest::forgetProject();
     }
     void TearDown() override {
+        // The run's project goes with the test.
+        zuvtest::forgetProject();
         WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);
         if (oldXdg_.empty())
             unsetenv("XDG_CONFIG_HOME");

@@ -74,7 +74,9 @@ public:
             n->value = 0.0f;
         }
         elComputeAllCentroids(&m.elements);
-        meClear3DMesh();
+        // A mesh an earlier test left goes whole, not only its heads: its
+        // boundary records would stay behind unfreed.
+        freeMesh();
         me3DMesh.nodes = m.nodes;
         me3DMesh.elements = m.elements;
         m.nodes = NodeList{};
@@ -85,11 +87,7 @@ public:
         markExposedFaces();
     }
     ~MeshBlock() {
-        bdFreeMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
-        noClearNodeElementLinks(&me3DMesh.nodes);
-        elFreeElementList(&me3DMesh.elements);
-        noFreeNodeList(&me3DMesh.nodes);
-        meClear3DMesh();
+        freeMesh();
         // A grid that a test still holds keeps its records in the pools.
         if (!gd2DGrid.cells && !gd3DGrid.cells) gmFreeAllPools();
     }
@@ -112,6 +110,13 @@ public:
     }
 
 private:
+    static void freeMesh() {
+        bdFreeMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
+        noClearNodeElementLinks(&me3DMesh.nodes);
+        elFreeElementList(&me3DMesh.elements);
+        noFreeNodeList(&me3DMesh.nodes);
+        meClear3DMesh();
+    }
     // A lattice position (whole, or half way for a cell's centre) on the lines.
     static double onLines(const std::vector<double>& lines, double at) {
         const std::size_t i = std::size_t(at);

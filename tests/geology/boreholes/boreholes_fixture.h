@@ -23,6 +23,7 @@
 #include "support/dataset_scratch.h"
 #include "foundation/messages.h"
 #include "support/saved_view.h"
+#include "support/own_materials.h"
 
 namespace bhtest {
 
@@ -56,19 +57,18 @@ inline std::vector<std::int32_t> ids() {
 
 class BoreholeTest : public ::testing::Test {
 protected:
+    std::optional<zuvtest::OwnMaterials> materials_;  // the test's own, the one found put back
     void SetUp() override {
         ASSERT_FALSE(scratch.path().empty());
         told().clear();
         previous = gnSetMessagePresenter(record);
-        mlMaterialList = mlInitializeMaterialList();
+        materials_.emplace();
         savedDisplay = boreholeDisplay;
     }
     void TearDown() override {
         bhDeleteAllBoreholes();
         seClearAllSelections(0);
-        mlDeleteMaterialList();
-        mlCurrentMaterial = nullptr;
-        mlDefaultListMaterial = nullptr;
+        materials_.reset();
         boreholeDisplay = savedDisplay;
         gnSetMessagePresenter(previous);
     }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "data/geology/sampledata/range_sets.h"
 #include "support/scratch.h"
 #include "foundation/messages.h"
+#include "support/own_materials.h"
 
 namespace {
 
@@ -25,19 +27,18 @@ void record(int, const char* text) { said().push_back(text ? text : ""); }
 
 class RangeSetTest : public ::testing::Test {
 protected:
+    std::optional<zuvtest::OwnMaterials> materials_;  // the test's own, the one found put back
     void SetUp() override {
         said().clear();
         previous = gnSetMessagePresenter(record);
-        mlMaterialList = mlInitializeMaterialList();
+        materials_.emplace();
         bhiClearRangeSets();
         savedCounter = bhRangeSetNameCounter;
     }
     void TearDown() override {
         bhiClearRangeSets();
         bhRangeSetNameCounter = savedCounter;
-        mlDeleteMaterialList();
-        mlCurrentMaterial = nullptr;
-        mlDefaultListMaterial = nullptr;
+        materials_.reset();
         gnSetMessagePresenter(previous);
     }
     std::string write(const char* name, const std::string& text) {

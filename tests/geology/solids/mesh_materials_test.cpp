@@ -2,6 +2,7 @@
 // solids around their centroids, the newest solid first, hidden ones too.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <utility>
 
 #include "data/datasets/material.h"
@@ -13,13 +14,15 @@
 #include "mesh/mesh_fixture.h"
 #include "foundation/trilist.h"
 #include "solid_fixture.h"
+#include "support/own_materials.h"
 
 namespace {
 
 class Classify : public testing::Test {
   protected:
+    std::optional<zuvtest::OwnMaterials> materials_;  // the test's own, the one found put back
     void SetUp() override {
-        mlMaterialList = mlInitializeMaterialList();
+        materials_.emplace();
         std::uint8_t created = 0;
         for (int id = 1; id <= 3; ++id) m[id] = mlGetMaterialById(id, &created);
     }
@@ -30,9 +33,7 @@ class Classify : public testing::Test {
         std::swap(me3DMesh.nodes, mesh.nodes);
         std::swap(me3DMesh.elements, mesh.elements);
         mlFreeMaterialzoneList(&me3DMesh.materialZones, &me3DMesh.zoneCount);
-        mlDeleteMaterialList();
-        mlCurrentMaterial = nullptr;
-        mlDefaultListMaterial = nullptr;
+        materials_.reset();
     }
     // The block becomes the 3D mesh, every element of material 1.
     void useBlock(int n, meshtest::CellSplit split) {

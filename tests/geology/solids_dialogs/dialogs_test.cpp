@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "data/tin/triangulate.h"
 #include "foundation/messages.h"
 #include "toolkit/toolkit.h"
+#include "support/own_materials.h"
 
 namespace {
 
@@ -42,19 +44,18 @@ void record(int kind, const char* text) { told().emplace_back(kind, text ? text 
 
 class SolidDialogs : public testing::Test {
   protected:
+    std::optional<zuvtest::OwnMaterials> materials_;  // the test's own, the one found put back
     void SetUp() override {
         told().clear();
         previous = gnSetMessagePresenter(record);
-        mlMaterialList = mlInitializeMaterialList();
+        materials_.emplace();
         saved = solidOptions;
     }
     void TearDown() override {
         seClearAllSelections(0);
         soDeleteAllSolids();
         tnDeleteAllTins();
-        mlDeleteMaterialList();
-        mlCurrentMaterial = nullptr;
-        mlDefaultListMaterial = nullptr;
+        materials_.reset();
         solidOptions = saved;
         gnSetMessagePresenter(previous);
     }

@@ -58,6 +58,8 @@ protected:
             cell->modelData = holder;
         }
         useFlowPackage({0, 1, 3}, 1);
+        // The species list a New left goes aside for the test's own.
+        foundSpecies = mtSpecies;
         mtSpecies = new SpeciesList;
         mtSpecies->count = 2;
         mtDisplay.currentSpecies = 1;
@@ -93,7 +95,7 @@ protected:
         delete mfBasic;
         mfBasic = nullptr;
         delete mtSpecies;
-        mtSpecies = nullptr;
+        mtSpecies = foundSpecies;
         delete mtDispersion;
         mtDispersion = nullptr;
         delete mtSourceSink;
@@ -109,6 +111,7 @@ protected:
     Block block;
     StressPeriod first, second;
     gridcont::SavedState saved;
+    SpeciesList* foundSpecies = nullptr;
 };
 
 TEST_F(ModelValues, FlowSelectorsHaveValuesByLayerTypeLayerAndSimulation) {

@@ -53,6 +53,7 @@ class Models {
 public:
     Models(int periods, int species = 1) {
         modflowPresent = mtModelExists = mpModelDefined = 1;
+        // The species list a New left goes aside for the test's own.
         mtSpecies = new SpeciesList;
         for (int s = 0; s < species; ++s) {
             auto* sp = new Species;
@@ -104,12 +105,15 @@ public:
             delete s;
         }
         delete mtSpecies;
-        mtSpecies = nullptr;
+        mtSpecies = foundSpecies_;
         modflowPresent = mtModelExists = mpModelDefined = 0;
     }
     Models(const Models&) = delete;
     Models& operator=(const Models&) = delete;
     StressPeriod* period(int n) const { return mfGetStressPeriod(n); }
+
+private:
+    SpeciesList* foundSpecies_ = mtSpecies;
 };
 
 const ModflowCellValues* flow(const GridCell* c) { return c->modelData->modflowValues; }

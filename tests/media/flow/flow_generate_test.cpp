@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "../../render/trilist_builder.h"
@@ -21,6 +22,7 @@
 #include "work/media/flow/flow_particles.h"
 #include "work/media/flow/trilist_neighbors.h"
 #include "work/media/texture/texture.h"
+#include "support/own_materials.h"
 
 namespace flow_generate_test {
 namespace {
@@ -129,10 +131,11 @@ TEST(FlowTraces, ATraceFadesWithItsAgeAndTheOldestPartFollowsTheCurrentFrame) {
 
 class FlowGenerate : public testing::Test {
 protected:
+    std::optional<zuvtest::OwnMaterials> materials_;  // the test's own, the one found put back
     void SetUp() override {
         flOptions = FlowOptions{};
         vectorOptions.lengthRatio = 1.0;
-        mlMaterialList = mlInitializeMaterialList();
+        materials_.emplace();
         mlHooks.freeTexture = [](void* maps) {
             auto* head = static_cast<TexMap*>(maps);
             txUnassignAllTextures(&head);
@@ -147,7 +150,7 @@ protected:
         flSetFlowFrame(-999);
         flViewHooks = FlowViewHooks{};
         soFreeTriList(&list);
-        mlDeleteMaterialList();
+        materials_.reset();
         mlHooks.freeTexture = nullptr;
         txFreeTexTable();
     }

@@ -199,7 +199,13 @@ TEST_F(TextureTable, MapListsMoveRotateAndNameTheirMaps) {
 
     // A material going takes its maps with it (as the program connects it).
     mediaConnect();
+    // A list of the test's own; making it names its material the current
+    // and default one, which go back to the program's list's after.
+    Material* const current = mlCurrentMaterial;
+    Material* const byDefault = mlDefaultListMaterial;
     MaterialList* list = mlInitializeMaterialList();
+    mlCurrentMaterial = current;
+    mlDefaultListMaterial = byDefault;
     ASSERT_NE(list, nullptr);
     Material* m = list->first;
     m->texture = maps;

@@ -16,6 +16,7 @@
 #include "platform/controls/controls.h"
 #include "platform/window/window.h"
 #include "toolkit/toolkit.h"
+#include "support/own_materials.h"
 
 namespace {
 
@@ -63,7 +64,8 @@ TEST(ElementAttributes, SelectedElementsTakeTheChosenMaterial) {
     zuvtest::runWithFrame([&] {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
-            MaterialList* list = mlMaterialList = mlInitializeMaterialList();
+            const zuvtest::OwnMaterials materials;
+            MaterialList* list = mlMaterialList;
             ASSERT_NE(list, nullptr);
             Material* a = mlNewMaterial(list);
             Material* b = mlNewMaterial(list);
@@ -123,7 +125,6 @@ TEST(ElementAttributes, SelectedElementsTakeTheChosenMaterial) {
             EXPECT_EQ(selected, c.ok ? 0 : 2);
             EXPECT_EQ(mesh.zoneCount, c.ok ? 2 : 1);
             empty(mesh);
-            mlDeleteMaterialList();
         }
     });
 }

@@ -9,6 +9,7 @@
 #include "../mesh_fixture.h"
 #include "app/shell.h"
 #include "data/datasets/dataset.h"
+#include "data/datasets/material.h"
 #include "work/mesh/triangulate/mesh_triangulate.h"
 #include "ui/mesh/build/triangulate_command.h"
 #include "mesh_checks.h"
@@ -48,6 +49,8 @@ struct Mesh2D {
         noClearNodeElementLinks(&me2DMesh.nodes);
         elFreeElementList(&me2DMesh.elements);
         noFreeNodeList(&me2DMesh.nodes);
+        // A triangulation that made elements made their material's zone too.
+        mlFreeMaterialzoneList(&me2DMesh.materialZones, &me2DMesh.zoneCount);
         seClearAllSelections(1);
     }
     MeshNode* node(double x, double y) {

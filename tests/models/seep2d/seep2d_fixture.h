@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "ui/models/seep2d/seep2d.h"
 #include "ui/select/selection/mesh_node_selection.h"
 #include "support/message_log.h"
+#include "support/own_materials.h"
 #include "support/scratch.h"
 
 namespace seeptest {
@@ -31,13 +33,13 @@ inline std::string slurp(const std::string& path) {
 struct Seep2D {
     zuvtest::MessageLog log;
     zuvtest::ScratchDir scratch;
+    std::optional<zuvtest::OwnMaterials> materials;  // the test's own, the one found put back
 
     Seep2D() {
         noInitNodeListWithElevation(&me2DMesh.nodes);
         elInitElementList(&me2DMesh.elements);
-        me2DMesh.materialZones = nullptr;
-        me2DMesh.zoneCount = 0;
-        mlMaterialList = mlInitializeMaterialList();
+        mlFreeMaterialzoneList(&me2DMesh.materialZones, &me2DMesh.zoneCount);
+        materials.emplace();
         fnInitFunctionList(&seep2dModel.flowrateDataSets);
         fnInitFunctionList(&seep2dModel.flowDataSets);
         seep2dModel.fluxStrings = nullptr;
@@ -49,7 +51,7 @@ struct Seep2D {
         spDeleteAllSeep2DBCs();
         fnDeleteAllFunctions(&seep2dModel.flowrateDataSets);
         fnDeleteAllFunctions(&seep2dModel.flowDataSets);
-        mlDeleteMaterialList();
+        materials.reset();
         spInitializeModel();
     }
     Seep2D(const Seep2D&) = delete;

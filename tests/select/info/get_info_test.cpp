@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "ui/common/module_state.h"
 #include "data/tin/vertex_geometry.h"
 #include "ui/grid/grid_menus.h"
+#include "support/own_materials.h"
 
 namespace {
 
@@ -41,9 +43,10 @@ bool enabled(int dialog, int control) { return zuvtest::enabled(zuvtest::dialogI
 
 class GetInfo : public seltest::SelectionTest {
 protected:
+    std::optional<zuvtest::OwnMaterials> materials_;  // the test's own, the one found put back
     void SetUp() override {
         SelectionTest::SetUp();
-        mlMaterialList = mlInitializeMaterialList();
+        materials_.emplace();
         ASSERT_NE(mlMaterialList, nullptr);
     }
     void TearDown() override {
@@ -57,8 +60,7 @@ protected:
         }
         feFreeAllCoverages();
         SelectionTest::TearDown();
-        mlDeleteMaterialList();
-        mlCurrentMaterial = nullptr;
+        materials_.reset();
     }
 
     // A TIN of vertices at the given (x, y, z), no triangles.

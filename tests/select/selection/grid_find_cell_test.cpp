@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "data/common/module_codes.h"
 #include "ui/common/module_state.h"
 #include "ui/grid/grid_menus.h"
+#include "support/own_materials.h"
 
 namespace {
 
@@ -39,10 +41,11 @@ std::vector<double> steps(int n) {
 
 class SelectionFindCell : public seltest::SelectionTest {
 protected:
+    std::optional<zuvtest::OwnMaterials> materials_;  // the test's own, the one found put back
     void SetUp() override {
         SelectionTest::SetUp();
         gdConnectGrids();
-        mlMaterialList = mlInitializeMaterialList();
+        materials_.emplace();
         currentModule = MODULE_2DGRID;
     }
     void TearDown() override {
@@ -53,7 +56,7 @@ protected:
         gdiReleaseGridStorage(false);
         gdiReleaseGridStorage(true);
         gmFreeAllPools();
-        mlDeleteMaterialList();
+        materials_.reset();
         SelectionTest::TearDown();
     }
     BuiltGrid& grid(int ni = 10) {

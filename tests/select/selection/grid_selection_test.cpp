@@ -3,6 +3,7 @@
 // switch, the 2D pick by view and axes, lines of the 2D grid and slabs of
 // the 3D grid, and the status-line descriptions of grid cells.
 #include <cstdlib>
+#include <optional>
 
 #include "data/grid/grid_display_options.h"
 #include "grid/grid_fixture.h"
@@ -15,6 +16,7 @@
 #include "data/common/module_codes.h"
 #include "ui/common/module_state.h"
 #include "ui/grid/grid_menus.h"
+#include "support/own_materials.h"
 
 using seltest::screenX;
 using seltest::screenY;
@@ -33,10 +35,11 @@ std::vector<double> lines(int n, double size) {
 
 class GridSelection : public SelectionTest {
 protected:
+    std::optional<zuvtest::OwnMaterials> materials_;  // the test's own, the one found put back
     void SetUp() override {
         SelectionTest::SetUp();
         gdConnectGrids();
-        mlMaterialList = mlInitializeMaterialList();
+        materials_.emplace();
         orthoMode = 0;
         grid2DDisplay.inactiveCells.display = 0;
         grid3DDisplay.inactiveCells.display = 0;
@@ -46,7 +49,7 @@ protected:
         grid_.reset();
         mfStressPeriods = nullptr;
         orthoMode = 0;
-        mlDeleteMaterialList();
+        materials_.reset();
         SelectionTest::TearDown();
     }
     // A 3D grid of n³ cells of 10 units, I along x, J along y, K along z.

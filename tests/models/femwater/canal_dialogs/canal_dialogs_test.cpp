@@ -106,23 +106,25 @@ TEST_F(CanalDialogs, AMultiCanvasTakenOverAndGivenBackLeavesEachSeries) {
         reaches[0]->maxHeadSeries = a;
         reaches[1]->maxHeadSeries = b;
         for (CanalReach* r : reaches) select(r);
-        zuvtest::IdleScript script(
-            {whenShown(kReachDialog, [] { clickItem(kReachDialog, 10); }),
-             [] {
-                 zuvtest::click(zuvtest::dialogItem(kReachDialog, 10), 5, 5, zuvtest::kLeft, zuvtest::kShift);
-                 return true;
-             },
-             [] {
-                 clickItem(kReachDialog, 1);
-                 return true;
-             }});
-        EXPECT_EQ(fwCanalReachAttributesDialog(), 1);
-        EXPECT_TRUE(script.finished());
-    });
-    EXPECT_EQ(reaches[0]->maxHeadSeries, a);
-    EXPECT_EQ(reaches[1]->maxHeadSeries, b);
-    // Taken over without Shift: the first reach's series goes to both.
-    zuvtest::runInToolkit([&] {
+        {
+            zuvtest::IdleScript script(
+                {whenShown(kReachDialog, [] { clickItem(kReachDialog, 10); }),
+                 [] {
+                     zuvtest::click(zuvtest::dialogItem(kReachDialog, 10), 5, 5, zuvtest::kLeft, zuvtest::kShift);
+                     return true;
+                 },
+                 [] {
+                     clickItem(kReachDialog, 1);
+                     return true;
+                 }});
+            EXPECT_EQ(fwCanalReachAttributesDialog(), 1);
+            EXPECT_TRUE(script.finished());
+        }
+        EXPECT_EQ(reaches[0]->maxHeadSeries, a);
+        EXPECT_EQ(reaches[1]->maxHeadSeries, b);
+        // Taken over without Shift: the first reach's series goes to both.
+        // In the same run: a second start would wire the mesh globals
+        // afresh and drop the box's boundary records unfreed.
         zuvtest::IdleScript script({whenShown(kReachDialog, [] { clickItem(kReachDialog, 10); }), [] {
                                         clickItem(kReachDialog, 1);
                                         return true;

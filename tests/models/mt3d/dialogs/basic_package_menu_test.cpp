@@ -3,6 +3,8 @@
 // from the series and ICBUND, after which the menu offers the packages.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/shell.h"
 #include "ui/common/shell_services.h"
 #include "data/datasets/material.h"
@@ -14,6 +16,7 @@
 #include "toolkit/toolkit.h"
 #include "dialogs_fixture.h"
 #include "ui/common/module_state.h"
+#include "support/own_materials.h"
 
 namespace basic_package_menu_test {
 namespace {
@@ -28,13 +31,14 @@ constexpr int kBasic = 169, kPackages = 170, kOutput = 171, kSpecies = 282, kTab
 
 class BasicPackageMenuTest : public mtdialogtest::DialogTest {
 protected:
+    std::optional<zuvtest::OwnMaterials> materials_;  // the test's own, the one found put back
     void SetUp() override {
         DialogTest::SetUp();
-        mlMaterialList = mlInitializeMaterialList();
+        materials_.emplace();
     }
     void TearDown() override {
         DialogTest::TearDown();
-        mlDeleteMaterialList();
+        materials_.reset();
     }
 };
 

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 #include "data/datasets/material.h"
 #include "ui/models/mt3d/dialogs/transport_material_properties.h"
 #include "platform/controls/controls.h"
 #include "toolkit/toolkit.h"
 #include "dialogs_fixture.h"
+#include "support/own_materials.h"
 
 namespace transport_material_properties_test {
 namespace {
@@ -50,14 +52,15 @@ std::vector<std::string> values() {
 
 class TransportMaterialsTest : public mtdialogtest::DialogTest {
 protected:
+    std::optional<zuvtest::OwnMaterials> materials_;  // the test's own, the one found put back
     void SetUp() override {
         DialogTest::SetUp();
         defaults_ = mlDefaultMaterial;
-        mlMaterialList = mlInitializeMaterialList();
+        materials_.emplace();
     }
     void TearDown() override {
         DialogTest::TearDown();
-        mlDeleteMaterialList();
+        materials_.reset();
         mlDefaultMaterial = defaults_;
     }
     Material* material(const char* name) {

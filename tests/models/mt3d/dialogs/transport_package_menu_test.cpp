@@ -3,6 +3,8 @@
 // optional package switched on.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/shell.h"
 #include "ui/common/shell_services.h"
 #include "data/datasets/material.h"
@@ -16,6 +18,7 @@
 #include "toolkit/toolkit.h"
 #include "dialogs_fixture.h"
 #include "ui/common/module_state.h"
+#include "support/own_materials.h"
 
 namespace transport_package_menu_test {
 namespace {
@@ -28,16 +31,17 @@ constexpr int kMtMenu = 8, kAdvection = 172, kParticles = 174, kDispersion = 175
 
 class TransportPackageMenuTest : public mtdialogtest::DialogTest {
 protected:
+    std::optional<zuvtest::OwnMaterials> materials_;  // the test's own, the one found put back
     void SetUp() override {
         DialogTest::SetUp();
-        mlMaterialList = mlInitializeMaterialList();
+        materials_.emplace();
         model(0, 2, 2, 2);
         mtTrnop.advection = mtTrnop.dispersion = mtTrnop.reaction = 1;
         mtInitializeTrnopPackages();
     }
     void TearDown() override {
         DialogTest::TearDown();
-        mlDeleteMaterialList();
+        materials_.reset();
     }
     // Picks item of the MT3D/RT3D menu with the steps playing the user.
     void pick(int item, std::vector<std::function<bool()>> steps) {

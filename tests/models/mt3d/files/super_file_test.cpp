@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "data/datasets/material.h"
 #include "data/grid/grid_display_options.h"
@@ -12,6 +13,7 @@
 #include "work/models/mt3d/files/super_file.h"
 #include "package_files_fixture.h"
 #include "support/full_disk.h"
+#include "support/own_materials.h"
 
 namespace {
 
@@ -23,14 +25,15 @@ bool has(const std::vector<std::string>& texts, const std::string& text) {
 
 class SuperFileTest : public PackageFileTest {
 protected:
+    std::optional<zuvtest::OwnMaterials> materials_;  // the test's own, the one found put back
     void SetUp() override {
         PackageFileTest::SetUp();
-        mlMaterialList = mlInitializeMaterialList();
+        materials_.emplace();
     }
     void TearDown() override {
         mtSuperFileName.clear();
         PackageFileTest::TearDown();
-        mlDeleteMaterialList();
+        materials_.reset();
     }
     // A basic transport file "site.btn" of a 3 x 2 x nk model whose TRNOP
     // switches are the given ones; the model is then deleted, the grid

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "../../../files/file_dialog_step.h"
 #include "../files/package_files_fixture.h"
@@ -19,6 +20,7 @@
 #include "support/frame_runner.h"
 #include "toolkit/toolkit.h"
 #include "ui/common/module_state.h"
+#include "support/own_materials.h"
 
 namespace {
 
@@ -42,9 +44,10 @@ std::string slurp(const std::filesystem::path& p) { return zuvtest::readWholeFil
 
 class Mt3dMenuTest : public pkgtest::PackageFileTest {
 protected:
+    std::optional<zuvtest::OwnMaterials> materials_;  // the test's own, the one found put back
     void SetUp() override {
         PackageFileTest::SetUp();
-        mlMaterialList = mlInitializeMaterialList();
+        materials_.emplace();
         savedDirectory_ = mtSaveDirectory;
         savedHff_ = hffFile;
     }
@@ -54,7 +57,7 @@ protected:
         mtSuperFileName.clear();
         modelCheckerKind = mckNone;
         PackageFileTest::TearDown();
-        mlDeleteMaterialList();
+        materials_.reset();
     }
     // The frame with the 3D grid module's menus.
     template <typename Body>

@@ -5,6 +5,7 @@
 // series edited in the XY Series Editor).
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "toolkit/toolkit.h"
 #include "data/common/module_codes.h"
 #include "ui/common/module_state.h"
+#include "support/own_materials.h"
 
 namespace {
 
@@ -47,9 +49,10 @@ void pickCellsItem(int item) {
 
 class SourceSinkMenuTest : public pkgtest::PackageFileTest {
 protected:
+    std::optional<zuvtest::OwnMaterials> materials_;  // the test's own, the one found put back
     void SetUp() override {
         PackageFileTest::SetUp();
-        mlMaterialList = mlInitializeMaterialList();
+        materials_.emplace();
         savedModule_ = currentModule;
         editTool_ = xyEditTool;
     }
@@ -58,7 +61,7 @@ protected:
         currentModule = savedModule_;
         xyEditTool = editTool_;
         PackageFileTest::TearDown();
-        mlDeleteMaterialList();
+        materials_.reset();
     }
     // The frame with the 3D grid module's menus over a plan view of kScale
     // pixels per unit.

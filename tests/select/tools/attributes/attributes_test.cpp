@@ -4,6 +4,7 @@
 // 3D mesh and 3D grid material zones through the Materials Editor.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "toolkit/toolkit.h"
 #include "data/common/module_codes.h"
 #include "ui/common/module_state.h"
+#include "support/own_materials.h"
 
 namespace {
 
@@ -42,9 +44,10 @@ constexpr int kInput = 49;
 
 class Attributes : public seltest::SelectionTest {
 protected:
+    std::optional<zuvtest::OwnMaterials> materials_;  // the test's own, the one found put back
     void SetUp() override {
         SelectionTest::SetUp();
-        mlMaterialList = mlInitializeMaterialList();
+        materials_.emplace();
         ASSERT_NE(mlMaterialList, nullptr);
         clay_ = mlMaterialList->first;
         sand_ = mlNewMaterial(mlMaterialList);
@@ -61,8 +64,7 @@ protected:
         mlFreeMaterialzoneList(&gd3DGrid.materialZones, &gd3DGrid.materialZoneCount);
         daDelete3DGrid();
         SelectionTest::TearDown();
-        mlDeleteMaterialList();
-        mlCurrentMaterial = nullptr;
+        materials_.reset();
     }
 
     // A hole of contacts at the depths given, each of the material given.
