@@ -17,7 +17,7 @@
 #include <vector>
 
 #if ZUV_BENCH_CGAL
-#include "anchors/cgal_anchors.h"
+#include "delaunay3/delaunay3.h"
 #endif
 
 #include "data/datasets/material.h"
@@ -176,7 +176,7 @@ void BM_Tesselate(benchmark::State& state) {
             std::vector<std::array<double, 3>> points;
             points.reserve(static_cast<std::size_t>(n));
             for (const MeshNode* m = me3DMesh.nodes.first; m; m = m->next) points.push_back({m->x, m->y, m->z});
-            anchor = cgalDelaunay3Seconds(points, &anchorCells);
+            anchor = zuvDelaunay3Seconds(points, &anchorCells);
         }
 #endif
         state.ResumeTiming();

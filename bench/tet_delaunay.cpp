@@ -13,7 +13,7 @@
 #include <vector>
 
 #if ZUV_BENCH_CGAL
-#include "anchors/cgal_anchors.h"
+#include "delaunay3/delaunay3.h"
 #endif
 
 #include "data/mesh/tetra.h"
@@ -56,7 +56,7 @@ void run(benchmark::State& state, bool (*driver)(VertexList*, TetraList*)) {
             std::vector<std::array<double, 3>> points;
             points.reserve(static_cast<std::size_t>(n));
             for (const TinVertex* v = vertices.first; v; v = v->next) points.push_back({v->x, v->y, v->z});
-            anchor = cgalDelaunay3Seconds(points, &anchorCells);
+            anchor = zuvDelaunay3Seconds(points, &anchorCells);
         }
 #endif
         state.ResumeTiming();

@@ -15,9 +15,8 @@
 // count of triangles in *triangles.
 double cgalDelaunay2Seconds(const std::vector<std::array<double, 2>>& points, double* triangles);
 
-// The Delaunay tetrahedralisation of `points`: the seconds it took, and its
-// count of finite tetrahedra in *cells.
-double cgalDelaunay3Seconds(const std::vector<std::array<double, 3>>& points, double* cells);
+// The Delaunay tetrahedralisation's anchor is the 3D Delaunay reference of
+// the tests (tests/support/delaunay3), compiled once for both.
 
 // The natural-neighbour coordinates at each of `targets` over the Delaunay
 // triangulation of `points` (built before the clock starts): the seconds
