@@ -9,6 +9,7 @@
 // its time per target.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <iterator>
 #include <random>
@@ -16,9 +17,7 @@
 #include <vector>
 
 #if ZUV_BENCH_CGAL
-#include <CGAL/Delaunay_triangulation_2.h>
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
-#include <CGAL/natural_neighbor_coordinates_2.h>
+#include "anchors/cgal_anchors.h"
 #endif
 
 #include "data/interp/frame/interp_options.h"
@@ -120,20 +119,10 @@ void BM_Insertion100kTargets(benchmark::State& state) {
     double anchor = 0.0, ours = 0.0;
 #if ZUV_BENCH_CGAL
     {
-        using K = CGAL::Exact_predicates_inexact_constructions_kernel;
-        std::vector<K::Point_2> points;
-        for (const TinVertex* v = run.points.first; v; v = v->next) points.emplace_back(v->x, v->y);
-        CGAL::Delaunay_triangulation_2<K> dt(points.begin(), points.end());
-        std::vector<std::pair<K::Point_2, K::FT>> coords;
+        std::vector<std::array<double, 2>> points;
+        for (const TinVertex* v = run.points.first; v; v = v->next) points.push_back({v->x, v->y});
         double total = 0.0;
-        const auto start = std::chrono::steady_clock::now();
-        for (const auto& t : targets) {
-            coords.clear();
-            const auto result = CGAL::natural_neighbor_coordinates_2(dt, K::Point_2(t.first, t.second),
-                                                                     std::back_inserter(coords));
-            total += result.second;
-        }
-        anchor = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        anchor = cgalNaturalNeighbourSeconds(points, targets, &total);
         benchmark::DoNotOptimize(total);
     }
 #endif

@@ -21,12 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #if ZUV_BENCH_CGAL
-#include <CGAL/Constrained_Delaunay_triangulation_2.h>
-#include <CGAL/Delaunay_mesh_face_base_2.h>
-#include <CGAL/Delaunay_mesh_size_criteria_2.h>
-#include <CGAL/Delaunay_mesh_vertex_base_2.h>
-#include <CGAL/Delaunay_mesher_2.h>
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include "anchors/cgal_anchors.h"
 #endif
 
 #include <algorithm>
@@ -155,30 +150,20 @@ std::vector<double> smallestAngles(int* inverted) {
 }
 
 #if ZUV_BENCH_CGAL
-using K = CGAL::Exact_predicates_inexact_constructions_kernel;
-using Vb = CGAL::Delaunay_mesh_vertex_base_2<K>;
-using Fb = CGAL::Delaunay_mesh_face_base_2<K>;
-using Tds = CGAL::Triangulation_data_structure_2<Vb, Fb>;
-using CDT = CGAL::Constrained_Delaunay_triangulation_2<K, Tds, CGAL::Exact_predicates_tag>;
-using Criteria = CGAL::Delaunay_mesh_size_criteria_2<CDT>;
-
 // The same segments meshed by CGAL; its count of triangles in the domain.
 double cgalSeconds(int* triangles) {
-    CDT cdt;
+    CgalMesher2 cdt;
     const auto t0 = std::chrono::steady_clock::now();
     for (const FeatureArc* a = currentCoverage->arcs.head; a; a = a->next) {
         Mpoint3* points = nullptr;
         int count = 0;
         feGetArcMpoints(a, &points, &count);
-        for (int i = 0; i + 1 < count; ++i)
-            cdt.insert_constraint(CDT::Point(points[i].x, points[i].y), CDT::Point(points[i + 1].x, points[i + 1].y));
+        for (int i = 0; i + 1 < count; ++i) cdt.insertSegment(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y);
         std::free(points);
     }
-    CGAL::refine_Delaunay_mesh_2(cdt, Criteria(0.125, 7));
+    cdt.refine(0.125, 7);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    *triangles = 0;
-    for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f)
-        if (f->is_in_domain()) ++*triangles;
+    *triangles = cdt.trianglesInDomain();
     return seconds;
 }
 #endif

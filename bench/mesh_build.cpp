@@ -7,6 +7,7 @@
 // target 1.6.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -16,8 +17,7 @@
 #include <vector>
 
 #if ZUV_BENCH_CGAL
-#include <CGAL/Delaunay_triangulation_3.h>
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include "delaunay3/delaunay3.h"
 #endif
 
 #include "data/datasets/material.h"
@@ -173,14 +173,10 @@ void BM_Tesselate(benchmark::State& state) {
         elDeleteAllElements(&me3DMesh.elements);
 #if ZUV_BENCH_CGAL
         {
-            using K = CGAL::Exact_predicates_inexact_constructions_kernel;
-            std::vector<K::Point_3> points;
+            std::vector<std::array<double, 3>> points;
             points.reserve(static_cast<std::size_t>(n));
-            for (const MeshNode* m = me3DMesh.nodes.first; m; m = m->next) points.emplace_back(m->x, m->y, m->z);
-            const auto start = std::chrono::steady_clock::now();
-            CGAL::Delaunay_triangulation_3<K> dt(points.begin(), points.end());
-            anchor = seconds(start);
-            anchorCells = static_cast<double>(dt.number_of_finite_cells());
+            for (const MeshNode* m = me3DMesh.nodes.first; m; m = m->next) points.push_back({m->x, m->y, m->z});
+            anchor = zuvDelaunay3Seconds(points, &anchorCells);
         }
 #endif
         state.ResumeTiming();

@@ -6,11 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #if ZUV_BENCH_CGAL
-#include <CGAL/Simple_cartesian.h>
-#include <CGAL/Surface_mesh.h>
-#include <CGAL/subdivision_method_3.h>
+#include "anchors/cgal_anchors.h"
 #endif
 
+#include <array>
 #include <chrono>
 #include <vector>
 
@@ -72,26 +71,21 @@ void buildLattice(int n, bool triangles) {
 }
 
 #if ZUV_BENCH_CGAL
-using Kernel = CGAL::Simple_cartesian<double>;
-using SurfaceMesh = CGAL::Surface_mesh<Kernel::Point_3>;
-
 // The same lattice's triangles through one step of Loop subdivision.
 double cgalSeconds(int n) {
-    SurfaceMesh mesh;
-    std::vector<SurfaceMesh::Vertex_index> v(static_cast<std::size_t>(n + 1) * (n + 1));
+    std::vector<std::array<double, 3>> points;
+    points.reserve(static_cast<std::size_t>(n + 1) * (n + 1));
     for (int j = 0; j <= n; ++j)
-        for (int i = 0; i <= n; ++i)
-            v[static_cast<std::size_t>(j) * (n + 1) + i] =
-                mesh.add_vertex(Kernel::Point_3(i + 0.1 * ((i * 7 + j * 3) % 5) / 5.0, j, 0.01 * i));
-    auto at = [&](int i, int j) { return v[static_cast<std::size_t>(j) * (n + 1) + i]; };
+        for (int i = 0; i <= n; ++i) points.push_back({i + 0.1 * ((i * 7 + j * 3) % 5) / 5.0, double(j), 0.01 * i});
+    auto at = [&](int i, int j) { return j * (n + 1) + i; };
+    std::vector<std::array<int, 3>> triangles;
+    triangles.reserve(static_cast<std::size_t>(n) * n * 2);
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) {
-            mesh.add_face(at(i, j), at(i + 1, j), at(i + 1, j + 1));
-            mesh.add_face(at(i, j), at(i + 1, j + 1), at(i, j + 1));
+            triangles.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+            triangles.push_back({at(i, j), at(i + 1, j + 1), at(i, j + 1)});
         }
-    const auto t0 = std::chrono::steady_clock::now();
-    CGAL::Subdivision_method_3::Loop_subdivision(mesh, CGAL::parameters::number_of_iterations(1));
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return cgalLoopSubdivisionSeconds(points, triangles);
 }
 #endif
 

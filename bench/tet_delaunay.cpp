@@ -7,13 +7,13 @@
 // "vs_cgal" is our time over its time.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <random>
 #include <vector>
 
 #if ZUV_BENCH_CGAL
-#include <CGAL/Delaunay_triangulation_3.h>
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include "delaunay3/delaunay3.h"
 #endif
 
 #include "data/mesh/tetra.h"
@@ -53,14 +53,10 @@ void run(benchmark::State& state, bool (*driver)(VertexList*, TetraList*)) {
         taInitTetraList(&tetras);
 #if ZUV_BENCH_CGAL
         {
-            using K = CGAL::Exact_predicates_inexact_constructions_kernel;
-            std::vector<K::Point_3> points;
+            std::vector<std::array<double, 3>> points;
             points.reserve(static_cast<std::size_t>(n));
-            for (const TinVertex* v = vertices.first; v; v = v->next) points.emplace_back(v->x, v->y, v->z);
-            const auto start = std::chrono::steady_clock::now();
-            CGAL::Delaunay_triangulation_3<K> dt(points.begin(), points.end());
-            anchor = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            anchorCells = static_cast<double>(dt.number_of_finite_cells());
+            for (const TinVertex* v = vertices.first; v; v = v->next) points.push_back({v->x, v->y, v->z});
+            anchor = zuvDelaunay3Seconds(points, &anchorCells);
         }
 #endif
         state.ResumeTiming();

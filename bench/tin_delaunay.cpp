@@ -12,10 +12,10 @@
 #include <benchmark/benchmark.h>
 
 #if ZUV_BENCH_CGAL
-#include <CGAL/Delaunay_triangulation_2.h>
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include "anchors/cgal_anchors.h"
 #endif
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <random>
@@ -86,14 +86,10 @@ void triangulate(benchmark::State& state, int method, int n, Layout layout) {
         trInitTriangleList(&triangles);
 #if ZUV_BENCH_CGAL
         {
-            using K = CGAL::Exact_predicates_inexact_constructions_kernel;
-            std::vector<K::Point_2> points;
+            std::vector<std::array<double, 2>> points;
             points.reserve(static_cast<std::size_t>(n));
-            for (const TinVertex* v = list.first; v; v = v->next) points.emplace_back(v->x, v->y);
-            const auto start = std::chrono::steady_clock::now();
-            CGAL::Delaunay_triangulation_2<K> dt(points.begin(), points.end());
-            anchor = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            anchorTriangles = static_cast<double>(dt.number_of_faces());
+            for (const TinVertex* v = list.first; v; v = v->next) points.push_back({v->x, v->y});
+            anchor = cgalDelaunay2Seconds(points, &anchorTriangles);
         }
 #endif
         state.ResumeTiming();

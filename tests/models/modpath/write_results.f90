@@ -17,7 +17,6 @@ program write_results
   integer :: iend, ic, isc, iscode, ign, iterm, id
   real :: x, y, lz, t, xs, ys, lzs, trel, z
   character(len=2), parameter :: kinds(3) = ['ep', 'pl', 'ts']
-  character(len=2), parameter :: forms(3) = ['le', 'be', 'st']
 
   call get_command_argument(1, dir)
   header = 'Particle results written by the test producer'
@@ -29,15 +28,15 @@ program write_results
         open (u, file=trim(dir)//'/'//kinds(n)//'.txt', form='formatted', status='replace')
         write (u, '(A)') texthead
       else if (f == 1) then
-        open (u, file=trim(dir)//'/'//kinds(n)//'.'//forms(f), form='unformatted', access='sequential', &
+        open (u, file=trim(dir)//'/'//kinds(n)//'.le', form='unformatted', access='sequential', &
               status='replace', convert='LITTLE_ENDIAN')
         write (u) header, 7
       else if (f == 2) then
-        open (u, file=trim(dir)//'/'//kinds(n)//'.'//forms(f), form='unformatted', access='sequential', &
+        open (u, file=trim(dir)//'/'//kinds(n)//'.be', form='unformatted', access='sequential', &
               status='replace', convert='BIG_ENDIAN')
         write (u) header, 7
       else
-        open (u, file=trim(dir)//'/'//kinds(n)//'.'//forms(f), form='unformatted', access='stream', &
+        open (u, file=trim(dir)//'/'//kinds(n)//'.st', form='unformatted', access='stream', &
               status='replace', convert='LITTLE_ENDIAN')
         write (u) header, 7
       end if

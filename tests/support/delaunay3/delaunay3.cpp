@@ -1,6 +1,7 @@
 #include "delaunay3/delaunay3.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #if ZUV_HAVE_CGAL_DELAUNAY
@@ -40,4 +41,22 @@ std::vector<std::array<int, 4>> zuvDelaunayCells(const std::vector<std::array<do
     (void)points;
 #endif
     return cells;
+}
+
+double zuvDelaunay3Seconds(const std::vector<std::array<double, 3>>& points, double* cells) {
+    *cells = 0.0;
+#if ZUV_HAVE_CGAL_DELAUNAY
+    using K = CGAL::Exact_predicates_inexact_constructions_kernel;
+    std::vector<K::Point_3> input;
+    input.reserve(points.size());
+    for (const auto& p : points) input.emplace_back(p[0], p[1], p[2]);
+    const auto start = std::chrono::steady_clock::now();
+    CGAL::Delaunay_triangulation_3<K> dt(input.begin(), input.end());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    *cells = static_cast<double>(dt.number_of_finite_cells());
+    return seconds;
+#else
+    (void)points;
+    return 0.0;
+#endif
 }

@@ -13,3 +13,9 @@ bool zuvHaveDelaunay3();
 // four indices of its corners into `points`, sorted within the cell; the
 // cells sorted. Empty without the library.
 std::vector<std::array<int, 4>> zuvDelaunayCells(const std::vector<std::array<double, 3>>& points);
+
+// The anchor of the 3D Delaunay benches, compiled here with the reference
+// rather than again in a bench: the seconds the library's plain Delaunay
+// tetrahedralisation of `points` took (their conversion not timed), and its
+// count of finite tetrahedra in *cells. 0 and no cells without the library.
+double zuvDelaunay3Seconds(const std::vector<std::array<double, 3>>& points, double* cells);
