@@ -231,18 +231,14 @@ bool iniNearestHullEdge(const TriangleList* triangles, double x, double y, TinTr
     return found;
 }
 
-// The list is ascending (cleared to far entries, then filled here only):
-// the new entry goes after every equal distance, found by halving, and the
-// entries after it move down by one in a single move, the last dropping
-// off. Scans without the index insert every point of a set, in lists as
-// long as eight octants of points.
 bool iniInsertSorted(double d, TinVertex* vertex, ClosestVertex* list, int n) {
     if (!(d < list[n - 1].distanceSquared)) return false;
-    ClosestVertex* const at = std::upper_bound(list, list + n - 1, d, [](double value, const ClosestVertex& entry) {
-        return value < entry.distanceSquared;
-    });
-    std::move_backward(at, list + n - 1, list + n);
-    *at = ClosestVertex{vertex, d};
+    int pos = n - 1;
+    while (pos > 0 && list[pos - 1].distanceSquared > d) {
+        list[pos] = list[pos - 1];
+        --pos;
+    }
+    list[pos] = ClosestVertex{vertex, d};
     return true;
 }
 
