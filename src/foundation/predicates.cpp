@@ -1,19 +1,24 @@
 #include "foundation/predicates.h"
 
 #include <cmath>
-#include <vector>
+#include <memory>
+#include <utility>
 
 // The exact paths work on expansions: a value held as a sum of doubles
 // ordered by increasing magnitude, no two of which overlap in their bits,
 // zeros left out. The sign of such a sum is the sign of its last (largest)
 // term. Every operation below is error-free under round-to-nearest-even,
 // which is why this file is compiled without floating-point contraction.
-// The exact paths only run when the rounded determinant cannot be trusted
-// (near-degenerate input), so they favour plainness over speed.
+//
+// An expansion of doubles has a bounded length: a difference of two
+// doubles has at most two terms, a product at most twice the product of
+// its factors' lengths, a sum the sum of theirs. Each expansion is held in
+// a fixed array of that bound (Terms<N>), so the exact paths allocate
+// nothing per call: lattices and near-degenerate clouds ask for the exact
+// sign at nearly every test. The largest (the in-sphere determinant of
+// inexact differences) lives in storage of its own thread, made once.
 
 namespace {
-
-using Expansion = std::vector<double>;
 
 constexpr double kSplitter = 0x1p27 + 1.0;  // splits a double into two 26-bit halves
 
@@ -54,128 +59,20 @@ inline void twoProduct(double a, double b, double& product, double& error) {
     error = aLow * bLow - e3;
 }
 
-// a - b exactly, as an expansion of at most two terms.
-Expansion difference(double a, double b) {
-    double d, e;
-    twoDiff(a, b, d, e);
-    Expansion out;
-    if (e != 0.0) out.push_back(e);
-    if (d != 0.0) out.push_back(d);
-    return out;
-}
-
-// e + f: the terms of both merged by magnitude, then summed from the
-// smallest up, each rounding error kept as a term of the result.
-Expansion add(const Expansion& e, const Expansion& f) {
-    if (e.empty()) return f;
-    if (f.empty()) return e;
-    Expansion merged;
-    merged.reserve(e.size() + f.size());
-    std::size_t i = 0, j = 0;
-    while (i < e.size() && j < f.size()) {
-        if (std::fabs(e[i]) < std::fabs(f[j]))
-            merged.push_back(e[i++]);
-        else
-            merged.push_back(f[j++]);
-    }
-    while (i < e.size()) merged.push_back(e[i++]);
-    while (j < f.size()) merged.push_back(f[j++]);
-    Expansion out;
-    out.reserve(merged.size());
-    double q = merged[0];
-    for (std::size_t k = 1; k < merged.size(); ++k) {
-        double sum, error;
-        twoSum(q, merged[k], sum, error);
-        if (error != 0.0) out.push_back(error);
-        q = sum;
-    }
-    if (q != 0.0 || out.empty()) out.push_back(q);
-    if (out.size() == 1 && out[0] == 0.0) out.clear();
-    return out;
-}
-
-Expansion negate(Expansion e) {
-    for (double& v : e) v = -v;
-    return e;
-}
-
-Expansion subtract(const Expansion& e, const Expansion& f) { return add(e, negate(f)); }
-
-// e * b for one double b.
-Expansion scale(const Expansion& e, double b) {
-    Expansion out;
-    if (e.empty() || b == 0.0) return out;
-    out.reserve(2 * e.size());
-    double q, error;
-    twoProduct(e[0], b, q, error);
-    if (error != 0.0) out.push_back(error);
-    for (std::size_t i = 1; i < e.size(); ++i) {
-        double high, low, sum;
-        twoProduct(e[i], b, high, low);
-        twoSum(q, low, sum, error);
-        if (error != 0.0) out.push_back(error);
-        fastTwoSum(high, sum, q, error);
-        if (error != 0.0) out.push_back(error);
-    }
-    if (q != 0.0 || out.empty()) out.push_back(q);
-    if (out.size() == 1 && out[0] == 0.0) out.clear();
-    return out;
-}
-
-Expansion multiply(const Expansion& e, const Expansion& f) {
-    Expansion out;
-    for (double term : f) out = add(out, scale(e, term));
-    return out;
-}
-
-int sign(const Expansion& e) {
-    // Overlap-free terms: the largest decides, and the largest is last.
-    return e.empty() ? 0 : gmi::signOf(e.back());
-}
-
-// The 2 x 2 determinant a d - b c.
-Expansion cross(const Expansion& a, const Expansion& b, const Expansion& c, const Expansion& d) {
-    return subtract(multiply(a, d), multiply(b, c));
-}
-
-Expansion lift2(const Expansion& x, const Expansion& y) { return add(multiply(x, x), multiply(y, y)); }
-
-Expansion lift3(const Expansion& x, const Expansion& y, const Expansion& z) {
-    return add(lift2(x, y), multiply(z, z));
-}
-
-// x-, y-, z-differences of a point from the reference point, exactly.
-struct Offset {
-    Expansion x, y, z;
-};
-
-Offset offset(const Mpoint3& p, const Mpoint3& from) {
-    return {difference(p.x, from.x), difference(p.y, from.y), difference(p.z, from.z)};
-}
-
-// det[a; b; c] of three offsets, expanded along z as the filter does.
-Expansion determinant3(const Offset& a, const Offset& b, const Offset& c) {
-    Expansion det = multiply(a.z, cross(b.x, c.x, b.y, c.y));
-    det = add(det, multiply(b.z, cross(c.x, a.x, c.y, a.y)));
-    return add(det, multiply(c.z, cross(a.x, b.x, a.y, b.y)));
-}
-
-// The common exact case without the heap: when every coordinate
-// difference is exact (near points, lattices, points at map coordinates
-// whose differences are small), the determinants need only products and
-// sums of short expansions, which fit fixed arrays on the stack. Lattices
-// and cocircular data ask for the exact sign at nearly every test.
-
 inline bool exactDifference(double a, double b, double& difference) {
     double error;
     twoDiff(a, b, difference, error);
     return error == 0.0;
 }
 
-// h = e + f, as add() does it; h holds elen + flen terms and is neither.
-int sumInto(const double* e, int elen, const double* f, int flen, double* h) {
+// h = e + fSign f (fSign is 1 or -1, which changes no magnitude): the terms
+// of both merged by magnitude, then summed from the smallest up, each
+// rounding error kept as a term. h holds elen + flen terms and is neither.
+int sumInto(const double* e, int elen, const double* f, int flen, double* h, double fSign = 1.0) {
     int i = 0, j = 0, n = 0;
-    auto smaller = [&]() { return j >= flen || (i < elen && std::fabs(e[i]) < std::fabs(f[j])) ? e[i++] : f[j++]; };
+    auto smaller = [&]() {
+        return j >= flen || (i < elen && std::fabs(e[i]) < std::fabs(f[j])) ? e[i++] : fSign * f[j++];
+    };
     if (elen + flen == 0) return 0;
     double q = smaller();
     while (i < elen || j < flen) {
@@ -188,7 +85,7 @@ int sumInto(const double* e, int elen, const double* f, int flen, double* h) {
     return n;
 }
 
-// h = e * b, as scale() does it; h holds 2 elen terms.
+// h = e * b for one double b; h holds 2 elen terms.
 int scaleInto(const double* e, int elen, double b, double* h) {
     if (elen == 0 || b == 0.0) return 0;
     int n = 0;
@@ -212,9 +109,7 @@ int crossInto(double a, double d, double b, double c, double* h) {
     double p[2], q[2];
     twoProduct(a, d, p[1], p[0]);
     twoProduct(b, c, q[1], q[0]);
-    q[0] = -q[0];
-    q[1] = -q[1];
-    return sumInto(p, 2, q, 2, h);
+    return sumInto(p, 2, q, 2, h, -1.0);
 }
 
 // The lifted term (x^2 + y^2) * cross of the in-circle determinant.
@@ -226,6 +121,163 @@ int liftedInto(const double* cross, int n, double x, double y, double* h) {
 }
 
 inline int signOfTerms(const double* h, int n) { return n == 0 ? 0 : gmi::signOf(h[n - 1]); }
+
+// An expansion of at most N terms (its storage is left unset past n).
+template <int N>
+struct Terms {
+    int n = 0;
+    double t[N];
+};
+
+template <int N>
+int signOfExpansion(const Terms<N>& e) {
+    return signOfTerms(e.t, e.n);
+}
+
+// a - b exactly.
+Terms<2> difference(double a, double b) {
+    double d, e;
+    twoDiff(a, b, d, e);
+    Terms<2> out;
+    if (e != 0.0) out.t[out.n++] = e;
+    if (d != 0.0) out.t[out.n++] = d;
+    return out;
+}
+
+// h = e + fSign f.
+template <int A, int B>
+void sumTerms(const Terms<A>& e, const Terms<B>& f, Terms<A + B>& h, double fSign = 1.0) {
+    h.n = sumInto(e.t, e.n, f.t, f.n, h.t, fSign);
+}
+
+// h = e f: e scaled by each term of f, the partial products summed in
+// turn, alternating between h and spare so that the result ends in h.
+template <int A, int B>
+void productTerms(const Terms<A>& e, const Terms<B>& f, Terms<2 * A * B>& h, Terms<2 * A * B>& spare) {
+    double* into = f.n % 2 == 1 ? h.t : spare.t;
+    double* from = f.n % 2 == 1 ? spare.t : h.t;
+    int n = 0;
+    for (int k = 0; k < f.n; ++k) {
+        double scaled[2 * A];
+        const int m = scaleInto(e.t, e.n, f.t[k], scaled);
+        n = sumInto(from, n, scaled, m, into);
+        std::swap(from, into);
+    }
+    h.n = n;
+}
+
+// a d - b c.
+template <int K>
+void crossTerms(const Terms<K>& a, const Terms<K>& b, const Terms<K>& c, const Terms<K>& d, Terms<4 * K * K>& h) {
+    Terms<2 * K * K> ad, bc, spare;
+    productTerms(a, d, ad, spare);
+    productTerms(b, c, bc, spare);
+    sumTerms(ad, bc, h, -1.0);
+}
+
+// x-, y-, z-differences of a point from the reference point, exactly, each
+// of at most K terms (K = 1 when every difference rounds to itself).
+template <int K>
+struct Offset {
+    Terms<K> x, y, z;
+};
+
+Offset<2> offset(const Mpoint3& p, const Mpoint3& from) {
+    return {difference(p.x, from.x), difference(p.y, from.y), difference(p.z, from.z)};
+}
+
+bool exactOffset(const Mpoint3& p, const Mpoint3& from, Offset<1>& o) {
+    double v[3];
+    if (!exactDifference(p.x, from.x, v[0]) || !exactDifference(p.y, from.y, v[1]) ||
+        !exactDifference(p.z, from.z, v[2]))
+        return false;
+    Terms<1>* axes[3] = {&o.x, &o.y, &o.z};
+    for (int k = 0; k < 3; ++k) {
+        axes[k]->n = v[k] != 0.0 ? 1 : 0;
+        axes[k]->t[0] = v[k];
+    }
+    return true;
+}
+
+// det[a; b; c] of three offsets, expanded along z as the filter does.
+template <int K>
+void determinant3(const Offset<K>& a, const Offset<K>& b, const Offset<K>& c, Terms<24 * K * K * K>& det) {
+    Terms<4 * K * K> cross;
+    Terms<8 * K * K * K> first, second, third, spare;
+    Terms<16 * K * K * K> two;
+    crossTerms(b.x, c.x, b.y, c.y, cross);
+    productTerms(a.z, cross, first, spare);
+    crossTerms(c.x, a.x, c.y, a.y, cross);
+    productTerms(b.z, cross, second, spare);
+    crossTerms(a.x, b.x, a.y, b.y, cross);
+    productTerms(c.z, cross, third, spare);
+    sumTerms(first, second, two);
+    sumTerms(two, third, det);
+}
+
+// x^2 + y^2 + z^2 of an offset.
+template <int K>
+void lift3(const Offset<K>& o, Terms<6 * K * K>& h) {
+    Terms<2 * K * K> xx, yy, zz, spare;
+    Terms<4 * K * K> xy;
+    productTerms(o.x, o.x, xx, spare);
+    productTerms(o.y, o.y, yy, spare);
+    productTerms(o.z, o.z, zz, spare);
+    sumTerms(xx, yy, xy);
+    sumTerms(xy, zz, h);
+}
+
+template <int K>
+int orient3DSign(const Offset<K>& a, const Offset<K>& b, const Offset<K>& c) {
+    Terms<24 * K * K * K> det;
+    determinant3(a, b, c, det);
+    return signOfExpansion(det);
+}
+
+// Everything the in-sphere determinant of four offsets from the fifth
+// point holds at once.
+template <int K>
+struct SphereWork {
+    static constexpr int kCube = 24 * K * K * K;  // a 3 x 3 determinant
+    static constexpr int kLift = 6 * K * K;
+    static constexpr int kTerm = 2 * kLift * kCube;  // a lift times a determinant
+    Terms<kCube> abc, bcd, cda, dab;
+    Terms<kLift> lift;
+    Terms<kTerm> p, q, spare;
+    Terms<2 * kTerm> first, second;
+    Terms<4 * kTerm> det;
+};
+
+// Expanded along the lifted column: each point's lift against the 3 x 3
+// determinant of the other three.
+template <int K>
+int inSphereSign(const Offset<K>& ae, const Offset<K>& be, const Offset<K>& ce, const Offset<K>& de,
+                 SphereWork<K>& w) {
+    determinant3(ae, be, ce, w.abc);
+    determinant3(be, ce, de, w.bcd);
+    determinant3(ce, de, ae, w.cda);
+    determinant3(de, ae, be, w.dab);
+    lift3(de, w.lift);
+    productTerms(w.lift, w.abc, w.p, w.spare);
+    lift3(ce, w.lift);
+    productTerms(w.lift, w.dab, w.q, w.spare);
+    sumTerms(w.p, w.q, w.first, -1.0);
+    lift3(be, w.lift);
+    productTerms(w.lift, w.cda, w.p, w.spare);
+    lift3(ae, w.lift);
+    productTerms(w.lift, w.bcd, w.q, w.spare);
+    sumTerms(w.p, w.q, w.second, -1.0);
+    sumTerms(w.first, w.second, w.det);
+    return signOfExpansion(w.det);
+}
+
+// Storage of the calling thread, made on its first use and kept.
+template <typename T>
+T& threadStorage() {
+    thread_local std::unique_ptr<T> storage;
+    if (!storage) storage = std::make_unique<T>();
+    return *storage;
+}
 
 // Whole numbers of magnitude below 2^bits. Differences like that, from
 // lattices with whole-unit spacing (also at map coordinates), make every
@@ -250,13 +302,15 @@ int orient2DExact(double ax, double ay, double bx, double by, double cx, double 
         double h[4];
         return signOfTerms(h, crossInto(acx0, bcy0, acy0, bcx0, h));
     }
-    const Expansion acx = difference(ax, cx), acy = difference(ay, cy);
-    const Expansion bcx = difference(bx, cx), bcy = difference(by, cy);
-    return sign(subtract(multiply(acx, bcy), multiply(acy, bcx)));
+    Terms<16> det;
+    crossTerms(difference(ax, cx), difference(ay, cy), difference(bx, cx), difference(by, cy), det);
+    return signOfExpansion(det);
 }
 
 int orient3DExact(const Mpoint3& a, const Mpoint3& b, const Mpoint3& c, const Mpoint3& d) {
-    return sign(determinant3(offset(a, d), offset(b, d), offset(c, d)));
+    Offset<1> ad, bd, cd;
+    if (exactOffset(a, d, ad) && exactOffset(b, d, bd) && exactOffset(c, d, cd)) return orient3DSign(ad, bd, cd);
+    return orient3DSign(offset(a, d), offset(b, d), offset(c, d));
 }
 
 int inCircleExact(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
@@ -280,28 +334,42 @@ int inCircleExact(double ax, double ay, double bx, double by, double cx, double 
         const int nc = liftedInto(ab, crossInto(ax0, by0, bx0, ay0, ab), cx0, cy0, c);
         return signOfTerms(det, sumInto(sum, sumInto(a, na, b, nb, sum), c, nc, det));
     }
-    const Expansion adx = difference(ax, dx), ady = difference(ay, dy);
-    const Expansion bdx = difference(bx, dx), bdy = difference(by, dy);
-    const Expansion cdx = difference(cx, dx), cdy = difference(cy, dy);
-    Expansion det = multiply(lift2(adx, ady), cross(bdx, cdx, bdy, cdy));
-    det = add(det, multiply(lift2(bdx, bdy), cross(cdx, adx, cdy, ady)));
-    det = add(det, multiply(lift2(cdx, cdy), cross(adx, bdx, ady, bdy)));
-    return sign(det);
+    // Each lift times its cross, the three summed.
+    struct Work {
+        Terms<16> cross, lift;
+        Terms<8> xx, yy, spare8;
+        Terms<512> a, b, c, spare;
+        Terms<1024> ab;
+        Terms<1536> det;
+    };
+    Work& w = threadStorage<Work>();
+    const Terms<2> adx = difference(ax, dx), ady = difference(ay, dy);
+    const Terms<2> bdx = difference(bx, dx), bdy = difference(by, dy);
+    const Terms<2> cdx = difference(cx, dx), cdy = difference(cy, dy);
+    auto lifted = [&](const Terms<2>& x, const Terms<2>& y, Terms<512>& into) {
+        productTerms(x, x, w.xx, w.spare8);
+        productTerms(y, y, w.yy, w.spare8);
+        sumTerms(w.xx, w.yy, w.lift);
+        productTerms(w.lift, w.cross, into, w.spare);
+    };
+    crossTerms(bdx, cdx, bdy, cdy, w.cross);
+    lifted(adx, ady, w.a);
+    crossTerms(cdx, adx, cdy, ady, w.cross);
+    lifted(bdx, bdy, w.b);
+    crossTerms(adx, bdx, ady, bdy, w.cross);
+    lifted(cdx, cdy, w.c);
+    sumTerms(w.a, w.b, w.ab);
+    sumTerms(w.ab, w.c, w.det);
+    return signOfExpansion(w.det);
 }
 
 int inSphereExact(const Mpoint3& a, const Mpoint3& b, const Mpoint3& c, const Mpoint3& d, const Mpoint3& e) {
-    const Offset ae = offset(a, e), be = offset(b, e), ce = offset(c, e), de = offset(d, e);
-    // Expanded along the lifted column: each point's lift against the 3 x 3
-    // determinant of the other three.
-    const Expansion abc = determinant3(ae, be, ce);
-    const Expansion bcd = determinant3(be, ce, de);
-    const Expansion cda = determinant3(ce, de, ae);
-    const Expansion dab = determinant3(de, ae, be);
-    Expansion det = multiply(lift3(de.x, de.y, de.z), abc);
-    det = subtract(det, multiply(lift3(ce.x, ce.y, ce.z), dab));
-    det = add(det, multiply(lift3(be.x, be.y, be.z), cda));
-    det = subtract(det, multiply(lift3(ae.x, ae.y, ae.z), bcd));
-    return sign(det);
+    Offset<1> ae, be, ce, de;
+    if (exactOffset(a, e, ae) && exactOffset(b, e, be) && exactOffset(c, e, ce) && exactOffset(d, e, de)) {
+        SphereWork<1> w;  // about 26 KB
+        return inSphereSign(ae, be, ce, de, w);
+    }
+    return inSphereSign(offset(a, e), offset(b, e), offset(c, e), offset(d, e), threadStorage<SphereWork<2>>());
 }
 
 }  // namespace gmi

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -239,3 +240,212 @@ TEST(Predicates, RandomQuestionsMatchExactReference) {
 }
 
 }  // namespace
+
+// The exact paths as they were first written, on growing vectors: the
+// fixed-length expansions that replaced them must give the same sign for
+// every question, the inexact-difference paths included.
+namespace {
+namespace vectorexact {
+
+using Expansion = std::vector<double>;
+
+void twoSum(double a, double b, double& sum, double& error) {
+    sum = a + b;
+    const double bVirtual = sum - a;
+    const double aVirtual = sum - bVirtual;
+    error = (a - aVirtual) + (b - bVirtual);
+}
+
+void twoProduct(double a, double b, double& product, double& error) {
+    auto split = [](double v, double& high, double& low) {
+        const double c = (0x1p27 + 1.0) * v;
+        const double big = c - v;
+        high = c - big;
+        low = v - high;
+    };
+    product = a * b;
+    double aHigh, aLow, bHigh, bLow;
+    split(a, aHigh, aLow);
+    split(b, bHigh, bLow);
+    const double e1 = product - aHigh * bHigh;
+    const double e2 = e1 - aLow * bHigh;
+    const double e3 = e2 - aHigh * bLow;
+    error = aLow * bLow - e3;
+}
+
+Expansion difference(double a, double b) {
+    const double d = a - b;
+    const double bVirtual = a - d;
+    const double aVirtual = d + bVirtual;
+    const double e = (a - aVirtual) + (bVirtual - b);
+    Expansion out;
+    if (e != 0.0) out.push_back(e);
+    if (d != 0.0) out.push_back(d);
+    return out;
+}
+
+Expansion add(const Expansion& e, const Expansion& f) {
+    if (e.empty()) return f;
+    if (f.empty()) return e;
+    Expansion merged;
+    std::size_t i = 0, j = 0;
+    while (i < e.size() && j < f.size()) merged.push_back(std::fabs(e[i]) < std::fabs(f[j]) ? e[i++] : f[j++]);
+    while (i < e.size()) merged.push_back(e[i++]);
+    while (j < f.size()) merged.push_back(f[j++]);
+    Expansion out;
+    double q = merged[0];
+    for (std::size_t k = 1; k < merged.size(); ++k) {
+        double sum, error;
+        twoSum(q, merged[k], sum, error);
+        if (error != 0.0) out.push_back(error);
+        q = sum;
+    }
+    if (q != 0.0 || out.empty()) out.push_back(q);
+    if (out.size() == 1 && out[0] == 0.0) out.clear();
+    return out;
+}
+
+Expansion subtract(const Expansion& e, Expansion f) {
+    for (double& v : f) v = -v;
+    return add(e, f);
+}
+
+Expansion scale(const Expansion& e, double b) {
+    Expansion out;
+    if (e.empty() || b == 0.0) return out;
+    double q, error;
+    twoProduct(e[0], b, q, error);
+    if (error != 0.0) out.push_back(error);
+    for (std::size_t i = 1; i < e.size(); ++i) {
+        double high, low, sum;
+        twoProduct(e[i], b, high, low);
+        twoSum(q, low, sum, error);
+        if (error != 0.0) out.push_back(error);
+        q = high + sum;
+        error = sum - (q - high);
+        if (error != 0.0) out.push_back(error);
+    }
+    if (q != 0.0 || out.empty()) out.push_back(q);
+    if (out.size() == 1 && out[0] == 0.0) out.clear();
+    return out;
+}
+
+Expansion multiply(const Expansion& e, const Expansion& f) {
+    Expansion out;
+    for (double term : f) out = add(out, scale(e, term));
+    return out;
+}
+
+int sign(const Expansion& e) { return e.empty() ? 0 : (e.back() > 0.0 ? 1 : -1); }
+
+Expansion cross(const Expansion& a, const Expansion& b, const Expansion& c, const Expansion& d) {
+    return subtract(multiply(a, d), multiply(b, c));
+}
+
+Expansion lift2(const Expansion& x, const Expansion& y) { return add(multiply(x, x), multiply(y, y)); }
+
+struct Offset {
+    Expansion x, y, z;
+};
+
+Offset offset(const Mpoint3& p, const Mpoint3& from) {
+    return {difference(p.x, from.x), difference(p.y, from.y), difference(p.z, from.z)};
+}
+
+Expansion determinant3(const Offset& a, const Offset& b, const Offset& c) {
+    Expansion det = multiply(a.z, cross(b.x, c.x, b.y, c.y));
+    det = add(det, multiply(b.z, cross(c.x, a.x, c.y, a.y)));
+    return add(det, multiply(c.z, cross(a.x, b.x, a.y, b.y)));
+}
+
+int orient2D(double ax, double ay, double bx, double by, double cx, double cy) {
+    return sign(cross(difference(ax, cx), difference(ay, cy), difference(bx, cx), difference(by, cy)));
+}
+
+int orient3D(const Mpoint3& a, const Mpoint3& b, const Mpoint3& c, const Mpoint3& d) {
+    return sign(determinant3(offset(a, d), offset(b, d), offset(c, d)));
+}
+
+int inCircle(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
+    const Expansion adx = difference(ax, dx), ady = difference(ay, dy);
+    const Expansion bdx = difference(bx, dx), bdy = difference(by, dy);
+    const Expansion cdx = difference(cx, dx), cdy = difference(cy, dy);
+    Expansion det = multiply(lift2(adx, ady), cross(bdx, cdx, bdy, cdy));
+    det = add(det, multiply(lift2(bdx, bdy), cross(cdx, adx, cdy, ady)));
+    det = add(det, multiply(lift2(cdx, cdy), cross(adx, bdx, ady, bdy)));
+    return sign(det);
+}
+
+int inSphere(const Mpoint3& a, const Mpoint3& b, const Mpoint3& c, const Mpoint3& d, const Mpoint3& e) {
+    const Offset ae = offset(a, e), be = offset(b, e), ce = offset(c, e), de = offset(d, e);
+    auto lift3 = [](const Offset& o) { return add(lift2(o.x, o.y), multiply(o.z, o.z)); };
+    Expansion det = multiply(lift3(de), determinant3(ae, be, ce));
+    det = subtract(det, multiply(lift3(ce), determinant3(de, ae, be)));
+    det = add(det, multiply(lift3(be), determinant3(ce, de, ae)));
+    det = subtract(det, multiply(lift3(ae), determinant3(be, ce, de)));
+    return sign(det);
+}
+
+}  // namespace vectorexact
+}  // namespace
+
+// Each exact predicate called directly (the filter would answer most of
+// these itself) on five kinds of point: whole-number lattices, where every
+// difference is exact and short; jittered lattices at map coordinates,
+// whose differences round and whose determinants lie near zero; exactly
+// cospherical points nudged by ulps; points of mixed magnitude from 2^-60
+// to 2^60, whose expansions grow longest; and coincident points. The signs
+// must agree with the vector code throughout.
+TEST(Predicates, ExactPathsMatchTheVectorExpansions) {
+    std::mt19937 random(2718);
+    std::uniform_int_distribution<int> whole(-4, 4), exponent(-60, 60);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    const Mpoint3 sphere[] = {P(3, 0, 0), P(0, 3, 0), P(0, 0, 3), P(1, 2, 2), P(-2, 1, 2), P(2, -2, 1), P(-1, -2, -2)};
+    struct Source {
+        const char* name;
+        std::function<Mpoint3(int)> point;
+    };
+    const Source sources[] = {
+        {"whole lattice", [&](int) { return P(whole(random), whole(random), whole(random)); }},
+        {"jittered lattice at map coordinates",
+         [&](int) {
+             auto near = [&](double base) { return base + whole(random) * 0.1 + unit(random) * 1e-9; };
+             return P(near(500000.0), near(4500000.0), near(120.0));
+         }},
+        {"cospherical, nudged",
+         [&](int k) {
+             Mpoint3 p = sphere[k % 7];
+             p = P(500000.25 + p.x * 0.1, 4500000.5 + p.y * 0.1, 12.0 + p.z * 0.1);
+             if (k % 5 == 4) p.z = ulpsFrom(p.z, whole(random));
+             return p;
+         }},
+        {"mixed magnitudes",
+         [&](int) {
+             auto any = [&] { return std::ldexp(unit(random), exponent(random)); };
+             return P(any(), any(), any());
+         }},
+        {"coincident and collinear",
+         [&](int k) { return k % 3 == 0 ? P(0.1, 0.2, 0.3) : P(0.1 * (k % 4), 0.2 * (k % 4), 0.3 * (k % 4)); }},
+    };
+    int seen[3] = {0, 0, 0};
+    for (const Source& source : sources) {
+        SCOPED_TRACE(source.name);
+        for (int round = 0; round < 150; ++round) {
+            Mpoint3 p[5];
+            for (int k = 0; k < 5; ++k) p[k] = source.point(round + k);
+            const int o2 = gmi::orient2DExact(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y);
+            ASSERT_EQ(o2, vectorexact::orient2D(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y)) << "round " << round;
+            ASSERT_EQ(gmi::inCircleExact(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y),
+                      vectorexact::inCircle(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y))
+                << "round " << round;
+            ASSERT_EQ(gmi::orient3DExact(p[0], p[1], p[2], p[3]), vectorexact::orient3D(p[0], p[1], p[2], p[3]))
+                << "round " << round;
+            const int s = gmi::inSphereExact(p[0], p[1], p[2], p[3], p[4]);
+            ASSERT_EQ(s, vectorexact::inSphere(p[0], p[1], p[2], p[3], p[4])) << "round " << round;
+            ++seen[s + 1];
+        }
+    }
+    EXPECT_GT(seen[0], 0);
+    EXPECT_GT(seen[1], 0) << "no exact tie";
+    EXPECT_GT(seen[2], 0);
+}

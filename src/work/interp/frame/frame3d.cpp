@@ -204,17 +204,44 @@ int octantSearch(VertexList points, double x, double y, double z, int n, Closest
                 if (!deeper) break;
             }
         } else {
-            clearList(octantBlocks.data(), 8 * block);
-            for (TinVertex* v = points.first; v; v = v->next) {
-                const int o = iniOctantOf(v, x, y, z) - 1;
-                iniInsertSorted(iniDistance3D(v, x, y, z), v, &octantBlocks[static_cast<std::size_t>(o) * block],
-                                block);
+            // Each octant's block holds the nearest of its points, equal
+            // distances in list order, as sorted insertion of every point
+            // would leave it (and as it, nothing at the far distance or
+            // beyond): the points of each octant gathered in list order,
+            // then sorted by distance and place. Insertion would move a
+            // block's entries for every point.
+            std::vector<InScanEntry>& scan = inRun().octantScan;
+            int inOctant[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+            for (TinVertex* v = points.first; v; v = v->next) ++inOctant[iniOctantOf(v, x, y, z) - 1];
+            int start[9] = {0};
+            for (int o = 0; o < 8; ++o) start[o + 1] = start[o] + inOctant[o];
+            try {
+                if (static_cast<int>(scan.size()) < start[8]) scan.resize(static_cast<std::size_t>(start[8]));
+            } catch (const std::bad_alloc&) {
+                gnOutOfMemory("iniFindClosestVerticesByOctant");
+                return 0;
+            }
+            int end[8];
+            for (int o = 0; o < 8; ++o) end[o] = start[o];
+            int order = 0;
+            for (TinVertex* v = points.first; v; v = v->next, ++order) {
+                const double d = iniDistance3D(v, x, y, z);
+                if (d < kInFarDistance)
+                    scan[static_cast<std::size_t>(end[iniOctantOf(v, x, y, z) - 1]++)] = InScanEntry{d, order, v};
             }
             for (int o = 0; o < 8; ++o) {
-                const ClosestVertex* b = &octantBlocks[static_cast<std::size_t>(o) * block];
-                int c = 0;
-                while (c < block && b[c].vertex) ++c;
-                counts[o] = c;
+                InScanEntry* first = scan.data() + start[o];
+                counts[o] = std::min(block, end[o] - start[o]);
+                auto nearer = [](const InScanEntry& a, const InScanEntry& b) {
+                    return a.distanceSquared < b.distanceSquared ||
+                           (a.distanceSquared == b.distanceSquared && a.order < b.order);
+                };
+                if (counts[o] == end[o] - start[o])
+                    std::sort(first, scan.data() + end[o], nearer);
+                else
+                    std::partial_sort(first, first + counts[o], scan.data() + end[o], nearer);
+                ClosestVertex* out = &octantBlocks[static_cast<std::size_t>(o) * block];
+                for (int k = 0; k < counts[o]; ++k) out[k] = ClosestVertex{first[k].vertex, first[k].distanceSquared};
             }
         }
         for (int k = 0; k < block && taken < block; ++k) {

@@ -353,6 +353,14 @@ struct InMergeEntry {
 
 struct KrigingWorker;
 
+// A point of a scan without the index: its place in the list keeps equal
+// distances in list order when sorted.
+struct InScanEntry {
+    double distanceSquared;
+    int order;
+    TinVertex* vertex;
+};
+
 // Everything an evaluation changes as it goes: the searches' scratch and
 // caches, the located triangle, the patch set up. The settings it reads
 // stay in inOptions2D / inOptions3D, and what a preparation computes (nodal
@@ -367,6 +375,7 @@ struct InRunContext {
     InCloughTocherPatch ct{};
     std::vector<ClosestVertex> weightList;  // 3D
     std::vector<ClosestVertex> octantBlocks;
+    std::vector<InScanEntry> octantScan;  // every point by octant, when the index does not serve
     std::vector<InMergeEntry> mergeRuns;  // two halves of 8n entries
     KrigingWorker* kriging = nullptr;     // a worker's own kriging estimation
     bool worker = false;                  // made by inNewWorkerContext
