@@ -24,6 +24,7 @@
 #include "data/common/module_codes.h"
 #include "data/tin/tin_options.h"
 #include "ui/common/module_state.h"
+#include "render/render_hooks.h"
 #include "render/scene/drawing_grid_options.h"
 #include "render/shading/lighting_options.h"
 #include "render/shading/shaded_render.h"
@@ -90,12 +91,16 @@ class ExitWatch : public testing::EmptyTestEventListener {
 // narrow to see the palette's colours, is one per session too. The module
 // and its menus move together in a session (a module switch sets both); a
 // test that set one alone to reach a command left a later test's menus
-// answering "not available" for the module it thought it was in.
+// answering "not available" for the module it thought it was in. The
+// renderer's hooks (the toolkit's Escape poll and redraw request, the
+// meshes' lists) and the shaded picture's hooks are the wiring's: a test
+// that stands in for them, or empties them to draw without the toolkit,
+// left every later picture without a redraw and every later Escape unheard.
 struct KeptOptions {
     KeptOptions()
         : grid(drawingGrid), tin(tinOptions), depth(platform::gdiDisplayDepth()), module(currentModule),
           menuIndex(currentMenuIndex), moduleCode(ModuleCode), shadingMethod(sdShadingMethod),
-          algorithm(shadingAlgorithm), background(backgroundColor) {}
+          algorithm(shadingAlgorithm), background(backgroundColor), renderHooks(rdHooks), shadedHooks(sdHooks) {}
     void restore() const {
         drawingGrid = grid;
         tinOptions = tin;
@@ -106,12 +111,16 @@ struct KeptOptions {
         currentModule = module;
         currentMenuIndex = menuIndex;
         ModuleCode = moduleCode;
+        rdHooks = renderHooks;
+        sdHooks = shadedHooks;
     }
     DrawingGridOptions grid;
     TinEditOptions tin;
     int depth;
     int module, menuIndex, moduleCode;
     std::int32_t shadingMethod, algorithm, background;
+    RenderHooks renderHooks;
+    ShadedRenderHooks shadedHooks;
 };
 
 class TestGlobals : public testing::EmptyTestEventListener {
@@ -257,6 +266,31 @@ bool namesAreUnique() {
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZUV_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZUV_TEST_ASAN 1
+#endif
+#endif
+
+#ifdef ZUV_TEST_ASAN
+// The sanitizer runtime of these compilers (LLVM up to 16, GCC up to 13)
+// follows the dynamic thread-local blocks of the libraries a test loads (the
+// OpenGL driver the pictures are compared with) and takes a block that
+// happens to lie 16 bytes past a page boundary for one with the header of a
+// glibc older than 2.25: it reads the two words before it as the block's
+// range. The leak check at the end of the process then scans that made-up
+// range and its tracer faults ("LeakSanitizer has encountered a fatal
+// error") after every test passed, in one run out of a few, by where malloc
+// put the block. Our own thread-local data is in the static blocks, which
+// are scanned without this; the driver's blocks hold only what tools/lsan.supp
+// names. Options in the environment still override this.
+extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
+#endif
+
 void zuvtest::setProgramBody(std::function<void(int, char**)> body) {
     programBody() = std::move(body);
 }
@@ -268,8 +302,23 @@ int zuvMain(int argc, char** argv) {
     return 0;
 }
 
+// Every death test of a program runs its statement in a fresh process that
+// ran the program's start (GoogleTest's thread-safe style), unless the run
+// asks for another style. A copy forked in the middle of the run inherits
+// whatever the tests before it left, threads and their locks included, so
+// a death test could pass or hang by the order it ran in; and a style set by
+// one test held for every death test after it in the process.
+static bool deathTestStyleChosen(int argc, char** argv) {
+    if (std::getenv("GTEST_DEATH_TEST_STYLE")) return true;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]).rfind("--gtest_death_test_style", 0) == 0) return true;
+    return false;
+}
+
 int main(int argc, char** argv) {
+    const bool styleChosen = deathTestStyleChosen(argc, argv);
     testing::InitGoogleTest(&argc, argv);
+    if (!styleChosen) GTEST_FLAG_SET(death_test_style, "threadsafe");
     if (!namesAreUnique()) return 1;
     if (const char* folder = std::getenv("ZUV_TEST_FOLDER"); folder && *folder && !keepOnlyFolder(folder)) return 1;
     // The table of a program of one folder serves before the first test too.
