@@ -28,6 +28,7 @@
 #include "render/scene/drawing_grid_options.h"
 #include "render/shading/lighting_options.h"
 #include "render/shading/shaded_render.h"
+#include "support/frame_runner.h"
 #include "support/program_body.h"
 #include "support/saved_view.h"
 #include "foundation/messages.h"
@@ -139,8 +140,17 @@ class TestGlobals : public testing::EmptyTestEventListener {
         options_ = KeptOptions();
         presenter_ = gnSetMessagePresenter(nullptr);
         gnSetMessagePresenter(presenter_);
+        frameFound_ = tkFrame != nullptr;
     }
     void OnTestEnd(const testing::TestInfo&) override {
+        // A frame left up makes every later message of the process a box
+        // that waits for an answer: a later test that only meant its message
+        // for the error stream stopped there, waiting for input that never
+        // comes. The test that left it fails, and the frame goes.
+        if (!frameFound_ && tkFrame) {
+            ADD_FAILURE() << "the test left the program's frame up";
+            zuvtest::takeFrameDown();
+        }
         if (view_) view_->restore();
         view_.reset();
         options_.restore();
@@ -149,6 +159,7 @@ class TestGlobals : public testing::EmptyTestEventListener {
     std::optional<zuvtest::SavedView> suiteView_, view_;
     KeptOptions suiteOptions_, options_;
     GnMessagePresenter presenter_ = nullptr;
+    bool frameFound_ = false;
 };
 
 void failAnEarlyExit() {
