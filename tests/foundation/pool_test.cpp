@@ -293,6 +293,7 @@ TEST(Pool, UnknownKindsAreRefusedWithoutAMessage) {
 // yet given, cannot be read or written.
 TEST(PoolDeathTest, ARecordThatIsNotHandedOutCannotBeTouched) {
 #ifdef POOL_TEST_POISONED
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
         {
             volatile char* r = static_cast<char*>(gmGalloc(prGridCell));
@@ -455,6 +456,7 @@ TEST_F(SmallArrays, TheGateRefusesNewMemoryOnlyAndNothingIsSaid) {
 // before an array (an overrun of the one before it) cannot be touched.
 TEST(SmallArraysDeathTest, WhatIsNotHandedOutCannotBeTouched) {
 #ifdef POOL_TEST_POISONED
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
         {
             volatile char* a = static_cast<char*>(gmAllocSmallArray(24));

@@ -307,6 +307,7 @@ TEST(ElementList, ArraysThatMemoryCannotHoldAreSaidAndLeaveNothingHalfMade) {
 // freed element, cannot be touched, as with arrays of their own.
 TEST(ElementListDeathTest, SlotsPastTheCountAndFreedArraysCannotBeTouched) {
 #ifdef LISTS_TEST_POISONED
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     TestMesh m;
     Element* e = nullptr;
     elNewElement(&m.elements, &e, nullptr, 8);

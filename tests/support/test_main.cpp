@@ -141,6 +141,7 @@ class TestGlobals : public testing::EmptyTestEventListener {
         presenter_ = gnSetMessagePresenter(nullptr);
         gnSetMessagePresenter(presenter_);
         frameFound_ = tkFrame != nullptr;
+        deathTestStyle_ = GTEST_FLAG_GET(death_test_style);
     }
     void OnTestEnd(const testing::TestInfo&) override {
         // A frame left up makes every later message of the process a box
@@ -155,11 +156,16 @@ class TestGlobals : public testing::EmptyTestEventListener {
         view_.reset();
         options_.restore();
         gnSetMessagePresenter(presenter_);
+        // A test that needs the thread-safe style for its death tests sets
+        // it; every later death test of the process would otherwise run in
+        // it too, forked or not by the order the tests ran in.
+        GTEST_FLAG_SET(death_test_style, deathTestStyle_);
     }
     std::optional<zuvtest::SavedView> suiteView_, view_;
     KeptOptions suiteOptions_, options_;
     GnMessagePresenter presenter_ = nullptr;
     bool frameFound_ = false;
+    std::string deathTestStyle_;
 };
 
 void failAnEarlyExit() {
@@ -313,23 +319,8 @@ int zuvMain(int argc, char** argv) {
     return 0;
 }
 
-// Every death test of a program runs its statement in a fresh process that
-// ran the program's start (GoogleTest's thread-safe style), unless the run
-// asks for another style. A copy forked in the middle of the run inherits
-// whatever the tests before it left, threads and their locks included, so
-// a death test could pass or hang by the order it ran in; and a style set by
-// one test held for every death test after it in the process.
-static bool deathTestStyleChosen(int argc, char** argv) {
-    if (std::getenv("GTEST_DEATH_TEST_STYLE")) return true;
-    for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]).rfind("--gtest_death_test_style", 0) == 0) return true;
-    return false;
-}
-
 int main(int argc, char** argv) {
-    const bool styleChosen = deathTestStyleChosen(argc, argv);
     testing::InitGoogleTest(&argc, argv);
-    if (!styleChosen) GTEST_FLAG_SET(death_test_style, "threadsafe");
     if (!namesAreUnique()) return 1;
     if (const char* folder = std::getenv("ZUV_TEST_FOLDER"); folder && *folder && !keepOnlyFolder(folder)) return 1;
     // The table of a program of one folder serves before the first test too.

@@ -248,6 +248,7 @@ namespace {
 // where it happens); taken again it is whole.
 TEST(TinRecordsDeathTest, AFreedRecordCannotBeTouched) {
 #ifdef VERTEX_TEST_POISONED
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     VertexList list;
     vrInitVertexList(&list);
     EXPECT_DEATH(

@@ -442,6 +442,7 @@ TEST_F(Coverages, ElevationAndObservationArcs) {
 
 // A constructor without memory says so and ends the program, not quietly.
 TEST(CoverageConstructors, OutOfMemoryEndsTheProgramWithAFailure) {
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
     EXPECT_EXIT(
         {
             feInitCoverages();

@@ -282,6 +282,7 @@ TEST_F(FileDialogTest, PatternInTheProposedNameAndAnEmptyFilterList) {
 using FileDialogDeathTest = FileDialogTest;
 
 TEST_F(FileDialogDeathTest, ADialogNobodyAnswersStopsLoudlyThoughItsCaretBlinks) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(GetSaveFileNameA(&ofn), "waits for input that will never come.*Save As");
 }
 

@@ -184,6 +184,7 @@ TEST(Headless, TheNativeCloseButtonClosesTheWindow) {
 }
 
 TEST(HeadlessDeathTest, WaitingForInputThatCannotComeStopsLoudly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
         {
             zuvtest::useHeadless();
