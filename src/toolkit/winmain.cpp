@@ -47,6 +47,9 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     if (tkFrame && IsWindow(tkFrame)) DestroyWindow(tkFrame);
     tkFrame = nullptr;
     tkUnregisterClasses();
+    // The save dialog that asked where a printed file goes is gone with the
+    // frame: a later document of the process must not wait on it.
+    platformSetPrintFileChooser(nullptr);
     PostQuitMessage(0);
     return quitParameter;
 }

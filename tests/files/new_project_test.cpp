@@ -156,6 +156,7 @@ TEST_F(NewProject, EmptiesEverythingAndReturnsToPlanView) {
     EXPECT_EQ(orthoMode, 0);
     EXPECT_EQ(mwTextList, nullptr);
     EXPECT_EQ(isoSurfaceData.initialised, 0);  // the records are released
+    EXPECT_EQ(isoSurfaceData.owner, ioNone);    // and no object built them
 }
 
 TEST_F(NewProject, SingleDeletersLeaveTheOtherObjectsAlone) {
@@ -177,6 +178,7 @@ TEST_F(NewProject, SingleDeletersLeaveTheOtherObjectsAlone) {
     daDelete3DGrid();
     EXPECT_EQ(fileCount(), 0u);
     EXPECT_EQ(isoSurfaceData.surfaces[0]->value, 7.0);  // the iso-surfaces are the 3D mesh's: kept
+    EXPECT_EQ(isoSurfaceData.owner, ioMesh);
     EXPECT_EQ(sectionKinds(), (std::vector<int>{1, 0}));
     makeMesh(&me2DMesh);
     makeMesh(&me3DMesh);
@@ -190,6 +192,7 @@ TEST_F(NewProject, SingleDeletersLeaveTheOtherObjectsAlone) {
     EXPECT_EQ(seSelected2DNodes.first->item, me2DMesh.nodes.first);
     EXPECT_EQ(fileCount(), 1u);
     EXPECT_EQ(isoSurfaceData.surfaces[0]->value, kIsoUnset);  // cleared with the mesh
+    EXPECT_EQ(isoSurfaceData.owner, ioNone);
     EXPECT_EQ(sectionKinds(), (std::vector<int>{0}));
     daDelete2DMesh();
     EXPECT_EQ(me2DMesh.elements.first, nullptr);

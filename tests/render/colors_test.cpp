@@ -30,7 +30,6 @@ protected:
         for (int i = 0; i < 3; ++i) lightVector[i] = light_[i];
         colorRampOptions = ramp_;
         fringeOptions = fringe_;
-        rdHooks = RenderHooks();
     }
     DrawRecorder recorder;
 

@@ -20,7 +20,6 @@ public:
     }
     ~RenderView() {
         saved_.restore();
-        rdHooks = RenderHooks();
     }
     RenderView(const RenderView&) = delete;
     RenderView& operator=(const RenderView&) = delete;

@@ -38,8 +38,10 @@ void runWithFrame(const std::function<void()>& body) {
     }
     body();
     if (borrowView) vwFreeViewMatrices();
-    // As the program's own end does: the toolkit's records and the drawing
-    // layer go, so the next test's frame starts afresh.
+    takeFrameDown();
+}
+
+void takeFrameDown() {
     drShutdown();
     tkiReleaseFrameResources();
     if (tkFrame && IsWindow(tkFrame)) DestroyWindow(tkFrame);

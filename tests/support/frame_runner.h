@@ -9,4 +9,8 @@ namespace zuvtest {
 
 void runWithFrame(const std::function<void()>& body);
 
+// Takes the frame down as the program's end does: the toolkit's records and
+// the drawing layer go, so the next frame starts afresh.
+void takeFrameDown();
+
 }  // namespace zuvtest

@@ -24,9 +24,11 @@
 #include "data/common/module_codes.h"
 #include "data/tin/tin_options.h"
 #include "ui/common/module_state.h"
+#include "render/render_hooks.h"
 #include "render/scene/drawing_grid_options.h"
 #include "render/shading/lighting_options.h"
 #include "render/shading/shaded_render.h"
+#include "support/frame_runner.h"
 #include "support/program_body.h"
 #include "support/saved_view.h"
 #include "foundation/messages.h"
@@ -90,12 +92,16 @@ class ExitWatch : public testing::EmptyTestEventListener {
 // narrow to see the palette's colours, is one per session too. The module
 // and its menus move together in a session (a module switch sets both); a
 // test that set one alone to reach a command left a later test's menus
-// answering "not available" for the module it thought it was in.
+// answering "not available" for the module it thought it was in. The
+// renderer's hooks (the toolkit's Escape poll and redraw request, the
+// meshes' lists) and the shaded picture's hooks are the wiring's: a test
+// that stands in for them, or empties them to draw without the toolkit,
+// left every later picture without a redraw and every later Escape unheard.
 struct KeptOptions {
     KeptOptions()
         : grid(drawingGrid), tin(tinOptions), depth(platform::gdiDisplayDepth()), module(currentModule),
           menuIndex(currentMenuIndex), moduleCode(ModuleCode), shadingMethod(sdShadingMethod),
-          algorithm(shadingAlgorithm), background(backgroundColor) {}
+          algorithm(shadingAlgorithm), background(backgroundColor), renderHooks(rdHooks), shadedHooks(sdHooks) {}
     void restore() const {
         drawingGrid = grid;
         tinOptions = tin;
@@ -106,12 +112,16 @@ struct KeptOptions {
         currentModule = module;
         currentMenuIndex = menuIndex;
         ModuleCode = moduleCode;
+        rdHooks = renderHooks;
+        sdHooks = shadedHooks;
     }
     DrawingGridOptions grid;
     TinEditOptions tin;
     int depth;
     int module, menuIndex, moduleCode;
     std::int32_t shadingMethod, algorithm, background;
+    RenderHooks renderHooks;
+    ShadedRenderHooks shadedHooks;
 };
 
 class TestGlobals : public testing::EmptyTestEventListener {
@@ -130,16 +140,32 @@ class TestGlobals : public testing::EmptyTestEventListener {
         options_ = KeptOptions();
         presenter_ = gnSetMessagePresenter(nullptr);
         gnSetMessagePresenter(presenter_);
+        frameFound_ = tkFrame != nullptr;
+        deathTestStyle_ = GTEST_FLAG_GET(death_test_style);
     }
     void OnTestEnd(const testing::TestInfo&) override {
+        // A frame left up makes every later message of the process a box
+        // that waits for an answer: a later test that only meant its message
+        // for the error stream stopped there, waiting for input that never
+        // comes. The test that left it fails, and the frame goes.
+        if (!frameFound_ && tkFrame) {
+            ADD_FAILURE() << "the test left the program's frame up";
+            zuvtest::takeFrameDown();
+        }
         if (view_) view_->restore();
         view_.reset();
         options_.restore();
         gnSetMessagePresenter(presenter_);
+        // A test that needs the thread-safe style for its death tests sets
+        // it; every later death test of the process would otherwise run in
+        // it too, forked or not by the order the tests ran in.
+        GTEST_FLAG_SET(death_test_style, deathTestStyle_);
     }
     std::optional<zuvtest::SavedView> suiteView_, view_;
     KeptOptions suiteOptions_, options_;
     GnMessagePresenter presenter_ = nullptr;
+    bool frameFound_ = false;
+    std::string deathTestStyle_;
 };
 
 void failAnEarlyExit() {
@@ -256,6 +282,31 @@ bool namesAreUnique() {
 }
 
 }  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZUV_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZUV_TEST_ASAN 1
+#endif
+#endif
+
+#ifdef ZUV_TEST_ASAN
+// The sanitizer runtime of these compilers (LLVM up to 16, GCC up to 13)
+// follows the dynamic thread-local blocks of the libraries a test loads (the
+// OpenGL driver the pictures are compared with) and takes a block that
+// happens to lie 16 bytes past a page boundary for one with the header of a
+// glibc older than 2.25: it reads the two words before it as the block's
+// range. The leak check at the end of the process then scans that made-up
+// range and its tracer faults ("LeakSanitizer has encountered a fatal
+// error") after every test passed, in one run out of a few, by where malloc
+// put the block. Our own thread-local data is in the static blocks, which
+// are scanned without this; the driver's blocks hold only what tools/lsan.supp
+// names. Options in the environment still override this.
+extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
+#endif
 
 void zuvtest::setProgramBody(std::function<void(int, char**)> body) {
     programBody() = std::move(body);

@@ -44,6 +44,10 @@ bool isInitIsoSurface() {
 
 void isClearIsoSurfaces() {
     IsoSurfaceData& d = isoSurfaceData;
+    // Cleared surfaces were built on nothing: an owner kept from them made a
+    // New project, or the deletion of the object that built them, leave the
+    // next dialog and legend looking at a mesh or grid that no longer has any.
+    d.owner = ioNone;
     if (!d.initialised) {
         if (!isInitIsoSurface()) return;
     } else {

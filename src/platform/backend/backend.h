@@ -84,6 +84,10 @@ public:
     // native input and hand it to the window manager. True when anything
     // arrived.
     virtual bool pumpNative(int timeoutMs) = 0;
+    // Whether input may arrive from outside the program while it waits (a
+    // display's user); false where nothing but the program's own timers can
+    // end a wait.
+    virtual bool inputCanArrive() const { return true; }
 };
 
 // The backend in use; chosen on first use from ZUV_DISPLAY and whether an X

@@ -10,6 +10,7 @@
 #include "platform/controls/edit_text.h"
 #include "platform/controls/look.h"
 #include "platform/controls/text_clipboard.h"
+#include "platform/window/cue_timer.h"
 
 namespace platform::ctl {
 
@@ -215,7 +216,7 @@ void moveTo(HWND h, EditState& s, int pos, bool extend) {
 
 void restartBlink(HWND h, EditState& s) {
     s.caretOn = true;
-    if (s.focused) SetTimer(h, kCaretTimer, kBlinkMs, nullptr);
+    if (s.focused) platformSetCueTimer(h, kCaretTimer, kBlinkMs);
 }
 
 bool keyDown(HWND h, EditState& s, WPARAM vk) {

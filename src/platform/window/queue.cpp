@@ -67,6 +67,10 @@ void waitForMore() {
     // of a second.
     const bool children = platformChildCount() > 0;
     if (children && (t < 0 || t > 250)) t = 250;
+    // Where no input can arrive, a wait whose timers only blink a cue (the
+    // caret of a dialog nobody answers) would blink for ever: it is a wait
+    // for input like one with no timer at all.
+    if (!children && t > 0 && !backend().inputCanArrive() && !anyTimerBringsWork()) t = -1;
     backend().pumpNative(t);
     if (children) platformReapChildren();
 }

@@ -3,6 +3,7 @@
 // pump, nested modal ones included, and never pile up.
 #include <algorithm>
 
+#include "platform/window/cue_timer.h"
 #include "platform/window/window_internal.h"
 
 namespace platform::wm {
@@ -39,6 +40,10 @@ int msUntilNextTimer() {
     return d > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(d);
 }
 
+bool anyTimerBringsWork() {
+    return std::any_of(state().timers.begin(), state().timers.end(), [](const Timer& t) { return !t.cue; });
+}
+
 void killTimersOf(HWND h) {
     auto& timers = state().timers;
     timers.erase(std::remove_if(timers.begin(), timers.end(), [h](const Timer& t) { return t.hwnd == h; }), timers.end());
@@ -71,6 +76,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
             t.period = period;
             t.proc = proc;
             t.due = nowMs64() + period;
+            t.cue = false;
             return hwnd ? (id ? id : 1) : id;
         }
     Timer t;
@@ -81,6 +87,13 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
     t.due = nowMs64() + period;
     S.timers.push_back(t);
     return hwnd ? (id ? id : 1) : id;
+}
+
+UINT_PTR platformSetCueTimer(HWND hwnd, UINT_PTR id, UINT elapseMs) {
+    const UINT_PTR made = SetTimer(hwnd, id, elapseMs, nullptr);
+    for (Timer& t : state().timers)
+        if (made && t.hwnd == hwnd && t.id == made) t.cue = true;
+    return made;
 }
 
 BOOL KillTimer(HWND hwnd, UINT_PTR id) {

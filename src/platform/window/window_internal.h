@@ -114,6 +114,7 @@ struct Timer {
     UINT period = 0;
     TIMERPROC proc = nullptr;
     std::uint64_t due = 0;
+    bool cue = false;  // ticks only redraw a cue (platformSetCueTimer)
 };
 
 struct State {
@@ -266,6 +267,7 @@ void setCapsLock(bool on);
 // ---- Timers (timer.cpp) ----
 bool takeTimer(MSG& msg, HWND filter, bool remove);
 int msUntilNextTimer();  // -1 when none
+bool anyTimerBringsWork();  // a timer other than a cue's blink
 void killTimersOf(HWND h);
 bool timerExists(HWND h, UINT_PTR id, TIMERPROC proc);
 

@@ -118,7 +118,6 @@ public:
     ~ContourScene() {
         rdDrawRecorder = nullptr;
         rdExtraDrawRecorder = nullptr;
-        rdHooks = RenderHooks();
         gd3DGrid.scalarDataSets = savedGridSets_;
         grid3DDisplay.displayGridContours = savedGridContours_;
         savedView_.restore();

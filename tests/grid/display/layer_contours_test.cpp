@@ -33,7 +33,6 @@ protected:
     }
     ~LayerContours() override {
         cnFreeGridLayerContourLabels();
-        rdHooks = RenderHooks();
     }
     static int entryTriangles(std::size_t e) {
         const Tin* tin = gdLayerContourTins.entries[e];

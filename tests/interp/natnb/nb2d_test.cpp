@@ -18,6 +18,7 @@
 #include "../frame/frame_fixture.h"
 #include "foundation/geom2d.h"
 #include "foundation/recorder.h"
+#include "support/message_log.h"
 #include "data/interp/frame/interp_options.h"
 #include "work/interp/natnb/nb2d_internal.h"
 #include "data/grid/grid.h"
@@ -329,23 +330,33 @@ Shape shapeOf(const PointSet& set) {
     return s;
 }
 
+// Targets anywhere the program may ask for them: inside the window, which
+// holds every target, beyond the data's hull too. A target past the window
+// is no case of the program's (its window is made around the targets): the
+// Watson coordinates stop there with a message, which a frame left up by an
+// earlier test of the process would show as a box nobody answers.
 TEST_F(NaturalNeighbor2D, EvaluationsLeaveTheTriangulationAsTheyFoundIt) {
     for (int mode : {0, 1}) {
         SCOPED_TRACE(mode);
         nbOptions.weightMode = mode;
+        zuvtest::MessageLog messages;
         PointSet set;
         fillRandom(set, 50, 21, [](double x, double y) { return x * y; });
         ASSERT_TRUE(prepare(set));
         const Shape before = shapeOf(set);
         const int count = set.triangles.count;
         std::mt19937 random(2);
-        std::uniform_real_distribution<double> pick(-0.5, 10.5);
+        std::uniform_real_distribution<double> pickX(nbWindow.xmin, nbWindow.xmax), pickY(nbWindow.ymin, nbWindow.ymax);
+        int beyondHull = 0;
         for (int k = 0; k < 300; ++k) {
-            const double v = at(set, pick(random), pick(random));
-            EXPECT_TRUE(std::isfinite(v));
+            const double x = pickX(random), y = pickY(random);
+            beyondHull += x < 0.0 || x > 10.0 || y < 0.0 || y > 10.0;
+            EXPECT_TRUE(std::isfinite(at(set, x, y)));
         }
+        EXPECT_GT(beyondHull, 0);
         EXPECT_EQ(set.triangles.count, count);
         EXPECT_EQ(shapeOf(set), before);
+        EXPECT_TRUE(messages.empty()) << messages.texts().front();
         finish(set);
     }
 }

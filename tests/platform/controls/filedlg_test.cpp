@@ -276,4 +276,29 @@ TEST_F(FileDialogTest, PatternInTheProposedNameAndAnEmptyFilterList) {
     EXPECT_EQ(shown, (std::vector<std::string>{"c.dat"}));
 }
 
+// A dialog nobody answers: its name box has the focus and its caret blinks,
+// and nothing but input could end the wait. Without a display the program
+// stops, naming the dialog, rather than blink for ever.
+using FileDialogDeathTest = FileDialogTest;
+
+TEST_F(FileDialogDeathTest, ADialogNobodyAnswersStopsLoudlyThoughItsCaretBlinks) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(GetSaveFileNameA(&ofn), "waits for input that will never come.*Save As");
+}
+
+// A timer of the program's own still brings its work to a wait that a
+// caret blinks through: here it cancels the dialog.
+TEST_F(FileDialogTest, AWorkingTimerStillEndsAWaitWhileTheCaretBlinks) {
+    static int ticks;
+    ticks = 0;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) {
+        if (++ticks == 3 && fileDialog()) PostMessageA(fileDialog(), WM_COMMAND, IDCANCEL, 0);
+    });
+    ASSERT_NE(timer, 0u);
+    EXPECT_FALSE(GetSaveFileNameA(&ofn));
+    KillTimer(nullptr, timer);
+    EXPECT_GE(ticks, 3);
+    EXPECT_EQ(fileDialog(), nullptr);
+}
+
 }  // namespace

@@ -98,6 +98,8 @@ protected:
         config.emplace("XDG_CONFIG_HOME", dir / "config");
         paper.emplace("PAPERSIZE", "a4");
         platformInstallPrinting();
+        // Printing to a file asks nobody unless a case says who answers.
+        platformSetPrintFileChooser(nullptr);
     }
     void TearDown() override {
         platformSetPrintFileChooser(nullptr);

@@ -47,7 +47,6 @@ protected:
         saved_->restore();
         saved_.reset();
         soDeleteAllSolids();
-        rdHooks = RenderHooks();
         axHooks = AxHooks();
         gd3DGrid.cells = nullptr;
         gd2DGrid.cells = nullptr;

@@ -22,7 +22,6 @@ protected:
         axFreePlotAxes();
         axPlotAxes = {};
         axPlacement = {};
-        rdHooks = RenderHooks();
         SettingsTest::TearDown();
     }
     std::string file() const { return projectFile("axes.ini"); }

@@ -82,7 +82,6 @@ void runAxes(const std::function<void()>& body) {
         ftFreeFont();
         vwFreeViewMatrices();
         soDeleteAllSolids();
-        rdHooks = RenderHooks();
         axPlotAxes = savedAxes;
         axPlacement = savedPlacement;
         gnSetMessagePresenter(previous);

@@ -69,7 +69,6 @@ protected:
         hsFreeHiddenSurface();
         hsSetOutput(nullptr);
         gPicture = nullptr;
-        sdHooks = ShadedRenderHooks{};
         gnWorkHooks.checkAbort = nullptr;
     }
 

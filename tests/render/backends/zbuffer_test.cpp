@@ -75,7 +75,6 @@ public:
         zbSetFillStyle(2);
         gnSetThreadCount(0);
         gCodes = nullptr;
-        sdHooks = ShadedRenderHooks{};
     }
     // A polygon given in pixels (y up from the bottom) at one depth and
     // colour, every edge flagged or none.

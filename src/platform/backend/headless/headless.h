@@ -31,6 +31,8 @@ public:
     // Sleeps for the timeout; with no timeout (-1) no input can ever come,
     // so the program is stopped loudly instead of hanging.
     bool pumpNative(int timeoutMs) override;
+    // Only a test's poll hook stands in for a user.
+    bool inputCanArrive() const override { return static_cast<bool>(pollHook_); }
 
     // A test's stand-in for input arriving while the program works: called
     // at each poll for native input (null: none).
