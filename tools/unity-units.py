@@ -111,6 +111,26 @@ for src in sources:
 alone |= {'src/foundation/predicates.cpp', 'src/work/interp/natnb/nb_fit_kernel.cpp', 'src/app/entry.cpp',
           'src/converter/entry.cpp', 'src/app/app_main.cpp'}
 
+# The headers of the X11, font, image and video libraries define macros
+# (None, Bool, ...) that would reach every file after them in a unit: a file
+# including them, itself or through the headers of src/, shares a unit only
+# with files including the same ones.
+include_re = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+library_re = re.compile(r'^\s*#\s*include\s*<((?:X11|libav|libsw|fontconfig|freetype|cairo)[^>]*|png\.h|tiffio\.h|'
+                        r'ft2build\.h|jpeglib\.h)>', re.M)
+macro_libraries = {}
+for src in sources:
+    seen, todo, found = {src}, [src], set()
+    while todo:
+        text = open(os.path.join(root, todo.pop()), encoding='utf-8').read()
+        found |= {name.split('/')[0] for name in library_re.findall(text)}
+        for header in include_re.findall(text):
+            path = 'src/' + header
+            if path not in seen and os.path.exists(os.path.join(root, path)):
+                seen.add(path)
+                todo.append(path)
+    macro_libraries[src] = frozenset(found)
+
 symbols = {}
 with concurrent.futures.ThreadPoolExecutor(len(os.sched_getaffinity(0))) as pool:
     jobs = {}
@@ -123,12 +143,12 @@ with concurrent.futures.ThreadPoolExecutor(len(os.sched_getaffinity(0))) as pool
 
 def group(pairs):
     """Units of files that may share one, in path order."""
-    units = collections.defaultdict(list)   # (tier, usings) -> [[files], declared, mentioned, lines]
+    units = collections.defaultdict(list)   # (tier, usings, libraries) -> [[files], declared, mentioned, lines]
     for src in sources:
         if src not in symbols:
             continue
         declared, mentioned = symbols[src]
-        key = (tier_of(src), usings[src])
+        key = (tier_of(src), usings[src], macro_libraries[src])
         for unit in units[key]:
             if (len(unit[0]) < unit_size and unit[3] + lines[src] <= unit_lines
                     and not declared & (unit[1] | unit[2])
@@ -140,7 +160,7 @@ def group(pairs):
                 break
         else:
             units[key].append([[src], set(declared), set(mentioned), lines[src]])
-    return [unit[0] for key in sorted(units, key=lambda k: (k[0], sorted(k[1])))
+    return [unit[0] for key in sorted(units, key=lambda k: (k[0], sorted(k[1]), sorted(k[2])))
             for unit in units[key] if len(unit[0]) > 1]
 
 
