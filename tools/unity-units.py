@@ -8,11 +8,13 @@ emitted with the file it was declared in. Two files may share a unit only
 if neither declares at file scope a name the other declares or uses (the
 compiler would either refuse the unit or, worse, let a call find the other
 file's overload), if both have the same using-directives at file scope, and
-if neither defines macros. Files of one folder of a tier (src/data/tin,
-src/ui/tin) go together, in path order, at most UNIT_SIZE to a unit: a unit
-never spans two tiers, each being a library of its own.
+if neither defines macros. Files of one tier go together across its
+folders, in path order, at most UNIT_SIZE to a unit and at most UNIT_LINES
+lines of source: a unit never spans two tiers, each being a library of its
+own, and a unit much longer than the others would hold up the end of a
+build on many processors.
 
-usage: unity-units.py CHECKOUT BUILD_DIR [UNIT_SIZE]
+usage: unity-units.py CHECKOUT BUILD_DIR [UNIT_SIZE [UNIT_LINES]]
 """
 import collections
 import json
@@ -26,7 +28,20 @@ root, build = sys.argv[1], sys.argv[2]
 # Each tier's objects are in a folder of their own (zuv_<tier>_objects.dir).
 objdirs = [os.path.join(build, 'CMakeFiles', d) for d in sorted(os.listdir(os.path.join(build, 'CMakeFiles')))
            if d.startswith('zuv_') and d.endswith('_objects.dir')]
-unit_size = int(sys.argv[3]) if len(sys.argv) > 3 else 16
+unit_size = int(sys.argv[3]) if len(sys.argv) > 3 else 24
+unit_lines = int(sys.argv[4]) if len(sys.argv) > 4 else 5000
+
+# The tier of a file: that of the longest folder or file of src/tiers.txt
+# naming it.
+tier_prefixes = []
+for line in open(os.path.join(root, 'src', 'tiers.txt'), encoding='utf-8'):
+    words = line.split('#')[0].split(':')[0].split()
+    tier_prefixes += [('src/' + folder, words[0]) for folder in words[1:]]
+
+
+def tier_of(src):
+    named = [(len(prefix), tier) for prefix, tier in tier_prefixes if src == prefix or src.startswith(prefix + '/')]
+    return max(named)[1]
 
 
 def strip_templates(s):
@@ -82,9 +97,10 @@ for folder, _, files in os.walk(os.path.join(root, 'src')):
     sources += [os.path.relpath(os.path.join(folder, f), root) for f in files if f.endswith('.cpp')]
 sources.sort()
 
-alone, usings = set(), {}
+alone, usings, lines = set(), {}, {}
 for src in sources:
     text = open(os.path.join(root, src), encoding='utf-8').read()
+    lines[src] = text.count('\n')
     if re.search(r'^\s*#\s*(define|undef|pragma)\b', text, re.M):
         alone.add(src)
     usings[src] = frozenset(re.findall(r'^using namespace\s+([\w:]+)\s*;', text, re.M))
@@ -94,6 +110,26 @@ for src in sources:
 # the static library.
 alone |= {'src/foundation/predicates.cpp', 'src/work/interp/natnb/nb_fit_kernel.cpp', 'src/app/entry.cpp',
           'src/converter/entry.cpp', 'src/app/app_main.cpp'}
+
+# The headers of the X11, font, image and video libraries define macros
+# (None, Bool, ...) that would reach every file after them in a unit: a file
+# including them, itself or through the headers of src/, shares a unit only
+# with files including the same ones.
+include_re = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+library_re = re.compile(r'^\s*#\s*include\s*<((?:X11|libav|libsw|fontconfig|freetype|cairo)[^>]*|png\.h|tiffio\.h|'
+                        r'ft2build\.h|jpeglib\.h)>', re.M)
+macro_libraries = {}
+for src in sources:
+    seen, todo, found = {src}, [src], set()
+    while todo:
+        text = open(os.path.join(root, todo.pop()), encoding='utf-8').read()
+        found |= {name.split('/')[0] for name in library_re.findall(text)}
+        for header in include_re.findall(text):
+            path = 'src/' + header
+            if path not in seen and os.path.exists(os.path.join(root, path)):
+                seen.add(path)
+                todo.append(path)
+    macro_libraries[src] = frozenset(found)
 
 symbols = {}
 with concurrent.futures.ThreadPoolExecutor(len(os.sched_getaffinity(0))) as pool:
@@ -107,23 +143,24 @@ with concurrent.futures.ThreadPoolExecutor(len(os.sched_getaffinity(0))) as pool
 
 def group(pairs):
     """Units of files that may share one, in path order."""
-    units = collections.defaultdict(list)   # (folder, usings) -> [[files], declared, mentioned]
+    units = collections.defaultdict(list)   # (tier, usings, libraries) -> [[files], declared, mentioned, lines]
     for src in sources:
         if src not in symbols:
             continue
         declared, mentioned = symbols[src]
-        parts = src.split('/')
-        key = ((parts[1], parts[2] if len(parts) > 3 else ''), usings[src])
+        key = (tier_of(src), usings[src], macro_libraries[src])
         for unit in units[key]:
-            if (len(unit[0]) < unit_size and not declared & (unit[1] | unit[2])
+            if (len(unit[0]) < unit_size and unit[3] + lines[src] <= unit_lines
+                    and not declared & (unit[1] | unit[2])
                     and not unit[1] & mentioned and not any((src, f) in pairs for f in unit[0])):
                 unit[0].append(src)
                 unit[1] |= declared
                 unit[2] |= mentioned
+                unit[3] += lines[src]
                 break
         else:
-            units[key].append([[src], set(declared), set(mentioned)])
-    return [unit[0] for key in sorted(units, key=lambda k: (k[0], sorted(k[1])))
+            units[key].append([[src], set(declared), set(mentioned), lines[src]])
+    return [unit[0] for key in sorted(units, key=lambda k: (k[0], sorted(k[1]), sorted(k[2])))
             for unit in units[key] if len(unit[0]) > 1]
 
 

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kDialog = axPreviewWindow;
+constexpr int kPlotAxesRunDialog = axPreviewWindow;
 constexpr int kItemDialog = axAttributesWindow;
 constexpr int kLabelEdit = 10;
 constexpr int kSizeEdit = 9;
@@ -246,13 +246,13 @@ void paintItemCanvas(const AxDialogSession& s, int item) {
     const int id = 4 + item;
     DisplayStyle sample = textSample();
     switch (item) {
-        case axLineItem: gnFillCanvas(kDialog, id, s.current.lineColor); break;
-        case axTicksItem: gnFillCanvas(kDialog, id, s.current.tickColor); break;
+        case axLineItem: gnFillCanvas(kPlotAxesRunDialog, id, s.current.lineColor); break;
+        case axTicksItem: gnFillCanvas(kPlotAxesRunDialog, id, s.current.tickColor); break;
         case axLabelItem:
         case axNumbersItem:
             sample.color = item == axLabelItem ? s.current.labelColor : s.current.numberColor;
-            drSetWindowBackground(backgroundColor, kDialog, id);
-            apDrawTextSample(kDialog, id, &sample, item == axLabelItem ? "ABC" : "123");
+            drSetWindowBackground(backgroundColor, kPlotAxesRunDialog, id);
+            apDrawTextSample(kPlotAxesRunDialog, id, &sample, item == axLabelItem ? "ABC" : "123");
             break;
         default: break;
     }
@@ -263,9 +263,9 @@ void paintItemCanvas(const AxDialogSession& s, int item) {
 void paintItemCanvases(const AxDialogSession& s) {
     for (int item = 0; item < 4; ++item) {
         if (s.mixed[item]) {
-            tkDisableControl(kDialog, 4 + item);
+            tkDisableControl(kPlotAxesRunDialog, 4 + item);
         } else {
-            tkEnableControl(kDialog, 4 + item);
+            tkEnableControl(kPlotAxesRunDialog, 4 + item);
             paintItemCanvas(s, item);
         }
     }
@@ -274,10 +274,10 @@ void paintItemCanvases(const AxDialogSession& s) {
 void applyControlStates(const AxDialogSession& s) {
     for (const AxControlState& c : axiPlotAxesControlStates(&s)) {
         if (c.shown)
-            tkShowControl(kDialog, c.id);
+            tkShowControl(kPlotAxesRunDialog, c.id);
         else
-            tkHideControl(kDialog, c.id);
-        setEnabled(kDialog, c.id, c.enabled);
+            tkHideControl(kPlotAxesRunDialog, c.id);
+        setEnabled(kPlotAxesRunDialog, c.id, c.enabled);
     }
 }
 
@@ -287,7 +287,7 @@ double extentMin(int k) { return k == 0 ? viewExtents.xmin : k == 1 ? viewExtent
 double extentMax(int k) { return k == 0 ? viewExtents.xmax : k == 1 ? viewExtents.ymax : viewExtents.zmax; }
 
 void bindOptions(AxDialogSession& s) {
-    const int n = kDialog;
+    const int n = kPlotAxesRunDialog;
     PlotAxes& a = axPlotAxes;
     tkBindCheck(n, 313, flagOf(&a.displayAxes));
     tkBindCheck(n, 335, flagOf(&a.useExponential));
@@ -314,9 +314,9 @@ void setRangeLimits() {
     const PlotAxes& a = axPlotAxes;
     for (int k = 0; k < 3; ++k) {
         const int base = minimumEdit(k);
-        tkSetRealLimits(kDialog, base, -1e37, a.rangeMax[k]);
-        tkSetRealLimits(kDialog, base + 1, a.rangeMin[k], 1e37);
-        tkSetRealLimits(kDialog, base + 2, 1e-37, 1e37);
+        tkSetRealLimits(kPlotAxesRunDialog, base, -1e37, a.rangeMax[k]);
+        tkSetRealLimits(kPlotAxesRunDialog, base + 1, a.rangeMin[k], 1e37);
+        tkSetRealLimits(kPlotAxesRunDialog, base + 2, 1e-37, 1e37);
     }
 }
 
@@ -324,7 +324,7 @@ void setRangeLimits() {
 // found by the automatic scale).
 void showRangeEdits(int k) {
     for (int id = minimumEdit(k); id <= minimumEdit(k) + 3; ++id)
-        if (ControlRecord* c = tkFindWindowControl(kDialog, id, 0)) tkShowBoundValue(c, 0);
+        if (ControlRecord* c = tkFindWindowControl(kPlotAxesRunDialog, id, 0)) tkShowBoundValue(c, 0);
 }
 
 void showAutomaticRanges() {
@@ -342,43 +342,43 @@ void drawTriad() {
     const std::int32_t length = triadLength;
     triadStyle.display = 1;
     triadLength = 40;
-    dpDrawOrientationTriad(kDialog, axPreviewCanvas, 0);
+    dpDrawOrientationTriad(kPlotAxesRunDialog, axPreviewCanvas, 0);
     triadStyle.display = shown;
     triadLength = length;
 }
 
 void repaint(const AxDialogSession& s) {
     gnBusyCursor(1);
-    axDrawPlotAxes(kDialog, axPreviewCanvas);
+    axDrawPlotAxes(kPlotAxesRunDialog, axPreviewCanvas);
     axiDrawHiddenAxes();
     if (axPlacement.selectedAxes)
         for (int item = 0; item < 4; ++item)
             if (!s.mixed[item]) paintItemCanvas(s, item);
-    drSelectCanvas(kDialog, axPreviewCanvas);
+    drSelectCanvas(kPlotAxesRunDialog, axPreviewCanvas);
     const char* prompt = "Select axis with mouse to edit.";
     int width = 0, ascent = 0, descent = 0;
     tkMeasureText(prompt, reinterpret_cast<const void*>(std::intptr_t{1}), &width, &ascent, &descent);
     drDrawTextInColor(prompt, 5, ascent, 1, 0, backgroundColor == 1 ? 0 : 1);
     drawTriad();
-    for (int id = 8; id <= 11; ++id) tkRedrawControl(kDialog, id);
+    for (int id = 8; id <= 11; ++id) tkRedrawControl(kPlotAxesRunDialog, id);
     showAutomaticRanges();
     drFlush();
-    tkCancelRedraw(kDialog);
+    tkCancelRedraw(kPlotAxesRunDialog);
     gnBusyCursor(0);
 }
 
 void pick(AxDialogSession& s, int x, int y, bool extend) {
-    drSelectCanvas(kDialog, axPreviewCanvas);
+    drSelectCanvas(kPlotAxesRunDialog, axPreviewCanvas);
     if (axiPickAxes(x, y, extend)) return;
     axiLoadSelectionValues(&s);
     if (!axPlacement.selectedAxes) {
-        tkDisableControls(kDialog, 4, 11);
+        tkDisableControls(kPlotAxesRunDialog, 4, 11);
         return;
     }
-    tkEnableControls(kDialog, 4, 11);
+    tkEnableControls(kPlotAxesRunDialog, 4, 11);
     for (int item = 0; item < 4; ++item) {
-        tkSetMixedState(kDialog, 8 + item, s.mixed[item] ? 1 : 0);
-        tkRedrawControl(kDialog, 8 + item);
+        tkSetMixedState(kPlotAxesRunDialog, 8 + item, s.mixed[item] ? 1 : 0);
+        tkRedrawControl(kPlotAxesRunDialog, 8 + item);
     }
     paintItemCanvases(s);
 }
@@ -410,20 +410,20 @@ void editItem(AxDialogSession& s, int item) {
             break;
     }
     // The preview and the item canvas show the change at the next repaint.
-    if (ok && changed) tkRequestRedraw(kDialog);
+    if (ok && changed) tkRequestRedraw(kPlotAxesRunDialog);
 }
 
 // A check box of the selection.
 void showItem(AxDialogSession& s, int item) {
     int mixed = 0;
-    tkIsMixedState(kDialog, 8 + item, &mixed);
+    tkIsMixedState(kPlotAxesRunDialog, 8 + item, &mixed);
     if (mixed) {
-        tkDisableControl(kDialog, 4 + item);
+        tkDisableControl(kPlotAxesRunDialog, 4 + item);
     } else {
         const BYTE flags[4] = {s.current.lineShown, s.current.labelShown, s.current.ticksShown,
                                s.current.numbersShown};
         axiSetSelectedItemShown(&s, item, flags[item] != 0);
-        tkEnableControl(kDialog, 4 + item);
+        tkEnableControl(kPlotAxesRunDialog, 4 + item);
         paintItemCanvas(s, item);
     }
     redrawPreview();
@@ -433,7 +433,7 @@ void chooseOrigin(AxDialogSession& s) {
     const std::int32_t before = s.lastOrigin;
     axiChooseOrigin(&s, axPlacement.origin);
     if (s.lastOrigin != before && axPlacement.origin == 0)
-        if (ControlRecord* c = tkFindWindowControl(kDialog, 59, 0)) tkShowBoundValue(c, 1);
+        if (ControlRecord* c = tkFindWindowControl(kPlotAxesRunDialog, 59, 0)) tkShowBoundValue(c, 1);
     applyControlStates(s);
     redrawPreview();
 }
@@ -477,15 +477,15 @@ bool handle(AxDialogSession& s, int code, int x, int y, int shift) {
         case 211:
         case 311:
             axiChooseScaleMode(code / 100 - 1, 0);
-            tkDisableControls(kDialog, code - 11, code - 3);
+            tkDisableControls(kPlotAxesRunDialog, code - 11, code - 3);
             return false;
         case 112:
         case 212:
         case 312: {
             const int k = code / 100 - 1;
             axiChooseScaleMode(k, 1);
-            tkEnableControls(kDialog, code - 12, code - 4);
-            tkSetFocusEdit(kDialog, minimumEdit(k));
+            tkEnableControls(kPlotAxesRunDialog, code - 12, code - 4);
+            tkSetFocusEdit(kPlotAxesRunDialog, minimumEdit(k));
             return false;
         }
         case 313:
@@ -549,7 +549,7 @@ void axPlotAxesOptionsDialog() {
     applyControlStates(s);
     for (;;) {
         int x = 0, y = 0, shift = 0;
-        const int code = waitOn(kDialog, &x, &y, &shift);
+        const int code = waitOn(kPlotAxesRunDialog, &x, &y, &shift);
         // Typed ranges, intervals and label steps are taken between events.
         if (axiNoteEditedValues(&s)) {
             setRangeLimits();
@@ -557,5 +557,5 @@ void axPlotAxesOptionsDialog() {
         }
         if (handle(s, code, x, y, shift)) break;
     }
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kPlotAxesRunDialog);
 }

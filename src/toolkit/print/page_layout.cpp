@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kDialog = 149;
+constexpr int kPageLayoutDialog = 149;
 constexpr int kPreview = 3;
 constexpr int kAspectBox = 4;
 constexpr int kHeightBar = 5;
@@ -62,7 +62,7 @@ std::map<int, std::string> shownTexts;
 
 std::string fieldText(int id) {
     char text[256] = {};
-    if (HWND h = tkGetControlHandle(kDialog, id)) GetWindowTextA(h, text, sizeof text);
+    if (HWND h = tkGetControlHandle(kPageLayoutDialog, id)) GetWindowTextA(h, text, sizeof text);
     return text;
 }
 
@@ -75,7 +75,7 @@ bool retyped(int id) {
 
 void showReal(int id, double value, int digits) {
     if (pl.quiet) return;
-    tkSetReal(kDialog, id, value, digits);
+    tkSetReal(kPageLayoutDialog, id, value, digits);
     noteShown(id);
 }
 
@@ -83,8 +83,8 @@ void showSizes() {
     showReal(kHeightField, pl.pictureHeight, 2);
     showReal(kWidthField, pl.pictureWidth, 2);
     if (!pl.quiet) {
-        tkShowBoundValue(tkFindWindowControl(kDialog, kHeightBar, 0), 0);
-        tkShowBoundValue(tkFindWindowControl(kDialog, kWidthBar, 0), 0);
+        tkShowBoundValue(tkFindWindowControl(kPageLayoutDialog, kHeightBar, 0), 0);
+        tkShowBoundValue(tkFindWindowControl(kPageLayoutDialog, kWidthBar, 0), 0);
         noteShown(kHeightField);
         noteShown(kWidthField);
     }
@@ -102,16 +102,16 @@ void showValues() {
 }
 
 void setLimits(int id, double minimum, double maximum) {
-    if (!pl.quiet) tkSetRealLimits(kDialog, id, minimum, maximum);
+    if (!pl.quiet) tkSetRealLimits(kPageLayoutDialog, id, minimum, maximum);
 }
 
 void greyLegend(bool grey) {
     if (pl.quiet) return;
     for (int id : {kLegendBox, kScaleLabel, kScaleField, kColorSample, kUnitsGroup}) {
         if (grey)
-            tkDisableControl(kDialog, id);
+            tkDisableControl(kPageLayoutDialog, id);
         else
-            tkEnableControl(kDialog, id);
+            tkEnableControl(kPageLayoutDialog, id);
     }
 }
 
@@ -123,8 +123,8 @@ void showLegendState() {
     }
     greyLegend(false);
     if (!pnWorkingLayout.legendShown && !pl.quiet) {
-        tkDisableControl(kDialog, kColorSample);
-        tkDisableControl(kDialog, kUnitsGroup);
+        tkDisableControl(kPageLayoutDialog, kColorSample);
+        tkDisableControl(kPageLayoutDialog, kUnitsGroup);
     }
 }
 
@@ -165,13 +165,13 @@ void settlePosition() {
 
 int previewHeight() {
     int w = 0, h = 0;
-    drGetWindowCanvasSize(&w, &h, kDialog, kPreview);
+    drGetWindowCanvasSize(&w, &h, kPageLayoutDialog, kPreview);
     return h;
 }
 
 int previewWidth() {
     int w = 0, h = 0;
-    drGetWindowCanvasSize(&w, &h, kDialog, kPreview);
+    drGetWindowCanvasSize(&w, &h, kPageLayoutDialog, kPreview);
     return w;
 }
 
@@ -195,17 +195,17 @@ void fillRect(int x, int y, int width, int height, int entry) {
 void drawPreview() {
     if (pl.quiet) return;
     pniComputePictureBox();
-    drSelectCanvas(kDialog, kPreview);
+    drSelectCanvas(kPageLayoutDialog, kPreview);
     fillRect(0, 0, previewWidth(), previewHeight(), kLightGrey);
     pniDrawPreviewPicture(kWhite);
     pniDrawPreviewSurround();
-    drSelectCanvas(kDialog, kColorSample);
+    drSelectCanvas(kPageLayoutDialog, kColorSample);
     int w = 0, h = 0;
-    drGetWindowCanvasSize(&w, &h, kDialog, kColorSample);
+    drGetWindowCanvasSize(&w, &h, kPageLayoutDialog, kColorSample);
     fillRect(0, 0, w, h, pnWorkingLayout.legendColor);
-    drSelectCanvas(kDialog, kPreview);
-    tkRedrawControl(kDialog, kWidthBar);
-    tkRedrawControl(kDialog, kHeightBar);
+    drSelectCanvas(kPageLayoutDialog, kPreview);
+    tkRedrawControl(kPageLayoutDialog, kWidthBar);
+    tkRedrawControl(kPageLayoutDialog, kHeightBar);
 }
 
 // Reads an edit field as a number; false when it holds none or one outside
@@ -214,7 +214,7 @@ void drawPreview() {
 // event.
 bool typed(int id, double* out) {
     double v = 0;
-    if (tkGetReal(kDialog, id, &v) == 0 && std::isfinite(v)) {
+    if (tkGetReal(kPageLayoutDialog, id, &v) == 0 && std::isfinite(v)) {
         *out = v;
         return true;
     }
@@ -288,7 +288,7 @@ bool handleEvent(int code, int x, int y) {
             break;
         case kAspectBox: {
             std::int8_t on = 0;
-            tkGetCheck(kDialog, kAspectBox, &on);
+            tkGetCheck(kPageLayoutDialog, kAspectBox, &on);
             pniSetAspect(on != 0);
             break;
         }
@@ -298,7 +298,7 @@ bool handleEvent(int code, int x, int y) {
         case kMaxAspectButton: pniMaxAspect(); break;
         case kLegendBox: {
             std::int8_t on = 0;
-            tkGetCheck(kDialog, kLegendBox, &on);
+            tkGetCheck(kPageLayoutDialog, kLegendBox, &on);
             pnWorkingLayout.legendShown = on ? 1 : 0;
             showLegendState();
             drawPreview();
@@ -518,7 +518,7 @@ void pniSetVerticalMode(int mode) {
 
 void pniSetLegendUnits(int units) {
     pnWorkingLayout.legendUnits = units;
-    if (!pl.quiet) tkSetLabel(kDialog, kScaleLabel, units == 1 ? "1 cm. = " : "1 in. = ");
+    if (!pl.quiet) tkSetLabel(kPageLayoutDialog, kScaleLabel, units == 1 ? "1 cm. = " : "1 in. = ");
     pniUpdateScaleLimits();
     showScale();
 }
@@ -603,7 +603,7 @@ void pniDragTo(int x, int y) {
         bottom = top - height;
     }
     if (!pl.quiet) {
-        drSelectCanvas(kDialog, kPreview);
+        drSelectCanvas(kPageLayoutDialog, kPreview);
         pniDrawPreviewPicture(kLightGrey);
     }
     pl.boxLeft = left;
@@ -669,11 +669,11 @@ void pniCancel() {
     // Everything the dialog changed goes back, the derived scale and the
     // legend's font and colour included.
     const PrintLayout opening = pl.opening;
-    if (!pl.quiet) tkRestoreBoundValues(kDialog);
+    if (!pl.quiet) tkRestoreBoundValues(kPageLayoutDialog);
     pnWorkingLayout = opening;
     if (!pl.quiet) {
         drSelectCanvas(0, -1);
-        tkCloseWindow(kDialog);
+        tkCloseWindow(kPageLayoutDialog);
     }
 }
 
@@ -688,9 +688,9 @@ void pniClose() {
         if (retyped(kHorizontalField) && typed(kHorizontalField, &v)) pl.typedH = v;
         if (retyped(kVerticalField) && typed(kVerticalField, &v)) pl.typedV = v;
         std::int8_t flag = 0;
-        if (tkGetCheck(kDialog, kLegendBox, &flag) == 1) pnWorkingLayout.legendShown = flag ? 1 : 0;
+        if (tkGetCheck(kPageLayoutDialog, kLegendBox, &flag) == 1) pnWorkingLayout.legendShown = flag ? 1 : 0;
         drSelectCanvas(0, -1);
-        tkCloseWindow(kDialog);
+        tkCloseWindow(kPageLayoutDialog);
     }
     pnWorkingLayout.scale = pl.legendScale * legendFactor();
     const bool quiet = pl.quiet;
@@ -706,25 +706,25 @@ namespace {
 
 void bindControls() {
     PrintLayout& w = pnWorkingLayout;
-    tkSetLabel(kDialog, kScaleLabel, w.legendUnits == 1 ? "1 cm. = " : "1 in. = ");
-    tkSetScrollNotify(kDialog, kHeightBar, 1);
-    tkSetScrollNotify(kDialog, kWidthBar, 1);
-    for (int id : {kHeightBar, kHeightField}) tkSetRealLimits(kDialog, id, 0.01, pl.roomHeight);
-    for (int id : {kWidthBar, kWidthField}) tkSetRealLimits(kDialog, id, 0.01, pl.roomWidth);
-    tkLinkScrollEdit(kDialog, kHeightBar, kHeightField);
-    tkLinkScrollEdit(kDialog, kWidthBar, kWidthField);
-    tkBindCheck(kDialog, kAspectBox, &pl.aspect);
-    tkBindReal(kDialog, kHeightBar, &pl.pictureHeight, 2);
-    tkBindReal(kDialog, kWidthBar, &pl.pictureWidth, 2);
-    tkBindCheck(kDialog, kLegendBox, reinterpret_cast<std::int8_t*>(&w.legendShown));
-    tkBindSelection(kDialog, kUnitsGroup, &w.legendUnits);
-    tkSetRealLimits(kDialog, kScaleField, pl.minimumScale, pl.maximumScale);
-    tkBindReal(kDialog, kScaleField, &pl.legendScale, 5);
+    tkSetLabel(kPageLayoutDialog, kScaleLabel, w.legendUnits == 1 ? "1 cm. = " : "1 in. = ");
+    tkSetScrollNotify(kPageLayoutDialog, kHeightBar, 1);
+    tkSetScrollNotify(kPageLayoutDialog, kWidthBar, 1);
+    for (int id : {kHeightBar, kHeightField}) tkSetRealLimits(kPageLayoutDialog, id, 0.01, pl.roomHeight);
+    for (int id : {kWidthBar, kWidthField}) tkSetRealLimits(kPageLayoutDialog, id, 0.01, pl.roomWidth);
+    tkLinkScrollEdit(kPageLayoutDialog, kHeightBar, kHeightField);
+    tkLinkScrollEdit(kPageLayoutDialog, kWidthBar, kWidthField);
+    tkBindCheck(kPageLayoutDialog, kAspectBox, &pl.aspect);
+    tkBindReal(kPageLayoutDialog, kHeightBar, &pl.pictureHeight, 2);
+    tkBindReal(kPageLayoutDialog, kWidthBar, &pl.pictureWidth, 2);
+    tkBindCheck(kPageLayoutDialog, kLegendBox, reinterpret_cast<std::int8_t*>(&w.legendShown));
+    tkBindSelection(kPageLayoutDialog, kUnitsGroup, &w.legendUnits);
+    tkSetRealLimits(kPageLayoutDialog, kScaleField, pl.minimumScale, pl.maximumScale);
+    tkBindReal(kPageLayoutDialog, kScaleField, &pl.legendScale, 5);
     showLegendState();
-    tkBindSelection(kDialog, kHorizontalGroup, &pl.hMode);
-    tkBindReal(kDialog, kHorizontalField, &pl.hValue, 2);
-    tkBindSelection(kDialog, kVerticalGroup, &pl.vMode);
-    tkBindReal(kDialog, kVerticalField, &pl.vValue, 2);
+    tkBindSelection(kPageLayoutDialog, kHorizontalGroup, &pl.hMode);
+    tkBindReal(kPageLayoutDialog, kHorizontalField, &pl.hValue, 2);
+    tkBindSelection(kPageLayoutDialog, kVerticalGroup, &pl.vMode);
+    tkBindReal(kPageLayoutDialog, kVerticalField, &pl.vValue, 2);
     pniUpdateMargins(0, 2);
     shownTexts.clear();
     for (int id : {kHeightField, kWidthField, kScaleField, kHorizontalField, kVerticalField}) noteShown(id);
@@ -733,12 +733,12 @@ void bindControls() {
 }  // namespace
 
 void pnPageLayoutDialog(int window, int control) {
-    tkFindWindow(kDialog, 1, 1);
+    tkFindWindow(kPageLayoutDialog, 1, 1);
     int w = 0, h = 0;
-    drGetWindowCanvasSize(&w, &h, kDialog, kPreview);
+    drGetWindowCanvasSize(&w, &h, kPageLayoutDialog, kPreview);
     pniOpen(window, control, w, h, false);
     bindControls();
-    const int n = kDialog;
+    const int n = kPageLayoutDialog;
     for (;;) {
         int x = 0, y = 0, dialog = -1, win = -1, modifiers[6] = {};
         const int code = tkWaitEvent(0, &n, 1, nullptr, 0, &x, &y, &dialog, &win, modifiers);
@@ -760,7 +760,7 @@ void runTextAttributes() {
     apTextAttributesDialog(0, 0, &style);
     pnWorkingLayout.legendColor = style.color;
     pnWorkingLayout.legendFont = style.u.text.font;
-    drSelectCanvas(kDialog, kPreview);
+    drSelectCanvas(kPageLayoutDialog, kPreview);
     drawPreview();
 }
 

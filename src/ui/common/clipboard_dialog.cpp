@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kDialog = 279;
+constexpr int kClipboardDialog = 279;
 constexpr int kPlotWindow = 138;
 constexpr int kMainWindow = 0;
 
@@ -52,13 +52,13 @@ void drawScene() {
 
 void enable(int id, bool on) {
     if (on)
-        tkEnableControl(kDialog, id);
+        tkEnableControl(kClipboardDialog, id);
     else
-        tkDisableControl(kDialog, id);
+        tkDisableControl(kClipboardDialog, id);
 }
 
 void unbind(int id) {
-    ControlRecord* c = gniControl(kDialog, id);
+    ControlRecord* c = gniControl(kClipboardDialog, id);
     if (!c) return;
     c->variable = nullptr;
     c->options &= ~static_cast<std::uint32_t>(CO_BOUND);
@@ -99,7 +99,7 @@ public:
     }
 
     void shaded() {
-        tkBindSelection(kDialog, kOutputGroup, &cbCopySettings.shadedOutput);
+        tkBindSelection(kClipboardDialog, kOutputGroup, &cbCopySettings.shadedOutput);
         enable(kObjectButton, true);
         // Without enhanced metafiles the bitmap cannot be chosen either.
         if (full_) enable(kBitmapButton, true);
@@ -173,15 +173,15 @@ void cbCopyToClipboardDialog() {
     // Shaded cannot be chosen without a shaded renderer: wireframe is shown.
     if (!sdShadedRendererBuilt()) cbCopySettings.picture = 0;
     if (!plotWindowDraws()) cbCopySettings.source = 0;
-    tkBindSelection(kDialog, kSourceGroup, &cbCopySettings.source);
-    if (!plotWindowDraws()) tkDisableControl(kDialog, kPlotButton);
-    tkBindSelection(kDialog, kPictureGroup, &cbCopySettings.picture);
+    tkBindSelection(kClipboardDialog, kSourceGroup, &cbCopySettings.source);
+    if (!plotWindowDraws()) tkDisableControl(kClipboardDialog, kPlotButton);
+    tkBindSelection(kClipboardDialog, kPictureGroup, &cbCopySettings.picture);
     CopyDialog dialog(full);
     if (full) {
-        tkBindSelection(kDialog, kKindGroup, &cbCopySettings.metafileKind);
+        tkBindSelection(kClipboardDialog, kKindGroup, &cbCopySettings.metafileKind);
     } else {
-        tkDisableControl(kDialog, kKindGroup);
-        tkDisableControl(kDialog, kBitmapButton);
+        tkDisableControl(kClipboardDialog, kKindGroup);
+        tkDisableControl(kClipboardDialog, kBitmapButton);
     }
     if (cbCopySettings.source == 1)
         dialog.plotWindowRule();
@@ -191,7 +191,7 @@ void cbCopyToClipboardDialog() {
     bool ok = false;
     for (;;) {
         int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-        const int n = kDialog;
+        const int n = kClipboardDialog;
         const int code = tkWaitEvent(0, &n, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
         switch (code) {
         case kMainButton: dialog.mainWindowRule(); break;
@@ -209,7 +209,7 @@ void cbCopyToClipboardDialog() {
         }
     }
     unbind(kOutputGroup);
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kClipboardDialog);
     if (!ok) {
         cbCopySettings = before;
         return;

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kDialog = 190;
+constexpr int kDatasetInfoDialog = 190;
 constexpr int kDigits = 5;
 
 // The histogram's controls.
@@ -42,7 +42,7 @@ constexpr int kCountLabel = 226;
 bool fniReservedName(const char* name) { return std::strcmp(name, "default") == 0 || std::strcmp(name, "elevation") == 0; }
 
 void fniShowNumber(int id, double value) {
-    tkSetReal(kDialog, id, value, fniShowInExponentForm(value, kDigits) ? -kDigits : kDigits);
+    tkSetReal(kDatasetInfoDialog, id, value, fniShowInExponentForm(value, kDigits) ? -kDigits : kDigits);
 }
 
 // Objects whose scalar data sets carry activity flags of their own.
@@ -62,19 +62,19 @@ bool fniShowStatistics(DataSet* d, int kind, int valueCount, int cellCount) {
         fniShowNumber(190, s.mean);
         fniShowNumber(200, s.deviation);
     } else {
-        tkSetLabel(kDialog, 190, "");
-        tkSetLabel(kDialog, 200, "");
+        tkSetLabel(kDatasetInfoDialog, 190, "");
+        tkSetLabel(kDatasetInfoDialog, 200, "");
     }
     fniShowNumber(210, s.dataSetMinimum);
     fniShowNumber(220, s.dataSetMaximum);
     if (kind != 2000 && fniHasFlagEditor()) {
-        tkEnableControl(kDialog, 3);
-        tkEnableControl(kDialog, 24);
+        tkEnableControl(kDatasetInfoDialog, 3);
+        tkEnableControl(kDatasetInfoDialog, 24);
         fnInactiveFlagsExist = s.flagsExist ? 1 : 0;
-        tkSetLabel(kDialog, 24, s.flagsExist ? "Inactive flags exist" : "Inactive flags do not exist");
+        tkSetLabel(kDatasetInfoDialog, 24, s.flagsExist ? "Inactive flags exist" : "Inactive flags do not exist");
     } else {
-        tkDisableControl(kDialog, 3);
-        tkDisableControl(kDialog, 24);
+        tkDisableControl(kDatasetInfoDialog, 3);
+        tkDisableControl(kDatasetInfoDialog, 24);
     }
     return true;
 }
@@ -88,28 +88,28 @@ struct HistogramSource {
 void fniEnableHistogramControls() {
     const FnHistogramSettings& h = fnHistogramSettings;
     const bool specified = h.mode == 1;
-    (specified ? tkEnableControl : tkDisableControl)(kDialog, kIntervalsButton);
-    (specified ? tkDisableControl : tkEnableControl)(kDialog, kCountEdit);
-    (specified ? tkDisableControl : tkEnableControl)(kDialog, kCountLabel);
-    (h.outline.display ? tkEnableControl : tkDisableControl)(kDialog, kOutlineSample);
-    for (int id : {kColourSample, kPatternSample}) (h.fill ? tkEnableControl : tkDisableControl)(kDialog, id);
+    (specified ? tkEnableControl : tkDisableControl)(kDatasetInfoDialog, kIntervalsButton);
+    (specified ? tkDisableControl : tkEnableControl)(kDatasetInfoDialog, kCountEdit);
+    (specified ? tkDisableControl : tkEnableControl)(kDatasetInfoDialog, kCountLabel);
+    (h.outline.display ? tkEnableControl : tkDisableControl)(kDatasetInfoDialog, kOutlineSample);
+    for (int id : {kColourSample, kPatternSample}) (h.fill ? tkEnableControl : tkDisableControl)(kDatasetInfoDialog, id);
 }
 
 void fniDrawHistogramSamples() {
     const FnHistogramSettings& h = fnHistogramSettings;
-    if (h.outline.display) apDrawLineSample(kDialog, kOutlineSample, &h.outline);
+    if (h.outline.display) apDrawLineSample(kDatasetInfoDialog, kOutlineSample, &h.outline);
     if (h.fill) {
-        gnFillCanvas(kDialog, kColourSample, h.fillColour);
+        gnFillCanvas(kDatasetInfoDialog, kColourSample, h.fillColour);
         DisplayStyle pattern;
         dpSetDisplayStyle(&pattern, dsFill, 1, h.fillPattern, 0, 0);
-        apDrawFillSample(kDialog, kPatternSample, &pattern);
+        apDrawFillSample(kDatasetInfoDialog, kPatternSample, &pattern);
     }
 }
 
 bool fniRedrawHistogram(const HistogramSource& s) {
     FnHistogramSettings& h = fnHistogramSettings;
     if (h.mode == 0) h.count = h.automaticCount;
-    return fniDrawHistogram(kDialog, kHistogram, s.dataSet, s.kind, s.valueCount, s.cellCount, &h.outline,
+    return fniDrawHistogram(kDatasetInfoDialog, kHistogram, s.dataSet, s.kind, s.valueCount, s.cellCount, &h.outline,
                             h.fill != 0, h.fillColour, h.fillPattern, h.mode == 0, &h.breaks, h.count,
                             h.normalise != 0);
 }
@@ -121,12 +121,12 @@ void fniSetUpHistogramControls() {
         h.outline.display = 1;
         h.outlineSet = true;
     }
-    tkBindCheck(kDialog, kOutlineCheck, reinterpret_cast<std::int8_t*>(&h.outline.display));
-    tkBindCheck(kDialog, kFillCheck, reinterpret_cast<std::int8_t*>(&h.fill));
-    tkBindSelection(kDialog, kModeGroup, &h.mode);
-    tkBindCheck(kDialog, kNormalise, reinterpret_cast<std::int8_t*>(&h.normalise));
-    tkSetLongLimits(kDialog, kCountEdit, 0, 100);
-    tkBindLong(kDialog, kCountEdit, &h.automaticCount);
+    tkBindCheck(kDatasetInfoDialog, kOutlineCheck, reinterpret_cast<std::int8_t*>(&h.outline.display));
+    tkBindCheck(kDatasetInfoDialog, kFillCheck, reinterpret_cast<std::int8_t*>(&h.fill));
+    tkBindSelection(kDatasetInfoDialog, kModeGroup, &h.mode);
+    tkBindCheck(kDatasetInfoDialog, kNormalise, reinterpret_cast<std::int8_t*>(&h.normalise));
+    tkSetLongLimits(kDatasetInfoDialog, kCountEdit, 0, 100);
+    tkBindLong(kDatasetInfoDialog, kCountEdit, &h.automaticCount);
     if (h.mode == 1) {
         h.count = h.specifiedCount;
         h.breaks = h.specified;
@@ -163,7 +163,7 @@ bool fniHistogramEvent(int code, const HistogramSource& s) {
         h.breaks = h.specified;
         break;
     case kCountEdit:
-        tkGetLong(kDialog, kCountEdit, &h.automaticCount);
+        tkGetLong(kDatasetInfoDialog, kCountEdit, &h.automaticCount);
         h.count = h.automaticCount;
         break;
     case kNormalise:
@@ -171,12 +171,12 @@ bool fniHistogramEvent(int code, const HistogramSource& s) {
     case kFillCheck:
         break;
     case kOutlineSample:
-        drGetWindowScreenPosition(&sx, &sy, kDialog, kOutlineSample);
+        drGetWindowScreenPosition(&sx, &sy, kDatasetInfoDialog, kOutlineSample);
         apLineAttributesDialog(sx, sy, &h.outline);
         break;
     case kColourSample:
     case kPatternSample: {
-        drGetWindowScreenPosition(&sx, &sy, kDialog, code);
+        drGetWindowScreenPosition(&sx, &sy, kDatasetInfoDialog, code);
         std::int32_t& value = code == kColourSample ? h.fillColour : h.fillPattern;
         int chosen = value;
         apColorPatternDialog(code == kColourSample ? 1 : 2, sx, sy, value, &chosen);
@@ -198,29 +198,29 @@ bool fniDataSetInfoDialog(DataSet* d, int kind, int valueCount, int cellCount) {
         tkBeep();
         return false;
     }
-    tkSetWindowTitle(kDialog, kind == 2000 ? "Vector Data Set Info" : "Scalar Data Set Info", 7);
+    tkSetWindowTitle(kDatasetInfoDialog, kind == 2000 ? "Vector Data Set Info" : "Scalar Data Set Info", 7);
     char name[256] = {};
     std::snprintf(name, sizeof name, "%s", d->name.c_str());
     const bool reserved = fniReservedName(name);
     if (reserved) {
-        tkHideControl(kDialog, 80);
-        tkShowControl(kDialog, 228);
-        tkSetLabel(kDialog, 228, name);
+        tkHideControl(kDatasetInfoDialog, 80);
+        tkShowControl(kDatasetInfoDialog, 228);
+        tkSetLabel(kDatasetInfoDialog, 228, name);
     } else {
-        tkShowControl(kDialog, 80);
-        tkHideControl(kDialog, 228);
-        tkBindString(kDialog, 80, name, sizeof name);
+        tkShowControl(kDatasetInfoDialog, 80);
+        tkHideControl(kDatasetInfoDialog, 228);
+        tkBindString(kDatasetInfoDialog, 80, name, sizeof name);
     }
-    tkSetLong(kDialog, 110, d->numTimeSteps);
+    tkSetLong(kDatasetInfoDialog, 110, d->numTimeSteps);
     const DataSetTimeStep* last = d->timeSteps;
     while (last && last->next) last = last->next;
     fniShowNumber(130, d->timeSteps ? d->timeSteps->time : 0.0);
     fniShowNumber(140, last ? last->time : 0.0);
     if (!fniShowStatistics(d, kind, valueCount, cellCount)) {
-        tkCloseWindow(kDialog);
+        tkCloseWindow(kDatasetInfoDialog);
         return false;
     }
-    tkSetLong(kDialog, 150, valueCount);
+    tkSetLong(kDatasetInfoDialog, 150, valueCount);
 
     // Cancel gives back the bars' styles as they were; the intervals keep
     // what the user chose.
@@ -233,7 +233,7 @@ bool fniDataSetInfoDialog(DataSet* d, int kind, int valueCount, int cellCount) {
     bool ok = false;
     for (;;) {
         int x = 0, y = 0, dialog = -1, window = -1, modifiers[6] = {};
-        int n = kDialog;
+        int n = kDatasetInfoDialog;
         const int code = tkWaitEvent(0, &n, 1, nullptr, 0, &x, &y, &dialog, &window, modifiers);
         if (code == EV_CANCEL || code == EV_CLOSE) {
             h.outline.display = savedOutline.display;
@@ -263,7 +263,7 @@ bool fniDataSetInfoDialog(DataSet* d, int kind, int valueCount, int cellCount) {
             continue;
         }
         if (!reserved) {
-            tkGetString(kDialog, 80, name, sizeof name);
+            tkGetString(kDatasetInfoDialog, 80, name, sizeof name);
             if (fniReservedName(name)) {
                 gnMessage(mkWarning, gnFormatText("The name \"%s\" is reserved by ZUV for internal use.  Please choose "
                                                   "another name.",
@@ -278,7 +278,7 @@ bool fniDataSetInfoDialog(DataSet* d, int kind, int valueCount, int cellCount) {
     }
     h.breaks.clear();
     h.breaks.shrink_to_fit();
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kDatasetInfoDialog);
     drSelectCanvas(0, -1);
     return ok;
 }

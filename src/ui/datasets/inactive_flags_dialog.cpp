@@ -19,19 +19,19 @@
 
 namespace {
 
-constexpr int kDialog = 189;
+constexpr int kInactiveFlagsDialog = 189;
 constexpr int kSheet = 11;
 constexpr int kRowText = 255;
 
 // The rows of the sheet as the user left them.
 std::vector<std::string> fniReadRows() {
     int columns = 0, rows = 0;
-    tkGetSheetSize(kDialog, kSheet, &columns, &rows);
+    tkGetSheetSize(kInactiveFlagsDialog, kSheet, &columns, &rows);
     std::vector<std::vector<char>> buffers(static_cast<std::size_t>(std::max(rows, 0)), std::vector<char>(kRowText + 1));
     std::vector<char*> column;
     for (auto& b : buffers) column.push_back(b.data());
     char* const* columnsOf[1] = {column.data()};
-    if (rows > 0) tkGetSheetStrings(kDialog, kSheet, 1, rows, 0, 0, columnsOf);
+    if (rows > 0) tkGetSheetStrings(kInactiveFlagsDialog, kSheet, 1, rows, 0, 0, columnsOf);
     std::vector<std::string> out;
     for (const auto& b : buffers) {
         std::string text(b.data());
@@ -43,7 +43,7 @@ std::vector<std::string> fniReadRows() {
 }
 
 void fniTitleRows(int from, int to) {
-    for (int r = from; r < to; ++r) tkSetSheetRowTitle(kDialog, kSheet, r, std::to_string(r + 1).c_str());
+    for (int r = from; r < to; ++r) tkSetSheetRowTitle(kInactiveFlagsDialog, kSheet, r, std::to_string(r + 1).c_str());
 }
 
 }  // namespace
@@ -63,10 +63,10 @@ void fniEditInactiveFlagsDialog() {
     if (!hasFlags) fnInactiveFlagsMode = 1;
 
     const int rows = std::max(static_cast<int>(fnInactiveValues.size()), 5);
-    tkSetSheetSize(kDialog, kSheet, 1, rows);
-    tkSetSheetColumnTitle(kDialog, kSheet, 0, "value");
+    tkSetSheetSize(kInactiveFlagsDialog, kSheet, 1, rows);
+    tkSetSheetColumnTitle(kInactiveFlagsDialog, kSheet, 0, "value");
     fniTitleRows(0, rows);
-    tkSetSheetGrowRows(kDialog, kSheet, 1);
+    tkSetSheetGrowRows(kInactiveFlagsDialog, kSheet, 1);
     std::vector<std::string> texts(static_cast<std::size_t>(rows));
     for (std::size_t k = 0; k < fnInactiveValues.size(); ++k) {
         char text[64];
@@ -76,31 +76,31 @@ void fniEditInactiveFlagsDialog() {
     std::vector<const char*> column;
     for (const auto& t : texts) column.push_back(t.c_str());
     const char* const* columnsOf[1] = {column.data()};
-    tkSetSheetStrings(kDialog, kSheet, 1, rows, 0, 0, columnsOf);
+    tkSetSheetStrings(kInactiveFlagsDialog, kSheet, 1, rows, 0, 0, columnsOf);
 
     std::int32_t mode = fnInactiveFlagsMode;
     std::int32_t allSteps = 0;
-    tkBindSelection(kDialog, 5, &mode);
-    tkBindSelection(kDialog, 8, &allSteps);
-    tkSetControlGreyed(kDialog, 6, hasFlags ? 0 : 1);
+    tkBindSelection(kInactiveFlagsDialog, 5, &mode);
+    tkBindSelection(kInactiveFlagsDialog, 8, &allSteps);
+    tkSetControlGreyed(kInactiveFlagsDialog, 6, hasFlags ? 0 : 1);
     if (d->numTimeSteps < 2) {
-        for (int id = 8; id <= 10; ++id) tkSetControlGreyed(kDialog, id, 1);
+        for (int id = 8; id <= 10; ++id) tkSetControlGreyed(kInactiveFlagsDialog, id, 1);
     }
-    tkSetControlGreyed(kDialog, kSheet, mode == 0 ? 1 : 0);
+    tkSetControlGreyed(kInactiveFlagsDialog, kSheet, mode == 0 ? 1 : 0);
 
     int shownRows = rows;
     bool ok = false;
     for (;;) {
         int x = 0, y = 0, dialog = -1, window = -1, modifiers[6] = {};
-        int n = kDialog;
+        int n = kInactiveFlagsDialog;
         const int code = tkWaitEvent(0, &n, 1, nullptr, 0, &x, &y, &dialog, &window, modifiers);
         int columns = 0, now = 0;
-        tkGetSheetSize(kDialog, kSheet, &columns, &now);
+        tkGetSheetSize(kInactiveFlagsDialog, kSheet, &columns, &now);
         if (now > shownRows) fniTitleRows(shownRows, now);
         shownRows = std::max(shownRows, now);
         if (code == 6 || code == 7) {
             mode = code == 6 ? 0 : 1;
-            tkSetControlGreyed(kDialog, kSheet, mode == 0 ? 1 : 0);
+            tkSetControlGreyed(kInactiveFlagsDialog, kSheet, mode == 0 ? 1 : 0);
         }
         if (code == EV_CANCEL || code == EV_CLOSE) break;
         if (code != EV_ENTER) continue;
@@ -113,7 +113,7 @@ void fniEditInactiveFlagsDialog() {
         int bad = -1;
         if (!fniParseInactiveValueRows(fniReadRows(), &keys, &bad)) {
             gnMessage(mkWarning, "All values must be valid. No preceeding blanks or alpha characters.");
-            tkSetSheetCurrentCell(kDialog, kSheet, 0, bad);
+            tkSetSheetCurrentCell(kInactiveFlagsDialog, kSheet, 0, bad);
             continue;
         }
         fnInactiveValues = std::move(keys);
@@ -121,7 +121,7 @@ void fniEditInactiveFlagsDialog() {
         ok = true;
         break;
     }
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kInactiveFlagsDialog);
     if (!ok) return;
     fnInactiveFlagsMode = mode;
     fniApplyInactiveFlags(object.valueCount, object.cellCount, allSteps == 1);

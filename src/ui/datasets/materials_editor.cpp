@@ -34,7 +34,7 @@ void mliSetName(char (&name)[N], const std::string& text) {
     name[n] = '\0';
 }
 
-constexpr int kDialog = 95;
+constexpr int kMaterialsEditorDialog = 95;
 constexpr int kFemwaterDialog = 73;
 constexpr int kSeepDialog = 258;
 constexpr int kNewButton = 3;
@@ -85,17 +85,17 @@ bool mliInWorkingList(const Material* copy) {
 void mliSelectCurrent() {
     if (!mlDialogCurrentMaterial) return;
     mliListSelection = mlDialogCurrentMaterial->listIndex;
-    tkSetSelection(kDialog, kMaterialList, mliListSelection);
+    tkSetSelection(kMaterialsEditorDialog, kMaterialList, mliListSelection);
 }
 
 // After the list changed: sorted, shown, the current material on show and
 // selected, the name ready for typing.
 void mliRefreshList(bool focusName) {
     mlSortMaterialsByName(mlDialogMaterialList);
-    mlUpdateMaterialNames(mlDialogMaterialList, kDialog, kMaterialList);
-    mliShowMaterialValues(kDialog, true);
+    mlUpdateMaterialNames(mlDialogMaterialList, kMaterialsEditorDialog, kMaterialList);
+    mliShowMaterialValues(kMaterialsEditorDialog, true);
     mliSelectCurrent();
-    if (focusName) tkSetFocusEdit(kDialog, kNameEdit);
+    if (focusName) tkSetFocusEdit(kMaterialsEditorDialog, kNameEdit);
 }
 
 void mliCursor(int* x, int* y) {
@@ -112,13 +112,13 @@ bool mliTakeTypedName(bool* renamed) {
     Material* m = mlDialogCurrentMaterial;
     if (!m) return true;
     char typed[256] = {};
-    tkGetString(kDialog, kNameEdit, typed, sizeof typed);
+    tkGetString(kMaterialsEditorDialog, kNameEdit, typed, sizeof typed);
     if (std::strcmp(typed, m->name) == 0) return true;
     const std::size_t length = std::strlen(typed);
     if (length > kLongestName || length == 0) {
         gnMessage(mkWarning, length > 0 ? "Please refrain from using large names for material descriptions"
                                         : "Please refrain from using blanks names for material descriptions");
-        tkSetFocusEdit(kDialog, kNameEdit);
+        tkSetFocusEdit(kMaterialsEditorDialog, kNameEdit);
         return false;
     }
     mliSetName(m->name, typed);
@@ -136,9 +136,9 @@ void mliPickSwatch(bool colour, std::int32_t* value) {
     if (chosen == *value) return;
     *value = chosen;
     if (colour)
-        gnFillCanvas(kDialog, kColourSwatch, chosen);
+        gnFillCanvas(kMaterialsEditorDialog, kColourSwatch, chosen);
     else
-        mlDrawPatternSwatch(kDialog, kPatternSwatch, chosen);
+        mlDrawPatternSwatch(kMaterialsEditorDialog, kPatternSwatch, chosen);
 }
 
 void mliShowOpacity(double* shown) {
@@ -146,7 +146,7 @@ void mliShowOpacity(double* shown) {
     if (!m || m->opacity == *shown) return;
     char text[32];
     std::snprintf(text, sizeof text, "%-6.2f", m->opacity);
-    tkSetLabel(kDialog, kOpacityLabel, text);
+    tkSetLabel(kMaterialsEditorDialog, kOpacityLabel, text);
     *shown = m->opacity;
 }
 
@@ -191,7 +191,7 @@ void mliShowMaterialValues(int n, bool redrawSwatches) {
     Material* m = mlDialogCurrentMaterial;
     if (n == kFemwaterDialog) return mliShowFemwaterMaterialValues(redrawSwatches);
     if (n == kSeepDialog) return mliShowSeep2DMaterialValues();
-    if (!m || n != kDialog) return;
+    if (!m || n != kMaterialsEditorDialog) return;
     char id[16];
     std::snprintf(id, sizeof id, "%d", m->id);
     tkSetLabel(n, kIdLabel, id);
@@ -278,17 +278,17 @@ void mliApplyMaterialsDialog() {
 }
 
 bool mlMaterialsEditorDialog() {
-    tkFindWindow(kDialog, 1, 1);
-    if (!mliInitMaterialsDialog(kDialog) || !mlDialogMaterialList->first) {
+    tkFindWindow(kMaterialsEditorDialog, 1, 1);
+    if (!mliInitMaterialsDialog(kMaterialsEditorDialog) || !mlDialogMaterialList->first) {
         mliFreeWorkingList();
-        tkCloseWindow(kDialog);
+        tkCloseWindow(kMaterialsEditorDialog);
         return false;
     }
-    mliShowMaterialValues(kDialog, false);
+    mliShowMaterialValues(kMaterialsEditorDialog, false);
     mliListSelection = mlDialogCurrentMaterial->listIndex;
-    tkBindSelection(kDialog, kMaterialList, &mliListSelection);
+    tkBindSelection(kMaterialsEditorDialog, kMaterialList, &mliListSelection);
     const BYTE legendBefore = mlDisplayMaterialLegend;
-    tkBindCheck(kDialog, kLegendCheck, reinterpret_cast<std::int8_t*>(&mlDisplayMaterialLegend));
+    tkBindCheck(kMaterialsEditorDialog, kLegendCheck, reinterpret_cast<std::int8_t*>(&mlDisplayMaterialLegend));
     bool changes = false;
     bool ok = false;
     double shownOpacity = -1e37;
@@ -297,7 +297,7 @@ bool mlMaterialsEditorDialog() {
     while (running) {
         mliShowOpacity(&shownOpacity);
         int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-        int n = kDialog;
+        int n = kMaterialsEditorDialog;
         int code = tkWaitEvent(0, &n, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
         if (code == EV_CLOSE) code = EV_CANCEL;
         // A name is taken at any control's event; one refused keeps the
@@ -364,23 +364,23 @@ bool mlMaterialsEditorDialog() {
             case kMaterialList: {
                 changes = true;
                 std::int32_t row = mliListSelection;
-                tkGetSelection(kDialog, kMaterialList, &row);
+                tkGetSelection(kMaterialsEditorDialog, kMaterialList, &row);
                 for (Material* m = mlDialogMaterialList->first; m; m = m->next)
                     if (m->listIndex == row) mlDialogCurrentMaterial = m;
                 mliListSelection = mlDialogCurrentMaterial->listIndex;
-                mliShowMaterialValues(kDialog, true);
-                tkSetFocusEdit(kDialog, kNameEdit);
+                mliShowMaterialValues(kMaterialsEditorDialog, true);
+                tkSetFocusEdit(kMaterialsEditorDialog, kNameEdit);
                 break;
             }
             case EV_DIALOG_REDRAW:
-                gnFillCanvas(kDialog, kColourSwatch, current->color);
-                mlDrawPatternSwatch(kDialog, kPatternSwatch, current->pattern);
+                gnFillCanvas(kMaterialsEditorDialog, kColourSwatch, current->color);
+                mlDrawPatternSwatch(kMaterialsEditorDialog, kPatternSwatch, current->pattern);
                 break;
             default: break;
         }
     }
     // The controls are bound to the copies: the window goes before they do.
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kMaterialsEditorDialog);
     if (ok) {
         mliApplyMaterialsDialog();
         if (mlDialogCurrentMaterial) mlCurrentMaterial = mlDialogCurrentMaterial;

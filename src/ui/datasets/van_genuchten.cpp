@@ -33,7 +33,7 @@ const VanGenuchtenTexture mlVanGenuchtenTextures[12] = {
 
 namespace {
 
-constexpr int kDialog = 80;
+constexpr int kVanGenuchtenDialog = 80;
 constexpr int kFemwaterDialog = 73;
 constexpr int kSamples = 5000;
 constexpr int kComputeButton = 3;
@@ -58,8 +58,8 @@ constexpr CurveOutput kOutputs[3] = {
 };
 
 void drawInCanvas(int canvas, TimeSeries* series) {
-    if (!series || !tkIsWindowShown(kDialog)) return;
-    drSelectCanvas(kDialog, canvas);
+    if (!series || !tkIsWindowShown(kVanGenuchtenDialog)) return;
+    drSelectCanvas(kVanGenuchtenDialog, canvas);
     xyDrawTimeSeries(series, 0);
 }
 
@@ -113,15 +113,15 @@ TimeSeries* addCurve(TimeSeriesList* list, const double* x, const double* y, int
 
 void applySourceEnabling() {
     const bool manual = mlVanGenuchtenInputs.source == 1;
-    tkSetControlEnabled(kDialog, kTextureGroup, !manual);
-    for (int id : {8, 9, 10, 11, 17, 18, 19, 20}) tkSetControlEnabled(kDialog, id, manual);
+    tkSetControlEnabled(kVanGenuchtenDialog, kTextureGroup, !manual);
+    for (int id : {8, 9, 10, 11, 17, 18, 19, 20}) tkSetControlEnabled(kVanGenuchtenDialog, id, manual);
 }
 
 void bindInputs() {
     VanGenuchtenInputs& in = mlVanGenuchtenInputs;
-    tkBindSelection(kDialog, kUnitsGroup, &in.units);
-    tkBindSelection(kDialog, kSourceGroup, &in.source);
-    tkBindSelection(kDialog, kTextureGroup, &in.texture);
+    tkBindSelection(kVanGenuchtenDialog, kUnitsGroup, &in.units);
+    tkBindSelection(kVanGenuchtenDialog, kSourceGroup, &in.source);
+    tkBindSelection(kVanGenuchtenDialog, kTextureGroup, &in.texture);
     const struct {
         int id;
         double* value;
@@ -131,8 +131,8 @@ void bindInputs() {
         {10, &in.alpha, 0.0001, 1e37}, {11, &in.n, 0.0001, 1e37},    {12, &in.percentChange, 0.1, 25.0},
     };
     for (const auto& e : edits) {
-        tkSetRealLimits(kDialog, e.id, e.lo, e.hi);
-        tkBindReal(kDialog, e.id, e.value, 4);
+        tkSetRealLimits(kVanGenuchtenDialog, e.id, e.lo, e.hi);
+        tkBindReal(kVanGenuchtenDialog, e.id, e.value, 4);
     }
 }
 
@@ -203,11 +203,11 @@ bool mliGenerateVanGenuchtenCurves(int units, int source, int texture, double th
     std::vector<double> xs, ys;
     for (int k = 0; k < 3; ++k) {
         const auto [lo, hi] = std::minmax_element(values[k].begin(), values[k].end());
-        if (tkIsWindowShown(kDialog)) {
+        if (tkIsWindowShown(kVanGenuchtenDialog)) {
             std::snprintf(text, sizeof text, "%1.4f", *lo);
-            tkSetLabel(kDialog, kOutputs[k].minLabel, text);
+            tkSetLabel(kVanGenuchtenDialog, kOutputs[k].minLabel, text);
             std::snprintf(text, sizeof text, "%1.4f", *hi);
-            tkSetLabel(kDialog, kOutputs[k].maxLabel, text);
+            tkSetLabel(kVanGenuchtenDialog, kOutputs[k].maxLabel, text);
         }
         thinCurve(p, values[k], *lo, *hi, levels, &xs, &ys);
         curves[k] = addCurve(lists[k], xs.data(), ys.data(), static_cast<int>(xs.size()),
@@ -226,17 +226,17 @@ bool mlVanGenuchtenCurveDialog() {
     TimeSeries* computed[3] = {};
     bool accepted = false;
     if (temporary[0] && temporary[1] && temporary[2]) {
-        tkFindWindow(kDialog, 1, 1);
+        tkFindWindow(kVanGenuchtenDialog, 1, 1);
         bindInputs();
-        tkSetLabel(kDialog, kMaterialName, material ? material->name : "");
+        tkSetLabel(kVanGenuchtenDialog, kMaterialName, material ? material->name : "");
         applySourceEnabling();
-        accepted = tkRunDialog(kDialog, [&](int code) {
+        accepted = tkRunDialog(kVanGenuchtenDialog, [&](int code) {
             switch (code) {
                 case kSourceGroup:
                 case kPresetRadio:
                 case kManualRadio: {
                     std::int32_t source = mlVanGenuchtenInputs.source;
-                    tkGetSelection(kDialog, kSourceGroup, &source);
+                    tkGetSelection(kVanGenuchtenDialog, kSourceGroup, &source);
                     mlVanGenuchtenInputs.source = code == kPresetRadio ? 0 : code == kManualRadio ? 1 : source;
                     applySourceEnabling();
                     break;
@@ -278,7 +278,7 @@ bool mlVanGenuchtenCurveDialog() {
         if (given && tkIsWindowShown(kFemwaterDialog)) tkSetLabel(kFemwaterDialog, 2, "Close");
     }
     drSelectCanvas(0, -1);
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kVanGenuchtenDialog);
     for (auto& list : temporary)
         if (list) xyFreeTimeSeriesList(list);
     if (given && tkIsWindowShown(kFemwaterDialog)) mliDrawMaterialCurves(material);

@@ -42,7 +42,7 @@
 
 namespace {
 
-constexpr int kDialog = 21;
+constexpr int kFilesSaveDialog = 21;
 constexpr int kPathText = 49;
 constexpr int kDirectoryButton = 3;
 constexpr int kPrefixEdit = 4;
@@ -174,11 +174,11 @@ void findAvailableRows(std::int8_t flags[kSaveRowCount]) {
 // checked too.
 void showRow(int row, const std::int8_t flags[kSaveRowCount], bool enabled) {
     const SaveRow& r = kRows[row];
-    for (int id : {r.label, r.check}) tkEnableControl(kDialog, id);
-    tkSetCheck(kDialog, r.check, flags[row] ? 1 : 0);
+    for (int id : {r.label, r.check}) tkEnableControl(kFilesSaveDialog, id);
+    tkSetCheck(kFilesSaveDialog, r.check, flags[row] ? 1 : 0);
     if (!enabled)
-        for (int id : {r.label, r.check}) tkDisableControl(kDialog, id);
-    enabled && flags[row] ? tkEnableControl(kDialog, r.edit) : tkDisableControl(kDialog, r.edit);
+        for (int id : {r.label, r.check}) tkDisableControl(kFilesSaveDialog, id);
+    enabled && flags[row] ? tkEnableControl(kFilesSaveDialog, r.edit) : tkDisableControl(kFilesSaveDialog, r.edit);
 }
 
 // The project row, the data set rows that follow their objects and the
@@ -201,19 +201,19 @@ void refreshRows(std::int8_t flags[kSaveRowCount]) {
     bool anyDataSets = false;
     for (int row = 0; row < kSaveRowCount; ++row) anyDataSets = anyDataSets || (isDataSetRow(row) && flags[row]);
     for (int id : {kFormatLabel, kFormatGroup, 80, 81})
-        anyDataSets ? tkEnableControl(kDialog, id) : tkDisableControl(kDialog, id);
+        anyDataSets ? tkEnableControl(kFilesSaveDialog, id) : tkDisableControl(kFilesSaveDialog, id);
 }
 
 std::string readEdit(int id) {
     std::vector<char> buffer(4096, '\0');
-    tkGetString(kDialog, id, buffer.data(), buffer.size());
+    tkGetString(kFilesSaveDialog, id, buffer.data(), buffer.size());
     return buffer.data();
 }
 
 void showPath(const std::string& prefix) {
     std::string shown;
     daAbbreviatePath((saveDirectory + prefix + ".sup").c_str(), shown, 290);
-    tkSetLabel(kDialog, kPathText, shown.c_str());
+    tkSetLabel(kFilesSaveDialog, kPathText, shown.c_str());
 }
 
 // A checked row's name may not be empty nor begin with white space.
@@ -284,7 +284,7 @@ bool save(std::int8_t flags[kSaveRowCount], const std::string& prefix, const std
     for (int row : checkOrder()) {
         if (!flags[row] || !nameIsBad(readEdit(kRows[row].edit))) continue;
         gnMessage(mkStop, kRows[row].message);
-        tkSetFocusEdit(kDialog, kRows[row].edit);
+        tkSetFocusEdit(kFilesSaveDialog, kRows[row].edit);
         return false;
     }
     if (prefix != lastUpdated) {
@@ -363,7 +363,7 @@ bool daiSetUpSaveDialog(int* counter, std::int8_t flags[kSaveRowCount]) {
     bool anyDataSets = false;
     for (int row = 0; row < kSaveRowCount; ++row) anyDataSets = anyDataSets || (isDataSetRow(row) && flags[row]);
     for (int id : {kFormatLabel, kFormatGroup, 80, 81})
-        anyDataSets ? tkEnableControl(kDialog, id) : tkDisableControl(kDialog, id);
+        anyDataSets ? tkEnableControl(kFilesSaveDialog, id) : tkDisableControl(kFilesSaveDialog, id);
     return true;
 }
 
@@ -371,7 +371,7 @@ void daiUpdateSaveDialog(std::int8_t flags[kSaveRowCount]) {
     std::int8_t before[kSaveRowCount];
     for (int row = 0; row < kSaveRowCount; ++row) {
         before[row] = flags[row];
-        tkGetCheck(kDialog, kRows[row].check, &flags[row]);
+        tkGetCheck(kFilesSaveDialog, kRows[row].check, &flags[row]);
     }
     // An object checked again brings its data sets along, as offered.
     for (int row = 0; row < kSaveRowCount; ++row)
@@ -406,7 +406,7 @@ void daSaveAsDialog() {
     showPath(prefix);
 
     const std::int32_t formatBefore = dataSetFormat;
-    tkBindSelection(kDialog, kFormatGroup, &dataSetFormat);
+    tkBindSelection(kFilesSaveDialog, kFormatGroup, &dataSetFormat);
     std::int8_t flags[kSaveRowCount] = {};
     int counter = 0;
     daiSetUpSaveDialog(&counter, flags);
@@ -415,13 +415,13 @@ void daSaveAsDialog() {
             if (flags[row]) nameOf(row) += kRows[row].extension;
             nameOf(row) += ".dat";
         }
-        tkSetText(kDialog, kRows[row].edit, nameOf(row).c_str());
+        tkSetText(kFilesSaveDialog, kRows[row].edit, nameOf(row).c_str());
     }
-    tkSetText(kDialog, kPrefixEdit, prefix.c_str());
+    tkSetText(kFilesSaveDialog, kPrefixEdit, prefix.c_str());
 
     bool saved = false;
     for (;;) {
-        int dialog = kDialog, x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
+        int dialog = kFilesSaveDialog, x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
         const int code = tkWaitEvent(0, &dialog, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
         if (code == EV_CANCEL || code == EV_CLOSE) break;
         bool isCheck = false;
@@ -434,7 +434,7 @@ void daSaveAsDialog() {
                 if (!flags[row]) continue;
                 const std::string name = isDataSetRow(row) ? prefix + kRows[row].extension + ".dat"
                                                            : prefix + kRows[row].extension;
-                tkSetText(kDialog, kRows[row].edit, name.c_str());
+                tkSetText(kFilesSaveDialog, kRows[row].edit, name.c_str());
             }
             lastUpdated = prefix;
             showPath(prefix);
@@ -452,7 +452,7 @@ void daSaveAsDialog() {
             if (directory == "//") directory = "/";
             saveDirectory = directory;
             prefix = cutAtPeriod(name);
-            tkSetText(kDialog, kPrefixEdit, prefix.c_str());
+            tkSetText(kFilesSaveDialog, kPrefixEdit, prefix.c_str());
             showPath(prefix);
         } else if (code == EV_ENTER) {
             prefix = readEdit(kPrefixEdit);
@@ -469,7 +469,7 @@ void daSaveAsDialog() {
         // The next Save As starts from the start directory again.
         saveDirectory.clear();
     }
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kFilesSaveDialog);
 }
 
 void daSaveFilesDialog() { daSaveAsDialog(); }

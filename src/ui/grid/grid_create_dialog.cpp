@@ -23,7 +23,7 @@ using namespace gdi;
 
 namespace {
 
-constexpr int kDialog = kCreateGridDialog;
+constexpr int kGridCreateDialog = kCreateGridDialog;
 constexpr int kTypeGroup = 3;
 constexpr int kAngleEdit = 41;
 // Direction d (0 I, 1 J, 2 K): sense group 10(d+1), axis group 10(d+1) + 3,
@@ -74,7 +74,7 @@ void chooseAxis(DialogState& s, int d, int axis) {
             }
         break;
     }
-    for (int e = 0; e < 3; ++e) tkSetSelection(kDialog, axisGroup(e), s.axis[e]);
+    for (int e = 0; e < 3; ++e) tkSetSelection(kGridCreateDialog, axisGroup(e), s.axis[e]);
 }
 
 }  // namespace
@@ -94,17 +94,17 @@ GridDialogState gridDialogStateOf(const GridHeader& g, bool want2D) {
 }
 
 void bindGridDialogDirections(GridDialogState& s) {
-    tkBindSelection(kDialog, kTypeGroup, &s.type);
+    tkBindSelection(kGridCreateDialog, kTypeGroup, &s.type);
     for (int e = 0; e < 3; ++e) {
-        tkBindSelection(kDialog, senseGroup(e), &s.sense[e]);
-        tkBindSelection(kDialog, axisGroup(e), &s.axis[e]);
+        tkBindSelection(kGridCreateDialog, senseGroup(e), &s.sense[e]);
+        tkBindSelection(kGridCreateDialog, axisGroup(e), &s.axis[e]);
     }
     // The pictures of the directions; a 2D grid has no K.
     const int pictures[3] = {s.want2D ? 78 : 89, s.want2D ? 79 : 90, s.want2D ? 0 : 91};
     for (int e = 0; e < 3; ++e)
-        if (pictures[e]) tkSetIconBitmap(kDialog, senseGroup(e) + 7, pictures[e], 0, 0, 0);
+        if (pictures[e]) tkSetIconBitmap(kGridCreateDialog, senseGroup(e) + 7, pictures[e], 0, 0, 0);
     if (s.want2D) {
-        for (int id = senseGroup(2); id <= senseGroup(2) + 8; ++id) tkDisableControl(kDialog, id);
+        for (int id = senseGroup(2); id <= senseGroup(2) + 8; ++id) tkDisableControl(kGridCreateDialog, id);
     }
 }
 
@@ -116,28 +116,28 @@ double gridDialogStartLength(double extent, double fallback) {
 void bindGridDialogPanels(GridCreationParams& d) {
     for (int a = 0; a < 3; ++a) {
         const int p = panel(a);
-        tkBindReal(kDialog, p + 2, originOf(d, a), 3);
-        tkBindReal(kDialog, p + 4, lengthOf(d, a), 3);
-        tkSetRealLimits(kDialog, p + 4, kGridFieldMinimum, 1e37);
-        tkBindReal(kDialog, p + 6, biasOf(d, a), 3);
-        tkSetRealLimits(kDialog, p + 6, kGridFieldMinimum, 1e37);
-        tkBindSelection(kDialog, p + 7, useBaseOf(d, a));
-        tkBindLong(kDialog, p + 10, cellsOf(d, a));
-        tkSetLongLimits(kDialog, p + 10, 1, 2147483647);
-        tkBindReal(kDialog, p + 11, baseOf(d, a), 3);
-        tkSetRealLimits(kDialog, p + 11, kGridFieldMinimum, 1e37);
-        tkBindReal(kDialog, p + 13, limitOf(d, a), 3);
+        tkBindReal(kGridCreateDialog, p + 2, originOf(d, a), 3);
+        tkBindReal(kGridCreateDialog, p + 4, lengthOf(d, a), 3);
+        tkSetRealLimits(kGridCreateDialog, p + 4, kGridFieldMinimum, 1e37);
+        tkBindReal(kGridCreateDialog, p + 6, biasOf(d, a), 3);
+        tkSetRealLimits(kGridCreateDialog, p + 6, kGridFieldMinimum, 1e37);
+        tkBindSelection(kGridCreateDialog, p + 7, useBaseOf(d, a));
+        tkBindLong(kGridCreateDialog, p + 10, cellsOf(d, a));
+        tkSetLongLimits(kGridCreateDialog, p + 10, 1, 2147483647);
+        tkBindReal(kGridCreateDialog, p + 11, baseOf(d, a), 3);
+        tkSetRealLimits(kGridCreateDialog, p + 11, kGridFieldMinimum, 1e37);
+        tkBindReal(kGridCreateDialog, p + 13, limitOf(d, a), 3);
     }
-    tkBindReal(kDialog, kAngleEdit, &d.angle, 3);
+    tkBindReal(kGridCreateDialog, kAngleEdit, &d.angle, 3);
 }
 
 int gridDialogOutOfPlane(const GridDialogState& s) { return s.want2D ? 3 - s.axis[0] - s.axis[1] : -1; }
 
 void gridDialogEnable(int id, bool on) {
     if (on)
-        tkEnableControl(kDialog, id);
+        tkEnableControl(kGridCreateDialog, id);
     else
-        tkDisableControl(kDialog, id);
+        tkDisableControl(kGridCreateDialog, id);
 }
 
 // One axis panel: enabled as a whole, and within it either the number of
@@ -146,9 +146,9 @@ void applyGridDialogPanel(const GridDialogState& s, const GridCreationParams& d,
     const int p = panel(a);
     const bool on = a != outOfPlane(s);
     const bool base = usesBase(d, a);
-    const int focus = tkGetFocusControl(kDialog);
-    if (on && base && focus == p + 10) tkSetFocusEdit(kDialog, p + 11);
-    if (on && !base && (focus == p + 11 || focus == p + 13)) tkSetFocusEdit(kDialog, p + 10);
+    const int focus = tkGetFocusControl(kGridCreateDialog);
+    if (on && base && focus == p + 10) tkSetFocusEdit(kGridCreateDialog, p + 11);
+    if (on && !base && (focus == p + 11 || focus == p + 13)) tkSetFocusEdit(kGridCreateDialog, p + 10);
     for (int id = p; id <= p + 9; ++id) gridDialogEnable(id, on);
     gridDialogEnable(p + 10, on && !base);
     gridDialogEnable(p + 11, on && base);
@@ -174,7 +174,7 @@ void storeGridDialogCodes(const GridDialogState& s, GridHeader& g) {
 
 int waitGridDialogEvent() {
     int x = 0, y = 0, dialog = -1, window = -1, modifiers[6] = {};
-    int n = kDialog;
+    int n = kGridCreateDialog;
     return tkWaitEvent(0, &n, 1, nullptr, 0, &x, &y, &dialog, &window, modifiers);
 }
 
@@ -274,7 +274,7 @@ bool fdiCreateGridDialog(GridCreationParams* params, bool want2D) {
     bindGridDialogDirections(s);
     bindGridDialogPanels(d);
     applyPanels(s);
-    tkSetFocusEdit(kDialog, panel(0) + 2);
+    tkSetFocusEdit(kGridCreateDialog, panel(0) + 2);
 
     bool ok = false;
     for (;;) {
@@ -285,7 +285,7 @@ bool fdiCreateGridDialog(GridCreationParams* params, bool want2D) {
             break;
         }
         if (code == EV_CANCEL || code == EV_CLOSE) {
-            tkRestoreBoundValues(kDialog);
+            tkRestoreBoundValues(kGridCreateDialog);
             break;
         }
         if (gridDialogAxisEvent(s, code) && want2D) applyPanels(s);
@@ -295,7 +295,7 @@ bool fdiCreateGridDialog(GridCreationParams* params, bool want2D) {
                 applyGridDialogPanel(s, d, a);
             }
     }
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kGridCreateDialog);
     if (ok) {
         storeGridDialogCodes(s, g);
         *params = d;

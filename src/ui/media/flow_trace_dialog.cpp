@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kDialog = 154;
+constexpr int kFlowTraceDialog = 154;
 
 enum : int {
     kDensity = 10,
@@ -32,15 +32,15 @@ int flFlowTraceOptionsDialog() {
            direction = flGetDirectionLimit();
     const bool anySelected = seSelectedXSections.count > 0;
     std::int32_t choice = anySelected && flOptions.crossSections == 2 ? 1 : 0;
-    tkFindWindow(kDialog, 1, 1);
-    tkBindReal(kDialog, kDensity, &density, 3);
-    tkBindReal(kDialog, kDecay, &decay, 3);
-    tkBindReal(kDialog, kMagnitude, &magnitude, 3);
-    tkBindReal(kDialog, kDirection, &direction, 6);
-    tkBindSelection(kDialog, kSectionsGroup, &choice);
-    tkSetControlEnabled(kDialog, kSelectedButton, anySelected);
-    const bool ok = tkRunDialog(kDialog, [](int) {});
-    tkCloseWindow(kDialog);
+    tkFindWindow(kFlowTraceDialog, 1, 1);
+    tkBindReal(kFlowTraceDialog, kDensity, &density, 3);
+    tkBindReal(kFlowTraceDialog, kDecay, &decay, 3);
+    tkBindReal(kFlowTraceDialog, kMagnitude, &magnitude, 3);
+    tkBindReal(kFlowTraceDialog, kDirection, &direction, 6);
+    tkBindSelection(kFlowTraceDialog, kSectionsGroup, &choice);
+    tkSetControlEnabled(kFlowTraceDialog, kSelectedButton, anySelected);
+    const bool ok = tkRunDialog(kFlowTraceDialog, [](int) {});
+    tkCloseWindow(kFlowTraceDialog);
     if (!ok) return 0;
 
     // Values the generation would break on (no particles or a division by

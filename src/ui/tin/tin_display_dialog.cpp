@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kDialog = 38;
+constexpr int kTinDisplayDialog = 38;
 constexpr int kVerticesCheck = 5;
 constexpr int kLockedSample = 29;
 constexpr int kUnlockedSample = 50;
@@ -62,7 +62,7 @@ void tniShowOpacity(double* shown) {
     if (*shown == tinDisplay.opacity) return;
     char text[32];
     std::snprintf(text, sizeof text, "%-6.2f", tinDisplay.opacity);
-    tkSetLabel(kDialog, kOpacityText, text);
+    tkSetLabel(kTinDisplayDialog, kOpacityText, text);
     *shown = tinDisplay.opacity;
 }
 
@@ -73,27 +73,27 @@ void tniEnableOptionButtons() {
     } rows[] = {{kFringeCheck, kFringeButton}, {kContourCheck, kContourButton}, {kVectorCheck, kVectorButton}};
     for (const auto& r : rows) {
         std::int8_t on = 0;
-        tkGetCheck(kDialog, r.check, &on);
+        tkGetCheck(kTinDisplayDialog, r.check, &on);
         if (on)
-            tkEnableControl(kDialog, r.button);
+            tkEnableControl(kTinDisplayDialog, r.button);
         else
-            tkDisableControl(kDialog, r.button);
+            tkDisableControl(kTinDisplayDialog, r.button);
     }
 }
 
 void tniEnableOpacityBar() {
     std::int32_t index = 0;
-    tkGetSelection(kDialog, kOpacityGroup, &index);
+    tkGetSelection(kTinDisplayDialog, kOpacityGroup, &index);
     if (index == 1)
-        tkEnableControl(kDialog, kOpacityBar);
+        tkEnableControl(kTinDisplayDialog, kOpacityBar);
     else
-        tkDisableControl(kDialog, kOpacityBar);
+        tkDisableControl(kTinDisplayDialog, kOpacityBar);
 }
 
 void tniPickerAt(int control, int* sx, int* sy) {
     *sx = 0;
     *sy = 0;
-    drGetWindowScreenPosition(sx, sy, kDialog, control);
+    drGetWindowScreenPosition(sx, sy, kTinDisplayDialog, control);
 }
 
 }  // namespace
@@ -101,15 +101,15 @@ void tniPickerAt(int control, int* sx, int* sy) {
 void tniDrawDisplayOptionSamples() {
     int window = 0, control = -1;
     drGetCurrentCanvas(&window, &control);
-    apDrawPointSample(kDialog, kLockedSample, &tinDisplay.lockedVertices);
-    apDrawPointSample(kDialog, kUnlockedSample, &tinDisplay.unlockedVertices);
-    apDrawLineSample(kDialog, kBoundarySample, &tinDisplay.boundary);
-    apDrawLineSample(kDialog, kThiessenSample, &tinDisplay.thiessenPolygons);
-    apDrawLineSample(kDialog, kCircleSample, &tinDisplay.circumcircles);
-    apDrawTextSample(kDialog, kElevationSample, &tinDisplay.elevations, "123");
-    apDrawTextSample(kDialog, kNumberSample, &tinDisplay.vertexNumbers, "123");
-    drSetWindowBackground(tinDisplay.vectorColor, kDialog, kVectorSample);
-    drSelectCanvas(kDialog, kVectorSample);
+    apDrawPointSample(kTinDisplayDialog, kLockedSample, &tinDisplay.lockedVertices);
+    apDrawPointSample(kTinDisplayDialog, kUnlockedSample, &tinDisplay.unlockedVertices);
+    apDrawLineSample(kTinDisplayDialog, kBoundarySample, &tinDisplay.boundary);
+    apDrawLineSample(kTinDisplayDialog, kThiessenSample, &tinDisplay.thiessenPolygons);
+    apDrawLineSample(kTinDisplayDialog, kCircleSample, &tinDisplay.circumcircles);
+    apDrawTextSample(kTinDisplayDialog, kElevationSample, &tinDisplay.elevations, "123");
+    apDrawTextSample(kTinDisplayDialog, kNumberSample, &tinDisplay.vertexNumbers, "123");
+    drSetWindowBackground(tinDisplay.vectorColor, kTinDisplayDialog, kVectorSample);
+    drSelectCanvas(kTinDisplayDialog, kVectorSample);
     drClearCanvas();
     drFlush();
     if (window >= 0) drSelectCanvas(window, control);
@@ -136,28 +136,28 @@ void tnDisplayOptionsDialog(std::uint8_t* cancelled) {
     const std::int32_t savedContourDrawColor = contourDrawColor;
     const std::int32_t savedVectorColor = d.vectorColor;
 
-    tkFindWindow(kDialog, 1, 1);
+    tkFindWindow(kTinDisplayDialog, 1, 1);
     std::int32_t opacityIndex = d.useMaterialOpacity ? 0 : 1;
-    tkBindSelection(kDialog, kOpacityGroup, &opacityIndex);
-    tkBindCheck(kDialog, kVerticesCheck, reinterpret_cast<std::int8_t*>(&d.displayVertices));
-    tkBindCheck(kDialog, kTrianglesCheck, reinterpret_cast<std::int8_t*>(&d.triangles.display));
-    tkBindCheck(kDialog, kBoundaryCheck, reinterpret_cast<std::int8_t*>(&d.boundary.display));
-    tkBindCheck(kDialog, kThiessenCheck, reinterpret_cast<std::int8_t*>(&d.thiessenPolygons.display));
-    tkBindCheck(kDialog, kCircleCheck, reinterpret_cast<std::int8_t*>(&d.circumcircles.display));
-    tkBindCheck(kDialog, kElevationCheck, reinterpret_cast<std::int8_t*>(&d.elevations.display));
-    tkBindCheck(kDialog, kNumberCheck, reinterpret_cast<std::int8_t*>(&d.vertexNumbers.display));
-    tkBindCheck(kDialog, kFringeCheck, reinterpret_cast<std::int8_t*>(&fringeOptions.displayFringes));
-    tkBindCheck(kDialog, kContourCheck, reinterpret_cast<std::int8_t*>(&d.displayContours));
-    tkBindCheck(kDialog, kVectorCheck, reinterpret_cast<std::int8_t*>(&d.displayVectors));
-    tkSetRealLimits(kDialog, kOpacityBar, 0.0, 1.0);
-    tkBindReal(kDialog, kOpacityBar, &d.opacity, 3);
-    tkSetScrollNotify(kDialog, kOpacityBar, 1);
+    tkBindSelection(kTinDisplayDialog, kOpacityGroup, &opacityIndex);
+    tkBindCheck(kTinDisplayDialog, kVerticesCheck, reinterpret_cast<std::int8_t*>(&d.displayVertices));
+    tkBindCheck(kTinDisplayDialog, kTrianglesCheck, reinterpret_cast<std::int8_t*>(&d.triangles.display));
+    tkBindCheck(kTinDisplayDialog, kBoundaryCheck, reinterpret_cast<std::int8_t*>(&d.boundary.display));
+    tkBindCheck(kTinDisplayDialog, kThiessenCheck, reinterpret_cast<std::int8_t*>(&d.thiessenPolygons.display));
+    tkBindCheck(kTinDisplayDialog, kCircleCheck, reinterpret_cast<std::int8_t*>(&d.circumcircles.display));
+    tkBindCheck(kTinDisplayDialog, kElevationCheck, reinterpret_cast<std::int8_t*>(&d.elevations.display));
+    tkBindCheck(kTinDisplayDialog, kNumberCheck, reinterpret_cast<std::int8_t*>(&d.vertexNumbers.display));
+    tkBindCheck(kTinDisplayDialog, kFringeCheck, reinterpret_cast<std::int8_t*>(&fringeOptions.displayFringes));
+    tkBindCheck(kTinDisplayDialog, kContourCheck, reinterpret_cast<std::int8_t*>(&d.displayContours));
+    tkBindCheck(kTinDisplayDialog, kVectorCheck, reinterpret_cast<std::int8_t*>(&d.displayVectors));
+    tkSetRealLimits(kTinDisplayDialog, kOpacityBar, 0.0, 1.0);
+    tkBindReal(kTinDisplayDialog, kOpacityBar, &d.opacity, 3);
+    tkSetScrollNotify(kTinDisplayDialog, kOpacityBar, 1);
     tniEnableOpacityBar();
     tniEnableOptionButtons();
     double shown = std::nan("");
     tniShowOpacity(&shown);
 
-    const bool ok = tkRunDialog(kDialog, [&](int code) {
+    const bool ok = tkRunDialog(kTinDisplayDialog, [&](int code) {
         int sx = 0, sy = 0;
         switch (code) {
             case EV_DIALOG_REDRAW: tniDrawDisplayOptionSamples(); break;
@@ -185,7 +185,7 @@ void tnDisplayOptionsDialog(std::uint8_t* cancelled) {
                 break;
             case kVectorSample:
                 tniPickerAt(code, &sx, &sy);
-                tniPickVectorColor(kDialog, kVectorSample, sx, sy, &d.vectorColor);
+                tniPickVectorColor(kTinDisplayDialog, kVectorSample, sx, sy, &d.vectorColor);
                 break;
             case kFringeCheck:
             case kContourCheck:
@@ -200,7 +200,7 @@ void tnDisplayOptionsDialog(std::uint8_t* cancelled) {
                     changed = arVectorOptionsDialog(tniVectorObjectKind()) != 0;
                 else if (code == kFringeButton)
                     changed = cnColorFringeOptionsDialog();
-                if (changed) tkSetLabel(kDialog, kCancelButton, "Close");
+                if (changed) tkSetLabel(kTinDisplayDialog, kCancelButton, "Close");
                 break;
             }
             case kOpacityGroup:
@@ -214,13 +214,13 @@ void tnDisplayOptionsDialog(std::uint8_t* cancelled) {
         d.useMaterialOpacity = opacityIndex == 0 ? 1 : 0;
     } else {
         for (int i = 0; i < 8; ++i) dpCopyDisplayStyle(styles[i], &saved[i]);
-        tkRestoreBoundValues(kDialog);
+        tkRestoreBoundValues(kTinDisplayDialog);
         contourOptions.lineStyle.color = savedContourColor;
         contourDrawColor = savedContourDrawColor;
         d.vectorColor = savedVectorColor;
     }
     drSelectCanvas(0, -1);
-    tkSetLabel(kDialog, kCancelButton, "Cancel");
-    tkCloseWindow(kDialog);
+    tkSetLabel(kTinDisplayDialog, kCancelButton, "Cancel");
+    tkCloseWindow(kTinDisplayDialog);
     if (cancelled) *cancelled = ok ? 0 : 1;
 }

@@ -19,7 +19,7 @@
 #include "support/mesh_export.h"
 #include "support/scratch.h"
 #include "support/tool_run.h"
-#include "work/mesh/refine/solid_transition_templates.h"
+#include "work/mesh/refine/refine_templates.h"
 
 namespace solid_transitions_test {
 namespace {

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int kDialog = 75;
+constexpr int kIsoOptionsDialog = 75;
 enum : int {
     kDefault = 8,
     kNumber = 9,
@@ -83,17 +83,17 @@ void isiShowIsoSurfaceValues(ValueTexts& texts) {
             texts[i][0] = '\0';
         else
             std::snprintf(texts[i], sizeof texts[i], std::fabs(v) >= 0.001 || std::fabs(v) <= 1e-30 ? "%.5f" : "%.5E", v);
-        tkSetText(kDialog, kFirstValue + i, texts[i]);
+        tkSetText(kIsoOptionsDialog, kFirstValue + i, texts[i]);
     }
-    const int focus = tkGetFocusControl(kDialog);
-    if (focus >= kFirstValue && focus < kFirstValue + kIsoSurfaceCount) tkSetFocusEdit(kDialog, focus);
+    const int focus = tkGetFocusControl(kIsoOptionsDialog);
+    if (focus >= kFirstValue && focus < kFirstValue + kIsoSurfaceCount) tkSetFocusEdit(kIsoOptionsDialog, focus);
 }
 
 bool isiReadIsoSurfaceValues(ValueTexts& texts) {
     bool changed = false;
     for (int i = 0; i < kIsoSurfaceCount; ++i) {
         char text[20] = {};
-        tkGetString(kDialog, kFirstValue + i, text, sizeof text);
+        tkGetString(kIsoOptionsDialog, kFirstValue + i, text, sizeof text);
         std::memcpy(texts[i], text, sizeof text);
         double typed = kIsoUnset;
         if (std::sscanf(text, "%lf", &typed) != 1) typed = kIsoUnset;
@@ -122,10 +122,10 @@ bool isiAnyIsoSurfaceTrilist() {
 const DataSetTimeStep* isiSetUpIsoSurfaceDialog(int meshFlag, ValueTexts& texts) {
     if (!isoSurfaceData.initialised) isClearIsoSurfaces();
     if (!isoSurfaceData.initialised) return nullptr;
-    isiShowDataSetTexts(kDialog, meshFlag);
-    for (int k = 0; k < kIsoCapCount; ++k) tkBindCheck(kDialog, kFirstCap + k, isiFlag(&isoSurfaceData.caps[k]->shown));
+    isiShowDataSetTexts(kIsoOptionsDialog, meshFlag);
+    for (int k = 0; k < kIsoCapCount; ++k) tkBindCheck(kIsoOptionsDialog, kFirstCap + k, isiFlag(&isoSurfaceData.caps[k]->shown));
     isiShowIsoSurfaceValues(texts);
-    tkSetControlsEnabled(kDialog, kAngle, kAngleLabel, isoSurfaceOptions.interiorEdgeRemoval != 0);
+    tkSetControlsEnabled(kIsoOptionsDialog, kAngle, kAngleLabel, isoSurfaceOptions.interiorEdgeRemoval != 0);
     const DataSetList& sets = isiScalarSets(meshFlag);
     return sets.count > 0 && sets.active ? sets.active->activeTimeStep : nullptr;
 }
@@ -134,7 +134,7 @@ void isiShowOpacity(double value, double* shown) {
     if (*shown == value) return;
     char text[32];
     std::snprintf(text, sizeof text, "%-6.2f", value);
-    tkSetLabel(kDialog, kOpacityText, text);
+    tkSetLabel(kIsoOptionsDialog, kOpacityText, text);
     *shown = value;
 }
 
@@ -205,7 +205,7 @@ void isiConvertIsoSurfaceToXSection() {
 }
 
 bool isIsoSurfaceOptionsDialog(int meshFlag) {
-    constexpr int n = kDialog;
+    constexpr int n = kIsoOptionsDialog;
     IsoSurfaceOptions& o = isoSurfaceOptions;
     if (!meshFlag && !isiAnyCellActive()) return false;
     ValueTexts texts{};

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kDialog = 220;
+constexpr int kVolumesDialog = 220;
 enum : int { kTotal = 10, kModeGroup = 30, kStepButton = 31, kRunningButton = 32, kFirstValue = 51, kFirstVolume = 70, kNote = 100, kNoteEnd = 102 };
 
 double bandVolumes[kIsoCapCount] = {};
@@ -77,11 +77,11 @@ void isiShowVolumes(int n, int mode) {
     double running = 0.0;
     for (int band = 0; band < kIsoCapCount; ++band) {
         if (band > n) {
-            tkSetLabel(kDialog, kFirstVolume + band, "");
+            tkSetLabel(kVolumesDialog, kFirstVolume + band, "");
             continue;
         }
         running += bandVolumes[band];
-        tkSetLabel(kDialog, kFirstVolume + band, isiNumber(mode == 1 ? running : bandVolumes[band]).c_str());
+        tkSetLabel(kVolumesDialog, kFirstVolume + band, isiNumber(mode == 1 ? running : bandVolumes[band]).c_str());
     }
 }
 
@@ -171,7 +171,7 @@ double isiObjectVolume(int meshFlag, bool* partial) {
 }
 
 void isIsoSurfaceVolumesDialog() {
-    constexpr int n = kDialog;
+    constexpr int n = kVolumesDialog;
     const int meshFlag = currentModule == MODULE_3DGRID ? 0 : 1;
     if (!isoSurfaceData.initialised) isClearIsoSurfaces();
     if (!isoSurfaceData.initialised) return;

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kDialog = 208;
+constexpr int kOpacityEditorDialog = 208;
 enum : int { kPlot = 3, kValueLabel = 4, kOpacityLabel = 5, kValueEdit = 6, kOpacityEdit = 7 };
 
 struct Editor {
@@ -37,10 +37,10 @@ void rtiTextStyle(DisplayStyle* style) {
 
 void rtiSetUpFrame(Editor& e) {
     PlotFrame& f = e.frame;
-    f.window = kDialog;
+    f.window = kOpacityEditorDialog;
     f.control = kPlot;
     int w = 0, h = 0;
-    drGetWindowCanvasSize(&w, &h, kDialog, kPlot);
+    drGetWindowCanvasSize(&w, &h, kOpacityEditorDialog, kPlot);
     f.left = 0, f.top = 0, f.right = w, f.bottom = h;
     for (DisplayStyle* s : {&f.title1Style, &f.title2Style, &f.numberStyle, &f.xTitleStyle, &f.yTitleStyle})
         rtiTextStyle(s);
@@ -77,7 +77,7 @@ void rtiSetUpFrame(Editor& e) {
 void rtiDrawOpacityCurvePlot(Editor& e) {
     int window = -1, control = -1;
     drGetCurrentCanvas(&window, &control);
-    drSelectCanvas(kDialog, kPlot);
+    drSelectCanvas(kOpacityEditorDialog, kPlot);
     drClearCanvas();
     int l = 0, r = 0, t = 0, b = 0;
     PlotFrame frame = e.frame;
@@ -96,7 +96,7 @@ void rtiMarkCurvePoint(const Editor& e) {
     if (e.selected < 0) return;
     int window = -1, control = -1;
     drGetCurrentCanvas(&window, &control);
-    drSelectCanvas(kDialog, kPlot);
+    drSelectCanvas(kOpacityEditorDialog, kPlot);
     seDrawMarker(plXToPixel(e.values[e.selected]), plYToPixel(e.opacities[e.selected]));
     drFlush();
     drSelectCanvas(window, control);
@@ -104,7 +104,7 @@ void rtiMarkCurvePoint(const Editor& e) {
 
 void rtiShowEdit(int id, double* variable, double value) {
     *variable = value;
-    tkBindReal(kDialog, id, variable, rtiCurveValueDigits(value));
+    tkBindReal(kOpacityEditorDialog, id, variable, rtiCurveValueDigits(value));
 }
 
 void rtiShowPoint(Editor& e) {
@@ -127,7 +127,7 @@ void rtiClickPlot(Editor& e, int x, int y) {
     rtiShowPoint(e);
     while (tkIsLeftButtonDown()) {
         int fx = 0, fy = 0, cx = 0, cy = 0;
-        if (tkGetCursorPosition(kDialog, kPlot, &fx, &fy, &cx, &cy) != 0) break;
+        if (tkGetCursorPosition(kOpacityEditorDialog, kPlot, &fx, &fy, &cx, &cy) != 0) break;
         int px = 0, py = 0;
         plWorldToPlot(&px, &py, e.values[picked], e.opacities[picked]);
         if (cx == px && cy == py) continue;
@@ -145,7 +145,7 @@ void rtiClickPlot(Editor& e, int x, int y) {
 
 // What was typed into the edits, taken when it moves the point far enough.
 void rtiTakeTypedEdits(Editor& e) {
-    constexpr int n = kDialog;
+    constexpr int n = kOpacityEditorDialog;
     const int i = e.selected;
     bool endPoint = false;
     // Both edits are read before either is shown again: binding one shows
@@ -199,7 +199,7 @@ int rtiPickCurvePoint(const OpacityPoint* points, int count, int x, int y) {
 }
 
 int rtiVolumeRayTraceOpacityCurveDialog() {
-    constexpr int n = kDialog;
+    constexpr int n = kOpacityEditorDialog;
     int window = -1, control = -1;
     drGetCurrentCanvas(&window, &control);
     if (!rtOpacityPoints && rtiMakeDefaultOpacityCurve() != 0) return 1;

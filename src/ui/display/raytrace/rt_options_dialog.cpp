@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kDialog = 205;
+constexpr int kRtOptionsDialog = 205;
 enum : int {
     kCancel = 2,
     kVolumes = 6,
@@ -40,7 +40,7 @@ bool rtiCloudCurveWanted() { return rtSettings.doVolumeRayTrace && rtSettings.vo
 }  // namespace
 
 void rtiUpdateOptionsControls() {
-    constexpr int n = kDialog;
+    constexpr int n = kRtOptionsDialog;
     if (rtiGridHasCells()) {
         tkEnableControl(n, kVolumes);
         const bool volumes = rtSettings.doVolumeRayTrace != 0;
@@ -60,7 +60,7 @@ void rtiDrawOpacityCurvePreview() {
     if (!rtOpacityPoints || rtOpacityPointCount < 2) return;
     int window = -1, control = -1;
     drGetCurrentCanvas(&window, &control);
-    drSelectCanvas(kDialog, kPreview);
+    drSelectCanvas(kRtOptionsDialog, kPreview);
     int w = 0, h = 0;
     drGetCanvasSize(&w, &h);
     drClearCanvas();
@@ -85,7 +85,7 @@ void rtiDrawOpacityCurvePreview() {
 }
 
 int rtRayTraceOptionsDialog() {
-    constexpr int n = kDialog;
+    constexpr int n = kRtOptionsDialog;
     if (!tkFindWindow(n, 1, 1)) return 0;
     tkBindCheck(n, kVolumes, reinterpret_cast<std::int8_t*>(&rtSettings.doVolumeRayTrace));
     tkBindReal(n, kDensity, &rtSettings.cloudDensity, 5);

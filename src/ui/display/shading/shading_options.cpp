@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kDialog = 22;
+constexpr int kShadingOptionsDialog = 22;
 enum : int {
     kCancel = 2,
     kMethodGroup = 3,
@@ -49,7 +49,7 @@ int sdiModeOfSelections(int method, int flatMethod, int mode) {
 }
 
 int sdShadingOptionsDialog() {
-    constexpr int n = kDialog;
+    constexpr int n = kShadingOptionsDialog;
     if (!tkFindWindow(n, 1, 1)) return 1;
     sdiSelectionsOfMode(shadingAlgorithm, &sdShadingMethod, &sdFlatMethod);
     tkBindSelection(n, kMethodGroup, &sdShadingMethod);

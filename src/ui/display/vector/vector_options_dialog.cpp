@@ -83,7 +83,7 @@ const char* nthSuffix(int n) {
 
 std::int8_t* flagOf(BYTE* field) { return reinterpret_cast<std::int8_t*>(field); }
 
-constexpr int kDialog = 74;
+constexpr int kVectorOptionsDialog = 74;
 enum : int {
     kPicture = 4,
     kLength = 6,
@@ -144,7 +144,7 @@ void arReadVectorOptions(DataSetList* list, const char* iniPath) {
 }
 
 BYTE arVectorOptionsDialog(int kind) {
-    constexpr int n = kDialog;
+    constexpr int n = kVectorOptionsDialog;
     VectorOptions& o = vectorOptions;
     const int module = currentModule;
     if (!o.optionsRead && moduleHasVectors(module)) arReadVectorOptions(arCurrentVectorList(), nullptr);

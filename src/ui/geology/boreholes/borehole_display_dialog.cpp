@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kDialog = 34;
+constexpr int kBoreholeDisplayDialog = 34;
 constexpr int kCancelButton = 2;
 constexpr int kRampButton = 3;
 constexpr int kPointSample = 11, kLineSample = 12, kPlotSample = 13, kNameSample = 14, kWaterSample = 15;
@@ -38,13 +38,13 @@ constexpr int kOpacityText = 1001;
 
 bool checked(int id) {
     std::int8_t on = 0;
-    tkGetCheck(kDialog, id, &on);
+    tkGetCheck(kBoreholeDisplayDialog, id, &on);
     return on != 0;
 }
 
 int selection(int id) {
     std::int32_t index = 0;
-    tkGetSelection(kDialog, id, &index);
+    tkGetSelection(kBoreholeDisplayDialog, id, &index);
     return index;
 }
 
@@ -52,23 +52,23 @@ int selection(int id) {
 void enableGroups() {
     const bool strata = checked(kStratigraphy);
     const bool cylinders = selection(kTypeGroup) == 0;
-    tkSetControlEnabled(kDialog, kTypeGroup, strata);
+    tkSetControlEnabled(kBoreholeDisplayDialog, kTypeGroup, strata);
     for (int id : {kMinWidth, kMinLabel, kMaxWidth, kMaxLabel, kFill, kFrame})
-        tkSetControlEnabled(kDialog, id, strata && cylinders);
-    for (int id : {kLineWidth, kLineWidthLabel}) tkSetControlEnabled(kDialog, id, strata && !cylinders);
-    tkSetControlEnabled(kDialog, kPointsRamp, checked(kPoints));
-    tkSetControlEnabled(kDialog, kLinesRamp, checked(kLines));
-    for (int id : {kPlotLength, kPlotLengthLabel, kPlotOptions}) tkSetControlEnabled(kDialog, id, checked(kPlots));
+        tkSetControlEnabled(kBoreholeDisplayDialog, id, strata && cylinders);
+    for (int id : {kLineWidth, kLineWidthLabel}) tkSetControlEnabled(kBoreholeDisplayDialog, id, strata && !cylinders);
+    tkSetControlEnabled(kBoreholeDisplayDialog, kPointsRamp, checked(kPoints));
+    tkSetControlEnabled(kBoreholeDisplayDialog, kLinesRamp, checked(kLines));
+    for (int id : {kPlotLength, kPlotLengthLabel, kPlotOptions}) tkSetControlEnabled(kBoreholeDisplayDialog, id, checked(kPlots));
     for (int id : {kRangeMax, kRangeMaxLabel, kRangeMin, kRangeMinLabel})
-        tkSetControlEnabled(kDialog, id, checked(kSpecifiedRange));
-    tkSetControlEnabled(kDialog, kOpacityBar, selection(kOpacityGroup) == 1);
+        tkSetControlEnabled(kBoreholeDisplayDialog, id, checked(kSpecifiedRange));
+    tkSetControlEnabled(kBoreholeDisplayDialog, kOpacityBar, selection(kOpacityGroup) == 1);
 }
 
 void showOpacity(double* shown) {
     if (*shown == boreholeDisplay.defaultOpacity) return;
     char text[32];
     std::snprintf(text, sizeof text, "%-6.2f", boreholeDisplay.defaultOpacity);
-    tkSetLabel(kDialog, kOpacityText, text);
+    tkSetLabel(kBoreholeDisplayDialog, kOpacityText, text);
     *shown = boreholeDisplay.defaultOpacity;
 }
 
@@ -85,7 +85,7 @@ void cursorPosition(int control, int* x, int* y) {
     int cx = 0, cy = 0;
     *x = 0;
     *y = 0;
-    tkGetCursorPosition(kDialog, control, x, y, &cx, &cy);
+    tkGetCursorPosition(kBoreholeDisplayDialog, control, x, y, &cx, &cy);
 }
 
 }  // namespace
@@ -94,11 +94,11 @@ void bhiDrawDisplayOptionSamples() {
     BoreholeDisplayOptions& o = boreholeDisplay;
     int window = 0, control = -1;
     drGetCurrentCanvas(&window, &control);
-    apDrawPointSample(kDialog, kPointSample, &o.samplePoints);
-    apDrawLineSample(kDialog, kLineSample, &o.sampleLines);
-    apDrawLineSample(kDialog, kPlotSample, &o.samplePlotCurve);
-    apDrawTextSample(kDialog, kNameSample, &o.holeNames, "ABC");
-    gnFillCanvas(kDialog, kWaterSample, o.waterTable.color);
+    apDrawPointSample(kBoreholeDisplayDialog, kPointSample, &o.samplePoints);
+    apDrawLineSample(kBoreholeDisplayDialog, kLineSample, &o.sampleLines);
+    apDrawLineSample(kBoreholeDisplayDialog, kPlotSample, &o.samplePlotCurve);
+    apDrawTextSample(kBoreholeDisplayDialog, kNameSample, &o.holeNames, "ABC");
+    gnFillCanvas(kBoreholeDisplayDialog, kWaterSample, o.waterTable.color);
     if (window >= 0) drSelectCanvas(window, control);
 }
 
@@ -108,39 +108,39 @@ void bhDisplayOptionsDialog(BYTE* cancelled) {
     DisplayStyle* styles[5] = {&o.samplePoints, &o.sampleLines, &o.samplePlotCurve, &o.holeNames, &o.waterTable};
     for (int i = 0; i < 5; ++i) dpCopyDisplayStyle(&saved[i], styles[i]);
 
-    tkFindWindow(kDialog, 1, 1);
+    tkFindWindow(kBoreholeDisplayDialog, 1, 1);
     auto flag = [](BYTE* b) { return reinterpret_cast<std::int8_t*>(b); };
-    tkBindCheck(kDialog, kStratigraphy, flag(&o.displayStratigraphy));
-    tkBindSelection(kDialog, kTypeGroup, &o.displayType);
-    tkBindReal(kDialog, kMinWidth, &o.minWidth, 2);
-    tkBindReal(kDialog, kMaxWidth, &o.maxWidth, 2);
-    tkSetLongLimits(kDialog, kLineWidth, 0, 2147483647);
-    tkBindLong(kDialog, kLineWidth, &o.polylineWidth);
-    tkBindCheck(kDialog, kFill, flag(&o.fillSegments));
-    tkBindCheck(kDialog, kFrame, flag(&o.frameSegments));
-    tkBindCheck(kDialog, kPoints, flag(&o.samplePoints.display));
-    tkBindCheck(kDialog, kPointsRamp, flag(&o.samplePointsUseRamp));
-    tkBindCheck(kDialog, kLines, flag(&o.sampleLines.display));
-    tkBindCheck(kDialog, kLinesRamp, flag(&o.sampleLinesUseRamp));
-    tkBindCheck(kDialog, kPlots, flag(&o.samplePlotCurve.display));
-    tkSetRealLimits(kDialog, kPlotLength, 0.0, 1e37);
-    tkBindReal(kDialog, kPlotLength, &o.samplePlotScale, 5);
-    tkBindCheck(kDialog, kNames, flag(&o.holeNames.display));
-    tkBindCheck(kDialog, kWaterTable, flag(&o.waterTable.display));
-    tkBindCheck(kDialog, kSpecifiedRange, flag(&o.useSpecifiedRange));
-    tkBindReal(kDialog, kRangeMax, &o.colorRangeMax, 5);
-    tkBindReal(kDialog, kRangeMin, &o.colorRangeMin, 5);
+    tkBindCheck(kBoreholeDisplayDialog, kStratigraphy, flag(&o.displayStratigraphy));
+    tkBindSelection(kBoreholeDisplayDialog, kTypeGroup, &o.displayType);
+    tkBindReal(kBoreholeDisplayDialog, kMinWidth, &o.minWidth, 2);
+    tkBindReal(kBoreholeDisplayDialog, kMaxWidth, &o.maxWidth, 2);
+    tkSetLongLimits(kBoreholeDisplayDialog, kLineWidth, 0, 2147483647);
+    tkBindLong(kBoreholeDisplayDialog, kLineWidth, &o.polylineWidth);
+    tkBindCheck(kBoreholeDisplayDialog, kFill, flag(&o.fillSegments));
+    tkBindCheck(kBoreholeDisplayDialog, kFrame, flag(&o.frameSegments));
+    tkBindCheck(kBoreholeDisplayDialog, kPoints, flag(&o.samplePoints.display));
+    tkBindCheck(kBoreholeDisplayDialog, kPointsRamp, flag(&o.samplePointsUseRamp));
+    tkBindCheck(kBoreholeDisplayDialog, kLines, flag(&o.sampleLines.display));
+    tkBindCheck(kBoreholeDisplayDialog, kLinesRamp, flag(&o.sampleLinesUseRamp));
+    tkBindCheck(kBoreholeDisplayDialog, kPlots, flag(&o.samplePlotCurve.display));
+    tkSetRealLimits(kBoreholeDisplayDialog, kPlotLength, 0.0, 1e37);
+    tkBindReal(kBoreholeDisplayDialog, kPlotLength, &o.samplePlotScale, 5);
+    tkBindCheck(kBoreholeDisplayDialog, kNames, flag(&o.holeNames.display));
+    tkBindCheck(kBoreholeDisplayDialog, kWaterTable, flag(&o.waterTable.display));
+    tkBindCheck(kBoreholeDisplayDialog, kSpecifiedRange, flag(&o.useSpecifiedRange));
+    tkBindReal(kBoreholeDisplayDialog, kRangeMax, &o.colorRangeMax, 5);
+    tkBindReal(kBoreholeDisplayDialog, kRangeMin, &o.colorRangeMin, 5);
     double dataMax = 0.0, dataMin = 0.0;
     activeRange(&dataMax, &dataMin);
     double dataDifference = dataMax - dataMin;
-    tkBindReal(kDialog, kDataMax, &dataMax, 5);
-    tkBindReal(kDialog, kDataMin, &dataMin, 5);
-    tkBindReal(kDialog, kDataDifference, &dataDifference, 5);
+    tkBindReal(kBoreholeDisplayDialog, kDataMax, &dataMax, 5);
+    tkBindReal(kBoreholeDisplayDialog, kDataMin, &dataMin, 5);
+    tkBindReal(kBoreholeDisplayDialog, kDataDifference, &dataDifference, 5);
     std::int32_t opacityIndex = o.useMaterialOpacity ? 0 : 1;
-    tkBindSelection(kDialog, kOpacityGroup, &opacityIndex);
-    tkSetRealLimits(kDialog, kOpacityBar, 0.0, 1.0);
-    tkBindReal(kDialog, kOpacityBar, &o.defaultOpacity, 3);
-    tkSetScrollNotify(kDialog, kOpacityBar, 1);
+    tkBindSelection(kBoreholeDisplayDialog, kOpacityGroup, &opacityIndex);
+    tkSetRealLimits(kBoreholeDisplayDialog, kOpacityBar, 0.0, 1.0);
+    tkBindReal(kBoreholeDisplayDialog, kOpacityBar, &o.defaultOpacity, 3);
+    tkSetScrollNotify(kBoreholeDisplayDialog, kOpacityBar, 1);
     enableGroups();
     double shown = std::nan("");
     showOpacity(&shown);
@@ -148,7 +148,7 @@ void bhDisplayOptionsDialog(BYTE* cancelled) {
     bool ok = false;
     for (;;) {
         int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-        int dialog = kDialog;
+        int dialog = kBoreholeDisplayDialog;
         const int code = tkWaitEvent(0, &dialog, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
         if (code == EV_ENTER) {
             if (o.maxWidth >= o.minWidth) {
@@ -188,15 +188,15 @@ void bhDisplayOptionsDialog(BYTE* cancelled) {
             }
             case kRampButton:
                 // What the ramp dialog changed stays: Cancel becomes Close.
-                if (cnColorRampOptionsDialog()) tkSetLabel(kDialog, kCancelButton, "Close");
+                if (cnColorRampOptionsDialog()) tkSetLabel(kBoreholeDisplayDialog, kCancelButton, "Close");
                 break;
             case kPlotOptions:
-                if (plPlotOptionsDialog(&o.samplePlot)) tkSetLabel(kDialog, kCancelButton, "Close");
+                if (plPlotOptionsDialog(&o.samplePlot)) tkSetLabel(kBoreholeDisplayDialog, kCancelButton, "Close");
                 break;
             case kSpecifiedRange:
                 if (checked(kSpecifiedRange) && activeRange(&o.colorRangeMax, &o.colorRangeMin)) {
-                    tkSetReal(kDialog, kRangeMax, o.colorRangeMax, 5);
-                    tkSetReal(kDialog, kRangeMin, o.colorRangeMin, 5);
+                    tkSetReal(kBoreholeDisplayDialog, kRangeMax, o.colorRangeMax, 5);
+                    tkSetReal(kBoreholeDisplayDialog, kRangeMin, o.colorRangeMin, 5);
                 }
                 enableGroups();
                 break;
@@ -217,12 +217,12 @@ void bhDisplayOptionsDialog(BYTE* cancelled) {
     if (ok) {
         o.useMaterialOpacity = opacityIndex == 0 ? 1 : 0;
     } else {
-        tkRestoreBoundValues(kDialog);
+        tkRestoreBoundValues(kBoreholeDisplayDialog);
         for (int i = 0; i < 5; ++i) dpCopyDisplayStyle(styles[i], &saved[i]);
     }
     drSelectCanvas(0, -1);
-    tkSetLabel(kDialog, kCancelButton, "Cancel");
-    tkCloseWindow(kDialog);
+    tkSetLabel(kBoreholeDisplayDialog, kCancelButton, "Cancel");
+    tkCloseWindow(kBoreholeDisplayDialog);
     if (cancelled) *cancelled = ok ? 0 : 1;
     if (ok) tkRequestRedraw(0);
 }

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int kDialog = 182;
+constexpr int kBoreholeEditorDialog = 182;
 constexpr int kNewHole = 3, kCopyHole = 4, kDeleteHole = 5;
 constexpr int kAddAbove = 6, kAddBelow = 7, kDeleteContact = 8, kMaterialsEditor = 9;
 constexpr int kName = 20, kWaterTable = 21, kNameLabel = 30, kContactsLabel = 32;
@@ -49,7 +49,7 @@ struct EditorState {
 
 // The field no longer shows or writes the variable (its hole may go).
 void unbind(int id) {
-    if (ControlRecord* c = tkFindWindowControl(kDialog, id, 0)) {
+    if (ControlRecord* c = tkFindWindowControl(kBoreholeEditorDialog, id, 0)) {
         c->variable = nullptr;
         c->options &= ~static_cast<std::uint32_t>(CO_BOUND);
     }
@@ -97,85 +97,85 @@ void keepEnds(Borehole* b) {
 
 void bhiSetContactElevationLimits(Borehole* b) {
     int column = 0, row = 0, id = kSheet;
-    tkGetSheetCurrentCell(kDialog, &id, &column, &row);
+    tkGetSheetCurrentCell(kBoreholeEditorDialog, &id, &column, &row);
     int r = 0;
     for (const BoreholeContact* c = b->contacts; c; c = c->next, ++r) {
         const double low = c->next ? c->next->z : -1e37;
         const double high = c->prev ? c->prev->z : 1e37;
-        tkSetSheetCurrentCell(kDialog, kSheet, kZColumn, r);
-        tkSetRealLimits(kDialog, kSheet, low, high);
+        tkSetSheetCurrentCell(kBoreholeEditorDialog, kSheet, kZColumn, r);
+        tkSetRealLimits(kBoreholeEditorDialog, kSheet, low, high);
     }
-    tkSetSheetCurrentCell(kDialog, kSheet, column, row);
+    tkSetSheetCurrentCell(kBoreholeEditorDialog, kSheet, column, row);
 }
 
 void bhiSetUpContactSpreadSheet(Borehole* b, std::vector<std::int32_t>* ids) {
     const int count = bhCountContacts(b);
     if (count <= 0) return;
     int column = 0, row = 0, id = kSheet;
-    tkGetSheetCurrentCell(kDialog, &id, &column, &row);
-    tkSetSheetSize(kDialog, kSheet, 4, count);
-    tkSetSheetColumnWidth(kDialog, kSheet, -1, 30);
+    tkGetSheetCurrentCell(kBoreholeEditorDialog, &id, &column, &row);
+    tkSetSheetSize(kBoreholeEditorDialog, kSheet, 4, count);
+    tkSetSheetColumnWidth(kBoreholeEditorDialog, kSheet, -1, 30);
     static const char* const titles[4] = {"x", "y", "z", "mat"};
     static const int widths[4] = {80, 80, 80, 50};
     for (int i = 0; i < 4; ++i) {
-        tkSetSheetColumnTitle(kDialog, kSheet, i, titles[i]);
-        tkSetSheetColumnWidth(kDialog, kSheet, i, widths[i]);
+        tkSetSheetColumnTitle(kBoreholeEditorDialog, kSheet, i, titles[i]);
+        tkSetSheetColumnWidth(kBoreholeEditorDialog, kSheet, i, widths[i]);
     }
     ids->assign(static_cast<std::size_t>(count), 0);
     int r = 0;
     for (BoreholeContact* c = b->contacts; c; c = c->next, ++r) {
         char title[16];
         std::snprintf(title, sizeof title, "%d", r + 1);
-        tkSetSheetRowTitle(kDialog, kSheet, r, title);
-        tkSetSheetRowHeight(kDialog, kSheet, r, 25);
+        tkSetSheetRowTitle(kBoreholeEditorDialog, kSheet, r, title);
+        tkSetSheetRowHeight(kBoreholeEditorDialog, kSheet, r, 25);
         double* xyz[3] = {&c->x, &c->y, &c->z};
-        for (int k = 0; k < 3; ++k) tkBindSheetReals(kDialog, kSheet, 1, 1, k, r, &xyz[k], 6);
+        for (int k = 0; k < 3; ++k) tkBindSheetReals(kBoreholeEditorDialog, kSheet, 1, 1, k, r, &xyz[k], 6);
         (*ids)[static_cast<std::size_t>(r)] = materialIdOf(c);
     }
     std::int32_t* column0 = ids->data();
-    tkBindSheetLongs(kDialog, kSheet, 1, count, kMatColumn, 0, &column0);
+    tkBindSheetLongs(kBoreholeEditorDialog, kSheet, 1, count, kMatColumn, 0, &column0);
     keepEnds(b);
     if (row >= count) row = count - 1;
-    tkSetSheetCurrentCell(kDialog, kSheet, column < 0 ? 0 : column, row < 0 ? 0 : row);
+    tkSetSheetCurrentCell(kBoreholeEditorDialog, kSheet, column < 0 ? 0 : column, row < 0 ? 0 : row);
     bhiSetContactElevationLimits(b);
-    tkRedrawControl(kDialog, kSheet);
+    tkRedrawControl(kBoreholeEditorDialog, kSheet);
 }
 
 void bhiShowBoreholeInEditor(EditorState& s) {
     static const int live[] = {kCopyHole, kDeleteHole, kAddAbove, kAddBelow, kDeleteContact, kMaterialsEditor,
                                kName, kHasWaterTable, kHoles, kMaterials, kSheet, kNameLabel, kContactsLabel};
     if (!boreholeList || !s.current) {
-        tkFillListBox(kDialog, kHoles, 0, nullptr);
-        tkFillListBox(kDialog, kMaterials, 0, nullptr);
+        tkFillListBox(kBoreholeEditorDialog, kHoles, 0, nullptr);
+        tkFillListBox(kBoreholeEditorDialog, kMaterials, 0, nullptr);
         unbindHoleFields();
-        tkSetText(kDialog, kName, "");
-        tkSetText(kDialog, kWaterTable, "");
-        tkSetSheetSize(kDialog, kSheet, 4, 0);
+        tkSetText(kBoreholeEditorDialog, kName, "");
+        tkSetText(kBoreholeEditorDialog, kWaterTable, "");
+        tkSetSheetSize(kBoreholeEditorDialog, kSheet, 4, 0);
         s.materialIds.clear();
-        for (int id : live) tkDisableControl(kDialog, id);
-        tkDisableControl(kDialog, kWaterTable);
+        for (int id : live) tkDisableControl(kBoreholeEditorDialog, id);
+        tkDisableControl(kBoreholeEditorDialog, kWaterTable);
         return;
     }
     Borehole* b = s.current;
-    bhSetUpHoleNamesWindow(&s.position, kDialog, kHoles);
-    tkBindString(kDialog, kName, b->name, sizeof b->name);
-    tkBindCheck(kDialog, kHasWaterTable, reinterpret_cast<std::int8_t*>(&b->hasWaterTable));
-    tkBindReal(kDialog, kWaterTable, &b->waterTableElevation, 6);
+    bhSetUpHoleNamesWindow(&s.position, kBoreholeEditorDialog, kHoles);
+    tkBindString(kBoreholeEditorDialog, kName, b->name, sizeof b->name);
+    tkBindCheck(kBoreholeEditorDialog, kHasWaterTable, reinterpret_cast<std::int8_t*>(&b->hasWaterTable));
+    tkBindReal(kBoreholeEditorDialog, kWaterTable, &b->waterTableElevation, 6);
     bhiSetUpContactSpreadSheet(b, &s.materialIds);
-    tkSetFocusEdit(kDialog, kName);
-    for (int id : live) tkEnableControl(kDialog, id);
-    mlUpdateMaterialNames(mlMaterialList, kDialog, kMaterials);
+    tkSetFocusEdit(kBoreholeEditorDialog, kName);
+    for (int id : live) tkEnableControl(kBoreholeEditorDialog, id);
+    mlUpdateMaterialNames(mlMaterialList, kBoreholeEditorDialog, kMaterials);
     if (b->hasWaterTable)
-        tkEnableControl(kDialog, kWaterTable);
+        tkEnableControl(kBoreholeEditorDialog, kWaterTable);
     else
-        tkDisableControl(kDialog, kWaterTable);
+        tkDisableControl(kBoreholeEditorDialog, kWaterTable);
 }
 
-void redrawColumn(const EditorState& s) { bhiDrawBoreholeColumn(kDialog, kColumn, s.current); }
+void redrawColumn(const EditorState& s) { bhiDrawBoreholeColumn(kBoreholeEditorDialog, kColumn, s.current); }
 
 void noteSheetEdit(EditorState& s) {
     int id = kSheet;
-    tkGetSheetCurrentCell(kDialog, &id, &s.editColumn, &s.editRow);
+    tkGetSheetCurrentCell(kBoreholeEditorDialog, &id, &s.editColumn, &s.editRow);
     const BoreholeContact* c = s.current ? bhiGetContactByIndex(s.current, s.editRow) : nullptr;
     if (!c || s.editRow < 0 || s.editRow >= static_cast<int>(s.materialIds.size())) return;
     s.idBefore = s.materialIds[static_cast<std::size_t>(s.editRow)];
@@ -188,16 +188,16 @@ void applyPendingEdits(EditorState& s) {
     Borehole* b = s.current;
     if (!b) return;
     char typed[255] = {};
-    tkGetString(kDialog, kName, typed, sizeof typed);
+    tkGetString(kBoreholeEditorDialog, kName, typed, sizeof typed);
     if (std::strncmp(typed, b->name, sizeof typed) != 0) {
         std::memcpy(b->name, typed, sizeof b->name);
-        bhSetUpHoleNamesWindow(&s.position, kDialog, kHoles);
-        tkSetText(kDialog, kName, b->name);
-        tkSetFocusEdit(kDialog, kName);
+        bhSetUpHoleNamesWindow(&s.position, kBoreholeEditorDialog, kHoles);
+        tkSetText(kBoreholeEditorDialog, kName, b->name);
+        tkSetFocusEdit(kBoreholeEditorDialog, kName);
     }
     // Text still in the cell editor counts as typed: the values before it
     // are noted first when the sheet has not told of the edit yet.
-    HWND sheet = ssGetSpreadsheetWindow(kDialog, kSheet);
+    HWND sheet = ssGetSpreadsheetWindow(kBoreholeEditorDialog, kSheet);
     const SheetState* state = sheet ? ssState(sheet) : nullptr;
     if (state && (state->flags & SS_EDITING)) {
         if (!s.editPending) noteSheetEdit(s);
@@ -211,7 +211,7 @@ void applyPendingEdits(EditorState& s) {
     if (s.editColumn == kMatColumn && id != s.idBefore) {
         c->material = materialById(id);
         redrawColumn(s);
-        mlUpdateMaterialNames(mlMaterialList, kDialog, kMaterials);
+        mlUpdateMaterialNames(mlMaterialList, kBoreholeEditorDialog, kMaterials);
     }
     if (c->z != s.zBefore) {
         // The sheet only beeps at a value outside the cell's limits and keeps
@@ -229,12 +229,12 @@ void applyPendingEdits(EditorState& s) {
 void afterContactChange(EditorState& s) {
     bhiSetUpContactSpreadSheet(s.current, &s.materialIds);
     redrawColumn(s);
-    mlUpdateMaterialNames(mlMaterialList, kDialog, kMaterials);
+    mlUpdateMaterialNames(mlMaterialList, kBoreholeEditorDialog, kMaterials);
 }
 
 BoreholeContact* sheetContact(const EditorState& s) {
     int id = kSheet, column = 0, row = 0;
-    tkGetSheetCurrentCell(kDialog, &id, &column, &row);
+    tkGetSheetCurrentCell(kBoreholeEditorDialog, &id, &column, &row);
     return bhiGetContactByIndex(s.current, row < 0 ? 0 : row);
 }
 
@@ -265,8 +265,8 @@ void deleteContact(EditorState& s) {
     }
     if (!c->next) {
         int id = kSheet, column = 0, row = 0;
-        tkGetSheetCurrentCell(kDialog, &id, &column, &row);
-        tkSetSheetCurrentCell(kDialog, kSheet, column, row > 0 ? row - 1 : 0);
+        tkGetSheetCurrentCell(kBoreholeEditorDialog, &id, &column, &row);
+        tkSetSheetCurrentCell(kBoreholeEditorDialog, kSheet, column, row > 0 ? row - 1 : 0);
     }
     bhiDeleteContact(c);
     afterContactChange(s);
@@ -310,7 +310,7 @@ void deleteHole(EditorState& s) {
     }
     // Nothing may point into the hole once it is gone.
     unbindHoleFields();
-    tkSetSheetSize(kDialog, kSheet, 4, 0);
+    tkSetSheetSize(kBoreholeEditorDialog, kSheet, 4, 0);
     if (!bhDeleteBorehole(gone, &boreholeList)) {
         bhiShowBoreholeInEditor(s);
         return;
@@ -324,7 +324,7 @@ void deleteHole(EditorState& s) {
 
 void selectListedHole(EditorState& s) {
     std::int32_t index = 0;
-    tkGetSelection(kDialog, kHoles, &index);
+    tkGetSelection(kBoreholeEditorDialog, kHoles, &index);
     Borehole* b = nullptr;
     int position = index;
     bhiLocateBorehole(boreholeList, &b, &position);
@@ -355,13 +355,13 @@ Borehole* openingHole() {
 
 void closeDialog(EditorState& s) {
     s.materialIds.clear();
-    tkFillListBox(kDialog, kHoles, 0, nullptr);
-    tkFillListBox(kDialog, kMaterials, 0, nullptr);
+    tkFillListBox(kBoreholeEditorDialog, kHoles, 0, nullptr);
+    tkFillListBox(kBoreholeEditorDialog, kMaterials, 0, nullptr);
     unbindHoleFields();
     unbind(kHoles);
-    tkSetSheetSize(kDialog, kSheet, 4, 0);
+    tkSetSheetSize(kBoreholeEditorDialog, kSheet, 4, 0);
     drSelectCanvas(0, -1);
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kBoreholeEditorDialog);
 }
 
 }  // namespace
@@ -428,13 +428,13 @@ void bhBoreholeEditorDialog() {
     if (s.current) bhiLocateBorehole(boreholeList, &s.current, &s.position);
     if (s.position < 0) s.position = 0;
 
-    tkFindWindow(kDialog, 1, 1);
+    tkFindWindow(kBoreholeEditorDialog, 1, 1);
     bhiShowBoreholeInEditor(s);
     bool busy = true;
     bool ok = false;
     for (;;) {
         int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-        int dialog = kDialog;
+        int dialog = kBoreholeEditorDialog;
         const int code = tkWaitEvent(0, &dialog, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
         if (code > 0) applyPendingEdits(s);
         if (code == EV_ENTER) {
@@ -462,16 +462,16 @@ void bhBoreholeEditorDialog() {
                 break;
             case kMaterialsEditor:
                 mlMaterialsEditorDialog();
-                mlUpdateMaterialNames(mlMaterialList, kDialog, kMaterials);
+                mlUpdateMaterialNames(mlMaterialList, kBoreholeEditorDialog, kMaterials);
                 redrawColumn(s);
                 break;
             case kHoles: selectListedHole(s); break;
             case kSheet: noteSheetEdit(s); break;
             case kHasWaterTable:
                 if (s.current && s.current->hasWaterTable)
-                    tkEnableControl(kDialog, kWaterTable);
+                    tkEnableControl(kBoreholeEditorDialog, kWaterTable);
                 else
-                    tkDisableControl(kDialog, kWaterTable);
+                    tkDisableControl(kBoreholeEditorDialog, kWaterTable);
                 break;
             default: break;
         }

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kDialog = 33;
+constexpr int kBoreholeMatchDialog = 33;
 constexpr int kMatchAbove = 4, kMatchBelow = 5, kDirection = 12, kSample = 13,
               kAppend = 15;
 
@@ -49,9 +49,9 @@ int pixel(double v) { return static_cast<int>(std::lround(std::fmax(-1e8, std::f
 
 void bhiDrawMatchSample(Material** above, Material** below) {
     const BoreholeContact* r = referenceContact();
-    drSelectCanvas(kDialog, kSample);
+    drSelectCanvas(kBoreholeMatchDialog, kSample);
     int w = 0, h = 0;
-    drGetWindowCanvasSize(&w, &h, kDialog, kSample);
+    drGetWindowCanvasSize(&w, &h, kBoreholeMatchDialog, kSample);
     drSetFillPattern(0);
     drSetColor(0);
     drDrawFilledRectangle(0, 0, w, h);
@@ -77,15 +77,15 @@ void bhMatchOptionsDialog(bool* matchAbove, Material** above, bool* matchBelow, 
     if (!seSelectedInterfaces.first) return;
     std::int8_t aboveFlag = *matchAbove ? 1 : 0, belowFlag = *matchBelow ? 1 : 0, appendFlag = *append ? 1 : 0;
     std::int32_t from = *direction;
-    tkFindWindow(kDialog, 1, 1);
-    tkBindCheck(kDialog, kMatchAbove, &aboveFlag);
-    tkBindCheck(kDialog, kMatchBelow, &belowFlag);
-    tkBindCheck(kDialog, kAppend, &appendFlag);
-    tkBindSelection(kDialog, kDirection, &from);
+    tkFindWindow(kBoreholeMatchDialog, 1, 1);
+    tkBindCheck(kBoreholeMatchDialog, kMatchAbove, &aboveFlag);
+    tkBindCheck(kBoreholeMatchDialog, kMatchBelow, &belowFlag);
+    tkBindCheck(kBoreholeMatchDialog, kAppend, &appendFlag);
+    tkBindSelection(kBoreholeMatchDialog, kDirection, &from);
     bool ok = false;
     for (;;) {
         int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-        int dialog = kDialog;
+        int dialog = kBoreholeMatchDialog;
         const int code = tkWaitEvent(0, &dialog, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
         if (code == EV_DIALOG_REDRAW) {
             bhiDrawMatchSample(above, below);
@@ -102,9 +102,9 @@ void bhMatchOptionsDialog(bool* matchAbove, Material** above, bool* matchBelow, 
         }
         if (code == EV_CANCEL || code == EV_CLOSE) break;
     }
-    if (!ok) tkRestoreBoundValues(kDialog);
-    tkUnlinkControls(kDialog, kMatchAbove, kAppend);
-    tkCloseWindow(kDialog);
+    if (!ok) tkRestoreBoundValues(kBoreholeMatchDialog);
+    tkUnlinkControls(kBoreholeMatchDialog, kMatchAbove, kAppend);
+    tkCloseWindow(kBoreholeMatchDialog);
     drSelectCanvas(0, -1);
     if (!ok) return;
     *matchAbove = aboveFlag != 0;

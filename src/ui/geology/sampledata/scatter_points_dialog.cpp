@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kDialog = 156;
+constexpr int kScatterPointsDialog = 156;
 constexpr int kHoles = 20, kChart = 80, kColumn = 81, kDataSet = 11, kConvert = 44, kMethod = 40;
 constexpr int kAverage = 52, kAverageUp = 53, kAverageDown = 54;
 constexpr int kSkip = 61, kSkipUp = 62, kSkipDown = 63;
@@ -30,19 +30,19 @@ constexpr int kSampleCount = 56, kScatterCount = 58;
 void setCount(int id, int value) {
     char text[32];
     std::snprintf(text, sizeof text, "%d", value);
-    tkSetLabel(kDialog, id, text);
+    tkSetLabel(kScatterPointsDialog, id, text);
 }
 
 void setDataSetCaption(const DataSet* d) {
     const std::string caption = std::string("Data Set = ") + (d ? d->name : std::string());
-    tkSetLabel(kDialog, kDataSet, caption.c_str());
+    tkSetLabel(kScatterPointsDialog, kDataSet, caption.c_str());
 }
 
 // Every hole's name, the list's selection bound to the shown hole's place.
 void fillHoleList(const Borehole* shown, int* position) {
     *position = 0;
     for (const Borehole* b = boreholeList; b && b != shown; b = b->next) ++*position;
-    bhSetUpHoleNamesWindow(position, kDialog, kHoles);
+    bhSetUpHoleNamesWindow(position, kScatterPointsDialog, kHoles);
 }
 
 struct Profile {
@@ -72,9 +72,9 @@ struct Profile {
 };
 
 void draw(Profile& p, PlotFrame* plot) {
-    bhiDraw1DChart(kDialog, kChart, p.values.data(), p.elevations.data(), p.n, p.filteredValues.data(),
+    bhiDraw1DChart(kScatterPointsDialog, kChart, p.values.data(), p.elevations.data(), p.n, p.filteredValues.data(),
                    p.filteredElevations.data(), p.k, plot);
-    bhiDrawSamplePointColumn(kDialog, kColumn, p.filteredElevations.data(), p.n > 0 ? p.k : 0);
+    bhiDrawSamplePointColumn(kScatterPointsDialog, kColumn, p.filteredElevations.data(), p.n > 0 ? p.k : 0);
 }
 
 void rebuild(Profile& p, const FilterOptions& o, PlotFrame* plot) {
@@ -178,7 +178,7 @@ void bhiShowFilterFields(int window, const FilterOptions& o, BhFilterFields& las
 }
 
 void bhiEnableScatterFilterControls(const FilterOptions& o, int n) {
-    const int d = kDialog;
+    const int d = kScatterPointsDialog;
     if (n <= 0) {
         tkDisableControl(d, kDataSet);
         tkDisableControls(d, 40, 46);
@@ -207,20 +207,20 @@ void bhSampleDataToScatterPoints() {
     std::int8_t angleOn = 1, percentOn = 1;
     const int limit = std::max(1, p.n);
 
-    tkBindSelection(kDialog, kMethod, &o.method);
-    tkBindSelection(kDialog, kConvert, &choice);
-    tkBindLong(kDialog, kAverage, &o.averageCount);
-    tkSetLongLimits(kDialog, kAverage, 1, limit);
-    tkBindLong(kDialog, kSkip, &o.skipCount);
-    tkSetLongLimits(kDialog, kSkip, 0, limit - 1);
-    tkBindCheck(kDialog, kAngleCheck, &angleOn);
-    tkBindReal(kDialog, kAngle, &o.minAngleDeviation, 2);
-    tkSetRealLimits(kDialog, kAngle, 0.0, 180.0);
-    tkBindCheck(kDialog, kPercentCheck, &percentOn);
-    tkBindReal(kDialog, kPercent, &o.maxDeviationPercent, 2);
-    tkSetRealLimits(kDialog, kPercent, 0.0, 100.0);
-    for (int id : {kAverageUp, kSkipUp, kAngleUp, kPercentUp}) tkSetIconBitmap(kDialog, id, 98, 0, 0, 0);
-    for (int id : {kAverageDown, kSkipDown, kAngleDown, kPercentDown}) tkSetIconBitmap(kDialog, id, 99, 0, 0, 0);
+    tkBindSelection(kScatterPointsDialog, kMethod, &o.method);
+    tkBindSelection(kScatterPointsDialog, kConvert, &choice);
+    tkBindLong(kScatterPointsDialog, kAverage, &o.averageCount);
+    tkSetLongLimits(kScatterPointsDialog, kAverage, 1, limit);
+    tkBindLong(kScatterPointsDialog, kSkip, &o.skipCount);
+    tkSetLongLimits(kScatterPointsDialog, kSkip, 0, limit - 1);
+    tkBindCheck(kScatterPointsDialog, kAngleCheck, &angleOn);
+    tkBindReal(kScatterPointsDialog, kAngle, &o.minAngleDeviation, 2);
+    tkSetRealLimits(kScatterPointsDialog, kAngle, 0.0, 180.0);
+    tkBindCheck(kScatterPointsDialog, kPercentCheck, &percentOn);
+    tkBindReal(kScatterPointsDialog, kPercent, &o.maxDeviationPercent, 2);
+    tkSetRealLimits(kScatterPointsDialog, kPercent, 0.0, 100.0);
+    for (int id : {kAverageUp, kSkipUp, kAngleUp, kPercentUp}) tkSetIconBitmap(kScatterPointsDialog, id, 98, 0, 0, 0);
+    for (int id : {kAverageDown, kSkipDown, kAngleDown, kPercentDown}) tkSetIconBitmap(kScatterPointsDialog, id, 99, 0, 0, 0);
     setDataSetCaption(p.dataSet);
     setCount(kSampleCount, p.n);
     int holePosition = 0;
@@ -229,7 +229,7 @@ void bhSampleDataToScatterPoints() {
     PlotFrame plot;
     double vMin, vMax, eMin, eMax;
     p.extremes(&vMin, &vMax, &eMin, &eMax);
-    bhiInit1DChartPlot(kDialog, kChart, &plot, p.dataSet->name.c_str(), vMin, vMax, eMin, eMax);
+    bhiInit1DChartPlot(kScatterPointsDialog, kChart, &plot, p.dataSet->name.c_str(), vMin, vMax, eMin, eMax);
     rebuild(p, o, &plot);
 
     BhFilterFields last;
@@ -238,7 +238,7 @@ void bhSampleDataToScatterPoints() {
     bool ok = false;
     for (;;) {
         int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-        int dialog = kDialog;
+        int dialog = kScatterPointsDialog;
         const int code = tkWaitEvent(0, &dialog, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
         if (code == EV_ENTER) {
             ok = true;
@@ -248,7 +248,7 @@ void bhSampleDataToScatterPoints() {
         o.removeAngleDeviations = angleOn ? 1 : 0;
         o.removeValueDeviations = percentOn ? 1 : 0;
         // Values typed into the fields count once they differ from the last.
-        bool changed = bhiTakeTypedFilterEdits(kDialog, o, limit, last);
+        bool changed = bhiTakeTypedFilterEdits(kScatterPointsDialog, o, limit, last);
         if (bhiStepFilterArrow(code, o, limit)) changed = true;
         switch (code) {
             case EV_DIALOG_REDRAW: draw(p, &plot); break;
@@ -269,7 +269,7 @@ void bhSampleDataToScatterPoints() {
                 std::int32_t position = -1;
                 Borehole* picked = nullptr;
                 int at = 0;
-                if (!tkGetSelection(kDialog, kHoles, &position) || position < 0) break;
+                if (!tkGetSelection(kScatterPointsDialog, kHoles, &position) || position < 0) break;
                 at = position;
                 bhiLocateBorehole(boreholeList, &picked, &at);
                 if (!picked || picked == p.hole) break;
@@ -286,13 +286,13 @@ void bhSampleDataToScatterPoints() {
             default: break;
         }
         if (!changed) continue;
-        bhiShowFilterFields(kDialog, o, last);
+        bhiShowFilterFields(kScatterPointsDialog, o, last);
         rebuild(p, o, &plot);
     }
     o.removeAngleDeviations = angleOn ? 1 : 0;
     o.removeValueDeviations = percentOn ? 1 : 0;
     drSelectCanvas(0, -1);
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kScatterPointsDialog);
     if (!ok) return;
     scConvertSampleDataToScatterPoints(o, choice, p.dataSet);
     tkRequestRedraw(0);

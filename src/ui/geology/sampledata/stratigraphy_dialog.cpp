@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr int kDialog = BH_STRATIGRAPHY_DIALOG;
+constexpr int kStratigraphyDialog = BH_STRATIGRAPHY_DIALOG;
 constexpr int kHoles = 20, kChart = 80, kHoleNow = 81, kHoleBefore = 82, kMode = 44, kMethod = 40;
 constexpr int kAverage = 52, kAverageUp = 53, kAverageDown = 54;
 constexpr int kSkip = 61, kSkipUp = 62, kSkipDown = 63;
@@ -92,32 +92,32 @@ void valueRange(Run& r) {
 }
 
 // The hole as a column of its material bands, as the borehole editor draws it.
-void drawHoleColumn(int control, const Borehole* hole) { bhiDrawBoreholeColumn(kDialog, control, hole); }
+void drawHoleColumn(int control, const Borehole* hole) { bhiDrawBoreholeColumn(kStratigraphyDialog, control, hole); }
 
 // Every hole's name, the list's selection bound to the current hole's place.
 void fillHoleList(Run& r) {
     r.holePosition = 0;
     for (const Borehole* b = boreholeList; b && b != r.hole; b = b->next) ++r.holePosition;
-    bhSetUpHoleNamesWindow(&r.holePosition, kDialog, kHoles);
+    bhSetUpHoleNamesWindow(&r.holePosition, kStratigraphyDialog, kHoles);
 }
 
 void showLine(Run& r) {
     const RangeSet* s = bhCurrentRangeSet;
     if (!s || s->lineCount <= 0) {
-        tkSetLabel(kDialog, kMaterialName, "");
+        tkSetLabel(kStratigraphyDialog, kMaterialName, "");
         return;
     }
     const int i = std::clamp(s->currentLine, 0, s->lineCount - 1);
     r.lineValue = s->values[i];
-    tkSetReal(kDialog, kLineValue, r.lineValue, 3);
+    tkSetReal(kStratigraphyDialog, kLineValue, r.lineValue, 3);
     const Material* m = s->materials[i];
-    tkSetLabel(kDialog, kMaterialName, m ? m->name : "");
-    bhiDrawMaterialSwatch(kDialog, kSwatch, m ? m->color : 0, m ? m->pattern : 0);
+    tkSetLabel(kStratigraphyDialog, kMaterialName, m ? m->name : "");
+    bhiDrawMaterialSwatch(kStratigraphyDialog, kSwatch, m ? m->color : 0, m ? m->pattern : 0);
 }
 
 void showSetName(Run& r) {
     std::snprintf(r.name, sizeof r.name, "%s", bhCurrentRangeSet ? bhCurrentRangeSet->name : "");
-    tkSetText(kDialog, kSetName, r.name);
+    tkSetText(kStratigraphyDialog, kSetName, r.name);
 }
 
 void rebuildContacts(Run& r) {
@@ -133,11 +133,11 @@ void drawChart(Run& r) {
     BhStratigraphyState& s = bhStratigraphy;
     if (s.mode == bhc2D) {
         const bool haveXY = !r.xs.empty() && !r.ys.empty();
-        bhiDraw2DChart(kDialog, kChart, r.xs.empty() ? nullptr : r.fv.data(), r.ys.empty() ? nullptr : r.fe.data(),
+        bhiDraw2DChart(kStratigraphyDialog, kChart, r.xs.empty() ? nullptr : r.fv.data(), r.ys.empty() ? nullptr : r.fe.data(),
                        haveXY ? r.k : 0, r.hole, &s.plot2D, &s.pointStyle);
-        apDrawPointSample(kDialog, kPointSample, &s.pointStyle);
+        apDrawPointSample(kStratigraphyDialog, kPointSample, &s.pointStyle);
     } else {
-        bhiDraw1DChart(kDialog, kChart, r.values.data(), r.elevations.data(), r.values.empty() ? 0 : r.n,
+        bhiDraw1DChart(kStratigraphyDialog, kChart, r.values.data(), r.elevations.data(), r.values.empty() ? 0 : r.n,
                        r.fv.data(), r.fe.data(), r.k, &s.plot1D);
     }
 }
@@ -162,23 +162,23 @@ void rebuild(Run& r) {
 
 void setLimits(int n) {
     const int limit = std::max(1, n);
-    tkSetLongLimits(kDialog, kAverage, 1, limit);
-    tkSetLongLimits(kDialog, kSkip, 0, limit - 1);
-    tkSetRealLimits(kDialog, kAngle, 0.0, 180.0);
-    tkSetRealLimits(kDialog, kPercent, 0.0, 100.0);
+    tkSetLongLimits(kStratigraphyDialog, kAverage, 1, limit);
+    tkSetLongLimits(kStratigraphyDialog, kSkip, 0, limit - 1);
+    tkSetRealLimits(kStratigraphyDialog, kAngle, 0.0, 180.0);
+    tkSetRealLimits(kStratigraphyDialog, kPercent, 0.0, 100.0);
 }
 
 void bindFilters(Run& r) {
     FilterOptions& o = bhStratigraphy.current;
     r.angleOn = o.removeAngleDeviations ? 1 : 0;
     r.percentOn = o.removeValueDeviations ? 1 : 0;
-    tkBindSelection(kDialog, kMethod, &o.method);
-    tkBindLong(kDialog, kAverage, &o.averageCount);
-    tkBindLong(kDialog, kSkip, &o.skipCount);
-    tkBindCheck(kDialog, kAngleCheck, &r.angleOn);
-    tkBindReal(kDialog, kAngle, &o.minAngleDeviation, 2);
-    tkBindCheck(kDialog, kPercentCheck, &r.percentOn);
-    tkBindReal(kDialog, kPercent, &o.maxDeviationPercent, 2);
+    tkBindSelection(kStratigraphyDialog, kMethod, &o.method);
+    tkBindLong(kStratigraphyDialog, kAverage, &o.averageCount);
+    tkBindLong(kStratigraphyDialog, kSkip, &o.skipCount);
+    tkBindCheck(kStratigraphyDialog, kAngleCheck, &r.angleOn);
+    tkBindReal(kStratigraphyDialog, kAngle, &o.minAngleDeviation, 2);
+    tkBindCheck(kStratigraphyDialog, kPercentCheck, &r.percentOn);
+    tkBindReal(kStratigraphyDialog, kPercent, &o.maxDeviationPercent, 2);
     setLimits(r.n);
 }
 
@@ -230,7 +230,7 @@ void clickChart(Run& r, int px, int dbl) {
     int lastX = px;
     while (tkIsLeftButtonDown()) {
         int fx = 0, fy = 0, x = 0, y = 0;
-        if (tkGetCursorPosition(kDialog, kChart, &fx, &fy, &x, &y) != 0) break;
+        if (tkGetCursorPosition(kStratigraphyDialog, kChart, &fx, &fy, &x, &y) != 0) break;
         if (x == lastX) continue;
         double wx = 0.0, wy = 0.0;
         if (plPlotToWorld(x, y, &wx, &wy) != 0) continue;
@@ -238,7 +238,7 @@ void clickChart(Run& r, int px, int dbl) {
         s->values[s->currentLine] = wx;
         bhiSortRangeSet(s);
         r.lineValue = s->values[s->currentLine];
-        tkSetReal(kDialog, kLineValue, r.lineValue, 3);
+        tkSetReal(kStratigraphyDialog, kLineValue, r.lineValue, 3);
         drawChart(r);
         rebuildContacts(r);
         drawHoleColumn(kHoleNow, r.hole);
@@ -249,7 +249,7 @@ void chooseAxis(Run& r, bool isX) {
     const DataSet* chosen = fnSelectDataSetDialog(&boreholeDataSets, 0, nullptr, 0, 0);
     BhStratigraphyState& s = bhStratigraphy;
     (isX ? s.xDataSet : s.yDataSet) = chosen;
-    tkSetLabel(kDialog, isX ? kXData : kYData, chosen ? caption(chosen).c_str() : "Data Set = NONE");
+    tkSetLabel(kStratigraphyDialog, isX ? kXData : kYData, chosen ? caption(chosen).c_str() : "Data Set = NONE");
     if (chosen)
         std::snprintf(isX ? s.plot2D.xTitle : s.plot2D.yTitle, sizeof s.plot2D.xTitle, "%s", chosen->name.c_str());
     bhGetArrayFromBoreholeDataset(r.hole, chosen, isX ? r.xs : r.ys);
@@ -305,7 +305,7 @@ Borehole* holeFromSelection() {
 }
 
 void afterRangeChange(Run& r) {
-    bhiFillRangeSetList(kDialog, kSetList, r.hole);
+    bhiFillRangeSetList(kStratigraphyDialog, kSetList, r.hole);
     showSetName(r);
     rebuild(r);
 }
@@ -340,7 +340,7 @@ void bhiFillRangeSetList(int window, int control, Borehole* borehole) {
 }
 
 void bhiEnableStratigraphyControls(const FilterOptions& o, int n) {
-    const int d = kDialog;
+    const int d = kStratigraphyDialog;
     const bool twoD = bhStratigraphy.mode == bhc2D;
     if (n <= 0) {
         tkDisableControls(d, 44, 46);
@@ -422,26 +422,26 @@ int bhSampleDataToStratigraphy() {
     valueRange(r);
 
     fillHoleList(r);
-    tkBindSelection(kDialog, kMode, &s.mode);
+    tkBindSelection(kStratigraphyDialog, kMode, &s.mode);
     bindFilters(r);
-    for (int id : {kAverageUp, kSkipUp, kAngleUp, kPercentUp}) tkSetIconBitmap(kDialog, id, 98, 0, 0, 0);
-    for (int id : {kAverageDown, kSkipDown, kAngleDown, kPercentDown}) tkSetIconBitmap(kDialog, id, 99, 0, 0, 0);
-    tkSetLabel(kDialog, kDataSet, caption(r.values1D).c_str());
-    tkSetLabel(kDialog, kXData, caption(s.xDataSet).c_str());
-    tkSetLabel(kDialog, kYData, caption(s.yDataSet).c_str());
-    tkSetIconBitmap(kDialog, kSoilFile, 62, 0, 0, 0);
-    bhiFillRangeSetList(kDialog, kSetList, r.hole);
+    for (int id : {kAverageUp, kSkipUp, kAngleUp, kPercentUp}) tkSetIconBitmap(kStratigraphyDialog, id, 98, 0, 0, 0);
+    for (int id : {kAverageDown, kSkipDown, kAngleDown, kPercentDown}) tkSetIconBitmap(kStratigraphyDialog, id, 99, 0, 0, 0);
+    tkSetLabel(kStratigraphyDialog, kDataSet, caption(r.values1D).c_str());
+    tkSetLabel(kStratigraphyDialog, kXData, caption(s.xDataSet).c_str());
+    tkSetLabel(kStratigraphyDialog, kYData, caption(s.yDataSet).c_str());
+    tkSetIconBitmap(kStratigraphyDialog, kSoilFile, 62, 0, 0, 0);
+    bhiFillRangeSetList(kStratigraphyDialog, kSetList, r.hole);
     showSetName(r);
-    tkBindReal(kDialog, kLineValue, &r.lineValue, 3);
+    tkBindReal(kStratigraphyDialog, kLineValue, &r.lineValue, 3);
 
     if (s.firstUse[bhc1D]) {
         s.firstUse[bhc1D] = false;
-        bhiInit1DChartPlot(kDialog, kChart, &s.plot1D, r.values1D->name.c_str(), r.vMin, r.vMax, r.eMin, r.eMax);
+        bhiInit1DChartPlot(kStratigraphyDialog, kChart, &s.plot1D, r.values1D->name.c_str(), r.vMin, r.vMax, r.eMin, r.eMax);
     }
     std::snprintf(s.plot1D.xTitle, sizeof s.plot1D.xTitle, "%s", r.values1D->name.c_str());
     if (s.firstUse[bhc2D]) {
         s.firstUse[bhc2D] = false;
-        bhiInit2DChartPlot(kDialog, kChart, &s.plot2D, "", "");
+        bhiInit2DChartPlot(kStratigraphyDialog, kChart, &s.plot2D, "", "");
         soilExtents();
         frame2D(r);
         dpSetDisplayStyle(&s.pointStyle, dsPoint, 1, 0, 5, 0);
@@ -460,7 +460,7 @@ int bhSampleDataToStratigraphy() {
     bool ok = false;
     for (;;) {
         int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-        int dialog = kDialog;
+        int dialog = kStratigraphyDialog;
         const int code = tkWaitEvent(0, &dialog, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
         if (code == EV_ENTER) {
             ok = true;
@@ -470,12 +470,12 @@ int bhSampleDataToStratigraphy() {
         const int limit = std::max(1, r.n);
         o.removeAngleDeviations = r.angleOn ? 1 : 0;
         o.removeValueDeviations = r.percentOn ? 1 : 0;
-        bool changed = bhiTakeTypedFilterEdits(kDialog, o, limit, last);
+        bool changed = bhiTakeTypedFilterEdits(kStratigraphyDialog, o, limit, last);
         if (bhiStepFilterArrow(code, o, limit)) changed = true;
         double typedReal = 0.0;
         RangeSet* set = bhCurrentRangeSet;
         if (s.mode == bhc1D && set) {
-            if (set->lineCount > 0 && tkGetReal(kDialog, kLineValue, &typedReal) &&
+            if (set->lineCount > 0 && tkGetReal(kStratigraphyDialog, kLineValue, &typedReal) &&
                 typedReal != set->values[std::clamp(set->currentLine, 0, set->lineCount - 1)] &&
                 code != kChart) {
                 set->values[std::clamp(set->currentLine, 0, set->lineCount - 1)] = typedReal;
@@ -483,9 +483,9 @@ int bhSampleDataToStratigraphy() {
                 changed = true;
             }
             char typedName[255] = {};
-            if (tkGetString(kDialog, kSetName, typedName, sizeof typedName) && std::strcmp(typedName, set->name) != 0) {
+            if (tkGetString(kStratigraphyDialog, kSetName, typedName, sizeof typedName) && std::strcmp(typedName, set->name) != 0) {
                 std::snprintf(set->name, sizeof set->name, "%s", typedName);
-                bhiFillRangeSetList(kDialog, kSetList, r.hole);
+                bhiFillRangeSetList(kStratigraphyDialog, kSetList, r.hole);
             }
         }
         switch (code) {
@@ -500,14 +500,14 @@ int bhSampleDataToStratigraphy() {
             case 46:
             case kMode: {
                 std::int32_t mode = s.mode;
-                tkGetSelection(kDialog, kMode, &mode);
+                tkGetSelection(kStratigraphyDialog, kMode, &mode);
                 if (code == 45) mode = bhc1D;
                 if (code == 46) mode = bhc2D;
                 if (mode != lastMode) {
                     s.mode = lastMode;
                     bhiSwitchClassificationMode(mode);
                     lastMode = s.mode;
-                    tkSetSelection(kDialog, kMode, s.mode);
+                    tkSetSelection(kStratigraphyDialog, kMode, s.mode);
                     bindFilters(r);
                     changed = true;
                 }
@@ -517,7 +517,7 @@ int bhSampleDataToStratigraphy() {
             case kChart: clickChart(r, x, modifiers[3]); break;
             case kHoles: {
                 std::int32_t position = -1;
-                if (!tkGetSelection(kDialog, kHoles, &position) || position < 0) break;
+                if (!tkGetSelection(kStratigraphyDialog, kHoles, &position) || position < 0) break;
                 Borehole* picked = nullptr;
                 Borehole* copy = nullptr;
                 int at = position;
@@ -539,7 +539,7 @@ int bhSampleDataToStratigraphy() {
                 boreholeDataSets.active = chosen;
                 bhFillCurrentSampleDataScalarArrays(boreholeList);
                 r.values1D = chosen;
-                tkSetLabel(kDialog, kDataSet, caption(chosen).c_str());
+                tkSetLabel(kStratigraphyDialog, kDataSet, caption(chosen).c_str());
                 std::snprintf(s.plot1D.xTitle, sizeof s.plot1D.xTitle, "%s", chosen->name.c_str());
                 readProfile(r);
                 changed = true;
@@ -564,7 +564,7 @@ int bhSampleDataToStratigraphy() {
             }
             case kSetList: {
                 std::int32_t position = -1;
-                if (!tkGetSelection(kDialog, kSetList, &position) || position < 0) break;
+                if (!tkGetSelection(kStratigraphyDialog, kSetList, &position) || position < 0) break;
                 RangeSet* picked = bhRangeSetList;
                 for (int i = 0; picked && i < position; ++i) picked = picked->next;
                 if (!picked) break;
@@ -597,7 +597,7 @@ int bhSampleDataToStratigraphy() {
                 std::string directory, name;
                 if (!ouGetOpenFileName("Choose a file", directory, name, 0)) break;
                 if (!bhiReadMapFile((directory + name).c_str())) break;
-                tkSetLabel(kDialog, kSoilName, name.c_str());
+                tkSetLabel(kStratigraphyDialog, kSoilName, name.c_str());
                 bhiCreatePolyListFromMapPolys();
                 soilExtents();
                 changed = true;
@@ -635,11 +635,11 @@ int bhSampleDataToStratigraphy() {
                 break;
             case kPrint: {
                 int started = 0;
-                pnPrintWindow(&started, kDialog, kChart);
+                pnPrintWindow(&started, kStratigraphyDialog, kChart);
                 if (started) {
                     gnBusyCursor(1);
                     drawChart(r);
-                    pnPrintWindow(&started, kDialog, kChart);
+                    pnPrintWindow(&started, kStratigraphyDialog, kChart);
                     gnBusyCursor(0);
                 }
                 break;
@@ -647,7 +647,7 @@ int bhSampleDataToStratigraphy() {
             default: break;
         }
         if (!changed) continue;
-        bhiShowFilterFields(kDialog, o, last);
+        bhiShowFilterFields(kStratigraphyDialog, o, last);
         rebuild(r);
     }
     o.removeAngleDeviations = r.angleOn ? 1 : 0;
@@ -664,7 +664,7 @@ int bhSampleDataToStratigraphy() {
         s.xDataSet = s.yDataSet = nullptr;
     }
     drSelectCanvas(savedWindow, savedControl);
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kStratigraphyDialog);
     tkRequestRedraw(0);
     return result;
 }

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kDialog = 191;
+constexpr int kSectionCommandsDialog = 191;
 constexpr int kVectorSwatch = 16;
 constexpr int kOpacityBar = 22;
 
@@ -29,8 +29,8 @@ constexpr int kOpacityBar = 22;
 std::int8_t flowTraceFlag = 0;
 
 void fillSwatch(int color) {
-    drSetWindowBackground(color, kDialog, kVectorSwatch);
-    drSelectCanvas(kDialog, kVectorSwatch);
+    drSetWindowBackground(color, kSectionCommandsDialog, kVectorSwatch);
+    drSelectCanvas(kSectionCommandsDialog, kVectorSwatch);
     drClearCanvas();
     drFlush();
 }
@@ -57,41 +57,41 @@ void xsXSectionOptionsDialog() {
                 contours = o.displayContours ? 1 : 0, vectors = o.displayVectors ? 1 : 0;
     std::int8_t flowTrace = flowTraceFlag;
     double opacity = o.opacity;
-    tkFindWindow(kDialog, 1, 1);
-    tkBindSelection(kDialog, 19, &opacityIndex);
-    tkSetRealLimits(kDialog, kOpacityBar, 0.0, 1.0);
-    tkBindReal(kDialog, kOpacityBar, &opacity, 3);
-    tkSetScrollNotify(kDialog, kOpacityBar, 1);
-    tkBindCheck(kDialog, 5, &edges);
-    tkBindCheck(kDialog, 8, &fringes);
-    tkBindCheck(kDialog, 9, &contours);
-    tkBindCheck(kDialog, 10, &vectors);
-    tkBindCheck(kDialog, 17, &flowTrace);
+    tkFindWindow(kSectionCommandsDialog, 1, 1);
+    tkBindSelection(kSectionCommandsDialog, 19, &opacityIndex);
+    tkSetRealLimits(kSectionCommandsDialog, kOpacityBar, 0.0, 1.0);
+    tkBindReal(kSectionCommandsDialog, kOpacityBar, &opacity, 3);
+    tkSetScrollNotify(kSectionCommandsDialog, kOpacityBar, 1);
+    tkBindCheck(kSectionCommandsDialog, 5, &edges);
+    tkBindCheck(kSectionCommandsDialog, 8, &fringes);
+    tkBindCheck(kSectionCommandsDialog, 9, &contours);
+    tkBindCheck(kSectionCommandsDialog, 10, &vectors);
+    tkBindCheck(kSectionCommandsDialog, 17, &flowTrace);
     auto enable = [&] {
         std::int8_t on = 0;
         const int pairs[4][2] = {{8, 11}, {9, 12}, {10, 13}, {17, 18}};
         for (const auto& p : pairs) {
-            tkGetCheck(kDialog, p[0], &on);
-            tkSetControlEnabled(kDialog, p[1], on != 0);
+            tkGetCheck(kSectionCommandsDialog, p[0], &on);
+            tkSetControlEnabled(kSectionCommandsDialog, p[1], on != 0);
         }
         std::int32_t index = 0;
-        tkGetSelection(kDialog, 19, &index);
-        tkSetControlEnabled(kDialog, kOpacityBar, index == 1);
+        tkGetSelection(kSectionCommandsDialog, 19, &index);
+        tkSetControlEnabled(kSectionCommandsDialog, kOpacityBar, index == 1);
     };
     enable();
     double shown = -1e37;
     auto showOpacity = [&] {
         double value = opacity;
-        tkGetReal(kDialog, kOpacityBar, &value);
+        tkGetReal(kSectionCommandsDialog, kOpacityBar, &value);
         if (value == shown) return;
         char text[32];
         std::snprintf(text, sizeof text, "%-6.2f", value);
-        tkSetText(kDialog, 1001, text);
+        tkSetText(kSectionCommandsDialog, 1001, text);
         shown = value;
     };
     showOpacity();
     fillSwatch(vectorColor);
-    const bool ok = tkRunDialog(kDialog, [&](int code) {
+    const bool ok = tkRunDialog(kSectionCommandsDialog, [&](int code) {
         if (code == EV_DIALOG_REDRAW) {
             fillSwatch(vectorColor);
         } else if (code == 11) {
@@ -104,7 +104,7 @@ void xsXSectionOptionsDialog() {
             flFlowTraceOptionsDialog();
         } else if (code == kVectorSwatch) {
             int sx = 0, sy = 0;
-            drGetWindowScreenPosition(&sx, &sy, kDialog, kVectorSwatch);
+            drGetWindowScreenPosition(&sx, &sy, kSectionCommandsDialog, kVectorSwatch);
             int chosen = vectorColor;
             apColorPatternDialog(1, sx, sy, vectorColor, &chosen);
             if (chosen != vectorColor) {
@@ -115,8 +115,8 @@ void xsXSectionOptionsDialog() {
         enable();
         showOpacity();
     });
-    if (!ok) tkRestoreBoundValues(kDialog);
-    tkCloseWindow(kDialog);
+    if (!ok) tkRestoreBoundValues(kSectionCommandsDialog);
+    tkCloseWindow(kSectionCommandsDialog);
     if (!ok) return;
     o.vectorColor = vectorColor;
     o.interiorEdgeRemoval = edges ? 1 : 0;

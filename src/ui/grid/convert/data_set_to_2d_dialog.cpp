@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kDialog = 146;
+constexpr int kDataSetTo2dDialog = 146;
 constexpr int kChooseButton = 3, kLabel = 4, kModes = 5, kLayerField = 12, kLayerUp = 13, kLayerDown = 14;
 
 void showChoice(const DataSet* d, bool allSteps) {
@@ -23,17 +23,17 @@ void showChoice(const DataSet* d, bool allSteps) {
         std::snprintf(text, sizeof text, "%s : all", d->name.c_str());
     else
         std::snprintf(text, sizeof text, "%s : %.3f", d->name.c_str(), d->activeTimeStep->time);
-    tkSetLabel(kDialog, kLabel, text);
+    tkSetLabel(kDataSetTo2dDialog, kLabel, text);
 }
 
 // The layer field and its arrows serve the "Values from k layer" mode only.
 void enableLayerControls(int mode, int nk) {
     const bool layer = mode == gcmLayer;
-    (layer ? tkEnableControls : tkDisableControls)(kDialog, kLayerField, kLayerField);
+    (layer ? tkEnableControls : tkDisableControls)(kDataSetTo2dDialog, kLayerField, kLayerField);
     const bool up = layer && nk > 1 && fdColumnConversionLayer < nk;
     const bool down = layer && nk > 1 && fdColumnConversionLayer > 1;
-    (up ? tkEnableControls : tkDisableControls)(kDialog, kLayerUp, kLayerUp);
-    (down ? tkEnableControls : tkDisableControls)(kDialog, kLayerDown, kLayerDown);
+    (up ? tkEnableControls : tkDisableControls)(kDataSetTo2dDialog, kLayerUp, kLayerUp);
+    (down ? tkEnableControls : tkDisableControls)(kDataSetTo2dDialog, kLayerDown, kLayerDown);
 }
 
 bool sameGeometry() {
@@ -50,15 +50,15 @@ void fdConvert3DDataSetTo2D() {
     std::uint8_t allSteps = 1;
     std::int32_t mode = fdColumnConversionMode;
     fdColumnConversionLayer = 1;
-    tkBindSelection(kDialog, kModes, &mode);
-    tkBindLong(kDialog, kLayerField, &fdColumnConversionLayer);
-    tkSetLongLimits(kDialog, kLayerField, 1, nk > 0 ? nk : 1);
+    tkBindSelection(kDataSetTo2dDialog, kModes, &mode);
+    tkBindLong(kDataSetTo2dDialog, kLayerField, &fdColumnConversionLayer);
+    tkSetLongLimits(kDataSetTo2dDialog, kLayerField, 1, nk > 0 ? nk : 1);
     showChoice(chosen, allSteps != 0);
-    tkEnableControls(kDialog, kChooseButton, kChooseButton);
+    tkEnableControls(kDataSetTo2dDialog, kChooseButton, kChooseButton);
     enableLayerControls(mode, nk);
     bool ok = false;
     for (;;) {
-        int n = kDialog;
+        int n = kDataSetTo2dDialog;
         int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
         const int code = tkWaitEvent(0, &n, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
         if (code == EV_ENTER) {
@@ -74,11 +74,11 @@ void fdConvert3DDataSetTo2D() {
         }
         if (code == kLayerUp && fdColumnConversionLayer < nk) ++fdColumnConversionLayer;
         if (code == kLayerDown && fdColumnConversionLayer > 1) --fdColumnConversionLayer;
-        if (code == kLayerUp || code == kLayerDown) tkBindLong(kDialog, kLayerField, &fdColumnConversionLayer);
+        if (code == kLayerUp || code == kLayerDown) tkBindLong(kDataSetTo2dDialog, kLayerField, &fdColumnConversionLayer);
         enableLayerControls(mode, nk);
     }
-    if (!ok) tkRestoreBoundValues(kDialog);
-    tkCloseWindow(kDialog);
+    if (!ok) tkRestoreBoundValues(kDataSetTo2dDialog);
+    tkCloseWindow(kDataSetTo2dDialog);
     if (!ok) return;
     fdColumnConversionMode = mode;
     if (fdColumnConversionLayer < 1 || fdColumnConversionLayer > nk) fdColumnConversionLayer = 1;

@@ -26,7 +26,7 @@
 namespace {
 
 constexpr double kPi = 3.141592654;
-constexpr int kDialog = 227;
+constexpr int kGridFrameEditDialog = 227;
 constexpr int kFields[7] = {3, 6, 9, 12, 15, 18, 21};  // each with its up (+1) and down (+2) arrows
 constexpr int kPlanButton = 24, kFrontButton = 25, kSideButton = 26, kNewButton = 27, kDeleteButton = 28;
 constexpr int kHitPixels = 8;
@@ -397,8 +397,8 @@ struct Dialog {
 
     void bind() {
         for (int k = 0; k < 7; ++k) {
-            tkBindReal(kDialog, kFields[k], &fields.v[k], 4);
-            if (k >= 3 && k <= 5) tkSetRealLimits(kDialog, kFields[k], 1.0, 1e37);
+            tkBindReal(kGridFrameEditDialog, kFields[k], &fields.v[k], 4);
+            if (k >= 3 && k <= 5) tkSetRealLimits(kGridFrameEditDialog, kFields[k], 1.0, 1e37);
         }
     }
     void load() {
@@ -408,9 +408,9 @@ struct Dialog {
     void switchControls() {
         const bool exists = gridFrame != nullptr;
         for (int k = 0; k < 7; ++k)
-            (exists ? tkEnableControls : tkDisableControls)(kDialog, kFields[k], kFields[k] + 2);
-        (exists ? tkEnableControls : tkDisableControls)(kDialog, kDeleteButton, kDeleteButton);
-        (exists ? tkDisableControls : tkEnableControls)(kDialog, kNewButton, kNewButton);
+            (exists ? tkEnableControls : tkDisableControls)(kGridFrameEditDialog, kFields[k], kFields[k] + 2);
+        (exists ? tkEnableControls : tkDisableControls)(kGridFrameEditDialog, kDeleteButton, kDeleteButton);
+        (exists ? tkDisableControls : tkEnableControls)(kGridFrameEditDialog, kNewButton, kNewButton);
     }
     void sync() {
         if (!gridFrame) return;
@@ -454,7 +454,7 @@ void gdGridFrameDialog() {
     d.switchControls();
     bool ok = false;
     for (;;) {
-        int n = kDialog;
+        int n = kGridFrameEditDialog;
         const int windows[1] = {0};
         int x = 0, y = 0, dialog = -1, window = -1, modifiers[6] = {};
         const int code = tkWaitEvent(0, &n, 1, windows, 1, &x, &y, &dialog, &window, modifiers);
@@ -531,9 +531,9 @@ void gdGridFrameDialog() {
         } else if (!d.hadFrame) {
             gdDeleteGridFrame();
         }
-        tkRestoreBoundValues(kDialog);
+        tkRestoreBoundValues(kGridFrameEditDialog);
     }
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kGridFrameEditDialog);
     drSetLineStyle(0, 1);
     tkRequestRedraw(0);
 }

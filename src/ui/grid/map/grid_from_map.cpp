@@ -33,7 +33,7 @@ bool fdiActiveCoverageExtents(double minimum[3], double maximum[3]) {
 
 namespace {
 
-constexpr int kDialog = kCreateGridDialog;
+constexpr int kGridFromMapDialog = kCreateGridDialog;
 
 int coverageTypeOf(bool is2D) { return is2D ? kCoverage2DGridRefine : kCoverage3DGridRefine; }
 
@@ -95,10 +95,10 @@ void applyMapPanels(const GridDialogState& s, const bool refined[3]) {
         for (int id = p + 11; id <= p + 13; ++id) gridDialogEnable(id, false);
     }
     // The focus leaves a number of cells field that went off.
-    const int focus = tkGetFocusControl(kDialog);
+    const int focus = tkGetFocusControl(kGridFromMapDialog);
     for (int a = 0; a < 3; ++a)
         if (focus == gridDialogPanel(a) + 10 && (refined[a] || a == gridDialogOutOfPlane(s)))
-            tkSetFocusEdit(kDialog, gridDialogPanel(s.axis[0]) + 2);
+            tkSetFocusEdit(kGridFromMapDialog, gridDialogPanel(s.axis[0]) + 2);
 }
 
 // Every axis the grid spans must have a length: a grid of no thickness
@@ -236,7 +236,7 @@ bool fdiMapGridDialog(AdaptiveGridDef* def, bool is2D, bool refineX, bool refine
     bindGridDialogDirections(s);
     bindGridDialogPanels(shown);
     applyMapPanels(s, refined);
-    tkSetFocusEdit(kDialog, gridDialogPanel(0) + 2);
+    tkSetFocusEdit(kGridFromMapDialog, gridDialogPanel(0) + 2);
 
     bool ok = false;
     for (;;) {
@@ -262,14 +262,14 @@ bool fdiMapGridDialog(AdaptiveGridDef* def, bool is2D, bool refineX, bool refine
             break;
         }
         if (code == EV_CANCEL || code == EV_CLOSE) {
-            tkRestoreBoundValues(kDialog);
+            tkRestoreBoundValues(kGridFromMapDialog);
             // A refused OK may have stored the dialog's values already.
             putHeaderFields(g, before);
             break;
         }
         if (gridDialogAxisEvent(s, code) && is2D) applyMapPanels(s, refined);
     }
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kGridFromMapDialog);
     return ok;
 }
 

@@ -9,13 +9,13 @@
 
 namespace {
 
-constexpr int kDialog = 99;
+constexpr int kNbDialog = 99;
 
 void enable(int id, bool on) {
     if (on)
-        tkEnableControl(kDialog, id);
+        tkEnableControl(kNbDialog, id);
     else
-        tkDisableControl(kDialog, id);
+        tkDisableControl(kNbDialog, id);
 }
 
 void applyGreying(const NaturalNeighborOptions& o) {
@@ -29,18 +29,18 @@ void applyGreying(const NaturalNeighborOptions& o) {
 
 bool nbNaturalNeighborOptionsDialog() {
     NaturalNeighborOptions& o = nbOptions;
-    tkBindSelection(kDialog, 5, &o.nodalFunction);
-    tkBindSelection(kDialog, 54, &o.nodalFunctionsFrom);
-    tkBindLong(kDialog, 58, &o.closestPoints);
-    tkSetLongLimits(kDialog, 58, 3, 2147483647);
-    tkBindReal(kDialog, 8, &o.windowPercent, 1);
-    tkSetRealLimits(kDialog, 8, 0.0, 1e37);
-    tkBindCheck(kDialog, 10, reinterpret_cast<std::int8_t*>(&o.extrapolate));
+    tkBindSelection(kNbDialog, 5, &o.nodalFunction);
+    tkBindSelection(kNbDialog, 54, &o.nodalFunctionsFrom);
+    tkBindLong(kNbDialog, 58, &o.closestPoints);
+    tkSetLongLimits(kNbDialog, 58, 3, 2147483647);
+    tkBindReal(kNbDialog, 8, &o.windowPercent, 1);
+    tkSetRealLimits(kNbDialog, 8, 0.0, 1e37);
+    tkBindCheck(kNbDialog, 10, reinterpret_cast<std::int8_t*>(&o.extrapolate));
     applyGreying(o);
     bool ok = false;
     for (;;) {
         int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-        int dialog = kDialog;
+        int dialog = kNbDialog;
         const int code = tkWaitEvent(0, &dialog, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
         if (code == EV_ENTER) {
             // The Shift key as it was when OK was clicked.
@@ -50,14 +50,14 @@ bool nbNaturalNeighborOptionsDialog() {
         }
         if (code == EV_CANCEL || code == EV_CLOSE) break;
         if (code >= 50 && code <= 52) {
-            tkGetSelection(kDialog, 5, &o.nodalFunction);
+            tkGetSelection(kNbDialog, 5, &o.nodalFunction);
             applyGreying(o);
         } else if (code >= 55 && code <= 57) {
-            tkGetSelection(kDialog, 54, &o.nodalFunctionsFrom);
+            tkGetSelection(kNbDialog, 54, &o.nodalFunctionsFrom);
             enable(58, code == 56);
         }
     }
-    if (!ok) tkRestoreBoundValues(kDialog);
-    tkCloseWindow(kDialog);
+    if (!ok) tkRestoreBoundValues(kNbDialog);
+    tkCloseWindow(kNbDialog);
     return ok;
 }

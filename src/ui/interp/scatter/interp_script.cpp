@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int kDialog = 158;
+constexpr int kInterpScriptDialog = 158;
 constexpr int kFileButton = 3;
 constexpr int kNameEdit = 4;
 constexpr int kMapCheck = 5;
@@ -39,20 +39,20 @@ constexpr int kNameCapacity = 255;  // 254 characters and the terminator
 
 void showScriptFile(bool chosen) {
     if (!chosen) {
-        tkSetLabel(kDialog, kFileStatic, "NOT DEFINED");
+        tkSetLabel(kInterpScriptDialog, kFileStatic, "NOT DEFINED");
         return;
     }
     std::string shown;
     daAbbreviatePath(scriptFileName.c_str(), shown, 170);
-    tkSetLabel(kDialog, kFileStatic, shown.c_str());
+    tkSetLabel(kInterpScriptDialog, kFileStatic, shown.c_str());
 }
 
 void enableScriptControls(bool on) {
     for (int id : {kModeGroup, kModeGroup + 1, kModeGroup + 2, kFileButton, kFileStatic}) {
         if (on)
-            tkEnableControl(kDialog, id);
+            tkEnableControl(kInterpScriptDialog, id);
         else
-            tkDisableControl(kDialog, id);
+            tkDisableControl(kInterpScriptDialog, id);
     }
 }
 
@@ -81,25 +81,25 @@ void scInterpolateToObjectDialog(const char* title, std::uint8_t* cancelled) {
     bool chosen = !scriptFileName.empty();
     const std::string savedFile = scriptFileName;
 
-    tkSetWindowTitle(kDialog, title, 7);
-    tkBindString(kDialog, kNameEdit, name, sizeof name);
-    tkBindCheck(kDialog, kMapCheck, &map);
-    tkBindSelection(kDialog, kSaveGroup, &save);
-    tkBindSelection(kDialog, kModeGroup, &mode);
+    tkSetWindowTitle(kInterpScriptDialog, title, 7);
+    tkBindString(kInterpScriptDialog, kNameEdit, name, sizeof name);
+    tkBindCheck(kInterpScriptDialog, kMapCheck, &map);
+    tkBindSelection(kInterpScriptDialog, kSaveGroup, &save);
+    tkBindSelection(kInterpScriptDialog, kModeGroup, &mode);
     if (scMapElevationsOffered)
-        tkEnableControl(kDialog, kMapCheck);
+        tkEnableControl(kInterpScriptDialog, kMapCheck);
     else
-        tkDisableControl(kDialog, kMapCheck);
+        tkDisableControl(kInterpScriptDialog, kMapCheck);
     showScriptFile(chosen);
     enableScriptControls(save == 1);
 
     bool ok = false;
     for (;;) {
         int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-        int n = kDialog;
+        int n = kInterpScriptDialog;
         const int code = tkWaitEvent(0, &n, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
         if (code == EV_ENTER) {
-            tkGetSelection(kDialog, kSaveGroup, &save);
+            tkGetSelection(kInterpScriptDialog, kSaveGroup, &save);
             if (save == 1 && !chosen) {
                 gnMessage(mkStop, "Error: No script file is specified.");
                 continue;
@@ -111,7 +111,7 @@ void scInterpolateToObjectDialog(const char* title, std::uint8_t* cancelled) {
         if (code == kInterpolateRadio || code == kSaveRadio) {
             enableScriptControls(code == kSaveRadio);
         } else if (code == kFileButton) {
-            tkGetSelection(kDialog, kModeGroup, &mode);
+            tkGetSelection(kInterpScriptDialog, kModeGroup, &mode);
             std::string directory, file;
             startingPlace(chosen, directory, file);
             const bool picked = mode == 1 ? ouGetSaveFileName("Enter filename", directory, file, 0)
@@ -124,10 +124,10 @@ void scInterpolateToObjectDialog(const char* title, std::uint8_t* cancelled) {
         }
     }
     if (!ok) {
-        tkRestoreBoundValues(kDialog);
+        tkRestoreBoundValues(kInterpScriptDialog);
         scriptFileName = savedFile;
     }
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kInterpScriptDialog);
     if (!ok) return;
     interpolatedDataSetName = name;
     mapInterpolation = map ? 1 : 0;

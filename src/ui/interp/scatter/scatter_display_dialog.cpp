@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kDialog = 85;
+constexpr int kScatterDisplayDialog = 85;
 constexpr int kCancelButton = 2;
 constexpr int kActiveLabel = 4;
 constexpr int kSymbolSample = 6;
@@ -44,18 +44,18 @@ DataColorOptions& dataColors() { return is3DModule() ? dataColor3D : dataColor2D
 // Each Options... button works only while its switch is on.
 void enableOptionButtons() {
     std::int8_t colors = 0, fringes = 0;
-    tkGetCheck(kDialog, kDataColorCheck, &colors);
-    tkGetCheck(kDialog, kFringeCheck, &fringes);
+    tkGetCheck(kScatterDisplayDialog, kDataColorCheck, &colors);
+    tkGetCheck(kScatterDisplayDialog, kFringeCheck, &fringes);
     const bool colorsOn = colors != 0;
     const bool fringesOn = fringes != 0;
-    colorsOn ? tkEnableControl(kDialog, kDataColorButton) : tkDisableControl(kDialog, kDataColorButton);
-    fringesOn ? tkEnableControl(kDialog, kFringeButton) : tkDisableControl(kDialog, kFringeButton);
+    colorsOn ? tkEnableControl(kScatterDisplayDialog, kDataColorButton) : tkDisableControl(kScatterDisplayDialog, kDataColorButton);
+    fringesOn ? tkEnableControl(kScatterDisplayDialog, kFringeButton) : tkDisableControl(kScatterDisplayDialog, kFringeButton);
 }
 
 void pickerAt(int control, int* sx, int* sy) {
     *sx = 0;
     *sy = 0;
-    drGetWindowScreenPosition(sx, sy, kDialog, control);
+    drGetWindowScreenPosition(sx, sy, kScatterDisplayDialog, control);
 }
 
 }  // namespace
@@ -67,12 +67,12 @@ void scDrawScatterDisplaySamples() {
     ScatterDisplayOptions& o = options();
     int window = 0, control = -1;
     drGetCurrentCanvas(&window, &control);
-    apDrawTextSample(kDialog, kIdSample, &o.pointNumbers, "123");
-    apDrawTextSample(kDialog, kValueSample, &o.scalarValues, "123");
-    apDrawSymbolSample(kDialog, kSymbolSample, &set->style);
+    apDrawTextSample(kScatterDisplayDialog, kIdSample, &o.pointNumbers, "123");
+    apDrawTextSample(kScatterDisplayDialog, kValueSample, &o.scalarValues, "123");
+    apDrawSymbolSample(kScatterDisplayDialog, kSymbolSample, &set->style);
     // Inactive points are drawn with the set's symbol in their own colour.
     o.inactivePoints.u.symbol = set->style.u.symbol;
-    apDrawSymbolSample(kDialog, kInactiveSample, &o.inactivePoints);
+    apDrawSymbolSample(kScatterDisplayDialog, kInactiveSample, &o.inactivePoints);
     if (window >= 0) drSelectCanvas(window, control);
 }
 
@@ -90,18 +90,18 @@ bool scScatterDisplayOptionsDialog() {
     DisplayStyle* styles[4] = {&o.pointNumbers, &o.scalarValues, &set->style, &o.inactivePoints};
     for (int i = 0; i < 4; ++i) dpCopyDisplayStyle(&saved[i], styles[i]);
 
-    tkFindWindow(kDialog, 1, 1);
-    tkSetLabel(kDialog, kActiveLabel, gnFormatText("Active scatter point set:   %s", set->name).c_str());
-    tkBindCheck(kDialog, kSymbolsCheck, reinterpret_cast<std::int8_t*>(&o.displayPointSymbols));
-    tkBindCheck(kDialog, kIdCheck, reinterpret_cast<std::int8_t*>(&o.pointNumbers.display));
-    tkBindCheck(kDialog, kValueCheck, reinterpret_cast<std::int8_t*>(&o.scalarValues.display));
-    tkBindCheck(kDialog, kLegendCheck, reinterpret_cast<std::int8_t*>(&o.displayPointSymbolsLegend));
-    tkBindCheck(kDialog, kFringeCheck, reinterpret_cast<std::int8_t*>(&fringeOptions.displayFringes));
-    tkBindCheck(kDialog, kInactiveCheck, reinterpret_cast<std::int8_t*>(&o.inactivePoints.display));
-    tkBindCheck(kDialog, kDataColorCheck, reinterpret_cast<std::int8_t*>(&dataColors().displayDataColors));
+    tkFindWindow(kScatterDisplayDialog, 1, 1);
+    tkSetLabel(kScatterDisplayDialog, kActiveLabel, gnFormatText("Active scatter point set:   %s", set->name).c_str());
+    tkBindCheck(kScatterDisplayDialog, kSymbolsCheck, reinterpret_cast<std::int8_t*>(&o.displayPointSymbols));
+    tkBindCheck(kScatterDisplayDialog, kIdCheck, reinterpret_cast<std::int8_t*>(&o.pointNumbers.display));
+    tkBindCheck(kScatterDisplayDialog, kValueCheck, reinterpret_cast<std::int8_t*>(&o.scalarValues.display));
+    tkBindCheck(kScatterDisplayDialog, kLegendCheck, reinterpret_cast<std::int8_t*>(&o.displayPointSymbolsLegend));
+    tkBindCheck(kScatterDisplayDialog, kFringeCheck, reinterpret_cast<std::int8_t*>(&fringeOptions.displayFringes));
+    tkBindCheck(kScatterDisplayDialog, kInactiveCheck, reinterpret_cast<std::int8_t*>(&o.inactivePoints.display));
+    tkBindCheck(kScatterDisplayDialog, kDataColorCheck, reinterpret_cast<std::int8_t*>(&dataColors().displayDataColors));
     enableOptionButtons();
 
-    const bool ok = tkRunDialog(kDialog, [&](int code) {
+    const bool ok = tkRunDialog(kScatterDisplayDialog, [&](int code) {
         int sx = 0, sy = 0;
         switch (code) {
             case EV_DIALOG_REDRAW: scDrawScatterDisplaySamples(); break;
@@ -125,11 +125,11 @@ bool scScatterDisplayOptionsDialog() {
             case kDataColorButton:
                 // What the options dialog changed stays: Cancel becomes Close.
                 cnDataColorOptionsDialog();
-                tkSetLabel(kDialog, kCancelButton, "Close");
+                tkSetLabel(kScatterDisplayDialog, kCancelButton, "Close");
                 break;
             case kFringeButton:
                 if (cnColorFringeOptionsDialog())
-                    tkSetLabel(kDialog, kCancelButton, "Close");
+                    tkSetLabel(kScatterDisplayDialog, kCancelButton, "Close");
                 break;
             case kDataColorCheck:
             case kFringeCheck: enableOptionButtons(); break;
@@ -140,10 +140,10 @@ bool scScatterDisplayOptionsDialog() {
         tkRequestRedraw(0);
     } else {
         for (int i = 0; i < 4; ++i) dpCopyDisplayStyle(styles[i], &saved[i]);
-        tkRestoreBoundValues(kDialog);
+        tkRestoreBoundValues(kScatterDisplayDialog);
     }
     drSelectCanvas(0, -1);
-    tkSetLabel(kDialog, kCancelButton, "Cancel");
-    tkCloseWindow(kDialog);
+    tkSetLabel(kScatterDisplayDialog, kCancelButton, "Cancel");
+    tkCloseWindow(kScatterDisplayDialog);
     return ok;
 }

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kDialog = 201;
+constexpr int kArcAttributesDialog = 201;
 constexpr int kKindGroup = 10, kFirstKind = 11, kLastKind = 18;
 constexpr int kBeginLayer = 121, kEndLayer = 122;
 constexpr int kLabel114 = 113;
@@ -26,7 +26,7 @@ constexpr PanelControls kControls{138, 141, 142, 102, 105, 107, 114, 0, 130, 131
 constexpr int kKinds = 8;  // 0 none to 7 barrier
 
 void setFixedHelpTexts() {
-    const int n = kDialog;
+    const int n = kArcAttributesDialog;
     const char* kinds[] = {
         "The arc has no specific attributes.",
         "The arc is constrained to be the head that is specified.",
@@ -138,27 +138,27 @@ void gather(ArcDialog& d, Coverage* c) {
 }
 
 void feiShowArcAttsPanel(ArcDialog& d, int oldKind, int newKind) {
-    const int n = kDialog;
+    const int n = kArcAttributesDialog;
     if (oldKind > 0 && oldKind < kKinds) feiLeaveKindPanel(n, kControls, d.slots(oldKind), d.marks[oldKind]);
     const int k = newKind > 0 && newKind < kKinds ? newKind : 0;
     d.shown = k;
     const KindSlots s = d.slots(k);
-    feiShowControl(kDialog, 101, s.conc != nullptr);
-    feiShowControl(kDialog, 105, s.conc != nullptr);
-    for (int id : {102, 103, 104, 107}) feiShowControl(kDialog, id, s.concConstant != nullptr);
-    feiShowControl(kDialog, kLabel114, s.v114 != nullptr);
-    feiShowControl(kDialog, 114, s.v114 != nullptr);
+    feiShowControl(kArcAttributesDialog, 101, s.conc != nullptr);
+    feiShowControl(kArcAttributesDialog, 105, s.conc != nullptr);
+    for (int id : {102, 103, 104, 107}) feiShowControl(kArcAttributesDialog, id, s.concConstant != nullptr);
+    feiShowControl(kArcAttributesDialog, kLabel114, s.v114 != nullptr);
+    feiShowControl(kArcAttributesDialog, 114, s.v114 != nullptr);
     tkSetLabel(n, kLabel114, k == akBarrier ? "Hyd. Char." : "Conductance");
-    for (int id = 130; id <= 142; ++id) feiShowControl(kDialog, id, k == akStream);
+    for (int id = 130; id <= 142; ++id) feiShowControl(kArcAttributesDialog, id, k == akStream);
     if (k > 0) feiBindKindSlots(n, kControls, s, d.marks[k]);
 }
 
 void setFlowEnabled(bool on) {
-    tkSetControlsEnabled(kDialog, kFlowLabel, 140, on);
+    tkSetControlsEnabled(kArcAttributesDialog, kFlowLabel, 140, on);
 }
 
 void feiEnableArcAttsControls(ArcDialog& d, int kind) {
-    const int n = kDialog;
+    const int n = kArcAttributesDialog;
     if (kind <= 0 || kind >= kKinds) return;
     const KindSlots s = d.slots(kind);
     if (s.concConstant) {
@@ -189,9 +189,9 @@ void feiDrawArcAttsSeries(ArcDialog& d, int kind) {
     if (kind <= 0 || kind >= kKinds) return;
     const KindSlots s = d.slots(kind);
     const KindMarks& m = d.marks[kind];
-    if (s.concSeries && !*s.concConstant) feiDrawSeriesCanvas(kDialog, 107, *s.concSeries, m.concSeries);
+    if (s.concSeries && !*s.concConstant) feiDrawSeriesCanvas(kArcAttributesDialog, 107, *s.concSeries, m.concSeries);
     if (s.mainSeries && !*s.mainConstant && !d.streamFlowComputed)
-        feiDrawSeriesCanvas(kDialog, 142, *s.mainSeries, m.mainSeries);
+        feiDrawSeriesCanvas(kArcAttributesDialog, 142, *s.mainSeries, m.mainSeries);
 }
 
 bool feiCheckArcAttsSeries(ArcDialog& d, AttPartMask mask) {
@@ -260,7 +260,7 @@ void computedFlow(ArcDialog& d) {
 
 void closeDialog(ArcDialog& d) {
     feFreeArcAtts(&d.scratch, kAllAttParts);
-    feiEndAttsDialog(kDialog);
+    feiEndAttsDialog(kArcAttributesDialog);
 }
 
 }  // namespace
@@ -279,7 +279,7 @@ bool feDialogArcAtts() {
     // The panel shows the kind of the last arc gathered.
     d.kind = d.arcs.back()->atts.kind;
     if (d.kind < 0 || d.kind >= kKinds) d.kind = 0;
-    const int n = kDialog;
+    const int n = kArcAttributesDialog;
     tkFindWindow(n, 1, 1);
     setFixedHelpTexts();
     feiOpenKindAndLayers(n, d.kindDiffers, d.beginDiffers, d.endDiffers, &d.beginLayer, &d.endLayer);

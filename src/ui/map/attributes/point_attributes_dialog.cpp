@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kDialog = 200;
+constexpr int kAttributesPointAttributesDialog = 200;
 constexpr int kKindGroup = 10, kFirstKind = 11, kLastKind = 19;
 constexpr int kKindList = 130;
 constexpr int kHeading = 90, kMainLabel = 91;
@@ -91,7 +91,7 @@ const PanelText kPanels[kKinds] = {
 };
 
 void setFixedHelpTexts() {
-    const int n = kDialog;
+    const int n = kAttributesPointAttributesDialog;
     const char* kinds[] = {
         "The point has no specific attributes.",
         "The point is constrained to be the head that is specified.",
@@ -206,21 +206,21 @@ int rowKind(const FpointAttsEdit& d) { return d.rows.empty() ? 0 : d.rows[static
 void fillList(FpointAttsEdit& d) {
     std::unique_ptr<char[][255]> names(new char[d.rows.size() + 1][255]);
     for (std::size_t i = 0; i < d.rows.size(); ++i) std::snprintf(names[i], 255, "%s", kRowNames[d.rows[i]]);
-    tkFillListBox(kDialog, kKindList, static_cast<int>(d.rows.size()), names.get());
-    tkBindSelection(kDialog, kKindList, &d.row);
+    tkFillListBox(kAttributesPointAttributesDialog, kKindList, static_cast<int>(d.rows.size()), names.get());
+    tkBindSelection(kAttributesPointAttributesDialog, kKindList, &d.row);
 }
 
 void setLabel(int id, const char* text) {
     if (text) {
-        tkSetLabel(kDialog, id, text);
-        tkShowControl(kDialog, id);
+        tkSetLabel(kAttributesPointAttributesDialog, id, text);
+        tkShowControl(kAttributesPointAttributesDialog, id);
     } else {
-        tkHideControl(kDialog, id);
+        tkHideControl(kAttributesPointAttributesDialog, id);
     }
 }
 
 void feiShowFpointAttsPanel(FpointAttsEdit& d, int oldKind, int newKind) {
-    const int n = kDialog;
+    const int n = kAttributesPointAttributesDialog;
     if (oldKind > 0 && oldKind < kKinds)
         feiLeaveKindPanel(n, panelControls(d, oldKind), d.slots(oldKind), d.marks[oldKind]);
     const int k = newKind > 0 && newKind < kKinds ? newKind : 0;
@@ -230,14 +230,14 @@ void feiShowFpointAttsPanel(FpointAttsEdit& d, int oldKind, int newKind) {
     const PanelControls c = panelControls(d, k);
     tkSetLabel(n, kHeading, t.heading);
     setLabel(kMainLabel, s.main ? t.mainLabel : nullptr);
-    for (int id : {92, 93, 94, 95, 97}) feiShowControl(kDialog, id, s.main != nullptr);
-    feiShowControl(kDialog, kConcLabel, c.concEdit != 0 && s.conc);
-    for (int id : {102, 103, 104, 107}) feiShowControl(kDialog, id, c.concGroup != 0 && s.concConstant);
-    feiShowControl(kDialog, 105, c.concEdit != 0 && s.conc);
+    for (int id : {92, 93, 94, 95, 97}) feiShowControl(kAttributesPointAttributesDialog, id, s.main != nullptr);
+    feiShowControl(kAttributesPointAttributesDialog, kConcLabel, c.concEdit != 0 && s.conc);
+    for (int id : {102, 103, 104, 107}) feiShowControl(kAttributesPointAttributesDialog, id, c.concGroup != 0 && s.concConstant);
+    feiShowControl(kAttributesPointAttributesDialog, 105, c.concEdit != 0 && s.conc);
     setLabel(kLabel114, c.c114 && s.v114 ? t.label114 : nullptr);
-    feiShowControl(kDialog, 114, c.c114 && s.v114);
+    feiShowControl(kAttributesPointAttributesDialog, 114, c.c114 && s.v114);
     setLabel(kLabel116, c.c116 && s.v116 ? t.label116 : nullptr);
-    feiShowControl(kDialog, 116, c.c116 && s.v116);
+    feiShowControl(kAttributesPointAttributesDialog, 116, c.c116 && s.v116);
     if (k > 0) feiBindKindSlots(n, c, s, d.marks[k]);
     if (t.help95) tkSetHelpText(n, 95, t.help95);
     if (t.help97) tkSetHelpText(n, 97, t.help97);
@@ -248,7 +248,7 @@ void feiShowFpointAttsPanel(FpointAttsEdit& d, int oldKind, int newKind) {
 }
 
 void feiEnableFpointAttsControls(FpointAttsEdit& d, int kind) {
-    const int n = kDialog;
+    const int n = kAttributesPointAttributesDialog;
     if (kind <= 0 || kind >= kKinds) return;
     const KindSlots s = d.slots(kind);
     const PanelControls c = panelControls(d, kind);
@@ -276,9 +276,9 @@ void feiDrawFpointAttsSeries(FpointAttsEdit& d, int kind) {
     if (kind <= 0 || kind >= kKinds) return;
     const KindSlots s = d.slots(kind);
     const KindMarks& m = d.marks[kind];
-    if (s.mainSeries && !*s.mainConstant) feiDrawSeriesCanvas(kDialog, 97, *s.mainSeries, m.mainSeries);
+    if (s.mainSeries && !*s.mainConstant) feiDrawSeriesCanvas(kAttributesPointAttributesDialog, 97, *s.mainSeries, m.mainSeries);
     if (!d.nodesSelected && s.concSeries && !*s.concConstant)
-        feiDrawSeriesCanvas(kDialog, 107, *s.concSeries, m.concSeries);
+        feiDrawSeriesCanvas(kAttributesPointAttributesDialog, 107, *s.concSeries, m.concSeries);
 }
 
 bool feiCheckFpointAttsSeries(FpointAttsEdit& d, AttPartMask offered) {
@@ -383,7 +383,7 @@ namespace {
 
 void closeDialog(FpointAttsEdit& d) {
     feFreeFpointAtts(&d.scratch, kAllAttParts);
-    feiEndAttsDialog(kDialog);
+    feiEndAttsDialog(kAttributesPointAttributesDialog);
 }
 
 }  // namespace
@@ -398,7 +398,7 @@ bool feDialogFpointAtts() {
         feFreeFpointAtts(&d.scratch, kAllAttParts);
         return false;
     }
-    const int n = kDialog;
+    const int n = kAttributesPointAttributesDialog;
     tkFindWindow(n, 1, 1);
     setFixedHelpTexts();
     feiOpenKindAndLayers(n, d.kindDiffers, d.beginDiffers, d.endDiffers, &d.beginLayer, &d.endLayer);

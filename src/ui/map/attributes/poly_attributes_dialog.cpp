@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kDialog = 202;
+constexpr int kPolyAttributesDialog = 202;
 constexpr int kKindGroup = 10, kFirstKind = 11, kLastKind = 15;
 constexpr int kBeginLayer = 121, kEndLayer = 122;
 constexpr PanelControls kControls{92, 95, 97, 102, 105, 107, 114, 116, 0, 0, 0, 0};
@@ -49,7 +49,7 @@ const PanelText kPanels[kKinds] = {
 };
 
 void setFixedHelpTexts() {
-    const int n = kDialog;
+    const int n = kPolyAttributesDialog;
     const char* kinds[] = {
         "The polygon has no specific attributes.",
         "The cells within the polygon are constrained to be the head that is specified.",
@@ -114,18 +114,18 @@ void gather(PolyDialog& d, Coverage* c) {
 }
 
 void feiShowFpolyAttsPanel(PolyDialog& d, int oldKind, int newKind) {
-    const int n = kDialog;
+    const int n = kPolyAttributesDialog;
     if (oldKind > 0 && oldKind < kKinds) feiLeaveKindPanel(n, kControls, d.slots(oldKind), d.marks[oldKind]);
     const int k = newKind > 0 && newKind < kKinds ? newKind : 0;
     d.shown = k;
     const KindSlots s = d.slots(k);
     const PanelText& t = kPanels[k];
     tkSetLabel(n, 90, t.heading);
-    for (int id : {91, 92, 93, 94, 95, 97}) feiShowControl(kDialog, id, s.main != nullptr);
-    for (int id : {101, 105}) feiShowControl(kDialog, id, s.conc != nullptr);
-    for (int id : {102, 103, 104, 107}) feiShowControl(kDialog, id, s.concConstant != nullptr);
-    for (int id : {113, 114}) feiShowControl(kDialog, id, s.v114 != nullptr);
-    for (int id : {115, 116}) feiShowControl(kDialog, id, s.v116 != nullptr);
+    for (int id : {91, 92, 93, 94, 95, 97}) feiShowControl(kPolyAttributesDialog, id, s.main != nullptr);
+    for (int id : {101, 105}) feiShowControl(kPolyAttributesDialog, id, s.conc != nullptr);
+    for (int id : {102, 103, 104, 107}) feiShowControl(kPolyAttributesDialog, id, s.concConstant != nullptr);
+    for (int id : {113, 114}) feiShowControl(kPolyAttributesDialog, id, s.v114 != nullptr);
+    for (int id : {115, 116}) feiShowControl(kPolyAttributesDialog, id, s.v116 != nullptr);
     if (k > 0) feiBindKindSlots(n, kControls, s, d.marks[k]);
     if (t.help95) tkSetHelpText(n, 95, t.help95);
     if (t.help97) tkSetHelpText(n, 97, t.help97);
@@ -134,7 +134,7 @@ void feiShowFpolyAttsPanel(PolyDialog& d, int oldKind, int newKind) {
 }
 
 void feiEnableFpolyAttsControls(PolyDialog& d, int kind) {
-    const int n = kDialog;
+    const int n = kPolyAttributesDialog;
     if (kind <= 0 || kind >= kKinds) return;
     const KindSlots s = d.slots(kind);
     if (s.mainConstant) {
@@ -158,8 +158,8 @@ void feiDrawFpolyAttsSeries(PolyDialog& d, int kind) {
     if (kind != akSpecHead && kind != akGenHead) return;
     const KindSlots s = d.slots(kind);
     const KindMarks& m = d.marks[kind];
-    if (!*s.mainConstant) feiDrawSeriesCanvas(kDialog, 97, *s.mainSeries, m.mainSeries);
-    if (!*s.concConstant) feiDrawSeriesCanvas(kDialog, 107, *s.concSeries, m.concSeries);
+    if (!*s.mainConstant) feiDrawSeriesCanvas(kPolyAttributesDialog, 97, *s.mainSeries, m.mainSeries);
+    if (!*s.concConstant) feiDrawSeriesCanvas(kPolyAttributesDialog, 107, *s.concSeries, m.concSeries);
 }
 
 bool feiCheckFpolyAttsSeries(PolyDialog& d, AttPartMask offered) {
@@ -209,7 +209,7 @@ void applyMany(PolyDialog& d) {
 
 void closeDialog(PolyDialog& d) {
     feFreeFpolyAtts(&d.scratch, kAllPolyParts);
-    feiEndAttsDialog(kDialog);
+    feiEndAttsDialog(kPolyAttributesDialog);
 }
 
 }  // namespace
@@ -226,7 +226,7 @@ bool feDialogFpolyAtts() {
     }
     const FpolyAtts& last = d.polys.back()->atts;
     d.kind = last.specHead ? akSpecHead : last.specConc ? akSpecConc : last.genHead ? akGenHead : last.drain ? akDrain : 0;
-    const int n = kDialog;
+    const int n = kPolyAttributesDialog;
     tkFindWindow(n, 1, 1);
     setFixedHelpTexts();
     feiOpenKindAndLayers(n, d.kindDiffers, d.beginDiffers, d.endDiffers, &d.beginLayer, &d.endLayer);

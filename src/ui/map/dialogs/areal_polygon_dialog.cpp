@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kDialog = 241;
+constexpr int kArealPolygonDialog = 241;
 constexpr int kRechargeBox = 10, kEtBox = 30, kHtopBox = 68, kHtop = 69;
 constexpr int kQuantities = 6;
 
@@ -114,7 +114,7 @@ void gather(ArealDialog& d, Coverage* c) {
 }  // namespace
 
 void feiEnableArealControls(ArealDialog& d) {
-    const int n = kDialog;
+    const int n = kArealPolygonDialog;
     tkGetCheck(n, kRechargeBox, &d.rechargeOn);
     tkGetCheck(n, kEtBox, &d.etOn);
     tkGetCheck(n, kHtopBox, &d.htopFlag);
@@ -134,7 +134,7 @@ void feiDrawArealSeriesCanvases(ArealDialog& d) {
     for (int q = 0; q < kQuantities; ++q) {
         const Quantity w = quantity(d.scratch, q);
         if (*w.constant) continue;
-        feiDrawSeriesCanvas(kDialog, kControls[q].group + 5, *w.series, d.series[q]);
+        feiDrawSeriesCanvas(kArealPolygonDialog, kControls[q].group + 5, *w.series, d.series[q]);
     }
 }
 
@@ -148,7 +148,7 @@ bool feArealPolygonAttributesDialog() {
         feFreeFpolyAtts(&d.scratch, kAllPolyParts);
         return false;
     }
-    const int n = kDialog;
+    const int n = kArealPolygonDialog;
     tkFindWindow(n, 1, 1);
     tkBindCheck(n, kRechargeBox, &d.rechargeOn);
     tkBindCheck(n, kEtBox, &d.etOn);
@@ -196,11 +196,11 @@ bool feArealPolygonAttributesDialog() {
         for (int q = 0; q < kQuantities; ++q) {
             const int g = kControls[q].group;
             const Quantity w = quantity(d.scratch, q);
-            if (!feiIsMixed(kDialog, g + 3)) tkGetReal(n, g + 3, w.value);
-            if (!feiIsMixed(kDialog, g)) tkGetSelection(n, g, w.constant);
+            if (!feiIsMixed(kArealPolygonDialog, g + 3)) tkGetReal(n, g + 3, w.value);
+            if (!feiIsMixed(kArealPolygonDialog, g)) tkGetSelection(n, g, w.constant);
         }
-        if (!feiIsMixed(kDialog, kHtop)) tkGetReal(n, kHtop, &d.htop);
-        const bool rechargeMixed = feiIsMixed(kDialog, kRechargeBox), etMixed = feiIsMixed(kDialog, kEtBox);
+        if (!feiIsMixed(kArealPolygonDialog, kHtop)) tkGetReal(n, kHtop, &d.htop);
+        const bool rechargeMixed = feiIsMixed(kArealPolygonDialog, kRechargeBox), etMixed = feiIsMixed(kArealPolygonDialog, kEtBox);
         tkGetCheck(n, kRechargeBox, &d.rechargeOn);
         tkGetCheck(n, kEtBox, &d.etOn);
         tkGetCheck(n, kHtopBox, &d.htopFlag);
@@ -215,8 +215,8 @@ bool feArealPolygonAttributesDialog() {
             a.hasTopElevation = d.htopFlag ? 1 : 0;
         } else {
             BYTE valueMixed[kQuantities];
-            for (int q = 0; q < kQuantities; ++q) valueMixed[q] = feiIsMixed(kDialog, kControls[q].group + 3) ? 1 : 0;
-            const bool htopMixed = feiIsMixed(kDialog, kHtop), htopFlagMixed = feiIsMixed(kDialog, kHtopBox);
+            for (int q = 0; q < kQuantities; ++q) valueMixed[q] = feiIsMixed(kArealPolygonDialog, kControls[q].group + 3) ? 1 : 0;
+            const bool htopMixed = feiIsMixed(kArealPolygonDialog, kHtop), htopFlagMixed = feiIsMixed(kArealPolygonDialog, kHtopBox);
             for (FeaturePoly* p : d.polys) {
                 FpolyAtts& a = p->atts;
                 for (int part = 0; part < 2; ++part) {

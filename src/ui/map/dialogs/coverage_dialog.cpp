@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kDialog = 54;
+constexpr int kCoverageDialog = 54;
 constexpr int kList = 3, kNew = 4, kDelete = 5, kCopy = 6, kShowAll = 7, kHideAll = 8, kVisible = 9;
 constexpr int kName = 10, kElevation = 11, kTypeGroup = 12, kFirstType = 13, kLastType = 19;
 constexpr int kBeginLayer = 27, kEndLayer = 29, kOptions = 31;
@@ -115,36 +115,36 @@ void fill(CoverageDialog& d) {
     const std::vector<std::string> texts = rowTexts(d);
     std::unique_ptr<char[][255]> rows(new char[texts.size() + 1][255]);
     for (std::size_t i = 0; i < texts.size(); ++i) std::snprintf(rows[i], 255, "%s", texts[i].c_str());
-    tkFillListBox(kDialog, kList, static_cast<int>(texts.size()), rows.get());
-    tkBindSelection(kDialog, kList, &d.selected);
+    tkFillListBox(kCoverageDialog, kList, static_cast<int>(texts.size()), rows.get());
+    tkBindSelection(kCoverageDialog, kList, &d.selected);
 }
 
 void rebind(CoverageDialog& d, int i) {
     Coverage* w = d.rows[static_cast<std::size_t>(i)].work;
     d.shown = i;
     std::snprintf(d.name, sizeof d.name, "%s", w->name);
-    tkBindString(kDialog, kName, d.name, sizeof d.name);
-    tkSetFocusEdit(kDialog, kName);
-    tkBindReal(kDialog, kElevation, &w->elevation, 3);
-    tkBindCheck(kDialog, kVisible, reinterpret_cast<std::int8_t*>(&w->shown));
-    tkBindSelection(kDialog, kTypeGroup, &w->type);
+    tkBindString(kCoverageDialog, kName, d.name, sizeof d.name);
+    tkSetFocusEdit(kCoverageDialog, kName);
+    tkBindReal(kCoverageDialog, kElevation, &w->elevation, 3);
+    tkBindCheck(kCoverageDialog, kVisible, reinterpret_cast<std::int8_t*>(&w->shown));
+    tkBindSelection(kCoverageDialog, kTypeGroup, &w->type);
 }
 
 void enableFor(CoverageDialog& d, int type) {
     Coverage* w = d.rows[static_cast<std::size_t>(d.shown)].work;
     const bool layers = type == ctMfLayer;
-    tkSetControlEnabled(kDialog, kBeginLayer, layers);
-    tkSetControlEnabled(kDialog, kEndLayer, layers);
+    tkSetControlEnabled(kCoverageDialog, kBeginLayer, layers);
+    tkSetControlEnabled(kCoverageDialog, kEndLayer, layers);
     if (layers) {
-        tkBindLong(kDialog, kBeginLayer, &w->beginLayer);
-        tkBindLong(kDialog, kEndLayer, &w->endLayer);
+        tkBindLong(kCoverageDialog, kBeginLayer, &w->beginLayer);
+        tkBindLong(kCoverageDialog, kEndLayer, &w->endLayer);
     }
-    tkSetControlEnabled(kDialog, kOptions, type == ctObserve);
+    tkSetControlEnabled(kCoverageDialog, kOptions, type == ctObserve);
 }
 
 // The name typed so far becomes the shown row's.
 void takeName(CoverageDialog& d) {
-    tkGetString(kDialog, kName, d.name, sizeof d.name);
+    tkGetString(kCoverageDialog, kName, d.name, sizeof d.name);
     Coverage* w = d.rows[static_cast<std::size_t>(d.shown)].work;
     if (std::strncmp(w->name, d.name, sizeof w->name) == 0) return;
     std::snprintf(w->name, sizeof w->name, "%s", d.name);
@@ -155,16 +155,16 @@ void select(CoverageDialog& d, int i) {
     d.selected = i;
     rebind(d, i);
     fill(d);
-    tkSetSelection(kDialog, kList, i);
+    tkSetSelection(kCoverageDialog, kList, i);
 }
 
 void storeShownValues(CoverageDialog& d) {
     Coverage* w = d.rows[static_cast<std::size_t>(d.shown)].work;
-    tkGetReal(kDialog, kElevation, &w->elevation);
-    tkGetSelection(kDialog, kTypeGroup, &w->type);
+    tkGetReal(kCoverageDialog, kElevation, &w->elevation);
+    tkGetSelection(kCoverageDialog, kTypeGroup, &w->type);
     if (w->type == ctMfLayer) {
-        tkGetLong(kDialog, kBeginLayer, &w->beginLayer);
-        tkGetLong(kDialog, kEndLayer, &w->endLayer);
+        tkGetLong(kCoverageDialog, kBeginLayer, &w->beginLayer);
+        tkGetLong(kCoverageDialog, kEndLayer, &w->endLayer);
     }
 }
 
@@ -220,7 +220,7 @@ void appendRow(CoverageDialog& d, Coverage* c) {
 
 void setAllShown(CoverageDialog& d, BYTE shown) {
     for (Row& r : d.rows) r.work->shown = shown;
-    tkSetCheck(kDialog, kVisible, shown);
+    tkSetCheck(kCoverageDialog, kVisible, shown);
     fill(d);
 }
 
@@ -315,7 +315,7 @@ bool feDialogCoverage() {
         if (c == currentCoverage) d.selected = d.active = i;
     }
     if (d.rows.empty()) return false;
-    const int n = kDialog;
+    const int n = kCoverageDialog;
     tkFindWindow(n, 1, 1);
     fill(d);
     select(d, d.selected);

@@ -22,7 +22,7 @@ int dxfSelectedLayer = 0;
 
 namespace {
 
-constexpr int kDialog = 196;
+constexpr int kDxfLayersDialog = 196;
 constexpr int kShowAll = 4, kHideAll = 5, kDelete = 6, kList = 7, kFirstKindCheck = 9, kFirstSample = 21;
 constexpr int kVisible = 34, kColorGroup = 35, kLayerColors = 36, kOriginalColors = 37;
 
@@ -42,11 +42,11 @@ void clampSelection() {
 void drawSample(int k, const DisplayStyle* style) {
     const int id = kFirstSample + k;
     if (k == dxsPoints)
-        apDrawPointSample(kDialog, id, style);
+        apDrawPointSample(kDxfLayersDialog, id, style);
     else if (k == dxsTexts || k == dxsDimensions)
-        apDrawTextSample(kDialog, id, style, "ABC");
+        apDrawTextSample(kDxfLayersDialog, id, style, "ABC");
     else
-        apDrawLineSample(kDialog, id, style);
+        apDrawLineSample(kDxfLayersDialog, id, style);
 }
 
 void drawSamples() {
@@ -112,30 +112,30 @@ void dxSetUpLayerWindow(int window, int control, std::vector<std::array<char, 25
 void dxiUpdateLayerControls(int n, bool draw) {
     const int lastCheck = kFirstKindCheck + dxsCount - 1, lastSample = kFirstSample + dxsCount - 1;
     if (dxfLayerCount <= 0 || n < 0 || n >= dxfLayerCount || !dxfLayers[n].shown) {
-        tkDisableControls(kDialog, kLayerColors, kOriginalColors);
-        tkDisableControls(kDialog, kFirstKindCheck, lastCheck);
-        tkDisableControls(kDialog, kFirstSample, lastSample);
-        tkUnlinkControl(kDialog, kColorGroup);
-        tkUnlinkControls(kDialog, kFirstKindCheck, lastCheck);
+        tkDisableControls(kDxfLayersDialog, kLayerColors, kOriginalColors);
+        tkDisableControls(kDxfLayersDialog, kFirstKindCheck, lastCheck);
+        tkDisableControls(kDxfLayersDialog, kFirstSample, lastSample);
+        tkUnlinkControl(kDxfLayersDialog, kColorGroup);
+        tkUnlinkControls(kDxfLayersDialog, kFirstKindCheck, lastCheck);
         return;
     }
     DxfLayer& l = dxfLayers[n];
-    tkEnableControls(kDialog, kLayerColors, kOriginalColors);
-    tkBindSelection(kDialog, kColorGroup, &l.colorMode);
+    tkEnableControls(kDxfLayersDialog, kLayerColors, kOriginalColors);
+    tkBindSelection(kDxfLayersDialog, kColorGroup, &l.colorMode);
     for (int k = 0; k < dxsCount; ++k) {
         DisplayStyle& s = l.styles[k];
-        tkBindCheck(kDialog, kFirstKindCheck + k, flag(&s.display));
+        tkBindCheck(kDxfLayersDialog, kFirstKindCheck + k, flag(&s.display));
         if (s.color == -1) {
             // No entity of this kind lies on the layer.
-            tkDisableControl(kDialog, kFirstKindCheck + k);
-            tkDisableControl(kDialog, kFirstSample + k);
+            tkDisableControl(kDxfLayersDialog, kFirstKindCheck + k);
+            tkDisableControl(kDxfLayersDialog, kFirstSample + k);
             continue;
         }
-        tkEnableControl(kDialog, kFirstKindCheck + k);
+        tkEnableControl(kDxfLayersDialog, kFirstKindCheck + k);
         if (l.colorMode == dxcLayerColors)
-            tkEnableControl(kDialog, kFirstSample + k);
+            tkEnableControl(kDxfLayersDialog, kFirstSample + k);
         else
-            tkDisableControl(kDialog, kFirstSample + k);
+            tkDisableControl(kDxfLayersDialog, kFirstSample + k);
         if (draw) drawSample(k, &s);
     }
 }
@@ -189,27 +189,27 @@ bool dxDisplayOptionsDialog() {
     int canvasWindow = -1, canvasControl = -1;
     drGetCurrentCanvas(&canvasWindow, &canvasControl);
     std::vector<std::array<char, 255>> rows;
-    tkFindWindow(kDialog, 1, 1);
-    tkBindSelection(kDialog, kList, &dxfSelectedLayer);
-    dxSetUpLayerWindow(kDialog, kList, rows);
+    tkFindWindow(kDxfLayersDialog, 1, 1);
+    tkBindSelection(kDxfLayersDialog, kList, &dxfSelectedLayer);
+    dxSetUpLayerWindow(kDxfLayersDialog, kList, rows);
     if (dxiInitializeTempDXFDisplayAttributes()) {
         gnMessage(mkWarning, "Not Enough Memory to bring up the DXF Display Options Dialog");
-        tkCloseWindow(kDialog);
+        tkCloseWindow(kDxfLayersDialog);
         if (canvasWindow >= 0) drSelectCanvas(canvasWindow, canvasControl);
         return false;
     }
-    tkBindCheck(kDialog, kVisible, flag(&dxfLayers[dxfSelectedLayer].shown));
+    tkBindCheck(kDxfLayersDialog, kVisible, flag(&dxfLayers[dxfSelectedLayer].shown));
     dxiUpdateLayerControls(dxfSelectedLayer, false);
 
     bool changed = false, ok = false, erased = false;
     const auto refresh = [&] {
-        tkBindCheck(kDialog, kVisible, flag(&dxfLayers[dxfSelectedLayer].shown));
-        dxSetUpLayerWindow(kDialog, kList, rows);
+        tkBindCheck(kDxfLayersDialog, kVisible, flag(&dxfLayers[dxfSelectedLayer].shown));
+        dxSetUpLayerWindow(kDxfLayersDialog, kList, rows);
         dxiUpdateLayerControls(dxfSelectedLayer, true);
     };
     for (;;) {
         int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-        int n = kDialog;
+        int n = kDxfLayersDialog;
         const int code = tkWaitEvent(0, &n, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
         if (code == EV_ENTER) {
             ok = changed = true;
@@ -223,13 +223,13 @@ bool dxDisplayOptionsDialog() {
         switch (code) {
             case kList: {
                 std::int32_t selected = dxfSelectedLayer;
-                tkGetSelection(kDialog, kList, &selected);
+                tkGetSelection(kDxfLayersDialog, kList, &selected);
                 if (selected >= 0 && selected < dxfLayerCount) dxfSelectedLayer = selected;
                 refresh();
                 break;
             }
             case kVisible:
-                tkGetCheck(kDialog, kVisible, flag(&dxfLayers[dxfSelectedLayer].shown));
+                tkGetCheck(kDxfLayersDialog, kVisible, flag(&dxfLayers[dxfSelectedLayer].shown));
                 refresh();
                 break;
             case kShowAll:
@@ -241,7 +241,7 @@ bool dxDisplayOptionsDialog() {
                 unsigned char answer = 0;
                 gnInquiry(mkInformation, "This will delete the currently selected layer.", &answer);
                 if (!answer) break;
-                tkSetLabel(kDialog, 2, "Close");
+                tkSetLabel(kDxfLayersDialog, 2, "Close");
                 changed = true;
                 if (dxfLayerCount == 1) {
                     unsigned char yes = 0;
@@ -262,7 +262,7 @@ bool dxDisplayOptionsDialog() {
             }
             case kLayerColors:
             case kOriginalColors:
-                tkGetSelection(kDialog, kColorGroup, &dxfLayers[dxfSelectedLayer].colorMode);
+                tkGetSelection(kDxfLayersDialog, kColorGroup, &dxfLayers[dxfSelectedLayer].colorMode);
                 dxiUpdateLayerControls(dxfSelectedLayer, true);
                 break;
             default:
@@ -271,7 +271,7 @@ bool dxDisplayOptionsDialog() {
                     DisplayStyle* s = &dxfLayers[dxfSelectedLayer].styles[k];
                     if (s->color == -1) s->color = 1;
                     int fx = 0, fy = 0, cx = 0, cy = 0;
-                    tkGetCursorPosition(kDialog, code, &fx, &fy, &cx, &cy);
+                    tkGetCursorPosition(kDxfLayersDialog, code, &fx, &fy, &cx, &cy);
                     if (k == dxsPoints)
                         apPointAttributesDialog(fx, fy, s);
                     else if (k == dxsTexts)
@@ -290,7 +290,7 @@ bool dxDisplayOptionsDialog() {
             dxfLayers[i].flags = dxfLayers[i].shown ? (dxfLayers[i].flags & ~1) : (dxfLayers[i].flags | 1);
     dxiFreeTempDXFDisplayAttributes();
     if (canvasWindow >= 0) drSelectCanvas(canvasWindow, canvasControl);
-    tkSetLabel(kDialog, 2, "Cancel");
-    tkCloseWindow(kDialog);
+    tkSetLabel(kDxfLayersDialog, 2, "Cancel");
+    tkCloseWindow(kDxfLayersDialog);
     return changed;
 }

@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kDialog = 225;
+constexpr int kArcsToSectionsDialog = 225;
 constexpr int kUse = 7, kSelectedOnly = 8;
 constexpr int kSolids = 10, kMesh = 11, kGrid = 12;
 
@@ -87,20 +87,20 @@ bool feArcsToCrossSections() {
     const int kinds = (exists[0] ? 1 : 0) + (exists[1] ? 1 : 0) + (exists[2] ? 1 : 0);
     std::int8_t cut[3] = {};
     const int boxes[3] = {kSolids, kMesh, kGrid};
-    tkFindWindow(kDialog, 1, 1);
-    tkBindSelection(kDialog, kUse, &use);
-    tkSetControlEnabled(kDialog, kSelectedOnly, anySelected);
+    tkFindWindow(kArcsToSectionsDialog, 1, 1);
+    tkBindSelection(kArcsToSectionsDialog, kUse, &use);
+    tkSetControlEnabled(kArcsToSectionsDialog, kSelectedOnly, anySelected);
     for (int k = 0; k < 3; ++k) {
         if (kinds == 1 && exists[k]) cut[k] = 1;
-        tkBindCheck(kDialog, boxes[k], &cut[k]);
-        tkSetControlEnabled(kDialog, boxes[k], exists[k]);
+        tkBindCheck(kArcsToSectionsDialog, boxes[k], &cut[k]);
+        tkSetControlEnabled(kArcsToSectionsDialog, boxes[k], exists[k]);
     }
-    const bool ok = tkRunDialog(kDialog, [](int) {});
+    const bool ok = tkRunDialog(kArcsToSectionsDialog, [](int) {});
     if (ok) {
-        tkGetSelection(kDialog, kUse, &use);
-        for (int k = 0; k < 3; ++k) tkGetCheck(kDialog, boxes[k], &cut[k]);
+        tkGetSelection(kArcsToSectionsDialog, kUse, &use);
+        for (int k = 0; k < 3; ++k) tkGetCheck(kArcsToSectionsDialog, boxes[k], &cut[k]);
     }
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kArcsToSectionsDialog);
     if (!ok || !coverage) return ok;
 
     BoundingBox solidBox{}, gridBox{};

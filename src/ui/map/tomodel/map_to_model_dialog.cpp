@@ -20,7 +20,7 @@ using namespace tomodel;
 
 namespace {
 
-constexpr int kDialog = 245;
+constexpr int kMapToModelDialog = 245;
 constexpr int kChoiceGroup = 4;
 
 // Which packages the selected coverages feed.
@@ -107,11 +107,11 @@ void clearFlowPackages(const PackageUse& u) {
 bool feMapToModelDialog(int* choice, int code) {
     *choice = 1;
     std::int32_t selection = 1;
-    tkFindWindow(kDialog, 1, 1);
-    tkBindSelection(kDialog, kChoiceGroup, &selection);
-    const bool ok = tkRunDialog(kDialog, [](int) {});
-    if (ok) tkGetSelection(kDialog, kChoiceGroup, &selection);
-    tkCloseWindow(kDialog);
+    tkFindWindow(kMapToModelDialog, 1, 1);
+    tkBindSelection(kMapToModelDialog, kChoiceGroup, &selection);
+    const bool ok = tkRunDialog(kMapToModelDialog, [](int) {});
+    if (ok) tkGetSelection(kMapToModelDialog, kChoiceGroup, &selection);
+    tkCloseWindow(kMapToModelDialog);
     if (!ok) return false;
     *choice = selection == 0 ? 0 : 1;
     const PackageUse use = scan(selectedCoverages(*choice));

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kDialog = 216;
+constexpr int kRedistributeCommandDialog = 216;
 constexpr int kLines = 3;  // the four statistics lines, 3 to 6
 constexpr int kInterpolationGroup = 10;
 constexpr int kLinear = 11;
@@ -34,7 +34,7 @@ bool closedArc(const FeatureArc* arc) { return arc->beginNode == arc->endNode; }
 
 void applyEnabling(bool focus) {
     const RedistributeSettings& s = feRedistributeSettings;
-    const auto enable = [](int id, bool on) { on ? tkEnableControl(kDialog, id) : tkDisableControl(kDialog, id); };
+    const auto enable = [](int id, bool on) { on ? tkEnableControl(kRedistributeCommandDialog, id) : tkDisableControl(kRedistributeCommandDialog, id); };
     const bool linear = s.interpolation == 0;
     for (int id : {kMethodGroup, kBySubdivisions, kBySpacing}) enable(id, linear);
     enable(kSplineSpacingLabel, !linear);
@@ -42,12 +42,12 @@ void applyEnabling(bool focus) {
     enable(kSubdivisionsEdit, linear && s.method == 0);
     enable(kLinearSpacingEdit, linear && s.method == 1);
     if (!focus) return;
-    if (!linear) tkSetFocusEdit(kDialog, kSplineSpacingEdit);
-    else tkSetFocusEdit(kDialog, s.method == 0 ? kSubdivisionsEdit : kLinearSpacingEdit);
+    if (!linear) tkSetFocusEdit(kRedistributeCommandDialog, kSplineSpacingEdit);
+    else tkSetFocusEdit(kRedistributeCommandDialog, s.method == 0 ? kSubdivisionsEdit : kLinearSpacingEdit);
 }
 
 int waitDialogEvent() {
-    int n = kDialog, x = 0, y = 0, dialog = -1, window = -1, modifiers[6] = {};
+    int n = kRedistributeCommandDialog, x = 0, y = 0, dialog = -1, window = -1, modifiers[6] = {};
     return tkWaitEvent(0, &n, 1, nullptr, 0, &x, &y, &dialog, &window, modifiers);
 }
 
@@ -84,25 +84,25 @@ bool feRedistributeVerticesDialog() {
     }
     const double average = sum / static_cast<double>(count);
 
-    tkFindWindow(kDialog, 1, 1);
+    tkFindWindow(kRedistributeCommandDialog, 1, 1);
     const std::string lines[4] = {
         gnFormatText("Number arc segments :   %d", static_cast<int>(count)),
         gnFormatText(" Maximum length :     %1.3lf", longest),
         gnFormatText(" Average length :     %1.3lf", average),
         gnFormatText(" Minimum length :     %1.3lf", smallest),
     };
-    for (int i = 0; i < 4; ++i) tkSetLabel(kDialog, kLines + i, lines[i].c_str());
-    tkBindSelection(kDialog, kInterpolationGroup, &s.interpolation);
-    tkBindSelection(kDialog, kMethodGroup, &s.method);
+    for (int i = 0; i < 4; ++i) tkSetLabel(kRedistributeCommandDialog, kLines + i, lines[i].c_str());
+    tkBindSelection(kRedistributeCommandDialog, kInterpolationGroup, &s.interpolation);
+    tkBindSelection(kRedistributeCommandDialog, kMethodGroup, &s.method);
     if (s.subdivisions < fewest) s.subdivisions += 1;
-    tkSetLongLimits(kDialog, kSubdivisionsEdit, fewest, 2147483647);
+    tkSetLongLimits(kRedistributeCommandDialog, kSubdivisionsEdit, fewest, 2147483647);
     if (s.subdivisions < fewest) s.subdivisions = fewest;
-    tkBindLong(kDialog, kSubdivisionsEdit, &s.subdivisions);
+    tkBindLong(kRedistributeCommandDialog, kSubdivisionsEdit, &s.subdivisions);
     s.linearSpacing = average / s.subdivisions;
     if (s.linearSpacing > limit) s.linearSpacing -= 0.01;
     if (s.splineSpacing > limit) s.splineSpacing -= 0.01;
-    tkBindReal(kDialog, kLinearSpacingEdit, &s.linearSpacing, 2);
-    tkBindReal(kDialog, kSplineSpacingEdit, &s.splineSpacing, 2);
+    tkBindReal(kRedistributeCommandDialog, kLinearSpacingEdit, &s.linearSpacing, 2);
+    tkBindReal(kRedistributeCommandDialog, kSplineSpacingEdit, &s.splineSpacing, 2);
     applyEnabling(true);
 
     bool ok = false;
@@ -113,7 +113,7 @@ bool feRedistributeVerticesDialog() {
             break;
         }
         if (code == EV_CANCEL || code == EV_CLOSE) {
-            tkRestoreBoundValues(kDialog);
+            tkRestoreBoundValues(kRedistributeCommandDialog);
             break;
         }
         if (code == kLinear || code == kSpline) {
@@ -124,7 +124,7 @@ bool feRedistributeVerticesDialog() {
             applyEnabling(true);
         }
     }
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kRedistributeCommandDialog);
     return ok;
 }
 

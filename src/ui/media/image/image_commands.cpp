@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kDialog = 206;
+constexpr int kImageCommandsDialog = 206;
 constexpr int kShow = 4, kModes = 5, kBehind = 6, kGrid = 7, kMesh = 8, kTin = 9, kSelectTin = 15, kTinName = 16;
 // The Images popup of the map module's menu bar.
 constexpr int kImagesMenu = 6;
@@ -30,13 +30,13 @@ bool tmiTinUsable() { return tnFirstTin && tnFirstTin->triangles.count > 0; }
 
 void tmiShowTinName() {
     const Tin* tin = tmMapImage.mappingTin;
-    tkSetText(kDialog, kTinName, tin ? tin->name : "");
+    tkSetText(kImageCommandsDialog, kTinName, tin ? tin->name : "");
 }
 
 void tmiEnableTinChoice() {
     const bool on = imageDisplayFlag && tmiTinUsable() && tmMapImage.drapeMode == 3;
-    tkSetControlEnabled(kDialog, kSelectTin, on);
-    tkSetControlEnabled(kDialog, kTinName, on);
+    tkSetControlEnabled(kImageCommandsDialog, kSelectTin, on);
+    tkSetControlEnabled(kImageCommandsDialog, kTinName, on);
 }
 
 // A choice whose surface is missing is greyed and, when chosen, falls
@@ -44,22 +44,22 @@ void tmiEnableTinChoice() {
 void tmiEnableChoices() {
     MapImage& m = tmMapImage;
     if (!imageDisplayFlag) {
-        tkDisableControls(kDialog, kBehind, kTin);
-        tkDisableControl(kDialog, kSelectTin);
-        tkDisableControl(kDialog, kTinName);
+        tkDisableControls(kImageCommandsDialog, kBehind, kTin);
+        tkDisableControl(kImageCommandsDialog, kSelectTin);
+        tkDisableControl(kImageCommandsDialog, kTinName);
         return;
     }
-    tkEnableControl(kDialog, kBehind);
+    tkEnableControl(kImageCommandsDialog, kBehind);
     auto offer = [&](int id, bool exists, int mode) {
-        tkSetControlEnabled(kDialog, id, exists);
+        tkSetControlEnabled(kImageCommandsDialog, id, exists);
         if (!exists && m.drapeMode == mode) {
             m.drapeMode = 0;
-            tkSetSelection(kDialog, kModes, 0);
+            tkSetSelection(kImageCommandsDialog, kModes, 0);
         }
     };
     offer(kMesh, me2DMesh.elements.first != nullptr, 2);
     if (tmiTinUsable()) {
-        tkEnableControl(kDialog, kTin);
+        tkEnableControl(kImageCommandsDialog, kTin);
         m.mappingTin = tnFirstTin;
         tmiShowTinName();
     } else {
@@ -88,14 +88,14 @@ void tmiSelectTin() {
 
 int tmImageDisplayOptionsDialog() {
     MapImage& m = tmMapImage;
-    tkFindWindow(kDialog, 1, 1);
-    tkBindCheck(kDialog, kShow, reinterpret_cast<std::int8_t*>(&imageDisplayFlag));
-    tkBindSelection(kDialog, kModes, &m.drapeMode);
+    tkFindWindow(kImageCommandsDialog, 1, 1);
+    tkBindCheck(kImageCommandsDialog, kShow, reinterpret_cast<std::int8_t*>(&imageDisplayFlag));
+    tkBindSelection(kImageCommandsDialog, kModes, &m.drapeMode);
     tmiEnableChoices();
-    const bool ok = tkRunDialog(kDialog, [&](int code) {
+    const bool ok = tkRunDialog(kImageCommandsDialog, [&](int code) {
         switch (code) {
             case kShow:
-                tkGetCheck(kDialog, kShow, reinterpret_cast<std::int8_t*>(&imageDisplayFlag));
+                tkGetCheck(kImageCommandsDialog, kShow, reinterpret_cast<std::int8_t*>(&imageDisplayFlag));
                 tmiEnableChoices();
                 break;
             case kModes:
@@ -103,7 +103,7 @@ int tmImageDisplayOptionsDialog() {
             case kGrid:
             case kMesh:
             case kTin:
-                tkGetSelection(kDialog, kModes, &m.drapeMode);
+                tkGetSelection(kImageCommandsDialog, kModes, &m.drapeMode);
                 tmiEnableTinChoice();
                 break;
             case kSelectTin: tmiSelectTin(); break;
@@ -111,13 +111,13 @@ int tmImageDisplayOptionsDialog() {
         }
     });
     if (ok) {
-        tkGetCheck(kDialog, kShow, reinterpret_cast<std::int8_t*>(&imageDisplayFlag));
-        tkGetSelection(kDialog, kModes, &m.drapeMode);
+        tkGetCheck(kImageCommandsDialog, kShow, reinterpret_cast<std::int8_t*>(&imageDisplayFlag));
+        tkGetSelection(kImageCommandsDialog, kModes, &m.drapeMode);
         // The draped surfaces take their texture coordinates again.
         gd2DGridZoneListsValid = 0;
         bd2DMeshListsValid = 0;
     }
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kImageCommandsDialog);
     tkRequestRedraw(0);
     return ok ? 1 : 0;
 }

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kDialog = 184, kPreview = 3, kMoveTool = 5, kZoomTool = 6, kPanTool = 7, kWholeImage = 8;
+constexpr int kImageRegisterDialog = 184, kPreview = 3, kMoveTool = 5, kZoomTool = 6, kPanTool = 7, kWholeImage = 8;
 constexpr int kWorldFileButton = 99;
 // The fields of point k: U, V, X, Y at 10 (k + 1) onwards; its conversion
 // button at 90 + k.
@@ -83,8 +83,8 @@ void tmiDropPreview() {
 }
 
 void tmiShowFields(const RegisterDialog& d, int k) {
-    tkSetLong(kDialog, fieldU(k), d.U[k]);
-    tkSetLong(kDialog, fieldV(k), d.V[k]);
+    tkSetLong(kImageRegisterDialog, fieldU(k), d.U[k]);
+    tkSetLong(kImageRegisterDialog, fieldV(k), d.V[k]);
 }
 
 // Point k at pixel (U, V), V from the bottom edge.
@@ -96,8 +96,8 @@ void tmiTakePixel(RegisterDialog& d, int k, int U, int V) {
 }
 
 void tmiBindWorldFields(int k, int digits) {
-    tkBindReal(kDialog, fieldX(k), &tmMapImage.registerXY[k][0], digits);
-    tkBindReal(kDialog, fieldY(k), &tmMapImage.registerXY[k][1], digits);
+    tkBindReal(kImageRegisterDialog, fieldX(k), &tmMapImage.registerXY[k][0], digits);
+    tkBindReal(kImageRegisterDialog, fieldY(k), &tmMapImage.registerXY[k][1], digits);
 }
 
 // Renders the preview row by row; false when Escape stopped it.
@@ -138,23 +138,23 @@ void tmiRedrawDialog(RegisterDialog& d) {
     MapImage& m = tmMapImage;
     Texture* texture = tmiImageTexture();
     if (!texture) return;
-    for (int id : {kMoveTool, kZoomTool, kPanTool}) tkSetIconButtonState(kDialog, id, id == d.tool ? 0 : 1);
+    for (int id : {kMoveTool, kZoomTool, kPanTool}) tkSetIconButtonState(kImageRegisterDialog, id, id == d.tool ? 0 : 1);
     gnBusyCursor(1);
-    drSelectCanvas(kDialog, kPreview);
+    drSelectCanvas(kImageRegisterDialog, kPreview);
     if (!m.previewStale) {
         m.previewStale = 1;
         bool sameWindow = true;
         for (int i = 0; i < 4; ++i) sameWindow = sameWindow && tmiSnapshotWindow[i] == m.previewWindow[i];
         if (tmiPreviewSnapshot && texture->cacheId != -1 && texture->cacheWidth == d.pw &&
             texture->cacheHeight == d.ph && sameWindow &&
-            drStretchSnapshotToWindow(tmiPreviewSnapshot, kDialog, kPreview) == 0)
+            drStretchSnapshotToWindow(tmiPreviewSnapshot, kImageRegisterDialog, kPreview) == 0)
             m.previewStale = 0;
     }
     if (m.previewStale) {
         if (tmiRenderPreview(d)) {
             d.escaped = false;
             tmiFreePreviewSnapshot();
-            tmiPreviewSnapshot = drSnapshotCanvas(kDialog, kPreview);
+            tmiPreviewSnapshot = drSnapshotCanvas(kImageRegisterDialog, kPreview);
             if (tmiPreviewSnapshot) {
                 texture->cacheId = 0;
                 texture->cacheWidth = d.pw;
@@ -189,7 +189,7 @@ void tmiSetPreviewCursor(const RegisterDialog& d, bool shift) {
     int type = 0;
     if (d.tool == kZoomTool) type = shift ? TK_CURSOR_ZOOMOUT : TK_CURSOR_ZOOMIN;
     if (d.tool == kPanTool) type = TK_CURSOR_PAN;
-    tkSetWindowCursor(kDialog, kPreview, type);
+    tkSetWindowCursor(kImageRegisterDialog, kPreview, type);
 }
 
 // The move tool: the nearest marker follows the pointer, in exclusive-or,
@@ -200,13 +200,13 @@ void tmiDragMarker(RegisterDialog& d, int x, int y) {
         tkBeep();
         return;
     }
-    drSelectCanvas(kDialog, kPreview);
+    drSelectCanvas(kImageRegisterDialog, kPreview);
     drSetDrawMode(1);
     bool moved = false;
     int lastX = x, lastY = y;
     while (tkIsLeftButtonDown()) {
         int fx = 0, fy = 0, cx = lastX, cy = lastY;
-        if (tkGetCursorPosition(kDialog, kPreview, &fx, &fy, &cx, &cy) != 0) break;
+        if (tkGetCursorPosition(kImageRegisterDialog, kPreview, &fx, &fy, &cx, &cy) != 0) break;
         if (cx == lastX && cy == lastY) continue;
         if (moved) tmiDrawRegisterMarker(lastX, lastY, k);
         tmiDrawRegisterMarker(cx, cy, k);
@@ -239,7 +239,7 @@ void tmiZoom(RegisterDialog& d, int x, int y, bool shift) {
         w[0] = cu - width, w[1] = cu + width, w[2] = cv - height, w[3] = cv + height;
         return;
     }
-    drSelectCanvas(kDialog, kPreview);
+    drSelectCanvas(kImageRegisterDialog, kPreview);
     ScreenRect r{};
     iaGetRectangle(x, y, &r);
     if (iaPointsAreNear(r.top, r.left, r.bottom, r.right)) return;
@@ -250,7 +250,7 @@ void tmiZoom(RegisterDialog& d, int x, int y, bool shift) {
 }
 
 void tmiPan(RegisterDialog& d, int x, int y) {
-    drSelectCanvas(kDialog, kPreview);
+    drSelectCanvas(kImageRegisterDialog, kPreview);
     InputPoint end{x, y};
     iaGetArrow(x, y, &end);
     double u0, v0, u1, v1;
@@ -282,7 +282,7 @@ void tmiClickPreview(RegisterDialog& d, int x, int y, bool shift) {
 void tmiChooseTool(RegisterDialog& d, int tool) {
     if (tool == d.tool) return;
     d.tool = tool;
-    for (int id : {kMoveTool, kZoomTool, kPanTool}) tkSetIconButtonState(kDialog, id, id == tool ? 0 : 1);
+    for (int id : {kMoveTool, kZoomTool, kPanTool}) tkSetIconButtonState(kImageRegisterDialog, id, id == tool ? 0 : 1);
     tmiSetPreviewCursor(d, false);
 }
 
@@ -396,32 +396,32 @@ int tmRegisterImage() {
 
     int callerWindow = 0, callerControl = -1;
     drGetCurrentCanvas(&callerWindow, &callerControl);
-    tkFindWindow(kDialog, 1, 1);
-    tkSetIconBitmap(kDialog, kMoveTool, 244, 0, 0, 0);
-    tkSetIconBitmap(kDialog, kZoomTool, 41, 0, 0, 0);
-    tkSetIconBitmap(kDialog, kPanTool, 40, 0, 0, 0);
-    tkSetIconBitmap(kDialog, kWholeImage, 152, 0, 0, 0);
+    tkFindWindow(kImageRegisterDialog, 1, 1);
+    tkSetIconBitmap(kImageRegisterDialog, kMoveTool, 244, 0, 0, 0);
+    tkSetIconBitmap(kImageRegisterDialog, kZoomTool, 41, 0, 0, 0);
+    tkSetIconBitmap(kImageRegisterDialog, kPanTool, 40, 0, 0, 0);
+    tkSetIconBitmap(kImageRegisterDialog, kWholeImage, 152, 0, 0, 0);
     for (int k = 0; k < 3; ++k) {
         d.U[k] = d.keptU[k] = static_cast<std::int32_t>(m.registerUV[k][0] * d.width);
         d.V[k] = d.keptV[k] = static_cast<std::int32_t>(m.registerUV[k][1] * d.height);
-        tkBindLong(kDialog, fieldU(k), &d.U[k]);
-        tkSetLongLimits(kDialog, fieldU(k), 0, d.width - 1);
-        tkBindLong(kDialog, fieldV(k), &d.V[k]);
-        tkSetLongLimits(kDialog, fieldV(k), 0, d.height - 1);
+        tkBindLong(kImageRegisterDialog, fieldU(k), &d.U[k]);
+        tkSetLongLimits(kImageRegisterDialog, fieldU(k), 0, d.width - 1);
+        tkBindLong(kImageRegisterDialog, fieldV(k), &d.V[k]);
+        tkSetLongLimits(kImageRegisterDialog, fieldV(k), 0, d.height - 1);
         tmiBindWorldFields(k, 2);
     }
-    drGetWindowCanvasSize(&d.pw, &d.ph, kDialog, kPreview);
+    drGetWindowCanvasSize(&d.pw, &d.ph, kImageRegisterDialog, kPreview);
     if (d.pw < 1) d.pw = 1;
     if (d.ph < 1) d.ph = 1;
     tmiPlaceMarkers(d);
     tmiChooseTool(d, kMoveTool);
     tmiSetPreviewCursor(d, false);
-    drSelectCanvas(kDialog, kPreview);
+    drSelectCanvas(kImageRegisterDialog, kPreview);
 
     int result = 0;
     for (;;) {
         int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-        int dialog = kDialog;
+        int dialog = kImageRegisterDialog;
         int code = tkWaitEvent(0, &dialog, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
         if (code == EV_CLOSE) code = 2;
         const bool shift = modifiers[0] != 0;
@@ -453,7 +453,7 @@ int tmRegisterImage() {
                     d.escaped = false;
                     break;
                 }
-                tkRestoreBoundValues(kDialog);
+                tkRestoreBoundValues(kImageRegisterDialog);
                 for (int k = 0; k < 3; ++k)
                     for (int c = 0; c < 2; ++c) m.registerXY[k][c] = d.openedXY[k][c];
                 result = 0;
@@ -462,10 +462,10 @@ int tmRegisterImage() {
             default: break;
         }
         if (done) break;
-        drSelectCanvas(kDialog, kPreview);
+        drSelectCanvas(kImageRegisterDialog, kPreview);
     }
     drSelectCanvas(callerWindow, callerControl);
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kImageRegisterDialog);
     return result;
 }
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kDialog = 98;
+constexpr int kElementAttributesDialog = 98;
 constexpr int kMaterialButton = 3;
 constexpr int kIdLabel = 4;
 constexpr int kIdText = 5;
@@ -76,7 +76,7 @@ void mdiClearGridSelection(int kind) {
 }
 
 void mdiShowMaterialName() {
-    tkSetLabel(kDialog, kMaterialName, mlCurrentMaterial ? mlCurrentMaterial->name : "");
+    tkSetLabel(kElementAttributesDialog, kMaterialName, mlCurrentMaterial ? mlCurrentMaterial->name : "");
 }
 
 }  // namespace
@@ -116,18 +116,18 @@ void mdElementAttributesDialog(int kind, BYTE* accepted) {
         const std::vector<GridCell*> cells = mdiSelectedGridCells(kind);
         if (!cells.empty()) mlCurrentMaterial = cells.front()->material;
     }
-    tkFindWindow(kDialog, 1, 1);
-    tkSetWindowTitle(kDialog, kTitles[kind], 0);
-    tkSetLabel(kDialog, kIdLabel, elements ? "Element Id:" : "Cell Index:");
-    tkSetLabel(kDialog, kIdText, mdiElementAttributesIdText(kind).c_str());
+    tkFindWindow(kElementAttributesDialog, 1, 1);
+    tkSetWindowTitle(kElementAttributesDialog, kTitles[kind], 0);
+    tkSetLabel(kElementAttributesDialog, kIdLabel, elements ? "Element Id:" : "Cell Index:");
+    tkSetLabel(kElementAttributesDialog, kIdText, mdiElementAttributesIdText(kind).c_str());
     mdiShowMaterialName();
-    const bool ok = tkRunDialog(kDialog, [](int code) {
+    const bool ok = tkRunDialog(kElementAttributesDialog, [](int code) {
         if (code != kMaterialButton) return;
         mlMaterialsEditorDialog();
         mdiShowMaterialName();
     });
-    if (!ok) tkRestoreBoundValues(kDialog);
-    tkCloseWindow(kDialog);
+    if (!ok) tkRestoreBoundValues(kElementAttributesDialog);
+    tkCloseWindow(kElementAttributesDialog);
     if (!ok) return;
     *accepted = 1;
     Material* m = mlCurrentMaterial;

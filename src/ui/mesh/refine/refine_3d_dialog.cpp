@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kDialog = 209;
+constexpr int kRefine3dDialog = 209;
 constexpr int kAll = 4, kSelected = 5, kColumns = 9, kTets = 10, kRetain = 11, kCoarse = 21, kFine = 22;
 constexpr int kScopeGroup = 3, kMethodGroup = 8, kFinenessGroup = 20;
 // The example pictures: controls and their bitmaps.
@@ -41,41 +41,41 @@ std::vector<Element*> mriiTakeColumns(unsigned char possible) {
 
 void mriiApplyRules(const Checks& c, bool afterClick) {
     if (refineMethod == 1) {
-        tkSetControlsEnabled(kDialog, kCoarse, kFine, true);
-        tkSetControlEnabled(kDialog, kFinenessGroup, true);
+        tkSetControlsEnabled(kRefine3dDialog, kCoarse, kFine, true);
+        tkSetControlEnabled(kRefine3dDialog, kFinenessGroup, true);
         if (c.anySelected && refineFineness == 1) {
-            tkEnableControl(kDialog, kSelected);
+            tkEnableControl(kRefine3dDialog, kSelected);
         } else {
             refineScope = 0;
-            tkDisableControl(kDialog, kSelected);
+            tkDisableControl(kRefine3dDialog, kSelected);
         }
-        if (afterClick) tkEnableControl(kDialog, kAll);
+        if (afterClick) tkEnableControl(kRefine3dDialog, kAll);
     } else {
-        tkSetControlsEnabled(kDialog, kCoarse, kFine, false);
-        tkSetControlEnabled(kDialog, kFinenessGroup, false);
+        tkSetControlsEnabled(kRefine3dDialog, kCoarse, kFine, false);
+        tkSetControlEnabled(kRefine3dDialog, kFinenessGroup, false);
         if (refineMethod == 0) {
             if (c.allPossible) {
-                tkEnableControl(kDialog, kAll);
+                tkEnableControl(kRefine3dDialog, kAll);
             } else {
                 refineScope = 1;
-                tkDisableControl(kDialog, kAll);
+                tkDisableControl(kRefine3dDialog, kAll);
             }
             if (c.selPossible) {
-                tkEnableControl(kDialog, kSelected);
+                tkEnableControl(kRefine3dDialog, kSelected);
             } else {
                 refineScope = 0;
-                tkDisableControl(kDialog, kSelected);
+                tkDisableControl(kRefine3dDialog, kSelected);
             }
         } else {
-            tkEnableControl(kDialog, kSelected);
+            tkEnableControl(kRefine3dDialog, kSelected);
             // Leaving the column method must not leave "all" greyed.
-            if (afterClick) tkEnableControl(kDialog, kAll);
+            if (afterClick) tkEnableControl(kRefine3dDialog, kAll);
         }
     }
     if (afterClick) {
-        tkBindSelection(kDialog, kScopeGroup, &refineScope);
-        tkRedrawControl(kDialog, kAll);
-        tkRedrawControl(kDialog, kSelected);
+        tkBindSelection(kRefine3dDialog, kScopeGroup, &refineScope);
+        tkRedrawControl(kRefine3dDialog, kAll);
+        tkRedrawControl(kRefine3dDialog, kSelected);
     }
 }
 
@@ -103,13 +103,13 @@ bool mriGet3DMeshRefinementOptions() {
     Element** columns = nullptr;
     if (c.anySelected) {
         refineScope = 1;
-        tkEnableControl(kDialog, kSelected);
+        tkEnableControl(kRefine3dDialog, kSelected);
         for (MeshNode* n = me3DMesh.nodes.first; n; n = n->next) n->mark = 0;
         c.selPossible = mriIsVerticalColumnRefinementPossible(&count, &columns) != 0;
         c.selColumns = mriiTakeColumns(c.selPossible);
     } else {
         refineScope = 0;
-        tkDisableControl(kDialog, kSelected);
+        tkDisableControl(kRefine3dDialog, kSelected);
     }
     // The whole mesh's check: with everything selected no column has an
     // unchosen neighbour, so it marks no node and collects nothing; the
@@ -118,32 +118,32 @@ bool mriGet3DMeshRefinementOptions() {
     c.allPossible = mriIsVerticalColumnRefinementPossible(&count, &columns) != 0;
     c.allColumns = mriiTakeColumns(c.allPossible);
     const bool offered = c.anySelected ? c.selPossible : c.allPossible;
-    tkSetControlEnabled(kDialog, kColumns, offered);
+    tkSetControlEnabled(kRefine3dDialog, kColumns, offered);
     if (!offered && refineMethod == 0) refineMethod = 1;
     for (Element* e = me3DMesh.elements.first; e; e = e->next) e->mark = 0, e->selected = 0, e->refinementMark = 0;
     for (Element* e : selection) e->selected = 1;
 
     mriiApplyRules(c, false);
-    for (const auto& [control, bitmap] : kPictures) tkSetIconBitmap(kDialog, control, bitmap, -9999, -9999, 0);
-    tkEnableControl(kDialog, kRetain);
-    tkBindSelection(kDialog, kScopeGroup, &refineScope);
-    tkBindSelection(kDialog, kMethodGroup, &refineMethod);
-    tkBindSelection(kDialog, kFinenessGroup, &refineFineness);
+    for (const auto& [control, bitmap] : kPictures) tkSetIconBitmap(kRefine3dDialog, control, bitmap, -9999, -9999, 0);
+    tkEnableControl(kRefine3dDialog, kRetain);
+    tkBindSelection(kRefine3dDialog, kScopeGroup, &refineScope);
+    tkBindSelection(kRefine3dDialog, kMethodGroup, &refineMethod);
+    tkBindSelection(kRefine3dDialog, kFinenessGroup, &refineFineness);
     gnBusyCursor(0);
 
-    const bool ok = tkRunDialog(kDialog, [&c](int code) {
+    const bool ok = tkRunDialog(kRefine3dDialog, [&c](int code) {
         switch (code) {
             case kColumns:
             case kTets:
             case kRetain:
             case kCoarse:
             case kFine: mriiApplyRules(c, true); break;
-            case kAll: tkSetControlEnabled(kDialog, kColumns, c.allPossible); break;
-            case kSelected: tkSetControlEnabled(kDialog, kColumns, c.selPossible); break;
+            case kAll: tkSetControlEnabled(kRefine3dDialog, kColumns, c.allPossible); break;
+            case kSelected: tkSetControlEnabled(kRefine3dDialog, kColumns, c.selPossible); break;
             default: break;
         }
     });
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kRefine3dDialog);
     if (!ok || refineMethod != 0 || refineScope != 1) mriiClearCheckMarks();
     if (!ok) {
         // The way things were: options and selection; only the check's

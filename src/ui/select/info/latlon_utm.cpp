@@ -24,7 +24,7 @@ constexpr double kFalseNorthingSouth = 10000000.0;
 constexpr double kDegreesToRadians = 0.01745329277777778;
 constexpr double kArcSecondsToRadians = 4.8481368827160494e-06;
 
-constexpr int kDialog = 272;
+constexpr int kLatlonUtmDialog = 272;
 constexpr int kLatSeconds = 3, kLonSeconds = 6, kConvert = 7, kResultX = 9, kResultY = 10;
 constexpr int kForm = 14, kLatDms = 17, kLonDms = 20, kHemisphere = 24;
 
@@ -36,11 +36,11 @@ struct Angles {
 
 void readFields(const Angles& a, Angles* typed) {
     *typed = a;
-    tkGetLong(kDialog, kLatSeconds, &typed->latSeconds);
-    tkGetLong(kDialog, kLonSeconds, &typed->lonSeconds);
+    tkGetLong(kLatlonUtmDialog, kLatSeconds, &typed->latSeconds);
+    tkGetLong(kLatlonUtmDialog, kLonSeconds, &typed->lonSeconds);
     for (int i = 0; i < 3; ++i) {
-        tkGetLong(kDialog, kLatDms + i, &typed->lat[i]);
-        tkGetLong(kDialog, kLonDms + i, &typed->lon[i]);
+        tkGetLong(kLatlonUtmDialog, kLatDms + i, &typed->lat[i]);
+        tkGetLong(kLatlonUtmDialog, kLonDms + i, &typed->lon[i]);
     }
 }
 
@@ -50,24 +50,24 @@ void convert(Angles* a, std::int32_t form, std::int32_t hemisphere, double* x, d
     if (form == 0) {
         a->latSeconds = a->lat[0] * 3600 + a->lat[1] * 60 + a->lat[2];
         a->lonSeconds = a->lon[0] * 3600 + a->lon[1] * 60 + a->lon[2];
-        tkSetLong(kDialog, kLatSeconds, a->latSeconds);
-        tkSetLong(kDialog, kLonSeconds, a->lonSeconds);
+        tkSetLong(kLatlonUtmDialog, kLatSeconds, a->latSeconds);
+        tkSetLong(kLatlonUtmDialog, kLonSeconds, a->lonSeconds);
     } else {
         const std::int32_t lat = a->latSeconds, lon = a->lonSeconds;
         a->lat[0] = lat / 3600, a->lat[1] = lat % 3600 / 60, a->lat[2] = lat % 60;
         a->lon[0] = lon / 3600, a->lon[1] = lon % 3600 / 60, a->lon[2] = lon % 60;
         for (int i = 0; i < 3; ++i) {
-            tkSetLong(kDialog, kLatDms + i, a->lat[i]);
-            tkSetLong(kDialog, kLonDms + i, a->lon[i]);
+            tkSetLong(kLatlonUtmDialog, kLatDms + i, a->lat[i]);
+            tkSetLong(kLatlonUtmDialog, kLonDms + i, a->lon[i]);
         }
     }
     gnLatLonToUTM(a->lonSeconds, a->latSeconds, a->lonSeconds, x, y);
     if (hemisphere == 1) *y = kFalseNorthingSouth - *y;
     char text[64];
     std::snprintf(text, sizeof text, "X: %g", *x);
-    tkSetLabel(kDialog, kResultX, text);
+    tkSetLabel(kLatlonUtmDialog, kResultX, text);
     std::snprintf(text, sizeof text, "Y: %g", *y);
-    tkSetLabel(kDialog, kResultY, text);
+    tkSetLabel(kLatlonUtmDialog, kResultY, text);
 }
 
 }  // namespace
@@ -100,36 +100,36 @@ void gnLatLonToUTM(double longitude, double latitude, double longitudeAgain, dou
 }
 
 int gnLatLonToUTMDialog(double* x, double* y) {
-    if (!tkFindWindow(kDialog, 1, 1)) return 0;
+    if (!tkFindWindow(kLatlonUtmDialog, 1, 1)) return 0;
     Angles a;
     std::int32_t form = gnLatLonInputForm == 1 ? 1 : 0;
     std::int32_t hemisphere = gnLatLonHemisphere == 1 ? 1 : 0;
-    tkBindLong(kDialog, kLatSeconds, &a.latSeconds);
-    tkSetLongLimits(kDialog, kLatSeconds, 0, 324000);
-    tkBindLong(kDialog, kLonSeconds, &a.lonSeconds);
-    tkSetLongLimits(kDialog, kLonSeconds, 0, 648000);
+    tkBindLong(kLatlonUtmDialog, kLatSeconds, &a.latSeconds);
+    tkSetLongLimits(kLatlonUtmDialog, kLatSeconds, 0, 324000);
+    tkBindLong(kLatlonUtmDialog, kLonSeconds, &a.lonSeconds);
+    tkSetLongLimits(kLatlonUtmDialog, kLonSeconds, 0, 648000);
     const std::int32_t latMax[3] = {90, 59, 59}, lonMax[3] = {180, 59, 59};
     for (int i = 0; i < 3; ++i) {
-        tkBindLong(kDialog, kLatDms + i, &a.lat[i]);
-        tkSetLongLimits(kDialog, kLatDms + i, 0, latMax[i]);
-        tkBindLong(kDialog, kLonDms + i, &a.lon[i]);
-        tkSetLongLimits(kDialog, kLonDms + i, 0, lonMax[i]);
+        tkBindLong(kLatlonUtmDialog, kLatDms + i, &a.lat[i]);
+        tkSetLongLimits(kLatlonUtmDialog, kLatDms + i, 0, latMax[i]);
+        tkBindLong(kLatlonUtmDialog, kLonDms + i, &a.lon[i]);
+        tkSetLongLimits(kLatlonUtmDialog, kLonDms + i, 0, lonMax[i]);
     }
-    tkBindSelection(kDialog, kForm, &form);
-    tkBindSelection(kDialog, kHemisphere, &hemisphere);
-    tkSetLabel(kDialog, kResultX, "X: ?");
-    tkSetLabel(kDialog, kResultY, "Y: ?");
+    tkBindSelection(kLatlonUtmDialog, kForm, &form);
+    tkBindSelection(kLatlonUtmDialog, kHemisphere, &hemisphere);
+    tkSetLabel(kLatlonUtmDialog, kResultX, "X: ?");
+    tkSetLabel(kLatlonUtmDialog, kResultY, "Y: ?");
     const auto convertTyped = [&] {
         Angles typed;
         readFields(a, &typed);
         std::int32_t f = form, h = hemisphere;
-        tkGetSelection(kDialog, kForm, &f);
-        tkGetSelection(kDialog, kHemisphere, &h);
+        tkGetSelection(kLatlonUtmDialog, kForm, &f);
+        tkGetSelection(kLatlonUtmDialog, kHemisphere, &h);
         convert(&typed, f, h, x, y);
         a = typed;
         form = f, hemisphere = h;
     };
-    const bool ok = tkRunDialog(kDialog, [&](int code) {
+    const bool ok = tkRunDialog(kLatlonUtmDialog, [&](int code) {
         if (code == kConvert) convertTyped();
     });
     if (ok) {
@@ -137,8 +137,8 @@ int gnLatLonToUTMDialog(double* x, double* y) {
         gnLatLonInputForm = form;
         gnLatLonHemisphere = hemisphere;
     } else {
-        tkRestoreBoundValues(kDialog);
+        tkRestoreBoundValues(kLatlonUtmDialog);
     }
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kLatlonUtmDialog);
     return ok ? 1 : 0;
 }

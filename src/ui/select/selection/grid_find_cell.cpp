@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kDialog = 195;
+constexpr int kGridFindCellDialog = 195;
 constexpr int kIdEdit = 4, kIEdit = 5, kJEdit = 6, kKEdit = 7, kKLabel = 11, kIdLabel = 8, kIdList = 12;
 constexpr int kListWidth = 195;
 constexpr std::size_t kListLimit = 256;
@@ -123,38 +123,38 @@ void seFindCellDialog(int is2DArgument) {
     Counts c;
     if (!recordCounts(is2D, &c)) return;
     noRefreshStaleGridElevations(&grid, is2D ? 7 : 10);
-    if (!tkFindWindow(kDialog, 1, 1)) return;
-    tkSetControlEnabled(kDialog, kKEdit, !is2D);
-    tkSetControlEnabled(kDialog, kKLabel, !is2D);
+    if (!tkFindWindow(kGridFindCellDialog, 1, 1)) return;
+    tkSetControlEnabled(kGridFindCellDialog, kKEdit, !is2D);
+    tkSetControlEnabled(kGridFindCellDialog, kKLabel, !is2D);
     if (rememberedI > c.ni) rememberedI = 1;
     if (rememberedJ > c.nj) rememberedJ = 1;
     if (rememberedK > c.nk) rememberedK = 1;
     auto bindIndices = [&] {
-        tkBindLong(kDialog, kIEdit, &rememberedI);
-        tkSetLongLimits(kDialog, kIEdit, 0, c.ni);
-        tkBindLong(kDialog, kJEdit, &rememberedJ);
-        tkSetLongLimits(kDialog, kJEdit, 0, c.nj);
+        tkBindLong(kGridFindCellDialog, kIEdit, &rememberedI);
+        tkSetLongLimits(kGridFindCellDialog, kIEdit, 0, c.ni);
+        tkBindLong(kGridFindCellDialog, kJEdit, &rememberedJ);
+        tkSetLongLimits(kGridFindCellDialog, kJEdit, 0, c.nj);
         if (!is2D) {
-            tkBindLong(kDialog, kKEdit, &rememberedK);
-            tkSetLongLimits(kDialog, kKEdit, 0, c.nk);
+            tkBindLong(kGridFindCellDialog, kKEdit, &rememberedK);
+            tkSetLongLimits(kGridFindCellDialog, kKEdit, 0, c.nk);
         }
     };
     auto allIndicesSet = [&] { return rememberedI && rememberedJ && (is2D || rememberedK); };
     auto showIdOrList = [&] {
         if (allIndicesSet()) {
-            tkShowControl(kDialog, kIdEdit);
-            tkShowControl(kDialog, kIdLabel);
-            tkHideControl(kDialog, kIdList);
+            tkShowControl(kGridFindCellDialog, kIdEdit);
+            tkShowControl(kGridFindCellDialog, kIdLabel);
+            tkHideControl(kGridFindCellDialog, kIdList);
             rememberedId = idOf(is2D, rememberedI, rememberedJ, rememberedK);
-            tkBindLong(kDialog, kIdEdit, &rememberedId);
-            tkSetLongLimits(kDialog, kIdEdit, 1, c.total());
+            tkBindLong(kGridFindCellDialog, kIdEdit, &rememberedId);
+            tkSetLongLimits(kGridFindCellDialog, kIdEdit, 1, c.total());
         } else {
             rememberedId = -1;
-            tkHideControl(kDialog, kIdEdit);
-            tkHideControl(kDialog, kIdLabel);
-            tkShowControl(kDialog, kIdList);
+            tkHideControl(kGridFindCellDialog, kIdEdit);
+            tkHideControl(kGridFindCellDialog, kIdLabel);
+            tkShowControl(kGridFindCellDialog, kIdList);
             const std::vector<int> ids = seiListGridIds(is2D, c.ni, c.nj, c.nk, rememberedI, rememberedJ, rememberedK);
-            tkSetLabel(kDialog, kIdList, seiFormatIdRanges(ids, kListWidth).c_str());
+            tkSetLabel(kGridFindCellDialog, kIdList, seiFormatIdRanges(ids, kListWidth).c_str());
         }
     };
     // Reading a bound field stores into its variable, so the values seen
@@ -171,9 +171,9 @@ void seFindCellDialog(int is2DArgument) {
     // The fields as typed now; false when a typed index or id is unreadable.
     auto readFields = [&](Seen* now) {
         *now = seen;
-        if (tkGetLong(kDialog, kIEdit, &now->i) || tkGetLong(kDialog, kJEdit, &now->j)) return false;
-        if (!is2D && tkGetLong(kDialog, kKEdit, &now->k)) return false;
-        if (seen.id > 0 && tkGetLong(kDialog, kIdEdit, &now->id)) now->id = seen.id;
+        if (tkGetLong(kGridFindCellDialog, kIEdit, &now->i) || tkGetLong(kGridFindCellDialog, kJEdit, &now->j)) return false;
+        if (!is2D && tkGetLong(kGridFindCellDialog, kKEdit, &now->k)) return false;
+        if (seen.id > 0 && tkGetLong(kGridFindCellDialog, kIdEdit, &now->id)) now->id = seen.id;
         return true;
     };
     // Indices typed win over the id; an id typed with the indices unchanged
@@ -195,7 +195,7 @@ void seFindCellDialog(int is2DArgument) {
         return false;
     };
     bindAll();
-    const bool ok = tkRunDialog(kDialog, [&](int) {
+    const bool ok = tkRunDialog(kGridFindCellDialog, [&](int) {
         Seen now;
         if (readFields(&now) && take(now)) bindAll();
     });
@@ -210,7 +210,7 @@ void seFindCellDialog(int is2DArgument) {
             select(idOf(is2D, rememberedI, rememberedJ, rememberedK), 0);
         }
     } else {
-        tkRestoreBoundValues(kDialog);
+        tkRestoreBoundValues(kGridFindCellDialog);
     }
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kGridFindCellDialog);
 }

@@ -34,13 +34,13 @@
 
 namespace {
 
-constexpr int kDialog = 101;
+constexpr int kToolsAttributesDialog = 101;
 constexpr int kMaterialButton = 3;
 constexpr int kMaterialName = 6;
 
 void warn(const char* text) { gnMessage(mkWarning, text); }
 
-void showMaterialName() { tkSetLabel(kDialog, kMaterialName, mlCurrentMaterial ? mlCurrentMaterial->name : ""); }
+void showMaterialName() { tkSetLabel(kToolsAttributesDialog, kMaterialName, mlCurrentMaterial ? mlCurrentMaterial->name : ""); }
 
 std::vector<MaterialZone*> selectedZones(MaterialZone* zones) {
     std::vector<MaterialZone*> picked;
@@ -290,15 +290,15 @@ void gnEditAttributesDialog(BYTE* changed, int kind) {
             selectedZones(kind == gak3DMeshZones ? me3DMesh.materialZones : gd3DGrid.materialZones);
         if (!zones.empty()) mlCurrentMaterial = zones.back()->material;
     }
-    tkFindWindow(kDialog, 1, 1);
-    tkSetWindowTitle(kDialog, kTitles[kind], 0);
+    tkFindWindow(kToolsAttributesDialog, 1, 1);
+    tkSetWindowTitle(kToolsAttributesDialog, kTitles[kind], 0);
     showMaterialName();
-    const bool ok = tkRunDialog(kDialog, [](int code) {
+    const bool ok = tkRunDialog(kToolsAttributesDialog, [](int code) {
         if (code != kMaterialButton) return;
         mlMaterialsEditorDialog();
         showMaterialName();
     });
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kToolsAttributesDialog);
     if (!ok) return;
     *changed = 1;
     Material* material = mlCurrentMaterial;

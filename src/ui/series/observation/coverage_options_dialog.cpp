@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kDialog = 261;
+constexpr int kCoverageOptionsDialog = 261;
 constexpr int kObjectGroup = 4, k3DGrid = 8, kMethodGroup = 11, kInterpolate = 12, kNearest = 13, kLayerOnly = 14;
 constexpr int kTypes = 16, kNew = 17, kDelete = 18, kNameLabel = 19, kName = 20, kKindGroup = 21;
 constexpr int kSteady = 22, kTransient = 23;
@@ -46,15 +46,15 @@ struct Work {
 };
 
 void unbindType(Work& w) {
-    tkBindString(kDialog, kName, w.spareName, sizeof w.spareName);
-    tkBindSelection(kDialog, kKindGroup, &w.spareTransient);
+    tkBindString(kCoverageOptionsDialog, kName, w.spareName, sizeof w.spareName);
+    tkBindSelection(kCoverageOptionsDialog, kKindGroup, &w.spareTransient);
 }
 
 void fillTypes(Work& w) {
     std::vector<std::array<char, 255>> rows(w.types.size());
     for (std::size_t i = 0; i < w.types.size(); ++i) std::snprintf(rows[i].data(), 255, "%s", w.types[i].name);
-    tkFillListBox(kDialog, kTypes, static_cast<int>(rows.size()), reinterpret_cast<const char(*)[255]>(rows.data()));
-    if (!w.types.empty()) tkSetSelection(kDialog, kTypes, w.current);
+    tkFillListBox(kCoverageOptionsDialog, kTypes, static_cast<int>(rows.size()), reinterpret_cast<const char(*)[255]>(rows.data()));
+    if (!w.types.empty()) tkSetSelection(kCoverageOptionsDialog, kTypes, w.current);
 }
 
 // The name and kind controls on the current type.
@@ -62,25 +62,25 @@ void bindType(Work& w) {
     const bool any = !w.types.empty();
     if (any) {
         Type& t = w.types[static_cast<std::size_t>(w.current)];
-        tkBindString(kDialog, kName, t.name, sizeof t.name);
-        tkBindSelection(kDialog, kKindGroup, &t.transient);
+        tkBindString(kCoverageOptionsDialog, kName, t.name, sizeof t.name);
+        tkBindSelection(kCoverageOptionsDialog, kKindGroup, &t.transient);
     } else {
         unbindType(w);
     }
     for (int id : {kTypes, kDelete, kNameLabel, kName, kKindGroup, kSteady, kTransient})
-        tkSetControlEnabled(kDialog, id, any);
+        tkSetControlEnabled(kCoverageOptionsDialog, id, any);
 }
 
 // Only a 3D grid interpolated from its cells can keep to one layer.
 void enableLayerOnly(const Work& w) {
-    tkSetControlEnabled(kDialog, kLayerOnly, w.object == 3 && w.method == 0);
+    tkSetControlEnabled(kCoverageOptionsDialog, kLayerOnly, w.object == 3 && w.method == 0);
 }
 
 // The name typed so far becomes the current type's; true when it changed.
 bool takeName(Work& w) {
     if (w.types.empty()) return false;
     char typed[255] = {};
-    tkGetString(kDialog, kName, typed, sizeof typed);
+    tkGetString(kCoverageOptionsDialog, kName, typed, sizeof typed);
     Type& t = w.types[static_cast<std::size_t>(w.current)];
     if (std::strcmp(typed, t.name) == 0) return false;
     std::snprintf(t.name, sizeof t.name, "%s", typed);
@@ -148,23 +148,23 @@ bool obCoverageOptions(Coverage** coverage, std::vector<int>* oldIndex) {
         }
         w.current = s->activeType >= 0 && s->activeType < s->typeCount ? s->activeType : 0;
     }
-    tkFindWindow(kDialog, 1, 1);
-    tkBindSelection(kDialog, kObjectGroup, &w.object);
-    tkBindSelection(kDialog, kMethodGroup, &w.method);
-    tkBindCheck(kDialog, kLayerOnly, &w.layerOnly);
+    tkFindWindow(kCoverageOptionsDialog, 1, 1);
+    tkBindSelection(kCoverageOptionsDialog, kObjectGroup, &w.object);
+    tkBindSelection(kCoverageOptionsDialog, kMethodGroup, &w.method);
+    tkBindCheck(kCoverageOptionsDialog, kLayerOnly, &w.layerOnly);
     fillTypes(w);
     bindType(w);
     enableLayerOnly(w);
-    const bool ok = tkRunDialog(kDialog, [&](int code) {
+    const bool ok = tkRunDialog(kCoverageOptionsDialog, [&](int code) {
         if (takeName(w)) fillTypes(w);
-        tkGetSelection(kDialog, kObjectGroup, &w.object);
-        tkGetSelection(kDialog, kMethodGroup, &w.method);
-        if (!w.types.empty()) tkGetSelection(kDialog, kKindGroup, &w.types[static_cast<std::size_t>(w.current)].transient);
+        tkGetSelection(kCoverageOptionsDialog, kObjectGroup, &w.object);
+        tkGetSelection(kCoverageOptionsDialog, kMethodGroup, &w.method);
+        if (!w.types.empty()) tkGetSelection(kCoverageOptionsDialog, kKindGroup, &w.types[static_cast<std::size_t>(w.current)].transient);
         if ((code >= kObjectGroup + 1 && code <= k3DGrid) || code == kInterpolate || code == kNearest) {
             enableLayerOnly(w);
         } else if (code == kTypes && !w.types.empty()) {
             std::int32_t picked = w.current;
-            tkGetSelection(kDialog, kTypes, &picked);
+            tkGetSelection(kCoverageOptionsDialog, kTypes, &picked);
             if (picked >= 0 && picked < static_cast<std::int32_t>(w.types.size())) w.current = picked;
             bindType(w);
             fillTypes(w);
@@ -189,12 +189,12 @@ bool obCoverageOptions(Coverage** coverage, std::vector<int>* oldIndex) {
     });
     if (ok) {
         takeName(w);
-        tkGetSelection(kDialog, kObjectGroup, &w.object);
-        tkGetSelection(kDialog, kMethodGroup, &w.method);
-        tkGetCheck(kDialog, kLayerOnly, &w.layerOnly);
-        if (!w.types.empty()) tkGetSelection(kDialog, kKindGroup, &w.types[static_cast<std::size_t>(w.current)].transient);
+        tkGetSelection(kCoverageOptionsDialog, kObjectGroup, &w.object);
+        tkGetSelection(kCoverageOptionsDialog, kMethodGroup, &w.method);
+        tkGetCheck(kCoverageOptionsDialog, kLayerOnly, &w.layerOnly);
+        if (!w.types.empty()) tkGetSelection(kCoverageOptionsDialog, kKindGroup, &w.types[static_cast<std::size_t>(w.current)].transient);
     }
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kCoverageOptionsDialog);
     if (!ok || !store(c, w)) return false;
     if (oldIndex) {
         oldIndex->clear();

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kDialog = 268;
+constexpr int kObservationDisplayOptionsDialog = 268;
 constexpr int kSourceGroup = 5, kActive = 6, kSelected = 7, kDataSets = 8, kTypes = 11, kSteps = 36;
 constexpr int kTargetGroup = 21, kScale = 25;
 
@@ -45,9 +45,9 @@ void drawSamples() {
     drGetCurrentCanvas(&window, &control);
     for (const Sample& s : samples()) {
         switch (s.kind) {
-            case sText: apDrawTextSample(kDialog, s.canvas, s.style, "ABC"); break;
-            case sSymbol: apDrawSymbolSample(kDialog, s.canvas, s.style); break;
-            case sLine: apDrawLineSample(kDialog, s.canvas, s.style); break;
+            case sText: apDrawTextSample(kObservationDisplayOptionsDialog, s.canvas, s.style, "ABC"); break;
+            case sSymbol: apDrawSymbolSample(kObservationDisplayOptionsDialog, s.canvas, s.style); break;
+            case sLine: apDrawLineSample(kObservationDisplayOptionsDialog, s.canvas, s.style); break;
         }
     }
     drFlush();
@@ -65,10 +65,10 @@ int indexIn(const DataSetList* list, const DataSet* d) {
 // "Use selected data set" (the steps only of a multi-step data set).
 void fillComputedLists(Coverage* c, ObComputedLists& l) {
     const ObservationSettings* s = c->observationSettings;
-    obiFillComputedLists(obObjectDataSets(s->objectKind), c, kDialog, kDataSets, kSteps, kTypes, l);
+    obiFillComputedLists(obObjectDataSets(s->objectKind), c, kObservationDisplayOptionsDialog, kDataSets, kSteps, kTypes, l);
     const bool selected = s->useSelectedDataSet == 1;
-    tkSetControlEnabled(kDialog, kDataSets, selected);
-    tkSetControlEnabled(kDialog, kSteps, selected && l.multiStep);
+    tkSetControlEnabled(kObservationDisplayOptionsDialog, kDataSets, selected);
+    tkSetControlEnabled(kObservationDisplayOptionsDialog, kSteps, selected && l.multiStep);
 }
 
 }  // namespace
@@ -154,36 +154,36 @@ bool obDisplayOptionsDialog() {
     l.step = s->obts;
     std::int32_t use = s->useSelectedDataSet;
     ObservationDisplayOptions& o = obDisplayOptions;
-    tkFindWindow(kDialog, 1, 1);
-    tkBindSelection(kDialog, kSourceGroup, &use);
-    for (const Sample& sample : samples()) tkBindCheck(kDialog, sample.check, reinterpret_cast<std::int8_t*>(&sample.style->display));
-    tkBindCheck(kDialog, 20, reinterpret_cast<std::int8_t*>(&o.displayTargets));
-    tkBindSelection(kDialog, kTargetGroup, &o.targetStat);
-    tkBindReal(kDialog, kScale, &o.targetScale, 2);
+    tkFindWindow(kObservationDisplayOptionsDialog, 1, 1);
+    tkBindSelection(kObservationDisplayOptionsDialog, kSourceGroup, &use);
+    for (const Sample& sample : samples()) tkBindCheck(kObservationDisplayOptionsDialog, sample.check, reinterpret_cast<std::int8_t*>(&sample.style->display));
+    tkBindCheck(kObservationDisplayOptionsDialog, 20, reinterpret_cast<std::int8_t*>(&o.displayTargets));
+    tkBindSelection(kObservationDisplayOptionsDialog, kTargetGroup, &o.targetStat);
+    tkBindReal(kObservationDisplayOptionsDialog, kScale, &o.targetScale, 2);
     fillComputedLists(c, l);
     drawSamples();
 
-    const bool ok = tkRunDialog(kDialog, [&](int code) {
+    const bool ok = tkRunDialog(kObservationDisplayOptionsDialog, [&](int code) {
         if (code == EV_DIALOG_REDRAW) {
             drawSamples();
         } else if (code == kActive || code == kSelected) {
-            tkGetSelection(kDialog, kSourceGroup, &use);
+            tkGetSelection(kObservationDisplayOptionsDialog, kSourceGroup, &use);
             s->useSelectedDataSet = use;
             l.dataSet = obiComputedListRow(s, s->useSelectedDataSet == 0);
             fillComputedLists(c, l);
         } else if (code == kDataSets) {
-            tkGetSelection(kDialog, kDataSets, &l.dataSet);
+            tkGetSelection(kObservationDisplayOptionsDialog, kDataSets, &l.dataSet);
             l.step = 0;
             fillComputedLists(c, l);
         } else if (code == kSteps) {
-            tkGetSelection(kDialog, kSteps, &l.step);
+            tkGetSelection(kObservationDisplayOptionsDialog, kSteps, &l.step);
         } else if (code == kTypes) {
-            tkGetSelection(kDialog, kTypes, &l.type);
+            tkGetSelection(kObservationDisplayOptionsDialog, kTypes, &l.type);
         } else {
             for (const Sample& sample : samples()) {
                 if (sample.canvas != code) continue;
                 int sx = 0, sy = 0, cx = 0, cy = 0;
-                tkGetCursorPosition(kDialog, code, &sx, &sy, &cx, &cy);
+                tkGetCursorPosition(kObservationDisplayOptionsDialog, code, &sx, &sy, &cx, &cy);
                 switch (sample.kind) {
                     case sText: apTextAttributesDialog(sx, sy, sample.style); break;
                     case sSymbol: apSymbolPickerDialog(sample.style, backgroundColor); break;
@@ -194,21 +194,21 @@ bool obDisplayOptionsDialog() {
         }
     });
     if (ok) {
-        tkGetSelection(kDialog, kSourceGroup, &use);
-        tkGetSelection(kDialog, kTypes, &l.type);
-        if (l.multiStep) tkGetSelection(kDialog, kSteps, &l.step);
+        tkGetSelection(kObservationDisplayOptionsDialog, kSourceGroup, &use);
+        tkGetSelection(kObservationDisplayOptionsDialog, kTypes, &l.type);
+        if (l.multiStep) tkGetSelection(kObservationDisplayOptionsDialog, kSteps, &l.step);
         s->useSelectedDataSet = use;
         s->activeType = l.chosenType(s->activeType);
         s->obts = l.multiStep ? l.step : 0;
         if (o.targetScale < 0.001 || o.targetScale > 1e37) o.targetScale = 1.0;
     } else {
-        tkRestoreBoundValues(kDialog);
+        tkRestoreBoundValues(kObservationDisplayOptionsDialog);
         obDisplayOptions = savedOptions;
         // The lists changed the compared data set as they were picked.
         s->dataSet = savedDataSet;
         s->useSelectedDataSet = savedUse;
     }
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kObservationDisplayOptionsDialog);
     drSelectCanvas(0, -1);
     if (ok) tkRequestRedraw(0);
     return ok;

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kDialog = 263;
+constexpr int kObservationPlotOptionsDialog = 263;
 constexpr int kList = 5, kNew = 6, kDelete = 7, kDisplay = 8, kNameLabel = 9, kName = 10, kOptions = 12,
               kLabels = 13, kObjectLegend = 15, kCurveLegend = 16, kPrint = 17, kExport = 18, kKindGroup = 40,
               kFirstKind = 41, kProfile = 47, kCoverageName = 49, kCoverage = 50;
@@ -85,8 +85,8 @@ char spareName[255];
 BYTE spareDisplayed;
 
 void bindSpare() {
-    tkBindCheck(kDialog, kDisplay, reinterpret_cast<std::int8_t*>(&spareDisplayed));
-    tkBindString(kDialog, kName, spareName, sizeof spareName);
+    tkBindCheck(kObservationPlotOptionsDialog, kDisplay, reinterpret_cast<std::int8_t*>(&spareDisplayed));
+    tkBindString(kObservationPlotOptionsDialog, kName, spareName, sizeof spareName);
 }
 
 bool coverageHasPlanObject(const ObservationPlot* p) {
@@ -101,10 +101,10 @@ public:
     void fillList() {
         std::vector<std::array<char, 255>> rows(work_.size());
         for (std::size_t q = 0; q < work_.size(); ++q) setText(rows[q].data(), 255, work_[q].plot->name);
-        tkFillListBox(kDialog, kList, static_cast<int>(rows.size()), reinterpret_cast<const char(*)[255]>(rows.data()));
+        tkFillListBox(kObservationPlotOptionsDialog, kList, static_cast<int>(rows.size()), reinterpret_cast<const char(*)[255]>(rows.data()));
         shownNames_.clear();
         for (const Working& w : work_) shownNames_.emplace_back(w.plot->name);
-        if (selected_ >= 0 && selected_ < static_cast<int>(work_.size())) tkSetSelection(kDialog, kList, selected_);
+        if (selected_ >= 0 && selected_ < static_cast<int>(work_.size())) tkSetSelection(kObservationPlotOptionsDialog, kList, selected_);
     }
 
     ObservationPlot* current() const {
@@ -122,14 +122,14 @@ public:
                 p->kind = opkComputedVsObserved;
                 setKindTitles(p);
             }
-            tkBindCheck(kDialog, kDisplay, reinterpret_cast<std::int8_t*>(&p->displayed));
-            tkBindString(kDialog, kName, p->name, sizeof p->name);
-            tkSetSelection(kDialog, kKindGroup, p->kind);
-            tkSetText(kDialog, kCoverageName, p->coverage ? p->coverage->name : "");
+            tkBindCheck(kObservationPlotOptionsDialog, kDisplay, reinterpret_cast<std::int8_t*>(&p->displayed));
+            tkBindString(kObservationPlotOptionsDialog, kName, p->name, sizeof p->name);
+            tkSetSelection(kObservationPlotOptionsDialog, kKindGroup, p->kind);
+            tkSetText(kObservationPlotOptionsDialog, kCoverageName, p->coverage ? p->coverage->name : "");
         } else {
             spareName[0] = '\0';
             bindSpare();
-            tkSetText(kDialog, kCoverageName, "");
+            tkSetText(kObservationPlotOptionsDialog, kCoverageName, "");
         }
         enable();
     }
@@ -137,16 +137,16 @@ public:
     void enable() {
         const ObservationPlot* p = current();
         const bool any = p != nullptr;
-        tkSetControlEnabled(kDialog, kList, any);
-        tkSetControlsEnabled(kDialog, kDelete, kLabels, any);
-        tkSetControlEnabled(kDialog, kNameLabel, any);
-        tkSetControlsEnabled(kDialog, kKindGroup, kProfile, any);
-        tkSetControlEnabled(kDialog, kCoverageName, any);
-        tkSetControlEnabled(kDialog, kCoverage, any);
+        tkSetControlEnabled(kObservationPlotOptionsDialog, kList, any);
+        tkSetControlsEnabled(kObservationPlotOptionsDialog, kDelete, kLabels, any);
+        tkSetControlEnabled(kObservationPlotOptionsDialog, kNameLabel, any);
+        tkSetControlsEnabled(kObservationPlotOptionsDialog, kKindGroup, kProfile, any);
+        tkSetControlEnabled(kObservationPlotOptionsDialog, kCoverageName, any);
+        tkSetControlEnabled(kObservationPlotOptionsDialog, kCoverage, any);
         const bool legends = any && (p->kind == opkTimeSeries || p->kind == opkProfile);
-        tkSetControlEnabled(kDialog, kObjectLegend, legends);
-        tkSetControlEnabled(kDialog, kCurveLegend, legends);
-        if (any) tkSetControlEnabled(kDialog, kProfile, coverageHasPlanObject(p));
+        tkSetControlEnabled(kObservationPlotOptionsDialog, kObjectLegend, legends);
+        tkSetControlEnabled(kObservationPlotOptionsDialog, kCurveLegend, legends);
+        if (any) tkSetControlEnabled(kObservationPlotOptionsDialog, kProfile, coverageHasPlanObject(p));
     }
 
     // A renamed plot shows its new name in the list at once.
@@ -154,7 +154,7 @@ public:
         ObservationPlot* p = current();
         if (!p) return;
         char typed[255] = {};
-        tkGetString(kDialog, kName, typed, sizeof typed);
+        tkGetString(kObservationPlotOptionsDialog, kName, typed, sizeof typed);
         if (std::strcmp(typed, p->name) != 0) setText(p->name, sizeof p->name, typed);
         if (shownNames_.size() != work_.size() || shownNames_[static_cast<std::size_t>(selected_)] != p->name)
             fillList();
@@ -183,7 +183,7 @@ public:
 
     void pick() {
         std::int32_t row = selected_;
-        tkGetSelection(kDialog, kList, &row);
+        tkGetSelection(kObservationPlotOptionsDialog, kList, &row);
         if (row < 0 || row >= static_cast<int>(work_.size())) return;
         selected_ = row;
         bindCurrent();
@@ -193,7 +193,7 @@ public:
         ObservationPlot* p = current();
         if (!p) return;
         std::int32_t kind = p->kind;
-        tkGetSelection(kDialog, kKindGroup, &kind);
+        tkGetSelection(kObservationPlotOptionsDialog, kKindGroup, &kind);
         if (kind == p->kind || kind < 0 || kind > opkProfile) return;
         p->kind = kind;
         setKindTitles(p);
@@ -206,7 +206,7 @@ public:
         if (!p) return;
         if (Coverage* c = obSelectPlotCoverage(p->coverage)) {
             p->coverage = c;
-            tkSetText(kDialog, kCoverageName, c->name);
+            tkSetText(kObservationPlotOptionsDialog, kCoverageName, c->name);
         }
         enable();
     }
@@ -280,16 +280,16 @@ bool obPlotOptions() {
     }
     PlotListDialog d(work);
     d.selected_ = work.empty() ? -1 : 0;
-    tkFindWindow(kDialog, 1, 1);
-    tkBindCheck(kDialog, kObjectLegend, reinterpret_cast<std::int8_t*>(&obShowObjectLegend));
-    tkBindCheck(kDialog, kCurveLegend, reinterpret_cast<std::int8_t*>(&obShowCurveLegend));
+    tkFindWindow(kObservationPlotOptionsDialog, 1, 1);
+    tkBindCheck(kObservationPlotOptionsDialog, kObjectLegend, reinterpret_cast<std::int8_t*>(&obShowObjectLegend));
+    tkBindCheck(kObservationPlotOptionsDialog, kCurveLegend, reinterpret_cast<std::int8_t*>(&obShowCurveLegend));
     d.fillList();
     d.bindCurrent();
     bool ok = false;
     bool outOfMemory = false;
     for (;;) {
         int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-        int dialog = kDialog;
+        int dialog = kObservationPlotOptionsDialog;
         const int code = tkWaitEvent(0, &dialog, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
         if (code == EV_DIALOG_REDRAW) continue;
         d.followName();
@@ -324,7 +324,7 @@ bool obPlotOptions() {
         }
     }
     bindSpare();
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kObservationPlotOptionsDialog);
     if (outOfMemory) {
         freeAll(work);
         gnOutOfMemory("obPlotOptions");

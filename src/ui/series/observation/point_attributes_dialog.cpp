@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int kDialog = 262;
+constexpr int kObservationPointAttributesDialog = 262;
 constexpr int kName = 5, kColour = 7, kLayerBox = 8, kLayerGroup = 9, kByZ = 10, kGiven = 11;
 constexpr int kLayerLabel = 12, kLayer = 13, kUp = 14, kDown = 15, kTypes = 18, kEditTypes = 19;
 constexpr int kValue = 28, kEditSeries = 29, kSeries = 30, kKindGroup = 31, kIntervalKind = 32, kDeviationKind = 33;
@@ -69,19 +69,19 @@ void fillTypes(PointDialog& d) {
     for (int t = 0; t < n; ++t)
         std::snprintf(rows[static_cast<std::size_t>(t)].data(), 255, "%s%s", typeName(d, t),
                       d.rec->measurements[t].observed ? " (observed)" : " (not observed)");
-    tkFillListBox(kDialog, kTypes, n, reinterpret_cast<const char(*)[255]>(rows.data()));
-    if (n > 0) tkSetSelection(kDialog, kTypes, d.current);
+    tkFillListBox(kObservationPointAttributesDialog, kTypes, n, reinterpret_cast<const char(*)[255]>(rows.data()));
+    if (n > 0) tkSetSelection(kObservationPointAttributesDialog, kTypes, d.current);
 }
 
 void fillColour(const PointDialog& d) {
-    drSetWindowBackground(d.rec->colorIndex, kDialog, kColour);
-    drSelectCanvas(kDialog, kColour);
+    drSetWindowBackground(d.rec->colorIndex, kObservationPointAttributesDialog, kColour);
+    drSelectCanvas(kObservationPointAttributesDialog, kColour);
     drClearCanvas();
     drFlush();
 }
 
 void drawSeries(PointDialog& d) {
-    drSelectCanvas(kDialog, kSeries);
+    drSelectCanvas(kObservationPointAttributesDialog, kSeries);
     ObservationMeasurement* m = measurement(d);
     if (m && m->series && transient(d, d.current)) {
         xyComputeTimeSeriesPlotRange(m->series, 0);
@@ -104,21 +104,21 @@ void remember(PointDialog& d) {
 void enableLayer(PointDialog& d) {
     const ObservationSettings* s = settings(d);
     const bool grid = s && s->objectKind == 3;
-    for (int id : {kLayerBox, kByZ, kGiven}) tkSetControlEnabled(kDialog, id, grid);
+    for (int id : {kLayerBox, kByZ, kGiven}) tkSetControlEnabled(kObservationPointAttributesDialog, id, grid);
     const bool given = grid && d.rec->useLayer == 1;
     int ni = 0, nj = 0, nk = 0;
     gdGet3DGridDimensions(&ni, &nj, &nk);
     if (nk > 0) {
         d.rec->layer = std::clamp(d.rec->layer, 1, nk);
-        tkSetLongLimits(kDialog, kLayer, 1, nk);
+        tkSetLongLimits(kObservationPointAttributesDialog, kLayer, 1, nk);
     } else {
         d.rec->layer = std::max(d.rec->layer, 1);
-        tkSetLongLimits(kDialog, kLayer, 1, 2147483647);
+        tkSetLongLimits(kObservationPointAttributesDialog, kLayer, 1, 2147483647);
     }
-    tkSetLong(kDialog, kLayer, d.rec->layer);
-    for (int id : {kLayerLabel, kLayer}) tkSetControlEnabled(kDialog, id, given);
-    tkSetControlEnabled(kDialog, kUp, given && (nk <= 0 || d.rec->layer < nk));
-    tkSetControlEnabled(kDialog, kDown, given && d.rec->layer > 1);
+    tkSetLong(kObservationPointAttributesDialog, kLayer, d.rec->layer);
+    for (int id : {kLayerLabel, kLayer}) tkSetControlEnabled(kObservationPointAttributesDialog, id, given);
+    tkSetControlEnabled(kObservationPointAttributesDialog, kUp, given && (nk <= 0 || d.rec->layer < nk));
+    tkSetControlEnabled(kObservationPointAttributesDialog, kDown, given && d.rec->layer > 1);
 }
 
 // The measurement controls bound to the current measurement and enabled
@@ -128,24 +128,24 @@ void bindMeasurement(PointDialog& d) {
     const bool any = m != nullptr;
     const bool observed = any && m->observed;
     const bool isTransient = transient(d, d.current);
-    tkSetControlEnabled(kDialog, kTypes, any);
-    tkSetControlEnabled(kDialog, kObserved, any);
-    tkSetControlEnabled(kDialog, kValue, observed && !isTransient);
-    tkSetControlEnabled(kDialog, kEditSeries, observed && isTransient);
-    tkSetControlEnabled(kDialog, kSeries, observed && isTransient);
-    tkSetControlsEnabled(kDialog, kKindGroup, kDeviationKind, observed);
+    tkSetControlEnabled(kObservationPointAttributesDialog, kTypes, any);
+    tkSetControlEnabled(kObservationPointAttributesDialog, kObserved, any);
+    tkSetControlEnabled(kObservationPointAttributesDialog, kValue, observed && !isTransient);
+    tkSetControlEnabled(kObservationPointAttributesDialog, kEditSeries, observed && isTransient);
+    tkSetControlEnabled(kObservationPointAttributesDialog, kSeries, observed && isTransient);
+    tkSetControlsEnabled(kObservationPointAttributesDialog, kKindGroup, kDeviationKind, observed);
     const bool byInterval = observed && m->intervalKind == 0;
-    tkSetControlsEnabled(kDialog, 34, kConfidence, byInterval);
-    tkSetControlsEnabled(kDialog, 38, kDeviation, observed && m->intervalKind == 1);
+    tkSetControlsEnabled(kObservationPointAttributesDialog, 34, kConfidence, byInterval);
+    tkSetControlsEnabled(kObservationPointAttributesDialog, 38, kDeviation, observed && m->intervalKind == 1);
     if (!any) return;
-    tkBindCheck(kDialog, kObserved, reinterpret_cast<std::int8_t*>(&m->observed));
-    tkBindReal(kDialog, kValue, &m->value, 2);
-    tkBindSelection(kDialog, kKindGroup, &m->intervalKind);
-    tkBindReal(kDialog, kInterval, &m->interval, 2);
-    tkSetRealLimits(kDialog, kInterval, 1e-7, 1e37);
-    tkBindLong(kDialog, kConfidence, &m->confidence);
-    tkBindReal(kDialog, kDeviation, &m->standardDeviation, 2);
-    tkSetRealLimits(kDialog, kDeviation, 1e-7, 1e37);
+    tkBindCheck(kObservationPointAttributesDialog, kObserved, reinterpret_cast<std::int8_t*>(&m->observed));
+    tkBindReal(kObservationPointAttributesDialog, kValue, &m->value, 2);
+    tkBindSelection(kObservationPointAttributesDialog, kKindGroup, &m->intervalKind);
+    tkBindReal(kObservationPointAttributesDialog, kInterval, &m->interval, 2);
+    tkSetRealLimits(kObservationPointAttributesDialog, kInterval, 1e-7, 1e37);
+    tkBindLong(kObservationPointAttributesDialog, kConfidence, &m->confidence);
+    tkBindReal(kObservationPointAttributesDialog, kDeviation, &m->standardDeviation, 2);
+    tkSetRealLimits(kObservationPointAttributesDialog, kDeviation, 1e-7, 1e37);
     remember(d);
 }
 
@@ -164,9 +164,9 @@ void agree(PointDialog& d) {
 
 void showUncertainty(PointDialog& d) {
     if (ObservationMeasurement* m = measurement(d)) {
-        tkSetReal(kDialog, kInterval, m->interval, 2);
-        tkSetLong(kDialog, kConfidence, m->confidence);
-        tkSetReal(kDialog, kDeviation, m->standardDeviation, 2);
+        tkSetReal(kObservationPointAttributesDialog, kInterval, m->interval, 2);
+        tkSetLong(kObservationPointAttributesDialog, kConfidence, m->confidence);
+        tkSetReal(kObservationPointAttributesDialog, kDeviation, m->standardDeviation, 2);
     }
     remember(d);
 }
@@ -233,19 +233,19 @@ int missingSeries(const PointDialog& d) {
 bool obPointAttributesDialog(ObservationAtts* rec) {
     if (!rec) return false;
     PointDialog d{rec, currentCoverage};
-    tkFindWindow(kDialog, 1, 1);
-    tkBindString(kDialog, kName, rec->name, sizeof rec->name);
-    tkBindSelection(kDialog, kLayerGroup, &rec->useLayer);
-    tkBindLong(kDialog, kLayer, &rec->layer);
+    tkFindWindow(kObservationPointAttributesDialog, 1, 1);
+    tkBindString(kObservationPointAttributesDialog, kName, rec->name, sizeof rec->name);
+    tkBindSelection(kObservationPointAttributesDialog, kLayerGroup, &rec->useLayer);
+    tkBindLong(kObservationPointAttributesDialog, kLayer, &rec->layer);
     refresh(d);
     bool ok = false;
     for (;;) {
-        ok = tkRunDialog(kDialog, [&](int code) {
+        ok = tkRunDialog(kObservationPointAttributesDialog, [&](int code) {
             followEdits(d);
             switch (code) {
                 case kColour: {
                     int sx = 0, sy = 0, chosen = rec->colorIndex;
-                    drGetWindowScreenPosition(&sx, &sy, kDialog, kColour);
+                    drGetWindowScreenPosition(&sx, &sy, kObservationPointAttributesDialog, kColour);
                     apColorPatternDialog(1, sx, sy, rec->colorIndex, &chosen);
                     rec->colorIndex = chosen;
                     fillColour(d);
@@ -253,18 +253,18 @@ bool obPointAttributesDialog(ObservationAtts* rec) {
                 }
                 case kByZ:
                 case kGiven:
-                    tkGetSelection(kDialog, kLayerGroup, &rec->useLayer);
+                    tkGetSelection(kObservationPointAttributesDialog, kLayerGroup, &rec->useLayer);
                     enableLayer(d);
                     break;
                 case kUp:
                 case kDown:
-                    tkGetLong(kDialog, kLayer, &rec->layer);
+                    tkGetLong(kObservationPointAttributesDialog, kLayer, &rec->layer);
                     rec->layer += code == kUp ? 1 : -1;
                     enableLayer(d);
                     break;
                 case kTypes: {
                     std::int32_t picked = d.current;
-                    tkGetSelection(kDialog, kTypes, &picked);
+                    tkGetSelection(kObservationPointAttributesDialog, kTypes, &picked);
                     if (picked < 0 || picked >= rec->measurementCount) break;
                     agree(d);
                     d.current = picked;
@@ -293,7 +293,7 @@ bool obPointAttributesDialog(ObservationAtts* rec) {
                                        typeName(d, t))
                               .c_str());
     }
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kObservationPointAttributesDialog);
     return ok;
 }
 

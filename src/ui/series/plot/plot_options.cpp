@@ -17,7 +17,7 @@ std::int32_t plOptionsAxis = 0;
 
 namespace {
 
-constexpr int kDialog = 150;
+constexpr int kPlotPlotOptionsDialog = 150;
 constexpr int kDigits = 6;
 
 std::int8_t* flag(BYTE* b) { return reinterpret_cast<std::int8_t*>(b); }
@@ -33,44 +33,44 @@ void pliCursor(int* x, int* y) {
 
 void plDrawOptionSamples(const PlotFrame* frame, int axis) {
     const bool x = axis == 0;
-    apDrawLineSample(kDialog, 58, &frame->frameStyle);
-    apDrawTextSample(kDialog, 60, &frame->numberStyle, "123");
-    apDrawTextSample(kDialog, 51, &frame->title1Style, "ABC");
-    apDrawTextSample(kDialog, 54, &frame->title2Style, "ABC");
-    apDrawTextSample(kDialog, 14, x ? &frame->xTitleStyle : &frame->yTitleStyle, "ABC");
-    if (frame->backgroundColour != -1) gnFillCanvas(kDialog, 56, frame->backgroundColour);
-    apDrawLineSample(kDialog, 11, x ? &frame->xGridStyle : &frame->yGridStyle);
+    apDrawLineSample(kPlotPlotOptionsDialog, 58, &frame->frameStyle);
+    apDrawTextSample(kPlotPlotOptionsDialog, 60, &frame->numberStyle, "123");
+    apDrawTextSample(kPlotPlotOptionsDialog, 51, &frame->title1Style, "ABC");
+    apDrawTextSample(kPlotPlotOptionsDialog, 54, &frame->title2Style, "ABC");
+    apDrawTextSample(kPlotPlotOptionsDialog, 14, x ? &frame->xTitleStyle : &frame->yTitleStyle, "ABC");
+    if (frame->backgroundColour != -1) gnFillCanvas(kPlotPlotOptionsDialog, 56, frame->backgroundColour);
+    apDrawLineSample(kPlotPlotOptionsDialog, 11, x ? &frame->xGridStyle : &frame->yGridStyle);
 }
 
 void plBindAxisControls(PlotFrame* frame, int side, int axis) {
     PlotFrame& f = *frame;
     const bool x = axis == 0;
-    tkBindCheck(kDialog, 12, flag(x ? &f.xGridStyle.display : &f.yGridStyle.display));
-    tkBindString(kDialog, 15, x ? f.xTitle : f.yTitle, sizeof f.xTitle);
-    tkBindSelection(kDialog, 16, x ? &f.xScaleMode : &f.yScaleMode);
-    tkBindReal(kDialog, 20, x ? &f.xAxisMin : &f.yAxisMin, kDigits);
-    tkBindReal(kDialog, 22, x ? &f.xAxisMax : &f.yAxisMax, kDigits);
-    tkBindReal(kDialog, 24, x ? &f.xTickInterval : &f.yTickInterval, kDigits);
-    tkSetLongLimits(kDialog, 26, 1, INT32_MAX);
-    tkBindLong(kDialog, 26, x ? &f.xLabelEvery : &f.yLabelEvery);
-    tkSetLongLimits(kDialog, 28, 1, INT32_MAX);
-    tkBindLong(kDialog, 28, x ? &f.xGridEvery : &f.yGridEvery);
-    tkBindCheck(kDialog, 19, flag(x ? &f.xLog : &f.yLog));
+    tkBindCheck(kPlotPlotOptionsDialog, 12, flag(x ? &f.xGridStyle.display : &f.yGridStyle.display));
+    tkBindString(kPlotPlotOptionsDialog, 15, x ? f.xTitle : f.yTitle, sizeof f.xTitle);
+    tkBindSelection(kPlotPlotOptionsDialog, 16, x ? &f.xScaleMode : &f.yScaleMode);
+    tkBindReal(kPlotPlotOptionsDialog, 20, x ? &f.xAxisMin : &f.yAxisMin, kDigits);
+    tkBindReal(kPlotPlotOptionsDialog, 22, x ? &f.xAxisMax : &f.yAxisMax, kDigits);
+    tkBindReal(kPlotPlotOptionsDialog, 24, x ? &f.xTickInterval : &f.yTickInterval, kDigits);
+    tkSetLongLimits(kPlotPlotOptionsDialog, 26, 1, INT32_MAX);
+    tkBindLong(kPlotPlotOptionsDialog, 26, x ? &f.xLabelEvery : &f.yLabelEvery);
+    tkSetLongLimits(kPlotPlotOptionsDialog, 28, 1, INT32_MAX);
+    tkBindLong(kPlotPlotOptionsDialog, 28, x ? &f.xGridEvery : &f.yGridEvery);
+    tkBindCheck(kPlotPlotOptionsDialog, 19, flag(x ? &f.xLog : &f.yLog));
 
     const bool manual = (x ? f.xScaleMode : f.yScaleMode) == 0;
-    tkSetControlsEnabled(kDialog, 19, 29, manual);
-    if (manual && (x ? f.xLog : f.yLog)) tkDisableControls(kDialog, 24, 25);
+    tkSetControlsEnabled(kPlotPlotOptionsDialog, 19, 29, manual);
+    if (manual && (x ? f.xLog : f.yLog)) tkDisableControls(kPlotPlotOptionsDialog, 24, 25);
 
     BYTE* sides[4][3] = {{&f.topAxis, &f.topTicks, &f.topNumbers},
                          {&f.bottomAxis, &f.bottomTicks, &f.bottomNumbers},
                          {&f.leftAxis, &f.leftTicks, &f.leftNumbers},
                          {&f.rightAxis, &f.rightTicks, &f.rightNumbers}};
     const int s = side >= 0 && side <= 3 ? side : 2;
-    tkBindCheck(kDialog, 5, flag(sides[s][0]));
-    tkBindCheck(kDialog, 6, flag(sides[s][1]));
-    tkBindCheck(kDialog, 10, flag(sides[s][2]));
+    tkBindCheck(kPlotPlotOptionsDialog, 5, flag(sides[s][0]));
+    tkBindCheck(kPlotPlotOptionsDialog, 6, flag(sides[s][1]));
+    tkBindCheck(kPlotPlotOptionsDialog, 10, flag(sides[s][2]));
 
-    if (f.backgroundColour == -1) tkDisableControls(kDialog, 56, 57);
+    if (f.backgroundColour == -1) tkDisableControls(kPlotPlotOptionsDialog, 56, 57);
     plDrawOptionSamples(frame, axis);
 }
 
@@ -84,15 +84,15 @@ int plPlotOptionsDialog(PlotFrame* frame) {
     if (plOptionsSide < 0 || plOptionsSide > 3) plOptionsSide = 2;
     if (plOptionsAxis < 0 || plOptionsAxis > 1) plOptionsAxis = 0;
 
-    tkFindWindow(kDialog, 1, 1);
-    tkBindString(kDialog, 52, frame->title1, sizeof frame->title1);
-    tkBindString(kDialog, 55, frame->title2, sizeof frame->title2);
-    tkBindSelection(kDialog, 111, &plOptionsSide);
-    tkBindSelection(kDialog, 117, &plOptionsAxis);
-    tkBindLong(kDialog, 62, &frame->tickSize);
+    tkFindWindow(kPlotPlotOptionsDialog, 1, 1);
+    tkBindString(kPlotPlotOptionsDialog, 52, frame->title1, sizeof frame->title1);
+    tkBindString(kPlotPlotOptionsDialog, 55, frame->title2, sizeof frame->title2);
+    tkBindSelection(kPlotPlotOptionsDialog, 111, &plOptionsSide);
+    tkBindSelection(kPlotPlotOptionsDialog, 117, &plOptionsAxis);
+    tkBindLong(kPlotPlotOptionsDialog, 62, &frame->tickSize);
     plBindAxisControls(frame, plOptionsSide, plOptionsAxis);
 
-    const bool ok = tkRunDialog(kDialog, [frame](int code) {
+    const bool ok = tkRunDialog(kPlotPlotOptionsDialog, [frame](int code) {
         const bool x = plOptionsAxis == 0;
         int sx = 0, sy = 0;
         switch (code) {
@@ -139,7 +139,7 @@ int plPlotOptionsDialog(PlotFrame* frame) {
         plDrawOptionSamples(frame, plOptionsAxis);
     });
     if (!ok) plCopyPlotFrame(frame, &kept);
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kPlotPlotOptionsDialog);
     drSelectCanvas(canvasWindow, canvasControl);
     return ok ? 1 : 0;
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kDialog = 67;
+constexpr int kBcDisplayDialog = 67;
 constexpr int kLegendCheck = 23, kFlowCheck = 34, kCanalsCheck = 46;
 
 struct Sample {
@@ -51,11 +51,11 @@ const Sample kSamples[] = {
 
 void drawSample(const Sample& s) {
     if (s.kind == 's')
-        apDrawSymbolSample(kDialog, s.canvas, s.style);
+        apDrawSymbolSample(kBcDisplayDialog, s.canvas, s.style);
     else if (s.kind == 'l')
-        apDrawLineSample(kDialog, s.canvas, s.style);
+        apDrawLineSample(kBcDisplayDialog, s.canvas, s.style);
     else
-        apDrawTextSample(kDialog, s.canvas, s.style, "ABC");
+        apDrawTextSample(kBcDisplayDialog, s.canvas, s.style, "ABC");
 }
 
 void drawSamples(bool canals) {
@@ -69,10 +69,10 @@ void drawSamples(bool canals) {
 void enableCanalControls(bool on) {
     for (const Sample& s : kSamples) {
         if (!s.canal) continue;
-        tkSetControlEnabled(kDialog, s.check, on);
-        tkSetControlEnabled(kDialog, s.canvas, on);
+        tkSetControlEnabled(kBcDisplayDialog, s.check, on);
+        tkSetControlEnabled(kBcDisplayDialog, s.canvas, on);
     }
-    tkSetControlEnabled(kDialog, kFlowCheck, on);
+    tkSetControlEnabled(kBcDisplayDialog, kFlowCheck, on);
 }
 
 }  // namespace
@@ -82,21 +82,21 @@ void fwBCDisplayOptionsDialog(BYTE* cancelled) {
     DisplayStyle saved[sizeof kSamples / sizeof kSamples[0]];
     for (std::size_t i = 0; i < sizeof kSamples / sizeof kSamples[0]; ++i) saved[i] = *kSamples[i].style;
     const BYTE savedFlow = fwShowFlowDirections, savedCanals = fwShowCanals, savedLegend = fwShowBCLegend;
-    tkFindWindow(kDialog, 1, 1);
+    tkFindWindow(kBcDisplayDialog, 1, 1);
     for (const Sample& s : kSamples)
-        tkBindCheck(kDialog, s.check, reinterpret_cast<std::int8_t*>(&s.style->display));
-    tkBindCheck(kDialog, kFlowCheck, reinterpret_cast<std::int8_t*>(&fwShowFlowDirections));
-    tkBindCheck(kDialog, kCanalsCheck, reinterpret_cast<std::int8_t*>(&fwShowCanals));
-    tkBindCheck(kDialog, kLegendCheck, reinterpret_cast<std::int8_t*>(&fwShowBCLegend));
+        tkBindCheck(kBcDisplayDialog, s.check, reinterpret_cast<std::int8_t*>(&s.style->display));
+    tkBindCheck(kBcDisplayDialog, kFlowCheck, reinterpret_cast<std::int8_t*>(&fwShowFlowDirections));
+    tkBindCheck(kBcDisplayDialog, kCanalsCheck, reinterpret_cast<std::int8_t*>(&fwShowCanals));
+    tkBindCheck(kBcDisplayDialog, kLegendCheck, reinterpret_cast<std::int8_t*>(&fwShowBCLegend));
     enableCanalControls(fwShowCanals != 0);
-    const bool ok = tkRunDialog(kDialog, [](int code) {
+    const bool ok = tkRunDialog(kBcDisplayDialog, [](int code) {
         if (code == EV_DIALOG_REDRAW) {
             drawSamples(fwShowCanals != 0);
             return;
         }
         if (code == kCanalsCheck) {
             std::int8_t on = 0;
-            tkGetCheck(kDialog, kCanalsCheck, &on);
+            tkGetCheck(kBcDisplayDialog, kCanalsCheck, &on);
             enableCanalControls(on != 0);
             drawSamples(on != 0);
             return;
@@ -107,7 +107,7 @@ void fwBCDisplayOptionsDialog(BYTE* cancelled) {
                 if (apSymbolPickerDialog(s.style, backgroundColor)) drawSample(s);
             } else {
                 int x = 0, y = 0;
-                drGetWindowScreenPosition(&x, &y, kDialog, s.canvas);
+                drGetWindowScreenPosition(&x, &y, kBcDisplayDialog, s.canvas);
                 if (s.kind == 'l')
                     apLineAttributesDialog(x, y, s.style);
                 else
@@ -118,13 +118,13 @@ void fwBCDisplayOptionsDialog(BYTE* cancelled) {
         }
     });
     if (!ok) {
-        tkRestoreBoundValues(kDialog);
+        tkRestoreBoundValues(kBcDisplayDialog);
         for (std::size_t i = 0; i < sizeof kSamples / sizeof kSamples[0]; ++i) *kSamples[i].style = saved[i];
         fwShowFlowDirections = savedFlow;
         fwShowCanals = savedCanals;
         fwShowBCLegend = savedLegend;
     }
     drSelectCanvas(0, -1);
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kBcDisplayDialog);
     if (cancelled) *cancelled = ok ? 0 : 1;
 }

@@ -26,7 +26,7 @@ std::int32_t mfBCFCurrentLayer = 1;
 
 namespace {
 
-constexpr int kDialog = 112;
+constexpr int kBcfDialog = 112;
 constexpr int kModule3DGrid = 10;
 constexpr int kBCFFileType = 51;
 
@@ -122,9 +122,9 @@ int hdryDigits(double hdry) {
 void bindLayer(BCFDialogWorkingCopy* work) {
     const std::size_t at = static_cast<std::size_t>(mfBCFCurrentLayer) - 1;
     if (at >= work->laycon.size()) return;
-    tkBindSelection(kDialog, kTypeGroup, &work->laycon[at]);
-    tkBindReal(kDialog, kTrpy, &work->trpy[at], 3);
-    if (mfiBCFVersion() == 3 && at < work->layavg.size()) tkBindSelection(kDialog, kAveragingGroup, &work->layavg[at]);
+    tkBindSelection(kBcfDialog, kTypeGroup, &work->laycon[at]);
+    tkBindReal(kBcfDialog, kTrpy, &work->trpy[at], 3);
+    if (mfiBCFVersion() == 3 && at < work->layavg.size()) tkBindSelection(kBcfDialog, kAveragingGroup, &work->layavg[at]);
 }
 
 void showLayer(BCFDialogWorkingCopy* work, int nk) {
@@ -219,7 +219,7 @@ void exportFile(BCFDialogWorkingCopy* work) {
 void runArrayDialog(BCFDialogWorkingCopy* work, const ArrayButton& b) {
     if (!mfLayerArrayDialog(b.code, b.title, work->laycon.data(), mfBCFCurrentLayer, -1)) return;
     if (work->closeShown) return;
-    tkSetText(kDialog, 2, "Close");
+    tkSetText(kBcfDialog, 2, "Close");
     work->closeShown = true;
     if (grid3DDisplay.displayLayerContours && grid3DDisplay.layerContouringOption == 1) layerContoursValid = 0;
 }
@@ -247,18 +247,18 @@ int mfiBCFVersion() {
 }
 
 void mfiUpdateBCFLayerControls(int layer, int lt, int nk) {
-    tkSetControlEnabled(kDialog, kPrevious, nk > 1 && layer != 1);
-    tkSetControlEnabled(kDialog, kNext, nk > 1 && layer != nk);
-    tkSetControlEnabled(kDialog, kUnconfined, layer == 1);
+    tkSetControlEnabled(kBcfDialog, kPrevious, nk > 1 && layer != 1);
+    tkSetControlEnabled(kBcfDialog, kNext, nk > 1 && layer != nk);
+    tkSetControlEnabled(kBcfDialog, kUnconfined, layer == 1);
     const bool transient = mfBCF && mfBCF->iss == 0;
     const bool wetting = wettingOn();
     auto set = [](bool t, bool c, bool b, bool s, bool top, bool w) {
-        tkSetControlEnabled(kDialog, kTransmissivity, t);
-        tkSetControlEnabled(kDialog, kConductivity, c);
-        tkSetControlEnabled(kDialog, kBottom, b);
-        tkSetControlEnabled(kDialog, kSecondaryStorage, s);
-        tkSetControlEnabled(kDialog, kTop, top);
-        tkSetControlEnabled(kDialog, kWetDry, w);
+        tkSetControlEnabled(kBcfDialog, kTransmissivity, t);
+        tkSetControlEnabled(kBcfDialog, kConductivity, c);
+        tkSetControlEnabled(kBcfDialog, kBottom, b);
+        tkSetControlEnabled(kBcfDialog, kSecondaryStorage, s);
+        tkSetControlEnabled(kBcfDialog, kTop, top);
+        tkSetControlEnabled(kBcfDialog, kWetDry, w);
     };
     switch (lt) {
         case 0: set(true, false, false, false, false, false); break;
@@ -267,7 +267,7 @@ void mfiUpdateBCFLayerControls(int layer, int lt, int nk) {
         case 3: set(false, true, true, transient, true, wetting); break;
         default: break;
     }
-    tkSetControlEnabled(kDialog, kLeakance, layer != nk);
+    tkSetControlEnabled(kBcfDialog, kLeakance, layer != nk);
 }
 
 void mfiSetUpBCFDialog(BCFDialogWorkingCopy* work, int nk) {
@@ -279,35 +279,35 @@ void mfiSetUpBCFDialog(BCFDialogWorkingCopy* work, int nk) {
         if (version == 3 && k < work->layavg.size()) work->layavg[k] = mfBCF->layers[k].layavg;
     }
     bindLayer(work);
-    tkBindSelection(kDialog, kSteadyGroup, &mfBCF->iss);
-    tkBindSelection(kDialog, kCbcGroup, &mfBCF->cbcOption);
-    tkBindLong(kDialog, kCbcUnit, &mfBCF->cbcUnit);
-    tkSetLongLimits(kDialog, kCbcUnit, 0, 100);
-    tkSetControlEnabled(kDialog, kCbcUnit, mfBCF->cbcOption == 0);
-    tkSetControlEnabled(kDialog, kCbcUnitLabel, mfBCF->cbcOption == 0);
-    tkSetControlEnabled(kDialog, kPrimaryStorage, mfBCF->iss == 0);
-    tkSetControlEnabled(kDialog, kSecondaryStorage, mfBCF->iss == 0);
+    tkBindSelection(kBcfDialog, kSteadyGroup, &mfBCF->iss);
+    tkBindSelection(kBcfDialog, kCbcGroup, &mfBCF->cbcOption);
+    tkBindLong(kBcfDialog, kCbcUnit, &mfBCF->cbcUnit);
+    tkSetLongLimits(kBcfDialog, kCbcUnit, 0, 100);
+    tkSetControlEnabled(kBcfDialog, kCbcUnit, mfBCF->cbcOption == 0);
+    tkSetControlEnabled(kBcfDialog, kCbcUnitLabel, mfBCF->cbcOption == 0);
+    tkSetControlEnabled(kBcfDialog, kPrimaryStorage, mfBCF->iss == 0);
+    tkSetControlEnabled(kBcfDialog, kSecondaryStorage, mfBCF->iss == 0);
 
     if (version == 1) {
         for (int id : {kHdry, kWettingTitle, kHdryLabel, kWetting, kWetfct, kIwetit, kEquationLabel, kEquationGroup,
                        kWetfctLabel, kIwetitLabel, kWetDry, kAveragingLabel, kAveragingGroup})
-            tkDisableControl(kDialog, id);
+            tkDisableControl(kBcfDialog, id);
     } else if (version == 2 || version == 3) {
         work->hdry = mfBCF->hdry;
-        tkBindReal(kDialog, kHdry, &work->hdry, hdryDigits(work->hdry));
-        tkBindCheck(kDialog, kWetting, reinterpret_cast<std::int8_t*>(&mfBCF->iwdflg));
-        tkBindReal(kDialog, kWetfct, &mfBCF->wetfct, 3);
-        tkBindLong(kDialog, kIwetit, &mfBCF->iwetit);
-        tkBindSelection(kDialog, kEquationGroup, &mfBCF->ihdwet);
-        for (int id : {kHdry, kWetting, kWettingTitle, kHdryLabel}) tkEnableControl(kDialog, id);
-        for (int id : kWettingDetails) tkSetControlEnabled(kDialog, id, mfBCF->iwdflg != 0);
-        tkSetControlEnabled(kDialog, kWetDry, mfBCF->iwdflg != 0);
-        tkSetControlEnabled(kDialog, kAveragingLabel, version == 3);
-        tkSetControlEnabled(kDialog, kAveragingGroup, version == 3);
+        tkBindReal(kBcfDialog, kHdry, &work->hdry, hdryDigits(work->hdry));
+        tkBindCheck(kBcfDialog, kWetting, reinterpret_cast<std::int8_t*>(&mfBCF->iwdflg));
+        tkBindReal(kBcfDialog, kWetfct, &mfBCF->wetfct, 3);
+        tkBindLong(kBcfDialog, kIwetit, &mfBCF->iwetit);
+        tkBindSelection(kBcfDialog, kEquationGroup, &mfBCF->ihdwet);
+        for (int id : {kHdry, kWetting, kWettingTitle, kHdryLabel}) tkEnableControl(kBcfDialog, id);
+        for (int id : kWettingDetails) tkSetControlEnabled(kBcfDialog, id, mfBCF->iwdflg != 0);
+        tkSetControlEnabled(kBcfDialog, kWetDry, mfBCF->iwdflg != 0);
+        tkSetControlEnabled(kBcfDialog, kAveragingLabel, version == 3);
+        tkSetControlEnabled(kBcfDialog, kAveragingGroup, version == 3);
     }
     mfiUpdateBCFLayerControls(mfBCFCurrentLayer, layerType(*work, mfBCFCurrentLayer), nk);
     work->lastLayer = mfBCFCurrentLayer;
-    tkSetFocusEdit(kDialog, kLayerField);
+    tkSetFocusEdit(kBcfDialog, kLayerField);
 }
 
 void mfBCFPackageDialog(BYTE* cancelled) {
@@ -318,8 +318,8 @@ void mfBCFPackageDialog(BYTE* cancelled) {
     // A simulation whose flow package is another has no record yet.
     if (!mfBCF && mfInitializeBCF() != 1) return;
 
-    tkSetIconBitmap(kDialog, kPrevious, 98, 0, 0, 0);
-    tkSetIconBitmap(kDialog, kNext, 99, 0, 0, 0);
+    tkSetIconBitmap(kBcfDialog, kPrevious, 98, 0, 0, 0);
+    tkSetIconBitmap(kBcfDialog, kNext, 99, 0, 0, 0);
     BCFDialogWorkingCopy work;
     try {
         work.laycon.assign(static_cast<std::size_t>(nk), 0);
@@ -327,18 +327,18 @@ void mfBCFPackageDialog(BYTE* cancelled) {
         if (mfiBCFVersion() == 3) work.layavg.assign(static_cast<std::size_t>(nk), 0);
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("mfBCFPackageDialog");
-        tkCloseWindow(kDialog);
+        tkCloseWindow(kBcfDialog);
         return;
     }
     if (mfBCFCurrentLayer > nk || mfBCFCurrentLayer < 1) mfBCFCurrentLayer = 1;
-    tkBindLong(kDialog, kLayerField, &mfBCFCurrentLayer);
-    tkSetLongLimits(kDialog, kLayerField, 1, nk);
+    tkBindLong(kBcfDialog, kLayerField, &mfBCFCurrentLayer);
+    tkSetLongLimits(kBcfDialog, kLayerField, 1, nk);
     mfiSetUpBCFDialog(&work, nk);
 
     bool ok = false;
     for (;;) {
         int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-        int dialog = kDialog;
+        int dialog = kBcfDialog;
         const int event = tkWaitEvent(0, &dialog, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
         if (event == EV_DIALOG_REDRAW) continue;
         if (event > 0 && mfBCFCurrentLayer != work.lastLayer) {
@@ -356,7 +356,7 @@ void mfBCFPackageDialog(BYTE* cancelled) {
                 mfBCFCurrentLayer += event == kPrevious ? -1 : 1;
                 if (mfBCFCurrentLayer < 1) mfBCFCurrentLayer = 1;
                 if (mfBCFCurrentLayer > nk) mfBCFCurrentLayer = nk;
-                tkSetLong(kDialog, kLayerField, mfBCFCurrentLayer);
+                tkSetLong(kBcfDialog, kLayerField, mfBCFCurrentLayer);
                 showLayer(&work, nk);
                 break;
             case kConfined:
@@ -366,27 +366,27 @@ void mfBCFPackageDialog(BYTE* cancelled) {
                 mfiUpdateBCFLayerControls(mfBCFCurrentLayer, layerType(work, mfBCFCurrentLayer), nk);
                 break;
             case kTransient:
-                tkEnableControl(kDialog, kPrimaryStorage);
-                if (layerType(work, mfBCFCurrentLayer) > 1) tkEnableControl(kDialog, kSecondaryStorage);
+                tkEnableControl(kBcfDialog, kPrimaryStorage);
+                if (layerType(work, mfBCFCurrentLayer) > 1) tkEnableControl(kBcfDialog, kSecondaryStorage);
                 break;
             case kSteady:
-                tkDisableControl(kDialog, kPrimaryStorage);
-                tkDisableControl(kDialog, kSecondaryStorage);
+                tkDisableControl(kBcfDialog, kPrimaryStorage);
+                tkDisableControl(kBcfDialog, kSecondaryStorage);
                 break;
             case kCbcSave:
-                tkEnableControl(kDialog, kCbcUnit);
-                tkEnableControl(kDialog, kCbcUnitLabel);
+                tkEnableControl(kBcfDialog, kCbcUnit);
+                tkEnableControl(kBcfDialog, kCbcUnitLabel);
                 break;
             case kCbcPrint:
             case kCbcNone:
-                tkDisableControl(kDialog, kCbcUnit);
-                tkDisableControl(kDialog, kCbcUnitLabel);
+                tkDisableControl(kBcfDialog, kCbcUnit);
+                tkDisableControl(kBcfDialog, kCbcUnitLabel);
                 break;
             case kWetting: {
                 const bool on = mfBCF->iwdflg != 0;
-                for (int id : kWettingDetails) tkSetControlEnabled(kDialog, id, on);
+                for (int id : kWettingDetails) tkSetControlEnabled(kBcfDialog, id, on);
                 const int lt = layerType(work, mfBCFCurrentLayer);
-                tkSetControlEnabled(kDialog, kWetDry, on && (lt == 1 || lt == 3));
+                tkSetControlEnabled(kBcfDialog, kWetDry, on && (lt == 1 || lt == 3));
                 break;
             }
             case kNew:
@@ -409,18 +409,18 @@ void mfBCFPackageDialog(BYTE* cancelled) {
         if (!mfBCF) break;
     }
 
-    tkSetText(kDialog, 2, "Cancel");
+    tkSetText(kBcfDialog, 2, "Cancel");
     if (ok && mfBCF) {
         // Closing stores what the focused field holds: commit after it.
-        tkCloseWindow(kDialog);
+        tkCloseWindow(kBcfDialog);
         storeLayerSettings(work.laycon, work.trpy, work.layavg);
         if (wettingForm()) mfBCF->hdry = static_cast<float>(work.hdry);
         mfBCF->isDefault = 0;
         *cancelled = 0;
     } else {
         *cancelled = 1;
-        if (mfBCF) tkRestoreBoundValues(kDialog);
-        tkCloseWindow(kDialog);
+        if (mfBCF) tkRestoreBoundValues(kBcfDialog);
+        tkCloseWindow(kBcfDialog);
     }
     rememberSettings();
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kDialog = 145;
+constexpr int kModflowCellAttributesDialog = 145;
 
 // The eight real flow fields in dialog order, then the starting head.
 constexpr int kRealCount = 9;
@@ -32,8 +32,8 @@ constexpr int kRealEdits[kRealCount] = {41, 51, 61, 71, 81, 91, 101, 111, 131};
 constexpr int kIboundEdit = 121, kIboundLabel = 120, kHeadEdit = 131, kHeadLabel = 130;
 
 void enableField(int edit, bool on) {
-    tkSetControlEnabled(kDialog, edit, on);
-    tkSetControlEnabled(kDialog, edit - 1, on);
+    tkSetControlEnabled(kModflowCellAttributesDialog, edit, on);
+    tkSetControlEnabled(kModflowCellAttributesDialog, edit - 1, on);
 }
 
 bool wettingOn() {
@@ -90,13 +90,13 @@ void mfCellAttributesDialog(BYTE* cancelled) {
     for (int f = 0; f < kRealCount; ++f) reals[f] = first.*kReals[f];
     std::int32_t ibound = first.ibound;
 
-    tkFindWindow(kDialog, 1, 1);
+    tkFindWindow(kModflowCellAttributesDialog, 1, 1);
     for (int f = 0; f < kRealCount; ++f) {
-        tkBindReal(kDialog, kRealEdits[f], &reals[f], mfiCellAttributeDigits(reals[f]));
-        tkSetMixedState(kDialog, kRealEdits[f], 0);
+        tkBindReal(kModflowCellAttributesDialog, kRealEdits[f], &reals[f], mfiCellAttributeDigits(reals[f]));
+        tkSetMixedState(kModflowCellAttributesDialog, kRealEdits[f], 0);
     }
-    tkBindLong(kDialog, kIboundEdit, &ibound);
-    tkSetMixedState(kDialog, kIboundEdit, 0);
+    tkBindLong(kModflowCellAttributesDialog, kIboundEdit, &ibound);
+    tkSetMixedState(kModflowCellAttributesDialog, kIboundEdit, 0);
 
     bool realMixed[kRealCount] = {};
     bool iboundMixed = false;
@@ -107,21 +107,21 @@ void mfCellAttributesDialog(BYTE* cancelled) {
         if (v.ibound != first.ibound) iboundMixed = true;
     }
     for (int f = 0; f < kRealCount; ++f)
-        if (realMixed[f]) tkSetMixedState(kDialog, kRealEdits[f], 1);
-    if (iboundMixed) tkSetMixedState(kDialog, kIboundEdit, 1);
+        if (realMixed[f]) tkSetMixedState(kModflowCellAttributesDialog, kRealEdits[f], 1);
+    if (iboundMixed) tkSetMixedState(kModflowCellAttributesDialog, kIboundEdit, 1);
     mfiEnableCellAttributeFields(layerTypes, notBottom);
 
-    const bool ok = tkRunDialog(kDialog, [](int) {});
+    const bool ok = tkRunDialog(kModflowCellAttributesDialog, [](int) {});
     if (ok) {
         if (cells.size() > 1) {
             int mark = 0;
             for (int f = 0; f < kRealCount; ++f) {
                 mark = 0;
-                tkIsMixedState(kDialog, kRealEdits[f], &mark);
+                tkIsMixedState(kModflowCellAttributesDialog, kRealEdits[f], &mark);
                 realMixed[f] = mark != 0;
             }
             mark = 0;
-            tkIsMixedState(kDialog, kIboundEdit, &mark);
+            tkIsMixedState(kModflowCellAttributesDialog, kIboundEdit, &mark);
             iboundMixed = mark != 0;
         }
         const bool one = cells.size() == 1;
@@ -139,9 +139,9 @@ void mfCellAttributesDialog(BYTE* cancelled) {
         if (mfBCF) mfBCF->isDefault = 0;
         *cancelled = 0;
     } else {
-        tkRestoreBoundValues(kDialog);
+        tkRestoreBoundValues(kModflowCellAttributesDialog);
         *cancelled = 1;
     }
     // The dialog goes before the copies its edits are bound to.
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kModflowCellAttributesDialog);
 }

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kDialog = 131;
+constexpr int kCellBcDialog = 131;
 constexpr int kEditorDialog = 57;
 
 struct Quantity {
@@ -148,7 +148,7 @@ std::vector<double> periodValues(TimeSeriesList* list, int periods) {
 TimeSeriesList* editedList(int kind, int q) {
     CellBCKindState& k = gState->kinds[kind];
     int stillMixed = 0;
-    if (k.countMixed) tkIsMixedState(kDialog, kKinds[kind].list, &stillMixed);
+    if (k.countMixed) tkIsMixedState(kCellBcDialog, kKinds[kind].list, &stillMixed);
     if (k.countMixed && stillMixed) return k.shared[q];
     if (k.selected < 0 || k.selected >= k.count) return nullptr;
     return k.lists[q][static_cast<std::size_t>(k.selected)];
@@ -158,22 +158,22 @@ void drawKind(int kind) {
     const KindDef& d = kKinds[kind];
     CellBCKindState& k = gState->kinds[kind];
     int stillMixed = 0;
-    if (k.countMixed) tkIsMixedState(kDialog, d.list, &stillMixed);
+    if (k.countMixed) tkIsMixedState(kCellBcDialog, d.list, &stillMixed);
     if (!(k.countMixed && stillMixed) && k.count == 0) return;
     for (int q = 0; q < d.quantities; ++q) mfiDrawCellBCSeries(editedList(kind, q), d.q[q].canvas);
 }
 
 void setQuantityEnabled(int kind, int q, bool on) {
     const Quantity& qu = kKinds[kind].q[q];
-    tkSetControlEnabled(kDialog, qu.button, on);
-    tkSetControlEnabled(kDialog, qu.canvas, on);
+    tkSetControlEnabled(kCellBcDialog, qu.button, on);
+    tkSetControlEnabled(kCellBcDialog, qu.canvas, on);
 }
 
 void setApply(int kind, int value) {
     CellBCKindState& k = gState->kinds[kind];
     for (int q = 0; q < kKinds[kind].quantities; ++q) {
         k.apply[q] = static_cast<std::int8_t>(value);
-        tkSetCheck(kDialog, kKinds[kind].q[q].check, value);
+        tkSetCheck(kCellBcDialog, kKinds[kind].q[q].check, value);
     }
 }
 
@@ -181,11 +181,11 @@ void showChecks(int kind, bool show) {
     for (int q = 0; q < kKinds[kind].quantities; ++q) {
         const int id = kKinds[kind].q[q].check;
         if (show) {
-            tkShowControl(kDialog, id);
-            tkEnableControl(kDialog, id);
-            tkRedrawControl(kDialog, id);
+            tkShowControl(kCellBcDialog, id);
+            tkEnableControl(kCellBcDialog, id);
+            tkRedrawControl(kCellBcDialog, id);
         } else {
-            tkHideControl(kDialog, id);
+            tkHideControl(kCellBcDialog, id);
         }
     }
 }
@@ -193,40 +193,40 @@ void showChecks(int kind, bool show) {
 void initialControls(int kind) {
     const KindDef& d = kKinds[kind];
     CellBCKindState& k = gState->kinds[kind];
-    for (int q = 0; q < d.quantities; ++q) tkBindCheck(kDialog, d.q[q].check, &k.apply[q]);
+    for (int q = 0; q < d.quantities; ++q) tkBindCheck(kCellBcDialog, d.q[q].check, &k.apply[q]);
     k.selected = 0;
     if (k.countMixed) {
-        tkSetMixedState(kDialog, d.list, 1);
-        tkEnableControl(kDialog, d.list);
+        tkSetMixedState(kCellBcDialog, d.list, 1);
+        tkEnableControl(kCellBcDialog, d.list);
         setApply(kind, 0);
         showChecks(kind, true);
         for (int q = 0; q < d.quantities; ++q) setQuantityEnabled(kind, q, false);
-        tkDisableControl(kDialog, d.add);
-        tkDisableControl(kDialog, d.remove);
+        tkDisableControl(kCellBcDialog, d.add);
+        tkDisableControl(kCellBcDialog, d.remove);
     } else {
-        tkSetMixedState(kDialog, d.list, 0);
-        tkSetControlEnabled(kDialog, d.list, k.count > 0);
+        tkSetMixedState(kCellBcDialog, d.list, 0);
+        tkSetControlEnabled(kCellBcDialog, d.list, k.count > 0);
         bool anyDiffers = false;
         for (int q = 0; q < d.quantities; ++q) {
             const int check = d.q[q].check;
             if (k.differs[q]) {
                 anyDiffers = true;
                 k.apply[q] = 0;
-                tkSetCheck(kDialog, check, 0);
-                tkShowControl(kDialog, check);
-                tkEnableControl(kDialog, check);
+                tkSetCheck(kCellBcDialog, check, 0);
+                tkShowControl(kCellBcDialog, check);
+                tkEnableControl(kCellBcDialog, check);
                 setQuantityEnabled(kind, q, false);
             } else {
-                tkHideControl(kDialog, check);
+                tkHideControl(kCellBcDialog, check);
                 k.apply[q] = 1;
                 setQuantityEnabled(kind, q, k.count > 0);
             }
         }
-        tkSetControlEnabled(kDialog, d.add, !anyDiffers);
-        tkSetControlEnabled(kDialog, d.remove, !anyDiffers && k.count > 0);
+        tkSetControlEnabled(kCellBcDialog, d.add, !anyDiffers);
+        tkSetControlEnabled(kCellBcDialog, d.remove, !anyDiffers && k.count > 0);
     }
-    tkBindSelection(kDialog, d.list, &k.selected);
-    mfiFillBCEntryList(kDialog, d.list, k.count, d.entryKind);
+    tkBindSelection(kCellBcDialog, d.list, &k.selected);
+    mfiFillBCEntryList(kCellBcDialog, d.list, k.count, d.entryKind);
 }
 
 // ---- Events ---------------------------------------------------------------------------------
@@ -259,7 +259,7 @@ void onQuantity(int kind, int q) {
 void onCheck(int kind, int q) {
     CellBCKindState& k = gState->kinds[kind];
     std::int8_t flag = k.apply[q];
-    tkGetCheck(kDialog, kKinds[kind].q[q].check, &flag);
+    tkGetCheck(kCellBcDialog, kKinds[kind].q[q].check, &flag);
     k.apply[q] = flag;
     if (flag) {
         setQuantityEnabled(kind, q, true);
@@ -276,15 +276,15 @@ void onAdd(int kind) {
     const int newCount = k.count + 1;
     bool added = false;
     if (isSpecHead(kind))
-        added = mfiAddCellSpecHeadBC(kDialog, d.list, &k.lists[0], newCount, &k.selected);
+        added = mfiAddCellSpecHeadBC(kCellBcDialog, d.list, &k.lists[0], newCount, &k.selected);
     else
-        added = mfiAddCellBC(kDialog, d.list, &k.lists[0], d.quantities > 1 ? &k.lists[1] : nullptr,
+        added = mfiAddCellBC(kCellBcDialog, d.list, &k.lists[0], d.quantities > 1 ? &k.lists[1] : nullptr,
                              d.quantities > 2 ? &k.lists[2] : nullptr, newCount, &k.selected, d.entryKind);
     if (!added) return;
     k.count = newCount;
     if (newCount == 1) {
-        tkEnableControl(kDialog, d.remove);
-        tkEnableControl(kDialog, d.list);
+        tkEnableControl(kCellBcDialog, d.remove);
+        tkEnableControl(kCellBcDialog, d.list);
         for (int q = 0; q < d.quantities; ++q) setQuantityEnabled(kind, q, true);
     }
     setApply(kind, 1);
@@ -300,7 +300,7 @@ void onDelete(int kind) {
     TimeSeriesList* removed[3] = {};
     if (k.selected >= 0 && k.selected < k.count)
         for (int q = 0; q < d.quantities; ++q) removed[q] = k.lists[q][static_cast<std::size_t>(k.selected)];
-    mfiDeleteCellBC(kDialog, d.list, &k.lists[0], d.quantities > 1 ? &k.lists[1] : nullptr,
+    mfiDeleteCellBC(kCellBcDialog, d.list, &k.lists[0], d.quantities > 1 ? &k.lists[1] : nullptr,
                     d.quantities > 2 ? &k.lists[2] : nullptr, newCount, &k.selected, d.entryKind);
     k.count = newCount;
     if (!k.sharedOwned)
@@ -309,42 +309,42 @@ void onDelete(int kind) {
     if (newCount > 0) {
         drawKind(kind);
     } else {
-        tkDisableControl(kDialog, d.remove);
-        tkDisableControl(kDialog, d.list);
+        tkDisableControl(kCellBcDialog, d.remove);
+        tkDisableControl(kCellBcDialog, d.list);
         for (int q = 0; q < d.quantities; ++q) setQuantityEnabled(kind, q, false);
         setApply(kind, 0);
     }
-    tkRequestRedraw(kDialog);
+    tkRequestRedraw(kCellBcDialog);
 }
 
 void onList(int kind) {
     const KindDef& d = kKinds[kind];
     CellBCKindState& k = gState->kinds[kind];
     std::int32_t at = k.selected;
-    if (tkGetSelection(kDialog, d.list, &at) == 1 && at >= 0 && at < k.count) k.selected = at;
+    if (tkGetSelection(kCellBcDialog, d.list, &at) == 1 && at >= 0 && at < k.count) k.selected = at;
     if (k.selected < 0 || k.selected >= k.count) k.selected = 0;
     if (k.countMixed) {
         int stillMixed = 0;
-        tkIsMixedState(kDialog, d.list, &stillMixed);
+        tkIsMixedState(kCellBcDialog, d.list, &stillMixed);
         if (stillMixed) {
             setApply(kind, 0);
             showChecks(kind, true);
             for (int q = 0; q < d.quantities; ++q) setQuantityEnabled(kind, q, false);
-            tkDisableControl(kDialog, d.add);
-            tkDisableControl(kDialog, d.remove);
+            tkDisableControl(kCellBcDialog, d.add);
+            tkDisableControl(kCellBcDialog, d.remove);
             drawKind(kind);
             return;
         }
         showChecks(kind, false);
         if (k.count > 0) {
             for (int q = 0; q < d.quantities; ++q) setQuantityEnabled(kind, q, true);
-            tkEnableControl(kDialog, d.add);
-            tkEnableControl(kDialog, d.remove);
+            tkEnableControl(kCellBcDialog, d.add);
+            tkEnableControl(kCellBcDialog, d.remove);
             setApply(kind, 1);
         } else {
-            tkEnableControl(kDialog, d.add);
-            tkDisableControl(kDialog, d.remove);
-            tkDisableControl(kDialog, d.list);
+            tkEnableControl(kCellBcDialog, d.add);
+            tkDisableControl(kCellBcDialog, d.remove);
+            tkDisableControl(kCellBcDialog, d.list);
             for (int q = 0; q < d.quantities; ++q) setQuantityEnabled(kind, q, false);
             setApply(kind, 0);
         }
@@ -730,7 +730,7 @@ void mfiDeleteCellBC(int window, int listControl, std::vector<TimeSeriesList*>* 
 void mfiDrawCellBCSeries(TimeSeriesList* list, int canvas) {
     if (!list || !list->current) return;
     const bool step = canvas != kKinds[kCellBCSpecHead].q[0].canvas;
-    drSelectCanvas(kDialog, canvas);
+    drSelectCanvas(kCellBcDialog, canvas);
     xyComputeTimeSeriesPlotRange(list->current, step ? 1 : 0);
     xyDrawTimeSeries(list->current, step ? 1 : 0);
 }
@@ -775,15 +775,15 @@ bool mfiSetUpCellBoundaryConditionDialog(GridCell** cells, int count, CellBCDial
                 for (int q = 0; q < d.quantities; ++q) k.shared[q] = k.lists[q].front();
         } else {
             for (int q = 0; q < d.quantities; ++q) {
-                tkDisableControl(kDialog, d.q[q].button);
-                tkDisableControl(kDialog, d.q[q].canvas);
-                tkDisableControl(kDialog, d.q[q].check);
+                tkDisableControl(kCellBcDialog, d.q[q].button);
+                tkDisableControl(kCellBcDialog, d.q[q].canvas);
+                tkDisableControl(kCellBcDialog, d.q[q].check);
             }
-            tkDisableControl(kDialog, d.list);
+            tkDisableControl(kCellBcDialog, d.list);
             if (k.countMixed) {
                 ok = sharedZeroSet(kind, &k, state->times);
-                for (int q = 0; q < d.quantities; ++q) tkEnableControl(kDialog, d.q[q].check);
-                tkEnableControl(kDialog, d.list);
+                for (int q = 0; q < d.quantities; ++q) tkEnableControl(kCellBcDialog, d.q[q].check);
+                tkEnableControl(kCellBcDialog, d.list);
             }
         }
         if (!ok) {
@@ -809,15 +809,15 @@ void mfCellBoundaryConditionDialog() {
     CellBCDialogState state;
     CellBCDialogState* const outer = gState;
     gState = &state;
-    tkFindWindow(kDialog, 1, 1);
+    tkFindWindow(kCellBcDialog, 1, 1);
     if (!mfiSetUpCellBoundaryConditionDialog(cells.data(), static_cast<int>(cells.size()), &state)) {
-        tkCloseWindow(kDialog);
+        tkCloseWindow(kCellBcDialog);
         gState = outer;
         return;
     }
     int canvasWindow = 0, canvasControl = -1;
     drGetCurrentCanvas(&canvasWindow, &canvasControl);
-    const bool ok = tkRunDialog(kDialog, [](int code) {
+    const bool ok = tkRunDialog(kCellBcDialog, [](int code) {
         if (code == EV_DIALOG_REDRAW) {
             redrawAll();
             return;
@@ -837,12 +837,12 @@ void mfCellBoundaryConditionDialog() {
         bool stillMixed[kCellBCKinds] = {};
         for (int kind = 0; kind < kCellBCKinds; ++kind) {
             int mark = 0;
-            if (state.kinds[kind].countMixed) tkIsMixedState(kDialog, kKinds[kind].list, &mark);
+            if (state.kinds[kind].countMixed) tkIsMixedState(kCellBcDialog, kKinds[kind].list, &mark);
             stillMixed[kind] = mark != 0;
         }
         for (GridCell* cell : cells) writeCell(cell, cells.size() > 1, stillMixed);
     }
     drSelectCanvas(canvasWindow, canvasControl);
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kCellBcDialog);
     gState = outer;
 }

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kDialog = 133;
+constexpr int kCellSourceSinkDialog = 133;
 constexpr int kSteadyDialog = 134;
 constexpr int kEditorDialog = 57;
 constexpr int kRechargeCaption = 21, kEtCaption = 22;
@@ -139,10 +139,10 @@ void onQuantity(int q) {
 
 void onCheck(int q) {
     std::int8_t flag = gRun->apply[q];
-    tkGetCheck(kDialog, kQ[q].check, &flag);
+    tkGetCheck(kCellSourceSinkDialog, kQ[q].check, &flag);
     gRun->apply[q] = flag;
-    tkSetControlEnabled(kDialog, kQ[q].button, flag != 0);
-    tkSetControlEnabled(kDialog, kQ[q].canvas, flag != 0);
+    tkSetControlEnabled(kCellSourceSinkDialog, kQ[q].button, flag != 0);
+    tkSetControlEnabled(kCellSourceSinkDialog, kQ[q].canvas, flag != 0);
     if (flag) mfiDrawCellSourceSinkSeries(gRun->lists[q], kQ[q].canvas);
 }
 
@@ -167,7 +167,7 @@ int mfiFirstInvalidLayerPoint(const TimeSeries* series, int periods, int nk) {
 
 void mfiDrawCellSourceSinkSeries(TimeSeriesList* list, int canvas) {
     if (!list || !list->current) return;
-    drSelectCanvas(kDialog, canvas);
+    drSelectCanvas(kCellSourceSinkDialog, canvas);
     xyComputeTimeSeriesPlotRange(list->current, 1);
     xyDrawTimeSeries(list->current, 1);
 }
@@ -188,9 +188,9 @@ bool mfiSetUpCellSourceSinkDialog(TimeSeriesList* lists[kSSQuantities], GridCell
     for (int q = 0; q < kSSQuantities; ++q) {
         lists[q] = nullptr;
         const bool used = mfiSourceSinkQuantityUsed(q);
-        tkSetControlEnabled(kDialog, kQ[q].check, used);
-        tkSetControlEnabled(kDialog, kQ[q].button, used);
-        tkSetControlEnabled(kDialog, kQ[q].canvas, used);
+        tkSetControlEnabled(kCellSourceSinkDialog, kQ[q].check, used);
+        tkSetControlEnabled(kCellSourceSinkDialog, kQ[q].button, used);
+        tkSetControlEnabled(kCellSourceSinkDialog, kQ[q].canvas, used);
         if (!used) continue;
         std::vector<double> values, y(times.size(), 0.0);
         mfGetSourceSinkCellValues(&values, kQ[q].arealCode, first->j - 1, first->i - 1);
@@ -203,15 +203,15 @@ bool mfiSetUpCellSourceSinkDialog(TimeSeriesList* lists[kSSQuantities], GridCell
             return false;
         }
     }
-    tkSetControlEnabled(kDialog, kRechargeCaption, rechargeOn());
-    tkSetControlEnabled(kDialog, kEtCaption, etOn());
+    tkSetControlEnabled(kCellSourceSinkDialog, kRechargeCaption, rechargeOn());
+    tkSetControlEnabled(kCellSourceSinkDialog, kEtCaption, etOn());
     for (int q = 0; q < kSSQuantities; ++q) {
         if (count == 1) {
-            tkHideControl(kDialog, kQ[q].check);
+            tkHideControl(kCellSourceSinkDialog, kQ[q].check);
         } else {
-            tkShowControl(kDialog, kQ[q].check);
-            tkDisableControl(kDialog, kQ[q].button);
-            tkDisableControl(kDialog, kQ[q].canvas);
+            tkShowControl(kCellSourceSinkDialog, kQ[q].check);
+            tkDisableControl(kCellSourceSinkDialog, kQ[q].button);
+            tkDisableControl(kCellSourceSinkDialog, kQ[q].canvas);
         }
     }
     return true;
@@ -245,18 +245,18 @@ void mfCellSourceSinkDialog() {
     run.nk = gridLayers();
     if (!mfiCellBCPeriodTimes(&run.times, "mfCellSourceSinkDialog")) return;
     const int count = static_cast<int>(cells.size());
-    tkFindWindow(kDialog, 1, 1);
+    tkFindWindow(kCellSourceSinkDialog, 1, 1);
     if (!mfiSetUpCellSourceSinkDialog(run.lists, cells.data(), count)) {
-        tkCloseWindow(kDialog);
+        tkCloseWindow(kCellSourceSinkDialog);
         return;
     }
     if (count > 1)
-        for (int q = 0; q < kSSQuantities; ++q) tkBindCheck(kDialog, kQ[q].check, &run.apply[q]);
+        for (int q = 0; q < kSSQuantities; ++q) tkBindCheck(kCellSourceSinkDialog, kQ[q].check, &run.apply[q]);
     Run* const outer = gRun;
     gRun = &run;
     int canvasWindow = 0, canvasControl = -1;
     drGetCurrentCanvas(&canvasWindow, &canvasControl);
-    const bool ok = tkRunDialog(kDialog, [](int code) {
+    const bool ok = tkRunDialog(kCellSourceSinkDialog, [](int code) {
         if (code == EV_DIALOG_REDRAW) return redrawAll();
         for (int q = 0; q < kSSQuantities; ++q) {
             if (code == kQ[q].button) return onQuantity(q);
@@ -271,7 +271,7 @@ void mfCellSourceSinkDialog() {
     mfiFreeCellSourceSinkLists(run.lists);
     gRun = outer;
     drSelectCanvas(canvasWindow, canvasControl);
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kCellSourceSinkDialog);
 }
 
 // ---- The one-period dialog ------------------------------------------------------------------

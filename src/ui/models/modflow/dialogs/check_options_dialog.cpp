@@ -13,7 +13,7 @@ ModflowCheckOptions modflowCheckOptions;
 namespace {
 
 constexpr char kSection[] = "MODFLOW CHECK set up";
-constexpr int kDialog = 166;
+constexpr int kCheckOptionsDialog = 166;
 constexpr int kRepeatGroup = 21;
 constexpr int kMaximumEdit = 24;
 
@@ -93,7 +93,7 @@ void mfWriteCheckDefaults(const char* file) {
 void mfModflowCheckOptionsDialog() {
     if (!mfBasic) return;
     ModflowCheckOptions work = modflowCheckOptions;
-    const int n = kDialog;
+    const int n = kCheckOptionsDialog;
     tkFindWindow(n, 1, 1);
     tkBindCheck(n, 27, asCheck(&work.checkBasic));
     tkBindCheck(n, 3, asCheck(&work.checkOutput));

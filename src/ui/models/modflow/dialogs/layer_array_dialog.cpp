@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kDialog = 116;
+constexpr int kLayerArrayDialog = 116;
 constexpr int kLayerField = 11;
 constexpr int kPrevious = 12;
 constexpr int kNext = 13;
@@ -61,7 +61,7 @@ void blankCell(HWND sheet, int column, int row) {
 }
 
 void blankTable(int ni, int nj) {
-    HWND sheet = ssGetSpreadsheetWindow(kDialog, kSheet);
+    HWND sheet = ssGetSpreadsheetWindow(kLayerArrayDialog, kSheet);
     if (!sheet || !ssCells(sheet)) return;
     for (int j = 0; j < nj && j < ssColumns(sheet); ++j)
         for (int i = 0; i < ni && i < ssRows(sheet); ++i) blankCell(sheet, j, i);
@@ -74,7 +74,7 @@ template <typename Inactive>
 void protectCells(int layer, Inactive inactive) {
     int ni = 0, nj = 0, nk = 0;
     dimensions(&ni, &nj, &nk);
-    HWND sheet = ssGetSpreadsheetWindow(kDialog, kSheet);
+    HWND sheet = ssGetSpreadsheetWindow(kLayerArrayDialog, kSheet);
     if (!sheet || !ssCells(sheet) || ssColumns(sheet) < nj || ssRows(sheet) < ni) return;
     CellTable cells = ssCells(sheet);
     for (int j = 1; j <= nj; ++j)
@@ -97,16 +97,16 @@ bool twoDGridMatches() {
 }
 
 void setUpTable(int code, int ni, int nj) {
-    tkSetSheetSize(kDialog, kSheet, nj, ni);
+    tkSetSheetSize(kLayerArrayDialog, kSheet, nj, ni);
     const int width = isIntegerCode(code) ? 35 : 80;
-    tkSetSheetColumnWidth(kDialog, kSheet, -1, 40);
+    tkSetSheetColumnWidth(kLayerArrayDialog, kSheet, -1, 40);
     for (int j = 0; j < nj; ++j) {
-        tkSetSheetColumnTitle(kDialog, kSheet, j, std::to_string(j + 1).c_str());
-        tkSetSheetColumnWidth(kDialog, kSheet, j, width);
+        tkSetSheetColumnTitle(kLayerArrayDialog, kSheet, j, std::to_string(j + 1).c_str());
+        tkSetSheetColumnWidth(kLayerArrayDialog, kSheet, j, width);
     }
     for (int i = 0; i < ni; ++i) {
-        tkSetSheetRowTitle(kDialog, kSheet, i, std::to_string(i + 1).c_str());
-        tkSetSheetRowHeight(kDialog, kSheet, i, 25);
+        tkSetSheetRowTitle(kLayerArrayDialog, kSheet, i, std::to_string(i + 1).c_str());
+        tkSetSheetRowHeight(kLayerArrayDialog, kSheet, i, 25);
     }
 }
 
@@ -198,11 +198,11 @@ bool mfiUpdateLayer(int code, int layer, const std::int32_t* layerTypes, LayerAr
     dimensions(&ni, &nj, &nk);
     if (layer < 1 || layer > nk) return false;
     if (nk == 1) {
-        tkDisableControl(kDialog, kPrevious);
-        tkDisableControl(kDialog, kNext);
+        tkDisableControl(kLayerArrayDialog, kPrevious);
+        tkDisableControl(kLayerArrayDialog, kNext);
     } else {
-        tkSetControlEnabled(kDialog, kPrevious, layer != 1);
-        tkSetControlEnabled(kDialog, kNext, layer != nk);
+        tkSetControlEnabled(kLayerArrayDialog, kPrevious, layer != 1);
+        tkSetControlEnabled(kLayerArrayDialog, kNext, layer != nk);
     }
 
     if (state->multipliers.empty() && state->printCodes.empty()) {
@@ -225,12 +225,12 @@ bool mfiUpdateLayer(int code, int layer, const std::int32_t* layerTypes, LayerAr
 
     // A resize unbinds the cells and clears their protection marks only
     // through a new binding: start every layer from a clean table.
-    tkProtectSheetCells(kDialog, kSheet, -1, -1, 0);
+    tkProtectSheetCells(kLayerArrayDialog, kSheet, -1, -1, 0);
     if (!mfiLayerArrayApplies(code, layer, layerTypes)) {
-        tkDisableControl(kDialog, kSheet);
+        tkDisableControl(kLayerArrayDialog, kSheet);
         state->tableDisabled = true;
     } else {
-        tkEnableControl(kDialog, kSheet);
+        tkEnableControl(kLayerArrayDialog, kSheet);
         state->tableDisabled = false;
         ArrayControl* ac = mfiLayerArrayControl(code, layer, index);
         if (ac && !ac->values) mfFillArrayFromCellData(ac, code, layer, code == 31 || code == 36 ? index : -1);
@@ -239,7 +239,7 @@ bool mfiUpdateLayer(int code, int layer, const std::int32_t* layerTypes, LayerAr
             std::vector<double*> columnsOf(static_cast<std::size_t>(nj));
             for (int j = 0; j < nj; ++j) columnsOf[static_cast<std::size_t>(j)] = ac->values[j].block();
             const int digits = mfiLayerTableDigits(code, layer, state->printCodes[at], *ac);
-            tkBindSheetReals(kDialog, kSheet, nj, ni, 0, 0, columnsOf.data(), digits);
+            tkBindSheetReals(kLayerArrayDialog, kSheet, nj, ni, 0, 0, columnsOf.data(), digits);
             if (protectedByIbound(code))
                 mfiProtectInactiveCells(layer);
             else if (protectedByIcbund(code))
@@ -251,15 +251,15 @@ bool mfiUpdateLayer(int code, int layer, const std::int32_t* layerTypes, LayerAr
     }
 
     const double m = std::fabs(state->multipliers[at]);
-    tkBindReal(kDialog, kMultiplier, &state->multipliers[at], m > 1e6 || (m > 1e-30 && m < 0.001) ? -4 : 4);
-    tkSetText(kDialog, kFormat, mfGetPrintFormatString(state->printCodes[at], code).c_str());
+    tkBindReal(kLayerArrayDialog, kMultiplier, &state->multipliers[at], m > 1e6 || (m > 1e-30 && m < 0.001) ? -4 : 4);
+    tkSetText(kLayerArrayDialog, kFormat, mfGetPrintFormatString(state->printCodes[at], code).c_str());
     return true;
 }
 
 void mfiEnableTransferButtons(const LayerArrayState& state) {
     const bool table = !state.tableDisabled;
-    for (int id : {7, 9}) tkSetControlEnabled(kDialog, id, state.twoDMatch && table);
-    for (int id : {5, 4, 8, 6}) tkSetControlEnabled(kDialog, id, table);
+    for (int id : {7, 9}) tkSetControlEnabled(kLayerArrayDialog, id, state.twoDMatch && table);
+    for (int id : {5, 4, 8, 6}) tkSetControlEnabled(kLayerArrayDialog, id, table);
 }
 
 void mfiStoreLayerArrayControls(int code, LayerArrayState* state, int index) {
@@ -293,20 +293,20 @@ bool mfLayerArrayDialog(int code, const char* title, const std::int32_t* layerTy
     };
 
     LayerArrayState state;
-    tkSetWindowTitle(kDialog, title ? title : "", 7);
-    for (int id : {5, 4, 8, 6}) tkEnableControl(kDialog, id);
+    tkSetWindowTitle(kLayerArrayDialog, title ? title : "", 7);
+    for (int id : {5, 4, 8, 6}) tkEnableControl(kLayerArrayDialog, id);
     state.twoDMatch = twoDGridMatches();
-    for (int id : {7, 9}) tkSetControlEnabled(kDialog, id, state.twoDMatch);
+    for (int id : {7, 9}) tkSetControlEnabled(kLayerArrayDialog, id, state.twoDMatch);
     if (layer > nk || layer < 1) layer = 1;
     state.shownLayer = layer;
-    tkBindLong(kDialog, kLayerField, &state.shownLayer);
-    tkSetLongLimits(kDialog, kLayerField, 1, nk);
-    tkSetIconBitmap(kDialog, kPrevious, 98, 0, 0, 0);
-    tkSetIconBitmap(kDialog, kNext, 99, 0, 0, 0);
+    tkBindLong(kLayerArrayDialog, kLayerField, &state.shownLayer);
+    tkSetLongLimits(kLayerArrayDialog, kLayerField, 1, nk);
+    tkSetIconBitmap(kLayerArrayDialog, kPrevious, 98, 0, 0, 0);
+    tkSetIconBitmap(kLayerArrayDialog, kNext, 99, 0, 0, 0);
     setUpTable(code, ni, nj);
 
     if (!mfiUpdateLayer(code, layer, layerTypes, &state, index)) {
-        tkCloseWindow(kDialog);
+        tkCloseWindow(kLayerArrayDialog);
         busyOff();
         return false;
     }
@@ -320,7 +320,7 @@ bool mfLayerArrayDialog(int code, const char* title, const std::int32_t* layerTy
     };
     for (;;) {
         int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-        int dialog = kDialog;
+        int dialog = kLayerArrayDialog;
         const int event = tkWaitEvent(0, &dialog, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
         if (event == EV_DIALOG_REDRAW) {
             busyOff();
@@ -331,14 +331,14 @@ bool mfLayerArrayDialog(int code, const char* title, const std::int32_t* layerTy
             show(state.shownLayer);
         }
         if (event == EV_ENTER) {
-            tkCloseWindow(kDialog);
+            tkCloseWindow(kLayerArrayDialog);
             busyOff();
             mfiLayerValuesToCellData(code, index);
             mfiStoreLayerArrayControls(code, &state, index);
             return true;
         }
         if (event == EV_CANCEL || event == EV_CLOSE) {
-            tkCloseWindow(kDialog);
+            tkCloseWindow(kLayerArrayDialog);
             busyOff();
             mfiDiscardLayerArrays(code, &state, index);
             return false;
@@ -346,12 +346,12 @@ bool mfLayerArrayDialog(int code, const char* title, const std::int32_t* layerTy
         switch (event) {
             case kPrevious:
                 if (state.shownLayer != 1) --state.shownLayer;
-                tkSetLong(kDialog, kLayerField, state.shownLayer);
+                tkSetLong(kLayerArrayDialog, kLayerField, state.shownLayer);
                 show(state.shownLayer);
                 break;
             case kNext:
                 if (state.shownLayer < nk) ++state.shownLayer;
-                tkSetLong(kDialog, kLayerField, state.shownLayer);
+                tkSetLong(kLayerArrayDialog, kLayerField, state.shownLayer);
                 show(state.shownLayer);
                 break;
             case kFormat: {

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kDialog = 210;
+constexpr int kMaterialPropertiesDialog = 210;
 constexpr int kMaterialList = 3, kChoiceGroup = 5, kAssign = 8, kInUseText = 39;
 constexpr int kRows = 8;
 
@@ -90,7 +90,7 @@ void findStartCell() {
             d.startCell = c;
             break;
         }
-    tkSetText(kDialog, kInUseText, d.materialInUse ? "In use" : "Not in use");
+    tkSetText(kMaterialPropertiesDialog, kInUseText, d.materialInUse ? "In use" : "Not in use");
 }
 
 void loadValues() {
@@ -103,7 +103,7 @@ void storeValues() {
 // Two decimals; the toolkit's switch to exponent form still applies to
 // values beyond a million or below a tenth of a decimal.
 void bindValues() {
-    for (int r = 0; r < kRows; ++r) tkBindReal(kDialog, editOf(r), &gDialog->values[r], 2);
+    for (int r = 0; r < kRows; ++r) tkBindReal(kMaterialPropertiesDialog, editOf(r), &gDialog->values[r], 2);
 }
 
 // The layer types of every cell of the grid. Without a block-centred-flow
@@ -128,15 +128,15 @@ void enableRows() {
     MaterialsDialogState& d = *gDialog;
     mfiEnableMaterialPropertyFields(d.layerTypes, d.notBottom, d.materialInUse ? 0 : 1, d.use);
     for (int r = 0; r < kRows; ++r) {
-        tkBindCheck(kDialog, checkOf(r), reinterpret_cast<std::int8_t*>(&d.use[r]));
-        tkSetCheck(kDialog, checkOf(r), d.use[r]);
+        tkBindCheck(kMaterialPropertiesDialog, checkOf(r), reinterpret_cast<std::int8_t*>(&d.use[r]));
+        tkSetCheck(kMaterialPropertiesDialog, checkOf(r), d.use[r]);
     }
 }
 
 void onPick() {
     MaterialsDialogState& d = *gDialog;
     std::int32_t at = d.selected;
-    if (tkGetSelection(kDialog, kMaterialList, &at) == 1) d.selected = at;
+    if (tkGetSelection(kMaterialPropertiesDialog, kMaterialList, &at) == 1) d.selected = at;
     storeValues();
     Material* m = d.working->first;
     for (int n = 0; m && n < d.selected; ++n) m = m->next;
@@ -151,10 +151,10 @@ void onPick() {
 
 void onAssign() {
     MaterialsDialogState& d = *gDialog;
-    tkGetSelection(kDialog, kChoiceGroup, &d.choice);
+    tkGetSelection(kMaterialPropertiesDialog, kChoiceGroup, &d.choice);
     for (int r = 0; r < kRows; ++r) {
         std::int8_t flag = static_cast<std::int8_t>(d.use[r]);
-        tkGetCheck(kDialog, checkOf(r), &flag);
+        tkGetCheck(kMaterialPropertiesDialog, checkOf(r), &flag);
         d.use[r] = flag ? 1 : 0;
     }
     const int n = cellCount();
@@ -173,10 +173,10 @@ void onAssign() {
 void mfiEnableMaterialPropertyFields(const BYTE layerTypes[4], BYTE notBottom, BYTE notInUse, BYTE useFlags[8]) {
     for (int r = 0; r < kRows; ++r) {
         // A greyed box keeps what it shows: it is cleared first.
-        tkSetCheck(kDialog, checkOf(r), 0);
-        tkSetControlEnabled(kDialog, checkOf(r), false);
-        tkSetControlEnabled(kDialog, editOf(r), false);
-        tkSetControlEnabled(kDialog, labelOf(r), false);
+        tkSetCheck(kMaterialPropertiesDialog, checkOf(r), 0);
+        tkSetControlEnabled(kMaterialPropertiesDialog, checkOf(r), false);
+        tkSetControlEnabled(kMaterialPropertiesDialog, editOf(r), false);
+        tkSetControlEnabled(kMaterialPropertiesDialog, labelOf(r), false);
         useFlags[r] = 0;
     }
     if (notInUse) return;
@@ -192,9 +192,9 @@ void mfiEnableMaterialPropertyFields(const BYTE layerTypes[4], BYTE notBottom, B
                             transient && (t2 || t3), t2 || t3, (t1 || t3) && wetting};
     for (int r = 0; r < kRows; ++r) {
         if (!on[r]) continue;
-        tkSetControlEnabled(kDialog, checkOf(r), true);
-        tkSetControlEnabled(kDialog, editOf(r), true);
-        tkSetControlEnabled(kDialog, labelOf(r), true);
+        tkSetControlEnabled(kMaterialPropertiesDialog, checkOf(r), true);
+        tkSetControlEnabled(kMaterialPropertiesDialog, editOf(r), true);
+        tkSetControlEnabled(kMaterialPropertiesDialog, labelOf(r), true);
         useFlags[r] = 1;
     }
 }
@@ -214,7 +214,7 @@ bool mfiInitMaterialsDialog() {
     gDialog->working = list;
     gDialog->current = list->first;
     mlSortMaterialsByName(list);
-    mlUpdateMaterialNames(list, kDialog, kMaterialList);
+    mlUpdateMaterialNames(list, kMaterialPropertiesDialog, kMaterialList);
     return true;
 }
 
@@ -231,9 +231,9 @@ void mfMaterialPropertiesDialog() {
     MaterialsDialogState state;
     MaterialsDialogState* const outer = gDialog;
     gDialog = &state;
-    tkFindWindow(kDialog, 1, 1);
+    tkFindWindow(kMaterialPropertiesDialog, 1, 1);
     if (!mfiInitMaterialsDialog() || !state.current) {
-        tkCloseWindow(kDialog);
+        tkCloseWindow(kMaterialPropertiesDialog);
         freeWorkingList(state.working);
         gDialog = outer;
         return;
@@ -249,12 +249,12 @@ void mfMaterialPropertiesDialog() {
             for (int r = 0; r < kRows; ++r) state.values[r] = c->modelData->modflowValues->*kRowFields[r].cell;
     }
     bindValues();
-    tkBindSelection(kDialog, kChoiceGroup, &state.choice);
-    tkBindSelection(kDialog, kMaterialList, &state.selected);
+    tkBindSelection(kMaterialPropertiesDialog, kChoiceGroup, &state.choice);
+    tkBindSelection(kMaterialPropertiesDialog, kMaterialList, &state.selected);
     gridLayerTypes();
     enableRows();
 
-    const bool done = tkRunDialog(kDialog, [](int code) {
+    const bool done = tkRunDialog(kMaterialPropertiesDialog, [](int code) {
         if (code == kMaterialList) onPick();
         else if (code == kAssign) onAssign();
     });
@@ -263,7 +263,7 @@ void mfMaterialPropertiesDialog() {
         mfiSaveMaterialProperties();
     }
     // The dialog goes before the values its controls are bound to.
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kMaterialPropertiesDialog);
     freeWorkingList(state.working);
     gDialog = outer;
 }

@@ -22,7 +22,7 @@ OutputControlDialogState mfOutputControlState;
 
 namespace {
 
-constexpr int kDialog = 119;
+constexpr int kModflowOutputControlDialog = 119;
 constexpr int kOutputFileType = 61;
 
 enum : int {
@@ -82,8 +82,8 @@ void storeFlags(const std::vector<std::int8_t>& from, std::vector<BYTE>* to) {
 }
 
 void setFormatCaptions() {
-    tkSetText(kDialog, kHeadFormat, mfGetPrintFormatString(st().ihedfm, -1).c_str());
-    tkSetText(kDialog, kDrawdownFormat, mfGetPrintFormatString(st().iddnfm, -1).c_str());
+    tkSetText(kModflowOutputControlDialog, kHeadFormat, mfGetPrintFormatString(st().ihedfm, -1).c_str());
+    tkSetText(kModflowOutputControlDialog, kDrawdownFormat, mfGetPrintFormatString(st().iddnfm, -1).c_str());
 }
 
 // Back to the first step and a working copy of the record and the periods
@@ -135,13 +135,13 @@ bool mfiSetupOutputControlData() {
     OutputControlDialogState& s = st();
     s.periods.clear();
     if (!mfOutput) return false;
-    tkBindLong(kDialog, kHeadUnit, &mfOutput->ihedun);
-    tkBindLong(kDialog, kDrawdownUnit, &mfOutput->iddnun);
-    tkSetText(kDialog, kHeadFormat, mfGetPrintFormatString(mfOutput->ihedfm, -1).c_str());
-    tkSetText(kDialog, kDrawdownFormat, mfGetPrintFormatString(mfOutput->iddnfm, -1).c_str());
+    tkBindLong(kModflowOutputControlDialog, kHeadUnit, &mfOutput->ihedun);
+    tkBindLong(kModflowOutputControlDialog, kDrawdownUnit, &mfOutput->iddnun);
+    tkSetText(kModflowOutputControlDialog, kHeadFormat, mfGetPrintFormatString(mfOutput->ihedfm, -1).c_str());
+    tkSetText(kModflowOutputControlDialog, kDrawdownFormat, mfGetPrintFormatString(mfOutput->iddnfm, -1).c_str());
     for (int id : {kDrawdownLabel, kDrawdownUnit, kDrawdownUnitLabel, kDrawdownFormat, kDrawdownFormatLabel,
                    kPrintDrawdowns, kSaveDrawdowns})
-        tkSetControlEnabled(kDialog, id, startingHeadsKept());
+        tkSetControlEnabled(kModflowOutputControlDialog, id, startingHeadsKept());
 
     s.numPeriods = mfGetNumSP();
     if (s.numPeriods < 1 || s.nlay < 1) return false;
@@ -236,55 +236,55 @@ void mfiShowOutputControlStep(int p, int t, int l) {
 
     std::string time;
     mfGetTimestepTimeText(p, t, &time);
-    tkSetText(kDialog, kTimeText, time.c_str());
+    tkSetText(kModflowOutputControlDialog, kTimeText, time.c_str());
     s.nstp = static_cast<int>(s.periods[static_cast<std::size_t>(p) - 1].size());
 
-    tkBindLong(kDialog, kPeriodField, &s.period);
-    tkSetLongLimits(kDialog, kPeriodField, 1, s.numPeriods);
-    tkBindLong(kDialog, kStepField, &s.step);
-    tkSetLongLimits(kDialog, kStepField, 1, s.nstp);
-    tkBindLong(kDialog, kLayerField, &s.layer);
-    tkSetLongLimits(kDialog, kLayerField, 1, s.nlay);
-    tkBindCheck(kDialog, kIhddfl, &step->ihddfl);
-    tkBindCheck(kDialog, kIbudfl, &step->ibudfl);
-    tkBindCheck(kDialog, kIcbcfl, &step->icbcfl);
-    tkBindSelection(kDialog, kCodeGroup, &step->code);
+    tkBindLong(kModflowOutputControlDialog, kPeriodField, &s.period);
+    tkSetLongLimits(kModflowOutputControlDialog, kPeriodField, 1, s.numPeriods);
+    tkBindLong(kModflowOutputControlDialog, kStepField, &s.step);
+    tkSetLongLimits(kModflowOutputControlDialog, kStepField, 1, s.nstp);
+    tkBindLong(kModflowOutputControlDialog, kLayerField, &s.layer);
+    tkSetLongLimits(kModflowOutputControlDialog, kLayerField, 1, s.nlay);
+    tkBindCheck(kModflowOutputControlDialog, kIhddfl, &step->ihddfl);
+    tkBindCheck(kModflowOutputControlDialog, kIbudfl, &step->ibudfl);
+    tkBindCheck(kModflowOutputControlDialog, kIcbcfl, &step->icbcfl);
+    tkBindSelection(kModflowOutputControlDialog, kCodeGroup, &step->code);
     const std::size_t at = static_cast<std::size_t>(l) - 1;
-    tkBindCheck(kDialog, kPrintHeads, &step->hdpr[at]);
-    tkBindCheck(kDialog, kSaveHeads, &step->hdsv[at]);
-    tkBindCheck(kDialog, kPrintDrawdowns, &step->ddpr[at]);
-    tkBindCheck(kDialog, kSaveDrawdowns, &step->ddsv[at]);
+    tkBindCheck(kModflowOutputControlDialog, kPrintHeads, &step->hdpr[at]);
+    tkBindCheck(kModflowOutputControlDialog, kSaveHeads, &step->hdsv[at]);
+    tkBindCheck(kModflowOutputControlDialog, kPrintDrawdowns, &step->ddpr[at]);
+    tkBindCheck(kModflowOutputControlDialog, kSaveDrawdowns, &step->ddsv[at]);
 
-    tkSetControlEnabled(kDialog, kPreviousPeriod, p != 1);
-    tkSetControlEnabled(kDialog, kNextPeriod, p != s.numPeriods);
+    tkSetControlEnabled(kModflowOutputControlDialog, kPreviousPeriod, p != 1);
+    tkSetControlEnabled(kModflowOutputControlDialog, kNextPeriod, p != s.numPeriods);
     // Steady or not, the model runs every step of every period.
-    tkSetControlEnabled(kDialog, kPreviousStep, t != 1);
-    tkSetControlEnabled(kDialog, kNextStep, t != s.nstp);
+    tkSetControlEnabled(kModflowOutputControlDialog, kPreviousStep, t != 1);
+    tkSetControlEnabled(kModflowOutputControlDialog, kNextStep, t != s.nstp);
 
     if (!step->ihddfl) {
-        tkDisableControls(kDialog, kUsePrevious, kSaveDrawdowns);
+        tkDisableControls(kModflowOutputControlDialog, kUsePrevious, kSaveDrawdowns);
         return;
     }
-    tkSetControlEnabled(kDialog, kUsePrevious, !(p == 1 && t == 1));
-    tkEnableControl(kDialog, kAllLayers);
-    tkEnableControl(kDialog, kEachLayer);
+    tkSetControlEnabled(kModflowOutputControlDialog, kUsePrevious, !(p == 1 && t == 1));
+    tkEnableControl(kModflowOutputControlDialog, kAllLayers);
+    tkEnableControl(kModflowOutputControlDialog, kEachLayer);
     if (step->code == 2) {
-        tkEnableControl(kDialog, kLayerField);
-        tkEnableControl(kDialog, kLayerLabel);
-        tkSetControlEnabled(kDialog, kPreviousLayer, l != 1);
-        tkSetControlEnabled(kDialog, kNextLayer, l != s.nlay);
+        tkEnableControl(kModflowOutputControlDialog, kLayerField);
+        tkEnableControl(kModflowOutputControlDialog, kLayerLabel);
+        tkSetControlEnabled(kModflowOutputControlDialog, kPreviousLayer, l != 1);
+        tkSetControlEnabled(kModflowOutputControlDialog, kNextLayer, l != s.nlay);
     } else {
-        tkDisableControl(kDialog, kLayerField);
-        tkDisableControl(kDialog, kPreviousLayer);
-        tkDisableControl(kDialog, kNextLayer);
+        tkDisableControl(kModflowOutputControlDialog, kLayerField);
+        tkDisableControl(kModflowOutputControlDialog, kPreviousLayer);
+        tkDisableControl(kModflowOutputControlDialog, kNextLayer);
     }
     if (step->code == 0) {
-        tkDisableControls(kDialog, kPrintHeads, kSaveDrawdowns);
+        tkDisableControls(kModflowOutputControlDialog, kPrintHeads, kSaveDrawdowns);
     } else {
-        tkEnableControl(kDialog, kPrintHeads);
-        tkEnableControl(kDialog, kSaveHeads);
-        tkSetControlEnabled(kDialog, kPrintDrawdowns, startingHeadsKept());
-        tkSetControlEnabled(kDialog, kSaveDrawdowns, startingHeadsKept());
+        tkEnableControl(kModflowOutputControlDialog, kPrintHeads);
+        tkEnableControl(kModflowOutputControlDialog, kSaveHeads);
+        tkSetControlEnabled(kModflowOutputControlDialog, kPrintDrawdowns, startingHeadsKept());
+        tkSetControlEnabled(kModflowOutputControlDialog, kSaveDrawdowns, startingHeadsKept());
     }
 }
 
@@ -302,24 +302,24 @@ void mfOutputControlDialog() {
     s.nlay = nk;
     if (!mfiSetupOutputControlData()) {
         s = OutputControlDialogState{};
-        tkCloseWindow(kDialog);
+        tkCloseWindow(kModflowOutputControlDialog);
         return;
     }
     s.ihedfm = mfOutput->ihedfm;
     s.iddnfm = mfOutput->iddnfm;
-    tkSetIconBitmap(kDialog, kPreviousPeriod, 105, 0, 0, 0);
-    tkSetIconBitmap(kDialog, kNextPeriod, 106, 0, 0, 0);
-    tkSetIconBitmap(kDialog, kPreviousStep, 105, 0, 0, 0);
-    tkSetIconBitmap(kDialog, kNextStep, 106, 0, 0, 0);
-    tkSetIconBitmap(kDialog, kNextLayer, 99, 0, 0, 0);
-    tkSetIconBitmap(kDialog, kPreviousLayer, 98, 0, 0, 0);
+    tkSetIconBitmap(kModflowOutputControlDialog, kPreviousPeriod, 105, 0, 0, 0);
+    tkSetIconBitmap(kModflowOutputControlDialog, kNextPeriod, 106, 0, 0, 0);
+    tkSetIconBitmap(kModflowOutputControlDialog, kPreviousStep, 105, 0, 0, 0);
+    tkSetIconBitmap(kModflowOutputControlDialog, kNextStep, 106, 0, 0, 0);
+    tkSetIconBitmap(kModflowOutputControlDialog, kNextLayer, 99, 0, 0, 0);
+    tkSetIconBitmap(kModflowOutputControlDialog, kPreviousLayer, 98, 0, 0, 0);
     mfiShowOutputControlStep(1, 1, 1);
-    tkEnableControl(kDialog, kStepField);
+    tkEnableControl(kModflowOutputControlDialog, kStepField);
 
     bool open = true;
     while (open) {
         int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-        int dialog = kDialog;
+        int dialog = kModflowOutputControlDialog;
         const int event = tkWaitEvent(0, &dialog, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
         if (event == EV_DIALOG_REDRAW) continue;
         if (s.periods.empty()) break;
@@ -343,14 +343,14 @@ void mfOutputControlDialog() {
         switch (event) {
             case EV_ENTER:
                 // Closing stores what the focused field holds: commit after it.
-                tkCloseWindow(kDialog);
+                tkCloseWindow(kModflowOutputControlDialog);
                 commitWorkingCopy();
                 mfOutput->isDefault = 0;
                 open = false;
                 break;
             case EV_CANCEL:
             case EV_CLOSE:
-                tkCloseWindow(kDialog);
+                tkCloseWindow(kModflowOutputControlDialog);
                 mfiSaveOutputControlData(false);
                 open = false;
                 break;
@@ -397,11 +397,11 @@ void mfOutputControlDialog() {
             }
             case kHeadFormat:
                 s.ihedfm = mfRealOutputFormatDialog(s.ihedfm, 0);
-                tkSetText(kDialog, kHeadFormat, mfGetPrintFormatString(s.ihedfm, -1).c_str());
+                tkSetText(kModflowOutputControlDialog, kHeadFormat, mfGetPrintFormatString(s.ihedfm, -1).c_str());
                 break;
             case kDrawdownFormat:
                 s.iddnfm = mfRealOutputFormatDialog(s.iddnfm, 0);
-                tkSetText(kDialog, kDrawdownFormat, mfGetPrintFormatString(s.iddnfm, -1).c_str());
+                tkSetText(kModflowOutputControlDialog, kDrawdownFormat, mfGetPrintFormatString(s.iddnfm, -1).c_str());
                 break;
             case kPreviousPeriod:
             case kNextPeriod: {
@@ -442,5 +442,5 @@ void mfOutputControlDialog() {
         mfDefaults.drawdownFileUnit = mfOutput->iddnun;
         mfDefaults.drawdownFormat = mfOutput->iddnfm;
     }
-    if (tkGetWindowHandle(kDialog)) tkCloseWindow(kDialog);
+    if (tkGetWindowHandle(kModflowOutputControlDialog)) tkCloseWindow(kModflowOutputControlDialog);
 }

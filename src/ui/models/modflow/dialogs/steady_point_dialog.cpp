@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kDialog = 132;
+constexpr int kSteadyPointDialog = 132;
 
 struct KindControls {
     int list, add, remove;
@@ -164,14 +164,14 @@ void deleteEntry(int kind, int window, int listControl, std::vector<std::unique_
 void enableValues(int kind, bool on) {
     const KindControls& c = kControls[kind];
     for (int f = 0; f < kValueCount[kind]; ++f) {
-        tkSetControlEnabled(kDialog, c.labels[f], on);
-        tkSetControlEnabled(kDialog, c.edits[f], on);
+        tkSetControlEnabled(kSteadyPointDialog, c.labels[f], on);
+        tkSetControlEnabled(kSteadyPointDialog, c.edits[f], on);
     }
 }
 
 void bindEdits(int kind, double* const values[3]) {
     for (int f = 0; f < kValueCount[kind]; ++f)
-        tkBindReal(kDialog, kControls[kind].edits[f], values[f], mfiSteadyValueDigits(*values[f]));
+        tkBindReal(kSteadyPointDialog, kControls[kind].edits[f], values[f], mfiSteadyValueDigits(*values[f]));
 }
 
 void bindShared(SteadyBCWork* w, int kind) {
@@ -201,10 +201,10 @@ void setUpKind(SteadyBCWork* w, int kind) {
     const KindControls& c = kControls[kind];
     if (w->count[kind] > 0) {
         enableValues(kind, true);
-        tkEnableControl(kDialog, c.list);
+        tkEnableControl(kSteadyPointDialog, c.list);
         const bool fixed = w->listMixed[kind] || anyValueMixed(w, kind);
-        tkSetControlEnabled(kDialog, c.add, !fixed);
-        tkSetControlEnabled(kDialog, c.remove, !fixed);
+        tkSetControlEnabled(kSteadyPointDialog, c.add, !fixed);
+        tkSetControlEnabled(kSteadyPointDialog, c.remove, !fixed);
         if (w->listMixed[kind]) {
             withEntryKind(kind, [&](auto k) {
                 using K = decltype(k);
@@ -214,25 +214,25 @@ void setUpKind(SteadyBCWork* w, int kind) {
             bindShared(w, kind);
         } else {
             bindEntry(w, kind, 0);
-            tkSetMixedState(kDialog, c.list, 0);
+            tkSetMixedState(kSteadyPointDialog, c.list, 0);
         }
     } else {
-        tkEnableControl(kDialog, c.add);
+        tkEnableControl(kSteadyPointDialog, c.add);
         enableValues(kind, false);
-        tkDisableControl(kDialog, c.remove);
+        tkDisableControl(kSteadyPointDialog, c.remove);
         if (w->listMixed[kind]) {
             for (double& v : w->shared[kind]) v = 0.0;
             enableValues(kind, true);
-            tkEnableControl(kDialog, c.list);
-            tkDisableControl(kDialog, c.add);
-            tkDisableControl(kDialog, c.remove);
+            tkEnableControl(kSteadyPointDialog, c.list);
+            tkDisableControl(kSteadyPointDialog, c.add);
+            tkDisableControl(kSteadyPointDialog, c.remove);
             bindShared(w, kind);
         } else {
-            tkDisableControl(kDialog, c.list);
+            tkDisableControl(kSteadyPointDialog, c.list);
         }
     }
-    tkBindSelection(kDialog, c.list, &w->selected[kind]);
-    mfiFillBCEntryList(kDialog, c.list, w->count[kind], kind);
+    tkBindSelection(kSteadyPointDialog, c.list, &w->selected[kind]);
+    mfiFillBCEntryList(kSteadyPointDialog, c.list, w->count[kind], kind);
 }
 
 void onAdd(SteadyBCWork* w, int kind) {
@@ -240,17 +240,17 @@ void onAdd(SteadyBCWork* w, int kind) {
     bool added = false;
     const int list = kControls[kind].list;
     switch (kind) {
-        case 0: added = mfiAddRiverEntry(kDialog, list, &w->rivers, newCount, &w->selected[0]); break;
-        case 1: added = mfiAddDrainEntry(kDialog, list, &w->drains, newCount, &w->selected[1]); break;
-        case 2: added = mfiAddGeneralHeadEntry(kDialog, list, &w->generalHeads, newCount, &w->selected[2]); break;
-        default: added = mfiAddWellEntry(kDialog, list, &w->wells, newCount, &w->selected[3]); break;
+        case 0: added = mfiAddRiverEntry(kSteadyPointDialog, list, &w->rivers, newCount, &w->selected[0]); break;
+        case 1: added = mfiAddDrainEntry(kSteadyPointDialog, list, &w->drains, newCount, &w->selected[1]); break;
+        case 2: added = mfiAddGeneralHeadEntry(kSteadyPointDialog, list, &w->generalHeads, newCount, &w->selected[2]); break;
+        default: added = mfiAddWellEntry(kSteadyPointDialog, list, &w->wells, newCount, &w->selected[3]); break;
     }
     if (!added) return;
     w->count[kind] = newCount;
     if (newCount == 1) {
         enableValues(kind, true);
-        tkEnableControl(kDialog, kControls[kind].remove);
-        tkEnableControl(kDialog, list);
+        tkEnableControl(kSteadyPointDialog, kControls[kind].remove);
+        tkEnableControl(kSteadyPointDialog, list);
     }
     bindEntry(w, kind, newCount - 1);
 }
@@ -260,16 +260,16 @@ void onDelete(SteadyBCWork* w, int kind) {
     const int newCount = w->count[kind] - 1;
     const int list = kControls[kind].list;
     switch (kind) {
-        case 0: mfiDeleteRiverEntry(kDialog, list, &w->rivers, newCount, &w->selected[0]); break;
-        case 1: mfiDeleteDrainEntry(kDialog, list, &w->drains, newCount, &w->selected[1]); break;
-        case 2: mfiDeleteGeneralHeadEntry(kDialog, list, &w->generalHeads, newCount, &w->selected[2]); break;
-        default: mfiDeleteWellEntry(kDialog, list, &w->wells, newCount, &w->selected[3]); break;
+        case 0: mfiDeleteRiverEntry(kSteadyPointDialog, list, &w->rivers, newCount, &w->selected[0]); break;
+        case 1: mfiDeleteDrainEntry(kSteadyPointDialog, list, &w->drains, newCount, &w->selected[1]); break;
+        case 2: mfiDeleteGeneralHeadEntry(kSteadyPointDialog, list, &w->generalHeads, newCount, &w->selected[2]); break;
+        default: mfiDeleteWellEntry(kSteadyPointDialog, list, &w->wells, newCount, &w->selected[3]); break;
     }
     w->count[kind] = newCount;
     if (newCount == 0) {
         enableValues(kind, false);
-        tkDisableControl(kDialog, kControls[kind].remove);
-        tkDisableControl(kDialog, list);
+        tkDisableControl(kSteadyPointDialog, kControls[kind].remove);
+        tkDisableControl(kSteadyPointDialog, list);
     } else {
         bindEntry(w, kind, w->selected[kind]);
     }
@@ -278,30 +278,30 @@ void onDelete(SteadyBCWork* w, int kind) {
 void onPick(SteadyBCWork* w, int kind) {
     const KindControls& c = kControls[kind];
     std::int32_t at = w->selected[kind];
-    if (tkGetSelection(kDialog, c.list, &at) == 1 && at >= 0 && at < w->count[kind]) w->selected[kind] = at;
+    if (tkGetSelection(kSteadyPointDialog, c.list, &at) == 1 && at >= 0 && at < w->count[kind]) w->selected[kind] = at;
     if (w->selected[kind] < 0 || w->selected[kind] >= w->count[kind]) w->selected[kind] = 0;
     int mark = 0;
-    if (w->listMixed[kind]) tkIsMixedState(kDialog, c.list, &mark);
+    if (w->listMixed[kind]) tkIsMixedState(kSteadyPointDialog, c.list, &mark);
     if (w->listMixed[kind] && mark) {
         bindShared(w, kind);
-        for (int f = 0; f < kValueCount[kind]; ++f) tkSetMixedState(kDialog, c.edits[f], 1);
-        tkDisableControl(kDialog, c.add);
-        tkDisableControl(kDialog, c.remove);
-        tkRequestRedraw(kDialog);
+        for (int f = 0; f < kValueCount[kind]; ++f) tkSetMixedState(kSteadyPointDialog, c.edits[f], 1);
+        tkDisableControl(kSteadyPointDialog, c.add);
+        tkDisableControl(kSteadyPointDialog, c.remove);
+        tkRequestRedraw(kSteadyPointDialog);
         return;
     }
     if (w->count[kind] > 0) bindEntry(w, kind, w->selected[kind]);
     if (!w->listMixed[kind]) return;
     // The first cell's list now stands for every selected cell.
-    for (int f = 0; f < kValueCount[kind]; ++f) tkSetMixedState(kDialog, c.edits[f], 0);
-    tkEnableControl(kDialog, c.add);
-    tkEnableControl(kDialog, c.remove);
+    for (int f = 0; f < kValueCount[kind]; ++f) tkSetMixedState(kSteadyPointDialog, c.edits[f], 0);
+    tkEnableControl(kSteadyPointDialog, c.add);
+    tkEnableControl(kSteadyPointDialog, c.remove);
     if (w->count[kind] == 0) {
         enableValues(kind, false);
-        tkDisableControl(kDialog, c.list);
-        tkDisableControl(kDialog, c.remove);
+        tkDisableControl(kSteadyPointDialog, c.list);
+        tkDisableControl(kSteadyPointDialog, c.remove);
     }
-    tkRequestRedraw(kDialog);
+    tkRequestRedraw(kSteadyPointDialog);
 }
 
 // ---- Commit -------------------------------------------------------------------------------
@@ -533,13 +533,13 @@ bool mfiSetUpSteadyCellBoundaryConditionDialog(GridCell** cells, int count, Stea
     for (int kind = 0; kind < 4; ++kind) {
         const KindControls& c = kControls[kind];
         if (count == 1) {
-            tkSetMixedState(kDialog, c.list, 0);
-            for (int f = 0; f < kValueCount[kind]; ++f) tkSetMixedState(kDialog, c.edits[f], 0);
+            tkSetMixedState(kSteadyPointDialog, c.list, 0);
+            for (int f = 0; f < kValueCount[kind]; ++f) tkSetMixedState(kSteadyPointDialog, c.edits[f], 0);
             continue;
         }
-        tkSetMixedState(kDialog, c.list, work->listMixed[kind] ? 1 : 0);
+        tkSetMixedState(kSteadyPointDialog, c.list, work->listMixed[kind] ? 1 : 0);
         for (int f = 0; f < kValueCount[kind]; ++f)
-            tkSetMixedState(kDialog, c.edits[f], work->listMixed[kind] || work->valueMixed[kind][f] ? 1 : 0);
+            tkSetMixedState(kSteadyPointDialog, c.edits[f], work->listMixed[kind] || work->valueMixed[kind][f] ? 1 : 0);
         enableValues(kind, present[kind]);
     }
     return true;
@@ -551,16 +551,16 @@ void mfSteadyCellBoundaryConditionDialog() {
     std::vector<GridCell*> cells;
     if (!mfiGetSelectedFlowCells(&cells, "mfSteadyCellBoundaryConditionDialog")) return;
     const int count = static_cast<int>(cells.size());
-    tkFindWindow(kDialog, 1, 1);
+    tkFindWindow(kSteadyPointDialog, 1, 1);
     SteadyBCWork work;
     if (!mfiSetUpSteadyCellBoundaryConditionDialog(cells.data(), count, &work)) {
-        tkCloseWindow(kDialog);
+        tkCloseWindow(kSteadyPointDialog);
         return;
     }
     for (int kind = 0; kind < 4; ++kind) work.initialCount[kind] = work.count[kind];
     for (int kind = 0; kind < 4; ++kind) setUpKind(&work, kind);
 
-    const bool ok = tkRunDialog(kDialog, [&](int code) {
+    const bool ok = tkRunDialog(kSteadyPointDialog, [&](int code) {
         for (int kind = 0; kind < 4; ++kind) {
             const KindControls& c = kControls[kind];
             if (code == c.add) onAdd(&work, kind);
@@ -573,15 +573,15 @@ void mfSteadyCellBoundaryConditionDialog() {
         for (int kind = 0; kind < 4; ++kind) {
             const KindControls& c = kControls[kind];
             int mark = 0;
-            if (work.listMixed[kind] && tkIsMixedState(kDialog, c.list, &mark) == 0) marks.list[kind] = mark != 0;
+            if (work.listMixed[kind] && tkIsMixedState(kSteadyPointDialog, c.list, &mark) == 0) marks.list[kind] = mark != 0;
             for (int f = 0; f < kValueCount[kind]; ++f) {
                 mark = 0;
-                if (work.valueMixed[kind][f] && tkIsMixedState(kDialog, c.edits[f], &mark) == 0)
+                if (work.valueMixed[kind][f] && tkIsMixedState(kSteadyPointDialog, c.edits[f], &mark) == 0)
                     marks.value[kind][f] = mark != 0;
             }
         }
         commit(&work, cells.data(), count, marks);
     }
     // The dialog goes before the copies its edits are bound to.
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kSteadyPointDialog);
 }

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kDialog = 270;
+constexpr int kStreamDialog = 270;
 constexpr int kFileType = 66;
 
 enum : int {
@@ -77,8 +77,8 @@ int segmentColumns(int t) { return std::max(kReachColumns, t + 2); }
 // The low byte of an int flag, as its check box holds it.
 std::int8_t* lowByte(std::int32_t* flag) { return reinterpret_cast<std::int8_t*>(flag); }
 
-void unbindControl(int id) { mfiUnbindControl(kDialog, id); }
-void unbindCells(int sheet) { mfiUnbindSheetCells(kDialog, sheet); }
+void unbindControl(int id) { mfiUnbindControl(kStreamDialog, id); }
+void unbindCells(int sheet) { mfiUnbindSheetCells(kStreamDialog, sheet); }
 
 // The first period with segments or reach counts unlike the first
 // period's (from 1), or 0 when every period matches.
@@ -169,7 +169,7 @@ void fillTables(StreamWorkArrays& w) {
 }
 
 void layOutSheets(int s, int r, int t) {
-    const int d = kDialog;
+    const int d = kStreamDialog;
     tkSetSheetSize(d, kReachSheet, kReachColumns, r > 0 ? r : 1);
     tkSetSheetSize(d, kSegmentSheet, segmentColumns(t), s > 0 ? s : 1);
     static const char* reachTitles[kReachColumns] = {"I",       "J",       "K",     "Seg",   "Reach", "Stage",
@@ -194,7 +194,7 @@ void layOutSheets(int s, int r, int t) {
 }
 
 void bindOptions() {
-    const int d = kDialog;
+    const int d = kStreamDialog;
     tkBindSelection(d, kFlowGroup, &mfStream->cbcOption);
     tkBindSelection(d, kOutGroup, &mfStream->outOfReachOption);
     tkBindLong(d, kFlowUnit, &mfStream->cbcUnit);
@@ -207,11 +207,11 @@ void bindOptions() {
 void showTime() {
     std::string text;
     mfGetTimestepTimeText(streamState.period, 1, &text);
-    tkSetLabel(kDialog, kTimeLabel, text.c_str());
+    tkSetLabel(kStreamDialog, kTimeLabel, text.c_str());
 }
 
 void periodControls() {
-    const int d = kDialog;
+    const int d = kStreamDialog;
     const int n = mfGetNumSP();
     tkSetControlEnabled(d, kConstant, mfStream->icalc != 0);
     tkSetControlEnabled(d, kUsePrevious, streamState.period > 1 && n > 1);
@@ -230,8 +230,8 @@ void carryForward() {
 void goToPeriod(int p) {
     carryForward();
     streamState.period = p;
-    tkBindLong(kDialog, kPeriodField, &streamState.period);
-    tkSetLongLimits(kDialog, kPeriodField, 1, mfGetNumSP());
+    tkBindLong(kStreamDialog, kPeriodField, &streamState.period);
+    tkSetLongLimits(kStreamDialog, kPeriodField, 1, mfGetNumSP());
     mfiShowStreamValues(mfStreamWork.s, mfStreamWork.r, p);
     streamState.shown = p;
     periodControls();
@@ -285,14 +285,14 @@ void exportPackage() {
     if (!ouGetSaveFileName("Enter Stream Package File Name", directory, name, kFileType)) return;
     // A failed rebuild changes nothing: no file, and Cancel still cancels.
     if (!store()) return;
-    tkSetText(kDialog, kCancel, "Close");
+    tkSetText(kStreamDialog, kCancel, "Close");
     mfExportStream(mfiJoinPath(directory, name).c_str(), false);
 }
 
 }  // namespace
 
 bool mfiInitializeStreamDialog() {
-    const int d = kDialog;
+    const int d = kStreamDialog;
     mfStreamWork = StreamWorkArrays{};
     // The tables hold one row per reach of the first period for every
     // period; other periods must have the same segments and reaches.
@@ -364,7 +364,7 @@ bool mfiInitializeStreamDialog() {
 
 void mfiShowStreamValues(int s, int r, int p) {
     StreamWorkArrays& w = mfStreamWork;
-    const int d = kDialog;
+    const int d = kStreamDialog;
     if (w.p == 0 || p < 1 || p > w.p || s != w.s || r != w.r) return;
     const std::size_t c = at(p - 1);
     // Width, slope and roughness may have been bound at the last show.
@@ -456,7 +456,7 @@ void mfStreamPackageDialog() {
         tkBeep();
         return;
     }
-    const int d = kDialog;
+    const int d = kStreamDialog;
     const bool oc = mfiOutputControlInUse();
     for (int id = kFlowSave; id <= kFlowUnitLabel; ++id) tkSetControlEnabled(d, id, oc);
     for (int id = kOutSave; id <= kOutUnitLabel; ++id) tkSetControlEnabled(d, id, oc);

@@ -24,7 +24,7 @@ SpHighlight mfSPHighlight;
 
 namespace {
 
-constexpr int kDialog = 114;
+constexpr int kStressPeriodsDialog = 114;
 constexpr int kInitDialog = 115;
 constexpr int kCanvas = 9;
 constexpr int kIndexField = 10;
@@ -79,7 +79,7 @@ void rememberEntry() {
 void showTime(int id, double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%6.2f ", value);
-    tkSetLabel(kDialog, id, text);
+    tkSetLabel(kStressPeriodsDialog, id, text);
 }
 
 // The steps of an existing period resized to nstp: kept steps unchanged,
@@ -250,30 +250,30 @@ void mfiShowCurrentSP(int mode) {
     const int count = static_cast<int>(mfSPWork.entries.size());
     if (currentPeriodIndex < 1 || currentPeriodIndex > count) currentPeriodIndex = 1;
     StressPeriodEntry* e = currentEntry();
-    tkBindLong(kDialog, kIndexField, &currentPeriodIndex);
-    tkSetLongLimits(kDialog, kIndexField, 1, count);
+    tkBindLong(kStressPeriodsDialog, kIndexField, &currentPeriodIndex);
+    tkSetLongLimits(kStressPeriodsDialog, kIndexField, 1, count);
     if (e) {
-        tkBindReal(kDialog, 11, &e->perlen, 3);
-        tkSetRealLimits(kDialog, 11, 1e-8, 1e37);
-        tkBindLong(kDialog, 12, &e->nstp);
-        tkSetLongLimits(kDialog, 12, 1, 2147483647);
-        tkBindReal(kDialog, 13, &e->tsmult, 3);
-        tkSetRealLimits(kDialog, 13, 1e-8, 1e37);
+        tkBindReal(kStressPeriodsDialog, 11, &e->perlen, 3);
+        tkSetRealLimits(kStressPeriodsDialog, 11, 1e-8, 1e37);
+        tkBindLong(kStressPeriodsDialog, 12, &e->nstp);
+        tkSetLongLimits(kStressPeriodsDialog, 12, 1, 2147483647);
+        tkBindReal(kStressPeriodsDialog, 13, &e->tsmult, 3);
+        tkSetRealLimits(kStressPeriodsDialog, 13, 1e-8, 1e37);
         if (mode == 1) {
-            tkBindReal(kDialog, 26, &e->dt0, 3);
-            tkBindLong(kDialog, 27, &e->mxstrn);
-            tkSetLongLimits(kDialog, 27, 1, 2147483647);
+            tkBindReal(kStressPeriodsDialog, 26, &e->dt0, 3);
+            tkBindLong(kStressPeriodsDialog, 27, &e->mxstrn);
+            tkSetLongLimits(kStressPeriodsDialog, 27, 1, 2147483647);
         }
     }
-    tkSetControlEnabled(kDialog, 7, currentPeriodIndex > 1);
-    tkSetControlEnabled(kDialog, 8, currentPeriodIndex < count);
-    tkSetControlEnabled(kDialog, 5, count >= 2);
+    tkSetControlEnabled(kStressPeriodsDialog, 7, currentPeriodIndex > 1);
+    tkSetControlEnabled(kStressPeriodsDialog, 8, currentPeriodIndex < count);
+    tkSetControlEnabled(kStressPeriodsDialog, 5, count >= 2);
     char text[32];
     std::snprintf(text, sizeof text, "%d ", count);
-    tkSetLabel(kDialog, 15, text);
+    tkSetLabel(kStressPeriodsDialog, 15, text);
     showTime(25, timeBefore(mfSPWork.entries, currentPeriodIndex));
     showTime(17, totalTime(mfSPWork.entries));
-    tkSetFocusEdit(kDialog, kIndexField);
+    tkSetFocusEdit(kStressPeriodsDialog, kIndexField);
 }
 
 SpGraphFrame mfiSPGraphFrame(int w, int h) {
@@ -293,7 +293,7 @@ namespace {
 
 SpGraphFrame canvasFrame() {
     int w = 0, h = 0;
-    rdGetWindowCanvasSize(&w, &h, kDialog, kCanvas);
+    rdGetWindowCanvasSize(&w, &h, kStressPeriodsDialog, kCanvas);
     return mfiSPGraphFrame(w, h);
 }
 
@@ -302,7 +302,7 @@ SpGraphFrame canvasFrame() {
 void mfiDrawSPGraph() {
     const std::vector<StressPeriodEntry>& a = mfSPWork.entries;
     const SpGraphFrame f = canvasFrame();
-    rdSelectCanvas(kDialog, kCanvas);
+    rdSelectCanvas(kStressPeriodsDialog, kCanvas);
     rdClearCanvas();
     // A cleared canvas holds no highlight to erase.
     mfSPHighlight = {};
@@ -346,7 +346,7 @@ void mfiDrawSPGraph() {
 void mfiHighlightCurrentSP(bool eraseFirst) {
     const std::vector<StressPeriodEntry>& a = mfSPWork.entries;
     const SpGraphFrame f = canvasFrame();
-    rdSelectCanvas(kDialog, kCanvas);
+    rdSelectCanvas(kStressPeriodsDialog, kCanvas);
     iaApplyRubberBandPen();
     rdSetDrawMode(1);
     SpHighlight& h = mfSPHighlight;
@@ -448,14 +448,14 @@ bool mfModflowStressPeriodsDialog(BYTE* cancelled, int mode) {
         mfiFreeSPArrays();
         return false;
     }
-    tkSetIconBitmap(kDialog, 7, 105, 0, 0, 0);
-    tkSetIconBitmap(kDialog, 8, 106, 0, 0, 0);
+    tkSetIconBitmap(kStressPeriodsDialog, 7, 105, 0, 0, 0);
+    tkSetIconBitmap(kStressPeriodsDialog, 8, 106, 0, 0, 0);
     if (currentPeriodIndex > static_cast<int>(mfSPWork.entries.size())) currentPeriodIndex = 1;
     if (mode == 1) {
-        tkEnableControls(kDialog, 26, 27);
+        tkEnableControls(kStressPeriodsDialog, 26, 27);
     } else {
-        tkUnlinkControls(kDialog, 26, 27);
-        tkDisableControls(kDialog, 26, 27);
+        tkUnlinkControls(kStressPeriodsDialog, 26, 27);
+        tkDisableControls(kStressPeriodsDialog, 26, 27);
     }
     mfiShowCurrentSP(mode);
     rememberEntry();
@@ -464,7 +464,7 @@ bool mfModflowStressPeriodsDialog(BYTE* cancelled, int mode) {
     bool result = false;
     for (;;) {
         int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-        int dialog = kDialog;
+        int dialog = kStressPeriodsDialog;
         const int code = tkWaitEvent(0, &dialog, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
         if (code == EV_DIALOG_REDRAW) {
             mfiDrawSPGraph();
@@ -493,7 +493,7 @@ bool mfModflowStressPeriodsDialog(BYTE* cancelled, int mode) {
             break;
         }
         if (code == EV_CANCEL || code == EV_CLOSE) {
-            tkRestoreBoundValues(kDialog);
+            tkRestoreBoundValues(kStressPeriodsDialog);
             break;
         }
         const int count = static_cast<int>(mfSPWork.entries.size());
@@ -552,7 +552,7 @@ bool mfModflowStressPeriodsDialog(BYTE* cancelled, int mode) {
 
     rdSelectCanvas(0, -1);
     // The dialog goes before the entries its fields are bound to.
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kStressPeriodsDialog);
     mfiFreeSPArrays();
     mfDeleteSP(mfSPWork.spTemplate);
     mfSPWork.spTemplate = nullptr;

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kDialog = 143;
+constexpr int kModflowDisplayOptionsDialog = 143;
 constexpr int kBarrierSample = 15;
 constexpr int kContourGroup = 34;
 constexpr int kFirstContourRadio = 36;
@@ -51,8 +51,8 @@ int periodCount() { return std::max(1, mfGetNumSP()); }
 void drawSamples() {
     int window = 0, control = -1;
     drGetCurrentCanvas(&window, &control);
-    for (const SymbolRow& r : kSymbolRows) apDrawSymbolSample(kDialog, r.sample, &(mfDisplay.*r.style));
-    apDrawLineSample(kDialog, kBarrierSample, &mfDisplay.barrier);
+    for (const SymbolRow& r : kSymbolRows) apDrawSymbolSample(kModflowDisplayOptionsDialog, r.sample, &(mfDisplay.*r.style));
+    apDrawLineSample(kModflowDisplayOptionsDialog, kBarrierSample, &mfDisplay.barrier);
     drSelectCanvas(window, control);
 }
 
@@ -60,35 +60,35 @@ void drawSamples() {
 // period.
 void enableArrows() {
     const int p = mfDisplay.layerContourPeriod, last = periodCount();
-    tkSetControlEnabled(kDialog, kPreviousPeriod, last >= 2 && p > 1);
-    tkSetControlEnabled(kDialog, kNextPeriod, last >= 2 && p < last);
+    tkSetControlEnabled(kModflowDisplayOptionsDialog, kPreviousPeriod, last >= 2 && p > 1);
+    tkSetControlEnabled(kModflowDisplayOptionsDialog, kNextPeriod, last >= 2 && p < last);
 }
 
 // The stress period matters only for recharge.
 void enablePeriodControls() {
     if (mfDisplay.layerContourArray == kRecharge) {
-        tkEnableControl(kDialog, kPeriodField);
-        tkEnableControl(kDialog, kPeriodLabel);
-        tkSetFocusEdit(kDialog, kPeriodField);
+        tkEnableControl(kModflowDisplayOptionsDialog, kPeriodField);
+        tkEnableControl(kModflowDisplayOptionsDialog, kPeriodLabel);
+        tkSetFocusEdit(kModflowDisplayOptionsDialog, kPeriodField);
         enableArrows();
     } else {
-        for (int id : {kPeriodField, kPeriodLabel, kPreviousPeriod, kNextPeriod}) tkDisableControl(kDialog, id);
+        for (int id : {kPeriodField, kPeriodLabel, kPreviousPeriod, kNextPeriod}) tkDisableControl(kModflowDisplayOptionsDialog, id);
     }
 }
 
 void stepPeriod(int delta) {
     std::int32_t& p = mfDisplay.layerContourPeriod;
-    tkGetLong(kDialog, kPeriodField, &p);
+    tkGetLong(kModflowDisplayOptionsDialog, kPeriodField, &p);
     p = std::clamp(p + delta, 1, periodCount());
-    tkSetLong(kDialog, kPeriodField, p);
+    tkSetLong(kModflowDisplayOptionsDialog, kPeriodField, p);
     enableArrows();
-    tkSetFocusEdit(kDialog, kPeriodField);
+    tkSetFocusEdit(kModflowDisplayOptionsDialog, kPeriodField);
 }
 
 void pickerPosition(int control, int* x, int* y) {
     *x = 0;
     *y = 0;
-    drGetWindowScreenPosition(x, y, kDialog, control);
+    drGetWindowScreenPosition(x, y, kModflowDisplayOptionsDialog, control);
 }
 
 }  // namespace
@@ -97,19 +97,19 @@ void mfDisplayOptionsDialog() {
     BCDisplaySettings& o = mfDisplay;
     // The pickers change the styles in place; Cancel puts every one back.
     BCDisplaySettings saved = o;
-    tkFindWindow(kDialog, 1, 1);
+    tkFindWindow(kModflowDisplayOptionsDialog, 1, 1);
     for (const SymbolRow& r : kSymbolRows)
-        tkBindCheck(kDialog, r.check, reinterpret_cast<std::int8_t*>(&(o.*r.style).display));
-    tkBindCheck(kDialog, 25, reinterpret_cast<std::int8_t*>(&o.barrier.display));
-    tkBindCheck(kDialog, kLegendCheck, reinterpret_cast<std::int8_t*>(&o.showSymbolLegend));
-    tkBindSelection(kDialog, kContourGroup, &o.layerContourArray);
+        tkBindCheck(kModflowDisplayOptionsDialog, r.check, reinterpret_cast<std::int8_t*>(&(o.*r.style).display));
+    tkBindCheck(kModflowDisplayOptionsDialog, 25, reinterpret_cast<std::int8_t*>(&o.barrier.display));
+    tkBindCheck(kModflowDisplayOptionsDialog, kLegendCheck, reinterpret_cast<std::int8_t*>(&o.showSymbolLegend));
+    tkBindSelection(kModflowDisplayOptionsDialog, kContourGroup, &o.layerContourArray);
     o.layerContourPeriod = std::clamp(o.layerContourPeriod, 1, periodCount());
-    tkBindLong(kDialog, kPeriodField, &o.layerContourPeriod);
-    tkSetLongLimits(kDialog, kPeriodField, 1, periodCount());
-    tkSetIconBitmap(kDialog, kPreviousPeriod, 105, 0, 0, 0);
-    tkSetIconBitmap(kDialog, kNextPeriod, 106, 0, 0, 0);
+    tkBindLong(kModflowDisplayOptionsDialog, kPeriodField, &o.layerContourPeriod);
+    tkSetLongLimits(kModflowDisplayOptionsDialog, kPeriodField, 1, periodCount());
+    tkSetIconBitmap(kModflowDisplayOptionsDialog, kPreviousPeriod, 105, 0, 0, 0);
+    tkSetIconBitmap(kModflowDisplayOptionsDialog, kNextPeriod, 106, 0, 0, 0);
     enablePeriodControls();
-    const bool ok = tkRunDialog(kDialog, [&](int code) {
+    const bool ok = tkRunDialog(kModflowDisplayOptionsDialog, [&](int code) {
         if (const SymbolRow* r = rowOfSample(code)) {
             if (apSymbolPickerDialog(&(o.*r->style), backgroundColor)) drawSamples();
             return;
@@ -139,9 +139,9 @@ void mfDisplayOptionsDialog() {
         const int option = grid3DDisplay.layerContouringOption;
         if (option >= 1 && option <= 3) layerContoursValid = 0;
     } else {
-        tkRestoreBoundValues(kDialog);
+        tkRestoreBoundValues(kModflowDisplayOptionsDialog);
         o = saved;
         drSelectCanvas(0, -1);
     }
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kModflowDisplayOptionsDialog);
 }

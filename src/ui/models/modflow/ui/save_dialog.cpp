@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kDialog = 142;
+constexpr int kModflowSaveDialog = 142;
 constexpr int kPathWidth = 320;
 using Text = std::array<char, 256>;
 
@@ -57,15 +57,15 @@ bool anyBudgetFile() {
 
 void enable(int first, int last, bool on) {
     if (on)
-        tkEnableControls(kDialog, first, last);
+        tkEnableControls(kModflowSaveDialog, first, last);
     else
-        tkDisableControls(kDialog, first, last);
+        tkDisableControls(kModflowSaveDialog, first, last);
 }
 
 void showPath(const std::string& superName) {
     std::string shown;
     daAbbreviatePath((std::string(mfSaveDirectory) + superName).c_str(), shown, kPathWidth);
-    tkSetText(kDialog, 5, shown.c_str());
+    tkSetText(kModflowSaveDialog, 5, shown.c_str());
 }
 
 }  // namespace
@@ -110,9 +110,9 @@ void mfWriteModel() {
     std::int8_t hffChecked = saveHff ? 1 : 0;
 
     showPath(superName);
-    tkBindString(kDialog, 7, prefixText.data(), prefixText.size());
+    tkBindString(kModflowSaveDialog, 7, prefixText.data(), prefixText.size());
     enable(41, 42, true);
-    tkBindString(kDialog, 42, listText.data(), listText.size());
+    tkBindString(kModflowSaveDialog, 42, listText.data(), listText.size());
     const bool budgets = hasOutput && anyBudgetFile();
     for (NameField& f : fields) {
         f.enabled = slotUsed(f.slot) && f.name;
@@ -121,7 +121,7 @@ void mfWriteModel() {
         enable(f.label, f.edit, f.enabled);
         if (!f.name) continue;
         put(f.text, *f.name);
-        if (f.enabled) tkBindString(kDialog, f.edit, f.text.data(), f.text.size());
+        if (f.enabled) tkBindString(kModflowSaveDialog, f.edit, f.text.data(), f.text.size());
     }
     if (hasOutput) {
         put(headText, mfOutput->headFile);
@@ -129,10 +129,10 @@ void mfWriteModel() {
         put(cbcPrefixText, mfOutput->cbcPrefix);
         put(cbcSuffixText, mfOutput->cbcSuffix);
         enable(37, 40, true);
-        tkBindString(kDialog, 44, cbcPrefixText.data(), cbcPrefixText.size());
-        tkBindString(kDialog, 46, cbcSuffixText.data(), cbcSuffixText.size());
-        tkBindString(kDialog, 38, headText.data(), headText.size());
-        tkBindString(kDialog, 40, drawText.data(), drawText.size());
+        tkBindString(kModflowSaveDialog, 44, cbcPrefixText.data(), cbcPrefixText.size());
+        tkBindString(kModflowSaveDialog, 46, cbcSuffixText.data(), cbcSuffixText.size());
+        tkBindString(kModflowSaveDialog, 38, headText.data(), headText.size());
+        tkBindString(kModflowSaveDialog, 40, drawText.data(), drawText.size());
         if (!mfBasic->istrt) enable(39, 40, false);
         enable(43, 46, budgets);
     } else {
@@ -140,26 +140,26 @@ void mfWriteModel() {
         enable(43, 46, false);
     }
     enable(69, 69, saveHff != 0);
-    tkBindString(kDialog, 69, hffText.data(), hffText.size());
-    tkBindCheck(kDialog, 70, &hffChecked);
+    tkBindString(kModflowSaveDialog, 69, hffText.data(), hffText.size());
+    tkBindCheck(kModflowSaveDialog, 70, &hffChecked);
 
     auto readBack = [&] {
-        tkGetString(kDialog, 7, prefixText.data(), prefixText.size());
-        tkGetString(kDialog, 42, listText.data(), listText.size());
+        tkGetString(kModflowSaveDialog, 7, prefixText.data(), prefixText.size());
+        tkGetString(kModflowSaveDialog, 42, listText.data(), listText.size());
         for (NameField& f : fields)
-            if (f.enabled) tkGetString(kDialog, f.edit, f.text.data(), f.text.size());
+            if (f.enabled) tkGetString(kModflowSaveDialog, f.edit, f.text.data(), f.text.size());
         if (hasOutput) {
-            tkGetString(kDialog, 38, headText.data(), headText.size());
-            tkGetString(kDialog, 40, drawText.data(), drawText.size());
-            tkGetString(kDialog, 44, cbcPrefixText.data(), cbcPrefixText.size());
-            tkGetString(kDialog, 46, cbcSuffixText.data(), cbcSuffixText.size());
+            tkGetString(kModflowSaveDialog, 38, headText.data(), headText.size());
+            tkGetString(kModflowSaveDialog, 40, drawText.data(), drawText.size());
+            tkGetString(kModflowSaveDialog, 44, cbcPrefixText.data(), cbcPrefixText.size());
+            tkGetString(kModflowSaveDialog, 46, cbcSuffixText.data(), cbcSuffixText.size());
         }
-        tkGetString(kDialog, 69, hffText.data(), hffText.size());
-        tkGetCheck(kDialog, 70, &hffChecked);
+        tkGetString(kModflowSaveDialog, 69, hffText.data(), hffText.size());
+        tkGetCheck(kModflowSaveDialog, 70, &hffChecked);
     };
     auto rename = [&](Text& t, int edit, const std::string& name) {
         put(t, name);
-        tkSetText(kDialog, edit, t.data());
+        tkSetText(kModflowSaveDialog, edit, t.data());
     };
     // The checks of Save in order; false after the message, with the focus
     // in the field named. The input files' names are collected for the
@@ -167,7 +167,7 @@ void mfWriteModel() {
     auto checked = [&](std::string* names, int* count) {
         auto stop = [](const char* text, int edit) {
             gnMessage(mkStop, text);
-            if (edit) tkSetFocusEdit(kDialog, edit);
+            if (edit) tkSetFocusEdit(kModflowSaveDialog, edit);
             return false;
         };
         std::string bare = superName;
@@ -216,10 +216,10 @@ void mfWriteModel() {
     bool save = false;
     for (;;) {
         int x = 0, y = 0, dialog = -1, window = -1, modifiers[6] = {};
-        int n = kDialog;
+        int n = kModflowSaveDialog;
         const int code = tkWaitEvent(0, &n, 1, nullptr, 0, &x, &y, &dialog, &window, modifiers);
         if (code == EV_CANCEL || code == EV_CLOSE) {
-            tkRestoreBoundValues(kDialog);
+            tkRestoreBoundValues(kModflowSaveDialog);
             break;
         }
         if (code == 4) {
@@ -256,7 +256,7 @@ void mfWriteModel() {
                 if (fields[f].name && f != 4) rename(fields[f].text, fields[f].edit, prefix + fields[f].extension);
             rename(hffText, 69, prefix + ".hff");
         } else if (code == 70) {
-            tkGetCheck(kDialog, 70, &hffChecked);
+            tkGetCheck(kModflowSaveDialog, 70, &hffChecked);
             enable(69, 69, hffChecked != 0);
         } else if (code == EV_ENTER) {
             readBack();
@@ -277,7 +277,7 @@ void mfWriteModel() {
             break;
         }
     }
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kModflowSaveDialog);
     if (!save) return;
     // The fields of one record (the three BCF forms) share its name: the
     // one in use has the last word.

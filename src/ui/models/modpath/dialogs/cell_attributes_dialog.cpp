@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kDialog = 162;
+constexpr int kModpathCellAttributesDialog = 162;
 enum : int {
     kZoneLabel = 40,
     kZone = 41,
@@ -51,15 +51,15 @@ void mpCellAttributesDialog(BYTE* cancelled) {
     // every cell at OK though nothing was typed: such a zone opens mixed, so
     // only a typed zone is written.
     const bool zoneOutOfRange = work.zone < kZoneMin || work.zone > kZoneMax;
-    tkFindWindow(kDialog, 1, 1);
-    tkSetLongLimits(kDialog, kZone, kZoneMin, kZoneMax);
-    tkBindLong(kDialog, kZone, &work.zone);
+    tkFindWindow(kModpathCellAttributesDialog, 1, 1);
+    tkSetLongLimits(kModpathCellAttributesDialog, kZone, kZoneMin, kZoneMax);
+    tkBindLong(kModpathCellAttributesDialog, kZone, &work.zone);
     const struct {
         int id;
         double* value;
     } reals[] = {{kTop, &work.top}, {kBottom, &work.bottom}, {kAquifer, &work.aquifer}, {kConfining, &work.confining}};
-    for (const auto& r : reals) tkBindReal(kDialog, r.id, r.value, tkExponentDigits(*r.value, 4));
-    for (int id : {kZone, kTop, kBottom, kAquifer, kConfining}) tkSetMixedState(kDialog, id, 0);
+    for (const auto& r : reals) tkBindReal(kModpathCellAttributesDialog, r.id, r.value, tkExponentDigits(*r.value, 4));
+    for (int id : {kZone, kTop, kBottom, kAquifer, kConfining}) tkSetMixedState(kModpathCellAttributesDialog, id, 0);
 
     bool differs[5] = {zoneOutOfRange, false, false, false, false};
     const CellAttributes a = attributesOf(selected.cells.front());
@@ -73,18 +73,18 @@ void mpCellAttributesDialog(BYTE* cancelled) {
     }
     const int fields[5] = {kZone, kTop, kBottom, kAquifer, kConfining};
     for (int f = 0; f < 5; ++f)
-        if (differs[f]) tkSetMixedState(kDialog, fields[f], 1);
+        if (differs[f]) tkSetMixedState(kModpathCellAttributesDialog, fields[f], 1);
 
     const bool rectangular = mpLayerData && mpLayerData->igrid == 1;
-    for (int id : {kTop, kTopLabel, kBottom, kBottomLabel}) tkSetControlEnabled(kDialog, id, !rectangular);
-    for (int id : {kZoneLabel, kAquiferLabel, kConfiningLabel}) tkEnableControl(kDialog, id);
+    for (int id : {kTop, kTopLabel, kBottom, kBottomLabel}) tkSetControlEnabled(kModpathCellAttributesDialog, id, !rectangular);
+    for (int id : {kZoneLabel, kAquiferLabel, kConfiningLabel}) tkEnableControl(kModpathCellAttributesDialog, id);
 
-    const bool ok = tkRunDialog(kDialog, [](int) {});
+    const bool ok = tkRunDialog(kModpathCellAttributesDialog, [](int) {});
     if (ok) {
         bool write[5];
         for (int f = 0; f < 5; ++f) {
             int mixed = 0;
-            tkIsMixedState(kDialog, fields[f], &mixed);
+            tkIsMixedState(kModpathCellAttributesDialog, fields[f], &mixed);
             write[f] = mixed == 0;
         }
         for (GridCell* c : selected.cells) {
@@ -98,7 +98,7 @@ void mpCellAttributesDialog(BYTE* cancelled) {
         }
         if (cancelled) *cancelled = 0;
     } else {
-        tkRestoreBoundValues(kDialog);
+        tkRestoreBoundValues(kModpathCellAttributesDialog);
     }
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kModpathCellAttributesDialog);
 }

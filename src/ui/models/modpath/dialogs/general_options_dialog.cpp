@@ -17,7 +17,7 @@ MpGeneralWork mpiGeneralWork;
 
 namespace {
 
-constexpr int kDialog = kMpGeneralDialog;
+constexpr int kGeneralOptionsDialog = kMpGeneralDialog;
 enum : int {
     kBeginPeriodDown = 7,
     kBeginPeriodUp = 8,
@@ -73,29 +73,29 @@ double timeAt(int p, int s, double r) {
     return mfGetTimeInTimestep(p, s, r);
 }
 
-void enable(int id, bool on) { on ? tkEnableControl(kDialog, id) : tkDisableControl(kDialog, id); }
+void enable(int id, bool on) { on ? tkEnableControl(kGeneralOptionsDialog, id) : tkDisableControl(kGeneralOptionsDialog, id); }
 
 void limitMaxTime() {
     MpGeneralWork& g = mpiGeneralWork;
     const double span = std::max(0.0, mpiAvailableSpan());
     if (g.maxTrackingTime > span) {
         g.maxTrackingTime = span;
-        tkSetReal(kDialog, kMaxTime, g.maxTrackingTime, 1);
+        tkSetReal(kGeneralOptionsDialog, kMaxTime, g.maxTrackingTime, 1);
     }
-    tkSetRealLimits(kDialog, kMaxTime, 0.0, span);
+    tkSetRealLimits(kGeneralOptionsDialog, kMaxTime, 0.0, span);
 }
 
 void showAll() {
     const MpGeneralWork& g = mpiGeneralWork;
-    tkSetLong(kDialog, kBeginPeriod, g.beginPeriod);
-    tkSetLong(kDialog, kBeginStep, g.beginStep);
-    tkSetLong(kDialog, kEndPeriod, g.endPeriod);
-    tkSetLong(kDialog, kEndStep, g.endStep);
-    tkSetLong(kDialog, kRefPeriod, g.refPeriod);
-    tkSetLong(kDialog, kRefStep, g.refStep);
-    tkSetReal(kDialog, kRelativeBar, g.refRelativeTime, 2);
-    tkSetReal(kDialog, kRefTime, g.refTime, 1);
-    tkSetReal(kDialog, kMaxTime, g.maxTrackingTime, 1);
+    tkSetLong(kGeneralOptionsDialog, kBeginPeriod, g.beginPeriod);
+    tkSetLong(kGeneralOptionsDialog, kBeginStep, g.beginStep);
+    tkSetLong(kGeneralOptionsDialog, kEndPeriod, g.endPeriod);
+    tkSetLong(kGeneralOptionsDialog, kEndStep, g.endStep);
+    tkSetLong(kGeneralOptionsDialog, kRefPeriod, g.refPeriod);
+    tkSetLong(kGeneralOptionsDialog, kRefStep, g.refStep);
+    tkSetReal(kGeneralOptionsDialog, kRelativeBar, g.refRelativeTime, 2);
+    tkSetReal(kGeneralOptionsDialog, kRefTime, g.refTime, 1);
+    tkSetReal(kGeneralOptionsDialog, kMaxTime, g.maxTrackingTime, 1);
 }
 
 void redraw() {
@@ -178,7 +178,7 @@ void relativeTimeChanged() {
     MpGeneralWork& g = mpiGeneralWork;
     g.refRelativeTime = std::clamp(g.refRelativeTime, 0.0, 1.0);
     g.refTime = timeAt(g.refPeriod, g.refStep, g.refRelativeTime);
-    tkSetReal(kDialog, kRefTime, g.refTime, 1);
+    tkSetReal(kGeneralOptionsDialog, kRefTime, g.refTime, 1);
     if (g.stopAtMaxTime) limitMaxTime();
     redraw();
 }
@@ -197,7 +197,7 @@ void refTimeTyped(int code) {
     showAll();
     redraw();
     // The user typed here and the event is the focus moving on: it comes back.
-    if (code > 0 && code != 1 && code != 2) tkSetFocusEdit(kDialog, kRefTime);
+    if (code > 0 && code != 1 && code != 2) tkSetFocusEdit(kGeneralOptionsDialog, kRefTime);
 }
 
 void stopChanged() {
@@ -240,27 +240,27 @@ void handleTyped(MpGeneralWork& last, int code) {
 
 void bindControls() {
     MpGeneralWork& g = mpiGeneralWork;
-    tkBindSelection(kDialog, kDirection, &g.direction);
-    tkBindReal(kDialog, kStartTime, &g.simStartTime, 1);
-    tkBindLong(kDialog, kBeginPeriod, &g.beginPeriod);
-    tkBindLong(kDialog, kBeginStep, &g.beginStep);
-    tkBindLong(kDialog, kEndPeriod, &g.endPeriod);
-    tkBindLong(kDialog, kEndStep, &g.endStep);
-    tkBindLong(kDialog, kRefPeriod, &g.refPeriod);
-    tkBindLong(kDialog, kRefStep, &g.refStep);
-    tkBindReal(kDialog, kRelativeBar, &g.refRelativeTime, 2);
-    tkBindReal(kDialog, kRelativeEdit, &g.refRelativeTime, 2);
-    tkSetRealLimits(kDialog, kRelativeBar, 0.0, 1.0);
-    tkSetRealLimits(kDialog, kRelativeEdit, 0.0, 1.0);
-    tkLinkScrollEdit(kDialog, kRelativeBar, kRelativeEdit);
-    tkBindReal(kDialog, kRefTime, &g.refTime, 1);
-    tkBindCheck(kDialog, kStopBox, &g.stopAtMaxTime);
-    tkBindReal(kDialog, kMaxTime, &g.maxTrackingTime, 1);
-    tkBindSelection(kDialog, kBudgetGroup, &g.budgetFileOption);
-    tkBindCheck(kDialog, kBalanceBox, &g.checkBalance);
-    tkBindReal(kDialog, kTolerance, &g.balanceTolerance, 3);
-    tkSetRealLimits(kDialog, kTolerance, 0.0, 1e37);
-    for (const auto& a : kArrows) tkSetIconBitmap(kDialog, a[0], a[1], 0, 0, 0);
+    tkBindSelection(kGeneralOptionsDialog, kDirection, &g.direction);
+    tkBindReal(kGeneralOptionsDialog, kStartTime, &g.simStartTime, 1);
+    tkBindLong(kGeneralOptionsDialog, kBeginPeriod, &g.beginPeriod);
+    tkBindLong(kGeneralOptionsDialog, kBeginStep, &g.beginStep);
+    tkBindLong(kGeneralOptionsDialog, kEndPeriod, &g.endPeriod);
+    tkBindLong(kGeneralOptionsDialog, kEndStep, &g.endStep);
+    tkBindLong(kGeneralOptionsDialog, kRefPeriod, &g.refPeriod);
+    tkBindLong(kGeneralOptionsDialog, kRefStep, &g.refStep);
+    tkBindReal(kGeneralOptionsDialog, kRelativeBar, &g.refRelativeTime, 2);
+    tkBindReal(kGeneralOptionsDialog, kRelativeEdit, &g.refRelativeTime, 2);
+    tkSetRealLimits(kGeneralOptionsDialog, kRelativeBar, 0.0, 1.0);
+    tkSetRealLimits(kGeneralOptionsDialog, kRelativeEdit, 0.0, 1.0);
+    tkLinkScrollEdit(kGeneralOptionsDialog, kRelativeBar, kRelativeEdit);
+    tkBindReal(kGeneralOptionsDialog, kRefTime, &g.refTime, 1);
+    tkBindCheck(kGeneralOptionsDialog, kStopBox, &g.stopAtMaxTime);
+    tkBindReal(kGeneralOptionsDialog, kMaxTime, &g.maxTrackingTime, 1);
+    tkBindSelection(kGeneralOptionsDialog, kBudgetGroup, &g.budgetFileOption);
+    tkBindCheck(kGeneralOptionsDialog, kBalanceBox, &g.checkBalance);
+    tkBindReal(kGeneralOptionsDialog, kTolerance, &g.balanceTolerance, 3);
+    tkSetRealLimits(kGeneralOptionsDialog, kTolerance, 0.0, 1e37);
+    for (const auto& a : kArrows) tkSetIconBitmap(kGeneralOptionsDialog, a[0], a[1], 0, 0, 0);
 }
 
 }  // namespace
@@ -314,8 +314,8 @@ void mpiUpdateTimeRangeControls() {
     const int b = g.beginStep, e = g.endStep;
 
     // 1. Periods.
-    tkSetLongLimits(kDialog, kBeginPeriod, 1, E);
-    tkSetLongLimits(kDialog, kEndPeriod, B, nSP);
+    tkSetLongLimits(kGeneralOptionsDialog, kBeginPeriod, 1, E);
+    tkSetLongLimits(kGeneralOptionsDialog, kEndPeriod, B, nSP);
     enable(kBeginPeriodDown, B != 1);
     enable(kBeginPeriodUp, B != nSP && B != E);
     enable(kEndPeriodDown, E != 1 && E != B);
@@ -323,8 +323,8 @@ void mpiUpdateTimeRangeControls() {
 
     // 2. Steps.
     if (B == E) {
-        tkSetLongLimits(kDialog, kBeginStep, 1, e);
-        tkSetLongLimits(kDialog, kEndStep, b, steps(E));
+        tkSetLongLimits(kGeneralOptionsDialog, kBeginStep, 1, e);
+        tkSetLongLimits(kGeneralOptionsDialog, kEndStep, b, steps(E));
         enable(kBeginStepDown, b != 1);
         if (b == e) {
             enable(kBeginStepUp, false);
@@ -335,8 +335,8 @@ void mpiUpdateTimeRangeControls() {
         }
         enable(kEndStepUp, e != steps(E));
     } else {
-        tkSetLongLimits(kDialog, kBeginStep, 1, steps(B));
-        tkSetLongLimits(kDialog, kEndStep, 1, steps(E));
+        tkSetLongLimits(kGeneralOptionsDialog, kBeginStep, 1, steps(B));
+        tkSetLongLimits(kGeneralOptionsDialog, kEndStep, 1, steps(E));
         enable(kBeginStepDown, b != 1);
         enable(kBeginStepUp, b != steps(B));
         enable(kEndStepDown, e != 1);
@@ -348,9 +348,9 @@ void mpiUpdateTimeRangeControls() {
     g.endTime = timeAt(E, e, 1.0);
     char text[64];
     std::snprintf(text, sizeof text, "%.1f ", g.beginTime);
-    tkSetText(kDialog, kBeginTimeText, text);
+    tkSetText(kGeneralOptionsDialog, kBeginTimeText, text);
     std::snprintf(text, sizeof text, "%.1f ", g.endTime);
-    tkSetText(kDialog, kEndTimeText, text);
+    tkSetText(kGeneralOptionsDialog, kEndTimeText, text);
 
     // 4. The reference inside the range.
     g.refRelativeTime = std::clamp(g.refRelativeTime, 0.0, 1.0);
@@ -377,26 +377,26 @@ void mpiUpdateTimeRangeControls() {
     // 5. Reference limits and arrows; a bound field is held to its limits
     // when shown, so they come first.
     if (R == B && R == E)
-        tkSetLongLimits(kDialog, kRefStep, b, e);
+        tkSetLongLimits(kGeneralOptionsDialog, kRefStep, b, e);
     else if (R == B)
-        tkSetLongLimits(kDialog, kRefStep, b, steps(R));
+        tkSetLongLimits(kGeneralOptionsDialog, kRefStep, b, steps(R));
     else if (R == E)
-        tkSetLongLimits(kDialog, kRefStep, 1, e);
+        tkSetLongLimits(kGeneralOptionsDialog, kRefStep, 1, e);
     else
-        tkSetLongLimits(kDialog, kRefStep, 1, steps(R));
+        tkSetLongLimits(kGeneralOptionsDialog, kRefStep, 1, steps(R));
     enable(kRefStepDown, !(r == 1 || (R == B && r == b)));
     enable(kRefStepUp, !(r == steps(R) || (R == E && r == e)));
-    tkSetLongLimits(kDialog, kRefPeriod, B, E);
+    tkSetLongLimits(kGeneralOptionsDialog, kRefPeriod, B, E);
     enable(kRefPeriodDown, !(R == 1 || R == B));
     enable(kRefPeriodUp, !(R == nSP || R == E));
-    tkSetLong(kDialog, kRefPeriod, R);
-    tkSetLong(kDialog, kRefStep, r);
-    tkSetReal(kDialog, kRelativeBar, g.refRelativeTime, 2);
+    tkSetLong(kGeneralOptionsDialog, kRefPeriod, R);
+    tkSetLong(kGeneralOptionsDialog, kRefStep, r);
+    tkSetReal(kGeneralOptionsDialog, kRelativeBar, g.refRelativeTime, 2);
 
     // 6. The reference time.
     g.refTime = timeAt(R, r, g.refRelativeTime);
-    tkSetRealLimits(kDialog, kRefTime, g.beginTime, g.endTime);
-    tkSetReal(kDialog, kRefTime, g.refTime, 1);
+    tkSetRealLimits(kGeneralOptionsDialog, kRefTime, g.beginTime, g.endTime);
+    tkSetReal(kGeneralOptionsDialog, kRefTime, g.refTime, 1);
 
     // 7. The stop time within what is left.
     if (g.stopAtMaxTime) limitMaxTime();
@@ -438,26 +438,26 @@ void mpGeneralOptionsDialog() {
     rdGetCurrentCanvas(&window, &control);
     mpiLoadGeneralWork();
     MpGeneralWork& g = mpiGeneralWork;
-    tkFindWindow(kDialog, 1, 1);
+    tkFindWindow(kGeneralOptionsDialog, 1, 1);
     // The time line lies on the dialog's own face, not on a white field.
     double face[3] = {0.0, 0.0, 0.0};
     drSplitColorref(GetSysColor(COLOR_BTNFACE), &face[0], &face[1], &face[2]);
-    drSetWindowBackgroundRGB(face, kDialog, kMpTimeLineCanvas);
+    drSetWindowBackgroundRGB(face, kGeneralOptionsDialog, kMpTimeLineCanvas);
     bindControls();
     const bool active = g.active;
     for (const auto& range : {std::pair{7, 9}, {11, 21}, {24, 29}, {34, 51}, {10, 10}, {14, 14}, {57, 60}})
-        active ? tkEnableControls(kDialog, range.first, range.second)
-               : tkDisableControls(kDialog, range.first, range.second);
+        active ? tkEnableControls(kGeneralOptionsDialog, range.first, range.second)
+               : tkDisableControls(kGeneralOptionsDialog, range.first, range.second);
     enable(kMaxTimeLabel, g.stopAtMaxTime != 0);
     enable(kMaxTime, g.stopAtMaxTime != 0);
-    if (!active) tkSetRealLimits(kDialog, kMaxTime, 0.0, std::max(0.0, mpiAvailableSpan()));
+    if (!active) tkSetRealLimits(kGeneralOptionsDialog, kMaxTime, 0.0, std::max(0.0, mpiAvailableSpan()));
     balanceChanged();
 
     MpGeneralWork last = g;
     bool ok = false, drawn = false, warned = false;
     for (;;) {
         int x = 0, y = 0, w = -1, modifiers[6] = {};
-        int dialog = kDialog;
+        int dialog = kGeneralOptionsDialog;
         const int code = tkWaitEvent(0, &dialog, 1, nullptr, 0, &x, &y, &w, &w, modifiers);
         const int where = tkCurrentEvent.control;
         if (code == EV_CANCEL || code == EV_CLOSE) break;
@@ -524,6 +524,6 @@ void mpGeneralOptionsDialog() {
         if (g.checkBalance) o.balanceTolerance = g.balanceTolerance;
     }
     mpiTimeLine.drag = MpTimeDrag::none;
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kGeneralOptionsDialog);
     rdSelectCanvas(window, control);
 }

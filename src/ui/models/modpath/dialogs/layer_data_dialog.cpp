@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kDialog = 163;
+constexpr int kLayerDataDialog = 163;
 enum : int {
     kBedSheet = 3,
     kBedLabel = 4,
@@ -61,35 +61,35 @@ int columnWidth(const char* title) {
 }
 
 void titleRows(int sheet, int nk) {
-    tkSetSheetColumnWidth(kDialog, sheet, -1, 30);
+    tkSetSheetColumnWidth(kLayerDataDialog, sheet, -1, 30);
     for (int k = 0; k < nk; ++k) {
-        tkSetSheetRowTitle(kDialog, sheet, k, std::to_string(k + 1).c_str());
-        tkSetSheetRowHeight(kDialog, sheet, k, 20);
+        tkSetSheetRowTitle(kLayerDataDialog, sheet, k, std::to_string(k + 1).c_str());
+        tkSetSheetRowHeight(kLayerDataDialog, sheet, k, 20);
     }
 }
 
 void fillSheets(LayerDataWork* work, int nk) {
-    tkSetSheetSize(kDialog, kBedSheet, 1, nk);
-    tkSetSheetColumnTitle(kDialog, kBedSheet, 0, "Bed codes");
-    tkSetSheetColumnWidth(kDialog, kBedSheet, 0, columnWidth("Bed codes"));
+    tkSetSheetSize(kLayerDataDialog, kBedSheet, 1, nk);
+    tkSetSheetColumnTitle(kLayerDataDialog, kBedSheet, 0, "Bed codes");
+    tkSetSheetColumnWidth(kLayerDataDialog, kBedSheet, 0, columnWidth("Bed codes"));
     titleRows(kBedSheet, nk);
     std::int32_t* codes[1] = {work->bedCodes.data()};
-    tkBindSheetLongs(kDialog, kBedSheet, 1, nk, 0, 0, codes);
+    tkBindSheetLongs(kLayerDataDialog, kBedSheet, 1, nk, 0, 0, codes);
     for (int k = 0; k < nk; ++k) {
-        tkSetSheetCurrentCell(kDialog, kBedSheet, 0, k);
-        tkSetLongLimits(kDialog, kBedSheet, 0, 1);
+        tkSetSheetCurrentCell(kLayerDataDialog, kBedSheet, 0, k);
+        tkSetLongLimits(kLayerDataDialog, kBedSheet, 0, 1);
     }
-    tkSetSheetCurrentCell(kDialog, kBedSheet, 0, 0);
+    tkSetSheetCurrentCell(kLayerDataDialog, kBedSheet, 0, 0);
 
     const char* titles[2] = {"Aquifer Thickness", "Con Layer Thickness"};
-    tkSetSheetSize(kDialog, kThicknessSheet, 2, nk);
+    tkSetSheetSize(kLayerDataDialog, kThicknessSheet, 2, nk);
     for (int c = 0; c < 2; ++c) {
-        tkSetSheetColumnTitle(kDialog, kThicknessSheet, c, titles[c]);
-        tkSetSheetColumnWidth(kDialog, kThicknessSheet, c, columnWidth(titles[c]));
+        tkSetSheetColumnTitle(kLayerDataDialog, kThicknessSheet, c, titles[c]);
+        tkSetSheetColumnWidth(kLayerDataDialog, kThicknessSheet, c, columnWidth(titles[c]));
     }
     titleRows(kThicknessSheet, nk);
     double* thicknesses[2] = {work->aquifer.data(), work->confining.data()};
-    tkBindSheetReals(kDialog, kThicknessSheet, 2, nk, 0, 0, thicknesses, 1);
+    tkBindSheetReals(kLayerDataDialog, kThicknessSheet, 2, nk, 0, 0, thicknesses, 1);
 }
 
 // The cells a user may not edit: the bottom layer has no bed beneath it to
@@ -97,15 +97,15 @@ void fillSheets(LayerDataWork* work, int nk) {
 // bed takes its thickness from the bottom elevation given.
 void protectCells(const LayerDataWork& work, int nk) {
     for (int k = 0; k < nk; ++k)
-        if (work.bedCodes[static_cast<std::size_t>(k)] == 0) tkProtectSheetCells(kDialog, kThicknessSheet, 1, k, 1);
-    tkProtectSheetCells(kDialog, kBedSheet, 0, nk - 1, 1);
-    tkProtectSheetCells(kDialog, kThicknessSheet, 0, 0, work.bedCodes[0] == 1 ? 1 : 0);
+        if (work.bedCodes[static_cast<std::size_t>(k)] == 0) tkProtectSheetCells(kLayerDataDialog, kThicknessSheet, 1, k, 1);
+    tkProtectSheetCells(kLayerDataDialog, kBedSheet, 0, nk - 1, 1);
+    tkProtectSheetCells(kLayerDataDialog, kThicknessSheet, 0, 0, work.bedCodes[0] == 1 ? 1 : 0);
 }
 
 void enableElevations(bool rectangular, int nk) {
-    for (int id : {kBottomLabel, kBottomEdit, kThicknessSheet}) tkSetControlEnabled(kDialog, id, rectangular);
-    tkSetControlEnabled(kDialog, kBottomElevations, !rectangular);
-    tkSetControlEnabled(kDialog, kTopElevations, !rectangular && !(nk == 1 && layer1Type() == 1));
+    for (int id : {kBottomLabel, kBottomEdit, kThicknessSheet}) tkSetControlEnabled(kLayerDataDialog, id, rectangular);
+    tkSetControlEnabled(kLayerDataDialog, kBottomElevations, !rectangular);
+    tkSetControlEnabled(kLayerDataDialog, kTopElevations, !rectangular && !(nk == 1 && layer1Type() == 1));
 }
 
 void handleEvent(LayerDataWork* work, int nk, int event) {
@@ -116,7 +116,7 @@ void handleEvent(LayerDataWork* work, int nk, int event) {
         case kConfiningPorosity:
             // The array dialog shows the porosity only where a bed is coded,
             // so it needs the codes as edited; Cancel takes them back.
-            tkCommitSheetEdit(kDialog, kBedSheet);
+            tkCommitSheetEdit(kLayerDataDialog, kBedSheet);
             mpLayerData->bedCodes = work->bedCodes;
             mfLayerArrayDialog(52, "Confining Layer Porosity", nullptr, 1, -1);
             break;
@@ -156,19 +156,19 @@ void mpLayerDataDialog() {
     work.igrid = data.igrid;
     work.bottomElevation = data.bottomElevation;
 
-    tkFindWindow(kDialog, 1, 1);
+    tkFindWindow(kLayerDataDialog, 1, 1);
     fillSheets(&work, nk);
-    tkBindReal(kDialog, kBottomEdit, &work.bottomElevation, 1);
-    tkBindSelection(kDialog, kKindGroup, &work.igrid);
+    tkBindReal(kLayerDataDialog, kBottomEdit, &work.bottomElevation, 1);
+    tkBindSelection(kLayerDataDialog, kKindGroup, &work.igrid);
     enableElevations(work.igrid == 1, nk);
     const bool anyWithoutBed = std::find(work.bedCodes.begin(), work.bedCodes.end(), 0) != work.bedCodes.end();
-    tkSetControlEnabled(kDialog, kConfiningPorosity, !(nk == 1 || anyWithoutBed));
+    tkSetControlEnabled(kLayerDataDialog, kConfiningPorosity, !(nk == 1 || anyWithoutBed));
     protectCells(work, nk);
 
-    const bool ok = tkRunDialog(kDialog, [&](int event) { handleEvent(&work, nk, event); });
+    const bool ok = tkRunDialog(kLayerDataDialog, [&](int event) { handleEvent(&work, nk, event); });
     if (ok) {
-        tkCommitSheetEdit(kDialog, kBedSheet);
-        tkCommitSheetEdit(kDialog, kThicknessSheet);
+        tkCommitSheetEdit(kLayerDataDialog, kBedSheet);
+        tkCommitSheetEdit(kLayerDataDialog, kThicknessSheet);
         data.bedCodes = work.bedCodes;
         data.igrid = work.igrid;
         if (work.igrid == 1) {
@@ -178,7 +178,7 @@ void mpLayerDataDialog() {
         }
     } else {
         data.bedCodes = work.backup;
-        tkRestoreBoundValues(kDialog);
+        tkRestoreBoundValues(kLayerDataDialog);
     }
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kLayerDataDialog);
 }

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kDialog = 230, kModpathUnits = 185, kModflowUnits = 242;
+constexpr int kModpathSaveDialog = 230, kModpathUnits = 185, kModflowUnits = 242;
 constexpr int kChooseButton = 4, kPathText = 5, kModpathPrefix = 7, kModpathUpdate = 8, kModflowPrefix = 73,
               kModflowUpdate = 72, kModpathUnitsButton = 79, kModflowUnitsButton = 80;
 constexpr int kResponseFileType = 90;
@@ -80,28 +80,28 @@ struct SaveState {
 void showPath(const SaveState& s) {
     std::string shown;
     daAbbreviatePath((std::string(mpDirectory) + s.responseName).c_str(), shown, kPathWidth);
-    tkSetText(kDialog, kPathText, shown.c_str());
+    tkSetText(kModpathSaveDialog, kPathText, shown.c_str());
 }
 
 
 void setShown(int edit, char* field, std::size_t size, const std::string& value) {
     std::snprintf(field, size, "%s", value.c_str());
-    tkSetText(kDialog, edit, field);
+    tkSetText(kModpathSaveDialog, edit, field);
 }
 
 // The edits' texts into their fields.
 void readEdits(SaveState& s) {
-    tkGetString(kDialog, kModpathPrefix, s.modpathPrefix.data(), kText);
-    tkGetString(kDialog, kModflowPrefix, s.modflowPrefix.data(), kText);
+    tkGetString(kModpathSaveDialog, kModpathPrefix, s.modpathPrefix.data(), kText);
+    tkGetString(kModpathSaveDialog, kModflowPrefix, s.modflowPrefix.data(), kText);
     for (const OwnName& n : s.own)
-        if (n.on) tkGetString(kDialog, n.edit, n.field, 128);
+        if (n.on) tkGetString(kModpathSaveDialog, n.edit, n.field, 128);
     for (PackageName& p : s.packages)
-        if (p.on()) tkGetString(kDialog, p.edit, p.buffer.data(), kText);
-    if (headsWritten()) tkGetString(kDialog, 38, s.headFile.data(), kText);
+        if (p.on()) tkGetString(kModpathSaveDialog, p.edit, p.buffer.data(), kText);
+    if (headsWritten()) tkGetString(kModpathSaveDialog, 38, s.headFile.data(), kText);
 }
 
 void updateModpath(SaveState& s) {
-    tkGetString(kDialog, kModpathPrefix, s.modpathPrefix.data(), kText);
+    tkGetString(kModpathSaveDialog, kModpathPrefix, s.modpathPrefix.data(), kText);
     const std::string p = s.modpathPrefix.data();
     s.responseName = p + ".rsp";
     s.lastModpathPrefix = p;
@@ -119,7 +119,7 @@ void updateModpath(SaveState& s) {
 }
 
 void updateModflow(SaveState& s) {
-    tkGetString(kDialog, kModflowPrefix, s.modflowPrefix.data(), kText);
+    tkGetString(kModpathSaveDialog, kModflowPrefix, s.modflowPrefix.data(), kText);
     const std::string p = s.modflowPrefix.data();
     s.lastModflowPrefix = p;
     if (mfOutput) {
@@ -134,7 +134,7 @@ void updateModflow(SaveState& s) {
 
 bool refuse(const std::string& message, int edit) {
     gnMessage(mkStop, message.c_str());
-    if (edit) tkSetFocusEdit(kDialog, edit);
+    if (edit) tkSetFocusEdit(kModpathSaveDialog, edit);
     return false;
 }
 
@@ -213,7 +213,7 @@ void chooseResponseFile(SaveState& s) {
     s.responseName = name;
     const std::string prefix = mpiCutExtension(name);
     std::snprintf(s.modpathPrefix.data(), kText, "%s", prefix.c_str());
-    tkSetText(kDialog, kModpathPrefix, s.modpathPrefix.data());
+    tkSetText(kModpathSaveDialog, kModpathPrefix, s.modpathPrefix.data());
     showPath(s);
 }
 
@@ -253,28 +253,28 @@ void initialState(SaveState& s) {
 }
 
 void bindAndEnable(SaveState& s) {
-    tkBindString(kDialog, kModpathPrefix, s.modpathPrefix.data(), kText);
-    tkBindString(kDialog, kModflowPrefix, s.modflowPrefix.data(), kText);
+    tkBindString(kModpathSaveDialog, kModpathPrefix, s.modpathPrefix.data(), kText);
+    tkBindString(kModpathSaveDialog, kModflowPrefix, s.modflowPrefix.data(), kText);
     // A disabled pair (label and edit) is greyed and left unbound.
     for (const OwnName& n : s.own) {
-        if (n.on) tkBindString(kDialog, n.edit, n.field, 128);
-        tkSetControlEnabled(kDialog, n.edit, n.on);
-        tkSetControlEnabled(kDialog, n.edit - 1, n.on);
+        if (n.on) tkBindString(kModpathSaveDialog, n.edit, n.field, 128);
+        tkSetControlEnabled(kModpathSaveDialog, n.edit, n.on);
+        tkSetControlEnabled(kModpathSaveDialog, n.edit - 1, n.on);
     }
     for (PackageName& p : s.packages) {
-        if (p.on()) tkBindString(kDialog, p.edit, p.buffer.data(), kText);
-        tkSetControlEnabled(kDialog, p.edit, p.on());
-        tkSetControlEnabled(kDialog, p.edit - 1, p.on());
+        if (p.on()) tkBindString(kModpathSaveDialog, p.edit, p.buffer.data(), kText);
+        tkSetControlEnabled(kModpathSaveDialog, p.edit, p.on());
+        tkSetControlEnabled(kModpathSaveDialog, p.edit - 1, p.on());
     }
     const bool heads = headsWritten();
-    if (heads) tkBindString(kDialog, 38, s.headFile.data(), kText);
-    tkSetControlEnabled(kDialog, 38, heads);
-    tkSetControlEnabled(kDialog, 37, heads);
+    if (heads) tkBindString(kModpathSaveDialog, 38, s.headFile.data(), kText);
+    tkSetControlEnabled(kModpathSaveDialog, 38, heads);
+    tkSetControlEnabled(kModpathSaveDialog, 37, heads);
     const bool budget = budgetWritten();
-    if (budget) tkBindString(kDialog, 44, mpFileData->budgetFile, sizeof mpFileData->budgetFile);
-    tkSetControlEnabled(kDialog, 44, budget);
-    tkSetControlEnabled(kDialog, 43, budget);
-    tkSetIconBitmap(kDialog, kChooseButton, 62, 0, 0, 0);
+    if (budget) tkBindString(kModpathSaveDialog, 44, mpFileData->budgetFile, sizeof mpFileData->budgetFile);
+    tkSetControlEnabled(kModpathSaveDialog, 44, budget);
+    tkSetControlEnabled(kModpathSaveDialog, 43, budget);
+    tkSetIconBitmap(kModpathSaveDialog, kChooseButton, 62, 0, 0, 0);
     showPath(s);
 }
 
@@ -323,14 +323,14 @@ bool mpWriteModel() {
     // Save keeps the dialog open while a name is refused or the writing
     // failed; Cancel gives every bound name back.
     for (;;) {
-        if (!tkRunDialog(kDialog, handle)) {
-            tkRestoreBoundValues(kDialog);
+        if (!tkRunDialog(kModpathSaveDialog, handle)) {
+            tkRestoreBoundValues(kModpathSaveDialog);
             restoreNames();
             break;
         }
         if (save(s)) break;
     }
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kModpathSaveDialog);
     return true;
 }
 

@@ -13,18 +13,18 @@
 
 namespace {
 
-constexpr int kDialog = kMpDisplayOptionsDialog;
+constexpr int kModpathDisplayOptionsDialog = kMpDisplayOptionsDialog;
 enum : int { kSample = 7, kZones = 17, kLegend = 18, kShown = 19, kContourGroup = 34, kResize = 40 };
 
 std::int8_t* flag(BYTE* b) { return reinterpret_cast<std::int8_t*>(b); }
 
 void enableLegend() {
     std::int8_t zones = 0;
-    tkGetCheck(kDialog, kZones, &zones);
-    tkSetControlEnabled(kDialog, kLegend, zones != 0);
+    tkGetCheck(kModpathDisplayOptionsDialog, kZones, &zones);
+    tkSetControlEnabled(kModpathDisplayOptionsDialog, kLegend, zones != 0);
 }
 
-void drawSample() { apDrawSymbolSample(kDialog, kSample, &mpDisplay.startingLocations); }
+void drawSample() { apDrawSymbolSample(kModpathDisplayOptionsDialog, kSample, &mpDisplay.startingLocations); }
 
 }  // namespace
 
@@ -32,13 +32,13 @@ void mpDisplayOptionsDialog() {
     MpDisplayOptions& d = mpDisplay;
     // The picker changes the style in place; Cancel puts it back.
     const DisplayStyle savedStyle = d.startingLocations;
-    tkFindWindow(kDialog, 1, 1);
-    tkBindSelection(kDialog, kContourGroup, &d.layerContourValue);
-    tkBindCheck(kDialog, kShown, flag(&d.startingLocations.display));
-    tkBindCheck(kDialog, kZones, flag(&d.displayZoneCodes));
-    tkBindCheck(kDialog, kLegend, flag(&d.displayZoneLegend));
+    tkFindWindow(kModpathDisplayOptionsDialog, 1, 1);
+    tkBindSelection(kModpathDisplayOptionsDialog, kContourGroup, &d.layerContourValue);
+    tkBindCheck(kModpathDisplayOptionsDialog, kShown, flag(&d.startingLocations.display));
+    tkBindCheck(kModpathDisplayOptionsDialog, kZones, flag(&d.displayZoneCodes));
+    tkBindCheck(kModpathDisplayOptionsDialog, kLegend, flag(&d.displayZoneLegend));
     enableLegend();
-    const bool ok = tkRunDialog(kDialog, [&](int code) {
+    const bool ok = tkRunDialog(kModpathDisplayOptionsDialog, [&](int code) {
         switch (code) {
             case EV_DIALOG_REDRAW: drawSample(); break;
             case kSample:
@@ -57,8 +57,8 @@ void mpDisplayOptionsDialog() {
         mpSetZoneMaterialDisplay(d.displayZoneCodes != 0);
         tkRequestRedraw(0);
     } else {
-        tkRestoreBoundValues(kDialog);
+        tkRestoreBoundValues(kModpathDisplayOptionsDialog);
         d.startingLocations = savedStyle;
     }
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kModpathDisplayOptionsDialog);
 }

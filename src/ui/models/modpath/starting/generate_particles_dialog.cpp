@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kDialog = kMpGenerateParticlesDialog;
+constexpr int kGenerateParticlesDialog = kMpGenerateParticlesDialog;
 enum : int {
     kMethod = 5,
     kWaterTable = 8,
@@ -72,8 +72,8 @@ struct GenerateWork {
 
 void showArrows(const GenerateWork& w, const Count& c) {
     const std::int32_t v = w.s.*c.value;
-    tkSetControlEnabled(kDialog, c.up, v < c.maximum);
-    tkSetControlEnabled(kDialog, c.down, v > c.minimum);
+    tkSetControlEnabled(kGenerateParticlesDialog, c.up, v < c.maximum);
+    tkSetControlEnabled(kGenerateParticlesDialog, c.down, v > c.minimum);
 }
 
 void showCellArrows(const GenerateWork& w) {
@@ -91,23 +91,23 @@ void showFace6Arrows(const GenerateWork& w) {
 void showMethod(const GenerateWork& w) {
     switch (w.s.method) {
         case kDistributeOnFaces:
-            tkEnableControls(kDialog, kFaceFirst, kFaceLast);
-            tkDisableControls(kDialog, kCellFirst, kCellLast);
+            tkEnableControls(kGenerateParticlesDialog, kFaceFirst, kFaceLast);
+            tkDisableControls(kGenerateParticlesDialog, kCellFirst, kCellLast);
             showFaceArrows(w);
-            tkSetControlEnabled(kDialog, kQuasi3D, !w.bottomLayer);
+            tkSetControlEnabled(kGenerateParticlesDialog, kQuasi3D, !w.bottomLayer);
             break;
         case kDistributeOnWaterTable:
-            tkDisableControls(kDialog, kCellFirst, kCellLast);
-            tkDisableControls(kDialog, kFaceFirst, kFaceLast);
-            for (int id : {int(kFace6Label), int(kFace6NXLabel), int(kFace6NYLabel), 65, 66}) tkEnableControl(kDialog, id);
+            tkDisableControls(kGenerateParticlesDialog, kCellFirst, kCellLast);
+            tkDisableControls(kGenerateParticlesDialog, kFaceFirst, kFaceLast);
+            for (int id : {int(kFace6Label), int(kFace6NXLabel), int(kFace6NYLabel), 65, 66}) tkEnableControl(kGenerateParticlesDialog, id);
             showFace6Arrows(w);
-            tkDisableControl(kDialog, kQuasi3D);
+            tkDisableControl(kGenerateParticlesDialog, kQuasi3D);
             break;
         default:
-            tkDisableControls(kDialog, kFaceFirst, kFaceLast);
-            tkEnableControls(kDialog, kCellFirst, kCellLast);
+            tkDisableControls(kGenerateParticlesDialog, kFaceFirst, kFaceLast);
+            tkEnableControls(kGenerateParticlesDialog, kCellFirst, kCellLast);
             showCellArrows(w);
-            tkSetControlEnabled(kDialog, kQuasi3D, !w.bottomLayer);
+            tkSetControlEnabled(kGenerateParticlesDialog, kQuasi3D, !w.bottomLayer);
             break;
     }
 }
@@ -125,15 +125,15 @@ void showReleaseMode(const GenerateWork& w) {
     // Particles tracked backward all start at time 0.
     const bool forward = !w.backward;
     const bool single = w.releaseMode == kSingle;
-    tkSetControlsEnabled(kDialog, kReleaseMode, kReleaseMode + 2, forward);
-    tkSetControlEnabled(kDialog, kTime, forward && single);
-    tkSetControlEnabled(kDialog, kTimeLabel, forward && single);
-    tkSetControlEnabled(kDialog, kEditTimes, forward && !single);
+    tkSetControlsEnabled(kGenerateParticlesDialog, kReleaseMode, kReleaseMode + 2, forward);
+    tkSetControlEnabled(kGenerateParticlesDialog, kTime, forward && single);
+    tkSetControlEnabled(kGenerateParticlesDialog, kTimeLabel, forward && single);
+    tkSetControlEnabled(kGenerateParticlesDialog, kEditTimes, forward && !single);
 }
 
 void makeSingle(GenerateWork* w) {
     w->single = mpiKeepFirstReleaseTime(&w->times, &w->timeCount);
-    tkSetReal(kDialog, kTime, w->single, 1);
+    tkSetReal(kGenerateParticlesDialog, kTime, w->single, 1);
 }
 
 // An arrow press: one step within the count's range.
@@ -146,7 +146,7 @@ bool stepCount(GenerateWork* w, int code) {
             --v;
         else
             return code == c.up || code == c.down;
-        tkSetLong(kDialog, c.edit, v);
+        tkSetLong(kGenerateParticlesDialog, c.edit, v);
         return true;
     };
     for (const Count& c : kCellCounts)
@@ -179,7 +179,7 @@ void handle(GenerateWork* w, int code) {
     }
     if (w->s.quasi3D != w->shownQuasi3D) {
         w->shownQuasi3D = w->s.quasi3D;
-        tkSetControlEnabled(kDialog, kWaterTable, w->s.quasi3D == 0);
+        tkSetControlEnabled(kGenerateParticlesDialog, kWaterTable, w->s.quasi3D == 0);
     }
     if (w->releaseMode != w->shownReleaseMode) {
         w->shownReleaseMode = w->releaseMode;
@@ -193,19 +193,19 @@ void handle(GenerateWork* w, int code) {
 }
 
 void bind(GenerateWork* w) {
-    tkBindSelection(kDialog, kMethod, &w->s.method);
-    tkBindCheck(kDialog, kQuasi3D, &w->s.quasi3D);
+    tkBindSelection(kGenerateParticlesDialog, kMethod, &w->s.method);
+    tkBindCheck(kGenerateParticlesDialog, kQuasi3D, &w->s.quasi3D);
     for (const Count& c : kCellCounts) {
-        tkBindLong(kDialog, c.edit, &(w->s.*c.value));
-        tkSetLongLimits(kDialog, c.edit, c.minimum, c.maximum);
+        tkBindLong(kGenerateParticlesDialog, c.edit, &(w->s.*c.value));
+        tkSetLongLimits(kGenerateParticlesDialog, c.edit, c.minimum, c.maximum);
     }
     for (const Count& c : kFaceCounts) {
-        tkBindLong(kDialog, c.edit, &(w->s.*c.value));
-        tkSetLongLimits(kDialog, c.edit, c.minimum, c.maximum);
+        tkBindLong(kGenerateParticlesDialog, c.edit, &(w->s.*c.value));
+        tkSetLongLimits(kGenerateParticlesDialog, c.edit, c.minimum, c.maximum);
     }
-    tkBindSelection(kDialog, kReleaseMode, &w->releaseMode);
-    tkBindReal(kDialog, kTime, &w->single, 1);
-    tkSetRealLimits(kDialog, kTime, 0.0, 1e37);
+    tkBindSelection(kGenerateParticlesDialog, kReleaseMode, &w->releaseMode);
+    tkBindReal(kGenerateParticlesDialog, kTime, &w->single, 1);
+    tkSetRealLimits(kGenerateParticlesDialog, kTime, 0.0, 1e37);
 }
 
 // The selected cells of the 3D grid as an owned array; empty when none (or
@@ -250,15 +250,15 @@ void mpGenerateStartingPoints() {
     for (const GridCell* c : cells)
         if (c && c->k == nk) w.bottomLayer = true;
 
-    tkFindWindow(kDialog, 1, 1);
+    tkFindWindow(kGenerateParticlesDialog, 1, 1);
     bind(&w);
-    tkEnableControl(kDialog, kWaterTable);
+    tkEnableControl(kGenerateParticlesDialog, kWaterTable);
     showMethod(w);
     showReleaseMode(w);
-    const bool ok = tkRunDialog(kDialog, [&](int code) { handle(&w, code); });
+    const bool ok = tkRunDialog(kGenerateParticlesDialog, [&](int code) { handle(&w, code); });
     if (ok) {
         if (w.releaseMode == kSingle || w.backward) {
-            if (!w.backward) tkGetReal(kDialog, kTime, &w.single);
+            if (!w.backward) tkGetReal(kGenerateParticlesDialog, kTime, &w.single);
             w.times.assign(1, w.backward ? 0.0 : w.single);
             w.timeCount = 1;
         }
@@ -269,7 +269,7 @@ void mpGenerateStartingPoints() {
                                     s.face6NX, s.face6NY, static_cast<int>(w.times.size()), w.times.data(),
                                     static_cast<int>(cells.size()), cells.data());
     }
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kGenerateParticlesDialog);
     if (ok && mpStartingParticlesShown()) {
         rdSelectCanvas(0, -1);
         mpDrawStartingParticles();

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kDialog = kMpGenerateParticlesDialog;
+constexpr int kGeneratePreviewDialog = kMpGenerateParticlesDialog;
 constexpr int kInk = 1, kOther = 2, kOpenFace = 9, kHiddenFace = 10;
 constexpr int kSolid = 0, kDashed = 1;
 
@@ -26,11 +26,11 @@ struct Size {
 Size startCanvas(int canvas) {
     double face[3] = {0.0, 0.0, 0.0};
     drSplitColorref(GetSysColor(COLOR_BTNFACE), &face[0], &face[1], &face[2]);
-    drSetWindowBackgroundRGB(face, kDialog, canvas);
-    rdSelectCanvas(kDialog, canvas);
+    drSetWindowBackgroundRGB(face, kGeneratePreviewDialog, canvas);
+    rdSelectCanvas(kGeneratePreviewDialog, canvas);
     rdClearCanvas();
     int w = 0, h = 0;
-    rdGetWindowCanvasSize(&w, &h, kDialog, canvas);
+    rdGetWindowCanvasSize(&w, &h, kGeneratePreviewDialog, canvas);
     return {static_cast<double>(std::max(w, 0)), static_cast<double>(std::max(h, 0))};
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kDialog = kMpReleaseTimesDialog;
+constexpr int kReleaseTimesDialog = kMpReleaseTimesDialog;
 enum : int { kChoice = 4, kTime = 7, kTimeLabel = 8, kEditTimes = 9 };
 enum : std::int32_t { kSingle = 0, kMultiple = 1 };
 
@@ -30,14 +30,14 @@ struct ReleaseWork {
 
 void showChoice(const ReleaseWork& w) {
     const bool single = w.choice == kSingle;
-    tkSetControlEnabled(kDialog, kTime, single);
-    tkSetControlEnabled(kDialog, kTimeLabel, single);
-    tkSetControlEnabled(kDialog, kEditTimes, !single);
+    tkSetControlEnabled(kReleaseTimesDialog, kTime, single);
+    tkSetControlEnabled(kReleaseTimesDialog, kTimeLabel, single);
+    tkSetControlEnabled(kReleaseTimesDialog, kEditTimes, !single);
 }
 
 void makeSingle(ReleaseWork* w) {
     w->single = mpiKeepFirstReleaseTime(&w->times, &w->count);
-    tkSetReal(kDialog, kTime, w->single, 1);
+    tkSetReal(kReleaseTimesDialog, kTime, w->single, 1);
 }
 
 void handle(ReleaseWork* w, int code) {
@@ -47,7 +47,7 @@ void handle(ReleaseWork* w, int code) {
         return;
     }
     std::int32_t choice = w->choice;
-    tkGetSelection(kDialog, kChoice, &choice);
+    tkGetSelection(kReleaseTimesDialog, kChoice, &choice);
     if (choice == w->shownChoice) return;
     w->choice = w->shownChoice = choice;
     if (choice == kSingle) makeSingle(w);
@@ -78,14 +78,14 @@ void mpReleaseTimesDialog() {
     w.choice = w.shownChoice = w.count == 1 ? kSingle : kMultiple;
     w.single = w.count > 0 ? w.times.front() : 0.0;
 
-    tkFindWindow(kDialog, 1, 1);
-    tkBindSelection(kDialog, kChoice, &w.choice);
-    tkBindReal(kDialog, kTime, &w.single, 1);
+    tkFindWindow(kReleaseTimesDialog, 1, 1);
+    tkBindSelection(kReleaseTimesDialog, kChoice, &w.choice);
+    tkBindReal(kReleaseTimesDialog, kTime, &w.single, 1);
     showChoice(w);
-    const bool ok = tkRunDialog(kDialog, [&](int code) { handle(&w, code); });
+    const bool ok = tkRunDialog(kReleaseTimesDialog, [&](int code) { handle(&w, code); });
     if (ok) {
         if (w.choice == kSingle) {
-            tkGetReal(kDialog, kTime, &w.single);
+            tkGetReal(kReleaseTimesDialog, kTime, &w.single);
             w.times.assign(1, w.single);
             w.count = 1;
         }
@@ -93,7 +93,7 @@ void mpReleaseTimesDialog() {
         for (StartingParticle* p = mpStartingParticles; p; p = p->next)
             if (p->selected) mpSetReleaseTimes(p, w.times.data(), static_cast<int>(w.times.size()));
     } else {
-        tkRestoreBoundValues(kDialog);
+        tkRestoreBoundValues(kReleaseTimesDialog);
     }
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kReleaseTimesDialog);
 }

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int kDialog = 177;
+constexpr int kArealCellDialog = 177;
 constexpr int kEditorDialog = 57;
 constexpr const char* kNoCellWarning = "Must first select a cell(s) to assign a source or sink condition";
 constexpr double kMaxConcentration = 1e37;
@@ -77,7 +77,7 @@ bool packageInUse() { return mtTrnop.sourceSink != 0 && mtSourceSink != nullptr;
 
 bool isMixed(int id) {
     int state = 0;
-    tkIsMixedState(kDialog, id, &state);
+    tkIsMixedState(kArealCellDialog, id, &state);
     return state != 0;
 }
 
@@ -113,7 +113,7 @@ struct Run {
     bool usable(int half) const { return cells.size() == 1 || !isMixed(kHalves[half].radio); }
     int species(int half) const {
         std::int32_t s = 0;
-        tkGetSelection(kDialog, kHalves[half].list, &s);
+        tkGetSelection(kArealCellDialog, kHalves[half].list, &s);
         return s >= 0 && s < n ? s : 0;
     }
 };
@@ -136,25 +136,25 @@ void onConstant(Run& run, int half) {
     const Half& h = kHalves[half];
     const int s = run.species(half);
     if (run.usable(half) && run.inUse) {
-        tkEnableControl(kDialog, h.edit);
+        tkEnableControl(kArealCellDialog, h.edit);
         run.constantFlags[half][static_cast<std::size_t>(s)] = 1;
-        tkBindReal(kDialog, h.edit, &run.constants[half][static_cast<std::size_t>(s)], 3);
+        tkBindReal(kArealCellDialog, h.edit, &run.constants[half][static_cast<std::size_t>(s)], 3);
     } else {
-        tkDisableControl(kDialog, h.edit);
+        tkDisableControl(kArealCellDialog, h.edit);
     }
-    tkDisableControl(kDialog, h.canvas);
+    tkDisableControl(kArealCellDialog, h.canvas);
 }
 
 void onVariable(Run& run, int half) {
     const Half& h = kHalves[half];
     const int s = run.species(half);
     if (run.usable(half) && run.inUse) {
-        tkEnableControl(kDialog, h.canvas);
+        tkEnableControl(kArealCellDialog, h.canvas);
         run.constantFlags[half][static_cast<std::size_t>(s)] = 0;
     } else {
-        tkDisableControl(kDialog, h.canvas);
+        tkDisableControl(kArealCellDialog, h.canvas);
     }
-    tkDisableControl(kDialog, h.edit);
+    tkDisableControl(kArealCellDialog, h.edit);
     if (run.inUse) mtiDrawArealSeries(run.lists[half][static_cast<std::size_t>(s)], h.canvas);
 }
 
@@ -164,17 +164,17 @@ void onSpecies(Run& run, int half) {
     const int s = run.species(half);
     run.shown[half] = s;
     if (run.constantFlags[half][static_cast<std::size_t>(s)]) {
-        tkSetSelection(kDialog, h.radio, 0);
-        tkBindReal(kDialog, h.edit, &run.constants[half][static_cast<std::size_t>(s)], 3);
-        tkEnableControl(kDialog, h.edit);
-        tkDisableControl(kDialog, h.canvas);
+        tkSetSelection(kArealCellDialog, h.radio, 0);
+        tkBindReal(kArealCellDialog, h.edit, &run.constants[half][static_cast<std::size_t>(s)], 3);
+        tkEnableControl(kArealCellDialog, h.edit);
+        tkDisableControl(kArealCellDialog, h.canvas);
     } else {
-        tkSetSelection(kDialog, h.radio, 1);
-        tkDisableControl(kDialog, h.edit);
-        tkEnableControl(kDialog, h.canvas);
+        tkSetSelection(kArealCellDialog, h.radio, 1);
+        tkDisableControl(kArealCellDialog, h.edit);
+        tkEnableControl(kArealCellDialog, h.canvas);
         mtiDrawArealSeries(run.lists[half][static_cast<std::size_t>(s)], h.canvas);
     }
-    if (half == 1) tkSetSelection(kDialog, h.list, s);
+    if (half == 1) tkSetSelection(kArealCellDialog, h.list, s);
 }
 
 void onPlot(Run& run, int half) {
@@ -283,7 +283,7 @@ std::vector<int> mtiDetermineSpeciesArealOption(int recharge, TimeSeriesList* co
 
 void mtiDrawArealSeries(TimeSeriesList* list, int canvas) {
     if (!list || !list->current) return;
-    drSelectCanvas(kDialog, canvas);
+    drSelectCanvas(kArealCellDialog, canvas);
     xyComputeTimeSeriesPlotRange(list->current, 1);
     xyDrawTimeSeries(list->current, 1);
 }
@@ -293,7 +293,7 @@ int mtiSetUpCellSourceSinkDialog(TimeSeriesList** rechargeLists, TimeSeriesList*
     (void)rechargeConstants;
     (void)etConstants;
     if (!packageInUse() || count < 1) {
-        tkDisableControls(kDialog, 3, 27);
+        tkDisableControls(kArealCellDialog, 3, 27);
         return 1;
     }
     std::vector<double> times;
@@ -334,11 +334,11 @@ int mtiSetUpCellSourceSinkDialog(TimeSeriesList** rechargeLists, TimeSeriesList*
                                  mtiDetermineSpeciesArealOption(0, etLists)};
     for (int half = 0; half < 2; ++half) {
         const Half& h = kHalves[half];
-        tkEnableControl(kDialog, h.label);
-        tkEnableControl(kDialog, h.radio);
+        tkEnableControl(kArealCellDialog, h.label);
+        tkEnableControl(kArealCellDialog, h.radio);
         const bool constant = !flags[half].empty() && flags[half][0] != 0;
-        tkSetControlEnabled(kDialog, h.edit, constant);
-        tkSetControlEnabled(kDialog, h.canvas, !constant);
+        tkSetControlEnabled(kArealCellDialog, h.edit, constant);
+        tkSetControlEnabled(kArealCellDialog, h.canvas, !constant);
     }
     return 1;
 }
@@ -376,18 +376,18 @@ void mtiSetUpArealBCDialog() {
         return;
     }
 
-    tkFindWindow(kDialog, 1, 1);
-    if (mobile >= 1) tkEnableControls(kDialog, 3, 27);
+    tkFindWindow(kArealCellDialog, 1, 1);
+    if (mobile >= 1) tkEnableControls(kArealCellDialog, 3, 27);
     int savedWindow = 0, savedControl = -1;
     drGetCurrentCanvas(&savedWindow, &savedControl);
     for (int half = 0; half < 2; ++half) {
-        mtUpdateSpeciesNames(kDialog, kHalves[half].list, false);
+        mtUpdateSpeciesNames(kArealCellDialog, kHalves[half].list, false);
         run.shown[half] = 0;
-        tkBindSelection(kDialog, kHalves[half].list, &run.shown[half]);
+        tkBindSelection(kArealCellDialog, kHalves[half].list, &run.shown[half]);
     }
     const auto close = [&] {
         drSelectCanvas(savedWindow, savedControl);
-        tkCloseWindow(kDialog);
+        tkCloseWindow(kArealCellDialog);
     };
     if (!run.inUse) {
         // Nothing to edit: the package that would read these arrays is off.
@@ -413,33 +413,33 @@ void mtiSetUpArealBCDialog() {
         }
         for (int half = 0; half < 2; ++half) {
             const Half& h = kHalves[half];
-            tkSetControlEnabled(kDialog, h.variableButton, run.m > 1);
+            tkSetControlEnabled(kArealCellDialog, h.variableButton, run.m > 1);
             if (run.radio[half] == 0) {
-                tkSetControlEnabled(kDialog, h.edit, count == 1);
-                tkDisableControl(kDialog, h.canvas);
+                tkSetControlEnabled(kArealCellDialog, h.edit, count == 1);
+                tkDisableControl(kArealCellDialog, h.canvas);
             } else {
-                tkDisableControl(kDialog, h.edit);
-                tkSetControlEnabled(kDialog, h.canvas, count == 1);
+                tkDisableControl(kArealCellDialog, h.edit);
+                tkSetControlEnabled(kArealCellDialog, h.canvas, count == 1);
             }
-            tkBindSelection(kDialog, h.radio, &run.radio[half]);
-            tkBindReal(kDialog, h.edit, &run.constants[half][0], 4);
-            tkSetRealLimits(kDialog, h.edit, 0.0, kMaxConcentration);
-            tkSetMixedState(kDialog, h.radio, count > 1 ? 1 : 0);
-            if (count > 1) tkDisableControl(kDialog, h.canvas);
+            tkBindSelection(kArealCellDialog, h.radio, &run.radio[half]);
+            tkBindReal(kArealCellDialog, h.edit, &run.constants[half][0], 4);
+            tkSetRealLimits(kArealCellDialog, h.edit, 0.0, kMaxConcentration);
+            tkSetMixedState(kArealCellDialog, h.radio, count > 1 ? 1 : 0);
+            if (count > 1) tkDisableControl(kArealCellDialog, h.canvas);
         }
     }
-    if (mobile < 1) tkDisableControls(kDialog, 3, 27);
+    if (mobile < 1) tkDisableControls(kArealCellDialog, 3, 27);
 
     for (;;) {
         int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-        int dialog = kDialog;
+        int dialog = kArealCellDialog;
         const int code = tkWaitEvent(0, &dialog, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
         if (code == EV_DIALOG_REDRAW) {
             redraw(run);
             continue;
         }
         if (code == EV_CANCEL || code == EV_CLOSE) {
-            tkRestoreBoundValues(kDialog);
+            tkRestoreBoundValues(kArealCellDialog);
             break;
         }
         if (code == EV_ENTER) {

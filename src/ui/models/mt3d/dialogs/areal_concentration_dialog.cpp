@@ -27,7 +27,7 @@ std::int32_t mtArealCurrentPeriod = 1;
 
 namespace {
 
-constexpr int kDialog = 187;
+constexpr int kArealConcentrationDialog = 187;
 constexpr int kGrid2DModule = 7;
 constexpr int kGrid3DModule = 10;
 
@@ -111,10 +111,10 @@ bool mtiSetUpArealSourceSinkDialog(std::vector<ArrayControl>* arrays, std::int32
                                    std::vector<BYTE>* flags, int species) {
     const Dimensions d;
     const int n = mfCountSP();
-    tkSetIconBitmap(kDialog, kNext, 106, -9999, -9999, 0);
-    tkSetIconBitmap(kDialog, kPrevious, 105, -9999, -9999, 0);
-    mfiLayOutArraySheet(kDialog, kSheet);
-    tkSetLongLimits(kDialog, kPeriod, 1, n);
+    tkSetIconBitmap(kArealConcentrationDialog, kNext, 106, -9999, -9999, 0);
+    tkSetIconBitmap(kArealConcentrationDialog, kPrevious, 105, -9999, -9999, 0);
+    mfiLayOutArraySheet(kArealConcentrationDialog, kSheet);
+    tkSetLongLimits(kArealConcentrationDialog, kPeriod, 1, n);
     bool whole = mtGetSourceSinkArrayCopy(kind, arrays, species) && static_cast<int>(arrays->size()) == n && n > 0;
     for (const ArrayControl& a : *arrays) whole = whole && fits(a, d);
     if (whole) {
@@ -135,8 +135,8 @@ bool mtiSetUpArealSourceSinkDialog(std::vector<ArrayControl>* arrays, std::int32
     mfCopyForwardArrayValues(*arrays, *flags);
     if (*period < 1 || *period > n) *period = 1;
     mtiShowArealSourceSinkValues(*arrays, period, kind, (*flags)[static_cast<std::size_t>(*period) - 1]);
-    tkBindCheck(kDialog, kUsePrevious, reinterpret_cast<std::int8_t*>(&(*flags)[static_cast<std::size_t>(*period) - 1]));
-    tkSetFocusEdit(kDialog, kPeriod);
+    tkBindCheck(kArealConcentrationDialog, kUsePrevious, reinterpret_cast<std::int8_t*>(&(*flags)[static_cast<std::size_t>(*period) - 1]));
+    tkSetFocusEdit(kArealConcentrationDialog, kPeriod);
     return true;
 }
 
@@ -148,27 +148,27 @@ void mtiShowArealSourceSinkValues(std::vector<ArrayControl>& arrays, std::int32_
     if (*period < 1 || *period > n) *period = 1;
     const int p = *period;
     ArrayControl& array = arrays[static_cast<std::size_t>(p) - 1];
-    tkBindLong(kDialog, kPeriod, period);
+    tkBindLong(kArealConcentrationDialog, kPeriod, period);
     std::string time;
     mfGetTimestepTime(p, 1, &time);
-    tkSetText(kDialog, kTime, time.c_str());
+    tkSetText(kArealConcentrationDialog, kTime, time.c_str());
     if (n == 1) {
-        for (int id : {kPrevious, kNext, kUsePrevious, kTime}) tkDisableControl(kDialog, id);
+        for (int id : {kPrevious, kNext, kUsePrevious, kTime}) tkDisableControl(kArealConcentrationDialog, id);
     } else {
-        tkEnableControl(kDialog, kTime);
-        tkSetControlEnabled(kDialog, kPrevious, p != 1);
-        tkSetControlEnabled(kDialog, kNext, p != n);
-        tkSetControlEnabled(kDialog, kUsePrevious, p != 1);
+        tkEnableControl(kArealConcentrationDialog, kTime);
+        tkSetControlEnabled(kArealConcentrationDialog, kPrevious, p != 1);
+        tkSetControlEnabled(kArealConcentrationDialog, kNext, p != n);
+        tkSetControlEnabled(kArealConcentrationDialog, kUsePrevious, p != 1);
     }
-    tkBindReal(kDialog, kMultiplier, &array.cnstnt, mfiMultiplierDigits(array.cnstnt));
+    tkBindReal(kArealConcentrationDialog, kMultiplier, &array.cnstnt, mfiMultiplierDigits(array.cnstnt));
     // Concentrations are reals whatever the kind.
-    tkSetText(kDialog, kFormat, mfGetPrintFormatString(array.iprn, 4).c_str());
+    tkSetText(kArealConcentrationDialog, kFormat, mfGetPrintFormatString(array.iprn, 4).c_str());
     const bool editable = !flag;
     const bool twoD = gd2DGrid.cells != nullptr;
-    tkSetControlEnabled(kDialog, kConstant, editable);
-    tkSetControlEnabled(kDialog, kDataSetToArray, editable && twoD);
-    tkSetControlEnabled(kDialog, kArrayToDataSet, editable && twoD);
-    mfiBindArraySheet(kDialog, kSheet, array, mtiArealSheetDigits(array), flag != 0, transportColumnActive, 0);
+    tkSetControlEnabled(kArealConcentrationDialog, kConstant, editable);
+    tkSetControlEnabled(kArealConcentrationDialog, kDataSetToArray, editable && twoD);
+    tkSetControlEnabled(kArealConcentrationDialog, kArrayToDataSet, editable && twoD);
+    mfiBindArraySheet(kArealConcentrationDialog, kSheet, array, mtiArealSheetDigits(array), flag != 0, transportColumnActive, 0);
 }
 
 void mtiStoreArealSourceSinkArrays(const std::vector<ArrayControl>& recharge,
@@ -194,7 +194,7 @@ bool mtArealSourceSinkDialog(int kind, int species) {
     std::int32_t& period = mtArealCurrentPeriod;
     if (period > mfCountSP()) period = 1;
     if (!storedArraysPresent(species) || !mtiSetUpArealSourceSinkDialog(&arrays, &period, kind, &flags, species)) {
-        tkCloseWindow(kDialog);
+        tkCloseWindow(kArealConcentrationDialog);
         gnBusyCursor(0);
         return false;
     }
@@ -203,7 +203,7 @@ bool mtArealSourceSinkDialog(int kind, int species) {
     auto flagOf = [&]() -> BYTE& { return flags[static_cast<std::size_t>(period) - 1]; };
     auto show = [&] {
         mtiShowArealSourceSinkValues(arrays, &period, kind, flagOf());
-        tkBindCheck(kDialog, kUsePrevious, reinterpret_cast<std::int8_t*>(&flagOf()));
+        tkBindCheck(kArealConcentrationDialog, kUsePrevious, reinterpret_cast<std::int8_t*>(&flagOf()));
         lastShown = period;
     };
     auto bringUpToDate = [&] {
@@ -219,7 +219,7 @@ bool mtArealSourceSinkDialog(int kind, int species) {
     bool ok = false;
     for (;;) {
         int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-        int dialog = kDialog;
+        int dialog = kArealConcentrationDialog;
         const int event = tkWaitEvent(0, &dialog, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
         if (event == EV_DIALOG_REDRAW) {
             gnBusyCursor(0);
@@ -227,10 +227,10 @@ bool mtArealSourceSinkDialog(int kind, int species) {
         }
         if (event > 0 && edited) {
             // Typed values stay within what the files can carry.
-            HWND sheet = ssGetSpreadsheetWindow(kDialog, kSheet);
+            HWND sheet = ssGetSpreadsheetWindow(kArealConcentrationDialog, kSheet);
             SheetCell* cell = sheet ? ssCurrentCell(sheet) : nullptr;
             if (cell && cell->variable) {
-                tkSetRealLimits(kDialog, kSheet, -1e37, 1e37);
+                tkSetRealLimits(kArealConcentrationDialog, kSheet, -1e37, 1e37);
                 cell->text = ssiCellText(*cell);
                 ssRedrawSheet(sheet);
             }
@@ -250,7 +250,7 @@ bool mtArealSourceSinkDialog(int kind, int species) {
             break;
         }
         if (event == EV_CANCEL || event == EV_CLOSE) {
-            tkRestoreBoundValues(kDialog);
+            tkRestoreBoundValues(kArealConcentrationDialog);
             break;
         }
         switch (event) {
@@ -315,7 +315,7 @@ bool mtArealSourceSinkDialog(int kind, int species) {
             default: break;
         }
     }
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kArealConcentrationDialog);
     mtiFreeArealSourceSinkDialog(&arrays, &flags);
     gnBusyCursor(0);
     return ok;

@@ -35,7 +35,7 @@ std::int32_t mtCurrentLayer = 1;
 
 namespace {
 
-constexpr int kDialog = 169;
+constexpr int kBasicPackageDialog = 169;
 constexpr int kCancel = 2, kNew = 3, kImport = 4, kExport = 5, kStressPeriods = 6, kPackages = 7, kOutput = 8,
               kDown = 9, kUp = 10, kIcbund = 11, kStartingConc = 12, kHtop = 13, kThickness = 14, kPorosity = 15,
               kHeading1 = 16, kHeading2 = 17, kCinact = 18, kLayer = 19, kTimeUnit = 20, kLengthUnit = 21,
@@ -121,27 +121,27 @@ void storeLayerTypes(const BasicWork& w) {
 
 void bindFields(BasicWork& w, int cinactDigits) {
     loadTexts(w);
-    tkBindString(kDialog, kHeading1, w.heading1, sizeof w.heading1);
-    tkBindString(kDialog, kHeading2, w.heading2, sizeof w.heading2);
-    for (int u = 0; u < 3; ++u) tkBindString(kDialog, kUnitFields[u], w.units[u], kUnitSize);
-    tkBindReal(kDialog, kCinact, &mtBasic->cinact, cinactDigits);
-    tkBindLong(kDialog, kLayer, &mtCurrentLayer);
-    tkSetLongLimits(kDialog, kLayer, 1, w.nk > 0 ? w.nk : 1);
+    tkBindString(kBasicPackageDialog, kHeading1, w.heading1, sizeof w.heading1);
+    tkBindString(kBasicPackageDialog, kHeading2, w.heading2, sizeof w.heading2);
+    for (int u = 0; u < 3; ++u) tkBindString(kBasicPackageDialog, kUnitFields[u], w.units[u], kUnitSize);
+    tkBindReal(kBasicPackageDialog, kCinact, &mtBasic->cinact, cinactDigits);
+    tkBindLong(kBasicPackageDialog, kLayer, &mtCurrentLayer);
+    tkSetLongLimits(kBasicPackageDialog, kLayer, 1, w.nk > 0 ? w.nk : 1);
 }
 
 void unlinkFields() {
-    for (int id : {kHeading1, kHeading2, kTimeUnit, kLengthUnit, kMassUnit, kCinact, kLayer}) tkUnlinkControl(kDialog, id);
+    for (int id : {kHeading1, kHeading2, kTimeUnit, kLengthUnit, kMassUnit, kCinact, kLayer}) tkUnlinkControl(kBasicPackageDialog, id);
 }
 
 void showCounts(const BasicWork& w) {
-    tkSetText(kDialog, kColumns, std::to_string(w.nj).c_str());
-    tkSetText(kDialog, kRows, std::to_string(w.ni).c_str());
-    tkSetText(kDialog, kLayers, std::to_string(w.nk).c_str());
+    tkSetText(kBasicPackageDialog, kColumns, std::to_string(w.nj).c_str());
+    tkSetText(kBasicPackageDialog, kRows, std::to_string(w.ni).c_str());
+    tkSetText(kBasicPackageDialog, kLayers, std::to_string(w.nk).c_str());
 }
 
 void bindLayerType(BasicWork& w) {
     if (mtCurrentLayer < 1 || mtCurrentLayer > static_cast<int>(w.layerTypes.size())) mtCurrentLayer = 1;
-    tkBindSelection(kDialog, kLayerType, &w.layerTypes[static_cast<std::size_t>(mtCurrentLayer - 1)]);
+    tkBindSelection(kBasicPackageDialog, kLayerType, &w.layerTypes[static_cast<std::size_t>(mtCurrentLayer - 1)]);
     mtiEnableLayerButtons(mtCurrentLayer, w.nk);
     w.lastLayer = mtCurrentLayer;
 }
@@ -149,15 +149,15 @@ void bindLayerType(BasicWork& w) {
 // The species list box and Starting Conc.'s... from the current list.
 void refreshSpeciesList() {
     const bool any = mtSpecies && mtSpecies->head;
-    mtUpdateSpeciesNames(kDialog, kSpeciesList, true);
+    mtUpdateSpeciesNames(kBasicPackageDialog, kSpeciesList, true);
     if (!any) {
-        tkDisableControl(kDialog, kStartingConc);
+        tkDisableControl(kBasicPackageDialog, kStartingConc);
         return;
     }
     if (mtCurrentSpeciesIndex < 0 || mtCurrentSpeciesIndex >= mtSpecies->count) mtCurrentSpeciesIndex = 0;
-    tkEnableControl(kDialog, kSpeciesList);
-    tkEnableControl(kDialog, kStartingConc);
-    tkBindSelection(kDialog, kSpeciesList, &mtCurrentSpeciesIndex);
+    tkEnableControl(kBasicPackageDialog, kSpeciesList);
+    tkEnableControl(kBasicPackageDialog, kStartingConc);
+    tkBindSelection(kBasicPackageDialog, kSpeciesList, &mtCurrentSpeciesIndex);
 }
 
 bool definedReaction(int type) { return type == 0 || type == 10 || type == 11; }
@@ -204,14 +204,14 @@ void showNewPackage(BasicWork& w) {
     bindFields(w, 2);
     w.fieldsBound = true;
     mtCurrentLayer = 1;
-    tkSetLong(kDialog, kLayer, 1);
-    tkEnableControls(kDialog, kNew, kSpeciesList);
+    tkSetLong(kBasicPackageDialog, kLayer, 1);
+    tkEnableControls(kBasicPackageDialog, kNew, kSpeciesList);
     mtiShowBasicLayer(w.nk, w.layerTypes.data(), mtCurrentLayer);
     w.lastLayer = mtCurrentLayer;
     showCounts(w);
     // Cancel goes back to this package, not to values of the one it
     // replaced (a model kind that no longer fits the data, say).
-    if (WindowRecord* r = tkFindWindow(kDialog, 1, 1)) tkSaveBoundValues(r);
+    if (WindowRecord* r = tkFindWindow(kBasicPackageDialog, 1, 1)) tkSaveBoundValues(r);
     rememberTexts(w);
 }
 
@@ -219,16 +219,16 @@ void showNewPackage(BasicWork& w) {
 // transport model (made at once, as new).
 void showNoPackage(BasicWork& w) {
     unlinkFields();
-    tkUnlinkControl(kDialog, kLayerType);
+    tkUnlinkControl(kBasicPackageDialog, kLayerType);
     w.fieldsBound = false;
-    tkDisableControls(kDialog, kNew, kSpeciesList);
-    tkEnableControl(kDialog, kImport);
+    tkDisableControls(kBasicPackageDialog, kNew, kSpeciesList);
+    tkEnableControl(kBasicPackageDialog, kImport);
     if (gridHasCells(w) && gd3DGrid.type == 1 && createTransport(w)) {
-        tkEnableControl(kDialog, kNew);
+        tkEnableControl(kBasicPackageDialog, kNew);
         mtiShowBasicLayer(w.nk, w.layerTypes.data(), mtCurrentLayer);
         // The package is not the user's yet: the layer, kind and species
         // controls stay greyed until New.
-        tkDisableControls(kDialog, kExport, kSpeciesList);
+        tkDisableControls(kBasicPackageDialog, kExport, kSpeciesList);
     }
 }
 
@@ -270,7 +270,7 @@ void doNew(BasicWork& w) {
     mtTrnop = TransportPackageFlags();
     replaceSpeciesList(true);
     showNewPackage(w);
-    tkDisableControl(kDialog, kDefineSpecies);
+    tkDisableControl(kBasicPackageDialog, kDefineSpecies);
     reallocateSpeciesArrays(w);
     refreshSpeciesList();
 }
@@ -310,7 +310,7 @@ void doImport(BasicWork& w) {
         w.isNew = false;
         w.shownKind = mtModelKind;
         showNewPackage(w);
-        tkSetControlEnabled(kDialog, kDefineSpecies, mtModelKind == 1 && definedReaction(mtRT3DReactionType));
+        tkSetControlEnabled(kBasicPackageDialog, kDefineSpecies, mtModelKind == 1 && definedReaction(mtRT3DReactionType));
         w.speciesCount = mtCountMobileSpecies();
     }
     mtCloseExternalUnitFiles();
@@ -339,7 +339,7 @@ void switchModelKind(BasicWork& w) {
     }
     mtTrnop = TransportPackageFlags();
     showNewPackage(w);
-    tkDisableControl(kDialog, kDefineSpecies);
+    tkDisableControl(kBasicPackageDialog, kDefineSpecies);
     replaceSpeciesList(mtModelKind == 0);
     reallocateSpeciesArrays(w);
     refreshSpeciesList();
@@ -348,13 +348,13 @@ void switchModelKind(BasicWork& w) {
 void afterPackages() {
     const bool rt3d = mtModelKind == 1;
     if (mtSpecies && mtSpecies->head) {
-        if (rt3d && !definedReaction(mtRT3DReactionType)) tkDisableControl(kDialog, kDefineSpecies);
+        if (rt3d && !definedReaction(mtRT3DReactionType)) tkDisableControl(kBasicPackageDialog, kDefineSpecies);
         refreshSpeciesList();
         return;
     }
     refreshSpeciesList();
     if (rt3d && definedReaction(mtRT3DReactionType))
-        tkSetControlEnabled(kDialog, kDefineSpecies, mtTrnop.reaction != 0);
+        tkSetControlEnabled(kBasicPackageDialog, kDefineSpecies, mtTrnop.reaction != 0);
 }
 
 // Unit names are four characters: a longer one is cut where it is typed.
@@ -362,18 +362,18 @@ void cutUnitNames(BasicWork& w) {
     if (!w.fieldsBound || !mtBasic) return;
     for (int u = 0; u < 3; ++u) {
         char typed[256] = {};
-        tkGetString(kDialog, kUnitFields[u], typed, sizeof typed);
+        tkGetString(kBasicPackageDialog, kUnitFields[u], typed, sizeof typed);
         if (w.shownUnits[u] == typed) continue;
         if (std::strlen(typed) > kUnitSize - 1) {
             typed[kUnitSize - 1] = '\0';
-            tkSetText(kDialog, kUnitFields[u], typed);
+            tkSetText(kBasicPackageDialog, kUnitFields[u], typed);
         }
         copyText(w.units[u], kUnitSize, typed);
         w.shownUnits[u] = typed;
     }
 }
 
-void setClose() { tkSetLabel(kDialog, kCancel, "Close"); }
+void setClose() { tkSetLabel(kBasicPackageDialog, kCancel, "Close"); }
 
 void layerArray(BasicWork& w, int code, const char* title, int index) {
     if (mfLayerArrayDialog(code, title, w.layerTypes.data(), mtCurrentLayer, index)) setClose();
@@ -397,26 +397,26 @@ void rememberDefaults() {
 
 void mtiEnableLayerButtons(int layer, int layerCount) {
     if (layerCount <= 1) {
-        tkDisableControl(kDialog, kDown);
-        tkDisableControl(kDialog, kUp);
+        tkDisableControl(kBasicPackageDialog, kDown);
+        tkDisableControl(kBasicPackageDialog, kUp);
     } else {
-        tkSetControlEnabled(kDialog, kDown, layer > 1);
-        tkSetControlEnabled(kDialog, kUp, layer < layerCount);
+        tkSetControlEnabled(kBasicPackageDialog, kDown, layer > 1);
+        tkSetControlEnabled(kBasicPackageDialog, kUp, layer < layerCount);
     }
-    tkSetControlEnabled(kDialog, kUnconfined, layer == 1);
-    tkSetControlEnabled(kDialog, kHtop, layer == 1);
+    tkSetControlEnabled(kBasicPackageDialog, kUnconfined, layer == 1);
+    tkSetControlEnabled(kBasicPackageDialog, kHtop, layer == 1);
 }
 
 void mtiShowBasicLayer(int layerCount, std::int32_t* layerTypes, int layer) {
-    tkSetLongLimits(kDialog, kLayer, 1, layerCount > 0 ? layerCount : 1);
+    tkSetLongLimits(kBasicPackageDialog, kLayer, 1, layerCount > 0 ? layerCount : 1);
     if (mtBasic)
         for (int k = 0; k < layerCount && k < static_cast<int>(mtBasic->layers.size()); ++k)
             layerTypes[k] = mtBasic->layers[static_cast<std::size_t>(k)].laycon;
     if (layer < 1 || layer > layerCount) layer = 1;
-    tkBindSelection(kDialog, kLayerType, &layerTypes[layer - 1]);
-    tkBindSelection(kDialog, kModelKind, &mtModelKind);
+    tkBindSelection(kBasicPackageDialog, kLayerType, &layerTypes[layer - 1]);
+    tkBindSelection(kBasicPackageDialog, kModelKind, &mtModelKind);
     mtiEnableLayerButtons(layer, layerCount);
-    tkSetFocusEdit(kDialog, kLayer);
+    tkSetFocusEdit(kBasicPackageDialog, kLayer);
     refreshSpeciesList();
 }
 
@@ -425,9 +425,9 @@ void mtMt3dBasicPackageDialog(BYTE* nothingChanged) {
     BasicWork w;
     readDimensions(w);
     if (mtCurrentLayer > w.nk || mtCurrentLayer < 1) mtCurrentLayer = 1;
-    tkSetIconBitmap(kDialog, kDown, 98, 0, 0, 0);
-    tkSetIconBitmap(kDialog, kUp, 99, 0, 0, 0);
-    tkUnlinkControl(kDialog, kLayerType);
+    tkSetIconBitmap(kBasicPackageDialog, kDown, 98, 0, 0, 0);
+    tkSetIconBitmap(kBasicPackageDialog, kUp, 99, 0, 0, 0);
+    tkUnlinkControl(kBasicPackageDialog, kLayerType);
     w.speciesCount = mtCountMobileSpecies();
 
     bool run = allocateLayerTypes(w);
@@ -435,23 +435,23 @@ void mtMt3dBasicPackageDialog(BYTE* nothingChanged) {
         rememberTexts(w);
         bindFields(w, 3);
         w.fieldsBound = true;
-        tkEnableControls(kDialog, kNew, kSpeciesList);
+        tkEnableControls(kBasicPackageDialog, kNew, kSpeciesList);
         mtiShowBasicLayer(w.nk, w.layerTypes.data(), mtCurrentLayer);
         w.lastLayer = mtCurrentLayer;
         showCounts(w);
-        tkSetControlEnabled(kDialog, kDefineSpecies, mtRT3DReactionType == 0 || mtRT3DReactionType == 10);
+        tkSetControlEnabled(kBasicPackageDialog, kDefineSpecies, mtRT3DReactionType == 0 || mtRT3DReactionType == 10);
     } else if (run) {
         mtModelKind = 0;
         w.isNew = w.createdHere = true;
         showNoPackage(w);
     }
     w.shownKind = mtModelKind;
-    if (mtModelKind == 0) tkDisableControl(kDialog, kDefineSpecies);
+    if (mtModelKind == 0) tkDisableControl(kBasicPackageDialog, kDefineSpecies);
 
     while (run) {
         cutUnitNames(w);
         int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-        int dialog = kDialog;
+        int dialog = kBasicPackageDialog;
         const int code = tkWaitEvent(0, &dialog, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
         if (code == EV_DIALOG_REDRAW) continue;
         if (w.fieldsBound && mtBasic && mtCurrentLayer != w.lastLayer) bindLayerType(w);
@@ -474,7 +474,7 @@ void mtMt3dBasicPackageDialog(BYTE* nothingChanged) {
             if (w.isNew || w.createdHere) {
                 freeTransport();
             } else {
-                tkRestoreBoundValues(kDialog);
+                tkRestoreBoundValues(kBasicPackageDialog);
                 if (mtBasic) {
                     std::string* texts[5] = {&mtBasic->heading1, &mtBasic->heading2, &mtBasic->tunit,
                                              &mtBasic->lunit, &mtBasic->munit};
@@ -511,7 +511,7 @@ void mtMt3dBasicPackageDialog(BYTE* nothingChanged) {
                 mtCurrentLayer += code == kDown ? -1 : 1;
                 if (mtCurrentLayer < 1) mtCurrentLayer = 1;
                 if (mtCurrentLayer > w.nk) mtCurrentLayer = w.nk > 0 ? w.nk : 1;
-                tkSetLong(kDialog, kLayer, mtCurrentLayer);
+                tkSetLong(kBasicPackageDialog, kLayer, mtCurrentLayer);
                 bindLayerType(w);
                 break;
             case kIcbund: layerArray(w, mtvIcbund, "ICBUND Array", -1); break;
@@ -522,7 +522,7 @@ void mtMt3dBasicPackageDialog(BYTE* nothingChanged) {
             case kDefineSpecies:
                 mtDefineSpeciesDialog();
                 refreshSpeciesList();
-                tkEnableControl(kDialog, kStartingConc);
+                tkEnableControl(kBasicPackageDialog, kStartingConc);
                 break;
             case kMt3d:
             case kRt3d: switchModelKind(w); break;
@@ -530,7 +530,7 @@ void mtMt3dBasicPackageDialog(BYTE* nothingChanged) {
         }
     }
     rememberDefaults();
-    tkSetLabel(kDialog, kCancel, "Cancel");
-    tkCloseWindow(kDialog);
+    tkSetLabel(kBasicPackageDialog, kCancel, "Cancel");
+    tkCloseWindow(kBasicPackageDialog);
     if (nothingChanged) *nothingChanged = unchanged;
 }

@@ -22,7 +22,7 @@ std::int32_t mtChemicalLayer = 1;
 
 namespace {
 
-constexpr int kDialog = 179;
+constexpr int kChemicalReactionDialog = 179;
 constexpr int kSorption = 7, kIsotherm = 9, kReaction = 13, kLayerLabel = 15, kLayer = 16, kPrevious = 17,
               kNext = 18, kRhob = 19, kSp1 = 20, kSp2 = 21, kRc1 = 22, kRc2 = 27, kNew = 29, kImport = 30,
               kExport = 31;
@@ -82,38 +82,38 @@ void bindValues(ReactionWork& w) {
     if (mtChemicalLayer < 1 || mtChemicalLayer > w.nk) mtChemicalLayer = 1;
     const std::size_t k = static_cast<std::size_t>(mtChemicalLayer - 1);
     for (std::size_t v = 0; v < 5; ++v) {
-        tkBindReal(kDialog, kValueIds[v], &w.values[v][k], 3);
-        tkSetRealLimits(kDialog, kValueIds[v], 0.0, 1e37);
+        tkBindReal(kChemicalReactionDialog, kValueIds[v], &w.values[v][k], 3);
+        tkSetRealLimits(kChemicalReactionDialog, kValueIds[v], 0.0, 1e37);
     }
-    tkBindLong(kDialog, kLayer, &mtChemicalLayer);
-    tkSetLongLimits(kDialog, kLayer, 1, w.nk);
+    tkBindLong(kChemicalReactionDialog, kLayer, &mtChemicalLayer);
+    tkSetLongLimits(kChemicalReactionDialog, kLayer, 1, w.nk);
     w.shownLayer = mtChemicalLayer;
 }
 
 // The layer row serves the values of whichever process is on.
 void setLayerRow(const ReactionWork& w) {
     if (!mtChemical->sorption && !mtChemical->reaction) {
-        tkDisableControls(kDialog, kLayerLabel, kNext);
+        tkDisableControls(kChemicalReactionDialog, kLayerLabel, kNext);
         return;
     }
-    tkEnableControls(kDialog, kLayerLabel, kNext);
-    if (mtChemicalLayer <= 1) tkDisableControl(kDialog, kPrevious);
-    if (mtChemicalLayer >= w.nk) tkDisableControl(kDialog, kNext);
+    tkEnableControls(kChemicalReactionDialog, kLayerLabel, kNext);
+    if (mtChemicalLayer <= 1) tkDisableControl(kChemicalReactionDialog, kPrevious);
+    if (mtChemicalLayer >= w.nk) tkDisableControl(kChemicalReactionDialog, kNext);
 }
 
 void setValueGroups() {
     const bool sorption = mtChemical->sorption != 0, reaction = mtChemical->reaction != 0;
-    tkSetControlEnabled(kDialog, kIsotherm, sorption);
-    for (int id : {kRhob, kSp1, kSp2}) tkSetControlEnabled(kDialog, id, sorption);
-    for (int id : {kRc1, kRc2}) tkSetControlEnabled(kDialog, id, reaction);
+    tkSetControlEnabled(kChemicalReactionDialog, kIsotherm, sorption);
+    for (int id : {kRhob, kSp1, kSp2}) tkSetControlEnabled(kChemicalReactionDialog, id, sorption);
+    for (int id : {kRc1, kRc2}) tkSetControlEnabled(kChemicalReactionDialog, id, reaction);
 }
 
 // Steps 3 to 6 of an opening, on the package as it now is.
 void showPackage(ReactionWork& w) {
     loadWork(w);
-    tkBindCheck(kDialog, kSorption, reinterpret_cast<std::int8_t*>(&mtChemical->sorption));
-    tkBindSelection(kDialog, kIsotherm, &mtChemical->sorptionType);
-    tkBindCheck(kDialog, kReaction, reinterpret_cast<std::int8_t*>(&mtChemical->reaction));
+    tkBindCheck(kChemicalReactionDialog, kSorption, reinterpret_cast<std::int8_t*>(&mtChemical->sorption));
+    tkBindSelection(kChemicalReactionDialog, kIsotherm, &mtChemical->sorptionType);
+    tkBindCheck(kChemicalReactionDialog, kReaction, reinterpret_cast<std::int8_t*>(&mtChemical->reaction));
     bindValues(w);
     setValueGroups();
     setLayerRow(w);
@@ -147,19 +147,19 @@ void mtMt3dChemicalReactionPackageDialog() {
     ReactionWork w;
     w.nk = layerCount();
     if (mtChemicalLayer > w.nk || mtChemicalLayer < 1) mtChemicalLayer = 1;
-    tkSetIconBitmap(kDialog, kPrevious, 98, 0, 0, 0);
-    tkSetIconBitmap(kDialog, kNext, 99, 0, 0, 0);
+    tkSetIconBitmap(kChemicalReactionDialog, kPrevious, 98, 0, 0, 0);
+    tkSetIconBitmap(kChemicalReactionDialog, kNext, 99, 0, 0, 0);
     try {
         showPackage(w);
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("mtMt3dChemicalReactionPackageDialog");
-        tkCloseWindow(kDialog);
+        tkCloseWindow(kChemicalReactionDialog);
         return;
     }
 
     for (;;) {
         int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-        int dialog = kDialog;
+        int dialog = kChemicalReactionDialog;
         const int code = tkWaitEvent(0, &dialog, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
         if (code == EV_DIALOG_REDRAW) continue;
         if (!mtChemical) break;
@@ -174,7 +174,7 @@ void mtMt3dChemicalReactionPackageDialog() {
             break;
         }
         if (code == EV_CANCEL || code == EV_CLOSE) {
-            tkRestoreBoundValues(kDialog);
+            tkRestoreBoundValues(kChemicalReactionDialog);
             break;
         }
         switch (code) {
@@ -189,7 +189,7 @@ void mtMt3dChemicalReactionPackageDialog() {
                 if (layer < 1 || layer > w.nk) break;
                 mtChemicalLayer = layer;
                 bindValues(w);
-                tkSetLong(kDialog, kLayer, mtChemicalLayer);
+                tkSetLong(kChemicalReactionDialog, kLayer, mtChemicalLayer);
                 setLayerRow(w);
                 break;
             }
@@ -209,5 +209,5 @@ void mtMt3dChemicalReactionPackageDialog() {
         mtDefaults.sorptionOption = mtChemical->sorptionType;
         mtDefaults.radioactiveBiologic = mtChemical->reaction;
     }
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kChemicalReactionDialog);
 }

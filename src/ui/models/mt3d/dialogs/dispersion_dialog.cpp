@@ -22,7 +22,7 @@ std::int32_t mtDispersionLayer = 1;
 
 namespace {
 
-constexpr int kDialog = 175;
+constexpr int kDispersionDialog = 175;
 constexpr int kCancel = 2, kLayer = 4, kPrevious = 6, kNext = 7, kTrpt = 8, kTrpv = 10, kDmcoef = 13,
               kDispersivity = 14, kNew = 16, kImport = 17, kExport = 18;
 constexpr int kFileType = 73;
@@ -72,10 +72,10 @@ void storeWork(const DispersionWork& w) {
 }
 
 void enableArrows(const DispersionWork& w) {
-    tkEnableControl(kDialog, kPrevious);
-    tkEnableControl(kDialog, kNext);
-    if (mtDispersionLayer <= 1) tkDisableControl(kDialog, kPrevious);
-    if (mtDispersionLayer >= w.nk) tkDisableControl(kDialog, kNext);
+    tkEnableControl(kDispersionDialog, kPrevious);
+    tkEnableControl(kDispersionDialog, kNext);
+    if (mtDispersionLayer <= 1) tkDisableControl(kDispersionDialog, kPrevious);
+    if (mtDispersionLayer >= w.nk) tkDisableControl(kDispersionDialog, kNext);
 }
 
 // 8, 10 and 13 on the current layer's entries, the layer field and arrows
@@ -88,11 +88,11 @@ void bindLayer(DispersionWork& w) {
         double* value;
     } const fields[3] = {{kTrpt, &w.trpt[k]}, {kTrpv, &w.trpv[k]}, {kDmcoef, &w.dmcoef[k]}};
     for (const auto& f : fields) {
-        tkBindReal(kDialog, f.id, f.value, 3);
-        tkSetRealLimits(kDialog, f.id, 0.0, 1e37);
+        tkBindReal(kDispersionDialog, f.id, f.value, 3);
+        tkSetRealLimits(kDispersionDialog, f.id, 0.0, 1e37);
     }
-    tkBindLong(kDialog, kLayer, &mtDispersionLayer);
-    tkSetLongLimits(kDialog, kLayer, 1, w.nk);
+    tkBindLong(kDispersionDialog, kLayer, &mtDispersionLayer);
+    tkSetLongLimits(kDispersionDialog, kLayer, 1, w.nk);
     enableArrows(w);
     w.shownLayer = mtDispersionLayer;
 }
@@ -137,13 +137,13 @@ void mtDispersionPackageDialog() {
         gnOutOfMemory("mtDispersionPackageDialog");
         return;
     }
-    tkSetIconBitmap(kDialog, kPrevious, 98, 0, 0, 0);
-    tkSetIconBitmap(kDialog, kNext, 99, 0, 0, 0);
+    tkSetIconBitmap(kDispersionDialog, kPrevious, 98, 0, 0, 0);
+    tkSetIconBitmap(kDispersionDialog, kNext, 99, 0, 0, 0);
     bindLayer(w);
 
     for (;;) {
         int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-        int dialog = kDialog;
+        int dialog = kDispersionDialog;
         const int code = tkWaitEvent(0, &dialog, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
         if (code == EV_DIALOG_REDRAW) continue;
         // A layer typed into 4 shows its values at once, as the arrows do.
@@ -154,7 +154,7 @@ void mtDispersionPackageDialog() {
             break;
         }
         if (code == EV_CANCEL || code == EV_CLOSE) {
-            tkRestoreBoundValues(kDialog);
+            tkRestoreBoundValues(kDispersionDialog);
             break;
         }
         switch (code) {
@@ -164,13 +164,13 @@ void mtDispersionPackageDialog() {
                 const int layer = mtDispersionLayer + step;
                 if (layer < 1 || layer > w.nk) break;
                 mtDispersionLayer = layer;
-                tkSetLong(kDialog, kLayer, mtDispersionLayer);
+                tkSetLong(kDispersionDialog, kLayer, mtDispersionLayer);
                 bindLayer(w);
                 break;
             }
             case kDispersivity:
                 if (mfLayerArrayDialog(mtvDispersivity, "Longitudinal Dispersivity", nullptr, mtDispersionLayer, -1))
-                    tkSetLabel(kDialog, kCancel, "Close");
+                    tkSetLabel(kDispersionDialog, kCancel, "Close");
                 break;
             case kNew: doNew(w); break;
             case kImport: doImport(w); break;
@@ -180,6 +180,6 @@ void mtDispersionPackageDialog() {
             default: break;
         }
     }
-    tkSetLabel(kDialog, kCancel, "Cancel");
-    tkCloseWindow(kDialog);
+    tkSetLabel(kDispersionDialog, kCancel, "Cancel");
+    tkCloseWindow(kDispersionDialog);
 }

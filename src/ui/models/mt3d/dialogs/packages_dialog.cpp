@@ -11,14 +11,14 @@
 
 namespace {
 
-constexpr int kDialog = 170, kAdvection = 3, kDispersion = 4, kSourceSink = 5, kReaction = 6, kReactionLabel = 21,
+constexpr int kPackagesDialog = 170, kAdvection = 3, kDispersion = 4, kSourceSink = 5, kReaction = 6, kReactionLabel = 21,
               kReactionCombo = 23;
 constexpr int kFullCount = 11, kShortCount = 5;
 
 void enableReactionChoice() {
     std::int8_t on = 0;
-    tkGetCheck(kDialog, kReaction, &on);
-    tkSetControlsEnabled(kDialog, kReactionLabel, kReactionCombo, mtModelKind == 1 && on != 0);
+    tkGetCheck(kPackagesDialog, kReaction, &on);
+    tkSetControlsEnabled(kPackagesDialog, kReactionLabel, kReactionCombo, mtModelKind == 1 && on != 0);
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ void mtiFillReactionList(bool fullList) {
     }
     for (int e = 0; e < count; ++e)
         std::snprintf(rows[e], 255, "%s", mtReactionTypeName(fullList ? e : kMtShortReactionTypes[e]));
-    tkFillComboBox(kDialog, kReactionCombo, count, rows.get(), 1);
+    tkFillComboBox(kPackagesDialog, kReactionCombo, count, rows.get(), 1);
 }
 
 void mtiFreeSpeciesValues() {
@@ -79,19 +79,19 @@ bool mtMt3dPackagesDialog(bool fullList) {
     std::int32_t entry = shown;
 
     mtiFillReactionList(fullList);
-    tkBindCheck(kDialog, kAdvection, reinterpret_cast<std::int8_t*>(&mtTrnop.advection));
-    tkBindCheck(kDialog, kDispersion, reinterpret_cast<std::int8_t*>(&mtTrnop.dispersion));
-    tkBindCheck(kDialog, kSourceSink, reinterpret_cast<std::int8_t*>(&mtTrnop.sourceSink));
-    tkBindCheck(kDialog, kReaction, reinterpret_cast<std::int8_t*>(&mtTrnop.reaction));
-    tkBindSelection(kDialog, kReactionCombo, &entry);
+    tkBindCheck(kPackagesDialog, kAdvection, reinterpret_cast<std::int8_t*>(&mtTrnop.advection));
+    tkBindCheck(kPackagesDialog, kDispersion, reinterpret_cast<std::int8_t*>(&mtTrnop.dispersion));
+    tkBindCheck(kPackagesDialog, kSourceSink, reinterpret_cast<std::int8_t*>(&mtTrnop.sourceSink));
+    tkBindCheck(kPackagesDialog, kReaction, reinterpret_cast<std::int8_t*>(&mtTrnop.reaction));
+    tkBindSelection(kPackagesDialog, kReactionCombo, &entry);
     enableReactionChoice();
 
-    const bool ok = tkRunDialog(kDialog, [&](int code) {
+    const bool ok = tkRunDialog(kPackagesDialog, [&](int code) {
         if (code == kReaction) enableReactionChoice();
-        if (code == kReactionCombo) tkGetSelection(kDialog, kReactionCombo, &entry);
+        if (code == kReactionCombo) tkGetSelection(kPackagesDialog, kReactionCombo, &entry);
     });
-    if (!ok) tkRestoreBoundValues(kDialog);
-    tkCloseWindow(kDialog);
+    if (!ok) tkRestoreBoundValues(kPackagesDialog);
+    tkCloseWindow(kPackagesDialog);
     if (!ok) return false;
 
     // An entry left as shown keeps the type, so a type the list does not

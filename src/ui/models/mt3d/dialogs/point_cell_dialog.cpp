@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr int kDialog = 178;
+constexpr int kPointCellDialog = 178;
 constexpr int kTypes = 4;
 constexpr const char* kNoCellWarning = "Must first select a cell(s) to assign a boundary condition.";
 constexpr const char* kCaller = "mtCellPointSourceSinkDialog";
@@ -48,7 +48,7 @@ constexpr Group kGroups[kTypes] = {
 
 bool isMixed(int id) {
     int state = 0;
-    tkIsMixedState(kDialog, id, &state);
+    tkIsMixedState(kPointCellDialog, id, &state);
     return state != 0;
 }
 
@@ -101,12 +101,12 @@ struct Run {
     }
     int species(int t) const {
         std::int32_t s = 0;
-        tkGetSelection(kDialog, kGroups[t].list, &s);
+        tkGetSelection(kPointCellDialog, kGroups[t].list, &s);
         return s >= 0 && s < n ? s : 0;
     }
     bool checked(int t) const {
         std::int8_t f = 0;
-        tkGetCheck(kDialog, kGroups[t].check, &f);
+        tkGetCheck(kPointCellDialog, kGroups[t].check, &f);
         return f != 0;
     }
 };
@@ -133,12 +133,12 @@ void ensureSeries(Run& run, int t, int s) {
 }
 
 void bindEdit(Run& run, int t, int s) {
-    tkBindReal(kDialog, kGroups[t].edit, &run.types[t].constants[static_cast<std::size_t>(s)], 4);
+    tkBindReal(kPointCellDialog, kGroups[t].edit, &run.types[t].constants[static_cast<std::size_t>(s)], 4);
 }
 
 void drawSeries(TimeSeriesList* list, int canvas) {
     if (!list || !list->current) return;
-    drSelectCanvas(kDialog, canvas);
+    drSelectCanvas(kPointCellDialog, canvas);
     xyComputeTimeSeriesPlotRange(list->current, 1);
     xyDrawTimeSeries(list->current, 1);
 }
@@ -158,33 +158,33 @@ void redrawPlots(Run& run) {
 void setGroup(Run& run, int t) {
     const Group& g = kGroups[t];
     if (run.checked(t)) {
-        tkEnableControl(kDialog, g.radio);
-        tkEnableControl(kDialog, g.list);
+        tkEnableControl(kPointCellDialog, g.radio);
+        tkEnableControl(kPointCellDialog, g.list);
         std::int32_t radio = 0;
-        tkGetSelection(kDialog, g.radio, &radio);
+        tkGetSelection(kPointCellDialog, g.radio, &radio);
         if (run.m < 2) {
             radio = 0;
-            tkSetSelection(kDialog, g.radio, 0);
-            tkDisableControl(kDialog, g.radio + 2);
+            tkSetSelection(kPointCellDialog, g.radio, 0);
+            tkDisableControl(kPointCellDialog, g.radio + 2);
         }
-        tkSetControlEnabled(kDialog, g.edit, radio == 0);
-        tkSetControlEnabled(kDialog, g.canvas, radio != 0);
+        tkSetControlEnabled(kPointCellDialog, g.edit, radio == 0);
+        tkSetControlEnabled(kPointCellDialog, g.canvas, radio != 0);
     } else {
-        for (int id : {g.radio, g.edit, g.canvas, g.list}) tkDisableControl(kDialog, id);
+        for (int id : {g.radio, g.edit, g.canvas, g.list}) tkDisableControl(kPointCellDialog, id);
     }
 }
 
 void onCheck(Run& run, int t) {
     const bool set = run.checked(t);
     if (t == 0) {
-        for (int o = 1; o < kTypes; ++o) tkSetControlEnabled(kDialog, kGroups[o].check, !set);
+        for (int o = 1; o < kTypes; ++o) tkSetControlEnabled(kPointCellDialog, kGroups[o].check, !set);
     } else if (set) {
-        tkDisableControl(kDialog, kGroups[0].check);
+        tkDisableControl(kPointCellDialog, kGroups[0].check);
     } else {
         bool others = false;
         for (int o = 1; o < kTypes; ++o)
             if (o != t && run.checked(o)) others = true;
-        tkSetControlEnabled(kDialog, kGroups[0].check, !others);
+        tkSetControlEnabled(kPointCellDialog, kGroups[0].check, !others);
     }
     setGroup(run, t);
     redrawPlots(run);
@@ -194,15 +194,15 @@ void onConstant(Run& run, int t) {
     const int s = run.species(t);
     run.types[t].variable[static_cast<std::size_t>(s)] = 0;
     bindEdit(run, t, s);
-    tkEnableControl(kDialog, kGroups[t].edit);
-    tkDisableControl(kDialog, kGroups[t].canvas);
+    tkEnableControl(kPointCellDialog, kGroups[t].edit);
+    tkDisableControl(kPointCellDialog, kGroups[t].canvas);
 }
 
 void onVariable(Run& run, int t) {
     const int s = run.species(t);
     run.types[t].variable[static_cast<std::size_t>(s)] = 1;
-    tkDisableControl(kDialog, kGroups[t].edit);
-    tkEnableControl(kDialog, kGroups[t].canvas);
+    tkDisableControl(kPointCellDialog, kGroups[t].edit);
+    tkEnableControl(kPointCellDialog, kGroups[t].canvas);
     redrawPlots(run);
 }
 
@@ -231,19 +231,19 @@ void onSpecies(Run& run, int t) {
     const int s = run.species(t);
     ts.shown = s;
     if (isMixed(g.radio)) {
-        tkDisableControl(kDialog, g.edit);
-        tkDisableControl(kDialog, g.canvas);
+        tkDisableControl(kPointCellDialog, g.edit);
+        tkDisableControl(kPointCellDialog, g.canvas);
         return;
     }
     const int variable = ts.variable[static_cast<std::size_t>(s)];
-    tkSetSelection(kDialog, g.radio, variable);
+    tkSetSelection(kPointCellDialog, g.radio, variable);
     if (!variable) {
         bindEdit(run, t, s);
-        tkEnableControl(kDialog, g.edit);
-        tkDisableControl(kDialog, g.canvas);
+        tkEnableControl(kPointCellDialog, g.edit);
+        tkDisableControl(kPointCellDialog, g.canvas);
     } else {
-        tkDisableControl(kDialog, g.edit);
-        tkEnableControl(kDialog, g.canvas);
+        tkDisableControl(kPointCellDialog, g.edit);
+        tkEnableControl(kPointCellDialog, g.canvas);
     }
     redrawPlots(run);
 }
@@ -359,7 +359,7 @@ void writeBack(Run& run) {
         editMixed[t] = isMixed(kGroups[t].edit);
         checks[t] = run.checked(t);
         radio[t] = 0;
-        tkGetSelection(kDialog, kGroups[t].radio, &radio[t]);
+        tkGetSelection(kPointCellDialog, kGroups[t].radio, &radio[t]);
     }
     if (mtSourceSink) {
         BYTE* flags[kTypes] = {nullptr, &mtSourceSink->fwel, &mtSourceSink->friv, &mtSourceSink->fghb};
@@ -437,13 +437,13 @@ void mtiRedrawPointSourcePlots(const int plotStates[4], TimeSeriesList* const li
     for (int t = 0; t < kTypes; ++t) {
         std::int32_t radio = 0;
         std::int8_t check = 0;
-        tkGetSelection(kDialog, kGroups[t].radio, &radio);
-        tkGetCheck(kDialog, kGroups[t].check, &check);
+        tkGetSelection(kPointCellDialog, kGroups[t].radio, &radio);
+        tkGetCheck(kPointCellDialog, kGroups[t].check, &check);
         if (radio != 1 || !check) continue;
         if (plotStates[t] == 2) {
             DisplayStyle text;
             dpSetDisplayStyle(&text, dsText, 9, 1, 0, 0);
-            apDrawTextSample(kDialog, kGroups[t].canvas, &text, "Multi");
+            apDrawTextSample(kPointCellDialog, kGroups[t].canvas, &text, "Multi");
         } else {
             drawSeries(lists[t], kGroups[t].canvas);
         }
@@ -471,39 +471,39 @@ void mtCellPointSourceSinkDialog() {
         return;
     }
 
-    tkFindWindow(kDialog, 1, 1);
+    tkFindWindow(kPointCellDialog, 1, 1);
     const auto close = [&] {
         drSelectCanvas(savedWindow, savedControl);
-        tkCloseWindow(kDialog);
+        tkCloseWindow(kPointCellDialog);
     };
-    for (int t = 0; t < kTypes; ++t) tkSetControlEnabled(kDialog, kGroups[t].check, mobile >= 1);
+    for (int t = 0; t < kTypes; ++t) tkSetControlEnabled(kPointCellDialog, kGroups[t].check, mobile >= 1);
     // Step 8: a constant head excludes the other three types.
     if (run.types[0].check) {
-        for (int t = 1; t < kTypes; ++t) tkSetControlEnabled(kDialog, kGroups[t].check, run.types[t].check != 0);
+        for (int t = 1; t < kTypes; ++t) tkSetControlEnabled(kPointCellDialog, kGroups[t].check, run.types[t].check != 0);
     } else {
-        for (int t = 0; t < kTypes; ++t) tkEnableControl(kDialog, kGroups[t].check);
+        for (int t = 0; t < kTypes; ++t) tkEnableControl(kPointCellDialog, kGroups[t].check);
     }
     if (run.types[1].check || run.types[2].check || run.types[3].check)
-        tkSetControlEnabled(kDialog, kGroups[0].check, run.types[0].check != 0);
+        tkSetControlEnabled(kPointCellDialog, kGroups[0].check, run.types[0].check != 0);
     for (int t = 0; t < kTypes; ++t) {
         const Group& g = kGroups[t];
         TypeState& ts = run.types[t];
-        tkSetMixedState(kDialog, g.check, ts.checkMixed ? 1 : 0);
-        tkSetMixedState(kDialog, g.radio, ts.radioMixed ? 1 : 0);
-        tkSetMixedState(kDialog, g.edit, ts.editMixed ? 1 : 0);
-        tkBindCheck(kDialog, g.check, &ts.check);
-        tkBindSelection(kDialog, g.radio, &ts.radio);
+        tkSetMixedState(kPointCellDialog, g.check, ts.checkMixed ? 1 : 0);
+        tkSetMixedState(kPointCellDialog, g.radio, ts.radioMixed ? 1 : 0);
+        tkSetMixedState(kPointCellDialog, g.edit, ts.editMixed ? 1 : 0);
+        tkBindCheck(kPointCellDialog, g.check, &ts.check);
+        tkBindSelection(kPointCellDialog, g.radio, &ts.radio);
         bindEdit(run, t, 0);
-        tkBindSelection(kDialog, g.list, &ts.shown);
-        if (mtSpecies && mtSpecies->head) mtUpdateSpeciesNames(kDialog, g.list, false);
+        tkBindSelection(kPointCellDialog, g.list, &ts.shown);
+        if (mtSpecies && mtSpecies->head) mtUpdateSpeciesNames(kPointCellDialog, g.list, false);
         setGroup(run, t);
     }
     if (mobile < 1)
-        for (int t = 0; t < kTypes; ++t) tkDisableControl(kDialog, kGroups[t].check);
+        for (int t = 0; t < kTypes; ++t) tkDisableControl(kPointCellDialog, kGroups[t].check);
 
     for (;;) {
         int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-        int dialog = kDialog;
+        int dialog = kPointCellDialog;
         const int code = tkWaitEvent(0, &dialog, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
         if (code == EV_DIALOG_REDRAW) {
             redrawPlots(run);

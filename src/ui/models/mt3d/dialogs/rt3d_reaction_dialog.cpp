@@ -31,7 +31,7 @@ bool mtRtSorptionTablesMade[2] = {false, false};
 
 namespace {
 
-constexpr int kDialog = 281;
+constexpr int kRt3dReactionDialog = 281;
 constexpr int kNew = 3, kImport = 4, kExport = 5, kBulkLayer = 8, kBulkPrevious = 9, kBulkNext = 10, kBulk = 12,
               kVaryAll = 14, kParameters = 15, kDefine = 16, kConstantLabel = 17, kConstant = 18, kVariable = 19,
               kSpecies = 20, kSolverTitle = 21, kAtolLabel = 22, kAtol = 23, kRtol = 25, kSorption = 26,
@@ -86,30 +86,30 @@ std::vector<double> perLayer(const std::vector<double>& from, int nk) {
 // ---- Control rules ----
 
 void bulkArrows(const RtWork& w) {
-    tkSetControlEnabled(kDialog, kBulkPrevious, mtRtBulkLayer > 1);
-    tkSetControlEnabled(kDialog, kBulkNext, mtRtBulkLayer < w.nk);
+    tkSetControlEnabled(kRt3dReactionDialog, kBulkPrevious, mtRtBulkLayer > 1);
+    tkSetControlEnabled(kRt3dReactionDialog, kBulkNext, mtRtBulkLayer < w.nk);
 }
 
 void sorptionArrows(const RtWork& w) {
-    tkSetControlEnabled(kDialog, kSorptionPrevious, mtRtSorptionLayer > 1);
-    tkSetControlEnabled(kDialog, kSorptionNext, mtRtSorptionLayer < w.nk);
+    tkSetControlEnabled(kRt3dReactionDialog, kSorptionPrevious, mtRtSorptionLayer > 1);
+    tkSetControlEnabled(kRt3dReactionDialog, kSorptionNext, mtRtSorptionLayer < w.nk);
 }
 
 void secondRow(const RtWork& w) {
     const bool on = w.isotherm == 1 || w.isotherm == 2;
-    tkSetControlEnabled(kDialog, kSecondLabel, on);
-    tkSetControlEnabled(kDialog, kSecond, on);
+    tkSetControlEnabled(kRt3dReactionDialog, kSecondLabel, on);
+    tkSetControlEnabled(kRt3dReactionDialog, kSecond, on);
 }
 
 void sorptionGroup(const RtWork& w, bool on) {
     if (!on) {
-        tkDisableControls(kDialog, kIsotherm, kSecond);
-        for (int id : {kLayerByLayer, kCellByCell, kFirstTable, kSecondTable}) tkDisableControl(kDialog, id);
+        tkDisableControls(kRt3dReactionDialog, kIsotherm, kSecond);
+        for (int id : {kLayerByLayer, kCellByCell, kFirstTable, kSecondTable}) tkDisableControl(kRt3dReactionDialog, id);
         return;
     }
-    tkEnableControls(kDialog, kSorption, kSecondLabel);
-    tkEnableControl(kDialog, kLayerByLayer);
-    for (int id : {kCellByCell, kFirstTable, kSecondTable}) tkDisableControl(kDialog, id);
+    tkEnableControls(kRt3dReactionDialog, kSorption, kSecondLabel);
+    tkEnableControl(kRt3dReactionDialog, kLayerByLayer);
+    for (int id : {kCellByCell, kFirstTable, kSecondTable}) tkDisableControl(kRt3dReactionDialog, id);
     secondRow(w);
     sorptionArrows(w);
 }
@@ -123,30 +123,30 @@ void bindSorption(RtWork& w) {
         if (!made || k >= table.size() || s >= table[k].size()) return &w.spare;
         return &table[k][s];
     };
-    tkBindReal(kDialog, kFirst, entry(mtRtSorption1, mtRtSorptionTablesMade[0]), 3);
-    tkBindReal(kDialog, kSecond, entry(mtRtSorption2, mtRtSorptionTablesMade[1]), 3);
-    tkSetRealLimits(kDialog, kFirst, 0.0, kMaximum);
-    tkSetRealLimits(kDialog, kSecond, 0.0, kMaximum);
-    tkBindLong(kDialog, kSorptionLayer, &mtRtSorptionLayer);
-    tkSetLongLimits(kDialog, kSorptionLayer, 1, w.nk);
+    tkBindReal(kRt3dReactionDialog, kFirst, entry(mtRtSorption1, mtRtSorptionTablesMade[0]), 3);
+    tkBindReal(kRt3dReactionDialog, kSecond, entry(mtRtSorption2, mtRtSorptionTablesMade[1]), 3);
+    tkSetRealLimits(kRt3dReactionDialog, kFirst, 0.0, kMaximum);
+    tkSetRealLimits(kRt3dReactionDialog, kSecond, 0.0, kMaximum);
+    tkBindLong(kRt3dReactionDialog, kSorptionLayer, &mtRtSorptionLayer);
+    tkSetLongLimits(kRt3dReactionDialog, kSorptionLayer, 1, w.nk);
     w.shownSorption = mtRtSorptionLayer;
 }
 
 void bindBulk(RtWork& w) {
     if (mtRtBulkLayer < 1 || mtRtBulkLayer > w.nk) mtRtBulkLayer = 1;
-    tkBindReal(kDialog, kBulk, &w.bulk[static_cast<std::size_t>(mtRtBulkLayer - 1)], 3);
-    tkSetRealLimits(kDialog, kBulk, 0.0, kMaximum);
-    tkBindLong(kDialog, kBulkLayer, &mtRtBulkLayer);
-    tkSetLongLimits(kDialog, kBulkLayer, 1, w.nk);
+    tkBindReal(kRt3dReactionDialog, kBulk, &w.bulk[static_cast<std::size_t>(mtRtBulkLayer - 1)], 3);
+    tkSetRealLimits(kRt3dReactionDialog, kBulk, 0.0, kMaximum);
+    tkBindLong(kRt3dReactionDialog, kBulkLayer, &mtRtBulkLayer);
+    tkSetLongLimits(kRt3dReactionDialog, kBulkLayer, 1, w.nk);
     w.shownBulk = mtRtBulkLayer;
 }
 
 void bindTolerances(RtWork& w) {
     const std::size_t s = static_cast<std::size_t>(w.speciesIndex);
-    tkBindReal(kDialog, kAtol, s < w.atol.size() ? &w.atol[s] : &w.spare, 3);
-    tkBindReal(kDialog, kRtol, s < w.rtol.size() ? &w.rtol[s] : &w.spare, 3);
-    tkSetRealLimits(kDialog, kAtol, 0.0, kMaximum);
-    tkSetRealLimits(kDialog, kRtol, 0.0, kMaximum);
+    tkBindReal(kRt3dReactionDialog, kAtol, s < w.atol.size() ? &w.atol[s] : &w.spare, 3);
+    tkBindReal(kRt3dReactionDialog, kRtol, s < w.rtol.size() ? &w.rtol[s] : &w.spare, 3);
+    tkSetRealLimits(kRt3dReactionDialog, kAtol, 0.0, kMaximum);
+    tkSetRealLimits(kRt3dReactionDialog, kRtol, 0.0, kMaximum);
 }
 
 void solverRule(RtWork& w) {
@@ -154,29 +154,29 @@ void solverRule(RtWork& w) {
     mtrtChemical->solverOn = type != 0 && type != 1 && type != 2 ? 1 : 0;
     const bool on = mtrtChemical->solverOn && speciesCount() > 0;
     if (on) {
-        tkEnableControls(kDialog, kSolverTitle, kRtol);
+        tkEnableControls(kRt3dReactionDialog, kSolverTitle, kRtol);
         bindTolerances(w);
     } else {
-        tkDisableControls(kDialog, kSolverTitle, kRtol);
+        tkDisableControls(kRt3dReactionDialog, kSolverTitle, kRtol);
     }
 }
 
 void bindConstant(RtWork& w) {
     const std::size_t i = static_cast<std::size_t>(w.parameterIndex);
-    tkBindReal(kDialog, kConstant, i < w.constants.size() ? &w.constants[i] : &w.spare, 4);
-    tkSetRealLimits(kDialog, kConstant, 0.0, kMaximum);
+    tkBindReal(kRt3dReactionDialog, kConstant, i < w.constants.size() ? &w.constants[i] : &w.spare, 4);
+    tkSetRealLimits(kRt3dReactionDialog, kConstant, 0.0, kMaximum);
 }
 
 void constantOrVariable(RtWork& w, bool variable) {
     if (variable) {
-        tkDisableControl(kDialog, kConstantLabel);
-        tkDisableControl(kDialog, kConstant);
-        tkEnableControl(kDialog, kVariable);
+        tkDisableControl(kRt3dReactionDialog, kConstantLabel);
+        tkDisableControl(kRt3dReactionDialog, kConstant);
+        tkEnableControl(kRt3dReactionDialog, kVariable);
     } else {
-        tkEnableControl(kDialog, kConstantLabel);
-        tkEnableControl(kDialog, kConstant);
+        tkEnableControl(kRt3dReactionDialog, kConstantLabel);
+        tkEnableControl(kRt3dReactionDialog, kConstant);
         bindConstant(w);
-        tkDisableControl(kDialog, kVariable);
+        tkDisableControl(kRt3dReactionDialog, kVariable);
     }
 }
 
@@ -208,21 +208,21 @@ void showParameters(RtWork& w, const std::map<const ReactionParameter*, double>*
         w.constants.push_back(value);
     }
     if (w.constants.empty()) {
-        tkFillListBox(kDialog, kParameters, 0, nullptr);
-        for (int id : {kParameters, kConstantLabel, kConstant, kVariable, kVaryAll}) tkDisableControl(kDialog, id);
-        tkSetControlEnabled(kDialog, kDefine, userDefined());
+        tkFillListBox(kRt3dReactionDialog, kParameters, 0, nullptr);
+        for (int id : {kParameters, kConstantLabel, kConstant, kVariable, kVaryAll}) tkDisableControl(kRt3dReactionDialog, id);
+        tkSetControlEnabled(kRt3dReactionDialog, kDefine, userDefined());
         bindConstant(w);
         return;
     }
-    tkEnableControls(kDialog, kVaryAll, kVariable);
-    mtUpdateParameterNames(kDialog, kParameters);
-    tkBindSelection(kDialog, kParameters, &w.parameterIndex);
+    tkEnableControls(kRt3dReactionDialog, kVaryAll, kVariable);
+    mtUpdateParameterNames(kRt3dReactionDialog, kParameters);
+    tkBindSelection(kRt3dReactionDialog, kParameters, &w.parameterIndex);
     if (type >= 3 && type <= 9) {
-        tkDisableControl(kDialog, kDefine);
+        tkDisableControl(kRt3dReactionDialog, kDefine);
     } else {
         mtAllParametersVariable = 0;
-        tkDisableControl(kDialog, kVaryAll);
-        if (!userDefined()) tkDisableControl(kDialog, kDefine);
+        tkDisableControl(kRt3dReactionDialog, kVaryAll);
+        if (!userDefined()) tkDisableControl(kRt3dReactionDialog, kDefine);
     }
     constantOrVariable(w, selectedVariable(w));
 }
@@ -236,15 +236,15 @@ void showSpecies(RtWork& w) {
     }
     w.speciesIndex = 0;
     if (speciesCount() > 0) {
-        mtUpdateSpeciesNames(kDialog, kSpecies, true);
-        tkEnableControl(kDialog, kSpecies);
-        tkEnableControl(kDialog, kSorption);
-        tkBindSelection(kDialog, kSpecies, &w.speciesIndex);
+        mtUpdateSpeciesNames(kRt3dReactionDialog, kSpecies, true);
+        tkEnableControl(kRt3dReactionDialog, kSpecies);
+        tkEnableControl(kRt3dReactionDialog, kSorption);
+        tkBindSelection(kRt3dReactionDialog, kSpecies, &w.speciesIndex);
     } else {
-        tkFillListBox(kDialog, kSpecies, 0, nullptr);
-        tkDisableControls(kDialog, kSorption, kSecondTable);
-        tkDisableControls(kDialog, kSolverTitle, kRtol);
-        tkDisableControl(kDialog, kSpecies);
+        tkFillListBox(kRt3dReactionDialog, kSpecies, 0, nullptr);
+        tkDisableControls(kRt3dReactionDialog, kSorption, kSecondTable);
+        tkDisableControls(kRt3dReactionDialog, kSolverTitle, kRtol);
+        tkDisableControl(kRt3dReactionDialog, kSpecies);
     }
     bindTolerances(w);
 }
@@ -255,21 +255,21 @@ void takeFlags(RtWork& w) {
     w.allVariable = mtAllParametersVariable ? 1 : 0;
     const int type = mtrtChemical->sorptionType;
     w.isotherm = type >= 0 && type <= 2 ? type : 0;
-    tkBindCheck(kDialog, kSorption, &w.sorption);
-    tkBindCheck(kDialog, kVaryAll, &w.allVariable);
-    tkBindSelection(kDialog, kIsotherm, &w.isotherm);
+    tkBindCheck(kRt3dReactionDialog, kSorption, &w.sorption);
+    tkBindCheck(kRt3dReactionDialog, kVaryAll, &w.allVariable);
+    tkBindSelection(kRt3dReactionDialog, kIsotherm, &w.isotherm);
 }
 
 // The sorption group by the local flag and the selected species.
 void showSorption(RtWork& w) {
     const bool mobile = w.speciesIndex < mtCountMobileSpecies();
     if (speciesCount() == 0 || !mobile) {
-        tkDisableControls(kDialog, kSorption, kSecondTable);
+        tkDisableControls(kRt3dReactionDialog, kSorption, kSecondTable);
     } else {
-        tkEnableControl(kDialog, kSorption);
+        tkEnableControl(kRt3dReactionDialog, kSorption);
         sorptionGroup(w, w.sorption != 0);
     }
-    tkDisableControl(kDialog, kCellByCell);
+    tkDisableControl(kRt3dReactionDialog, kCellByCell);
     bindSorption(w);
 }
 
@@ -329,7 +329,7 @@ void doNew(RtWork& w) {
     mtrtChemical->sorptionType = 0;
     mtAllParametersVariable = 0;
     showPackage(w);
-    tkRequestRedraw(kDialog);
+    tkRequestRedraw(kRt3dReactionDialog);
 }
 
 void doImport(RtWork& w) {
@@ -353,7 +353,7 @@ void doExport(RtWork& w) {
 
 void doVaryAll(RtWork& w) {
     std::int8_t on = 0;
-    tkGetCheck(kDialog, kVaryAll, &on);
+    tkGetCheck(kRt3dReactionDialog, kVaryAll, &on);
     w.allVariable = on ? 1 : 0;
     for (ReactionParameter* p = mtParameters ? mtParameters->head : nullptr; p; p = p->next)
         p->spatiallyVariable = w.allVariable;
@@ -380,27 +380,27 @@ void doVariable(RtWork& w) {
     if (!p) return;
     if (p->layers.size() != static_cast<std::size_t>(w.nk) && !mtInitializeArrayControl(&p->layers, w.nk, kRealArray))
         return;
-    if (mfLayerArrayDialog(36, "Reaction Parameters Array", nullptr, 1, p->id)) tkSetText(kDialog, 2, "Close");
+    if (mfLayerArrayDialog(36, "Reaction Parameters Array", nullptr, 1, p->id)) tkSetText(kRt3dReactionDialog, 2, "Close");
 }
 
 void doSpecies(RtWork& w) {
-    tkGetSelection(kDialog, kSpecies, &w.speciesIndex);
+    tkGetSelection(kRt3dReactionDialog, kSpecies, &w.speciesIndex);
     const bool mobile = w.speciesIndex < mtCountMobileSpecies();
     if (!mobile) {
-        tkDisableControls(kDialog, kSorption, kSecondTable);
+        tkDisableControls(kRt3dReactionDialog, kSorption, kSecondTable);
     } else {
-        tkEnableControl(kDialog, kSorption);
+        tkEnableControl(kRt3dReactionDialog, kSorption);
         if (w.sorption) {
             sorptionGroup(w, true);
             bindSorption(w);
         }
     }
-    tkDisableControl(kDialog, kCellByCell);
+    tkDisableControl(kRt3dReactionDialog, kCellByCell);
     if (mtrtChemical->solverOn && speciesCount() > 0) {
-        tkEnableControls(kDialog, kAtolLabel, kRtol);
+        tkEnableControls(kRt3dReactionDialog, kAtolLabel, kRtol);
         bindTolerances(w);
     } else {
-        tkDisableControls(kDialog, kAtolLabel, kRtol);
+        tkDisableControls(kRt3dReactionDialog, kAtolLabel, kRtol);
     }
 }
 
@@ -411,10 +411,10 @@ void moveLayer(RtWork& w, std::int32_t* layer, int step, bool bulk) {
     if (bulk) {
         bindBulk(w);
         bulkArrows(w);
-        tkSetLong(kDialog, kBulkLayer, *layer);
+        tkSetLong(kRt3dReactionDialog, kBulkLayer, *layer);
     } else {
         bindSorption(w);
-        tkSetLong(kDialog, kSorptionLayer, *layer);
+        tkSetLong(kRt3dReactionDialog, kSorptionLayer, *layer);
         sorptionArrows(w);
     }
 }
@@ -426,7 +426,7 @@ std::unique_ptr<RtWork> open() {
     if (mtRtSorptionLayer < 1 || mtRtSorptionLayer > w->nk) mtRtSorptionLayer = 1;
     takeFlags(*w);
     bulkArrows(*w);
-    tkSetControlEnabled(kDialog, kSorptionPrevious, mtRtSorptionLayer > 1);
+    tkSetControlEnabled(kRt3dReactionDialog, kSorptionPrevious, mtRtSorptionLayer > 1);
     mtiRtChemInitDialog();
     w->bulk = perLayer(mtrtChemical->bulkDensity, w->nk);
     bindBulk(*w);
@@ -511,13 +511,13 @@ void mtiRtChemHandleVariableParams(bool on) {
 }
 
 void mtiRtChemInitDialog() {
-    tkSetIconBitmap(kDialog, kBulkPrevious, 98, 0, 0, 0);
-    tkSetIconBitmap(kDialog, kSorptionPrevious, 98, 0, 0, 0);
-    tkSetIconBitmap(kDialog, kBulkNext, 99, 0, 0, 0);
-    tkSetIconBitmap(kDialog, kSorptionNext, 99, 0, 0, 0);
+    tkSetIconBitmap(kRt3dReactionDialog, kBulkPrevious, 98, 0, 0, 0);
+    tkSetIconBitmap(kRt3dReactionDialog, kSorptionPrevious, 98, 0, 0, 0);
+    tkSetIconBitmap(kRt3dReactionDialog, kBulkNext, 99, 0, 0, 0);
+    tkSetIconBitmap(kRt3dReactionDialog, kSorptionNext, 99, 0, 0, 0);
     mtiRtChemHandleSorpConst(-1);
-    for (int id : {kFirst, kSecond}) tkSetRealLimits(kDialog, id, 0.0, kMaximum);
-    tkSetRealLimits(kDialog, kConstant, 0.0, kMaximum);
+    for (int id : {kFirst, kSecond}) tkSetRealLimits(kRt3dReactionDialog, id, 0.0, kMaximum);
+    tkSetRealLimits(kRt3dReactionDialog, kConstant, 0.0, kMaximum);
 }
 
 void mtRt3dChemicalReactionPackageDialog() {
@@ -528,13 +528,13 @@ void mtRt3dChemicalReactionPackageDialog() {
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("mtRt3dChemicalReactionPackageDialog");
         mtiRtChemHandleSorpConst(1);
-        tkCloseWindow(kDialog);
+        tkCloseWindow(kRt3dReactionDialog);
         return;
     }
     RtWork& w = *work;
     for (;;) {
         int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-        int dialog = kDialog;
+        int dialog = kRt3dReactionDialog;
         const int code = tkWaitEvent(0, &dialog, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
         if (code == EV_DIALOG_REDRAW) continue;
         if (!mtrtChemical) break;
@@ -562,12 +562,12 @@ void mtRt3dChemicalReactionPackageDialog() {
                 case kSpecies: doSpecies(w); break;
                 case kSorption: {
                     std::int8_t on = 0;
-                    tkGetCheck(kDialog, kSorption, &on);
+                    tkGetCheck(kRt3dReactionDialog, kSorption, &on);
                     w.sorption = on ? 1 : 0;
                     mtiRtChemUpdateSorpConst();
                     sorptionGroup(w, w.sorption != 0);
                     if (w.sorption) bindSorption(w);
-                    tkDisableControl(kDialog, kCellByCell);
+                    tkDisableControl(kRt3dReactionDialog, kCellByCell);
                     break;
                 }
                 case kLinear:
@@ -580,17 +580,17 @@ void mtRt3dChemicalReactionPackageDialog() {
                     break;
                 case kLayerByLayer:
                 case kCellByCell:
-                    tkDisableControl(kDialog, kFirstTable);
-                    tkDisableControl(kDialog, kSecondTable);
-                    tkDisableControl(kDialog, kCellByCell);
-                    for (int id : {kSorptionLayer, 37, kFirst}) tkEnableControl(kDialog, id);
-                    tkSetSelection(kDialog, 31, 0);
+                    tkDisableControl(kRt3dReactionDialog, kFirstTable);
+                    tkDisableControl(kRt3dReactionDialog, kSecondTable);
+                    tkDisableControl(kRt3dReactionDialog, kCellByCell);
+                    for (int id : {kSorptionLayer, 37, kFirst}) tkEnableControl(kRt3dReactionDialog, id);
+                    tkSetSelection(kRt3dReactionDialog, 31, 0);
                     sorptionArrows(w);
                     secondRow(w);
                     break;
                 case kVaryAll: doVaryAll(w); break;
                 case kParameters:
-                    tkGetSelection(kDialog, kParameters, &w.parameterIndex);
+                    tkGetSelection(kRt3dReactionDialog, kParameters, &w.parameterIndex);
                     if (userDefined())
                         constantOrVariable(w, selectedVariable(w));
                     else
@@ -608,5 +608,5 @@ void mtRt3dChemicalReactionPackageDialog() {
         }
     }
     mtiRtChemHandleSorpConst(1);
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kRt3dReactionDialog);
 }

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kDialog = 168;
+constexpr int kSaveSimulationDialog = 168;
 constexpr int kSuperButton = 3, kUpdate = 4, kPrefix = 5, kBasic = 6, kAdvection = 7, kDispersion = 8,
               kSourceSink = 9, kReaction = 10, kFlow = 11, kOutput = 12, kConcentration = 13, kMassBalance = 14,
               kPrintCheck = 16, kSuperPath = 18, kDataSetSuper = 37, kRt3dPrefix = 40, kRt3dExtension = 41;
@@ -45,18 +45,18 @@ struct SaveState {
 void showSuperPath(const SaveState& s) {
     std::string shown;
     daAbbreviatePath((s.directory + s.superName).c_str(), shown, 210);
-    tkSetText(kDialog, kSuperPath, shown.c_str());
+    tkSetText(kSaveSimulationDialog, kSuperPath, shown.c_str());
 }
 
 std::string superExtension(const SaveState& s) { return s.rt3d ? ".rts" : ".mts"; }
 
 void setShown(int control, Name& name, const std::string& text) {
     name.set(text);
-    tkSetText(kDialog, control, name.text);
+    tkSetText(kSaveSimulationDialog, control, name.text);
 }
 
 void update(SaveState& s) {
-    tkGetString(kDialog, kPrefix, s.prefix.text, kNameSize);
+    tkGetString(kSaveSimulationDialog, kPrefix, s.prefix.text, kNameSize);
     const std::string p = s.prefix.str();
     s.superName = p + superExtension(s);
     s.lastPrefix = p;
@@ -89,13 +89,13 @@ void readEdits(SaveState& s) {
                  {kConcentration, &s.concentration}, {kRt3dPrefix, &s.rt3dPrefix},
                  {kRt3dExtension, &s.rt3dExtension}, {kMassBalance, &s.massBalance},
                  {kDataSetSuper, &s.dataSetSuper}};
-    for (const auto& e : edits) tkGetString(kDialog, e.control, e.name->text, kNameSize);
-    tkGetCheck(kDialog, kPrintCheck, &s.printHeadsAndFlow);
+    for (const auto& e : edits) tkGetString(kSaveSimulationDialog, e.control, e.name->text, kNameSize);
+    tkGetCheck(kSaveSimulationDialog, kPrintCheck, &s.printHeadsAndFlow);
 }
 
 bool refuse(const char* text, int control) {
     gnMessage(mkStop, text);
-    if (control) tkSetFocusEdit(kDialog, control);
+    if (control) tkSetFocusEdit(kSaveSimulationDialog, control);
     return false;
 }
 
@@ -187,14 +187,14 @@ void chooseSuperFile(SaveState& s) {
     s.directory = directory;
     s.superName = name;
     s.prefix.set(cutAtPeriod(name));
-    tkSetText(kDialog, kPrefix, s.prefix.text);
+    tkSetText(kSaveSimulationDialog, kPrefix, s.prefix.text);
     showSuperPath(s);
 }
 
 void bindAndEnable(SaveState& s) {
-    tkSetWindowTitle(kDialog, s.rt3d ? "RT3D Save Simulation" : "MT3D Save Simulation", 7);
-    tkBindString(kDialog, kPrefix, s.prefix.text, kNameSize);
-    tkBindString(kDialog, kFlow, s.flow.text, kNameSize);
+    tkSetWindowTitle(kSaveSimulationDialog, s.rt3d ? "RT3D Save Simulation" : "MT3D Save Simulation", 7);
+    tkBindString(kSaveSimulationDialog, kPrefix, s.prefix.text, kNameSize);
+    tkBindString(kSaveSimulationDialog, kFlow, s.flow.text, kNameSize);
     const struct {
         int control, label;
         Name* name;
@@ -213,13 +213,13 @@ void bindAndEnable(SaveState& s) {
         {kDataSetSuper, 36, &s.dataSetSuper, s.rt3d},
     };
     for (const auto& e : edits) {
-        tkBindString(kDialog, e.control, e.name->text, kNameSize);
-        tkSetControlEnabled(kDialog, e.control, e.on);
-        tkSetControlEnabled(kDialog, e.label, e.on);
+        tkBindString(kSaveSimulationDialog, e.control, e.name->text, kNameSize);
+        tkSetControlEnabled(kSaveSimulationDialog, e.control, e.on);
+        tkSetControlEnabled(kSaveSimulationDialog, e.label, e.on);
     }
-    tkBindCheck(kDialog, kPrintCheck, &s.printHeadsAndFlow);
-    tkSetControlEnabled(kDialog, kPrintCheck, mtOutput != nullptr);
-    tkSetIconBitmap(kDialog, kSuperButton, 62, 0, 0, 0);
+    tkBindCheck(kSaveSimulationDialog, kPrintCheck, &s.printHeadsAndFlow);
+    tkSetControlEnabled(kSaveSimulationDialog, kPrintCheck, mtOutput != nullptr);
+    tkSetIconBitmap(kSaveSimulationDialog, kSuperButton, 62, 0, 0, 0);
     showSuperPath(s);
 }
 
@@ -266,12 +266,12 @@ void mtWriteModel() {
     bindAndEnable(s);
     for (;;) {
         int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-        int dialog = kDialog;
+        int dialog = kSaveSimulationDialog;
         const int code = tkWaitEvent(0, &dialog, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
         // Cancel leaves the records as they were: the dialog edits only its
         // own copies of the names.
         if (code == EV_CANCEL || code == EV_CLOSE) {
-            tkRestoreBoundValues(kDialog);
+            tkRestoreBoundValues(kSaveSimulationDialog);
             break;
         }
         if (code == kUpdate) {
@@ -283,5 +283,5 @@ void mtWriteModel() {
         }
     }
     if (mtOutput) mtDefaults.printHeadsAndFlow = mtOutput->printHeadsAndFlow;
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kSaveSimulationDialog);
 }

@@ -36,7 +36,7 @@ std::int32_t mtSourceSinkCurrentPeriod = 1;
 
 namespace {
 
-constexpr int kDialog = 176;
+constexpr int kSsmMixingDialog = 176;
 constexpr int kSsmFileType = 74;
 
 enum : int {
@@ -216,40 +216,40 @@ bool buildTable(PointSourceSinkTable* t) {
 void showPeriodControls() {
     const int n = mtPointSourceSinkTable.periods;
     std::int32_t& p = mtSourceSinkCurrentPeriod;
-    tkBindLong(kDialog, kPeriod, &p);
-    tkSetLongLimits(kDialog, kPeriod, 1, std::max(1, n));
-    tkSetControlEnabled(kDialog, kUsePrevious, p != 1);
+    tkBindLong(kSsmMixingDialog, kPeriod, &p);
+    tkSetLongLimits(kSsmMixingDialog, kPeriod, 1, std::max(1, n));
+    tkSetControlEnabled(kSsmMixingDialog, kUsePrevious, p != 1);
     std::string time;
     mfGetTimestepTime(p, 1, &time);
-    tkSetText(kDialog, kTime, time.c_str());
-    tkSetControlEnabled(kDialog, kPrevious, p != 1);
-    tkSetControlEnabled(kDialog, kNext, p != n);
+    tkSetText(kSsmMixingDialog, kTime, time.c_str());
+    tkSetControlEnabled(kSsmMixingDialog, kPrevious, p != 1);
+    tkSetControlEnabled(kSsmMixingDialog, kNext, p != n);
 }
 
 void layOutColumns() {
     const std::vector<std::string> names = mobileNames();
     const int columns = mtPointSourceSinkTable.species + 4;
-    tkSetSheetSize(kDialog, kSheet, columns, std::max(1, mtPointSourceSinkTable.rows));
-    tkSetSheetColumnWidth(kDialog, kSheet, -1, 40);
+    tkSetSheetSize(kSsmMixingDialog, kSheet, columns, std::max(1, mtPointSourceSinkTable.rows));
+    tkSetSheetColumnWidth(kSsmMixingDialog, kSheet, -1, 40);
     const char* titles[] = {"row", "col", "layer", "type"};
     const int widths[] = {40, 40, 40, 60};
     for (int c = 0; c < 4; ++c) {
-        tkSetSheetColumnTitle(kDialog, kSheet, c, titles[c]);
-        tkSetSheetColumnWidth(kDialog, kSheet, c, widths[c]);
+        tkSetSheetColumnTitle(kSsmMixingDialog, kSheet, c, titles[c]);
+        tkSetSheetColumnWidth(kSsmMixingDialog, kSheet, c, widths[c]);
     }
     for (int s = 0; s < mtPointSourceSinkTable.species; ++s) {
         const std::string name = static_cast<std::size_t>(s) < names.size() ? names[static_cast<std::size_t>(s)] : "";
-        tkSetSheetColumnTitle(kDialog, kSheet, 4 + s, name.c_str());
-        tkSetSheetColumnWidth(kDialog, kSheet, 4 + s, std::max(80, 12 * static_cast<int>(name.size())));
+        tkSetSheetColumnTitle(kSsmMixingDialog, kSheet, 4 + s, name.c_str());
+        tkSetSheetColumnWidth(kSsmMixingDialog, kSheet, 4 + s, std::max(80, 12 * static_cast<int>(name.size())));
     }
 }
 
 void setAreaButtons() {
     const bool rch = mtSourceSink && mtSourceSink->frch;
     const bool evt = mtSourceSink && mtSourceSink->fevt;
-    tkSetControlEnabled(kDialog, kRechargeArrays, rch);
-    tkSetControlEnabled(kDialog, kETArrays, evt);
-    tkSetControlEnabled(kDialog, kSpeciesList, rch || evt);
+    tkSetControlEnabled(kSsmMixingDialog, kRechargeArrays, rch);
+    tkSetControlEnabled(kSsmMixingDialog, kETArrays, evt);
+    tkSetControlEnabled(kSsmMixingDialog, kSpeciesList, rch || evt);
 }
 
 // The package record's controls: the flags, the choice and MXSS.
@@ -260,22 +260,22 @@ void bindPackage() {
                             reinterpret_cast<std::int8_t*>(&p->friv), reinterpret_cast<std::int8_t*>(&p->fghb),
                             reinterpret_cast<std::int8_t*>(&p->frch), reinterpret_cast<std::int8_t*>(&p->fevt)};
     const int ids[] = {kWell, kDrain, kRiver, kGeneralHead, kRecharge, kET};
-    for (int n = 0; n < 6; ++n) tkBindCheck(kDialog, ids[n], flags[n]);
-    tkBindSelection(kDialog, kChoice, &p->streamFlag);
-    tkHideControl(kDialog, kMxssEdit);
-    tkHideControl(kDialog, kMxssText);
+    for (int n = 0; n < 6; ++n) tkBindCheck(kSsmMixingDialog, ids[n], flags[n]);
+    tkBindSelection(kSsmMixingDialog, kChoice, &p->streamFlag);
+    tkHideControl(kSsmMixingDialog, kMxssEdit);
+    tkHideControl(kSsmMixingDialog, kMxssText);
     if (modflowPresent) {
         // The one count the writer and the checks use: MT3D must have room
         // for every point the flow model's boundary cells can make.
         p->mxss = std::max(1, mtCountFlowSourceSinks(p->streamFlag == 1));
         char text[32];
         std::snprintf(text, sizeof text, " %d", p->mxss);
-        tkSetText(kDialog, kMxssText, text);
-        tkShowControl(kDialog, kMxssText);
+        tkSetText(kSsmMixingDialog, kMxssText, text);
+        tkShowControl(kSsmMixingDialog, kMxssText);
     } else {
-        tkShowControl(kDialog, kMxssEdit);
-        tkBindLong(kDialog, kMxssEdit, &p->mxss);
-        tkSetLongLimits(kDialog, kMxssEdit, 1, 2147483647);
+        tkShowControl(kSsmMixingDialog, kMxssEdit);
+        tkBindLong(kSsmMixingDialog, kMxssEdit, &p->mxss);
+        tkSetLongLimits(kSsmMixingDialog, kMxssEdit, 1, 2147483647);
     }
     setAreaButtons();
 }
@@ -316,7 +316,7 @@ void enableFromButtons() {
             std::vector<PointSourceSinkCandidate> found;
             on = mtiNumberNonInitializedFromModflow(&found, b.type) > 0;
         }
-        tkSetControlEnabled(kDialog, b.button, on);
+        tkSetControlEnabled(kSsmMixingDialog, b.button, on);
     }
 }
 
@@ -324,7 +324,7 @@ void enableFromButtons() {
 bool rebuild() {
     mtSourceSinkCurrentPeriod = 1;
     if (!mtiInitializeSourceSinkMixingDialog()) return false;
-    tkSetControlEnabled(kDialog, kDelete, mtPointSourceSinkTable.rows > 0);
+    tkSetControlEnabled(kSsmMixingDialog, kDelete, mtPointSourceSinkTable.rows > 0);
     return true;
 }
 
@@ -372,8 +372,8 @@ void mtiCopyForwardPointSourceSinkValues(PointSourceSinkTable* t) {
 }
 
 void mtiUnlinkSourceSinkSheet(int) {
-    tkUnlinkControl(kDialog, kUsePrevious);
-    tkUnlinkControl(kDialog, kSheet);
+    tkUnlinkControl(kSsmMixingDialog, kUsePrevious);
+    tkUnlinkControl(kSsmMixingDialog, kSheet);
 }
 
 void mtiFreeSourceSinkMixingDialog() {
@@ -391,15 +391,15 @@ bool mtiInitializeSourceSinkMixingDialog() {
     layOutColumns();
     PointSourceSinkTable& t = mtPointSourceSinkTable;
     if (t.rows > 0) {
-        tkEnableControl(kDialog, kSheet);
+        tkEnableControl(kSsmMixingDialog, kSheet);
         showPeriodControls();
         mtiShowPointSourceSinkValues(t.rows, mtSourceSinkCurrentPeriod);
     } else {
-        for (int id : {kSheet, kPrevious, kNext, kPeriod, kTime}) tkDisableControl(kDialog, id);
+        for (int id : {kSheet, kPrevious, kNext, kPeriod, kTime}) tkDisableControl(kSsmMixingDialog, id);
     }
     if (mtCountMobileSpecies() < 1) {
-        tkDisableControls(kDialog, 3, 31);
-        tkDisableControls(kDialog, 35, 62);
+        tkDisableControls(kSsmMixingDialog, 3, 31);
+        tkDisableControls(kSsmMixingDialog, 35, 62);
     }
     return true;
 }
@@ -408,24 +408,24 @@ void mtiShowPointSourceSinkValues(int rows, int p) {
     PointSourceSinkTable& t = mtPointSourceSinkTable;
     if (rows < 1 || p < 1 || p > t.periods) return;
     const std::size_t at = static_cast<std::size_t>(p) - 1;
-    tkBindCheck(kDialog, kUsePrevious, reinterpret_cast<std::int8_t*>(&t.flags[at]));
-    tkSetSheetSize(kDialog, kSheet, t.species + 4, rows);
+    tkBindCheck(kSsmMixingDialog, kUsePrevious, reinterpret_cast<std::int8_t*>(&t.flags[at]));
+    tkSetSheetSize(kSsmMixingDialog, kSheet, t.species + 4, rows);
     std::int32_t* cells[] = {t.i.data(), t.j.data(), t.k.data()};
-    tkBindSheetLongs(kDialog, kSheet, 3, rows, 0, 0, cells);
+    tkBindSheetLongs(kSsmMixingDialog, kSheet, 3, rows, 0, 0, cells);
     std::vector<char*> names(static_cast<std::size_t>(rows));
     for (int r = 0; r < rows; ++r) names[static_cast<std::size_t>(r)] = t.typeNames[at][static_cast<std::size_t>(r)].data();
     char* const* nameColumn[] = {names.data()};
-    tkBindSheetStrings(kDialog, kSheet, 1, rows, 3, 0, nameColumn);
+    tkBindSheetStrings(kSsmMixingDialog, kSheet, 1, rows, 3, 0, nameColumn);
     std::vector<double*> species(static_cast<std::size_t>(t.species));
     for (int s = 0; s < t.species; ++s) species[static_cast<std::size_t>(s)] = t.concentrations[static_cast<std::size_t>(s)][at].data();
-    tkBindSheetReals(kDialog, kSheet, t.species, rows, 4, 0, species.data(), 3);
+    tkBindSheetReals(kSsmMixingDialog, kSheet, t.species, rows, 4, 0, species.data(), 3);
     const Dimensions d;
-    HWND sheet = ssGetSpreadsheetWindow(kDialog, kSheet);
+    HWND sheet = ssGetSpreadsheetWindow(kSsmMixingDialog, kSheet);
     CellTable table = sheet ? ssCells(sheet) : nullptr;
     if (table) {
         const int limits[] = {d.ni, d.nj, d.nk};
         for (int r = 0; r < rows; ++r) {
-            tkSetSheetRowTitle(kDialog, kSheet, r, std::to_string(r + 1).c_str());
+            tkSetSheetRowTitle(kSsmMixingDialog, kSheet, r, std::to_string(r + 1).c_str());
             for (int c = 0; c < 3; ++c) {
                 SheetCell& cell = table[c][r];
                 cell.minimum.i = 1;
@@ -434,7 +434,7 @@ void mtiShowPointSourceSinkValues(int rows, int p) {
             }
         }
     }
-    tkProtectSheetCells(kDialog, kSheet, -1, -1, t.flags[at] ? 1 : 0);
+    tkProtectSheetCells(kSsmMixingDialog, kSheet, -1, -1, t.flags[at] ? 1 : 0);
     if (sheet) ssRedrawSheet(sheet);
     shownNames = t.typeNames[at];
 }
@@ -531,33 +531,33 @@ public:
         busy_ = true;
         mtCountMobileSpecies();
         if (mtSpecies && mtSpecies->head) {
-            tkEnableControls(kDialog, 3, 31);
-            tkEnableControls(kDialog, 35, 62);
+            tkEnableControls(kSsmMixingDialog, 3, 31);
+            tkEnableControls(kSsmMixingDialog, 35, 62);
         }
-        tkSetIconBitmap(kDialog, kNext, 106, -9999, -9999, 0);
-        tkSetIconBitmap(kDialog, kPrevious, 105, -9999, -9999, 0);
-        mtUpdateSpeciesNames(kDialog, kSpeciesList, false);
-        tkBindSelection(kDialog, kSpeciesList, &species_);
-        tkSetSelection(kDialog, kSpeciesList, 0);
+        tkSetIconBitmap(kSsmMixingDialog, kNext, 106, -9999, -9999, 0);
+        tkSetIconBitmap(kSsmMixingDialog, kPrevious, 105, -9999, -9999, 0);
+        mtUpdateSpeciesNames(kSsmMixingDialog, kSpeciesList, false);
+        tkBindSelection(kSsmMixingDialog, kSpeciesList, &species_);
+        tkSetSelection(kSsmMixingDialog, kSpeciesList, 0);
         if (mfBasic) {
-            tkSetControlEnabled(kDialog, kUseRiver, mfBasic->iunit[mfIunitSlots.riv1] != 0);
-            tkSetControlEnabled(kDialog, kUseStream, mfBasic->iunit[mfIunitSlots.str1] != 0);
+            tkSetControlEnabled(kSsmMixingDialog, kUseRiver, mfBasic->iunit[mfIunitSlots.riv1] != 0);
+            tkSetControlEnabled(kSsmMixingDialog, kUseStream, mfBasic->iunit[mfIunitSlots.str1] != 0);
         }
         bindPackage();
         snapshot_ = flags();
-        tkDisableControl(kDialog, kFromWells);
-        tkDisableControl(kDialog, kFromRivers);
-        tkDisableControl(kDialog, kFromGeneralHeads);
-        tkDisableControl(kDialog, kFromConstantHeads);
+        tkDisableControl(kSsmMixingDialog, kFromWells);
+        tkDisableControl(kSsmMixingDialog, kFromRivers);
+        tkDisableControl(kSsmMixingDialog, kFromGeneralHeads);
+        tkDisableControl(kSsmMixingDialog, kFromConstantHeads);
         enableFromButtons();
         openingLength_ = pointListLength(mfStressPeriods);
         if (!rebuild()) return finish(1);
         lastShown_ = 1;
-        tkDisableControl(kDialog, kUsePrevious);
-        tkSetText(kDialog, 2, "Cancel");
+        tkDisableControl(kSsmMixingDialog, kUsePrevious);
+        tkSetText(kSsmMixingDialog, 2, "Cancel");
         for (;;) {
             int x = 0, y = 0, window = -1, control = -1, modifiers[6] = {};
-            int dialog = kDialog;
+            int dialog = kSsmMixingDialog;
             const int event = tkWaitEvent(0, &dialog, 1, nullptr, 0, &x, &y, &window, &control, modifiers);
             if (event == EV_DIALOG_REDRAW) {
                 busyOff();
@@ -583,7 +583,7 @@ public:
                 // New, Import and Export cannot be undone: after any of
                 // them the stored data are left as they now stand.
                 if (!irreversible_) {
-                    tkRestoreBoundValues(kDialog);
+                    tkRestoreBoundValues(kSsmMixingDialog);
                     setFlags(snapshot_);
                     cutLists(openingLength_);
                 }
@@ -609,8 +609,8 @@ private:
     }
     int finish(int result) {
         mtiFreeSourceSinkMixingDialog();
-        tkSetText(kDialog, 2, "Cancel");
-        tkCloseWindow(kDialog);
+        tkSetText(kSsmMixingDialog, 2, "Cancel");
+        tkCloseWindow(kSsmMixingDialog);
         busyOff();
         if (SourceSinkMixingPackage* p = mtSourceSink) {
             mtDefaults.activeWell = p->fwel;
@@ -676,13 +676,13 @@ private:
             t.typeCodes[p][row] = type;
             setName(t.typeNames[p][row], mtiPointTypeName(type, streams()));
         }
-        tkSetSheetSize(kDialog, kSheet, t.species + 4, t.rows);
-        tkEnableControl(kDialog, kSheet);
-        for (int id : {kPeriod, kTime}) tkEnableControl(kDialog, id);
+        tkSetSheetSize(kSsmMixingDialog, kSheet, t.species + 4, t.rows);
+        tkEnableControl(kSsmMixingDialog, kSheet);
+        for (int id : {kPeriod, kTime}) tkEnableControl(kSsmMixingDialog, id);
         mtiCopyForwardPointSourceSinkValues(&t);
         showCurrent();
-        tkSetFocusEdit(kDialog, kPeriod);
-        if (t.rows == 1) tkEnableControl(kDialog, kDelete);
+        tkSetFocusEdit(kSsmMixingDialog, kPeriod);
+        if (t.rows == 1) tkEnableControl(kSsmMixingDialog, kDelete);
         return true;
     }
 
@@ -690,7 +690,7 @@ private:
         PointSourceSinkTable& t = mtPointSourceSinkTable;
         if (t.rows < 1) return;
         int id = 0, column = 0, row = 0;
-        if (tkGetSheetCurrentCell(kDialog, &id, &column, &row) != 0 || row < 0 || row >= t.rows) row = 0;
+        if (tkGetSheetCurrentCell(kSsmMixingDialog, &id, &column, &row) != 0 || row < 0 || row >= t.rows) row = 0;
         mtiUnlinkSourceSinkSheet(t.rows);
         const auto at = static_cast<std::ptrdiff_t>(row);
         t.i.erase(t.i.begin() + at);
@@ -702,9 +702,9 @@ private:
             for (auto& period : species) period.erase(period.begin() + at);
         --t.rows;
         if (t.rows == 0) {
-            tkSetSheetSize(kDialog, kSheet, t.species + 4, 1);
-            tkDisableControl(kDialog, kDelete);
-            tkDisableControl(kDialog, kSheet);
+            tkSetSheetSize(kSsmMixingDialog, kSheet, t.species + 4, 1);
+            tkDisableControl(kSsmMixingDialog, kDelete);
+            tkDisableControl(kSsmMixingDialog, kSheet);
         } else {
             showCurrent();
         }
@@ -715,7 +715,7 @@ private:
         if (mtiNumberNonInitializedFromModflow(&found, type) > 0) mtiInitializePointSourceSinkFromModflow(found);
         if (!rebuild()) return false;
         lastShown_ = 1;
-        tkDisableControl(kDialog, button);
+        tkDisableControl(kSsmMixingDialog, button);
         return true;
     }
 
@@ -800,7 +800,7 @@ private:
             case kET: setAreaButtons(); return true;
             case kRechargeArrays:
             case kETArrays:
-                if (mtArealSourceSinkDialog(event == kRechargeArrays ? 0 : 1, species_)) tkSetText(kDialog, 2, "Close");
+                if (mtArealSourceSinkDialog(event == kRechargeArrays ? 0 : 1, species_)) tkSetText(kSsmMixingDialog, 2, "Close");
                 return true;
             case kAdd:
                 if (!addRow()) {

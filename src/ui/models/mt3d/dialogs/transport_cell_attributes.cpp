@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kDialog = 180;
+constexpr int kTransportCellAttributesDialog = 180;
 constexpr int kIcbund = 3, kHtop = 4, kThickness = 5, kPorosity = 6, kDispersivity = 7, kConcentration = 8,
               kParameter = 9, kHtopLabel = 11, kDispersivityLabel = 14, kConcentrationLabel = 15,
               kParameterLabel = 16, kSpeciesList = 17, kParameterList = 18;
@@ -60,13 +60,13 @@ std::vector<int> listedParameterPositions() {
 void bindConcentration(CellWork& w) {
     const std::size_t s = static_cast<std::size_t>(w.speciesIndex);
     if (s >= w.concentrations.size()) return;
-    tkBindReal(kDialog, kConcentration, &w.concentrations[s], mfiCellAttributeDigits(w.concentrations[s]));
+    tkBindReal(kTransportCellAttributesDialog, kConcentration, &w.concentrations[s], mfiCellAttributeDigits(w.concentrations[s]));
 }
 
 void bindParameter(CellWork& w) {
     const std::size_t i = static_cast<std::size_t>(w.parameterIndex);
     if (i >= w.parameters.size()) return;
-    tkBindReal(kDialog, kParameter, &w.parameters[i], mfiCellAttributeDigits(w.parameters[i]));
+    tkBindReal(kTransportCellAttributesDialog, kParameter, &w.parameters[i], mfiCellAttributeDigits(w.parameters[i]));
 }
 
 // The selected cells that carry transport values; false (after the warning)
@@ -95,21 +95,21 @@ void setUp(CellWork& w) {
     w.thickness = first.thickness;
     w.porosity = first.porosity;
     w.dispersivity = first.longitudinalDispersivity;
-    tkFindWindow(kDialog, 1, 1);
-    tkBindReal(kDialog, kThickness, &w.thickness, mfiCellAttributeDigits(w.thickness));
-    tkBindReal(kDialog, kPorosity, &w.porosity, mfiCellAttributeDigits(w.porosity));
-    tkBindReal(kDialog, kDispersivity, &w.dispersivity, mfiCellAttributeDigits(w.dispersivity));
-    tkBindReal(kDialog, kHtop, &w.htop, mfiCellAttributeDigits(w.htop));
-    tkBindLong(kDialog, kIcbund, &w.icbund);
-    tkSetLongLimits(kDialog, kIcbund, std::numeric_limits<std::int32_t>::min(),
+    tkFindWindow(kTransportCellAttributesDialog, 1, 1);
+    tkBindReal(kTransportCellAttributesDialog, kThickness, &w.thickness, mfiCellAttributeDigits(w.thickness));
+    tkBindReal(kTransportCellAttributesDialog, kPorosity, &w.porosity, mfiCellAttributeDigits(w.porosity));
+    tkBindReal(kTransportCellAttributesDialog, kDispersivity, &w.dispersivity, mfiCellAttributeDigits(w.dispersivity));
+    tkBindReal(kTransportCellAttributesDialog, kHtop, &w.htop, mfiCellAttributeDigits(w.htop));
+    tkBindLong(kTransportCellAttributesDialog, kIcbund, &w.icbund);
+    tkSetLongLimits(kTransportCellAttributesDialog, kIcbund, std::numeric_limits<std::int32_t>::min(),
                     std::numeric_limits<std::int32_t>::max());
 
     mtCountMobileSpecies();
     w.concentrations.assign(static_cast<std::size_t>(mtCellSpeciesCount()), 0.0);
     if (first.startingConcentrations)
         for (std::size_t s = 0; s < w.concentrations.size(); ++s) w.concentrations[s] = first.startingConcentrations[s];
-    mtUpdateSpeciesNames(kDialog, kSpeciesList, true);
-    tkBindSelection(kDialog, kSpeciesList, &w.speciesIndex);
+    mtUpdateSpeciesNames(kTransportCellAttributesDialog, kSpeciesList, true);
+    tkBindSelection(kTransportCellAttributesDialog, kSpeciesList, &w.speciesIndex);
     bindConcentration(w);
 
     w.positions = listedParameterPositions();
@@ -118,24 +118,24 @@ void setUp(CellWork& w) {
         for (std::size_t i = 0; i < w.parameters.size(); ++i)
             w.parameters[i] = first.reactionParameterValues[w.positions[i]];
     if (!w.parameters.empty()) {
-        mtUpdateParameterNames(kDialog, kParameterList);
-        tkBindSelection(kDialog, kParameterList, &w.parameterIndex);
+        mtUpdateParameterNames(kTransportCellAttributesDialog, kParameterList);
+        tkBindSelection(kTransportCellAttributesDialog, kParameterList, &w.parameterIndex);
         bindParameter(w);
     }
 
-    tkSetControlEnabled(kDialog, kHtop, w.inLayer1);
-    tkSetControlEnabled(kDialog, kHtopLabel, w.inLayer1);
+    tkSetControlEnabled(kTransportCellAttributesDialog, kHtop, w.inLayer1);
+    tkSetControlEnabled(kTransportCellAttributesDialog, kHtopLabel, w.inLayer1);
     const bool dispersion = mtDispersion != nullptr;
-    tkSetControlEnabled(kDialog, kDispersivity, dispersion);
-    tkSetControlEnabled(kDialog, kDispersivityLabel, dispersion);
+    tkSetControlEnabled(kTransportCellAttributesDialog, kDispersivity, dispersion);
+    tkSetControlEnabled(kTransportCellAttributesDialog, kDispersivityLabel, dispersion);
     const bool species = mtSpecies && mtSpecies->count > 0;
-    for (int id : {kConcentration, kConcentrationLabel, kSpeciesList}) tkSetControlEnabled(kDialog, id, species);
+    for (int id : {kConcentration, kConcentrationLabel, kSpeciesList}) tkSetControlEnabled(kTransportCellAttributesDialog, id, species);
     const bool parameters = mtModelKind == 1 && mtParameters && mtParameters->head &&
                             (mtRT3DReactionType == 10 || mtRT3DReactionType == 11 || mtAllParametersVariable) &&
                             !w.parameters.empty();
-    for (int id : {kParameter, kParameterLabel, kParameterList}) tkSetControlEnabled(kDialog, id, parameters);
+    for (int id : {kParameter, kParameterLabel, kParameterList}) tkSetControlEnabled(kTransportCellAttributesDialog, id, parameters);
 
-    for (int id = kIcbund; id <= kParameter; ++id) tkSetMixedState(kDialog, id, 0);
+    for (int id = kIcbund; id <= kParameter; ++id) tkSetMixedState(kTransportCellAttributesDialog, id, 0);
     if (w.cells.size() < 2) return;
     bool mixed[kParameter + 1] = {};
     for (std::size_t n = 1; n < w.cells.size(); ++n) {
@@ -155,7 +155,7 @@ void setUp(CellWork& w) {
         }
     }
     for (int id = kIcbund; id <= kParameter; ++id)
-        if (mixed[id]) tkSetMixedState(kDialog, id, 1);
+        if (mixed[id]) tkSetMixedState(kTransportCellAttributesDialog, id, 1);
 }
 
 // A finite value typed or kept replaces the cell's.
@@ -176,7 +176,7 @@ void store(CellWork& w) {
     if (w.cells.size() > 1)
         for (int id = kIcbund; id <= kParameter; ++id) {
             int mark = 0;
-            tkIsMixedState(kDialog, id, &mark);
+            tkIsMixedState(kTransportCellAttributesDialog, id, &mark);
             mixed[id] = mark != 0;
         }
     const std::size_t parameterSlots =
@@ -214,15 +214,15 @@ void mtCellAttributesDialog(BYTE* cancelled) {
         setUp(w);
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("mtCellAttributesDialog");
-        tkCloseWindow(kDialog);
+        tkCloseWindow(kTransportCellAttributesDialog);
         return;
     }
-    const bool ok = tkRunDialog(kDialog, [&w](int code) {
+    const bool ok = tkRunDialog(kTransportCellAttributesDialog, [&w](int code) {
         if (code == kSpeciesList) {
-            tkGetSelection(kDialog, kSpeciesList, &w.speciesIndex);
+            tkGetSelection(kTransportCellAttributesDialog, kSpeciesList, &w.speciesIndex);
             bindConcentration(w);
         } else if (code == kParameterList) {
-            tkGetSelection(kDialog, kParameterList, &w.parameterIndex);
+            tkGetSelection(kTransportCellAttributesDialog, kParameterList, &w.parameterIndex);
             bindParameter(w);
         }
     });
@@ -230,9 +230,9 @@ void mtCellAttributesDialog(BYTE* cancelled) {
         store(w);
         if (cancelled) *cancelled = 0;
     } else {
-        tkRestoreBoundValues(kDialog);
+        tkRestoreBoundValues(kTransportCellAttributesDialog);
         if (cancelled) *cancelled = 1;
     }
     // The dialog goes before the values its edits are bound to.
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kTransportCellAttributesDialog);
 }

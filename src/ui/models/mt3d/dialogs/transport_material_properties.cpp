@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kDialog = 211;
+constexpr int kTransportMaterialPropertiesDialog = 211;
 constexpr int kMaterialList = 3, kAssignMode = 5, kAssign = 9, kInUseText = 27;
 constexpr int kRows = 4;
 constexpr int checkOf(int row) { return 14 + 3 * row; }
@@ -87,10 +87,10 @@ void show(MaterialsWork& w) {
         if (const TransportCellData* t = transportOf(w.firstCell))
             for (int r = 1; r < kRows; ++r) w.values[r] = t->*kCell[r];
     }
-    for (int r = 0; r < kRows; ++r) tkBindReal(kDialog, editOf(r), &w.values[r], 2);
+    for (int r = 0; r < kRows; ++r) tkBindReal(kTransportMaterialPropertiesDialog, editOf(r), &w.values[r], 2);
     mtiEnableMaterialPropertyRows(w.inLayer1, !w.inUse, w.use);
-    for (int r = 0; r < kRows; ++r) tkBindCheck(kDialog, checkOf(r), &w.use[r]);
-    tkSetText(kDialog, kInUseText, w.inUse ? "In use" : "Not in use");
+    for (int r = 0; r < kRows; ++r) tkBindCheck(kTransportMaterialPropertiesDialog, checkOf(r), &w.use[r]);
+    tkSetText(kTransportMaterialPropertiesDialog, kInUseText, w.inUse ? "In use" : "Not in use");
 }
 
 // What the rows show goes into the copy on show.
@@ -98,7 +98,7 @@ void keep(MaterialsWork& w) {
     if (!w.current) return;
     for (int r = 0; r < kRows; ++r) {
         std::int8_t flag = w.use[r];
-        tkGetCheck(kDialog, checkOf(r), &flag);
+        tkGetCheck(kTransportMaterialPropertiesDialog, checkOf(r), &flag);
 
         w.use[r] = flag ? 1 : 0;
         w.current->properties.*kValue[r] = w.values[r];
@@ -115,7 +115,7 @@ Material* copyAt(const MaterialsWork& w, int row) {
 void pick(MaterialsWork& w) {
     keep(w);
     std::int32_t row = w.selected;
-    tkGetSelection(kDialog, kMaterialList, &row);
+    tkGetSelection(kTransportMaterialPropertiesDialog, kMaterialList, &row);
     Material* m = copyAt(w, row);
     if (!m) return;
     w.selected = row;
@@ -125,7 +125,7 @@ void pick(MaterialsWork& w) {
 
 void assign(MaterialsWork& w) {
     keep(w);
-    tkGetSelection(kDialog, kAssignMode, &w.mode);
+    tkGetSelection(kTransportMaterialPropertiesDialog, kAssignMode, &w.mode);
     const int n = cellCount();
     for (int c = 0; c < n; ++c) {
         GridCell* cell = gd3DGrid.cells[c];
@@ -143,9 +143,9 @@ void mtiEnableMaterialPropertyRows(bool inLayer1, bool notInUse, std::int8_t use
     for (int r = 0; r < kRows; ++r) {
         // A greyed box keeps what it shows: its flag goes in first.
         useFlags[r] = on[r] ? 1 : 0;
-        tkEnableControl(kDialog, checkOf(r));
-        tkSetCheck(kDialog, checkOf(r), useFlags[r]);
-        for (int id : {checkOf(r), editOf(r), labelOf(r)}) tkSetControlEnabled(kDialog, id, on[r]);
+        tkEnableControl(kTransportMaterialPropertiesDialog, checkOf(r));
+        tkSetCheck(kTransportMaterialPropertiesDialog, checkOf(r), useFlags[r]);
+        for (int id : {checkOf(r), editOf(r), labelOf(r)}) tkSetControlEnabled(kTransportMaterialPropertiesDialog, id, on[r]);
     }
 }
 
@@ -165,19 +165,19 @@ void mtMaterialPropertiesDialog() {
     MaterialsWork w;
     MaterialsWork* const outer = gWork;
     gWork = &w;
-    tkFindWindow(kDialog, 1, 1);
-    w.working = mfInitMaterialsDialog(kDialog, kMaterialList, &w.selected);
+    tkFindWindow(kTransportMaterialPropertiesDialog, 1, 1);
+    w.working = mfInitMaterialsDialog(kTransportMaterialPropertiesDialog, kMaterialList, &w.selected);
     w.current = w.working ? copyAt(w, w.selected) : nullptr;
     if (!w.current) {
-        tkCloseWindow(kDialog);
+        tkCloseWindow(kTransportMaterialPropertiesDialog);
         mfFreeMaterialsWorkingList(&w.working);
         gWork = outer;
         return;
     }
-    tkBindSelection(kDialog, kMaterialList, &w.selected);
-    tkBindSelection(kDialog, kAssignMode, &w.mode);
+    tkBindSelection(kTransportMaterialPropertiesDialog, kMaterialList, &w.selected);
+    tkBindSelection(kTransportMaterialPropertiesDialog, kAssignMode, &w.mode);
     show(w);
-    const bool ok = tkRunDialog(kDialog, [&w](int code) {
+    const bool ok = tkRunDialog(kTransportMaterialPropertiesDialog, [&w](int code) {
         if (code == kMaterialList)
             pick(w);
         else if (code == kAssign)
@@ -188,7 +188,7 @@ void mtMaterialPropertiesDialog() {
         mtiStoreMaterialProperties();
     }
     // The dialog goes before the values its controls are bound to.
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kTransportMaterialPropertiesDialog);
     mfFreeMaterialsWorkingList(&w.working);
     gWork = outer;
 }

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kDialog = kMtDisplayOptionsDialog;
+constexpr int kMt3dDisplayOptionsDialog = kMtDisplayOptionsDialog;
 enum : int {
     kRechargeDown = 3,
     kRechargeUp = 4,
@@ -69,28 +69,28 @@ int periodCount() { return std::max(1, mfGetNumSP()); }
 void drawSamples() {
     int window = 0, control = -1;
     drGetCurrentCanvas(&window, &control);
-    apDrawSymbolSample(kDialog, kPointSample, &mtDisplay.pointSourcesSinks);
-    apDrawSymbolSample(kDialog, kConstantSample, &mtDisplay.constantConcentration);
+    apDrawSymbolSample(kMt3dDisplayOptionsDialog, kPointSample, &mtDisplay.pointSourcesSinks);
+    apDrawSymbolSample(kMt3dDisplayOptionsDialog, kConstantSample, &mtDisplay.constantConcentration);
     drSelectCanvas(window, control);
 }
 
 // Greyed at either end, both with a single period.
 void enableArrows(const PeriodRow& row) {
     const int p = mtDisplay.*row.period, last = periodCount();
-    tkSetControlEnabled(kDialog, row.down, last >= 2 && p > 1);
-    tkSetControlEnabled(kDialog, row.up, last >= 2 && p < last);
+    tkSetControlEnabled(kMt3dDisplayOptionsDialog, row.down, last >= 2 && p > 1);
+    tkSetControlEnabled(kMt3dDisplayOptionsDialog, row.up, last >= 2 && p < last);
 }
 
 // Only the field of the chosen contour value is live, and it has the focus.
 void enablePeriodControls(int value) {
     for (const PeriodRow& row : kPeriodRows) {
         if (row.value == value) {
-            tkEnableControl(kDialog, row.edit);
-            tkEnableControl(kDialog, row.label);
-            tkSetFocusEdit(kDialog, row.edit);
+            tkEnableControl(kMt3dDisplayOptionsDialog, row.edit);
+            tkEnableControl(kMt3dDisplayOptionsDialog, row.label);
+            tkSetFocusEdit(kMt3dDisplayOptionsDialog, row.edit);
             enableArrows(row);
         } else {
-            for (int id : {row.edit, row.down, row.up, row.label}) tkDisableControl(kDialog, id);
+            for (int id : {row.edit, row.down, row.up, row.label}) tkDisableControl(kMt3dDisplayOptionsDialog, id);
         }
     }
 }
@@ -102,17 +102,17 @@ bool readsSpecies(int value) {
 // The combo lists all species for starting concentrations and the mobile
 // ones for the source/sink concentrations; greyed for the other values.
 void fillSpecies(int value) {
-    const bool any = mtiFillSpeciesCombo(kDialog, kSpeciesCombo, value == kStartingConcentration);
-    tkSetControlEnabled(kDialog, kSpeciesCombo, any && readsSpecies(value));
+    const bool any = mtiFillSpeciesCombo(kMt3dDisplayOptionsDialog, kSpeciesCombo, value == kStartingConcentration);
+    tkSetControlEnabled(kMt3dDisplayOptionsDialog, kSpeciesCombo, any && readsSpecies(value));
 }
 
 void stepPeriod(const PeriodRow& row, int delta) {
     std::int32_t& p = mtDisplay.*row.period;
-    tkGetLong(kDialog, row.edit, &p);
+    tkGetLong(kMt3dDisplayOptionsDialog, row.edit, &p);
     p = std::clamp(p + delta, 1, periodCount());
-    tkSetLong(kDialog, row.edit, p);
+    tkSetLong(kMt3dDisplayOptionsDialog, row.edit, p);
     enableArrows(row);
-    tkSetFocusEdit(kDialog, row.edit);
+    tkSetFocusEdit(kMt3dDisplayOptionsDialog, row.edit);
 }
 
 }  // namespace
@@ -148,45 +148,45 @@ void mtMt3dDisplayOptionsDialog() {
     // The pickers change the styles in place; Cancel puts them back.
     const DisplayStyle savedPoint = o.pointSourcesSinks, savedConstant = o.constantConcentration;
     const int count = periodCount();
-    tkFindWindow(kDialog, 1, 1);
-    tkSetIconBitmap(kDialog, kRechargeDown, 105, 0, 0, 0);
-    tkSetIconBitmap(kDialog, kEtDown, 105, 0, 0, 0);
-    tkSetIconBitmap(kDialog, kRechargeUp, 106, 0, 0, 0);
-    tkSetIconBitmap(kDialog, kEtUp, 106, 0, 0, 0);
+    tkFindWindow(kMt3dDisplayOptionsDialog, 1, 1);
+    tkSetIconBitmap(kMt3dDisplayOptionsDialog, kRechargeDown, 105, 0, 0, 0);
+    tkSetIconBitmap(kMt3dDisplayOptionsDialog, kEtDown, 105, 0, 0, 0);
+    tkSetIconBitmap(kMt3dDisplayOptionsDialog, kRechargeUp, 106, 0, 0, 0);
+    tkSetIconBitmap(kMt3dDisplayOptionsDialog, kEtUp, 106, 0, 0, 0);
     for (const PeriodRow& row : kPeriodRows) {
         // A period beyond the current list shows the last one.
         o.*row.period = std::clamp(o.*row.period, 1, count);
-        tkBindLong(kDialog, row.edit, &(o.*row.period));
-        tkSetLongLimits(kDialog, row.edit, 1, count);
+        tkBindLong(kMt3dDisplayOptionsDialog, row.edit, &(o.*row.period));
+        tkSetLongLimits(kMt3dDisplayOptionsDialog, row.edit, 1, count);
     }
     o.layerContourValue = std::clamp(o.layerContourValue, 0, 6);
-    tkBindSelection(kDialog, kContourGroup, &o.layerContourValue);
-    tkBindSelection(kDialog, kActivityGroup, &o.activeInactiveUsingIcbund);
-    tkBindCheck(kDialog, kPointShown, flag(&o.pointSourcesSinks.display));
-    tkBindCheck(kDialog, kConstantShown, flag(&o.constantConcentration.display));
-    tkBindCheck(kDialog, kLegend, flag(&o.displaySymbolLegend));
+    tkBindSelection(kMt3dDisplayOptionsDialog, kContourGroup, &o.layerContourValue);
+    tkBindSelection(kMt3dDisplayOptionsDialog, kActivityGroup, &o.activeInactiveUsingIcbund);
+    tkBindCheck(kMt3dDisplayOptionsDialog, kPointShown, flag(&o.pointSourcesSinks.display));
+    tkBindCheck(kMt3dDisplayOptionsDialog, kConstantShown, flag(&o.constantConcentration.display));
+    tkBindCheck(kMt3dDisplayOptionsDialog, kLegend, flag(&o.displaySymbolLegend));
     // Which array decides the cells' activity is a choice only while both
     // models exist.
     const bool activityChoice = modflowPresent && mtBasic;
-    tkSetControlEnabled(kDialog, kActivityGroup, activityChoice);
+    tkSetControlEnabled(kMt3dDisplayOptionsDialog, kActivityGroup, activityChoice);
     const std::int32_t activityBefore = o.activeInactiveUsingIcbund;
     int value = o.layerContourValue;
     fillSpecies(value);
     const int speciesShown = value == kStartingConcentration ? (mtSpecies ? mtSpecies->count : 0)
                                                              : mtCountMobileSpecies();
     if (o.currentSpecies < 0 || o.currentSpecies >= speciesShown) o.currentSpecies = 0;
-    tkBindSelection(kDialog, kSpeciesCombo, &o.currentSpecies);
+    tkBindSelection(kMt3dDisplayOptionsDialog, kSpeciesCombo, &o.currentSpecies);
     enablePeriodControls(value);
-    const bool ok = tkRunDialog(kDialog, [&](int code) {
+    const bool ok = tkRunDialog(kMt3dDisplayOptionsDialog, [&](int code) {
         if (code >= kFirstContourRadio && code <= kLastContourRadio) {
             value = code - kFirstContourRadio;
             o.layerContourValue = value;
             if (readsSpecies(value)) {
                 o.currentSpecies = 0;
                 fillSpecies(value);
-                tkSetSelection(kDialog, kSpeciesCombo, 0);
+                tkSetSelection(kMt3dDisplayOptionsDialog, kSpeciesCombo, 0);
             } else {
-                tkDisableControl(kDialog, kSpeciesCombo);
+                tkDisableControl(kMt3dDisplayOptionsDialog, kSpeciesCombo);
             }
             enablePeriodControls(value);
             return;
@@ -214,10 +214,10 @@ void mtMt3dDisplayOptionsDialog() {
         if (option >= 1 && option <= 3) layerContoursValid = 0;
         tkRequestRedraw(0);
     } else {
-        tkRestoreBoundValues(kDialog);
+        tkRestoreBoundValues(kMt3dDisplayOptionsDialog);
         o.pointSourcesSinks = savedPoint;
         o.constantConcentration = savedConstant;
     }
     drSelectCanvas(0, -1);
-    tkCloseWindow(kDialog);
+    tkCloseWindow(kMt3dDisplayOptionsDialog);
 }
