@@ -2,43 +2,17 @@
 // and the remembered sub-triangle.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "support/scoped_env.h"
-#include "support/scratch.h"
+#include "support/dataset_scratch.h"
 #include "data/common/pool.h"
 #include "data/datasets/dataset.h"
-#include "data/files/temp_directory.h"
 #include "data/mesh/mesh.h"
 #include "mesh_fixture.h"
 #include "../foundation/recorder.h"
 
 using meshtest::TestMesh;
-
-namespace {
-
-
-// Data sets keep their scratch files in a folder of the test's own; the
-// environment is put back afterwards. The program remembers the folder it
-// found first, so it is forgotten on the way in and out.
-struct ScratchFolder {
-    zuvtest::ScratchDir dir;
-    std::string path = dir.path().string();
-    zuvtest::ScopedEnv temp{"TEMP", path};
-    zuvtest::ScopedEnv tmpdir{"TMPDIR", path};
-    ScratchFolder() { daiForgetTempDirectory(); }
-    ~ScratchFolder() { daiForgetTempDirectory(); }
-    int files() const {
-        int n = 0;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(path)) n += entry.is_regular_file();
-        return n;
-    }
-};
-
-}  // namespace
 
 TEST(NodeList, IdsContinueFromTheLargestIdUntilItIsRecomputed) {
     TestMesh m;
@@ -64,18 +38,20 @@ TEST(NodeList, IdsContinueFromTheLargestIdUntilItIsRecomputed) {
 }
 
 TEST(NodeList, CreatingDiscardsDataSetsAndDeletingOnlyWhileTheyAreCurrent) {
-    ScratchFolder scratch;
+    // Through the seam every data set test uses: a folder of the environment
+    // (TEMP, TMPDIR) loses to the folder a program-wide scratch has chosen.
+    zuvtest::DataSetScratch scratch;
     TestMesh m;
     fnDataSetsChanged = 0;
     MeshNode* a = m.node(0, 0);
     m.nodes.elevationStale = 0;
     ASSERT_NE(fnNewFunction(&m.nodes.scalarDataSets), nullptr);
     ASSERT_NE(fnNewFunction(&m.nodes.vectorDataSets), nullptr);
-    EXPECT_EQ(scratch.files(), 2);
+    EXPECT_EQ(scratch.fileCount(), 2u);
     m.node(1, 0);
     EXPECT_EQ(m.nodes.scalarDataSets.count, 0);
     EXPECT_EQ(m.nodes.vectorDataSets.first, nullptr);
-    EXPECT_EQ(scratch.files(), 0);  // the scratch files went with them
+    EXPECT_EQ(scratch.fileCount(), 0u);  // the scratch files went with them
     EXPECT_EQ(m.nodes.elevationStale, 1);
     EXPECT_EQ(fnDataSetsChanged, 1);  // the program-wide flag goes up with the list's
 
@@ -107,7 +83,7 @@ TEST(NodeList, CreatingDiscardsDataSetsAndDeletingOnlyWhileTheyAreCurrent) {
     EXPECT_EQ(list.scalarDataSets.active, list.scalarDataSets.first);
     noFreeNodeList(&list);
     EXPECT_EQ(list.scalarDataSets.first, nullptr);
-    EXPECT_EQ(scratch.files(), 0);
+    EXPECT_EQ(scratch.fileCount(), 0u);
 }
 
 TEST(NodeList, NearestNodeAndExtents) {

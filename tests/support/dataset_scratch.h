@@ -3,6 +3,7 @@
 // folder and tests run in parallel never share a file.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -14,14 +15,21 @@
 
 namespace zuvtest {
 
+// Scratches nest: a program's environment keeps one for all its tests and
+// a test its own inside it. The end of the inner one hands the data sets
+// back to the folder that was theirs before, not to the user's temporary
+// folder, which every later test of the program would then write to.
 class DataSetScratch {
 public:
     DataSetScratch() : candidates_{dir_.path().string()} {
+        living().push_back(this);
         daiSetTempDirectoryCandidates(&candidates_);
         daiForgetTempDirectory();
     }
     ~DataSetScratch() {
-        daiSetTempDirectoryCandidates(nullptr);
+        std::vector<DataSetScratch*>& all = living();
+        all.erase(std::find(all.begin(), all.end(), this));
+        daiSetTempDirectoryCandidates(all.empty() ? nullptr : &all.back()->candidates_);
         daiForgetTempDirectory();
     }
     DataSetScratch(const DataSetScratch&) = delete;
@@ -39,6 +47,13 @@ public:
     }
 
 private:
+    // Every scratch alive, the one made last at the end; never destroyed,
+    // so that a scratch ended during the process's exit still finds it.
+    static std::vector<DataSetScratch*>& living() {
+        static auto* all = new std::vector<DataSetScratch*>;
+        return *all;
+    }
+
     ScratchDir dir_;
     std::vector<std::string> candidates_;
 };

@@ -27,8 +27,7 @@
 #include "data/tin/tin_options.h"
 #include "ui/select/selection/vertex_commands.h"
 #include "data/tin/triangulate.h"
-#include "data/files/temp_directory.h"
-#include "support/scratch.h"
+#include "support/dataset_scratch.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
 #include "data/common/module_codes.h"
@@ -108,18 +107,7 @@ protected:
 
 private:
     // The data sets' scratch files go to a folder of this test's own.
-    struct Scratch {
-        zuvtest::ScratchDir dir;
-        std::vector<std::string> candidates{dir.path().string()};
-        Scratch() {
-            daiSetTempDirectoryCandidates(&candidates);
-            daiForgetTempDirectory();
-        }
-        ~Scratch() {
-            daiSetTempDirectoryCandidates(nullptr);
-            daiForgetTempDirectory();
-        }
-    } scratch_;
+    zuvtest::DataSetScratch scratch_;
     GnMessagePresenter previous_ = nullptr;
 };
 

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "toolkit/controls/controls.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -51,6 +52,20 @@ TEST_F(Queue, UnforcedEventsAreDroppedWhileNobodyWaits) {
     EXPECT_TRUE(tkQueueEvent(event(9), 0));
     EXPECT_EQ(queue(), (std::vector<Queued>{{8, 1000, 0}, {9, 1000, 0}}));
     EXPECT_FALSE(tkQueueEvent(nullptr, 1));
+}
+
+TEST_F(Queue, PollingTheButtonLeavesTheAcceptanceAsFound) {
+    // A drag is tracked after the wait that delivered its press returned:
+    // what arrives until the next wait is still nobody's event.
+    for (int waiting : {0, 1}) {
+        tkWaiting = waiting;
+        EXPECT_EQ(tkIsLeftButtonDown(), 0);
+        EXPECT_EQ(tkWaiting, waiting);
+    }
+    tkWaiting = 0;
+    tkIsLeftButtonDown();
+    EXPECT_TRUE(tkQueueEvent(event(7), 0));
+    EXPECT_TRUE(queue().empty());
 }
 
 TEST_F(Queue, RedrawsMergePerWindowAndCode) {

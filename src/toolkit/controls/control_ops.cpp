@@ -505,10 +505,16 @@ int tkSetWindowTitle(int n, const char* title, int type) {
 }
 
 int tkIsLeftButtonDown() {
+    // What reading the button delivers is no event, and the flag goes back
+    // as found: a drag tracked after a click of the main loop, outside any
+    // wait, left it raised, so the next dialog's first focus was queued as
+    // if the user had entered a field (a Cancel then asked about changes
+    // that no one made).
+    const int waiting = tkWaiting;
     tkWaiting = 0;
-    if (GetAsyncKeyState(VK_LBUTTON) & 0x8000) return 1;
-    tkWaiting = 1;
-    return 0;
+    const bool down = (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0;
+    tkWaiting = waiting;
+    return down ? 1 : 0;
 }
 
 int tkUnlinkControl(int n, int id) {

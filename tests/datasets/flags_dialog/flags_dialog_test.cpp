@@ -9,11 +9,10 @@
 #include "data/datasets/dataset.h"
 #include "data/datasets/inactive_values.h"
 #include "ui/datasets/inactive_flags_dialog.h"
-#include "data/files/temp_directory.h"
+#include "support/dataset_scratch.h"
 #include "data/interp/scatter/scatter.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
-#include "support/scratch.h"
 #include "data/tin/tin.h"
 #include "foundation/messages.h"
 #include "toolkit/sheet/spreadsheet.h"
@@ -37,10 +36,9 @@ void typeRows(const std::vector<const char*>& rows) {
 }
 
 TEST(FlagsDialog, BadRowsAreRefusedAndGoodOnesFlagThePoints) {
-    zuvtest::ScratchDir scratch;
-    std::vector<std::string> candidates{scratch.path().string()};
-    daiSetTempDirectoryCandidates(&candidates);
-    daiForgetTempDirectory();
+    // The scratch folder is forgotten as it goes: one remembered after its
+    // removal had the next scratch file report its permission lost.
+    const zuvtest::DataSetScratch scratch;
     ScatterSet set{};
     activeSet = &set;
     std::vector<std::unique_ptr<TinVertex>> points;
@@ -91,7 +89,6 @@ TEST(FlagsDialog, BadRowsAreRefusedAndGoodOnesFlagThePoints) {
     fnObjectHooks = FnObjectHooks{};
     sc3DScatterSets = ScatterSetList{};
     fnClearInactiveValues();
-    daiSetTempDirectoryCandidates(nullptr);
 }
 
 }  // namespace

@@ -8,11 +8,9 @@
 #include "data/datasets/dataset.h"
 #include "ui/datasets/dataset_info.h"
 #include "ui/datasets/histogram.h"
-#include "data/files/temp_directory.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/dataset_scratch.h"
-#include "support/scratch.h"
 #include "platform/window/window.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
@@ -29,10 +27,8 @@ constexpr int kInfoDialog = 190;
 std::vector<std::string> warnings;
 
 TEST(InfoDialog, ReservedNamesAreKeptAndRefused) {
-    zuvtest::ScratchDir scratch;
-    std::vector<std::string> candidates{scratch.path().string()};
-    daiSetTempDirectoryCandidates(&candidates);
-    daiForgetTempDirectory();
+    // The scratch folder is forgotten as it goes, as the flags dialog's is.
+    const zuvtest::DataSetScratch scratch;
     DataSetList list{};
     fnInitFunctionList(&list);
     DataSet* reserved = makeDataSet(&list, "elevation", {{0.0, {1, 2, 3}, {}}}, 0, dok2DMesh);
@@ -67,7 +63,6 @@ TEST(InfoDialog, ReservedNamesAreKeptAndRefused) {
     EXPECT_EQ(warnings, (std::vector<std::string>{
                             "The name \"elevation\" is reserved by ZUV for internal use.  Please choose another name."}));
     fnDeleteAllFunctions(&list);
-    daiSetTempDirectoryCandidates(nullptr);
 }
 
 TEST(InfoDialog, HistogramControlsAndCancelGivesBackTheBarStyles) {

@@ -321,6 +321,27 @@ TEST_F(MaterialDialogs, Seep2DEnablingFollowsTheAnalysisOptions) {
     }
 }
 
+TEST_F(MaterialDialogs, ACancelAfterAClickTrackedOutsideAWaitAsksNothing) {
+    // A click in a graphics window is tracked (is it a drag?) once the main
+    // loop's wait has returned; the dialog opened next has its first field
+    // focused, which the user did not do, and nothing changed to ask about.
+    int asked = 0;
+    bool unchanged = false;
+    zuvtest::runInToolkit([&] {
+        ASSERT_EQ(tkIsLeftButtonDown(), 0);
+        zuvtest::IdleScript script({
+            whenShown(kSeep, [] { clickItem(kSeep, 2); }),
+            whenShown(kInquiry, [&] {
+                ++asked;
+                clickItem(kInquiry, 1);
+            }),
+        });
+        unchanged = mlSeep2DMaterialsDialog();
+    });
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(unchanged);
+}
+
 TEST_F(MaterialDialogs, Seep2DValuesAreClampedToTheirLimitsAndWrittenBackOnOk) {
     MessageRecorder messages;
     bool result = true;

@@ -11,7 +11,7 @@
 
 #include "data/files/temp_directory.h"
 #include "image_fixture.h"
-#include "support/scoped_env.h"
+#include "support/dataset_scratch.h"
 #include "work/media/texture/texture.h"
 
 namespace screen_capture_test {
@@ -30,6 +30,9 @@ protected:
         daiForgetTempDirectory();
     }
     void captureAndSave();
+    // The temporary folder, through the seam the program's scratch files
+    // answer to: a scratch of the whole test program outranks $TMPDIR.
+    zuvtest::DataSetScratch temp;
 };
 
 // Bands and a ramp, so that a shifted or flipped read shows.
@@ -38,7 +41,6 @@ ShadeColor pattern(int x, int y) {
 }
 
 TEST_F(ScreenCapture, TheCanvasBecomesTheImageUnderItsView) {
-    zuvtest::ScopedEnv tmp("TMPDIR", scratch.file(""));
     inWindow([&](int, int) { captureAndSave(); });
 }
 
@@ -56,7 +58,7 @@ void ScreenCapture::captureAndSave() {
     drSelectCanvas(0, -1);
     ASSERT_EQ(drDrawPixelBlock(0, 0, W, H, pixels.data()), 0);
     // A user's file of the capture's name is no capture.
-    const std::string users = scratch.write(kTmCaptureFile, "mine");
+    const std::string users = temp.write(kTmCaptureFile, "mine");
 
     ASSERT_EQ(tmScreenCapture(), 1);
     MapImage& m = tmMapImage;
@@ -70,7 +72,7 @@ void ScreenCapture::captureAndSave() {
     const std::string capture = m.captureFile;
     ASSERT_FALSE(capture.empty());
     EXPECT_NE(capture, users);
-    EXPECT_EQ(std::filesystem::path(capture).parent_path(), scratch.path()) << "in the temporary folder";
+    EXPECT_EQ(std::filesystem::path(capture).parent_path(), temp.path()) << "in the temporary folder";
     // Texel rows run from the bottom.
     const TexImage& t = m.image->texture->image;
     ASSERT_EQ(t.width, W);

@@ -29,6 +29,7 @@ TEST(Seep2DPicture, ASectionWithConditionsHeadContoursAndFlowLines) {
         const Seep2DDisplayOptions savedDisplay = spDisplay;
         const Mesh2DDisplayOptions savedMesh = mesh2DDisplay;
         const ContourOptions savedContours = contourOptions;
+        const DisplayStyle savedTriad = triadStyle;
         // A section of 16 by 6 quadrilaterals, 0..120 by 0..36, with the
         // heads and the flow function of flow round a corner: heads
         // (x^2 - y^2) / 1000, flow function 2xy / 1000.
@@ -102,6 +103,7 @@ TEST(Seep2DPicture, ASectionWithConditionsHeadContoursAndFlowLines) {
         spDisplay = savedDisplay;
         mesh2DDisplay = savedMesh;
         contourOptions = savedContours;
+        triadStyle = savedTriad;
     });
 }
 
