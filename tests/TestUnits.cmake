@@ -125,11 +125,13 @@ endmacro()
 # ZUV_TEST_UNIT_BYTES. Further arguments name the only files of those
 # folders the program holds (absolute paths; a tier-alone program's), all in
 # one unit of the program's own.
-# About 400 KB: each unit parses GoogleTest and the standard library and
+# About 800 KB: each unit parses GoogleTest and the standard library and
 # emits the code of their templates again (under the sanitizers, with their
-# checks), and a unit this size still compiles in about a minute, early
-# enough in a full build not to be the last step.
-set(ZUV_TEST_UNIT_BYTES 400000)
+# checks); two units of 400 KB took 15 % longer than the one they make. A
+# unit this size compiles in under a minute, and the programs are listed
+# heaviest first (tests/CMakeLists.txt), so the large units start early in
+# a full build and the last steps are small ones.
+set(ZUV_TEST_UNIT_BYTES 800000)
 function(zuv_test_units program folders out)
   set(only ${ARGN})
   if(only)
