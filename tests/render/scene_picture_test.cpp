@@ -19,6 +19,7 @@
 #include "tin_builder.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
+#include "ui/common/module_state.h"
 
 TEST(ScenePicture, ATinOfThousandsOfTrianglesDrawsInAnObliqueView) {
     runSceneWindow([](int width, int height) {
@@ -99,8 +100,11 @@ TEST(ScenePicture, ZoomingFarInDrawsEveryItemWithoutWrappingRound) {
             const char* items;
             bool linesThroughTheMiddle;  // items whose lines may cross any triangle
         };
-        const Case cases[] = {{"vertices, labels, triangles, boundary, triad", false},
+        const Case cases[] = {{"vertices, labels, triangles, boundary, triad, TIN icons", false},
                               {"and circumcircles and Thiessen polygons", true}};
+        // The TIN selection tool draws every TIN's icon and label.
+        const int savedTool = currentTool;
+        currentTool = 2;
         for (const Case& c : cases) {
             tinDisplay = TinDisplayOptions();
             tinDisplay.triangles.display = 1;
@@ -133,6 +137,7 @@ TEST(ScenePicture, ZoomingFarInDrawsEveryItemWithoutWrappingRound) {
                     if (scenePixel(x, y) != background) ++ink;
             EXPECT_EQ(ink, 0) << c.items;
         }
+        currentTool = savedTool;
         tinDisplay = saved;
     });
 }

@@ -25,11 +25,20 @@ struct IconPoint {
     int ix, iy;   // the same to whole pixels
 };
 
+// Zoomed far in, an icon's place may lie some 10^14 pixels off the
+// canvas: its whole pixels are held where an int reaches, still far off.
+int iconPixel(double v) {
+    constexpr double kLimit = 1.0e8;
+    if (!(v > -kLimit)) return -static_cast<int>(kLimit);
+    if (v > kLimit) return static_cast<int>(kLimit);
+    return static_cast<int>(v + 0.5);
+}
+
 IconPoint iconAt(double wx, double wy, double wz) {
     IconPoint p{0.0, 0.0, 0, 0};
     vwWorldToScreen(wx, wy, wz, &p.x, &p.y);
-    p.ix = static_cast<int>(p.x + 0.5);
-    p.iy = static_cast<int>(p.y + 0.5);
+    p.ix = iconPixel(p.x);
+    p.iy = iconPixel(p.y);
     return p;
 }
 
