@@ -123,14 +123,19 @@ Scene& scene() {
     return s;
 }
 
-// The polygons one pass stores, as triangles for the anchor.
+// The polygons one pass stores, as triangles for the anchor, and as the
+// back end was given them.
 struct Stored {
     std::vector<float> xyz, rgb;
+    std::vector<ShadeVertex> vertices;
+    std::vector<ShadeColor> colours;
 };
 Stored* gStored = nullptr;
 void keep(int n, const ShadeVertex* v, const ShadeColor* c) {
     for (int k = 1; k + 1 < n; ++k)
         for (int i : {0, k, k + 1}) {
+            gStored->vertices.push_back(v[i]);
+            gStored->colours.push_back(c[i]);
             gStored->xyz.insert(gStored->xyz.end(), {static_cast<float>(v[i].x * kWidth),
                                                      static_cast<float>(v[i].y * kHeight), static_cast<float>(v[i].z)});
             gStored->rgb.insert(gStored->rgb.end(),
@@ -168,7 +173,8 @@ struct OneThreadWhile {
 };
 
 // Mesa's time for the same picture: the median of a few draws.
-double mesaSeconds(int mode, std::string* why) {
+double scanLineSeconds(const Stored& stored);
+double mesaSeconds(int mode, std::string* why, double* backEnd) {
     setenv("LP_NUM_THREADS", "1", 1);
     static zuvtest::MesaReference gl(kWidth, kHeight);
     if (!gl.unavailable().empty()) {
@@ -198,6 +204,32 @@ double mesaSeconds(int mode, std::string* why) {
         gl.drawTriangleArrays(stored.xyz, stored.rgb, mode == 2);
         gl.finish();
         benchmark::DoNotOptimize(gl.readColours());
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    if (backEnd) *backEnd = scanLineSeconds(stored);
+    return times[times.size() / 2];
+}
+
+// The scan-line back end alone on the anchor's input: the stored triangles
+// given to it again, one by one, swept and drawn to the canvas, on one
+// thread; the median of a few pictures. Beside vs_mesa it shows how much
+// of our time is the pass's own work (the TIN walked, lit, coloured and
+// placed), which the anchor is handed done.
+double scanLineSeconds(const Stored& stored) {
+    const std::size_t n = stored.vertices.size() / 3;
+    std::vector<double> intensities(stored.vertices.size());
+    for (std::size_t i = 0; i < stored.vertices.size(); ++i) intensities[i] = stored.vertices[i].w;
+    const OneThreadWhile oneThread(true);
+    std::vector<double> times;
+    for (int run = 0; run < 5; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        if (hsInitHiddenSurface(static_cast<long long>(n)) != 0) return 0.0;
+        for (std::size_t t = 0; t < n; ++t)
+            if (!hsStorePolygon(3, &stored.vertices[3 * t], nullptr, &stored.colours[3 * t], nullptr,
+                                &intensities[3 * t]))
+                return 0.0;
+        if (hsProcessHiddenSurfaces() != 0) return 0.0;
         times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(times.begin(), times.end());
@@ -268,7 +300,8 @@ void runShaded(benchmark::State& state, int mode) {
     scene();
     SceneWithoutLines noLines;
     std::string why;
-    const double mesa = mode == 3 ? mesaDefaultThreadsSeconds(&why) : mesaSeconds(mode, &why);
+    double backEnd = 0.0;
+    const double mesa = mode == 3 ? mesaDefaultThreadsSeconds(&why) : mesaSeconds(mode, &why, &backEnd);
     if (!why.empty()) std::fprintf(stderr, "render_shaded: no Mesa anchor: %s\n", why.c_str());
     shadingAlgorithm = mode;
     sdShadingMethod = mode == 4 ? 2 : 1;
@@ -320,6 +353,10 @@ void runShaded(benchmark::State& state, int mode) {
         std::sort(times.begin(), times.end());
         state.counters["vs_mesa"] = times[times.size() / 2] / mesa;
         state.counters["mesa_ms"] = 1000.0 * mesa;
+        if (backEnd > 0.0) {
+            state.counters["scan_line_ms"] = 1000.0 * backEnd;
+            state.counters["scan_line_vs_mesa"] = backEnd / mesa;
+        }
     }
 }
 
