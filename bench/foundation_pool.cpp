@@ -44,6 +44,9 @@ void BM_PoolReleaseAll(benchmark::State& state) {
         gmFreeAllPools();
     }
 }
-BENCHMARK(BM_PoolReleaseAll)->Unit(benchmark::kMillisecond);
+// The release takes under a millisecond and each round's untimed
+// allocations many times that: the benchmark's own choice of rounds made
+// the program run for minutes.
+BENCHMARK(BM_PoolReleaseAll)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 }  // namespace
