@@ -43,7 +43,11 @@ double horizon(int k, double x, double y) {
 
 Material* materials[kHorizons] = {};
 
+// With the object deleters connected, as the program has them: without
+// them daDelete3DMesh only says so, and one benchmark's hexahedra would
+// stay for the next to build beside.
 void setUpMaterials() {
+    daConnectObjectDeleters();
     if (mlMaterialList) return;
     mlMaterialList = mlInitializeMaterialList();
     std::uint8_t created = 0;
