@@ -120,12 +120,19 @@ double gdalReadSeconds(const std::string& path) {
 #endif
 }
 
+// The object deleters connected, as the program has them: without them
+// daDelete2DGrid only says so, and the next import meets the grid still
+// there.
 void readLoop() {
+    daConnectObjectDeleters();
     const std::string path = arcGridFile();
     double ours = 1e300;
     for (auto _ : *gState) {
         const auto start = std::chrono::steady_clock::now();
-        if (!giReadGIS2DGrid(1, path.c_str())) gState->SkipWithError("the import failed");
+        if (!giReadGIS2DGrid(1, path.c_str())) {
+            gState->SkipWithError("the import failed");
+            break;
+        }
         ours = std::min(ours, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         gState->PauseTiming();
         daDelete2DGrid();
@@ -153,10 +160,14 @@ BENCHMARK(BM_ReadArcGrid)->Unit(benchmark::kMillisecond)->Iterations(3);
 // The values of the grid just read, without a header (the header's
 // question needs a user).
 void BM_WriteGridValues(benchmark::State& state) {
+    daConnectObjectDeleters();
     if (!gd2DGrid.cells && !giReadGIS2DGrid(1, arcGridFile().c_str())) return state.SkipWithError("no grid");
     const std::string out = scratch().path("out.txt");
     for (auto _ : state)
-        if (!giExportGrid(out.c_str(), 9, 1)) state.SkipWithError("the export failed");
+        if (!giExportGrid(out.c_str(), 9, 1)) {
+            state.SkipWithError("the export failed");
+            break;
+        }
     daDelete2DGrid();
 }
 BENCHMARK(BM_WriteGridValues)->Unit(benchmark::kMillisecond)->Iterations(3);
