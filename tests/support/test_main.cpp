@@ -24,6 +24,7 @@
 #include "data/common/module_codes.h"
 #include "data/tin/tin_options.h"
 #include "ui/common/module_state.h"
+#include "ui/display/contour/contour_ui.h"
 #include "render/render_hooks.h"
 #include "render/scene/drawing_grid_options.h"
 #include "render/shading/lighting_options.h"
@@ -97,12 +98,21 @@ class ExitWatch : public testing::EmptyTestEventListener {
 // meshes' lists) and the shaded picture's hooks are the wiring's: a test
 // that stands in for them, or empties them to draw without the toolkit,
 // left every later picture without a redraw and every later Escape unheard.
+// The contour levels are what the last contouring pass found: the 3D grid's
+// contours take the range of the last element contouring where nothing
+// else shows a range, so a mesh's contours left a later test's grid layers
+// a flat range with no contour in it.
 struct KeptOptions {
     KeptOptions()
         : grid(drawingGrid), tin(tinOptions), depth(platform::gdiDisplayDepth()), module(currentModule),
           menuIndex(currentMenuIndex), moduleCode(ModuleCode), shadingMethod(sdShadingMethod),
-          algorithm(shadingAlgorithm), background(backgroundColor), renderHooks(rdHooks), shadedHooks(sdHooks) {}
+          algorithm(shadingAlgorithm), background(backgroundColor), renderHooks(rdHooks), shadedHooks(sdHooks),
+          levels(cnLevels), meshLevels(mcLevels), colorMin(cnColorMin), colorMax(cnColorMax) {}
     void restore() const {
+        cnLevels = levels;
+        mcLevels = meshLevels;
+        cnColorMin = colorMin;
+        cnColorMax = colorMax;
         drawingGrid = grid;
         tinOptions = tin;
         sdShadingMethod = shadingMethod;
@@ -122,6 +132,8 @@ struct KeptOptions {
     std::int32_t shadingMethod, algorithm, background;
     RenderHooks renderHooks;
     ShadedRenderHooks shadedHooks;
+    ContourLevelState levels, meshLevels;
+    double colorMin, colorMax;
 };
 
 class TestGlobals : public testing::EmptyTestEventListener {
