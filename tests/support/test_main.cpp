@@ -24,7 +24,9 @@
 #include "data/common/module_codes.h"
 #include "data/tin/tin_options.h"
 #include "ui/common/module_state.h"
+#include "ui/display/contour/contour_ui.h"
 #include "render/render_hooks.h"
+#include "render/scene/legend_options.h"
 #include "render/scene/drawing_grid_options.h"
 #include "render/shading/lighting_options.h"
 #include "render/shading/shaded_render.h"
@@ -97,12 +99,24 @@ class ExitWatch : public testing::EmptyTestEventListener {
 // meshes' lists) and the shaded picture's hooks are the wiring's: a test
 // that stands in for them, or empties them to draw without the toolkit,
 // left every later picture without a redraw and every later Escape unheard.
+// The contour levels are what the last contouring pass found: the 3D grid's
+// contours take the range of the last element contouring where nothing
+// else shows a range, so a mesh's contours left a later test's grid layers
+// a flat range with no contour in it. The triad is a setting of the
+// session too: a picture test that hid it for its picture left a later
+// export of the wire frame with nothing but the background.
 struct KeptOptions {
     KeptOptions()
         : grid(drawingGrid), tin(tinOptions), depth(platform::gdiDisplayDepth()), module(currentModule),
           menuIndex(currentMenuIndex), moduleCode(ModuleCode), shadingMethod(sdShadingMethod),
-          algorithm(shadingAlgorithm), background(backgroundColor), renderHooks(rdHooks), shadedHooks(sdHooks) {}
+          algorithm(shadingAlgorithm), background(backgroundColor), renderHooks(rdHooks), shadedHooks(sdHooks),
+          levels(cnLevels), meshLevels(mcLevels), colorMin(cnColorMin), colorMax(cnColorMax), triad(triadStyle) {}
     void restore() const {
+        triadStyle = triad;
+        cnLevels = levels;
+        mcLevels = meshLevels;
+        cnColorMin = colorMin;
+        cnColorMax = colorMax;
         drawingGrid = grid;
         tinOptions = tin;
         sdShadingMethod = shadingMethod;
@@ -122,6 +136,9 @@ struct KeptOptions {
     std::int32_t shadingMethod, algorithm, background;
     RenderHooks renderHooks;
     ShadedRenderHooks shadedHooks;
+    ContourLevelState levels, meshLevels;
+    double colorMin, colorMax;
+    DisplayStyle triad;
 };
 
 class TestGlobals : public testing::EmptyTestEventListener {

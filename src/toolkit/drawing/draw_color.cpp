@@ -128,6 +128,10 @@ void drInitialize() {
         return;
     }
     gHasPalette = true;
+    // drCreatePalette empties the entries above the fixed ones: a render
+    // palette chosen before this start (a picture drawn with no display)
+    // would otherwise be taken for the cube it no longer holds.
+    drRender = DrRenderPalette{};
     int type = 2;
     if (depth < 16) {
         drDitherQuantum = 0.2;

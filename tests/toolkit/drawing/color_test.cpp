@@ -259,6 +259,19 @@ TEST(Color, TheColourCubeOfPaletteDisplays) {
     });
 }
 
+TEST(Color, AStartBuildsTheCubeWhateverRenderPaletteCameBefore) {
+    // Pictures drawn with no display up choose the cube as their render
+    // palette too; the start that follows must still fill it in.
+    double tint[3] = {1, 1, 1};
+    drSetRenderPalette(2, tint, 0, 0);
+    runDrawing(8, [] {
+        double rgb[3];
+        drGetPaletteColor(20 + 1 + 6 * 2 + 36 * 3, &rgb[0], &rgb[1], &rgb[2]);
+        expectRgb(rgb, 0.2, 0.4, 0.6);
+        EXPECT_EQ(drColorMode, 2);
+    });
+}
+
 TEST(Color, SixteenBitDisplaysKeepTheirClassUnderARamp) {
     runDrawing(16, [] {
         drSetRenderPalette(0, nullptr, 0, 360);
