@@ -37,6 +37,7 @@ protected:
         keptTin_ = tinDisplay;
         keptFringes_ = fringeOptions;
         keptMesh_ = mesh2DDisplay;
+        keptHooks_ = fnRefreshHooks;
         candidates_ = {scratch_.path().string()};
         daiSetTempDirectoryCandidates(&candidates_);
         daiForgetTempDirectory();
@@ -60,6 +61,10 @@ protected:
         tinDisplay = keptTin_;
         fringeOptions = keptFringes_;
         mesh2DDisplay = keptMesh_;
+        // The contouring the cases run connects its range hook: the hooks
+        // go back as they were found, those a program start had filled
+        // included.
+        fnRefreshHooks = keptHooks_;
     }
     // A data set on the TIN whose active step spans lo..hi.
     DataSet* tinData(double lo, double hi) {
@@ -78,6 +83,7 @@ private:
     TinDisplayOptions keptTin_{};
     FringeOptions keptFringes_{};
     Mesh2DDisplayOptions keptMesh_{};
+    FnRefreshHooks keptHooks_{};
 };
 
 TEST_F(RangeTest, ScalarRangeGroupsTakeWhatIsShown) {
@@ -137,7 +143,6 @@ TEST_F(RangeTest, NothingContouredTakesTheLastElementContouringRange) {
     EXPECT_FALSE(fnGetActiveScalarRange(&max, &min, 0));
     EXPECT_EQ(max, 9.0);
     EXPECT_EQ(min, 5.0);
-    fnRefreshHooks = FnRefreshHooks{};
     mcLevels = levels;
     contourOptions = options;
     cnColorMin = colorMin, cnColorMax = colorMax;
@@ -230,7 +235,6 @@ TEST_F(RangeTest, RefreshLoadsTheTinAndEndsItsContours) {
     fnRefreshActiveFunction(false, 10);
     fnRefreshActiveFunction(true, 9);
     tin_.vertices.first = nullptr;
-    fnRefreshHooks = FnRefreshHooks{};
 }
 
 }  // namespace
