@@ -12,6 +12,12 @@ int gnRound(double x) {
     return x > 0.0 ? static_cast<int>(x + 0.5) : static_cast<int>(x - 0.5);
 }
 
+double gnHoldToPixelRange(double v) {
+    constexpr double kLimit = 1.0e8;
+    if (!(v > -kLimit)) return -kLimit;
+    return v > kLimit ? kLimit : v;
+}
+
 bool gnIsEven(int n) { return n % 2 == 0; }
 bool gnIsOdd(int n) { return n % 2 != 0; }
 

@@ -10,6 +10,10 @@
 std::string gnShortestText(double x);
 // Halves round away from zero.
 int gnRound(double x);
+// A screen coordinate held within 10^8 pixels, far off any window but far
+// inside an int, so that whole pixels, their sums and halves never
+// overflow however the view is zoomed (not a number: the far negative end).
+double gnHoldToPixelRange(double v);
 bool gnIsEven(int n);
 bool gnIsOdd(int n);
 // Plan distance; z is ignored.

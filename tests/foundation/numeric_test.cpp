@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -23,6 +25,18 @@ TEST(Numeric, RoundingTakesHalvesAwayFromZero) {
     } cases[] = {{2.5, 3}, {-2.5, -3}, {2.49, 2}, {-0.5, -1}, {0, 0}, {0.4999, 0}, {-1.5, -2}, {1e12, INT_MAX},
                  {-1e12, INT_MIN}};
     for (const auto& c : cases) EXPECT_EQ(gnRound(c.x), c.rounded) << c.x;
+}
+
+// Far-off screen places keep a whole pixel that an int holds, with room
+// for their sums; places on any window stay as they are.
+TEST(Numeric, ScreenPlacesAreHeldWithinPixelReach) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double in, out;
+    } cases[] = {{0.0, 0.0},       {-3.25, -3.25},   {1919.5, 1919.5}, {1e8, 1e8},
+                 {2.5e14, 1e8},    {-2.5e14, -1e8},  {inf, 1e8},       {-inf, -1e8},
+                 {std::nan(""), -1e8}};
+    for (const auto& c : cases) EXPECT_EQ(gnHoldToPixelRange(c.in), c.out) << c.in;
 }
 
 TEST(Numeric, ParityDistancesAndExtremes) {

@@ -28,21 +28,9 @@ int outlinePointCount = 0;
 namespace {
 
 constexpr double kPi = 3.141592654;
-// Screen positions stay far inside the int range, so that sums and halves
-// of them never overflow whatever the view.
-constexpr double kPixelLimit = 1.0e8;
+int pixel(double v) { return static_cast<int>(gnHoldToPixelRange(v)); }
 
-int pixel(double v) {
-    if (!(v > -kPixelLimit)) return -static_cast<int>(kPixelLimit);
-    if (v > kPixelLimit) return static_cast<int>(kPixelLimit);
-    return static_cast<int>(v);
-}
-
-int roundPixel(double v) {
-    if (!(v > -kPixelLimit)) return -static_cast<int>(kPixelLimit);
-    if (v > kPixelLimit) return static_cast<int>(kPixelLimit);
-    return gnRound(v);
-}
+int roundPixel(double v) { return gnRound(gnHoldToPixelRange(v)); }
 
 int colorOf(const Material* material, bool erase) {
     if (erase) return backgroundColor;

@@ -21,12 +21,7 @@
 
 namespace {
 
-int clampPixel(double v) {
-    constexpr double kLimit = 1.0e8;
-    if (!(v > -kLimit)) return -static_cast<int>(kLimit);
-    if (v > kLimit) return static_cast<int>(kLimit);
-    return gnRound(v);
-}
+int clampPixel(double v) { return gnRound(gnHoldToPixelRange(v)); }
 
 bool plotShown(const Borehole* b) {
     return boreholeDisplay.samplePlotCurve.display && boreholeDataSets.first && !b->samplePoints.empty();

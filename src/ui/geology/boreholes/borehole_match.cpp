@@ -9,6 +9,7 @@
 #include "render/view/view.h"
 #include "ui/select/selection/selection_lists.h"
 #include "data/tin/tin.h"
+#include "foundation/numeric.h"
 #include "toolkit/controls/controls.h"
 #include "toolkit/controls/dialog_loop.h"
 #include "toolkit/drawing/draw.h"
@@ -43,7 +44,7 @@ bool matches(const BoreholeContact* k, bool matchAbove, const Material* above, b
 }
 
 // A pixel from a screen coordinate that may lie far off the window.
-int pixel(double v) { return static_cast<int>(std::lround(std::fmax(-1e8, std::fmin(1e8, v)))); }
+int pixel(double v) { return static_cast<int>(std::lround(gnHoldToPixelRange(v))); }
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "data/interp/scatter/scatter.h"
 #include "render/view/view.h"
 #include "data/tin/tin.h"
+#include "foundation/numeric.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/input/interactive_input.h"
 #include "data/common/module_codes.h"
@@ -25,20 +26,12 @@ struct IconPoint {
     int ix, iy;   // the same to whole pixels
 };
 
-// Zoomed far in, an icon's place may lie some 10^14 pixels off the
-// canvas: its whole pixels are held where an int reaches, still far off.
-int iconPixel(double v) {
-    constexpr double kLimit = 1.0e8;
-    if (!(v > -kLimit)) return -static_cast<int>(kLimit);
-    if (v > kLimit) return static_cast<int>(kLimit);
-    return static_cast<int>(v + 0.5);
-}
-
 IconPoint iconAt(double wx, double wy, double wz) {
     IconPoint p{0.0, 0.0, 0, 0};
     vwWorldToScreen(wx, wy, wz, &p.x, &p.y);
-    p.ix = iconPixel(p.x);
-    p.iy = iconPixel(p.y);
+    // Zoomed far in, an icon may lie some 10^14 pixels off the canvas.
+    p.ix = static_cast<int>(gnHoldToPixelRange(p.x) + 0.5);
+    p.iy = static_cast<int>(gnHoldToPixelRange(p.y) + 0.5);
     return p;
 }
 
