@@ -172,8 +172,32 @@ struct OneThreadWhile {
     OneThreadWhile& operator=(const OneThreadWhile&) = delete;
 };
 
+// The scan-line back end alone on the anchor's input: the stored triangles
+// given to it again, one by one, swept and drawn to the canvas, on one
+// thread; the median of a few pictures. Beside vs_mesa it shows how much
+// of our time is the pass's own work (the TIN walked, lit, coloured and
+// placed), which the anchor is handed done.
+double scanLineSeconds(const Stored& stored) {
+    const std::size_t n = stored.vertices.size() / 3;
+    std::vector<double> intensities(stored.vertices.size());
+    for (std::size_t i = 0; i < stored.vertices.size(); ++i) intensities[i] = stored.vertices[i].w;
+    const OneThreadWhile oneThread(true);
+    std::vector<double> times;
+    for (int run = 0; run < 5; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        if (hsInitHiddenSurface(static_cast<long long>(n)) != 0) return 0.0;
+        for (std::size_t t = 0; t < n; ++t)
+            if (!hsStorePolygon(3, &stored.vertices[3 * t], nullptr, &stored.colours[3 * t], nullptr,
+                                &intensities[3 * t]))
+                return 0.0;
+        if (hsProcessHiddenSurfaces() != 0) return 0.0;
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 // Mesa's time for the same picture: the median of a few draws.
-double scanLineSeconds(const Stored& stored);
 double mesaSeconds(int mode, std::string* why, double* backEnd) {
     setenv("LP_NUM_THREADS", "1", 1);
     static zuvtest::MesaReference gl(kWidth, kHeight);
@@ -208,31 +232,6 @@ double mesaSeconds(int mode, std::string* why, double* backEnd) {
     }
     std::sort(times.begin(), times.end());
     if (backEnd) *backEnd = scanLineSeconds(stored);
-    return times[times.size() / 2];
-}
-
-// The scan-line back end alone on the anchor's input: the stored triangles
-// given to it again, one by one, swept and drawn to the canvas, on one
-// thread; the median of a few pictures. Beside vs_mesa it shows how much
-// of our time is the pass's own work (the TIN walked, lit, coloured and
-// placed), which the anchor is handed done.
-double scanLineSeconds(const Stored& stored) {
-    const std::size_t n = stored.vertices.size() / 3;
-    std::vector<double> intensities(stored.vertices.size());
-    for (std::size_t i = 0; i < stored.vertices.size(); ++i) intensities[i] = stored.vertices[i].w;
-    const OneThreadWhile oneThread(true);
-    std::vector<double> times;
-    for (int run = 0; run < 5; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        if (hsInitHiddenSurface(static_cast<long long>(n)) != 0) return 0.0;
-        for (std::size_t t = 0; t < n; ++t)
-            if (!hsStorePolygon(3, &stored.vertices[3 * t], nullptr, &stored.colours[3 * t], nullptr,
-                                &intensities[3 * t]))
-                return 0.0;
-        if (hsProcessHiddenSurfaces() != 0) return 0.0;
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
 
