@@ -34,6 +34,9 @@ bool refuseAll(int, std::size_t) { return false; }
 
 class PoolTest : public ::testing::TestWithParam<KindCase> {
 protected:
+    // The pools as New leaves them: the program keeps a kind's blocks after
+    // its records go back, so an earlier test's meshes leave blocks behind.
+    PoolTest() { gmFreeAllPools(); }
     ~PoolTest() override {
         gmiSetAllocationGate(nullptr);
         gmFreeAllPools();

@@ -17,14 +17,17 @@
 
 namespace {
 
-// The eighteen lists, empty, for the test's length.
+// The eighteen lists, empty, for the test's length; the lists found (a
+// program start's) come back after it.
 struct SeriesLists {
-    SeriesLists() {
+    SeriesLists() : found(feAttSeriesLists) {
         for (auto& l : feAttSeriesLists.lists) l = xyNewTimeSeriesList(1, 500);
     }
     ~SeriesLists() {
         for (auto& l : feAttSeriesLists.lists) xyFreeTimeSeriesList(l);
+        feAttSeriesLists = found;
     }
+    const AttributeSeriesLists found;
     TimeSeries* add(int list, const std::string& name, std::vector<double> x, std::vector<double> y) {
         return xyAddTimeSeries(feGetAttSeriesList(list), x.data(), y.data(), static_cast<int>(x.size()), name.c_str(),
                                0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 4, 4);
