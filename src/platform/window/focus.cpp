@@ -67,7 +67,10 @@ void activateWindow(HWND h, WORD how) {
     if (h) {
         h = rootOf(h);
         Window* w = win(h);
-        if (!w || h == S.desktop || isMenuPopup(w)) return;
+        // A window on its way out cannot take activation back: it would be
+        // freed as the active window, and the program would go on as active
+        // with nothing active.
+        if (!w || h == S.desktop || isMenuPopup(w) || w->destroying) return;
     }
     const HWND old = S.active;
     if (old == h) return;

@@ -320,6 +320,34 @@ TEST(Input, ApplicationActivationComesWithTheFirstActiveWindow) {
     EXPECT_EQ(r.left, 10);
 }
 
+TEST(Input, AWindowOnItsWayOutCannotTakeActivationBack) {
+    zuvtest::useHeadless();
+    HWND owner = makeTop("Owner");
+    HWND popup = CreateWindowExA(0, "Recorder", "Popup", WS_POPUP | WS_VISIBLE, 10, 10, 100, 100, owner, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_NE(popup, nullptr);
+    SetActiveWindow(popup);
+    ASSERT_EQ(GetActiveWindow(), popup);
+    // The owner, given activation back, passes the focus on to the popup it
+    // remembers, as a frame does to its current dialog.
+    handler() = [&](HWND h, UINT m, WPARAM w, LPARAM) -> std::optional<LRESULT> {
+        if (h == owner && m == WM_ACTIVATE && LOWORD(w) != WA_INACTIVE && IsWindow(popup)) SetFocus(popup);
+        return std::nullopt;
+    };
+    DestroyWindow(popup);
+    EXPECT_EQ(GetActiveWindow(), owner);
+    handler() = nullptr;
+    clearLog();
+    DestroyWindow(owner);
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+    // The program left, and comes back with its next window.
+    EXPECT_FALSE(find(owner, WM_ACTIVATEAPP).empty());
+    clearLog();
+    HWND next = makeTop("Next");
+    ASSERT_EQ(find(next, WM_ACTIVATEAPP).size(), 1u);
+    EXPECT_EQ(find(next, WM_ACTIVATEAPP)[0].wParam, static_cast<WPARAM>(TRUE));
+}
+
 TEST(Input, DisabledWindowsRefuseClicksWithABeep) {
     zuvtest::useHeadless();
     HWND a = makeTop("A", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 300, 200});
