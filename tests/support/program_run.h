@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/settings_file.h"
 #include "ui/files/new_project.h"
 #include "ui/files/save_dialog.h"
 #include "data/files/temp_directory.h"
@@ -80,6 +81,9 @@ protected:
         dir_ = scratch_.path().string();
         xdg_.emplace("XDG_CONFIG_HOME", dir_);
         tmp_.emplace("TMPDIR", dir_);
+        // A start of its own process has no defaults prefix unless its -ini
+        // gives one.
+        gsSetIniPrefix(nullptr);
         WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);
         // An earlier program run of this process leaves its project behind:
         // the program's start would forget it without freeing it.

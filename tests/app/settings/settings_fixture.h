@@ -67,6 +67,9 @@ protected:
         mlCurrentMaterial = savedCurrentMaterial_;
         isFreeIsoSurfaces();
         if (!hadCoverages_) feFreeAllCoverages();
+        // A test that moved the defaults file behind a prefix of its own
+        // would send a later program run's Save Defaults there.
+        gsSetIniPrefix(nullptr);
         WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);
         if (oldXdg_)
             ::setenv("XDG_CONFIG_HOME", oldXdg_->c_str(), 1);
