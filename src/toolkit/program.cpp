@@ -318,6 +318,9 @@ void tkiReleaseFrameResources() {
     tkGreyBrush = tkCyanBrush = nullptr;
     if (tkClient && IsWindow(tkClient)) DestroyWindow(tkClient);
     tkClient = nullptr;
+    // The children went with the client, a maximised one too: a frame made
+    // again has its own bar, with no child's buttons in it.
+    tkMaximisedChild = 0;
     // The Window and Help popups sit at the end of the bar; they are taken
     // out before the bar goes so that each menu is destroyed once.
     HMENU bar = tkFrame && IsWindow(tkFrame) ? GetMenu(tkFrame) : nullptr;

@@ -145,6 +145,13 @@ TEST(ToolkitProgram, AMaximisedChildShiftsThePopupsButNotTheMenuCodes) {
         EXPECT_EQ(tkGetMenuPick(&popup, &item), 0);
         EXPECT_EQ(popup, 3);
     });
+    // The program ended with its child maximised: started again, its bar
+    // holds its own popups only.
+    runProgram("", [&](int, char**) {
+        EXPECT_EQ(tkMaximisedChild, 0);
+        ASSERT_EQ(tkLoadMainMenu(0), 0);
+        EXPECT_EQ(GetMenuItemCount(GetMenu(tkFrame)), 7);
+    });
 }
 
 TEST(ToolkitProgram, TheCloseButtonIsTheLastItemOfTheFileMenu) {
