@@ -147,12 +147,15 @@ double elComputeTriangleShape(const Element* element) {
     const MeshNode* b = element->nodes[i1];
     const MeshNode* c = element->nodes[i2];
     const double area = std::fabs(eliArea(a->x, a->y, b->x, b->y, c->x, c->y));
-    const double ab = std::hypot(b->x - a->x, b->y - a->y);
-    const double bc = std::hypot(c->x - b->x, c->y - b->y);
-    const double ca = std::hypot(a->x - c->x, a->y - c->y);
-    const double longest = std::fmax(ab, std::fmax(bc, ca));
-    if (longest == 0.0) return 0.0;
-    return area / (longest * longest);
+    // Only the longest side's square is wanted: no root is taken (a pass
+    // over a large mesh measures every triangle).
+    auto squared = [](const MeshNode* p, const MeshNode* q) {
+        const double dx = q->x - p->x, dy = q->y - p->y;
+        return dx * dx + dy * dy;
+    };
+    const double longestSquared = std::fmax(squared(a, b), std::fmax(squared(b, c), squared(c, a)));
+    if (longestSquared == 0.0) return 0.0;
+    return area / longestSquared;
 }
 
 void elCheck3DElement(const Element* element, int* illFormed) {

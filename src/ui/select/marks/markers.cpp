@@ -166,11 +166,21 @@ void meshNodeFigure(const MeshNode* node) {
 
 void element2DFigure(const Element* e) {
     if (!e || !e->nodes || e->nodeCount < 3) return;
-    std::vector<Mpoint2> p;
+    // A selection pass marks every element it takes: the corners of the
+    // usual elements stay on the stack.
+    constexpr int kOnStack = 16;
+    Mpoint2 onStack[kOnStack];
+    std::vector<Mpoint2> more;
+    Mpoint2* p = onStack;
+    if (e->nodeCount > kOnStack) {
+        more.resize(static_cast<std::size_t>(e->nodeCount));
+        p = more.data();
+    }
+    int count = 0;
     for (int k = 0; k < e->nodeCount; ++k)
-        if (e->nodes[k]) p.push_back(screenOf(e->nodes[k]));
+        if (e->nodes[k]) p[count++] = screenOf(e->nodes[k]);
     XorScope xor_;
-    fill(p.data(), static_cast<int>(p.size()));
+    fill(p, count);
 }
 
 // One face's corners filled, inside the caller's XOR scope.
