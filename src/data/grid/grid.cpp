@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "data/common/pool.h"
+#include "data/grid/grid_internal.h"
 #include "data/grid/grid_local_frame.h"
 #include "data/models/mt3d/mt3d_data.h"
 
@@ -158,6 +159,21 @@ void gdGet3DGridNodeXYZFromIJK(double* x, double* y, double* z, int i, int j, in
     gdiPlaceNodeIndex(gd3DGrid, gd3DGrid.codeJ, j, frame);
     gdiPlaceNodeIndex(gd3DGrid, gd3DGrid.codeK, k, frame);
     gdGridFrameToWorld(frame[0], frame[1], frame[2], x, y, z, 1);
+}
+
+void gdiGet3DGridCellCornersXYZ(int i, int j, int k, double low[3], double high[3]) {
+    const GridHeader& g = gd3DGrid;
+    double a[3] = {0.0, 0.0, 0.0}, b[3] = {0.0, 0.0, 0.0};
+    gdiPlaceNodeIndex(g, g.codeI, i, a);
+    gdiPlaceNodeIndex(g, g.codeJ, j, a);
+    gdiPlaceNodeIndex(g, g.codeK, k, a);
+    gdiPlaceNodeIndex(g, g.codeI, i + 1, b);
+    gdiPlaceNodeIndex(g, g.codeJ, j + 1, b);
+    gdiPlaceNodeIndex(g, g.codeK, k + 1, b);
+    // One refresh of the rotation serves both corners.
+    fdComputeGridToWorldMatrix(&gd3DGrid);
+    gdi::turnToWorld(g, a[0], a[1], a[2], &low[0], &low[1], &low[2]);
+    gdi::turnToWorld(g, b[0], b[1], b[2], &high[0], &high[1], &high[2]);
 }
 
 double* gdGet3DGridNodeXYZ(double* xyz, int id) {

@@ -45,8 +45,7 @@ void gdGet3DGridNodeLocalXYZ(double* x, double* y, double* z, int i, int j, int 
 void gdGet3DGridCellBounds(int i, int j, int k, double* xmin, double* xmax, double* ymin, double* ymax, double* zmin,
                            double* zmax) {
     double a[3], b[3];
-    gdGet3DGridNodeXYZFromIJK(&a[0], &a[1], &a[2], i, j, k);
-    gdGet3DGridNodeXYZFromIJK(&b[0], &b[1], &b[2], i + 1, j + 1, k + 1);
+    gdiGet3DGridCellCornersXYZ(i, j, k, a, b);
     *xmin = std::fmin(a[0], b[0]);
     *xmax = std::fmax(a[0], b[0]);
     *ymin = std::fmin(a[1], b[1]);

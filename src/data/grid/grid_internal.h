@@ -6,7 +6,20 @@
 
 #include "data/grid/grid.h"
 
+// The world places of the 3D grid's nodes (i, j, k) and (i+1, j+1, k+1),
+// the corners of cell (i, j, k), as gdGet3DGridNodeXYZFromIJK gives each.
+void gdiGet3DGridCellCornersXYZ(int i, int j, int k, double low[3], double high[3]);
+
 namespace gdi {
+
+// A point of the grid's frame in the world, through the rotation last
+// refreshed (fdComputeGridToWorldMatrix): the rotation turns x and y only,
+// so the matrix's other terms, all zero, are left out of the sums.
+inline void turnToWorld(const GridHeader& g, double gx, double gy, double gz, double* x, double* y, double* z) {
+    *x = g.gridToWorld[0][0] * gx + g.gridToWorld[0][1] * gy + g.originX;
+    *y = g.gridToWorld[1][0] * gx + g.gridToWorld[1][1] * gy + g.originY;
+    *z = gz + g.originZ;
+}
 
 inline int axisOf(int code) { return std::abs(code); }
 inline bool validAxis(int code) { return axisOf(code) >= 1 && axisOf(code) <= 3; }

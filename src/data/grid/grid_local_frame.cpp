@@ -1,6 +1,7 @@
 #include "data/grid/grid_local_frame.h"
 
 #include "data/grid/grid.h"
+#include "data/grid/grid_internal.h"
 #include "foundation/transform.h"
 
 void gdWorldToGridFrame(double x, double y, double z, double* gx, double* gy, double* gz, int is3D) {
@@ -16,9 +17,5 @@ void gdWorldToGridFrame(double x, double y, double z, double* gx, double* gy, do
 void gdGridFrameToWorld(double gx, double gy, double gz, double* x, double* y, double* z, int is3D) {
     GridHeader& grid = is3D ? gd3DGrid : gd2DGrid;
     fdComputeGridToWorldMatrix(&grid);
-    double v[4] = {gx, gy, 0.0, 0.0};
-    utMtxTransformVector4(v, grid.gridToWorld);
-    *x = v[0] + grid.originX;
-    *y = v[1] + grid.originY;
-    *z = gz + grid.originZ;
+    gdi::turnToWorld(grid, gx, gy, gz, x, y, z);
 }

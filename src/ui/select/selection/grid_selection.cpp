@@ -55,10 +55,12 @@ struct Record {
     explicit operator bool() const { return selected != nullptr; }
 };
 
-Record recordOf(bool threeD, int id) {
+// A pass over every record gives the count it has already: recounting the
+// grid for each of millions of cells was most of a box selection's time.
+Record recordOf(bool threeD, int id, int count = -1) {
     const GridHeader& g = threeD ? gd3DGrid : gd2DGrid;
     Record r;
-    if (id < 1 || id > recordCount(threeD)) return r;
+    if (id < 1 || id > (count < 0 ? recordCount(threeD) : count)) return r;
     if (byCell(g)) {
         GridCell* c = g.cells[id - 1];
         if (c) r = Record{&c->selected, c->shown, c->active};
@@ -73,8 +75,8 @@ bool selectable(bool threeD, const Record& r) {
     return r && (threeD ? seIs3DGridRecordSelectable(r.shown, r.active) : seIs2DGridRecordSelectable(r.shown, r.active));
 }
 
-void selectById(bool threeD, int id, int toggle) {
-    const Record r = recordOf(threeD, id);
+void selectById(bool threeD, int id, int toggle, int count = -1) {
+    const Record r = recordOf(threeD, id, count);
     if (!selectable(threeD, r)) return;
     if (!*r.selected) {
         *r.selected = 1;
@@ -106,8 +108,8 @@ bool inOrthoSlice(const GridCell* c) {
     }
 }
 
-bool boxCandidate3D(int id) {
-    const Record r = recordOf(true, id);
+bool boxCandidate3D(int id, int count) {
+    const Record r = recordOf(true, id, count);
     if (!selectable(true, r)) return false;
     return !byCell(gd3DGrid) || inOrthoSlice(gd3DGrid.cells[id - 1]);
 }
@@ -599,9 +601,9 @@ void seBoxSelect3DGridCells(int px, int py) {
 void seiBoxSelect3DGridCells(const ScreenRect& r) {
     const int n = recordCount(true);
     for (int id = 1; id <= n; ++id) {
-        if (!boxCandidate3D(id)) continue;
+        if (!boxCandidate3D(id, n)) continue;
         const Mpoint3 p = recordPoint(true, id);
-        if (sesel::inBox(r, sesel::transformedPixel(p.x, p.y, p.z))) seSelect3DGridCellByIndex(id, 0);
+        if (sesel::inBox(r, sesel::transformedPixel(p.x, p.y, p.z))) selectById(true, id, 0, n);
     }
 }
 
@@ -624,9 +626,9 @@ void sePolySelect3DGridCells(InputPoint* points, int count) {
         if (poly.empty()) return;
         const int n = recordCount(true);
         for (int id = 1; id <= n; ++id) {
-            if (!boxCandidate3D(id)) continue;
+            if (!boxCandidate3D(id, n)) continue;
             const Mpoint3 p = recordPoint(true, id);
-            if (poly.inside(sesel::projectedPixel(p.x, p.y, p.z))) seSelect3DGridCellByIndex(id, 0);
+            if (poly.inside(sesel::projectedPixel(p.x, p.y, p.z))) selectById(true, id, 0, n);
         }
     }
     gnShowSelectionInfo(si3DGridCell);
