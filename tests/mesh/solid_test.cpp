@@ -608,8 +608,19 @@ TEST(Boundary, AnEdgeNoOtherFaceSharesHasNoNeighbourFace) {
     meClearMesh(&me3DMesh);
 }
 
+// The 3D grid's header as a test found it, put back when it ends: the
+// tests below give it dimensions, a rotation and arrays of their own, which
+// a later test would take for a grid of the program's.
+namespace {
+struct Kept3DGrid {
+    GridHeader saved = gd3DGrid;
+    ~Kept3DGrid() { gd3DGrid = saved; }
+};
+}  // namespace
+
 TEST(GridCells, VolumeIsTheCellsOwnAtAnyRotation) {
     static double xs[] = {0, 2, 5}, ys[] = {0, 3}, zs[] = {0, 4};
+    const Kept3DGrid kept;
     GridHeader& g = gd3DGrid;
     g.codeI = -2, g.codeJ = 1, g.codeK = -3;
     g.countX = 2, g.countY = 1, g.countZ = 1;
@@ -645,6 +656,7 @@ TEST(GridCells, VolumeIsTheCellsOwnAtAnyRotation) {
 
 TEST(GridCells, ACellsTriangleListIsTheHexahedronsOfTheSameCorners) {
     static double xs[] = {0, 2}, ys[] = {0, 3}, zs[] = {1, 5};
+    const Kept3DGrid kept;
     GridHeader& g = gd3DGrid;
     g.codeI = 1, g.codeJ = 2, g.codeK = 3;
     g.countX = g.countY = g.countZ = 1;

@@ -23,6 +23,7 @@
 #include "platform/resource/resource_table.h"
 #include "data/common/module_codes.h"
 #include "data/tin/tin_options.h"
+#include "foundation/geom2d.h"
 #include "ui/common/module_state.h"
 #include "ui/display/contour/contour_ui.h"
 #include "render/render_hooks.h"
@@ -104,14 +105,20 @@ class ExitWatch : public testing::EmptyTestEventListener {
 // else shows a range, so a mesh's contours left a later test's grid layers
 // a flat range with no contour in it. The triad is a setting of the
 // session too: a picture test that hid it for its picture left a later
-// export of the wire frame with nothing but the background.
+// export of the wire frame with nothing but the background. The geometry
+// tolerances are the last scene's, set when its extents are found: a scene
+// of a great z range left every triangle of a later test's small TIN flat,
+// and its contour strings empty.
 struct KeptOptions {
     KeptOptions()
         : grid(drawingGrid), tin(tinOptions), depth(platform::gdiDisplayDepth()), module(currentModule),
           menuIndex(currentMenuIndex), moduleCode(ModuleCode), shadingMethod(sdShadingMethod),
           algorithm(shadingAlgorithm), background(backgroundColor), renderHooks(rdHooks), shadedHooks(sdHooks),
-          levels(cnLevels), meshLevels(mcLevels), colorMin(cnColorMin), colorMax(cnColorMax), triad(triadStyle) {}
+          levels(cnLevels), meshLevels(mcLevels), colorMin(cnColorMin), colorMax(cnColorMax), triad(triadStyle),
+          tolerance(gmTolerance), zTolerance(gmZTolerance) {}
     void restore() const {
+        gmTolerance = tolerance;
+        gmZTolerance = zTolerance;
         triadStyle = triad;
         cnLevels = levels;
         mcLevels = meshLevels;
@@ -139,6 +146,7 @@ struct KeptOptions {
     ContourLevelState levels, meshLevels;
     double colorMin, colorMax;
     DisplayStyle triad;
+    double tolerance, zTolerance;
 };
 
 class TestGlobals : public testing::EmptyTestEventListener {

@@ -103,6 +103,9 @@ public:
         vwView.viewWindow = {0, 1000, 0, 1000};
         vwSetUpViewMapping();
         gmTolerance = 1e-6;
+        // The flatness of the string tracer's triangles, as a scene of this
+        // size would set it.
+        gmZTolerance = 1e-6;
         // The data range the contouring asks for comes from one data set
         // shown by the 3D grid's contours; dataMax and dataMin are its step's.
         rangeSet_.activeTimeStep = &rangeStep_;
