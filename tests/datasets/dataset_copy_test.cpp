@@ -104,6 +104,12 @@ TEST_F(DataSetCopies, ListCopiesAreAllOrNothing) {
 // Which flags a list copy carries, by source and destination kind.
 TEST_F(DataSetCopies, ListCopyFlagsFollowTheKinds) {
     // A mesh-centred 2D grid of 2 x 1 cells: three nodes in i, two in j.
+    // Its shape goes with the test: a later one would take it for a grid of
+    // the program's.
+    struct KeptGrid {
+        GridHeader saved = gd2DGrid;
+        ~KeptGrid() { gd2DGrid = saved; }
+    } kept;
     gd2DGrid.codeI = 1;
     gd2DGrid.codeJ = 2;
     gd2DGrid.countX = 2;
