@@ -5,6 +5,7 @@
 #include "../foundation/recorder.h"
 #include "data/datasets/dataset.h"
 #include "data/grid/grid.h"
+#include "support/kept.h"
 #include "scratch.h"
 #include "foundation/progress.h"
 #include "data/common/module_codes.h"
@@ -106,10 +107,7 @@ TEST_F(DataSetCopies, ListCopyFlagsFollowTheKinds) {
     // A mesh-centred 2D grid of 2 x 1 cells: three nodes in i, two in j.
     // Its shape goes with the test: a later one would take it for a grid of
     // the program's.
-    struct KeptGrid {
-        GridHeader saved = gd2DGrid;
-        ~KeptGrid() { gd2DGrid = saved; }
-    } kept;
+    const zuvtest::Kept<GridHeader> kept(gd2DGrid);
     gd2DGrid.codeI = 1;
     gd2DGrid.codeJ = 2;
     gd2DGrid.countX = 2;

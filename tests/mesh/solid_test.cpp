@@ -16,6 +16,7 @@
 
 #include "data/mesh/element_topology.h"
 #include "data/grid/grid.h"
+#include "support/kept.h"
 #include "data/mesh/mesh_boundary.h"
 #include "ui/mesh/mesh_locate.h"
 #include "mesh_fixture.h"
@@ -608,19 +609,13 @@ TEST(Boundary, AnEdgeNoOtherFaceSharesHasNoNeighbourFace) {
     meClearMesh(&me3DMesh);
 }
 
-// The 3D grid's header as a test found it, put back when it ends: the
-// tests below give it dimensions, a rotation and arrays of their own, which
-// a later test would take for a grid of the program's.
-namespace {
-struct Kept3DGrid {
-    GridHeader saved = gd3DGrid;
-    ~Kept3DGrid() { gd3DGrid = saved; }
-};
-}  // namespace
+// The tests below give the 3D grid's header dimensions, a rotation and
+// arrays of their own, which a later test would take for a grid of the
+// program's: the header goes back as they found it.
 
 TEST(GridCells, VolumeIsTheCellsOwnAtAnyRotation) {
     static double xs[] = {0, 2, 5}, ys[] = {0, 3}, zs[] = {0, 4};
-    const Kept3DGrid kept;
+    const zuvtest::Kept<GridHeader> kept(gd3DGrid);
     GridHeader& g = gd3DGrid;
     g.codeI = -2, g.codeJ = 1, g.codeK = -3;
     g.countX = 2, g.countY = 1, g.countZ = 1;
@@ -656,7 +651,7 @@ TEST(GridCells, VolumeIsTheCellsOwnAtAnyRotation) {
 
 TEST(GridCells, ACellsTriangleListIsTheHexahedronsOfTheSameCorners) {
     static double xs[] = {0, 2}, ys[] = {0, 3}, zs[] = {1, 5};
-    const Kept3DGrid kept;
+    const zuvtest::Kept<GridHeader> kept(gd3DGrid);
     GridHeader& g = gd3DGrid;
     g.codeI = 1, g.codeJ = 2, g.codeK = 3;
     g.countX = g.countY = g.countZ = 1;

@@ -153,27 +153,33 @@ Mpoint3 gdGet2DGridNodeXYZ(int id) {
     return p;
 }
 
+namespace {
+
+// Node (i, j, k) of the 3D grid in the grid's own frame.
+void gdiPlace3DGridNode(int i, int j, int k, double frame[3]) {
+    const GridHeader& g = gd3DGrid;
+    frame[0] = frame[1] = frame[2] = 0.0;
+    gdiPlaceNodeIndex(g, g.codeI, i, frame);
+    gdiPlaceNodeIndex(g, g.codeJ, j, frame);
+    gdiPlaceNodeIndex(g, g.codeK, k, frame);
+}
+
+}  // namespace
+
 void gdGet3DGridNodeXYZFromIJK(double* x, double* y, double* z, int i, int j, int k) {
-    double frame[3] = {0.0, 0.0, 0.0};
-    gdiPlaceNodeIndex(gd3DGrid, gd3DGrid.codeI, i, frame);
-    gdiPlaceNodeIndex(gd3DGrid, gd3DGrid.codeJ, j, frame);
-    gdiPlaceNodeIndex(gd3DGrid, gd3DGrid.codeK, k, frame);
+    double frame[3];
+    gdiPlace3DGridNode(i, j, k, frame);
     gdGridFrameToWorld(frame[0], frame[1], frame[2], x, y, z, 1);
 }
 
 void gdiGet3DGridCellCornersXYZ(int i, int j, int k, double low[3], double high[3]) {
-    const GridHeader& g = gd3DGrid;
-    double a[3] = {0.0, 0.0, 0.0}, b[3] = {0.0, 0.0, 0.0};
-    gdiPlaceNodeIndex(g, g.codeI, i, a);
-    gdiPlaceNodeIndex(g, g.codeJ, j, a);
-    gdiPlaceNodeIndex(g, g.codeK, k, a);
-    gdiPlaceNodeIndex(g, g.codeI, i + 1, b);
-    gdiPlaceNodeIndex(g, g.codeJ, j + 1, b);
-    gdiPlaceNodeIndex(g, g.codeK, k + 1, b);
+    double a[3], b[3];
+    gdiPlace3DGridNode(i, j, k, a);
+    gdiPlace3DGridNode(i + 1, j + 1, k + 1, b);
     // One refresh of the rotation serves both corners.
     fdComputeGridToWorldMatrix(&gd3DGrid);
-    gdi::turnToWorld(g, a[0], a[1], a[2], &low[0], &low[1], &low[2]);
-    gdi::turnToWorld(g, b[0], b[1], b[2], &high[0], &high[1], &high[2]);
+    gdi::turnToWorld(gd3DGrid, a[0], a[1], a[2], &low[0], &low[1], &low[2]);
+    gdi::turnToWorld(gd3DGrid, b[0], b[1], b[2], &high[0], &high[1], &high[2]);
 }
 
 double* gdGet3DGridNodeXYZ(double* xyz, int id) {
