@@ -486,41 +486,42 @@ HsLiveEdge hsiScaledEdge(const HsSweep& s, const HsEdge& raw, std::int32_t tex) 
     return snappedRight >= snappedLeft;
 }
 
-// The node of a polygon the sweep leaves out.
-constexpr std::int32_t kHsLeftOut = -2;
 // For checks: off, every polygon is swept.
 bool hsLeaveOutUnseen = true;
 
-// Whether the polygon whose edges begin with the pair at `edge`, opened
-// on row `row`, with at most one more edge that the sweep takes in,
-// would cover no column on any row it lives: its edges' x stepped as the
-// sweep steps them, the edge to come taken as hsiActivateEdge takes it,
-// each row tested as hsiProcessRow tests it. Such a polygon, a third of
-// a dense surface's triangles, shows nothing, and the sweep leaves it
-// out; one that lives more than a few rows is not followed.
-bool hsiNeverCovers(std::size_t edge, int row) {
+// Whether the polygon whose edges were just stored, edges[0 .. count) in
+// their order with the rows where they begin, opening on its first pair's
+// row with at most one more edge that the sweep takes in, would cover no
+// column on any row it lives: its edges' x stepped as the sweep steps
+// them, the edge to come taken as hsiActivateEdge takes it, each row
+// tested as hsiProcessRow tests it. Such a polygon, a third of a dense
+// surface's triangles, shows nothing, and is left out as it is stored: its
+// edges are neither kept nor read again. One that lives more than a few
+// rows is not followed.
+bool hsiNeverCovers(const HsEdge* edges, const std::int32_t* rows, std::size_t count) {
     struct Side {
         double x, dx;
         std::int32_t rows;
     };
     constexpr int kFollowed = 6;
-    const std::int32_t polygon = hs.edgePolygon[edge];
-    const std::size_t count = hs.edges.size();
+    if (!hsLeaveOutUnseen || count < 2 || rows[1] != rows[0]) return false;
+    const int row = rows[0];
+    if (row < 0 || row > hs.height) return false;
     std::size_t nextEdge = count;
-    for (std::size_t k = edge + 2; k < count && hs.edgePolygon[k] == polygon; ++k) {
-        if (hs.edgeRow[k] < 0 || hs.edgeRow[k] > hs.height) continue;
+    for (std::size_t k = 2; k < count; ++k) {
+        if (rows[k] < 0 || rows[k] > hs.height) continue;
         if (nextEdge != count) return false;
         nextEdge = k;
     }
-    const HsEdge& a = hs.edges[edge];
-    const HsEdge& b = hs.edges[edge + 1];
+    const HsEdge& a = edges[0];
+    const HsEdge& b = edges[1];
     Side left{a.x, a.dx, a.rows}, right{b.x, b.dx, b.rows}, next{};
     int nextRow = -1;
     if (nextEdge != count) {
-        nextRow = hs.edgeRow[nextEdge];
+        nextRow = rows[nextEdge];
         // An edge above the pair is taken in before the polygon opens.
         if (nextRow < row) return false;
-        const HsEdge& c = hs.edges[nextEdge];
+        const HsEdge& c = edges[nextEdge];
         next = Side{c.x, c.dx, c.rows};
     }
     for (int r = row, n = 0; r <= hs.height; ++r, ++n) {
@@ -1248,6 +1249,24 @@ struct HsRing {
     }
 };
 
+// A polygon's edges, stored from `first` on (its textures from
+// `firstTexture`), given back when it shows nothing: its depths stay in the
+// pass's range, as they would were it swept.
+void hsiLeaveOutIfUnseen(std::size_t first, std::size_t firstTexture) {
+    if (!hsiNeverCovers(hs.edges.data() + first, hs.edgeRow.data() + first, hs.edges.size() - first)) return;
+    hs.edges.resize(first);
+    hs.edgeRow.resize(first);
+    hs.edgePolygon.resize(first);
+    if (hs.edgeTex.size() > first) hs.edgeTex.resize(first);
+    hs.textures.resize(firstTexture);
+}
+
+void hsiLeaveOutIfUnseen(HsShare& share, std::size_t first) {
+    if (!hsiNeverCovers(share.edges.data() + first, share.edgeRow.data() + first, share.edges.size() - first)) return;
+    share.edges.resize(first);
+    share.edgeRow.resize(first);
+}
+
 }  // namespace
 
 HsPlacedVertex hsPlaceVertex(const ShadeVertex& vertex) {
@@ -1309,7 +1328,9 @@ bool hsStorePolygon(int n, const ShadeVertex* vertices, const Mpoint2* texture, 
     }
     if (hsOutput && hsOutput->stored) hsOutput->stored(n, vertices, colors);
     const HsPolygonIn p{ring.v, ring.ry, ring.col, ring.tex, ring.in, image};
+    const std::size_t first = hs.edges.size(), firstTexture = hs.textures.size();
     if (!hsiStoreRing(n, ring.v, ring.ry, [&p](int i, int j) { return hsiStoreEdge(p, i, j); })) return false;
+    hsiLeaveOutIfUnseen(first, firstTexture);
     ++hs.polygons;
     return true;
 }
@@ -1338,7 +1359,9 @@ bool hsStorePolygonInShare(int share, int n, const ShadeVertex* vertices, const 
         return false;
     }
     const HsPolygonIn p{ring.v, ring.ry, ring.col, nullptr, nullptr, nullptr};
+    const std::size_t first = sh.edges.size();
     if (!hsiStoreRing(n, ring.v, ring.ry, [&](int i, int j) { return hsiStoreShareEdge(sh, p, i, j); })) return false;
+    hsiLeaveOutIfUnseen(sh, first);
     ++sh.polygons;
     return true;
 }
@@ -1417,7 +1440,9 @@ bool hsStorePlacedTriangle(int share, const HsPlacedVertex& a, const HsPlacedVer
         if (share >= hs.shareCount) return true;
         HsShare& sh = *hs.shares[static_cast<std::size_t>(share)];
         if (sh.failed) return false;
+        const std::size_t first = sh.edges.size();
         if (!hsiStoreRing(3, v, ry, [&](int i, int j) { return hsiStoreShareEdge(sh, p, i, j); })) return false;
+        hsiLeaveOutIfUnseen(sh, first);
         ++sh.polygons;
         return true;
     }
@@ -1450,6 +1475,7 @@ bool hsStorePlacedTriangle(int share, const HsPlacedVertex& a, const HsPlacedVer
     });
     // Out of room the tables are released already.
     if (!ok) return false;
+    if (hsiNeverCovers(hs.edges.data() + at, hs.edgeRow.data() + at, stored - at)) stored = at;
     hs.edges.resize(stored);
     hs.edgeRow.resize(stored);
     hs.edgePolygon.resize(stored);
@@ -1515,18 +1541,9 @@ int hsProcessHiddenSurfaces() {
                    hs.edgePolygon[i + 1] == hs.edgePolygon[i] && hs.edgeRow[i + 1] == hs.edgeRow[i];
         };
         hs.rowStart.assign(static_cast<std::size_t>(hs.height) + 2, 0);
-        // A polygon that shows nothing is left out as its pair is met; its
-        // node marks its other edges, which follow.
         for (std::size_t i = 0; i < edgeCount; ++i) {
             const int r = hs.edgeRow[i];
-            HsPolyNode& node = hs.nodes[static_cast<std::size_t>(hs.edgePolygon[i])];
-            if (node.live == kHsLeftOut) continue;
             const bool pair = opensPair(i, edgeCount);
-            if (pair && hsLeaveOutUnseen && r >= 0 && r <= hs.height && hsiNeverCovers(i, r)) {
-                node.live = kHsLeftOut;
-                ++i;
-                continue;
-            }
             if (r >= 0 && r <= hs.height) {
                 ++hs.rowStart[static_cast<std::size_t>(r) + 1];
                 hs.nodes[static_cast<std::size_t>(hs.edgePolygon[i])].pending += pair ? 2 : 1;
@@ -1539,7 +1556,6 @@ int hsProcessHiddenSurfaces() {
         HsVector<int> fill(hs.rowStart.begin(), hs.rowStart.end() - 1);
         for (std::size_t i = 0; i < edgeCount; ++i) {
             const int r = hs.edgeRow[i];
-            if (hs.nodes[static_cast<std::size_t>(hs.edgePolygon[i])].live == kHsLeftOut) continue;
             const bool pair = opensPair(i, edgeCount);
             if (r >= 0 && r <= hs.height) {
                 const std::size_t at = static_cast<std::size_t>(fill[static_cast<std::size_t>(r)]++);

@@ -63,9 +63,10 @@ struct TinShadeTables {
     UtLargeTrialVector<TinVertex*> vertices;
     UtLargeTrialVector<double> view;  // three per vertex
     UtLargeTrialVector<ShadeVertex> screen;
-    // Scan-line pictures: whether each vertex is a number on the canvas,
-    // and then its place there as the back end takes it.
-    UtLargeTrialVector<unsigned char> onCanvas;
+    // Scan-line pictures: where each vertex lies against the canvas (0 a
+    // number on it, else the kTin... bits of the sides it lies beyond),
+    // and, on it, its place there as the back end takes it.
+    UtLargeTrialVector<unsigned char> offCanvas;
     UtLargeTrialVector<HsPlacedVertex> placed;
     UtLargeTrialVector<TinTriangle*> triangles;
     // Three per triangle, its corners' numbers read once; the first is -1
@@ -91,7 +92,7 @@ struct TinShadeTables {
         vertices.clear();
         view.clear();
         screen.clear();
-        onCanvas.clear();
+        offCanvas.clear();
         placed.clear();
         triangles.clear();
         corners.clear();
@@ -113,6 +114,12 @@ TinShadeTables& tniTables() {
     static TinShadeTables tables;
     return tables;
 }
+
+// A vertex's place against the canvas, as fractions of it: beyond each
+// side, or not a number.
+constexpr unsigned char kTinLeftOfCanvas = 1, kTinRightOfCanvas = 2, kTinBelowCanvas = 4, kTinAboveCanvas = 8,
+                        kTinNotANumber = 16;
+constexpr unsigned char kTinBeyondASide = kTinLeftOfCanvas | kTinRightOfCanvas | kTinBelowCanvas | kTinAboveCanvas;
 
 bool tniCornersKnown(const TinTriangle* t, int vertexCount) {
     for (const TinVertex* v : t->corners)
@@ -336,8 +343,15 @@ bool tniStoreScanLineTriangle(SdShadePass& pass, const TinShadeTables& s, std::s
                               bool vertexLights, bool placed) {
     const int* corner = tniCorners(s, i);
     const auto at = [](int v) { return static_cast<std::size_t>(v); };
-    if (!s.onCanvas[at(corner[0])] || !s.onCanvas[at(corner[1])] || !s.onCanvas[at(corner[2])])
+    const unsigned char a = s.offCanvas[at(corner[0])], b = s.offCanvas[at(corner[1])], c = s.offCanvas[at(corner[2])];
+    if ((a | b | c) != 0) {
+        // Wholly beyond one side of the canvas, or with a corner that is
+        // not a number, the triangle shows nothing: the clipping would
+        // leave none of it. An oblique view of a large TIN has a quarter
+        // of its triangles so.
+        if (((a | b | c) & kTinNotANumber) != 0 || (a & b & c & kTinBeyondASide) != 0) return true;
         return tniShadeTriangle(pass, s, i, colorIndex, nullptr, vertexLights);
+    }
     ShadeColor colours[3];
     double intensities[3];
     tniTriangleLight(pass, s, i, colorIndex, vertexLights, colours, intensities);
@@ -432,10 +446,13 @@ bool tniShadeTin(SdShadePass& pass, Tin* tin) {
         s.screen[i] = screen;
         if (scanLine) {
             const ClipVertex u = tniUnitPlace(pass, screen);
-            const bool on = std::isfinite(screen.x) && std::isfinite(screen.y) && std::isfinite(screen.z) &&
-                            u.x >= 0.0 && u.x <= 1.0 && u.y >= 0.0 && u.y <= 1.0;
-            s.onCanvas[i] = on;
-            if (on) s.placed[i] = hsPlaceVertex(u);
+            const unsigned char where =
+                !(std::isfinite(screen.x) && std::isfinite(screen.y) && std::isfinite(screen.z))
+                    ? kTinNotANumber
+                    : static_cast<unsigned char>((u.x < 0.0 ? kTinLeftOfCanvas : 0) | (u.x > 1.0 ? kTinRightOfCanvas : 0) |
+                                                 (u.y < 0.0 ? kTinBelowCanvas : 0) | (u.y > 1.0 ? kTinAboveCanvas : 0));
+            s.offCanvas[i] = where;
+            if (where == 0) s.placed[i] = hsPlaceVertex(u);
         }
     };
     const auto findCorners = [&](std::size_t i, const TinTriangle* t, int vertexCount) {
@@ -458,7 +475,7 @@ bool tniShadeTin(SdShadePass& pass, Tin* tin) {
     const auto sizeVertexTables = [&](std::size_t n) {
         s.screen.resize(n);
         if (scanLine) {
-            s.onCanvas.resize(n);
+            s.offCanvas.resize(n);
             s.placed.resize(n);
         }
         if (smooth) s.view.resize(3 * n);
