@@ -85,15 +85,17 @@ TEST_F(ValuesTest, CellCentred3DNodesWeighCellsByInverseSquaredDistance) {
     }
 }
 
-// On a turned grid of uneven cells, with one cell inactive, every node
-// takes the inverse-squared-distance mean of its active cells measured in
-// space, for scalars and vectors alike.
+// On a turned grid of uneven cells, with one cell flagged off by the data
+// set and another inactive of its own, every node takes the
+// inverse-squared-distance mean of its active cells measured in space, for
+// scalars and vectors alike.
 TEST_F(ValuesTest, CellCentredNodesOfATurnedUnevenGridWeighTheirCellsBySpatialDistance) {
     BuiltGrid g(true, 2, -1, 3, {0, 1, 3, 7}, {0, 2, 2.5}, {0, 0.5, 4}, 10, -4, 2, 30, 1);
     ASSERT_TRUE(g.built());
     int ni = 0, nj = 0, nk = 0;
     gdGet3DGridDimensions(&ni, &nj, &nk);
     const int cells = ni * nj * nk, nodes = (ni + 1) * (nj + 1) * (nk + 1);
+    gd3DGrid.cells[7]->active = 0;
     std::vector<float> values, vectors;
     std::vector<std::uint8_t> flags(static_cast<std::size_t>(cells), 1);
     flags[4] = 0;

@@ -213,6 +213,67 @@ int noi3DNodeWeights(const GridNode* node, const AxisDistances axes[3], bool vec
     });
 }
 
+// What each cell of the 3D grid shows of the data set, read once by its
+// place in the grid's list: every cell is around eight nodes, and the
+// records of a large grid lie far beyond the caches. Empty, and the cells
+// around each node are then asked of the grid, unless every cell is where
+// its indices and number put it, and the grid answers its first node as
+// the table does.
+struct NoiCellTable {
+    std::vector<std::uint8_t> shows;
+    int ni = 0, nj = 0, nk = 0;
+};
+
+NoiCellTable noiCellsShowing(const GridHeader& grid, const Dims& d, bool vector) {
+    NoiCellTable t;
+    if (d.nodes <= 0 || !grid.nodes[0]) return t;
+    t.ni = d.ni, t.nj = d.nj, t.nk = d.nk;
+    t.shows.resize(static_cast<std::size_t>(d.cells));
+    for (int c = 0; c < d.cells; ++c) {
+        const GridCell* cell = grid.cells[c];
+        if (!cell || cell->id != c + 1 || ((cell->k - 1) * d.ni + (cell->i - 1)) * d.nj + (cell->j - 1) != c)
+            return {};
+        t.shows[static_cast<std::size_t>(c)] = cell->active && !gdCellFlaggedOff(grid, c, vector) ? 1 : 0;
+    }
+    int asked[8];
+    const int found = gdGet3DGridNodeCells(grid.nodes[0]->id, asked);
+    const GridNode* first = grid.nodes[0];
+    int own = 0;
+    for (const int* o : gd3DGridNodeCellSteps) {
+        const int i = first->i + o[0], j = first->j + o[1], k = first->k + o[2];
+        own += i >= 1 && i <= d.ni && j >= 1 && j <= d.nj && k >= 1 && k <= d.nk ? 1 : 0;
+    }
+    if (found != own) return {};
+    return t;
+}
+
+// The same weights as noi3DNodeWeights from the table: the cells in the
+// grid's order, a cell after the node along an index where its step is 0.
+int noi3DNodeWeightsFromTable(const GridNode* node, const AxisDistances axes[3], const NoiCellTable& t, int ids[8],
+                              double weights[8]) {
+    const int at[3] = {node->i - 1, node->j - 1, node->k - 1};
+    int steps[8];
+    int count = 0;
+    for (int s = 0; s < 8; ++s) {
+        const int* o = gd3DGridNodeCellSteps[s];
+        const int i = node->i + o[0], j = node->j + o[1], k = node->k + o[2];
+        if (i < 1 || i > t.ni || j < 1 || j > t.nj || k < 1 || k > t.nk) continue;
+        const int c = ((k - 1) * t.ni + (i - 1)) * t.nj + (j - 1);
+        if (!t.shows[static_cast<std::size_t>(c)]) continue;
+        ids[count] = c + 1;
+        steps[count++] = s;
+    }
+    return noiWeigh(count, ids, weights, [&](int c) {
+        const int* o = gd3DGridNodeCellSteps[steps[c]];
+        double d2 = 0.0;
+        for (int a = 0; a < 3; ++a) {
+            const std::size_t n = static_cast<std::size_t>(at[a]);
+            d2 += o[a] == 0 ? axes[a].after[n] : axes[a].before[n];
+        }
+        return d2;
+    });
+}
+
 template <int Width>
 void noiLoadMeshNodes(NodeList* nodes, ElementList* elements, bool vector) {
     if (!nodes) return;
@@ -238,7 +299,11 @@ void noiLoadGridVectors(bool is3D) {
     noiKeepCellFlags(grid, true, d, step.flags);
     if (cellCentred) {
         std::vector<AxisDistances> axes;
-        if (is3D) axes = {noiAxisDistances(0, d.ni), noiAxisDistances(1, d.nj), noiAxisDistances(2, d.nk)};
+        NoiCellTable table;
+        if (is3D) {
+            axes = {noiAxisDistances(0, d.ni), noiAxisDistances(1, d.nj), noiAxisDistances(2, d.nk)};
+            table = noiCellsShowing(grid, d, true);
+        }
         for (int n = 0; n < d.nodes; ++n) {
             GridNode* node = grid.nodes[n];
             if (!node) continue;
@@ -249,7 +314,8 @@ void noiLoadGridVectors(bool is3D) {
                 if (node->i < 1 || node->i > d.ni + 1 || node->j < 1 || node->j > d.nj + 1 || node->k < 1 ||
                     node->k > d.nk + 1)
                     continue;
-                count = noi3DNodeWeights(node, axes.data(), true, ids, w);
+                count = table.shows.empty() ? noi3DNodeWeights(node, axes.data(), true, ids, w)
+                                            : noi3DNodeWeightsFromTable(node, axes.data(), table, ids, w);
             } else {
                 const Mpoint3 p = gdGet2DGridNodeXYZ(n + 1);
                 const double at[3] = {p.x, p.y, p.z};
@@ -360,6 +426,7 @@ void noLoad3DGridScalarValues() {
         tracked = true;
         const AxisDistances axes[3] = {noiAxisDistances(0, d.ni), noiAxisDistances(1, d.nj),
                                        noiAxisDistances(2, d.nk)};
+        const NoiCellTable table = noiCellsShowing(grid, d, false);
         for (int n = 0; n < d.nodes; ++n) {
             GridNode* node = grid.nodes[n];
             if (!node || node->i < 1 || node->i > d.ni + 1 || node->j < 1 || node->j > d.nj + 1 || node->k < 1 ||
@@ -367,7 +434,8 @@ void noLoad3DGridScalarValues() {
                 continue;
             int ids[8];
             double w[8];
-            const int count = noi3DNodeWeights(node, axes, false, ids, w);
+            const int count = table.shows.empty() ? noi3DNodeWeights(node, axes, false, ids, w)
+                                                  : noi3DNodeWeightsFromTable(node, axes, table, ids, w);
             double sum = 0.0;
             for (int c = 0; c < count; ++c) sum += w[c] * step.values[static_cast<std::size_t>(ids[c] - 1)];
             node->active = count > 0 ? 1 : 0;

@@ -230,6 +230,9 @@ int gdGet2DGridNodeCells(int id, int ids[4]);
 int gdGet2DGridNodeActiveCells(int id, int ids[4]);
 int gdGet3DGridNodeCells(int id, int ids[8]);
 int gdGet3DGridNodeActiveCells(int id, int ids[8]);
+// The index steps from a node of the 3D grid to the cells around it, in
+// the order the two calls above give them.
+extern const int gd3DGridNodeCellSteps[8][3];
 // The cells on both sides of a face of four nodes (c and d null: the
 // vertical face one layer above the edge a-b).
 void gdGet3DGridFaceCells(const GridNode* a, const GridNode* b, const GridNode* c, const GridNode* d,

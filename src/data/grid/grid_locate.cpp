@@ -147,12 +147,10 @@ int nodeCells(bool is3D, int id, int* ids, bool activeOnly) {
     const GridHeader& g = header(is3D);
     const GridNode* node = g.nodes[id - 1];
     static const int k2D[4][3] = {{0, 0, 0}, {0, -1, 0}, {-1, 0, 0}, {-1, -1, 0}};
-    static const int k3D[8][3] = {{0, 0, 0},  {0, 0, -1},  {0, -1, 0},  {0, -1, -1},
-                                  {-1, 0, 0}, {-1, 0, -1}, {-1, -1, 0}, {-1, -1, -1}};
     const int count = is3D ? 8 : 4;
     int found = 0;
     for (int c = 0; c < count; ++c) {
-        const int* o = is3D ? k3D[c] : k2D[c];
+        const int* o = is3D ? gd3DGridNodeCellSteps[c] : k2D[c];
         const GridCell* cell = cellAt(is3D, node->i + o[0], node->j + o[1], node->k + o[2]);
         if (cell && (!activeOnly || cell->active)) ids[found++] = cell->id;
     }
@@ -179,6 +177,9 @@ GridCell* gdGet3DGridNeighborCell(const GridCell* cell, int direction) {
     if (direction < 0 || direction > 5) return const_cast<GridCell*>(cell);
     return cellNeighbor(true, cell, direction);
 }
+
+const int gd3DGridNodeCellSteps[8][3] = {{0, 0, 0},  {0, 0, -1},  {0, -1, 0},  {0, -1, -1},
+                                         {-1, 0, 0}, {-1, 0, -1}, {-1, -1, 0}, {-1, -1, -1}};
 
 void gdGet2DGridNodeNeighbors(int id, int ids[6]) { nodeNeighbors(false, id, ids); }
 void gdGet3DGridNodeNeighbors(int id, int ids[6]) { nodeNeighbors(true, id, ids); }
