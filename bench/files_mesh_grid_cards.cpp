@@ -18,6 +18,7 @@
 #include "data/grid/grid.h"
 #include "data/grid/grid_card_file.h"
 #include "data/grid/grid_create.h"
+#include "ui/files/new_project.h"
 #include "ui/grid/grid_menus.h"
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_file.h"
@@ -38,6 +39,10 @@ struct Scratch {
         gnSetMessagePresenter([](int, const char* text) { std::fprintf(stderr, "%s\n", text); });
         mlMaterialList = mlInitializeMaterialList();
         gdConnectGrids();
+        // A grid read replaces the one there, as in the program: without
+        // the deleters the old one would stay, and every read would build
+        // in fresh memory beside it.
+        daConnectObjectDeleters();
     }
     ~Scratch() {
         std::error_code ignored;

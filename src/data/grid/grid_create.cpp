@@ -439,7 +439,7 @@ bool build3D(GridCreationParams* p, int materialId, const std::int32_t* material
         return false;
     }
     noInitGridNodeData(&g);
-    g.nodes = static_cast<GridNode**>(std::calloc(nodeCount, sizeof(GridNode*)));
+    g.nodes = static_cast<GridNode**>(callocLargePages(nodeCount, sizeof(GridNode*)));
     if (!g.nodes) {
         gnOutOfMemory("fdiBuild3DGrid");
         abandon(g, true, 0, 0);
@@ -478,7 +478,7 @@ bool build3D(GridCreationParams* p, int materialId, const std::int32_t* material
         progress(nodeBar, static_cast<double>(k) / (nk + 1), nodeTitle);
     }
     if (nodeBar) gnProgress(1.0, "", 2);
-    g.cells = static_cast<GridCell**>(std::calloc(cellCount, sizeof(GridCell*)));
+    g.cells = static_cast<GridCell**>(callocLargePages(cellCount, sizeof(GridCell*)));
     if (!g.cells) {
         gnOutOfMemory("fdiBuild3DGrid");
         abandon(g, true, nodeCount, 0);
