@@ -49,6 +49,13 @@ TEST(FixedFields, NumbersAreTakenFromTheFieldFreeFormat) {
         {"       1O.", 10, Double, false, 0, "       1O."},
         {"     1.5-3", 10, Double, true, 1.5e-3, ""},       // an exponent without its letter
         {"1.0e999   ", 10, Double, false, 0, "1.0e999   "},     // beyond a double
+        {"1.0e-999  ", 10, Double, true, 0, ""},                // below the smallest: 0
+        {"4.9e-324  ", 10, Double, true, 4.9e-324, ""},         // the smallest denormal
+        {"5.e3", 4, Double, true, 5000, ""},
+        {".25", 3, Double, true, 0.25, ""},
+        // a field longer than most, blanks and all
+        {"   0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000001.5   ",
+         102, Double, true, 1.5, ""},
         {"99999999999", 11, Int, false, 0, "99999999999"},  // beyond 32 bits
         {"          7", 10, Int, true, 0, "7"},             // a blank field is 0
         {"  ", 10, Int, true, 0, ""},                       // and so is a short blank one

@@ -1,10 +1,13 @@
 #include "work/models/modflow/fortran/fixed_fields.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string>
+#include <string_view>
 
 #include "data/files/card_file.h"
 #include "foundation/geom3d.h"
@@ -39,14 +42,31 @@ bool readReal(std::string& line, int n, double* value) {
     return true;
 }
 
-// The field without its blanks, as FORTRAN ignores them.
-std::string packed(std::string_view field) {
-    std::string out;
-    out.reserve(field.size());
-    for (char c : field)
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') out.push_back(c);
-    return out;
-}
+// The field without its blanks, as FORTRAN ignores them. A model's arrays
+// hold millions of fields of a few characters each: their text is held on
+// the stack, and only a longer one goes to the heap.
+class Packed {
+public:
+    explicit Packed(std::string_view field) {
+        char* out = small_;
+        if (field.size() > sizeof small_) {
+            large_.resize(field.size());
+            out = large_.data();
+        }
+        for (char c : field)
+            if (c != ' ' && c != '\t' && c != '\r' && c != '\n') out[size_++] = c;
+        text_ = out;
+    }
+    Packed(const Packed&) = delete;
+    Packed& operator=(const Packed&) = delete;
+    std::string_view view() const { return std::string_view(text_, size_); }
+
+private:
+    char small_[64];
+    std::string large_;
+    const char* text_ = nullptr;
+    std::size_t size_ = 0;
+};
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -62,7 +82,8 @@ bool axisVector(int code, double v[3]) {
 }  // namespace
 
 bool mfiReadFortranInteger(std::string_view field, long long* value) {
-    const std::string text = packed(field);
+    const Packed packed(field);
+    const std::string_view text = packed.view();
     if (text.empty()) {
         *value = 0;
         return true;
@@ -83,21 +104,31 @@ bool mfiReadFortranInteger(std::string_view field, long long* value) {
 }
 
 bool mfiReadFortranReal(std::string_view field, int decimals, double* value) {
-    const std::string text = packed(field);
+    const Packed packed(field);
+    const std::string_view text = packed.view();
+    // The number as a C text: the mantissa's sign, digits and point, "e" and
+    // the exponent (at most 20 characters).
+    char small[96];
+    std::string large;
+    char* number = small;
+    if (text.size() + 24 > sizeof small) {
+        large.resize(text.size() + 24);
+        number = large.data();
+    }
+    std::size_t length = 0;
     std::size_t p = 0;
-    std::string mantissa;
     if (p < text.size() && (text[p] == '+' || text[p] == '-')) {
-        if (text[p] == '-') mantissa.push_back('-');
+        if (text[p] == '-') number[length++] = '-';
         ++p;
     }
     bool point = false, digits = false;
     for (; p < text.size(); ++p) {
         if (isDigit(text[p])) {
             digits = true;
-            mantissa.push_back(text[p]);
+            number[length++] = text[p];
         } else if (text[p] == '.' && !point) {
             point = true;
-            mantissa.push_back('.');
+            number[length++] = '.';
         } else {
             break;
         }
@@ -123,10 +154,20 @@ bool mfiReadFortranReal(std::string_view field, int decimals, double* value) {
         return true;
     }
     if (!point) exponent -= decimals;
-    const std::string number = mantissa + "e" + std::to_string(exponent);
-    char* end = nullptr;
-    const double v = std::strtod(number.c_str(), &end);
-    if (end != number.c_str() + number.size() || !std::isfinite(v)) return false;
+    number[length++] = 'e';
+    length = static_cast<std::size_t>(std::to_chars(number + length, number + length + 21, exponent).ptr - number);
+    number[length] = '\0';
+    // from_chars rounds as strtod does; a number beyond the doubles' range,
+    // which it leaves unread, is strtod's to answer (0 or a denormal for
+    // one too small, an overflow for one too large).
+    double v = 0.0;
+    const auto r = std::from_chars(number, number + length, v);
+    if (r.ec != std::errc() || r.ptr != number + length) {
+        char* end = nullptr;
+        v = std::strtod(number, &end);
+        if (end != number + length) return false;
+    }
+    if (!std::isfinite(v)) return false;
     *value = v;
     return true;
 }
