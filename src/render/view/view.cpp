@@ -32,14 +32,7 @@ constexpr double kPi = 3.141592654;
 // (x, y, z, 1) times the 1-based matrix, divided by the fourth component.
 // Reads the sixteen elements straight from the row blocks.
 inline void vwiApplyMatrix(const DoubleMatrix2D& m, double x, double y, double z, double* out) {
-    const double* r1 = m[1].block();
-    const double* r2 = m[2].block();
-    const double* r3 = m[3].block();
-    const double* r4 = m[4].block();
-    const double w = x * r1[3] + y * r2[3] + z * r3[3] + r4[3];
-    out[0] = (x * r1[0] + y * r2[0] + z * r3[0] + r4[0]) / w;
-    out[1] = (x * r1[1] + y * r2[1] + z * r3[1] + r4[1]) / w;
-    out[2] = (x * r1[2] + y * r2[2] + z * r3[2] + r4[2]) / w;
+    vwApplyRows(m[1].block(), m[2].block(), m[3].block(), m[4].block(), x, y, z, out);
 }
 
 // The view matrix times the work matrix, copied back into the view matrix.
@@ -233,6 +226,13 @@ void vwTransformXYZ(double* x, double* y, double* z) {
     *x = p[0];
     *y = p[1];
     *z = p[2];
+}
+
+VwPointTransform::VwPointTransform() {
+    for (int i = 0; i < 4; ++i) {
+        const double* row = vwView.viewMatrix[i + 1].block();
+        for (int j = 0; j < 4; ++j) rows[i][j] = row[j];
+    }
 }
 
 void vwTransformPoint(double* point) { vwiApplyMatrix(vwView.viewMatrix, point[0], point[1], point[2], point); }

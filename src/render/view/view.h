@@ -100,6 +100,26 @@ double vwPixelToWorldY(int py);
 // alone and the screen point is the same.
 
 void vwTransformXYZ(double* x, double* y, double* z);
+// (x, y, z, 1) times the matrix of rows r1..r4, divided by the fourth
+// component: the view transform's arithmetic.
+inline void vwApplyRows(const double* r1, const double* r2, const double* r3, const double* r4, double x, double y,
+                        double z, double* out) {
+    const double w = x * r1[3] + y * r2[3] + z * r3[3] + r4[3];
+    out[0] = (x * r1[0] + y * r2[0] + z * r3[0] + r4[0]) / w;
+    out[1] = (x * r1[1] + y * r2[1] + z * r3[1] + r4[1]) / w;
+    out[2] = (x * r1[2] + y * r2[2] + z * r3[2] + r4[2]) / w;
+}
+// The view matrix's rows held apart for a walk over millions of points,
+// each then transformed as vwTransformXYZ does it, without a call or the
+// rows looked up again. Taken once the matrix is built; stale when it
+// changes.
+struct VwPointTransform {
+    double rows[4][4];
+    VwPointTransform();
+    void apply(double x, double y, double z, double* out) const {
+        vwApplyRows(rows[0], rows[1], rows[2], rows[3], x, y, z, out);
+    }
+};
 // The point (three doubles) replaced by its view-space position.
 void vwTransformPoint(double* point);
 // As vwTransformPoint, then made unit length.

@@ -109,12 +109,14 @@ void dxiExtendBounds(double x, double y, double z, double* xMin, double* xMax, d
 
 void dxGetDXFExtents(double* xMin, double* xMax, double* yMin, double* yMax, double* zMin, double* zMax,
                      BYTE* worldFirst, BYTE* viewFirst) {
+    if (!dxfDrawing) return;
+    const VwPointTransform view;
     auto sink = [&](const double* p) {
         dxiExtendBounds(p[0], p[1], p[2], xMin, xMax, yMin, yMax, zMin, zMax, worldFirst);
-        double x = p[0], y = p[1], z = p[2];
-        vwTransformXYZ(&x, &y, &z);
+        double q[3];
+        view.apply(p[0], p[1], p[2], q);
         BoundingBox& v = viewExtents;
-        dxiExtendBounds(x, y, z, &v.xmin, &v.xmax, &v.ymin, &v.ymax, &v.zmin, &v.zmax, viewFirst);
+        dxiExtendBounds(q[0], q[1], q[2], &v.xmin, &v.xmax, &v.ymin, &v.ymax, &v.zmin, &v.zmax, viewFirst);
     };
     measure(sink);
 }
