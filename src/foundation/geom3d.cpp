@@ -237,9 +237,9 @@ int gmConvertHsvToRgb(double hue, double saturation, double value, double rgb[3]
 }
 
 bool gmConvertRgbToHsv(double red, double green, double blue, double* hue, double* saturation, double* value) {
-    const double r = std::fmin(1.0, std::fmax(0.0, red));
-    const double g = std::fmin(1.0, std::fmax(0.0, green));
-    const double b = std::fmin(1.0, std::fmax(0.0, blue));
+    const double r = gmClampUnit(red);
+    const double g = gmClampUnit(green);
+    const double b = gmClampUnit(blue);
     int maxChannel = 0;
     double maximum = r;
     if (g > maximum) {
@@ -250,7 +250,8 @@ bool gmConvertRgbToHsv(double red, double green, double blue, double* hue, doubl
         maximum = b;
         maxChannel = 2;
     }
-    const double minimum = std::fmin(r, std::fmin(g, b));
+    // Clamped, none is a NaN.
+    const double minimum = r <= g ? (r <= b ? r : b) : (g <= b ? g : b);
     *value = maximum;
     *saturation = maximum != 0.0 ? (maximum - minimum) / maximum : 0.0;
     if (*saturation == 0.0) {

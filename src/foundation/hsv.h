@@ -5,14 +5,18 @@
 
 #include <cmath>
 
+// v held to 0..1, a NaN taken as 0: std::fmin(1, std::fmax(0, v)) without
+// the two library calls, which cost more than the conversion's arithmetic.
+inline double gmClampUnit(double v) { return v > 0.0 ? (v < 1.0 ? v : 1.0) : 0.0; }
+
 inline void gmHsvToRgb(double hue, double saturation, double value, double rgb[3]) {
     // A hue within the circle already is its own remainder; the division
     // of fmod costs more than the rest.
     double h = hue >= 0.0 && hue < 360.0 ? hue : std::isfinite(hue) ? std::fmod(hue, 360.0) : 0.0;
     if (h < 0.0) h += 360.0;
     if (h >= 360.0) h -= 360.0;
-    const double s = std::fmin(1.0, std::fmax(0.0, saturation));
-    const double v = std::fmin(1.0, std::fmax(0.0, value));
+    const double s = gmClampUnit(saturation);
+    const double v = gmClampUnit(value);
     if (s == 0.0) {
         rgb[0] = rgb[1] = rgb[2] = v;
         return;

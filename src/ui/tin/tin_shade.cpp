@@ -171,15 +171,19 @@ bool tniBuildIncidence(TinShadeTables& s) {
 
 // A corner's colour and intensity from the sum of the face normals that
 // light it.
-TinShadeTables::LitCorner tniLight(const SdShadePass& pass, const TinShadeTables& s, int v, double nx, double ny,
-                                   double nz, int colorIndex) {
-    const Mpoint3 n = tniUnit(nx, ny, nz);
+TinShadeTables::LitCorner tniLightUnit(const SdShadePass& pass, const TinShadeTables& s, int v, const Mpoint3& n,
+                                       int colorIndex) {
     const double f = -(n.x * pass.light[0] + n.y * pass.light[1] + n.z * pass.light[2]);
     const double cosine = -std::fabs(f);
     const ShadeColor colour = fringeOptions.displayFringes != 0
                                   ? sdiValueColor(cosine, s.vertices[static_cast<std::size_t>(v)]->value, false)
                                   : sdiIndexColor(cosine, colorIndex);
     return TinShadeTables::LitCorner{colour, std::clamp(f, 0.0, 1.0), true};
+}
+
+TinShadeTables::LitCorner tniLight(const SdShadePass& pass, const TinShadeTables& s, int v, double nx, double ny,
+                                   double nz, int colorIndex) {
+    return tniLightUnit(pass, s, v, tniUnit(nx, ny, nz), colorIndex);
 }
 
 // The sum of the normals of the faces round vertex v within 60 degrees of
@@ -295,7 +299,8 @@ void tniMarkAndLightVertices(const SdShadePass& pass, TinShadeTables& s, int col
             even = n.x * mean.x + n.y * mean.y + n.z * mean.z > 0.8661;
         }
         s.evenVertex[v] = even ? 1 : 0;
-        if (light) s.litCorners[v] = tniLight(pass, s, static_cast<int>(v), sx, sy, sz, colorIndex);
+        // The mean's direction is the sum's: the unit normal is made once.
+        if (light) s.litCorners[v] = tniLightUnit(pass, s, static_cast<int>(v), mean, colorIndex);
     }
 }
 
