@@ -9,6 +9,8 @@
 // each link taken once.
 #pragma once
 
+#include <cstdint>
+
 // Fetch asks for the memory that testing a link will read (a hint; null
 // asks for nothing); a template argument, so that it is inlined. A record
 // not linked into chains (own null) is read from the head alone.
@@ -50,3 +52,16 @@ private:
     bool met_ = false;
     int ahead_ = 0;
 };
+
+// A walk along a long list of records made one after another (a TIN's
+// vertices or triangles): they lie one step apart, a step the list shows
+// between a record and the next, so the record `ahead` steps on is asked
+// for while this one is read, and the walk does not wait on memory at every
+// record. A wrong guess costs only the fetch, which never faults.
+template <class Record>
+inline void gmFetchAheadAlongList(const Record* record, std::uintptr_t ahead = 16) {
+    if (!record->next) return;
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(record->next);
+    const std::uintptr_t step = at - reinterpret_cast<std::uintptr_t>(record);
+    __builtin_prefetch(reinterpret_cast<const void*>(at + ahead * step));
+}

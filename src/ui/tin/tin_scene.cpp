@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "data/tin/tin.h"
+#include "foundation/chain_streams.h"
 #include "data/tin/tin_options.h"
 #include "render/render_hooks.h"
 #include "render/scene/scene_extents.h"
@@ -114,16 +115,7 @@ bool walkTins(VwExtentsWalk* walk) {
             const TinVertex* v = tin->vertices.first;
             double lo[3] = {v->x, v->y, v->z}, hi[3] = {v->x, v->y, v->z};
             for (v = v->next; v; v = v->next) {
-                // Vertices made together lie one step apart, a step the
-                // chain shows between each vertex and the next: the vertex
-                // some steps on is asked for while this one is read, so
-                // that the walk does not wait on memory at every vertex (a
-                // wrong guess costs only the fetch, which never faults).
-                if (v->next) {
-                    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(v->next);
-                    const std::uintptr_t step = at - reinterpret_cast<std::uintptr_t>(v);
-                    __builtin_prefetch(reinterpret_cast<const void*>(at + kAhead * step));
-                }
+                gmFetchAheadAlongList(v, kAhead);
                 lo[0] = v->x < lo[0] ? v->x : lo[0];
                 hi[0] = v->x > hi[0] ? v->x : hi[0];
                 lo[1] = v->y < lo[1] ? v->y : lo[1];

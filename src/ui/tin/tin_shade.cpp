@@ -10,6 +10,7 @@
 #include "data/display/vector_options.h"
 #include "data/tin/tin.h"
 #include "data/tin/tin_options.h"
+#include "foundation/chain_streams.h"
 #include "foundation/messages.h"
 #include "foundation/parallel.h"
 #include "foundation/progress.h"
@@ -496,6 +497,7 @@ bool tniShadeTin(SdShadePass& pass, Tin* tin) {
         s.vertices.reserve(listedVertices);
         if (oneWorker) sizeVertexTables(listedVertices);
         for (TinVertex* v = tin->vertices.first; v; v = v->next) {
+            gmFetchAheadAlongList(v);
             const std::size_t i = s.vertices.size();
             v->redrawMark = static_cast<int>(i);
             s.vertices.push_back(v);
@@ -514,6 +516,7 @@ bool tniShadeTin(SdShadePass& pass, Tin* tin) {
         };
         if (oneWorker) sizeTriangleTables(listedTriangles);
         for (TinTriangle* t = tin->triangles.first; t; t = t->next) {
+            gmFetchAheadAlongList(t);
             const std::size_t i = s.triangles.size();
             s.triangles.push_back(t);
             if (oneWorker) {
