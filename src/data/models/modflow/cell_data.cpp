@@ -267,8 +267,10 @@ int mfFillArrayFromCellData(ArrayControl* ac, int code, int k, int extra) {
     DoubleMatrix2D m = mxDoubleMatrix2D(0, nj - 1, 0, ni - 1);
     if (!m) return 0;
     ac->values = m;
-    for (int j = 1; j <= nj; ++j)
-        for (int i = 1; i <= ni; ++i)
+    // Along j the grid's cells lie side by side: the layer's records are
+    // read in the order they are kept, not a row of them apart each time.
+    for (int i = 1; i <= ni; ++i)
+        for (int j = 1; j <= nj; ++j)
             if (!cellValue(gdGet3DGridCell(i, j, k), code, extra, &m[j - 1][i - 1])) {
                 mfFreeArrayValues(ac);
                 return 0;

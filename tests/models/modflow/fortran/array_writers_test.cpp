@@ -309,6 +309,43 @@ TEST(RealFields, EveryFieldIsWholeAndReadsBackItsValue) {
             }
 }
 
+// A field whose preferred form is sure to be the nearest is written
+// without weighing the others: the same field either way, for sums a unit
+// in the last place off their decimals (the case it is for), for decimals
+// themselves, for values a hair either side of the bounds it rests on, and
+// for random values of every size, over the widths and decimals used.
+TEST(RealFields, TheNearestFormShortcutWritesTheSameFields) {
+    std::mt19937_64 random(2718);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<double> values;
+    for (int k = 0; k < 1000; ++k) {
+        values.push_back(1.0 + k * 0.01);
+        values.push_back(0.2 + k * 0.001);
+        values.push_back(100.0 - k * 1e-4);
+        values.push_back(-(3.0 + k * 0.1));
+        values.push_back(k * 1e-7 + 1e-6);
+        values.push_back(999.0 + k * 1e-3);
+        const double decimal = std::round(unit(random) * 1e6) / 1e6;
+        values.push_back(decimal);
+        values.push_back(std::nextafter(decimal, 2.0));
+        values.push_back(std::nextafter(decimal, -2.0));
+    }
+    for (int k = -20; k <= 20; ++k)
+        for (double nudge : {0.0, 4e-15, -4e-15, 4e-14, -4e-14, 5e-7, -5e-7}) values.push_back(std::pow(10.0, k) * (1 + nudge));
+    while (values.size() < 50000) {
+        const double magnitude = std::pow(10.0, -30 + 60 * unit(random));
+        values.push_back(unit(random) < 0.5 ? -magnitude : magnitude);
+    }
+    for (double x : values)
+        for (int w : {8, 10, 12, 15, 20})
+            for (int d : {0, 2, 4, 6}) {
+                mfiUseNearestShortcut(false);
+                const std::string weighed = field(x, w, d);
+                mfiUseNearestShortcut(true);
+                ASSERT_EQ(field(x, w, d), weighed) << x << " w " << w << " d " << d;
+            }
+}
+
 TEST(ArrayConstants, OneAndTwoDimensions) {
     const struct {
         std::vector<double> values;

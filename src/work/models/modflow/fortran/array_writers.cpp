@@ -83,6 +83,16 @@ std::string_view exponentText(double x, int decimals, char (&buffer)[kDigitsRoom
     return std::string_view(buffer, static_cast<std::size_t>(e + 5 - buffer));
 }
 
+// Whether the text holds one of the characters. For a field's few
+// characters a plain loop: find_first_of searches the set once for every
+// character of the text.
+bool holdsAny(std::string_view text, std::string_view set) {
+    for (char c : text)
+        for (char s : set)
+            if (c == s) return true;
+    return false;
+}
+
 // The number as it stands in a field of width w made of an optional blank
 // and the number right-aligned in the rest (the blanks before it left
 // out); false when it does not fit or would carry no point, "e" or "E" (a
@@ -93,7 +103,7 @@ bool place(std::string_view number, int w, bool blankFirst, NumberText* field) {
     const std::size_t room = width - (blankFirst ? 1 : 0);
     if (number.size() > room) return false;
     field->assign(number);
-    if (number.find_first_of(".eE") != std::string_view::npos) return true;
+    if (holdsAny(number, ".eE")) return true;
     if (number.size() == width) return false;  // no blank before it to give up for the point
     field->push('.');
     return true;
@@ -328,7 +338,57 @@ void putField(std::string_view text, int w, char* out) {
     out[width] = '\0';
 }
 
+// For checks: off, every field weighs all its candidate forms.
+bool mfiNearestShortcut = true;
+
+// 10^k for the small range of k the bounds below take, without pow.
+double powerOfTen(int k) {
+    double p = 1.0;
+    for (int i = 0; i < k; ++i) p *= 10.0;
+    for (int i = 0; i > k; --i) p /= 10.0;
+    return p;
+}
+
+// Whether the preferred field, a fixed form that reads back as `value`
+// near x but not x, is sure to be the nearest of the forms of w columns,
+// so that they need not be made. Every candidate is x rounded correctly
+// onto a grid of powers of ten: the widest fixed form (at most as many
+// decimals as the width leaves beside the whole part), the bare one, and
+// the exponent form (its mantissa at most as long as the width leaves). x
+// lies within eta of the preferred decimal, the sum of its distance to the
+// value read back and an ulp. When eta is below a quarter of the finest
+// candidate grid and of the preferred one, a finer grid rounds x onto the
+// preferred decimal itself (a tie, which the preferred wins), and a
+// coarser one onto another point at least a preferred step away, which
+// reads back farther. Half the values of a model's arrays are sums like
+// 1 + 0.37, a unit in the last place off their decimal: for them the three
+// candidates, each written out and read back, were most of the writing.
+bool preferredIsNearest(double x, double value, std::string_view preferred, int w) {
+    const double magnitude = std::fabs(x);
+    if (!(magnitude > 1e-290 && magnitude < 1e290)) return false;
+    if (holdsAny(preferred, "eE")) return false;
+    const std::size_t point = preferred.find('.');
+    if (point == std::string_view::npos) return false;
+    const int preferredDecimals = static_cast<int>(preferred.size() - point - 1);
+    // The whole part's columns, at least: its digits and sign.
+    int whole = x < 0 ? 1 : 0;
+    double part = std::trunc(magnitude);
+    int digits = 1;
+    for (; part >= 10.0 && digits < 400; part /= 10.0) ++digits;
+    whole += digits;
+    const int fixedDecimals = std::min(17, w - whole + 1);
+    const int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+    const int exponentDecimals = std::min(17, w - ((x < 0 ? 1 : 0) + 3 + exponentColumns(exponent)) + 1);
+    // Exponents as printed lie at least one below the estimate.
+    const double finest = std::min(powerOfTen(-std::max(fixedDecimals, 0)),
+                                   powerOfTen(exponent - 1 - std::max(exponentDecimals, 0)));
+    const double eta = std::fabs(x - value) + magnitude * 2.3e-16;
+    return eta < 0.25 * std::min(finest, powerOfTen(-preferredDecimals));
+}
+
 }  // namespace
+
+void mfiUseNearestShortcut(bool on) { mfiNearestShortcut = on; }
 
 void mfFormatFortranReal(double x, char* out, int w, int d) {
     if (w < 1) {
@@ -359,8 +419,10 @@ void mfFormatFortranReal(double x, char* out, int w, int d) {
         return;
     }
     const double preferredValue = preferred.empty() ? 0.0 : fieldValue(preferred.view());
-    // A form that reads back as x exactly has no rival.
-    if (!preferred.empty() && preferredValue == x) {
+    // A form that reads back as x exactly has no rival; nor has one so
+    // near x that every other form rounds onto it or farther.
+    if (!preferred.empty() &&
+        (preferredValue == x || (mfiNearestShortcut && preferredIsNearest(x, preferredValue, preferred.view(), w)))) {
         putField(preferred.view(), w, out);
         return;
     }

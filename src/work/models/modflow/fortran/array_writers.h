@@ -23,6 +23,10 @@
 // nearer. Every field carries a point, so no reading format implies
 // decimals; 0 is "0.0" (d < 0) or has d decimals.
 void mfFormatFortranReal(double x, char* out, int w, int d);
+// For checks: whether a field whose preferred form is sure to be the
+// nearest skips making the others (on, the default); the fields are the
+// same.
+void mfiUseNearestShortcut(bool on);
 
 // True when every value is within |values[0]| * 1e-6 of the first.
 bool mfIs1DArrayConstant(const double* values, int count);
