@@ -323,8 +323,10 @@ void mfiLayerValuesToCellData(int code, int index) {
     for (int k = 1; k <= nk; ++k) {
         ArrayControl* ac = mfiLayerArrayControl(code, k, index);
         if (!ac || !ac->values) continue;
-        for (int j = 1; j <= nj; ++j)
-            for (int i = 1; i <= ni; ++i) {
+        // The cells in the order they are kept, as mfFillArrayFromCellData
+        // reads them.
+        for (int i = 1; i <= ni; ++i)
+            for (int j = 1; j <= nj; ++j) {
                 double value = 0.0;
                 GridCell* cell = gdGet3DGridCell(i, j, k);
                 if (cell && mfGetArrayValue(*ac, i, j, &value)) storeValue(cell, code, index, value, &change);
