@@ -360,8 +360,8 @@ double powerOfTen(int k) {
 // candidate grid and of the preferred one, a finer grid rounds x onto the
 // preferred decimal itself (a tie, which the preferred wins), and a
 // coarser one onto another point at least a preferred step away, which
-// reads back farther. Half the values of a model's arrays are sums like
-// 1 + 0.37, a unit in the last place off their decimal: for them the three
+// reads back farther. Values worked out as sums of decimals (1 + 0.37)
+// often lie a unit in the last place off their decimal: for them the three
 // candidates, each written out and read back, were most of the writing.
 bool preferredIsNearest(double x, double value, std::string_view preferred, int w) {
     const double magnitude = std::fabs(x);
