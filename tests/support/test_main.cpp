@@ -22,6 +22,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/resource/resource_table.h"
 #include "data/common/module_codes.h"
+#include "data/models/modflow/modflow_options.h"
 #include "data/tin/tin_options.h"
 #include "foundation/geom2d.h"
 #include "ui/common/module_state.h"
@@ -115,8 +116,9 @@ struct KeptOptions {
           menuIndex(currentMenuIndex), moduleCode(ModuleCode), shadingMethod(sdShadingMethod),
           algorithm(shadingAlgorithm), background(backgroundColor), renderHooks(rdHooks), shadedHooks(sdHooks),
           levels(cnLevels), meshLevels(mcLevels), colorMin(cnColorMin), colorMax(cnColorMax), triad(triadStyle),
-          tolerance(gmTolerance), zTolerance(gmZTolerance) {}
+          tolerance(gmTolerance), zTolerance(gmZTolerance), modflowDefaults(mfDefaults) {}
     void restore() const {
+        mfDefaults = modflowDefaults;
         gmTolerance = tolerance;
         gmZTolerance = zTolerance;
         triadStyle = triad;
@@ -147,6 +149,9 @@ struct KeptOptions {
     double colorMin, colorMax;
     DisplayStyle triad;
     double tolerance, zTolerance;
+    // The flow model's defaults, which dialog tests set and Save Defaults
+    // changes: a later package took its no-flow head from them.
+    MfDefaults modflowDefaults;
 };
 
 class TestGlobals : public testing::EmptyTestEventListener {
