@@ -176,7 +176,11 @@ TEST_F(PlotAxesOptions, SaveDefaultsWritesTheSectionInItsPlace) {
 
     axPlotAxes.axes[5].line.color = 3;
     axPlotAxes.displayAxes = 0;
-    gsInitializeGlobalVariables(path.c_str());
+    // The section alone is read back: a whole start-up read would set every
+    // module's options from the file, records the fixture does not keep
+    // among them, and leave them so for later tests (a later picture of
+    // observation targets came out with half its ink).
+    axReadPlotAxesOptions(path.c_str());
     EXPECT_EQ(axPlotAxes.axes[5].line.color, 17);
     EXPECT_EQ(axPlotAxes.displayAxes, 1);
 }
