@@ -137,6 +137,11 @@ INSTANTIATE_TEST_SUITE_P(Grids, GridTooLargeForMemory, ::testing::Values(false, 
 TEST_F(GridMemory, ABuildThatMemoryCannotHoldSaysSoOnceAndLeavesNoHalfGrid) {
     gd3DGrid = GridHeader{};
     gd3DGrid.codeI = 1, gd3DGrid.codeJ = 2, gd3DGrid.codeK = 3;
+    // The pools keep the blocks of grids an earlier test made in this
+    // process: nothing is to be added to them.
+    int cellBlocks = 0, nodeBlocks = 0, freeRecords = 0, capacity = 0;
+    ASSERT_TRUE(gmiGetPoolCounts(prGridCell, &cellBlocks, &freeRecords, &capacity));
+    ASSERT_TRUE(gmiGetPoolCounts(prGridNode, &nodeBlocks, &freeRecords, &capacity));
     MessageLog log;
     gmiSetAllocationGate(refuseGridCells);
     EXPECT_FALSE(fdBuildUnitGrid(300, 200, 200));
@@ -146,11 +151,11 @@ TEST_F(GridMemory, ABuildThatMemoryCannotHoldSaysSoOnceAndLeavesNoHalfGrid) {
     EXPECT_EQ(gd3DGrid.nodes, nullptr);
     EXPECT_EQ(gd3DGrid.countX, 0);
     // Nothing was taken from the pools.
-    int blocks = 0, freeRecords = 0, capacity = 0;
+    int blocks = 0;
     ASSERT_TRUE(gmiGetPoolCounts(prGridCell, &blocks, &freeRecords, &capacity));
-    EXPECT_EQ(blocks, 0);
+    EXPECT_EQ(blocks, cellBlocks);
     ASSERT_TRUE(gmiGetPoolCounts(prGridNode, &blocks, &freeRecords, &capacity));
-    EXPECT_EQ(blocks, 0);
+    EXPECT_EQ(blocks, nodeBlocks);
 }
 
 }  // namespace
