@@ -1,5 +1,10 @@
 // Neighbours, cells around nodes and faces, nearest nodes, containing cells,
 // the first visible cell and exposure.
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
 #include "data/grid/grid_display_options.h"
 #include "grid_fixture.h"
 
@@ -36,6 +41,39 @@ TEST(GridLocate, NearestNodeAndContainingCellAlongAnAxis) {
     EXPECT_EQ(gdFind2DGridCellContaining(5, 6, 0), nullptr);
     EXPECT_EQ(gdFind2DGridNodeAtIndices(3, 0, 0), nullptr);
     EXPECT_EQ(gdFind2DGridCellAtPositions(2, 2, 0, 0, 0, 0), nullptr);
+}
+
+// Evenly spaced, nearly even and strongly graded lines: the cell of every
+// line, of points a hair to either side of each and of points at random is
+// the first cell whose upper line is at or above the point.
+TEST(GridLocate, ContainingCellOnEvenUnevenAndGradedLines) {
+    std::vector<double> even, nearly, graded;
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> wobble(-0.3, 0.3);
+    for (int q = 0; q <= 40; ++q) {
+        even.push_back(2.5 * q);
+        nearly.push_back(q == 0 || q == 40 ? 2.5 * q : 2.5 * q + wobble(random));
+        graded.push_back(100.0 * std::pow(q / 40.0, 4.0));
+    }
+    for (const std::vector<double>* lines : {&even, &nearly, &graded}) {
+        BuiltGrid grid(true, 1, 2, 3, *lines, {0, 1}, {0, 1});
+        ASSERT_TRUE(grid.built());
+        std::vector<double> xs;
+        for (double x : *lines) xs.insert(xs.end(), {x, std::nextafter(x, -1e9), std::nextafter(x, 1e9)});
+        std::uniform_real_distribution<double> anywhere(-1.0, 101.0);
+        for (int q = 0; q < 2000; ++q) xs.push_back(anywhere(random));
+        for (double x : xs) {
+            const GridCell* cell = gdFind3DGridCellContaining(x, 0.5, 0.5);
+            if (x < lines->front() || x > lines->back()) {
+                EXPECT_EQ(cell, nullptr) << x;
+                continue;
+            }
+            const int expected = static_cast<int>(std::lower_bound(lines->begin() + 1, lines->end(), x) -
+                                                  (lines->begin() + 1)) + 1;
+            ASSERT_NE(cell, nullptr) << x;
+            EXPECT_EQ(cell->i, expected) << x;
+        }
+    }
 }
 
 TEST(GridLocate, ARotatedGridLocatesInItsOwnFrame) {

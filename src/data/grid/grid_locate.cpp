@@ -47,6 +47,24 @@ void toFrame(GridHeader& g, double x, double y, double z, double v[3]) {
 // belongs to the lower cell. -1 outside.
 int cellPositionOf(const double* X, int n, double v) {
     if (!X || n < 1 || !(v >= X[0] && v <= X[n])) return -1;
+    // Most grids are evenly spaced or nearly so: the cell an even spacing
+    // puts v in, or one of its neighbours, is the answer, checked against
+    // the lines themselves; a binary search's dozen mispredicted branches
+    // cost more than the memory access that follows a look-up. The check is
+    // the search's own rule, so either way gives the same cell.
+    const double span = X[n] - X[0];
+    if (span > 0.0) {
+        int p = static_cast<int>((v - X[0]) / span * n);
+        p = p < 0 ? 0 : (p >= n ? n - 1 : p);
+        for (int tries = 0; tries < 3; ++tries) {
+            if (X[p + 1] < v)
+                ++p;
+            else if (p > 0 && X[p] >= v)
+                --p;
+            else
+                return p;
+        }
+    }
     return static_cast<int>(std::lower_bound(X + 1, X + n + 1, v) - (X + 1));
 }
 
