@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "data/models/modflow/cell_data.h"
+#include "work/models/modflow/fortran/decimal_text.h"
 #include "work/models/modflow/fortran/layer_values.h"
 
 namespace {
@@ -53,6 +54,7 @@ private:
 
 // x in fixed notation with `decimals` decimals, as "%.*f" prints it.
 std::string_view fixedText(double x, int decimals, char (&buffer)[kDigitsRoom]) {
+    if (const std::size_t n = mfiExactFixed(x, decimals, buffer, kDigitsRoom)) return std::string_view(buffer, n);
     const auto r = std::to_chars(buffer, buffer + kDigitsRoom, x, std::chars_format::fixed, decimals);
     return std::string_view(buffer, static_cast<std::size_t>(r.ptr - buffer));
 }
@@ -185,6 +187,7 @@ Choice givenChoice(double x, int w, int d) {
 // whatever it does not take whole goes to strtod.
 double fieldValue(std::string_view field) {
     double v = 0.0;
+    if (mfiPlainDecimalValue(field, &v)) return v;
     const auto r = std::from_chars(field.data(), field.data() + field.size(), v);
     if (r.ec == std::errc() && r.ptr == field.data() + field.size()) return v;
     char text[kDigitsRoom + 1];
@@ -341,12 +344,17 @@ void putField(std::string_view text, int w, char* out) {
 // For checks: off, every field weighs all its candidate forms.
 bool mfiNearestShortcut = true;
 
-// 10^k for the small range of k the bounds below take, without pow.
+// 10^k, the nearest double, from a table for the range of k the bounds
+// below mostly take (a loop of divisions was a tenth of the writing).
 double powerOfTen(int k) {
-    double p = 1.0;
-    for (int i = 0; i < k; ++i) p *= 10.0;
-    for (int i = 0; i > k; --i) p /= 10.0;
-    return p;
+    static constexpr double kUp[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr double kDown[23] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                                         1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
+                                         1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
+    if (k >= 0 && k <= 22) return kUp[k];
+    if (k < 0 && k >= -22) return kDown[-k];
+    return std::pow(10.0, k);
 }
 
 // Whether the preferred field, a fixed form that reads back as `value`
@@ -372,9 +380,12 @@ bool preferredIsNearest(double x, double value, std::string_view preferred, int 
     const int preferredDecimals = static_cast<int>(preferred.size() - point - 1);
     // The whole part's columns, at least: its digits and sign.
     int whole = x < 0 ? 1 : 0;
-    double part = std::trunc(magnitude);
+    const double part = std::trunc(magnitude);
     int digits = 1;
-    for (; part >= 10.0 && digits < 400; part /= 10.0) ++digits;
+    if (part >= 1e22)
+        digits = static_cast<int>(std::floor(std::log10(part))) + 1;
+    else
+        while (part >= powerOfTen(digits)) ++digits;
     whole += digits;
     const int fixedDecimals = std::min(17, w - whole + 1);
     const int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
