@@ -52,10 +52,15 @@ TEST(DatumActive, EachObjectKindHasItsRule) {
         {"3D node of the top layer", 10, 0, 18 + 4, 0},          // node (2, 2, 3): cells of layer 2 only
         {"3D node of the middle layer", 10, 0, 9 + 2, 1},        // node (1, 3, 2)
     };
+    // The headers are given by hand and put back: a later test would take
+    // them for a grid of the program's (a dialog's layers kept to two).
+    const GridHeader saved2D = gd2DGrid, saved3D = gd3DGrid;
     for (const auto& c : cases) {
         makeGrids(c.gridType);
         EXPECT_EQ(gnIsDatumActive(c.index, flags.data(), c.module), c.expected) << c.what;
     }
+    gd2DGrid = saved2D;
+    gd3DGrid = saved3D;
 }
 
 }  // namespace
