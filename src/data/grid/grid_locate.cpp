@@ -53,7 +53,7 @@ int cellPositionOf(const double* X, int n, double v) {
     // cost more than the memory access that follows a look-up. The check is
     // the search's own rule, so either way gives the same cell.
     const double span = X[n] - X[0];
-    if (span > 0.0) {
+    if (span > 0.0 && std::isfinite(span)) {
         int p = static_cast<int>((v - X[0]) / span * n);
         p = p < 0 ? 0 : (p >= n ? n - 1 : p);
         for (int tries = 0; tries < 3; ++tries) {

@@ -11,8 +11,8 @@
 // it (the binary value rounded to the nearest, a tie to the even digit;
 // "-" for any negative x, "-0.00" too), into out; its length, or 0 when
 // the fast form does not apply (more than 22 decimals, not finite, or
-// |x| x 10^decimals of 2^53 or more), for the caller to print as it did.
-// room must hold the text: 24 characters past the digits of the whole part.
+// |x| x 10^decimals of 2^53 or more) or the text would not fit `room`
+// characters, for the caller to print as it did.
 std::size_t mfiExactFixed(double x, int decimals, char* out, std::size_t room);
 
 // The value of a plain decimal text ("-12.375", "4.", ".5": a sign, digits
