@@ -344,19 +344,6 @@ void putField(std::string_view text, int w, char* out) {
 // For checks: off, every field weighs all its candidate forms.
 bool mfiNearestShortcut = true;
 
-// 10^k, the nearest double, from a table for the range of k the bounds
-// below mostly take (a loop of divisions was a tenth of the writing).
-double powerOfTen(int k) {
-    static constexpr double kUp[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    static constexpr double kDown[23] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
-                                         1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
-                                         1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
-    if (k >= 0 && k <= 22) return kUp[k];
-    if (k < 0 && k >= -22) return kDown[-k];
-    return std::pow(10.0, k);
-}
-
 // Whether the preferred field, a fixed form that reads back as `value`
 // near x but not x, is sure to be the nearest of the forms of w columns,
 // so that they need not be made. Every candidate is x rounded correctly
@@ -385,16 +372,16 @@ bool preferredIsNearest(double x, double value, std::string_view preferred, int 
     if (part >= 1e22)
         digits = static_cast<int>(std::floor(std::log10(part))) + 1;
     else
-        while (part >= powerOfTen(digits)) ++digits;
+        while (part >= mfiPowerOfTen(digits)) ++digits;
     whole += digits;
     const int fixedDecimals = std::min(17, w - whole + 1);
     const int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
     const int exponentDecimals = std::min(17, w - ((x < 0 ? 1 : 0) + 3 + exponentColumns(exponent)) + 1);
     // Exponents as printed lie at least one below the estimate.
-    const double finest = std::min(powerOfTen(-std::max(fixedDecimals, 0)),
-                                   powerOfTen(exponent - 1 - std::max(exponentDecimals, 0)));
+    const double finest = std::min(mfiPowerOfTen(-std::max(fixedDecimals, 0)),
+                                   mfiPowerOfTen(exponent - 1 - std::max(exponentDecimals, 0)));
     const double eta = std::fabs(x - value) + magnitude * 2.3e-16;
-    return eta < 0.25 * std::min(finest, powerOfTen(-preferredDecimals));
+    return eta < 0.25 * std::min(finest, mfiPowerOfTen(-preferredDecimals));
 }
 
 }  // namespace

@@ -6,9 +6,13 @@
 
 namespace {
 
-// The powers of ten a double holds exactly.
+// The powers of ten a double holds exactly, and the nearest doubles of
+// their inverses.
 constexpr double kExactPowers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr double kInversePowers[23] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                                       1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
+                                       1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
 
 constexpr double kTwo53 = 9007199254740992.0;
 
@@ -42,6 +46,12 @@ std::size_t writeDigits(std::uint64_t v, char* out) {
 }
 
 }  // namespace
+
+double mfiPowerOfTen(int k) {
+    if (k >= 0 && k <= 22) return kExactPowers[k];
+    if (k < 0 && k >= -22) return kInversePowers[-k];
+    return std::pow(10.0, k);
+}
 
 std::size_t mfiExactFixed(double x, int decimals, char* out, std::size_t room) {
     if (decimals < 0 || decimals > 22 || !std::isfinite(x)) return 0;

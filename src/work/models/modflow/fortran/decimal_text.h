@@ -22,3 +22,7 @@ std::size_t mfiExactFixed(double x, int decimals, char* out, std::size_t room);
 // exact doubles rounds it. false for any other text, for the caller to
 // read as it did.
 bool mfiPlainDecimalValue(std::string_view text, double* value);
+
+// 10^k as the nearest double: from tables for |k| <= 22 (exact for k >= 0),
+// else from pow.
+double mfiPowerOfTen(int k);
