@@ -38,6 +38,7 @@
 #include "foundation/messages.h"
 #include "foundation/palette.h"
 #include "support/test_source_dir.h"
+#include "work/files/project_file.h"
 
 namespace {
 
@@ -109,16 +110,22 @@ class ExitWatch : public testing::EmptyTestEventListener {
 // export of the wire frame with nothing but the background. The geometry
 // tolerances are the last scene's, set when its extents are found: a scene
 // of a great z range left every triangle of a later test's small TIN flat,
-// and its contour strings empty.
+// and its contour strings empty. That a settings file was read is the
+// session's word to the next File > Open that the view is the file's: a
+// test that opened a project with its settings by path, as the command
+// line does, and applied no view, had a later test's opened drawing keep
+// the old view instead of framing it.
 struct KeptOptions {
     KeptOptions()
         : grid(drawingGrid), tin(tinOptions), depth(platform::gdiDisplayDepth()), module(currentModule),
           menuIndex(currentMenuIndex), moduleCode(ModuleCode), shadingMethod(sdShadingMethod),
           algorithm(shadingAlgorithm), background(backgroundColor), renderHooks(rdHooks), shadedHooks(sdHooks),
           levels(cnLevels), meshLevels(mcLevels), colorMin(cnColorMin), colorMax(cnColorMax), triad(triadStyle),
-          tolerance(gmTolerance), zTolerance(gmZTolerance), modflowDefaults(mfDefaults) {}
+          tolerance(gmTolerance), zTolerance(gmZTolerance), modflowDefaults(mfDefaults),
+          settingsFileRead(daSettingsFileRead) {}
     void restore() const {
         mfDefaults = modflowDefaults;
+        daSettingsFileRead = settingsFileRead;
         gmTolerance = tolerance;
         gmZTolerance = zTolerance;
         triadStyle = triad;
@@ -152,6 +159,7 @@ struct KeptOptions {
     // The flow model's defaults, which dialog tests set and Save Defaults
     // changes: a later package took its no-flow head from them.
     MfDefaults modflowDefaults;
+    bool settingsFileRead;
 };
 
 class TestGlobals : public testing::EmptyTestEventListener {
