@@ -105,7 +105,7 @@ std::string editText(int n, int id) { return zuvtest::text(zuvtest::dialogItem(n
 std::vector<std::string> tempFilms(const std::string& dir) {
     std::vector<std::string> found;
     for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
-        if (e.path().filename().string().rfind("nixo_zuv", 0) == 0) found.push_back(e.path().string());
+        if (e.path().filename().string().rfind("zuv_film", 0) == 0) found.push_back(e.path().string());
     return found;
 }
 
@@ -278,6 +278,8 @@ TEST_F(FilmLoopSession, TransientTinFilmRecordedPlayedAndSaved) {
     EXPECT_EQ(shownMessages, std::vector<std::string>{});
     EXPECT_EQ(filmZ, 20.0);
     EXPECT_EQ(doneZ, 7.0);
+    // The film was recorded into a scratch file named as the program's own.
+    EXPECT_EQ(std::filesystem::path(temp).filename().string().rfind("zuv_", 0), 0u) << temp;
     EXPECT_NE(probe.find("nb_read_frames=4"), std::string::npos) << probe;
     EXPECT_NE(probe.find("r_frame_rate=10/1"), std::string::npos) << probe;
     EXPECT_NE(probe.find("width=" + std::to_string(graphicsWidth * 50 / 100)), std::string::npos) << probe;

@@ -73,6 +73,8 @@ void ScreenCapture::captureAndSave() {
     ASSERT_FALSE(capture.empty());
     EXPECT_NE(capture, users);
     EXPECT_EQ(std::filesystem::path(capture).parent_path(), temp.path()) << "in the temporary folder";
+    EXPECT_NE(std::filesystem::path(capture).filename().string().find("zuv_"), std::string::npos)
+        << "named as the program's own scratch files";
     // Texel rows run from the bottom.
     const TexImage& t = m.image->texture->image;
     ASSERT_EQ(t.width, W);

@@ -356,7 +356,7 @@ int flCreateFilmLoop() {
     ouGetTempDirectory(directory);
     removeTempFile();
     std::string temp;
-    if (!directory.empty() && platformCreateTempFile(directory, "nixo_zuv", temp)) p.tempAviPath = temp;
+    if (!directory.empty() && platformCreateTempFile(directory, "zuv_film", temp)) p.tempAviPath = temp;
     if (p.tempAviPath.empty() || avCreateFile(p.tempAviPath.c_str(), 0, o.frameCount, o.quality * 100) != 0) {
         // Without a file there is nothing to record into.
         tkBeep();

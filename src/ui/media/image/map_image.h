@@ -23,7 +23,7 @@ struct DaLine;
 
 // The name the screen capture's scratch file ends with; the file itself
 // is made unique in the temporary folder and goes with its image.
-inline constexpr const char* kTmCaptureFile = "nixo_cap.tmp";
+inline constexpr const char* kTmCaptureFile = "zuv_cap.tmp";
 
 struct MapImage {
     // The image: a map of its own texture; null when there is none.
