@@ -357,6 +357,9 @@ void gsSwitchModule(int module) {
         mtUpdateMenu();
     }
     gsSetToolHelpTexts();
+    // The fresh menu bar holds the resource's text of the ortho item; it
+    // names the mode the item switches to only once the controls set it.
+    orUpdateOrthoControls(0);
 }
 
 namespace {

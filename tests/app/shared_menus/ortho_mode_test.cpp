@@ -2,7 +2,9 @@
 // Mode, the palette's step buttons and number field, and the cube icon.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/shared_menus.h"
 #include "app/shell.h"
@@ -129,6 +131,48 @@ TEST(OrthoMode, SwitchOnStepThroughTheLayersAndSwitchOff) {
             EXPECT_FALSE(enabled(65));
             gsiDoViewMenu(8);
             daDelete3DGrid();
+        }
+        vwFreeViewMatrices();
+    });
+}
+
+// A press of a module's palette button loads its menu bar: the View menu's
+// ortho item names the mode it switches to, and is offered only with a 3D
+// grid to slice.
+TEST(OrthoMode, AModuleSwitchNamesTheModeTheItemSwitchesTo) {
+    ASSERT_TRUE(platform::gdiSetDisplayDepth(32));
+    runProgram([] {
+        setUpPalette();
+        ASSERT_EQ(drSelectCanvas(0, -1), 0);
+        ASSERT_TRUE(vwAllocViewMatrices());
+        struct Case {
+            const char* name;
+            bool grid;
+            BYTE ortho;
+            int module;
+            const char* text;
+            bool offered;
+        };
+        const Case cases[] = {
+            {"3D grid module, no grid", false, 0, MODULE_3DGRID, "S&witch to Ortho Mode", false},
+            {"3D grid module, a grid", true, 0, MODULE_3DGRID, "S&witch to Ortho Mode", true},
+            {"3D grid module, the grid in ortho mode", true, 1, MODULE_3DGRID, "S&witch to General Mode", true},
+            {"TIN module, the grid in ortho mode", true, 1, MODULE_TIN, "S&witch to General Mode", true},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            std::optional<BuiltGrid> grid;
+            if (c.grid) grid.emplace(true, -2, 1, -3, std::vector<double>{0, 10, 20}, std::vector<double>{0, 10},
+                                     std::vector<double>{0, 5, 10});
+            gsHandleToolPaletteButton(c.module == MODULE_TIN ? MODULE_2DMESH : MODULE_TIN);
+            orthoMode = c.ortho;
+            gsHandleToolPaletteButton(c.module);
+            EXPECT_EQ(currentModule, c.module);
+            EXPECT_EQ(gsMenuItemText(3, 8), c.text);
+            EXPECT_EQ(gsMenuItemEnabled(3, 8), c.offered);
+            orthoMode = 0;
+            orFreeOrthoSliceBuffer();
+            if (c.grid) daDelete3DGrid();
         }
         vwFreeViewMatrices();
     });
