@@ -1,6 +1,7 @@
 // Map -> MODFLOW, Map -> MODPATH and Map -> MT3D from the Feature Objects
 // menu with the "Map -> Model" dialog: the refusals, Cancel, the coverage
-// choice, the clearing of old package data and a repeated conversion.
+// choice, the clearing of old package data, a repeated conversion and the
+// redraw that shows the new transport sources.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/message_log.h"
+#include "foundation/progress.h"
 #include "toolkit/toolkit.h"
 #include "tomodel_fixture.h"
 
@@ -239,6 +241,30 @@ TEST_F(Commands, MapToMt3dTwiceGivesTheSameSources) {
             EXPECT_DOUBLE_EQ(p->transportPoints->concentrations[0], 2.0);
         }
     }
+}
+
+// The redraw asked for after Map -> MT3D finds the new sources there.
+int redrawsWithSources = 0;
+GnWorkHooks programHooks;
+
+TEST_F(Commands, MapToMt3dRedrawsWithTheNewSources) {
+    makeModel();
+    int cells = 0, nodes = 0;
+    gdGet3DGridCellAndNodeCounts(&cells, &nodes);
+    ASSERT_TRUE(mtInitializeCellData(cells));
+    mtModelExists = 1;
+    point(3.5, 3.5, apWell)->nodeData->atts.well->conc = 2.0;
+    redrawsWithSources = 0;
+    run(kMt3dItem, [] {
+        programHooks = gnWorkHooks;
+        gnWorkHooks.requestRedraw = [](int window) {
+            if (window == 0 && mfStressPeriods && mfStressPeriods->transportPoints) ++redrawsWithSources;
+            return programHooks.requestRedraw ? programHooks.requestRedraw(window) : 0;
+        };
+        zuvtest::clickItem(kDialog, 1);
+    });
+    gnWorkHooks.requestRedraw = programHooks.requestRedraw;
+    EXPECT_GT(redrawsWithSources, 0);
 }
 
 }  // namespace

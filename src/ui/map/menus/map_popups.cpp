@@ -237,7 +237,12 @@ void gsiDoFeatureObjectsMenu(int item) {
         case 17: mapTo3DGrid(); break;
         case 19: feMapToMODFLOW(true); break;
         case 20: feMapToMODFLOW(false); break;
-        case 21: feMapToMT3D(); break;
+        case 21:
+            // The transport symbols the conversion made are seen at once,
+            // as the flow model's are.
+            feMapToMT3D();
+            tkRequestRedraw(0);
+            break;
         default: break;
     }
 }
