@@ -66,6 +66,7 @@
 #include "ui/models/seep2d/seep2d.h"
 #include "data/models/seep2d/seep2d_datasets.h"
 #include "ui/select/selection/mesh_node_selection.h"
+#include "ui/select/marks/icons.h"
 #include "ui/select/selection/selection_lists.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/print/print.h"
@@ -134,6 +135,19 @@ void gsiMeshToScatter(int module) {
     tkRequestRedraw(0);
 }
 
+// With the TIN selection tool current the TIN picked last is still
+// selected, and the attributes dialog would edit it: New TIN makes a new one.
+void newTin() {
+    const bool tinTool = currentTool == 2;
+    if (tinTool) {
+        seClearSelectedTins(0);
+        seEraseTinIcons();
+    }
+    std::uint8_t cancelled = 0;
+    tnEditTinAttributes(&cancelled);
+    if (tinTool) seDrawTinIcons();
+}
+
 }  // namespace
 
 // Build TIN: the commands of the TIN module that this build carries out.
@@ -144,7 +158,7 @@ void gsiDoBuildTinMenu(int item) {
     }
     std::uint8_t cancelled = 0;
     switch (item) {
-        case 0: tnEditTinAttributes(&cancelled); break;
+        case 0: newTin(); break;
         case 1: tnActivateSelectedTin(); break;
         case 3: tnTriangulationOptionsDialog(); break;
         case 4: tnRetriangulate(); break;

@@ -1,12 +1,14 @@
 // The TIN editing commands in the real program, headless, as the user
 // reaches them: the Modify TIN menu's Vertex Opts..., vertices made by
 // clicks with the Create Vertices tool, then Triangulate, Select All and
-// Delete; the TIN display options changed and cancelled; Intersect TINs.
+// Delete; the TIN display options changed and cancelled; Intersect TINs;
+// New TIN while a TIN is selected.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -32,6 +34,7 @@
 #include "data/tin/triangulate.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
+#include "ui/common/module_state.h"
 
 namespace {
 
@@ -200,6 +203,39 @@ TEST_F(TinEditing, IntersectTinsDrawsOverTheScene) {
 
 // Uniformly Subdivide TIN...: Cancel in the factor dialog leaves the TIN;
 // OK with the factor shown (4) makes sixteen triangles of each.
+// With the TIN selection tool current and a TIN selected, Build TIN > New
+// TIN... makes a second TIN and leaves the selected one as it was.
+TEST_F(TinEditing, NewTinWithATinSelectedMakesANewOne) {
+    int count = 0;
+    std::string firstName, activeName;
+    bool emptied = false;
+    Tin* first = nullptr;
+    const Steps steps =
+        Steps{step([&] {
+            first = tnNewTin();
+            std::snprintf(first->name, sizeof first->name, "%s", "surveyed");
+            tnSetActiveTin(first);
+            gsSelectTool(2);
+            seInsertTinIntoSelectedTins(first, 0);
+        })} +
+        Steps{[] { return zuvtest::injectMove(tkGetWindowHandle(0), 5, 5); }, step([] { zuvtest::pumpUntilIdle(); })} +
+        menu({"Build TIN", "New TIN..."}) + Steps{zuvtest::whenShown(56, [] {
+            zuvtest::typeInto(56, 3, "planned");
+            zuvtest::clickItem(56, 1);
+        })} +
+        Steps{step([&] {
+            count = tnTinCount;
+            firstName = first->name;
+            activeName = tnActiveTin ? tnActiveTin->name : "";
+            emptied = seSelectedTins.first == nullptr;
+        })};
+    ASSERT_TRUE(run(steps));
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(firstName, "surveyed");
+    EXPECT_EQ(activeName, "planned");
+    EXPECT_TRUE(emptied);
+}
+
 TEST_F(TinEditing, SubdivisionThroughItsDialog) {
     int afterCancel = -1, afterOk = -1, datasets = -1;
     std::string factorText;
