@@ -310,4 +310,74 @@ TEST_F(Drawing, TheElementDisplayMethodChoosesWhatTheSceneDraws) {
     meClearMesh(&me3DMesh);
 }
 
+// Escape during the 2D mesh's material fill or element edges, or the 3D
+// mesh's boundary faces, ends the pass at that row: the nodes drawn after
+// it are not, and the pass says it was stopped.
+int escapePolls = 0;
+
+TEST_F(Drawing, EscapeInAMeshRowEndsThePass) {
+    meshConnect();
+    struct Case {
+        const char* name;
+        bool threeD;
+        BYTE materials, edges;
+    };
+    const Case cases[] = {
+        {"2D material fill", false, 1, 1},
+        {"2D element edges", false, 0, 1},
+        {"3D boundary faces", true, 0, 0},
+    };
+    RdExtraDrawRecorder extra;
+    rdExtraDrawRecorder = &extra;
+    const DisplayStyle savedTriad = triadStyle;
+    triadStyle.display = 0;
+    const auto savedAbort = rdHooks.gnCheckAbort;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestMesh m;
+        Mesh& mesh = c.threeD ? me3DMesh : me2DMesh;
+        meClearMesh(&mesh);
+        if (c.threeD) {
+            meshtest::buildBlock(m, 2, 2, 1, CellSplit::hexahedra);
+            for (Element* e = m.elements.first; e; e = e->next) e->material = &red;
+        } else {
+            for (int i = 0; i < 3; ++i) {
+                const double x = 10.0 * i;
+                Element* e = m.element({m.node(x, 0), m.node(x + 10, 0), m.node(x + 10, 10), m.node(x, 10)});
+                e->material = &red;
+                e->materialFlag = 1;
+            }
+        }
+        mesh.nodes = m.nodes;
+        mesh.elements = m.elements;
+        std::uint8_t created = 0;
+        if (c.threeD) mlNewMaterialzone(&me3DMesh.materialZones, &me3DMesh.zoneCount, &red, &created);
+        mesh2DDisplay = Mesh2DDisplayOptions();
+        mesh2DDisplay.displayElementMaterials = c.materials;
+        mesh2DDisplay.elements.display = c.edges;
+        mesh2DDisplay.nodes.display = c.threeD ? 0 : 1;
+        mesh3DDisplay = Mesh3DDisplayOptions();
+        mesh3DDisplay.meshShell.display = 0;
+        mesh3DDisplay.nodes.display = c.threeD ? 1 : 0;
+        elementDisplayMethod = 1;
+        bd3DMeshBoundaryValid = 0;
+        vwProjectScreenPositions();
+        for (bool escape : {true, false}) {
+            escapePolls = 0;
+            rdHooks.gnCheckAbort = escape ? +[] { return ++escapePolls, -1; } : +[] { return 0; };
+            view.recorder.clear();
+            EXPECT_EQ(dpDrawScene(), escape ? 1 : 0) << escape;
+            EXPECT_EQ(view.recorder.count("marker") > 0, !escape) << "the nodes come after the row";
+            if (escape) {
+                EXPECT_EQ(escapePolls, 1) << "the row stops at the first poll";
+            }
+        }
+        rdHooks.gnCheckAbort = savedAbort;
+        if (c.threeD) mlFreeMaterialzoneList(&me3DMesh.materialZones, &me3DMesh.zoneCount);
+        meClearMesh(&mesh);
+    }
+    rdExtraDrawRecorder = nullptr;
+    triadStyle = savedTriad;
+}
+
 }  // namespace

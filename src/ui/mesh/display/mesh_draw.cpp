@@ -298,11 +298,25 @@ void mdDraw3DElementAndFlush(Element* element) {
 
 // ---- 2D layers --------------------------------------------------------------------------------
 
+namespace {
+
+// Escape stops a long walk of the elements; the flag tells the scene
+// pass to end there.
+bool mdiStopped(BYTE* interrupt) {
+    if (!rdCheckAbort()) return false;
+    if (interrupt) *interrupt = 1;
+    return true;
+}
+
+}  // namespace
+
 void mdFillElementListByMaterial(ElementList* list, BYTE* interrupt) {
     if (interrupt) *interrupt = 0;
     drSetFillEnabled(1);
-    for (Element* e = list ? list->first : nullptr; e; e = e->next)
+    for (Element* e = list ? list->first : nullptr; e; e = e->next) {
         if (e->visible && (e->materialFlag || grid2DDisplay.inactiveCells.display)) mdFillElementByMaterial(e);
+        if (mdiStopped(interrupt)) break;
+    }
     drSetFillEnabled(0);
 }
 
@@ -314,6 +328,7 @@ void mdDrawElementListEdges(ElementList* list, BYTE* interrupt) {
         dpApplyDisplayStyle(&o.elements);
         if (o.elementDisplayMethod == 1 && e->material) rdSetColor(e->material->color);
         mdDrawElementEdges(e);
+        if (mdiStopped(interrupt)) return;
     }
 }
 
@@ -397,7 +412,10 @@ void mdDraw3DMeshFaces(BYTE* interrupt) {
     rdSetLineStyle(0, 1);
     for (MaterialZone* z = me3DMesh.materialZones; z; z = z->next) {
         if (!z->triangles || !z->material) continue;
-        if (!dpDrawTriList(z->triangles, z->material->color, 0.0)) break;
+        if (!dpDrawTriList(z->triangles, z->material->color, 0.0)) {
+            if (interrupt) *interrupt = 1;
+            return;
+        }
     }
 }
 

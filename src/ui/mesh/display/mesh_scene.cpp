@@ -88,6 +88,7 @@ bool draw2DMesh(DpScenePass* pass) {
     if (o.displayElementMaterials && hasElements) {
         dpSetLayer("_materials");
         mdFillElementListByMaterial(elements, &p.interrupt);
+        if (p.interrupt) return false;
     }
     if (o.displayContours && hasElements) {
         double maximum, minimum;
@@ -102,6 +103,7 @@ bool draw2DMesh(DpScenePass* pass) {
     if (o.elements.display && hasElements) {
         dpSetLayer("_elements");
         mdDrawElementListEdges(elements, &p.interrupt);
+        if (p.interrupt) return false;
     }
     if (o.meshBoundary.display && hasElements) {
         dpSetLayer("_boundary");
