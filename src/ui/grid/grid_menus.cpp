@@ -12,7 +12,10 @@
 #include "ui/files/new_project.h"
 #include "platform/types.h"
 #include "ui/common/shared_menu_hooks.h"
+#include "data/display/isosurface_data.h"
 #include "data/grid/grid.h"
+#include "data/grid/grid_display_options.h"
+#include "ui/display/iso/iso_ui.h"
 #include "ui/select/selection/grid_cell_activation.h"
 #include "data/grid/ortho/ortho.h"
 #include "data/grid/grid_create.h"
@@ -183,7 +186,10 @@ void mergeSelected(bool is3D) {
 void activateSelected3D(void (*change)()) {
     gsStorePendingElevationEdits();
     change();
+    // The volumes and the surfaces were taken over the cells active before.
+    isInvalidateIsoSurfaceVolumes();
     orInvalidateOrthoSlice();
+    if (grid3DDisplay.displayIsosurfaces && isoSurfaceData.initialised) isUpdateIsoSurfaces(0);
     tkRequestRedraw(0);
 }
 

@@ -1,6 +1,7 @@
 // The "Iso-surface Options" and "Iso-surface Volumes" dialogs driven
 // headless through the real program: from the Data menus of the 3D mesh
-// and the 3D grid and from their display option dialogs.
+// and the 3D grid and from their display option dialogs; and the grid's
+// surfaces after its Grids menu activates or inactivates cells.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -387,6 +388,48 @@ TEST_F(IsoDialog, TheIsoSectionSurvivesSaveDefaultsAndARestart) {
     EXPECT_EQ(cap, 1);
     EXPECT_EQ(removal, 1);
     EXPECT_EQ(angle, 12.5);
+}
+
+// Inactivate Selected and Activate Selected of the 3D grid's Grids menu:
+// the surface at 15 (z = 1.5, across the middle layer) is taken again over
+// the cells active afterwards, and the volumes are to be summed again. The
+// node at x = 2, z = 1.875 belongs to the last column's cells of the
+// middle and the top layer.
+TEST_F(IsoDialog, GridActivationRebuildsTheSurfaces) {
+    std::vector<double> areas;
+    std::vector<BYTE> volumesCurrent;
+    // One node, or every node.
+    const auto select = [](bool all) {
+        return step([all] {
+            int ni = 0, nj = 0, nk = 0;
+            gdGet3DGridDimensions(&ni, &nj, &nk);
+            for (int id = 1; id <= (ni + 1) * (nj + 1) * (nk + 1); ++id) {
+                double p[3];
+                gdGet3DGridNodeXYZ(p, id);
+                if (all || (p[0] == 2.0 && p[1] == 0.0 && p[2] == 1.875)) gd3DGrid.nodes[id - 1]->selected = 1;
+            }
+            tkRequestRedraw(0);
+        });
+    };
+    const auto measure = step([&] {
+        areas.push_back(area(isoSurfaceData.surfaces[0]->list));
+        volumesCurrent.push_back(isoSurfaceData.volumesCurrent);
+    });
+    const Steps steps = Steps{gridWithData(), step([] {
+                                  setValues({15.0});
+                                  isoSurfaceData.surfaces[0]->rebuild = 1;
+                                  isCreateGridIsoSurfaces();
+                                  isoSurfaceData.volumesCurrent = 1;
+                              }),
+                              measure, select(false)} +
+                        menu({"Grids", "Inactivate Selected"}) + Steps{measure, select(true)} +
+                        menu({"Grids", "Activate Selected"}) + Steps{measure};
+    ASSERT_TRUE(run(steps));
+    ASSERT_EQ(areas.size(), 3u);
+    EXPECT_NEAR(areas[0], 2.0, 1e-9);
+    EXPECT_NEAR(areas[1], 1.0, 1e-9) << "the inactive column has no surface";
+    EXPECT_NEAR(areas[2], 2.0, 1e-9);
+    EXPECT_EQ(volumesCurrent, (std::vector<BYTE>{1, 0, 0}));
 }
 
 }  // namespace
