@@ -26,6 +26,7 @@
 #include "support/headless.h"
 #include "support/scratch.h"
 #include "support/tool_run.h"
+#include "toolkit/toolkit.h"
 #include "ui/common/module_state.h"
 #include "ui/models/check/mesh_quality_ui.h"
 #include "ui/select/selection/element_selection.h"
@@ -341,6 +342,43 @@ TEST_F(MeshQuality, OptionsDialogEnablesEachLimitByItsBox) {
     EXPECT_EQ(o.checkTetrahedra, 0);
     EXPECT_EQ(o.tetrahedronAlphaLimit, 2.5);
     EXPECT_EQ(o.checkPyramids, 0);
+}
+
+// The status line explains each control of the options dialog as the
+// mouse passes over it.
+TEST_F(MeshQuality, OptionsDialogControlsCarryTheirHelp) {
+    constexpr int kOptions = 192;
+    struct Case {
+        int control;
+        const char* text;
+    };
+    const Case cases[] = {
+        {30, "The ratio of the alpha value of the most deformed tetrahedron to the alpha value of an equilateral "
+             "tetrahedron.  Alpha value = the average side length cubed, divided by the volume of the tet.  Must be > "
+             "1.0."},
+        {1, "Accept the mesh quality options."},
+        {2, "Cancel without changing the mesh quality options."},
+        {24, "The largest number of times one error is listed in a row."},
+    };
+    zuvtest::runWithFrame([&] {
+        std::vector<std::string> help;
+        int withoutHelp = -1;
+        zuvtest::IdleScript cancel({zuvtest::whenShown(kOptions, [&] {
+            for (const Case& c : cases) {
+                const ControlRecord* r = tkFindWindowControl(kOptions, c.control, 0);
+                help.push_back(r ? r->helpText : "(no control)");
+            }
+            withoutHelp = 0;
+            for (int id : {1, 2, 3, 4, 5, 6, 22, 23, 24, 30, 31, 32, 33})
+                if (const ControlRecord* r = tkFindWindowControl(kOptions, id, 0); !r || !r->helpText[0]) ++withoutHelp;
+            zuvtest::clickItem(kOptions, 2);
+        })});
+        cmCheckerOptionsDialog();
+        EXPECT_TRUE(cancel.finished());
+        ASSERT_EQ(help.size(), std::size(cases));
+        for (std::size_t k = 0; k < help.size(); ++k) EXPECT_EQ(help[k], cases[k].text) << cases[k].control;
+        EXPECT_EQ(withoutHelp, 0) << "every control but the labels has its text";
+    });
 }
 
 }  // namespace
