@@ -1,6 +1,6 @@
 // The Scatter Points popup driven through the real program: Bounding Grid
 // over a 2D grid that has a data set keeps the old grid until the new one
-// is made.
+// is made; Activate and Inactivate Selected on the points Select All took.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,17 +16,24 @@
 #include "data/grid/grid.h"
 #include "data/grid/grid_create.h"
 #include "data/interp/scatter/scatter.h"
+#include "data/interp/scatter_options.h"
 #include "work/interp/scatter/scatter_file.h"
 #include "platform/resource/resource.h"
 #include "support/dialog_driver.h"
 #include "support/program_run.h"
 #include "data/common/module_codes.h"
+#include "toolkit/toolkit.h"
+#include "ui/common/shell_services.h"
+#include "ui/common/module_state.h"
+#include "support/headless.h"
+#include "data/tin/tin.h"
 
 namespace {
 
 using zuvtest::menu;
 using zuvtest::step;
 using zuvtest::Steps;
+using zuvtest::operator+;
 
 class ScatterMenus : public zuvtest::ProgramRunTest {};
 
@@ -84,6 +91,63 @@ TEST_F(ScatterMenus, BoundingGridKeepsTheOldGridUntilTheNewOneIsMade) {
         EXPECT_TRUE(run(steps));
         scDeleteAllScatteredDataSets(&sc2DScatterSets);
         grid.reset();
+    }
+}
+
+// Select All with the point tool, then Inactivate Selected: every point of
+// the active set is inactive; again (the inactive points shown, so that
+// they can be selected) with Activate Selected: active. The two items are
+// offered only while points are selected.
+TEST_F(ScatterMenus, ActivateAndInactivateSelectedActOnTheSelectedPoints) {
+    struct Case {
+        const char* what;
+        int module, tool;
+        ScatterSetList* list;
+        ScatterDisplayOptions* display;
+    };
+    const Case cases[] = {
+        {"2D scatter points", MODULE_2DSCAT, 33, &sc2DScatterSets, &scatter2DDisplay},
+        {"3D scatter points", MODULE_3DSCAT, 34, &sc3DScatterSets, &scatter3DDisplay},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<bool> offered;
+        std::vector<int> activePoints;
+        const auto note = step([&] {
+            offered.push_back(gsMenuItemEnabled(5, 4) && gsMenuItemEnabled(5, 5));
+            int n = 0;
+            for (const TinVertex* v = c.list->active->vertices.first; v; v = v->next) n += v->active ? 1 : 0;
+            activePoints.push_back(n);
+        });
+        // An event, so that the main loop's menu update sees the selection.
+        const Steps settle{[] { return zuvtest::injectMove(tkGetWindowHandle(0), 5, 5); },
+                           step([] { zuvtest::pumpUntilIdle(); })};
+        Steps steps{step([&] {
+            ScatterSet* set = scNewScatteredDataSet(c.list);
+            ASSERT_NE(set, nullptr);
+            for (int k = 0; k < 4; ++k) {
+                TinVertex* v = nullptr;
+                vrNewVertex(&set->vertices, &v);
+                v->x = 10.0 * (k % 2);
+                v->y = 10.0 * (k / 2);
+                v->z = k;
+            }
+            scUpdateScatterSetExtents(set);
+            c.display->inactivePoints.display = 1;
+            gsSwitchModule(c.module);
+            gsSelectTool(c.tool);
+        })};
+        steps = steps + settle + Steps{note} + menu({"Edit", "Select All"}) + settle + Steps{note} +
+                menu({"Scatter Points", "Inactivate Selected"}) + settle + Steps{note} + menu({"Edit", "Select All"}) +
+                settle + menu({"Scatter Points", "Activate Selected"}) + settle + Steps{note, step([&] {
+                    forgetProject();
+                })};
+        const ScatterDisplayOptions saved = *c.display;
+        const bool ran = run(steps);
+        *c.display = saved;
+        ASSERT_TRUE(ran);
+        EXPECT_EQ(offered, (std::vector<bool>{false, true, false, false}));
+        EXPECT_EQ(activePoints, (std::vector<int>{4, 4, 0, 4}));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "ui/interp/scatter/scatter_connect.h"
 #include "data/mesh/mesh.h"
 #include "data/tin/tin.h"
+#include "ui/select/selection/tin_selection.h"
 #include "data/common/module_codes.h"
 #include "ui/common/module_state.h"
 #include "ui/interp/scatter/scatter_active.h"
@@ -35,9 +36,10 @@ void scUpdateScatterMenuItems() {
         if (s->selected) ++selected;
     setItem(5, 0, sets && selected == 1);
     setItem(5, 2, sets);
-    // Scatter points are selected only by tools this build lacks.
-    setItem(5, 4, false);
-    setItem(5, 5, false);
+    // The point selection tools fill the vertex selection.
+    const bool pointsSelected = sets && seSelectedVertexList.first != nullptr;
+    setItem(5, 4, pointsSelected);
+    setItem(5, 5, pointsSelected);
     setItem(5, 7, sets);
     setItem(5, 9, sets);
     if (is2D) setItem(5, 10, sets);
