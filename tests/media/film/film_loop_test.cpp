@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,9 @@
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_boundary.h"
 #include "data/mesh/mesh_options.h"
+#include "data/mesh/display/mesh_display.h"
+#include "ui/mesh/display/mesh_display_ui.h"
+#include "render/scene/scene_hooks.h"
 #include "data/grid/grid_display_options.h"
 #include "data/display/isosurface_data.h"
 #include "data/geology/sections/xsection.h"
@@ -468,6 +472,140 @@ TEST_F(FilmLoopSession, SteadyGridFilmSweepsAndPutsBack) {
     flPlayback = FilmLoopPlayback{};
     fnDeleteAllFunctions(&list);
     grid.reset();
+}
+
+// The area of the sections in the list at each drawing of the cross
+// sections' slot: what each frame of a film shows of its cutting planes.
+std::vector<double> sectionAreas;
+DpSceneDrawer sectionDrawer;
+
+bool measureSections(DpScenePass* pass) {
+    double area = 0.0;
+    for (const XSection* x = xsectionList; x; x = x->next)
+        for (const XSectionLayer* l = x->layers; l; l = l->next) {
+            const TriList* t = l->trilist;
+            for (int k = 0; t && k < t->ntris; ++k) {
+                const Mpoint3& a = t->verts[t->tris[k].vertex[0]];
+                const Mpoint3& b = t->verts[t->tris[k].vertex[1]];
+                const Mpoint3& c = t->verts[t->tris[k].vertex[2]];
+                const double u[3] = {b.x - a.x, b.y - a.y, b.z - a.z}, v[3] = {c.x - a.x, c.y - a.y, c.z - a.z};
+                const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+                area += std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) / 2.0;
+            }
+        }
+    sectionAreas.push_back(area);
+    return sectionDrawer.draw ? sectionDrawer.draw(pass) : true;
+}
+
+// A steady film sweeping a cutting plane through a 3D mesh of three
+// hexahedra, and a 3D grid of three cells, with the middle one hidden: every
+// frame's section is as large as over the object with nothing hidden, and
+// afterwards the object's hide state is the user's again.
+TEST_F(FilmLoopSession, SteadyPlanesCutHiddenPartsAndGiveTheHideStateBack) {
+    struct Run {
+        bool hidden;
+        std::vector<double> areas;
+        std::vector<int> visibleAfter;
+        int result = -1;
+    };
+    std::vector<Run> runs[2];  // mesh, grid
+    std::unique_ptr<BuiltGrid> grid;
+    sectionDrawer = dpSceneDrawers[DP_SLOT_CROSS_SECTIONS];
+    const Steps steps = Steps{step([&] {
+        dpSceneDrawers[DP_SLOT_CROSS_SECTIONS].draw = measureSections;
+        avLoadLibrary();
+        for (int kind = 0; kind < 2; ++kind)
+            for (bool hidden : {false, true}) {
+                Run r{hidden, {}, {}};
+                DataSetList* list = nullptr;
+                std::vector<Element*> elements;
+                if (kind == 0) {
+                    gsSwitchModule(MODULE_3DMESH);
+                    MeshNode* at[4][2][2];
+                    for (int i = 0; i < 4; ++i)
+                        for (int j = 0; j < 2; ++j)
+                            for (int k = 0; k < 2; ++k) {
+                                noNewNode(&me3DMesh.nodes, &at[i][j][k]);
+                                at[i][j][k]->x = i, at[i][j][k]->y = j, at[i][j][k]->z = k;
+                            }
+                    for (int i = 0; i < 3; ++i) {
+                        Element* e = nullptr;
+                        elNewElement(&me3DMesh.elements, &e, mlMaterialList->first, 8);
+                        MeshNode* c[8] = {at[i][0][0], at[i + 1][0][0], at[i + 1][1][0], at[i][1][0],
+                                          at[i][0][1], at[i + 1][0][1], at[i + 1][1][1], at[i][1][1]};
+                        for (int q = 0; q < 8; ++q) e->nodes[q] = c[q];
+                        noLinkElementToNodes(e);
+                        elComputeCentroid(e);
+                        elements.push_back(e);
+                    }
+                    elements[1]->visible = hidden ? 0 : 1;
+                    mdUpdate3DMeshVisibilityFromElements(1);
+                    mdiMeshListsChanged(&me3DMesh.elements);
+                    list = &me3DMesh.nodes.scalarDataSets;
+                    list->active = makeDataSet(list, "conc", {{0.0, std::vector<float>(16, 1.0f), {}}}, 0, dok3DMesh);
+                } else {
+                    grid = std::make_unique<BuiltGrid>(true, 1, 2, 3, std::vector<double>{0, 1, 2, 3},
+                                                       std::vector<double>{0, 1}, std::vector<double>{0, 1});
+                    ASSERT_TRUE(grid->built());
+                    gd3DGrid.cells[1]->shown = hidden ? 0 : 1;
+                    gsSwitchModule(MODULE_3DGRID);
+                    list = &gd3DGrid.scalarDataSets;
+                    list->active = makeDataSet(list, "conc", {{0.0, std::vector<float>(3, 1.0f), {}}}, 0, dok3DGrid);
+                }
+                FilmLoopOptions& o = flLoopOptions;
+                o = FilmLoopOptions{};
+                o.transient = 0;
+                o.frameCount = 3;
+                o.frameDrawMode = 0;
+                o.animatePlanes = 1, o.animateZ = 1, o.planeBegin[2] = 0.2, o.planeEnd[2] = 0.8;
+                drGetWindowClientSize(&flPlayback.graphicsWidth, &flPlayback.graphicsHeight, 0, -1);
+                ASSERT_TRUE(fliComputeFrameInfo(list->active, nullptr));
+                sectionAreas.clear();
+                r.result = flCreateFilmLoop();
+                r.areas = sectionAreas;
+                std::remove(flPlayback.tempAviPath.c_str());
+                if (kind == 0) {
+                    for (Element* e : elements) r.visibleAfter.push_back(e->visible);
+                    for (MeshNode* n = me3DMesh.nodes.first; n; n = n->next) r.visibleAfter.push_back(n->visible);
+                    fnDeleteAllFunctions(list);
+                    daDelete3DMesh();
+                } else {
+                    for (int c = 0; c < 3; ++c) r.visibleAfter.push_back(gd3DGrid.cells[c]->shown);
+                    fnDeleteAllFunctions(list);
+                    grid.reset();
+                }
+                runs[kind].push_back(r);
+            }
+        avFreeLibrary();
+        dpSceneDrawers[DP_SLOT_CROSS_SECTIONS] = sectionDrawer;
+    })};
+    EXPECT_TRUE(run(steps));
+    dpSceneDrawers[DP_SLOT_CROSS_SECTIONS] = sectionDrawer;
+    EXPECT_EQ(shownMessages, std::vector<std::string>{});
+    for (int kind = 0; kind < 2; ++kind) {
+        SCOPED_TRACE(kind == 0 ? "3D mesh" : "3D grid");
+        ASSERT_EQ(runs[kind].size(), 2u);
+        const Run &whole = runs[kind][0], &hidden = runs[kind][1];
+        EXPECT_EQ(whole.result, 0);
+        EXPECT_EQ(hidden.result, 0);
+        ASSERT_EQ(whole.areas.size(), 3u);
+        for (double a : whole.areas) EXPECT_NEAR(a, 3.0, 1e-9) << "the plane cuts all three";
+        ASSERT_EQ(hidden.areas.size(), whole.areas.size());
+        for (std::size_t f = 0; f < whole.areas.size(); ++f)
+            EXPECT_NEAR(hidden.areas[f], whole.areas[f], 1e-9) << "frame " << f;
+        // The middle one is hidden again, nothing else.
+        std::vector<int> expected = whole.visibleAfter;
+        ASSERT_GE(expected.size(), 3u);
+        expected[1] = 0;
+        if (kind == 0) {
+            // Its nodes stay shown: the outer elements use them all.
+            EXPECT_EQ(std::count(whole.visibleAfter.begin(), whole.visibleAfter.end(), 1),
+                      static_cast<long>(whole.visibleAfter.size()));
+        }
+        EXPECT_EQ(hidden.visibleAfter, expected);
+    }
+    flLoopOptions = FilmLoopOptions{};
+    flPlayback = FilmLoopPlayback{};
 }
 
 // A steady flow-trace film of the 3D grid, end to end: a sheet in the
