@@ -972,8 +972,9 @@ TEST_F(FilmLoopSession, UnreadableValuesEndTheRecording) {
     EXPECT_EQ(result, 1);
     EXPECT_FALSE(overridesLeft);
     EXPECT_EQ(rangeAfter, 0);
-    // The reader says why (and says it again when the display reads back).
-    ASSERT_FALSE(shownMessages.empty());
+    // The reader says why, once: the display reading the same file back
+    // does not say it again.
+    ASSERT_EQ(shownMessages.size(), 1u) << testing::PrintToString(shownMessages);
     EXPECT_NE(shownMessages.front().find("Error reading from binary scalar file"), std::string::npos);
     flLoopOptions = FilmLoopOptions{};
     flPlayback = FilmLoopPlayback{};

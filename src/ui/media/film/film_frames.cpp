@@ -153,6 +153,23 @@ struct TransientState {
     }
 };
 
+// A step that cannot be read is told once: putting the display back reads
+// the same file again and would say the same a second time. Messages wait
+// while one is held and then show, each text once.
+class TellOnce {
+public:
+    TellOnce() { gnHoldMessages(&held_); }
+    ~TellOnce() {
+        gnHoldMessages(nullptr);
+        gnShowHeldMessages(held_);
+    }
+    TellOnce(const TellOnce&) = delete;
+    TellOnce& operator=(const TellOnce&) = delete;
+
+private:
+    std::vector<GnHeldMessage> held_;
+};
+
 void valueCounts(const FlObject& o, int* values, int* cells) {
     *values = *cells = 0;
     fnGetModuleValueCounts(o.module, values, cells);
@@ -274,6 +291,7 @@ int fliMakeTransientFrames(DataSet* scalar, DataSet* vector) {
     for (int k = 0; k < o.frameCount && static_cast<std::size_t>(k) < o.frameTimes.size(); ++k) {
         const double t = o.frameTimes[static_cast<std::size_t>(k)];
         if (scalar && s.object.scalars) {
+            TellOnce told;
             std::vector<std::uint8_t> flags;
             if (!flGetScalarDataAtTime(scalarAnimated ? t : scalarFixed, scalar, s.valueCount, s.scalars, &flags,
                                        s.cellCount))
@@ -284,6 +302,7 @@ int fliMakeTransientFrames(DataSet* scalar, DataSet* vector) {
             fnRefreshActiveFunction(false, s.object.module);
         }
         if (vector && s.object.vectors) {
+            TellOnce told;
             if (!flGetVectorDataAtTime(vectorAnimated ? t : vectorFixed, vector, s.valueCount, s.vectors))
                 return fail(false);
             s.object.vectors->stepValues = s.vectors.data();
