@@ -215,11 +215,23 @@ TEST_F(FilmLoopSession, TransientTinFilmRecordedPlayedAndSaved) {
                       lineSteps.push_back(std::atoi(editText(kFilmLoopDialog, 25).c_str()));
                   }
                   // Where the TIN's middle (150, 150) lies in the frames: the
-                  // film fits the world window to the frame with one scale.
-                  const ViewWindow& world = vwView.viewWindow;
-                  const double scale = (graphicsWidth / 2) / (world.xMax - world.xMin);
+                  // film widens the user's world window to the frame's shape
+                  // and fits it to the frame with one scale.
+                  ViewWindow world = vwView.viewWindow;
+                  const int fw = graphicsWidth * 50 / 100, fh = graphicsHeight * 50 / 100;
+                  const double dx = world.xMax - world.xMin, dy = world.yMax - world.yMin;
+                  const double aspect = static_cast<double>(fh) / fw;
+                  if (aspect >= dy / dx) {
+                      const double cy = (world.yMax + world.yMin) / 2.0;
+                      world.yMin = cy - dx * aspect / 2.0;
+                  } else {
+                      const double cx = (world.xMax + world.xMin) / 2.0;
+                      world.xMin = cx - dy / aspect / 2.0;
+                      world.xMax = cx + dy / aspect / 2.0;
+                  }
+                  const double scale = fw / (world.xMax - world.xMin);
                   probeX = static_cast<int>(scale * (150.0 - world.xMin));
-                  probeY = static_cast<int>(graphicsHeight / 2 - scale * (150.0 - world.yMin));
+                  probeY = static_cast<int>(fh - scale * (150.0 - world.yMin));
                   // Back and forth, five frames a second: slow enough that
                   // each frame is decoded and painted before the next is due
                   // even in a sanitized build, so the script finds the
@@ -606,6 +618,66 @@ TEST_F(FilmLoopSession, SteadyPlanesCutHiddenPartsAndGiveTheHideStateBack) {
     }
     flLoopOptions = FilmLoopOptions{};
     flPlayback = FilmLoopPlayback{};
+}
+
+// The view after a film is the one before it, exactly, however many films
+// are recorded: the world window the film fitted to its smaller frame is
+// not fitted back to the window.
+TEST_F(FilmLoopSession, TheViewIsTheUsersAgainAfterEachFilm) {
+    struct Mapping {
+        ViewWindow window;
+        double xScale, xOffset, yScale, yOffset;
+        bool operator==(const Mapping& o) const {
+            return window.xMin == o.window.xMin && window.xMax == o.window.xMax && window.yMin == o.window.yMin &&
+                   window.yMax == o.window.yMax && xScale == o.xScale && xOffset == o.xOffset &&
+                   yScale == o.yScale && yOffset == o.yOffset;
+        }
+    };
+    auto now = [] {
+        const ViewState& v = vwView;
+        return Mapping{v.viewWindow, v.xScale, v.xOffset, v.yScale, v.yOffset};
+    };
+    Mapping before{};
+    std::vector<Mapping> after;
+    std::vector<int> results;
+    const Steps steps = Steps{step([&] {
+        Tin* t = makeTin();
+        DataSetList& list = t->vertices.scalarDataSets;
+        list.active = makeDataSet(&list, "head",
+                                  {{0.0, std::vector<float>(16, 0.0f), {}}, {10.0, std::vector<float>(16, 10.0f), {}}},
+                                  0, dokTin);
+        gsSwitchModule(3);
+        vwFrameImage();
+        before = now();
+        avLoadLibrary();
+        for (int film = 0; film < 3; ++film) {
+            FilmLoopOptions& o = flLoopOptions;
+            o = FilmLoopOptions{};
+            o.frameDrawMode = 0;
+            o.sizePercent = 37;  // a frame of another shape than the window's
+            o.beginTime = 0.0, o.endTime = 10.0;
+            drGetWindowClientSize(&flPlayback.graphicsWidth, &flPlayback.graphicsHeight, 0, -1);
+            ASSERT_TRUE(fliComputeFrameInfo(list.active, nullptr));
+            results.push_back(flCreateFilmLoop());
+            std::remove(flPlayback.tempAviPath.c_str());
+            after.push_back(now());
+        }
+        avFreeLibrary();
+    })};
+    EXPECT_TRUE(run(steps));
+    EXPECT_EQ(results, (std::vector<int>{0, 0, 0}));
+    ASSERT_EQ(after.size(), 3u);
+    for (std::size_t k = 0; k < after.size(); ++k) {
+        const Mapping& a = after[k];
+        EXPECT_TRUE(a == before) << "after film " << k + 1 << ": window " << a.window.xMin << " " << a.window.xMax
+                                 << " " << a.window.yMin << " " << a.window.yMax << " scales " << a.xScale << " "
+                                 << a.yScale << "; before " << before.window.xMin << " " << before.window.xMax << " "
+                                 << before.window.yMin << " " << before.window.yMax << " scales " << before.xScale
+                                 << " " << before.yScale;
+    }
+    flLoopOptions = FilmLoopOptions{};
+    flPlayback = FilmLoopPlayback{};
+    tnDeleteAllTins();
 }
 
 // A steady flow-trace film of the 3D grid, end to end: a sheet in the
