@@ -81,6 +81,74 @@ INSTANTIATE_TEST_SUITE_P(Files, BinaryDatumLayouts,
                                            Layout{"records", false, true, 4}, Layout{"swapped records", true, true, 4},
                                            Layout{"doubles", false, false, 8}));
 
+// A mesh's data set carries a flag per element and a value per node: the
+// values of a flagged step start after the elements' flags, whichever count
+// is the larger, in every form of file, past a kriged step's variogram
+// block and steps of other sizes.
+TEST_P(BinaryDatumLayouts, MeshStepsPlaceValuesAfterTheElementFlags) {
+    const Layout& layout = GetParam();
+    for (const int elements : {2, 7}) {
+        constexpr int nodes = 4;
+        DataSetFileWriter w(layout.bigEndian);
+        auto record = [&](int length, auto body) {
+            if (layout.records) w.int32(length);
+            body();
+            if (layout.records) w.int32(length);
+        };
+        auto real = [&](float v) {
+            if (layout.sizefloat == 8)
+                w.float64(v);
+            else
+                w.float32(v);
+        };
+        record(28, [&] { w.header3000(dok2DMesh, layout.sizefloat, 1); });
+        record(4, [&] { w.int32(130); });
+        record(8, [&] { w.int32(170), w.int32(nodes); });
+        record(8, [&] { w.int32(180), w.int32(elements); });
+        record(44, [&] {
+            w.int32(190);
+            for (int c = 0; c < 40; ++c) w.byte(c < 5 ? "heads"[c] : 0);
+        });
+        long offsets[3];
+        for (int s = 0; s < 3; ++s) {
+            const bool flagged = s != 1;
+            if (layout.records) w.int32(4 + 1 + layout.sizefloat);
+            w.int32(200);
+            offsets[s] = w.position();
+            w.byte(flagged ? 1 : 0);
+            real(static_cast<float>(s));
+            if (layout.records) w.int32(4 + 1 + layout.sizefloat);
+            if (flagged) record(elements, [&] {
+                    for (int e = 0; e < elements; ++e) w.byte(e == 1 ? 0 : 1);
+                });
+            record(nodes * layout.sizefloat, [&] {
+                for (int n = 0; n < nodes; ++n) real(100.0f * s + n + 1);
+            });
+            // A kriged step is followed by its variogram block.
+            if (s == 0) record(4 + 4 + 4 + 44 + 8 + 8 + 16 + 4 + 4, [&] {
+                    w.int32(300);
+                    w.int32(305);
+                    w.int32(310);
+                    for (int c = 0; c < 40; ++c) w.byte(c < 3 ? "var"[c] : 0);
+                    w.int32(315), w.int32(1);
+                    w.int32(320), w.int32(1), w.float64(0.5), w.float64(10.0);
+                    w.int32(370);
+                    w.int32(435);
+                });
+        }
+        ASSERT_TRUE(w.save(path_));
+        MessageRecorder recorder;
+        for (int s = 0; s < 3; ++s)
+            for (int n = 1; n <= nodes; ++n) {
+                std::uint8_t active = 9;
+                EXPECT_EQ(read(offsets[s], n, nodes, &active), 100.0f * s + n)
+                    << layout.name << ", " << elements << " elements, step " << s << ", node " << n;
+                EXPECT_EQ(active, s != 1 && n == 2 ? 0 : 1) << layout.name << ", step " << s << ", node " << n;
+            }
+        EXPECT_TRUE(recorder.silent()) << layout.name << ": " << (recorder.silent() ? "" : recorder.texts()[0]);
+    }
+}
+
 TEST_F(BinaryDatum, OldScalarFilesWithAndWithoutFlags) {
     const std::string name = path_.substr(path_.find_last_of('/') + 1);
     for (bool withFlags : {true, false}) {

@@ -72,6 +72,11 @@ private:
 // A block of nx x ny x nz unit cells split into one element kind.
 enum class CellSplit { hexahedra, tetrahedra, pyramids, wedges };
 
+// One hexahedral cell, corners as a hexahedron takes them (bottom
+// counter-clockwise seen from above, top above it), split into one element
+// kind; pyramids get a node at the cell's centre.
+void addCell(TestMesh& mesh, MeshNode* const c[8], CellSplit split);
+
 // Nodes on the lattice (and a centre node per cell for pyramids); every
 // element oriented as the face tables expect.
 void buildBlock(TestMesh& mesh, int nx, int ny, int nz, CellSplit split);

@@ -398,6 +398,67 @@ TEST(PointIn3D, InsideOnFacesOutsideAndTheNeighbourSearch) {
     EXPECT_EQ(none, nullptr);
 }
 
+// Points well inside each element of a mesh of every element kind, with
+// nodes hanging on a large element's face: each is found in its own element,
+// whether the nearest centroid is that element's, a neighbour's earlier or
+// later in a node's chain, or one that shares no node with it.
+TEST(PointIn3D, EveryPointOfAMixedMeshIsFoundInItsElement) {
+    struct Case {
+        const char* what;
+        void (*build)(TestMesh&);
+    };
+    const Case cases[] = {
+        {"tetrahedra", [](TestMesh& m) { buildBlock(m, 3, 2, 2, CellSplit::tetrahedra); }},
+        {"pyramids", [](TestMesh& m) { buildBlock(m, 2, 2, 2, CellSplit::pyramids); }},
+        {"wedges", [](TestMesh& m) { buildBlock(m, 3, 2, 2, CellSplit::wedges); }},
+        {"mixed, hanging nodes",
+         [](TestMesh& m) {
+             // A large hexahedron at x -3..1 beside a column of four unit
+             // cells at x 1..2, each split another way; the column's nodes
+             // at z 1, 2, 3 hang on the large one's face.
+             MeshNode* right[5][4];
+             for (int k = 0; k <= 4; ++k)
+                 for (int q = 0; q < 4; ++q) right[k][q] = m.node(1 + (q == 1 || q == 2), q >= 2, k);
+             MeshNode* a0 = m.node(-3, 0, 0), *a3 = m.node(-3, 1, 0), *a4 = m.node(-3, 0, 4), *a7 = m.node(-3, 1, 4);
+             MeshNode* const large[8] = {a0, right[0][0], right[0][3], a3, a4, right[4][0], right[4][3], a7};
+             meshtest::addCell(m, large, CellSplit::hexahedra);
+             const CellSplit splits[4] = {CellSplit::hexahedra, CellSplit::wedges, CellSplit::pyramids,
+                                          CellSplit::tetrahedra};
+             for (int k = 0; k < 4; ++k) {
+                 MeshNode* const c[8] = {right[k][0],     right[k][1],     right[k][2],     right[k][3],
+                                         right[k + 1][0], right[k + 1][1], right[k + 1][2], right[k + 1][3]};
+                 meshtest::addCell(m, c, splits[k]);
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        TestMesh m;
+        c.build(m);
+        elComputeAllCentroids(&m.elements);
+        for (Element* want = m.elements.first; want; want = want->next) {
+            // The centre, and most of the way from it to each node and to
+            // the middle of each pair of nodes (edges, faces).
+            const double centre[3] = {want->centroidX, want->centroidY, want->centroidZ};
+            std::vector<std::array<double, 3>> points = {{centre[0], centre[1], centre[2]}};
+            for (int n = 0; n < want->nodeCount; ++n)
+                for (int o = n; o < want->nodeCount; ++o) {
+                    const MeshNode *q = want->nodes[n], *r = want->nodes[o];
+                    const double to[3] = {(q->x + r->x) / 2, (q->y + r->y) / 2, (q->z + r->z) / 2};
+                    std::array<double, 3> p;
+                    for (int a = 0; a < 3; ++a) p[a] = centre[a] + 0.8 * (to[a] - centre[a]);
+                    points.push_back(p);
+                }
+            for (const auto& p : points) {
+                ASSERT_TRUE(elIsPointIn3DElement(p.data(), want)) << c.what;
+                Element* found = nullptr;
+                meFind3DElementContainingPoint(p.data(), &found, &m.elements);
+                EXPECT_EQ(found, want) << c.what << ": element " << want->id << " (" << want->nodeCount
+                                       << " nodes), point " << p[0] << " " << p[1] << " " << p[2];
+            }
+        }
+    }
+}
+
 TEST(Blocks, BoundaryEdgesAndVolumesAgreeWithBruteForce) {
     struct Case {
         CellSplit split;

@@ -463,6 +463,104 @@ float daiLittleReal(const unsigned char* b, int sizefloat) {
 
 enum class Quick { done, fallBack };
 
+// The value and flag counts a version-3000 step was written with, from the
+// cards of its own data set (170 and 180 before its steps): a mesh's data
+// set has a flag per element and a value per node, which the caller's one
+// count cannot place. The cards are walked from the header to the step,
+// each step skipped by its own counts. -1 for a count the file does not
+// give; false when the walk does not land on the step.
+struct DaiStepCounts {
+    std::int64_t values = -1;
+    std::int64_t flags = -1;
+};
+
+bool daiWalkToStep(int fd, bool swapped, bool markers, int sizefloat, int sizeflag, std::int64_t offset,
+                   DaiStepCounts* counts) {
+    struct stat info;
+    if (::fstat(fd, &info) != 0) return false;
+    const std::int64_t size = info.st_size;
+    auto item = [&](std::int64_t at, int width, std::uint64_t* v) {
+        unsigned char b[8];
+        if (at < 0 || at + width > size || ::pread(fd, b, static_cast<std::size_t>(width), at) != width) return false;
+        if (swapped) std::reverse(b, b + width);
+        *v = daiLittle(b, width);
+        return true;
+    };
+    auto int32 = [&](std::int64_t at, std::int64_t* v) {
+        std::uint64_t u = 0;
+        if (!item(at, 4, &u)) return false;
+        *v = static_cast<std::int32_t>(static_cast<std::uint32_t>(u));
+        return true;
+    };
+    const std::int64_t mark = markers ? 4 : 0;
+    std::int64_t at = 28 + 2 * mark, values = -1, flags = -1;
+    bool vector = false;
+    // A variogram block after a kriged step: cards without record marks,
+    // up to its card 435.
+    auto skipVariograms = [&]() {
+        for (;;) {
+            std::int64_t card = 0, n = 0;
+            if (!int32(at, &card)) return false;
+            at += 4;
+            if (card == 435) return true;
+            if (card == 310 || card == 380) at += 40;
+            else if (card == 315 || card == 355 || card == 385) at += 4;
+            else if (card == 320) {
+                if (!int32(at, &n) || n < 0) return false;
+                at += 4 + 16 * n;
+            } else if (((card >= 310 && card <= 365) || (card >= 380 && card <= 425)) && card % 5 == 0)
+                at += 8;
+        }
+    };
+    while (at < offset) {
+        std::int64_t card = 0, word = 0;
+        at += mark;
+        if (!int32(at, &card)) return false;
+        at += 4;
+        switch (card) {
+            case 130: vector = false; break;
+            case 140: vector = true; break;
+            case 170:
+            case 180:
+                if (!int32(at, &word) || word < 0) return false;
+                (card == 170 ? values : flags) = word;
+                at += 4;
+                break;
+            case 150:
+            case 160:
+            case 220:
+            case 230: at += 4; break;
+            case 190: at += 40; break;
+            case 200: {
+                if (at >= offset) break;
+                std::uint64_t status = 0;
+                if (!item(at, sizeflag, &status)) return false;
+                at += sizeflag + sizefloat + mark;
+                // A step can be skipped only by the counts it was written with.
+                if ((status & 0xFF) != 0) {
+                    if (flags < 0) return false;
+                    at += 2 * mark + flags * sizeflag;
+                }
+                if (values < 0) return false;
+                at += mark + values * sizefloat * (vector ? 3 : 1);
+                break;
+            }
+            case 300:
+                if (!skipVariograms()) return false;
+                break;
+            default: break;  // 145 and 210 carry nothing of their own
+        }
+        if (at == offset && card == 200) {
+            counts->values = values;
+            counts->flags = flags;
+            return !vector;
+        }
+        at += mark;
+        if (at > size) return false;
+    }
+    return false;
+}
+
 // The value under the moving cursor is asked for at every mouse move: for
 // a well-formed file in our own byte order without records, read the
 // header and the one or two items with positioned reads and no stdio.
@@ -496,16 +594,28 @@ Quick daiQuickDatum(const char* path, std::int64_t offset, int index, int valueC
         return Quick::fallBack;
     }
     if ((f != 4 && f != 8) || (g != 1 && g != 2 && g != 4)) return Quick::fallBack;
-    const std::int64_t i = index - 1, n = valueCount;
+    const std::int64_t i = index - 1;
+    // The flags that come before the values: one per value of a version-1000
+    // file, the data set's own flag count in a card file.
+    std::int64_t n = version == 1000 ? static_cast<std::int32_t>(daiLittle(head + 4, 4)) : valueCount;
     std::int64_t base = offset;
     if (statusFirst) {
         unsigned char status[4];
         if (::pread(fd, status, static_cast<std::size_t>(g), offset) != g) return Quick::fallBack;
         hasFlags = status[0] != 0;
         base += g;
+        if (hasFlags) {
+            DaiStepCounts counts;
+            if (!daiWalkToStep(fd, false, false, static_cast<int>(f), static_cast<int>(g), offset, &counts))
+                return Quick::fallBack;
+            if (counts.values >= 0 && index > counts.values) return Quick::fallBack;
+            if (counts.flags >= 0) n = counts.flags;
+        }
     }
+    // A mesh's element flags may be fewer than its node values: an item
+    // past the last flag has none against it.
     std::uint8_t flag = 1;
-    if (hasFlags) {
+    if (hasFlags && i < n) {
         unsigned char item[4];
         if (::pread(fd, item, static_cast<std::size_t>(g), base + f + i * g) != g) return Quick::fallBack;
         flag = item[0];
@@ -556,17 +666,34 @@ float fnGetScalarDatumFromBinaryFile(const char* path, std::int64_t fileOffset, 
         return 0.0f;
     }
 
+    // The step's own counts where its data set's cards give them; the
+    // caller's where the file has none (or the walk does not reach the step).
+    std::int64_t n = header.version == 1000 ? header.valueCount : valueCount;
+    if (header.version == 3000) {
+        DaiStepCounts counts;
+        if (daiWalkToStep(fileno(file.f), header.swapped, header.markers, header.sizefloat, header.sizeflag,
+                          fileOffset, &counts)) {
+            if (counts.values >= 0 && i >= counts.values) {
+                daiStop(gnFormatText("Error reading from scalar file %s. The number of scalars in the file (%lld) is "
+                                     "not compatible with index size (%lld).",
+                                     name.c_str(), static_cast<long long>(counts.values), static_cast<long long>(i)));
+                return 0.0f;
+            }
+            if (counts.flags >= 0) n = counts.flags;
+        }
+    }
+
     if (header.swapped || header.markers) {
         float time = 0.0f;
         std::vector<float> values;
         std::vector<std::uint8_t> flags;
-        if (daReadBinaryScalarTimestep(file.f, &time, values, flags, header, valueCount, valueCount) == 0)
+        if (daReadBinaryScalarTimestep(file.f, &time, values, flags, header, valueCount, static_cast<int>(n)) == 0)
             return 0.0f;
-        *active = flags.empty() ? 1 : flags[static_cast<std::size_t>(i)];
+        *active = static_cast<std::size_t>(i) < flags.size() ? flags[static_cast<std::size_t>(i)] : 1;
         return values[static_cast<std::size_t>(i)];
     }
 
-    const std::int64_t f = header.sizefloat, g = header.sizeflag, n = valueCount;
+    const std::int64_t f = header.sizefloat, g = header.sizeflag;
     std::int64_t flagAt = -1, valueAt;
     if (header.version == 3000) {
         std::uint8_t status = 0;
@@ -577,7 +704,7 @@ float fnGetScalarDatumFromBinaryFile(const char* path, std::int64_t fileOffset, 
             return 0.0f;
         }
         if (status != 0) {
-            flagAt = fileOffset + g + f + i * g;
+            if (i < n) flagAt = fileOffset + g + f + i * g;
             valueAt = fileOffset + g + f + n * g + i * f;
         } else {
             valueAt = fileOffset + g + f + i * f;

@@ -1,4 +1,5 @@
 // Point location in the 2D and 3D meshes.
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/chain_streams.h"
@@ -350,13 +351,36 @@ void meFind3DElementContainingPoint(const double point[3], Element** element, co
         *element = nearest;
         return;
     }
+    // Every element around each node of the nearest one: a node's chain
+    // runs newest first, so the elements before the nearest one's own link
+    // are neighbours as much as those after it.
     for (int i = 0; i < nearest->nodeCount; ++i) {
-        for (const ElementLink* link = nearest->links[i].next; link; link = link->next) {
+        for (const ElementLink* link = nearest->nodes[i]->elementLinks; link; link = link->next) {
             if (link->element == nearest) continue;
             if (elIsPointIn3DElement(point, link->element)) {
                 *element = link->element;
                 return;
             }
+        }
+    }
+    // The nearest centroid need not share a node with the element that
+    // holds the point (a long element beside short ones, a node hanging on
+    // a face): every element whose box holds the point is tried.
+    for (Element* e = list->first; e; e = e->next) {
+        if (e == nearest || e->nodeCount < 1) continue;
+        bool inBox = true;
+        for (int axis = 0; axis < 3 && inBox; ++axis) {
+            double low = INFINITY, high = -INFINITY;
+            for (int i = 0; i < e->nodeCount; ++i) {
+                const double v = axis == 0 ? e->nodes[i]->x : axis == 1 ? e->nodes[i]->y : e->nodes[i]->z;
+                low = std::min(low, v);
+                high = std::max(high, v);
+            }
+            inBox = point[axis] >= low && point[axis] <= high;
+        }
+        if (inBox && elIsPointIn3DElement(point, e)) {
+            *element = e;
+            return;
         }
     }
 }

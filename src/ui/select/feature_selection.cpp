@@ -1,6 +1,7 @@
 #include "ui/select/feature_selection.h"
 
 #include "data/map/coverage/coverage.h"
+#include "ui/select/marks/markers.h"
 
 namespace {
 
@@ -51,7 +52,11 @@ FeaturePoly* seGetSelectedFeaturePoly(int* count) {
     return lastSelected(currentCoverage->polys.head, count, [](const FeaturePoly* p) { return p->id > 0; });
 }
 
-void seClearSelectedFeatureArcs() {
+void seClearSelectedFeatureArcs(int keepMarkers) {
     if (!currentCoverage) return;
-    for (FeatureArc* a = currentCoverage->arcs.head; a; a = a->next) a->selected = 0;
+    for (FeatureArc* a = currentCoverage->arcs.head; a; a = a->next)
+        if (a->selected) {
+            a->selected = 0;
+            if (!keepMarkers) seToggleFeatureArcMarker(a);
+        }
 }

@@ -19,5 +19,6 @@ FeaturePoint* seGetSelectedFeaturePoint(int* count, int kind);
 FeatureArc* seGetSelectedFeatureArc(int* count);
 // Polygons with an id above 0 only: the universal polygon is never selected.
 FeaturePoly* seGetSelectedFeaturePoly(int* count);
-// Deselects every arc of the current coverage.
-void seClearSelectedFeatureArcs();
+// Deselects every arc of the current coverage, flipping the markers of
+// the arcs that were selected off unless a redraw is to follow anyway.
+void seClearSelectedFeatureArcs(int keepMarkers);

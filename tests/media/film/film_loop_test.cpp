@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,9 @@
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_boundary.h"
 #include "data/mesh/mesh_options.h"
+#include "data/mesh/display/mesh_display.h"
+#include "ui/mesh/display/mesh_display_ui.h"
+#include "render/scene/scene_hooks.h"
 #include "data/grid/grid_display_options.h"
 #include "data/display/isosurface_data.h"
 #include "data/geology/sections/xsection.h"
@@ -211,11 +215,23 @@ TEST_F(FilmLoopSession, TransientTinFilmRecordedPlayedAndSaved) {
                       lineSteps.push_back(std::atoi(editText(kFilmLoopDialog, 25).c_str()));
                   }
                   // Where the TIN's middle (150, 150) lies in the frames: the
-                  // film fits the world window to the frame with one scale.
-                  const ViewWindow& world = vwView.viewWindow;
-                  const double scale = (graphicsWidth / 2) / (world.xMax - world.xMin);
+                  // film widens the user's world window to the frame's shape
+                  // and fits it to the frame with one scale.
+                  ViewWindow world = vwView.viewWindow;
+                  const int fw = graphicsWidth * 50 / 100, fh = graphicsHeight * 50 / 100;
+                  const double dx = world.xMax - world.xMin, dy = world.yMax - world.yMin;
+                  const double aspect = static_cast<double>(fh) / fw;
+                  if (aspect >= dy / dx) {
+                      const double cy = (world.yMax + world.yMin) / 2.0;
+                      world.yMin = cy - dx * aspect / 2.0;
+                  } else {
+                      const double cx = (world.xMax + world.xMin) / 2.0;
+                      world.xMin = cx - dy / aspect / 2.0;
+                      world.xMax = cx + dy / aspect / 2.0;
+                  }
+                  const double scale = fw / (world.xMax - world.xMin);
                   probeX = static_cast<int>(scale * (150.0 - world.xMin));
-                  probeY = static_cast<int>(graphicsHeight / 2 - scale * (150.0 - world.yMin));
+                  probeY = static_cast<int>(fh - scale * (150.0 - world.yMin));
                   // Back and forth, five frames a second: slow enough that
                   // each frame is decoded and painted before the next is due
                   // even in a sanitized build, so the script finds the
@@ -470,6 +486,200 @@ TEST_F(FilmLoopSession, SteadyGridFilmSweepsAndPutsBack) {
     flPlayback = FilmLoopPlayback{};
     fnDeleteAllFunctions(&list);
     grid.reset();
+}
+
+// The area of the sections in the list at each drawing of the cross
+// sections' slot: what each frame of a film shows of its cutting planes.
+std::vector<double> sectionAreas;
+DpSceneDrawer sectionDrawer;
+
+bool measureSections(DpScenePass* pass) {
+    double area = 0.0;
+    for (const XSection* x = xsectionList; x; x = x->next)
+        for (const XSectionLayer* l = x->layers; l; l = l->next) {
+            const TriList* t = l->trilist;
+            for (int k = 0; t && k < t->ntris; ++k) {
+                const Mpoint3& a = t->verts[t->tris[k].vertex[0]];
+                const Mpoint3& b = t->verts[t->tris[k].vertex[1]];
+                const Mpoint3& c = t->verts[t->tris[k].vertex[2]];
+                const double u[3] = {b.x - a.x, b.y - a.y, b.z - a.z}, v[3] = {c.x - a.x, c.y - a.y, c.z - a.z};
+                const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+                area += std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) / 2.0;
+            }
+        }
+    sectionAreas.push_back(area);
+    return sectionDrawer.draw ? sectionDrawer.draw(pass) : true;
+}
+
+// A steady film sweeping a cutting plane through a 3D mesh of three
+// hexahedra, and a 3D grid of three cells, with the middle one hidden: every
+// frame's section is as large as over the object with nothing hidden, and
+// afterwards the object's hide state is the user's again.
+TEST_F(FilmLoopSession, SteadyPlanesCutHiddenPartsAndGiveTheHideStateBack) {
+    struct Run {
+        bool hidden;
+        std::vector<double> areas;
+        std::vector<int> visibleAfter;
+        int result = -1;
+    };
+    std::vector<Run> runs[2];  // mesh, grid
+    std::unique_ptr<BuiltGrid> grid;
+    sectionDrawer = dpSceneDrawers[DP_SLOT_CROSS_SECTIONS];
+    const Steps steps = Steps{step([&] {
+        dpSceneDrawers[DP_SLOT_CROSS_SECTIONS].draw = measureSections;
+        avLoadLibrary();
+        for (int kind = 0; kind < 2; ++kind)
+            for (bool hidden : {false, true}) {
+                Run r{hidden, {}, {}};
+                DataSetList* list = nullptr;
+                std::vector<Element*> elements;
+                if (kind == 0) {
+                    gsSwitchModule(MODULE_3DMESH);
+                    MeshNode* at[4][2][2];
+                    for (int i = 0; i < 4; ++i)
+                        for (int j = 0; j < 2; ++j)
+                            for (int k = 0; k < 2; ++k) {
+                                noNewNode(&me3DMesh.nodes, &at[i][j][k]);
+                                at[i][j][k]->x = i, at[i][j][k]->y = j, at[i][j][k]->z = k;
+                            }
+                    for (int i = 0; i < 3; ++i) {
+                        Element* e = nullptr;
+                        elNewElement(&me3DMesh.elements, &e, mlMaterialList->first, 8);
+                        MeshNode* c[8] = {at[i][0][0], at[i + 1][0][0], at[i + 1][1][0], at[i][1][0],
+                                          at[i][0][1], at[i + 1][0][1], at[i + 1][1][1], at[i][1][1]};
+                        for (int q = 0; q < 8; ++q) e->nodes[q] = c[q];
+                        noLinkElementToNodes(e);
+                        elComputeCentroid(e);
+                        elements.push_back(e);
+                    }
+                    elements[1]->visible = hidden ? 0 : 1;
+                    mdUpdate3DMeshVisibilityFromElements(1);
+                    mdiMeshListsChanged(&me3DMesh.elements);
+                    list = &me3DMesh.nodes.scalarDataSets;
+                    list->active = makeDataSet(list, "conc", {{0.0, std::vector<float>(16, 1.0f), {}}}, 0, dok3DMesh);
+                } else {
+                    grid = std::make_unique<BuiltGrid>(true, 1, 2, 3, std::vector<double>{0, 1, 2, 3},
+                                                       std::vector<double>{0, 1}, std::vector<double>{0, 1});
+                    ASSERT_TRUE(grid->built());
+                    gd3DGrid.cells[1]->shown = hidden ? 0 : 1;
+                    gsSwitchModule(MODULE_3DGRID);
+                    list = &gd3DGrid.scalarDataSets;
+                    list->active = makeDataSet(list, "conc", {{0.0, std::vector<float>(3, 1.0f), {}}}, 0, dok3DGrid);
+                }
+                FilmLoopOptions& o = flLoopOptions;
+                o = FilmLoopOptions{};
+                o.transient = 0;
+                o.frameCount = 3;
+                o.frameDrawMode = 0;
+                o.animatePlanes = 1, o.animateZ = 1, o.planeBegin[2] = 0.2, o.planeEnd[2] = 0.8;
+                drGetWindowClientSize(&flPlayback.graphicsWidth, &flPlayback.graphicsHeight, 0, -1);
+                ASSERT_TRUE(fliComputeFrameInfo(list->active, nullptr));
+                sectionAreas.clear();
+                r.result = flCreateFilmLoop();
+                r.areas = sectionAreas;
+                std::remove(flPlayback.tempAviPath.c_str());
+                if (kind == 0) {
+                    for (Element* e : elements) r.visibleAfter.push_back(e->visible);
+                    for (MeshNode* n = me3DMesh.nodes.first; n; n = n->next) r.visibleAfter.push_back(n->visible);
+                    fnDeleteAllFunctions(list);
+                    daDelete3DMesh();
+                } else {
+                    for (int c = 0; c < 3; ++c) r.visibleAfter.push_back(gd3DGrid.cells[c]->shown);
+                    fnDeleteAllFunctions(list);
+                    grid.reset();
+                }
+                runs[kind].push_back(r);
+            }
+        avFreeLibrary();
+        dpSceneDrawers[DP_SLOT_CROSS_SECTIONS] = sectionDrawer;
+    })};
+    EXPECT_TRUE(run(steps));
+    dpSceneDrawers[DP_SLOT_CROSS_SECTIONS] = sectionDrawer;
+    EXPECT_EQ(shownMessages, std::vector<std::string>{});
+    for (int kind = 0; kind < 2; ++kind) {
+        SCOPED_TRACE(kind == 0 ? "3D mesh" : "3D grid");
+        ASSERT_EQ(runs[kind].size(), 2u);
+        const Run &whole = runs[kind][0], &hidden = runs[kind][1];
+        EXPECT_EQ(whole.result, 0);
+        EXPECT_EQ(hidden.result, 0);
+        ASSERT_EQ(whole.areas.size(), 3u);
+        for (double a : whole.areas) EXPECT_NEAR(a, 3.0, 1e-9) << "the plane cuts all three";
+        ASSERT_EQ(hidden.areas.size(), whole.areas.size());
+        for (std::size_t f = 0; f < whole.areas.size(); ++f)
+            EXPECT_NEAR(hidden.areas[f], whole.areas[f], 1e-9) << "frame " << f;
+        // The middle one is hidden again, nothing else.
+        std::vector<int> expected = whole.visibleAfter;
+        ASSERT_GE(expected.size(), 3u);
+        expected[1] = 0;
+        if (kind == 0) {
+            // Its nodes stay shown: the outer elements use them all.
+            EXPECT_EQ(std::count(whole.visibleAfter.begin(), whole.visibleAfter.end(), 1),
+                      static_cast<long>(whole.visibleAfter.size()));
+        }
+        EXPECT_EQ(hidden.visibleAfter, expected);
+    }
+    flLoopOptions = FilmLoopOptions{};
+    flPlayback = FilmLoopPlayback{};
+}
+
+// The view after a film is the one before it, exactly, however many films
+// are recorded: the world window the film fitted to its smaller frame is
+// not fitted back to the window.
+TEST_F(FilmLoopSession, TheViewIsTheUsersAgainAfterEachFilm) {
+    struct Mapping {
+        ViewWindow window;
+        double xScale, xOffset, yScale, yOffset;
+        bool operator==(const Mapping& o) const {
+            return window.xMin == o.window.xMin && window.xMax == o.window.xMax && window.yMin == o.window.yMin &&
+                   window.yMax == o.window.yMax && xScale == o.xScale && xOffset == o.xOffset &&
+                   yScale == o.yScale && yOffset == o.yOffset;
+        }
+    };
+    auto now = [] {
+        const ViewState& v = vwView;
+        return Mapping{v.viewWindow, v.xScale, v.xOffset, v.yScale, v.yOffset};
+    };
+    Mapping before{};
+    std::vector<Mapping> after;
+    std::vector<int> results;
+    const Steps steps = Steps{step([&] {
+        Tin* t = makeTin();
+        DataSetList& list = t->vertices.scalarDataSets;
+        list.active = makeDataSet(&list, "head",
+                                  {{0.0, std::vector<float>(16, 0.0f), {}}, {10.0, std::vector<float>(16, 10.0f), {}}},
+                                  0, dokTin);
+        gsSwitchModule(3);
+        vwFrameImage();
+        before = now();
+        avLoadLibrary();
+        for (int film = 0; film < 3; ++film) {
+            FilmLoopOptions& o = flLoopOptions;
+            o = FilmLoopOptions{};
+            o.frameDrawMode = 0;
+            o.sizePercent = 37;  // a frame of another shape than the window's
+            o.beginTime = 0.0, o.endTime = 10.0;
+            drGetWindowClientSize(&flPlayback.graphicsWidth, &flPlayback.graphicsHeight, 0, -1);
+            ASSERT_TRUE(fliComputeFrameInfo(list.active, nullptr));
+            results.push_back(flCreateFilmLoop());
+            std::remove(flPlayback.tempAviPath.c_str());
+            after.push_back(now());
+        }
+        avFreeLibrary();
+    })};
+    EXPECT_TRUE(run(steps));
+    EXPECT_EQ(results, (std::vector<int>{0, 0, 0}));
+    ASSERT_EQ(after.size(), 3u);
+    for (std::size_t k = 0; k < after.size(); ++k) {
+        const Mapping& a = after[k];
+        EXPECT_TRUE(a == before) << "after film " << k + 1 << ": window " << a.window.xMin << " " << a.window.xMax
+                                 << " " << a.window.yMin << " " << a.window.yMax << " scales " << a.xScale << " "
+                                 << a.yScale << "; before " << before.window.xMin << " " << before.window.xMax << " "
+                                 << before.window.yMin << " " << before.window.yMax << " scales " << before.xScale
+                                 << " " << before.yScale;
+    }
+    flLoopOptions = FilmLoopOptions{};
+    flPlayback = FilmLoopPlayback{};
+    tnDeleteAllTins();
 }
 
 // A steady flow-trace film of the 3D grid, end to end: a sheet in the
@@ -836,8 +1046,9 @@ TEST_F(FilmLoopSession, UnreadableValuesEndTheRecording) {
     EXPECT_EQ(result, 1);
     EXPECT_FALSE(overridesLeft);
     EXPECT_EQ(rangeAfter, 0);
-    // The reader says why (and says it again when the display reads back).
-    ASSERT_FALSE(shownMessages.empty());
+    // The reader says why, once: the display reading the same file back
+    // does not say it again.
+    ASSERT_EQ(shownMessages.size(), 1u) << testing::PrintToString(shownMessages);
     EXPECT_NE(shownMessages.front().find("Error reading from binary scalar file"), std::string::npos);
     flLoopOptions = FilmLoopOptions{};
     flPlayback = FilmLoopPlayback{};

@@ -3,6 +3,7 @@
 // through connected nodes toggled against the selection before.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
@@ -18,6 +19,8 @@
 #include "data/map/feature_display_options.h"
 #include "ui/select/selection/feature_pick.h"
 #include "ui/select/selection/selection_lists.h"
+#include "ui/select/feature_selection.h"
+#include "ui/select/tools/tool_dispatch.h"
 #include "selection_fixture.h"
 #include "toolkit/input/interactive_input.h"
 #include "data/common/module_codes.h"
@@ -157,6 +160,42 @@ TEST_F(FeaturePicking, PointsNodesAndVertices) {
     EXPECT_FALSE(node->selected);
     seClearSelectedFeaturePoints();
     EXPECT_FALSE(plain->selected);
+}
+
+// A click of Select Arc without Shift starts a new selection: the arcs
+// selected before lose their flags and their markers (each flipped as many
+// times as it was drawn); with Shift they stay. Clearing for a redraw that
+// follows keeps the markers as they are.
+TEST_F(FeaturePicking, AnArcSelectionClearedTakesItsMarkersAlong) {
+    static std::vector<double> drawnAt;  // each figure's first point, x
+    seMarkerRecorder = [](const Mpoint2* points, int count) {
+        if (count > 0) drawnAt.push_back(points[0].x);
+    };
+    auto figuresAt = [](double x) { return std::count(drawnAt.begin(), drawnAt.end(), x); };
+    const int savedTool = currentTool;
+    currentTool = 66;
+    const struct {
+        const char* what;
+        int shift;
+        bool clearsA;
+    } cases[] = {{"click", 0, true}, {"click with Shift", 1, false}};
+    for (const auto& c : cases) {
+        FeatureArc* a = arc(point(100, 100), point(100, 300), 1);
+        FeatureArc* b = arc(point(300, 100), point(300, 300), 1);
+        drawnAt.clear();
+        seInsertFeatureArcIntoSelected(a, 0);
+        ewDispatchToolClick(0, c.shift, 0, 0, 0, 0, 0, 300, 800);
+        EXPECT_EQ(selectedArcs(), (c.clearsA ? std::vector<FeatureArc*>{b} : std::vector<FeatureArc*>{a, b}))
+            << c.what;
+        EXPECT_EQ(figuresAt(100), c.clearsA ? 2 : 1) << c.what << ": the first arc's marker";
+        EXPECT_EQ(figuresAt(300), 1) << c.what << ": the arc clicked";
+        drawnAt.clear();
+        seClearSelectedFeatureArcs(1);
+        EXPECT_TRUE(selectedArcs().empty()) << c.what;
+        EXPECT_TRUE(drawnAt.empty()) << c.what << ": markers kept for the redraw";
+        for (FeatureArc* x : {a, b}) feDeleteFeatureArc(currentCoverage, &x, 1);
+    }
+    currentTool = savedTool;
 }
 
 // Unselect All reaches the map's features: every flag of every coverage

@@ -148,6 +148,7 @@ void feRedistributeVertices() {
         for (FeatureArc* a : selected)
             feRedistributeArcVertices(a, s.method == 0 ? s.subdivisions : 0, s.method == 0 ? 0.0 : s.linearSpacing);
     }
-    seClearSelectedFeatureArcs();
+    // The arcs' vertices moved: their old markers go with the redraw.
+    seClearSelectedFeatureArcs(1);
     tkRequestRedraw(0);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "data/common/module_codes.h"
@@ -14,7 +15,9 @@
 #include "data/grid/display/grid_contours.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
+#include "data/mesh/display/mesh_display.h"
 #include "data/mesh/mesh.h"
+#include "data/mesh/mesh_boundary.h"
 #include "data/mesh/mesh_options.h"
 #include "data/models/modpath/particles/particle_set.h"
 #include "data/tin/tin.h"
@@ -29,6 +32,8 @@
 #include "ui/media/film/film_loop.h"
 #include "work/display/iso/iso.h"
 #include "ui/display/iso/iso_ui.h"
+#include "ui/display/vector/arrows_ui.h"
+#include "ui/mesh/display/mesh_display_ui.h"
 #include "data/display/isosurface_data.h"
 #include "data/geology/sections/xsection.h"
 #include "work/media/film/film_data.h"
@@ -146,6 +151,23 @@ struct TransientState {
         if (object.vectors && object.vectors->active) fnRefreshActiveFunction(true, object.module);
         if (particleTimeSet) ptSetAnimationTime(particleTime);
     }
+};
+
+// A step that cannot be read is told once: putting the display back reads
+// the same file again and would say the same a second time. Messages wait
+// while one is held and then show, each text once.
+class TellOnce {
+public:
+    TellOnce() { gnHoldMessages(&held_); }
+    ~TellOnce() {
+        gnHoldMessages(nullptr);
+        gnShowHeldMessages(held_);
+    }
+    TellOnce(const TellOnce&) = delete;
+    TellOnce& operator=(const TellOnce&) = delete;
+
+private:
+    std::vector<GnHeldMessage> held_;
 };
 
 void valueCounts(const FlObject& o, int* values, int* cells) {
@@ -269,6 +291,7 @@ int fliMakeTransientFrames(DataSet* scalar, DataSet* vector) {
     for (int k = 0; k < o.frameCount && static_cast<std::size_t>(k) < o.frameTimes.size(); ++k) {
         const double t = o.frameTimes[static_cast<std::size_t>(k)];
         if (scalar && s.object.scalars) {
+            TellOnce told;
             std::vector<std::uint8_t> flags;
             if (!flGetScalarDataAtTime(scalarAnimated ? t : scalarFixed, scalar, s.valueCount, s.scalars, &flags,
                                        s.cellCount))
@@ -279,6 +302,7 @@ int fliMakeTransientFrames(DataSet* scalar, DataSet* vector) {
             fnRefreshActiveFunction(false, s.object.module);
         }
         if (vector && s.object.vectors) {
+            TellOnce told;
             if (!flGetVectorDataAtTime(vectorAnimated ? t : vectorFixed, vector, s.valueCount, s.vectors))
                 return fail(false);
             s.object.vectors->stepValues = s.vectors.data();
@@ -302,6 +326,82 @@ int fliMakeTransientFrames(DataSet* scalar, DataSet* vector) {
 
 // ---- Steady frames ---------------------------------------------------------------------------------
 
+namespace {
+
+// The user's hide state of the 3D mesh or grid while cutting planes sweep
+// through it: the cutter takes only visible elements and shown cells, and
+// a film's section is of the whole object. Everything is shown (and the
+// display lists made again) while the film records; the hide state, exactly
+// as it was, comes back with the lists when it ends.
+class WholeObjectShown {
+public:
+    // The flags are kept before any changes: running out of memory on the
+    // way (bad_alloc) leaves the object as it was.
+    explicit WholeObjectShown(bool mesh) : mesh_(mesh) {
+        if (mesh_) {
+            for (Element* e = me3DMesh.elements.first; e; e = e->next) elements_.push_back(e->visible);
+            for (MeshNode* n = me3DMesh.nodes.first; n; n = n->next) nodes_.push_back(n->visible);
+            for (MaterialZone* z = me3DMesh.materialZones; z; z = z->next) zones_.push_back(z->visible);
+            for (Element* e = me3DMesh.elements.first; e; e = e->next) e->visible = 1;
+            mdUpdate3DMeshVisibilityFromElements(1);
+        } else {
+            int cells = 0, nodes = 0;
+            gdGet3DGridCellAndNodeCounts(&cells, &nodes);
+            for (int c = 0; c < cells; ++c)
+                if (const GridCell* cell = gd3DGrid.cells[c]) elements_.push_back(cell->shown);
+            for (int n = 0; n < nodes; ++n)
+                if (const GridNode* node = gd3DGrid.nodes[n]) nodes_.push_back(node->shown);
+            for (MaterialZone* z = gd3DGrid.materialZones; z; z = z->next) zones_.push_back(z->visible);
+            for (int c = 0; c < cells; ++c)
+                if (GridCell* cell = gd3DGrid.cells[c]) cell->shown = 1;
+            for (int n = 0; n < nodes; ++n)
+                if (GridNode* node = gd3DGrid.nodes[n]) node->shown = 1;
+            for (MaterialZone* z = gd3DGrid.materialZones; z; z = z->next) z->visible = 1;
+        }
+        listsChanged();
+    }
+    ~WholeObjectShown() {
+        std::size_t k = 0;
+        if (mesh_) {
+            for (Element* e = me3DMesh.elements.first; e && k < elements_.size(); e = e->next) e->visible = elements_[k++];
+            k = 0;
+            for (MeshNode* n = me3DMesh.nodes.first; n && k < nodes_.size(); n = n->next) n->visible = nodes_[k++];
+            k = 0;
+            for (MaterialZone* z = me3DMesh.materialZones; z && k < zones_.size(); z = z->next) z->visible = zones_[k++];
+        } else {
+            int cells = 0, nodes = 0;
+            gdGet3DGridCellAndNodeCounts(&cells, &nodes);
+            for (int c = 0; c < cells && k < elements_.size(); ++c)
+                if (GridCell* cell = gd3DGrid.cells[c]) cell->shown = elements_[k++];
+            k = 0;
+            for (int n = 0; n < nodes && k < nodes_.size(); ++n)
+                if (GridNode* node = gd3DGrid.nodes[n]) node->shown = nodes_[k++];
+            k = 0;
+            for (MaterialZone* z = gd3DGrid.materialZones; z && k < zones_.size(); z = z->next) z->visible = zones_[k++];
+        }
+        listsChanged();
+    }
+    WholeObjectShown(const WholeObjectShown&) = delete;
+    WholeObjectShown& operator=(const WholeObjectShown&) = delete;
+
+private:
+    void listsChanged() const {
+        if (mesh_) {
+            mdiMeshListsChanged(&me3DMesh.elements);
+            bdBuildAllMeshboundaryTrilists();
+            bdUpdateMeshboundaryVisibility(me3DMesh.boundaryNodes, me3DMesh.boundaryFaces);
+            arCreateArrows(ak3DMesh);
+        } else {
+            gd3DGridDisplayValid = 0;
+            gdShellCurrent = 0;
+        }
+    }
+    bool mesh_;
+    std::vector<std::uint8_t> elements_, nodes_, zones_;
+};
+
+}  // namespace
+
 int fliMakeSteadyFrames(DataSet* scalar) {
     const FilmLoopOptions& o = flLoopOptions;
     const int module = ModuleCode;
@@ -314,6 +414,18 @@ int fliMakeSteadyFrames(DataSet* scalar) {
     if (flow) flSetFlowTraceFilm(1);
     XSection* sections[3] = {nullptr, nullptr, nullptr};
     const char axisOn[3] = {o.animateX, o.animateY, o.animateZ};
+    std::optional<WholeObjectShown> wholeObject;
+    if (o.animatePlanes && !o.flowTrace) {
+        try {
+            wholeObject.emplace(mesh);
+        } catch (const std::bad_alloc&) {
+            wholeObject.reset();
+            if (o.animateIso) showIso = keptShowIso;
+            if (flow) flSetFlowTraceFilm(0);
+            gnOutOfMemory("fliMakeSteadyFrames");
+            return 1;
+        }
+    }
     int result = 0;
     const int n = std::max(2, o.frameCount);
     for (int i = 0; i < n; ++i) {

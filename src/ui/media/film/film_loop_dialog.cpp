@@ -333,6 +333,10 @@ int flCreateFilmLoop() {
     IsoCapRange* keptCaps[kIsoCapCount] = {};
     if (!isCopyIsoSurfaces(isoSurfaceData.surfaces, isoSurfaceData.caps, keptValues, keptCaps)) return 1;
 
+    // The film fits the world window to its own frame; the user's view
+    // comes back exactly afterwards (fitting it to the window again would
+    // widen it a little at every film).
+    const ViewWindow keptWindow = vwView.viewWindow;
     const double xScale = vwView.xScale, xOffset = vwView.xOffset, yScale = vwView.yScale, yOffset = vwView.yOffset;
     drSelectCanvas(0, -1);
     drClearCanvas();
@@ -370,10 +374,10 @@ int flCreateFilmLoop() {
     isFreeIsoSurfaceRecords(isoSurfaceData.surfaces, isoSurfaceData.caps);
     const bool back = isCopyIsoSurfaces(keptValues, keptCaps, isoSurfaceData.surfaces, isoSurfaceData.caps);
     isFreeIsoSurfaceRecords(keptValues, keptCaps);
+    drSetCanvasSize(p.graphicsWidth, p.graphicsHeight, 0, -1);
+    vwView.viewWindow = keptWindow;
     vwView.xScale = xScale, vwView.xOffset = xOffset, vwView.yScale = yScale, vwView.yOffset = yOffset;
     vwProjectScreenPositions();
-    drSetCanvasSize(p.graphicsWidth, p.graphicsHeight, 0, -1);
-    vwSetUpViewMapping();
     return back ? result : 1;
 }
 

@@ -630,7 +630,7 @@ void ewiFeatureTool(int tool, int shift, int control, int doubleClick, int x, in
         return;
     }
     if (tool == 66) {
-        if (!shift) seClearSelectedFeatureArcs();
+        if (!shift) seClearSelectedFeatureArcs(0);
         if (drag)
             control ? seBoxSelectConnectedFeatureArcs(x, y) : seBoxSelectFeatureArcs(x, y);
         else if (control)
