@@ -1,6 +1,7 @@
 // A disk that fills up: while one of these lives, every file the program
 // saves can hold only the given number of bytes, and a write past them fails
-// with "No space left on device".
+// with "No space left on device". And a system that refuses one step of one
+// save: the nth file saved from now fails there, as a real failure would.
 #pragma once
 
 #include <cerrno>
@@ -15,6 +16,14 @@ public:
     ~FullDisk() { platformLimitSaveSize(-1, ENOSPC); }
     FullDisk(const FullDisk&) = delete;
     FullDisk& operator=(const FullDisk&) = delete;
+};
+
+class FailingSave {
+public:
+    FailingSave(int nth, PlatformSaveStep step, int error = EIO) { platformFailSave(nth, step, error); }
+    ~FailingSave() { platformFailSave(-1, PlatformSaveStep::Write, EIO); }
+    FailingSave(const FailingSave&) = delete;
+    FailingSave& operator=(const FailingSave&) = delete;
 };
 
 }  // namespace zuvtest

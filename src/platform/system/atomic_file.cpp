@@ -1,12 +1,16 @@
 #include "platform/system/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cctype>
 #include <chrono>
+#include <ctime>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -16,6 +20,11 @@ namespace {
 // The test seam's limit: the bytes a saved file may hold, negative for none.
 std::atomic<long long> saveLimit{-1};
 std::atomic<int> saveLimitError{ENOSPC};
+
+// The test seam's injected failure: which save from now, at which step.
+std::atomic<int> failCountdown{-1};
+std::atomic<int> failStep{0};
+std::atomic<int> failError{EIO};
 
 // A large buffer keeps the many small writes of a big file cheap.
 constexpr std::size_t kStreamBuffer = 1 << 20;
@@ -51,6 +60,59 @@ bool followLinks(const std::string& path, std::string& out) {
     return false;
 }
 
+std::string tempBaseOf(const std::string& target) {
+    std::string base = baseOf(target);
+    if (base.size() > kBaseNameRoom) base.resize(kBaseNameRoom);
+    return base;
+}
+
+constexpr std::size_t kTagDigits = 8;
+constexpr const char* kTempSuffix = ".tmp";
+// A new file is locked within moments of being made: one younger than this
+// may be a live save that has not taken its lock yet.
+constexpr std::time_t kLeftoverAge = 2;
+
+// Whether name is one of the new files tempNameFor makes for a target of
+// this base.
+bool isTempNameOf(const std::string& name, const std::string& base) {
+    const std::string head = "." + base + ".";
+    const std::size_t suffix = std::strlen(kTempSuffix);
+    if (name.size() != head.size() + kTagDigits + suffix || name.compare(0, head.size(), head) != 0 ||
+        name.compare(name.size() - suffix, suffix, kTempSuffix) != 0)
+        return false;
+    for (std::size_t i = head.size(); i < head.size() + kTagDigits; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+
+// Removes the new files of earlier saves of target that were killed before
+// they could finish: ours, not locked by a save still running, and not so
+// young that their save may not have locked them yet. Whatever cannot be
+// checked is left alone.
+void removeLeftovers(const std::string& target) {
+    const std::string folder = folderOf(target);
+    const std::string base = tempBaseOf(target);
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return;
+    std::vector<std::string> candidates;
+    while (const dirent* e = ::readdir(dir))
+        if (isTempNameOf(e->d_name, base)) candidates.emplace_back(e->d_name);
+    ::closedir(dir);
+    const std::time_t now = std::time(nullptr);
+    for (const std::string& name : candidates) {
+        const std::string path = folder + name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat held {}, named {};
+        const bool leftover = ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
+                              now - held.st_mtime >= kLeftoverAge && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                              ::lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+                              named.st_ino == held.st_ino;
+        if (leftover) ::unlink(path.c_str());
+        ::close(fd);
+    }
+}
+
 // A name for the new file, hidden beside the target and unlikely to be taken
 // (the exclusive create settles the rest).
 std::string tempNameFor(const std::string& target, unsigned attempt) {
@@ -62,10 +124,8 @@ std::string tempNameFor(const std::string& target, unsigned attempt) {
     mix *= 0xBF58476D1CE4E5B9ull;
     mix ^= mix >> 32;
     char tag[24];
-    std::snprintf(tag, sizeof tag, ".%08llx.tmp", mix & 0xFFFFFFFFull);
-    std::string base = baseOf(target);
-    if (base.size() > kBaseNameRoom) base.resize(kBaseNameRoom);
-    return folderOf(target) + "." + base + tag;
+    std::snprintf(tag, sizeof tag, ".%08llx%s", mix & 0xFFFFFFFFull, kTempSuffix);
+    return folderOf(target) + "." + tempBaseOf(target) + tag;
 }
 
 }  // namespace
@@ -76,7 +136,12 @@ struct PlatformAtomicFile::Stream {
     int fd = -1;
     int error = 0;
     bool direct = false;
+    // The step the test seam makes fail in this save, and with what.
+    int injectedStep = -1;
+    int injectedError = 0;
     std::vector<char> buffer;
+
+    bool injected(PlatformSaveStep step) const { return injectedStep == static_cast<int>(step); }
 
     void note(int e) {
         if (!error) error = e ? e : EIO;
@@ -84,6 +149,10 @@ struct PlatformAtomicFile::Stream {
 
     // Writes all of data at the descriptor's position, within the seam's limit.
     bool writeAll(const char* data, std::size_t size) {
+        if (injected(PlatformSaveStep::Write)) {
+            note(injectedError);
+            return false;
+        }
         std::size_t allowed = size;
         const long long limit = saveLimit.load();
         if (limit >= 0) {
@@ -157,6 +226,7 @@ bool PlatformAtomicFile::open(const std::string& path, PlatformSaveMode mode) {
     temp_.clear();
     replacing_ = false;
     direct_ = false;
+    inPlace_ = false;
     error_ = 0;
     const auto refuse = [this](int e) {
         error_ = e ? e : EIO;
@@ -176,6 +246,10 @@ bool PlatformAtomicFile::open(const std::string& path, PlatformSaveMode mode) {
     if (exists && ::access(target_.c_str(), W_OK) != 0) return refuse(errno);
 
     auto stream = std::make_unique<Stream>();
+    if (failCountdown.load() >= 0 && failCountdown.fetch_sub(1) == 0) {
+        stream->injectedStep = failStep.load();
+        stream->injectedError = failError.load();
+    }
     if (exists && !S_ISREG(old.st_mode)) {
         stream->direct = true;
         const int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY | (mode == PlatformSaveMode::Append ? O_APPEND : 0);
@@ -185,6 +259,7 @@ bool PlatformAtomicFile::open(const std::string& path, PlatformSaveMode mode) {
         replacing_ = false;
         direct_ = true;
     } else {
+        removeLeftovers(target_);
         for (unsigned attempt = 0; attempt < 100 && stream->fd < 0; ++attempt) {
             temp_ = tempNameFor(target_, attempt);
             // 0666 lets the umask decide, as for any file the program makes.
@@ -196,6 +271,9 @@ bool PlatformAtomicFile::open(const std::string& path, PlatformSaveMode mode) {
             temp_.clear();
             return refuse(e);
         }
+        // The lock tells a later save that this file is no leftover; it is
+        // held through a second descriptor until the file has its name.
+        if (::flock(stream->fd, LOCK_EX) == 0) lockFd_ = ::fcntl(stream->fd, F_DUPFD_CLOEXEC, 0);
         if (exists) {
             // The new file stands in for the old: same owner where allowed,
             // same permissions. Without the right to give it away, another
@@ -212,6 +290,7 @@ bool PlatformAtomicFile::open(const std::string& path, PlatformSaveMode mode) {
                 ::close(stream->fd);
                 ::unlink(temp_.c_str());
                 temp_.clear();
+                release();
                 return refuse(e);
             }
             // A copy cut short (a full disk) leaves the stream failed: the
@@ -233,6 +312,7 @@ bool PlatformAtomicFile::open(const std::string& path, PlatformSaveMode mode) {
         ::close(stream->fd);
         if (!temp_.empty()) ::unlink(temp_.c_str());
         temp_.clear();
+        release();
         return refuse(ENOMEM);
     }
     stream->buffer.resize(kStreamBuffer);
@@ -261,6 +341,8 @@ bool PlatformAtomicFile::commit(struct stat* written) {
         discard();
         return false;
     };
+    // An injected write failure also reaches a writer that wrote nothing.
+    if (stream_->injected(PlatformSaveStep::Write)) stream_->note(stream_->injectedError);
     const bool flushed = std::fflush(file_) == 0 && !std::ferror(file_);
     const int flushError = errno;
     // The system's reason comes first: a writer that gave up mostly did so
@@ -268,11 +350,15 @@ bool PlatformAtomicFile::commit(struct stat* written) {
     if (stream_->error) return failWith(stream_->error);
     if (error_) return failWith(error_);
     if (!flushed) return failWith(flushError);
-    if (::fsync(stream_->fd) != 0) {
+    const bool synced = !stream_->injected(PlatformSaveStep::Sync) && ::fsync(stream_->fd) == 0;
+    if (!synced) {
+        const int e = stream_->injected(PlatformSaveStep::Sync) ? stream_->injectedError : errno;
         // Devices and pipes have nothing to sync.
-        if (!stream_->direct || (errno != EINVAL && errno != EROFS && errno != ENOTSUP)) return failWith(errno);
+        if (!stream_->direct || (e != EINVAL && e != EROFS && e != ENOTSUP)) return failWith(e);
     }
     if (written && ::fstat(stream_->fd, written) != 0) return failWith(errno);
+    const int renameError = stream_->injected(PlatformSaveStep::Rename) ? stream_->injectedError : 0;
+    const int folderSyncError = stream_->injected(PlatformSaveStep::FolderSync) ? stream_->injectedError : 0;
     const int closed = std::fclose(file_);
     file_ = nullptr;
     const int closeError = stream_->error;
@@ -280,14 +366,26 @@ bool PlatformAtomicFile::commit(struct stat* written) {
     stream_ = nullptr;
     if (closed != 0 || closeError) return failWith(closeError ? closeError : EIO);
     if (temp_.empty()) return true;  // written directly
+    if (renameError) return failWith(renameError);
     if (::rename(temp_.c_str(), target_.c_str()) != 0) return failWith(errno);
     temp_.clear();
-    // The rename itself reaches the disk with the folder.
+    inPlace_ = true;
+    release();
+    // The rename itself reaches the disk with the folder; until it has, a
+    // crash may bring back the old file or none.
     const std::string folder = folderOf(target_);
+    int e = folderSyncError;
     const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
+    if (dir < 0) {
+        if (!e) e = errno;
+    } else {
+        if (::fsync(dir) != 0 && !e) e = errno;
         ::close(dir);
+    }
+    // Some file systems sync no folders at all: nothing is left undone there.
+    if (e && e != EINVAL && e != ENOTSUP) {
+        error_ = e;
+        return false;
     }
     return true;
 }
@@ -297,6 +395,8 @@ void PlatformAtomicFile::release() {
     file_ = nullptr;
     delete stream_;
     stream_ = nullptr;
+    if (lockFd_ >= 0) ::close(lockFd_);
+    lockFd_ = -1;
 }
 
 void PlatformAtomicFile::discard() {
@@ -316,6 +416,9 @@ std::string PlatformAtomicFile::reason() const {
 }
 
 std::string PlatformAtomicFile::failureText() const {
+    if (inPlace_)
+        return "Error: The file " + path_ + " was written, but its folder could not be synced to the disk: " +
+               reason() + ".  A crash now could still lose the new file.";
     std::string text = "Error: Could not write the file " + path_ + ": " + reason() + ".";
     if (replacing_)
         text += "  The file keeps its previous contents.";
@@ -327,4 +430,10 @@ std::string PlatformAtomicFile::failureText() const {
 void platformLimitSaveSize(long long bytes, int error) {
     saveLimitError.store(error ? error : ENOSPC);
     saveLimit.store(bytes);
+}
+
+void platformFailSave(int nth, PlatformSaveStep step, int error) {
+    failStep.store(static_cast<int>(step));
+    failError.store(error ? error : EIO);
+    failCountdown.store(nth < 0 ? -1 : nth);
 }

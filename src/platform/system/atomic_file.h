@@ -8,6 +8,10 @@
 // removed and the old one stays as it was. A full disk therefore costs the
 // new save, never the file the user already had.
 //
+// The new file is locked while it is written. A save that was killed leaves
+// its hidden new file behind (".NAME.xxxxxxxx.tmp"); the next save of the
+// same name removes such files once nobody holds their lock.
+//
 // Names that are not plain files keep their nature: a symbolic link is
 // followed and the file it points to is replaced (the link stays a link); a
 // device or a pipe (/dev/stdout) is written directly, as there is nothing of
@@ -53,13 +57,19 @@ public:
     bool good() const;
 
     // Flushes, checks every write, syncs, closes and renames the new file
-    // over the old one. False when any step failed: the old file is as it
-    // was, the new one is gone, and error() says why. With written, the
-    // status of the new file as it was closed.
+    // over the old one, then syncs the folder so that the rename itself is
+    // on the disk. False when any step failed: before the rename the old
+    // file is as it was and the new one is gone; when only the folder's sync
+    // failed the new file stands at the name but may not survive a crash
+    // (inPlace() says which). error() says why. With written, the status of
+    // the new file as it was closed.
     bool commit(struct stat* written = nullptr);
     // Drops the new file; the old one stays.
     void discard();
 
+    // Whether the new file took the name (a commit whose folder sync failed
+    // leaves it there).
+    bool inPlace() const { return inPlace_; }
     // The name the file was opened with.
     const std::string& path() const { return path_; }
     // Whether a file stood at the name when it was opened (after an open
@@ -85,10 +95,18 @@ private:
     Stream* stream_ = nullptr;
     bool replacing_ = false;
     bool direct_ = false;  // a device or pipe, written where it is
+    bool inPlace_ = false;
     int error_ = 0;
+    int lockFd_ = -1;      // holds the new file's lock until it has its name
 };
 
 // Test seam: from now on every file written through PlatformAtomicFile can
 // hold at most `bytes` bytes; a write past them fails with `error`, as on a
 // disk that is full (ENOSPC). A negative byte count lifts the limit.
 void platformLimitSaveSize(long long bytes, int error);
+
+// The steps of a save that the system can refuse.
+enum class PlatformSaveStep { Write, Sync, Rename, FolderSync };
+// Test seam: the save opened `nth` from now (0: the next one) fails once at
+// `step` with `error`, as the system would fail it; a negative nth disarms.
+void platformFailSave(int nth, PlatformSaveStep step, int error);

@@ -1,5 +1,7 @@
 #include "platform/system/atomic_file.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -261,6 +263,95 @@ TEST_F(AtomicFile, TheSystemsOwnRefusalIsReportedAndTheOldFileKept) {
     EXPECT_EQ(error, EFBIG);
     EXPECT_EQ(readFile(target), oldText());
     EXPECT_EQ(entries(dir.path()), std::set<std::string>{"big.dat"});
+}
+
+// Each step the system may refuse: before the rename the old file stays
+// whole and no new file is left; a folder that cannot be synced after the
+// rename leaves the new file in place, but the save is not reported as
+// safely done.
+TEST_F(AtomicFile, EveryRefusedStepIsReported) {
+    const std::string target = dir / "site.xy";
+    struct Case {
+        PlatformSaveStep step;
+        int error;
+        bool inPlace;
+        std::string text;
+    } cases[] = {
+        {PlatformSaveStep::Write, ENOSPC, false,
+         "Error: Could not write the file " + target + ": No space left on device.  The file keeps its previous contents."},
+        {PlatformSaveStep::Sync, EIO, false,
+         "Error: Could not write the file " + target + ": Input/output error.  The file keeps its previous contents."},
+        {PlatformSaveStep::Rename, EXDEV, false,
+         "Error: Could not write the file " + target + ": Invalid cross-device link.  The file keeps its previous contents."},
+        {PlatformSaveStep::FolderSync, EIO, true,
+         "Error: The file " + target + " was written, but its folder could not be synced to the disk: Input/output "
+         "error.  A crash now could still lose the new file."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        writeFile(target, oldText());
+        // The failure is the second save's: the first goes through.
+        zuvtest::FailingSave failing(1, c.step, c.error);
+        {
+            PlatformAtomicFile first(dir / "other.xy");
+            ASSERT_TRUE(writeAll(first, "SCAT2D\n"));
+            EXPECT_TRUE(first.commit());
+        }
+        PlatformAtomicFile out(target);
+        ASSERT_TRUE(out.isOpen());
+        writeAll(out, newText());
+        EXPECT_FALSE(out.commit());
+        EXPECT_EQ(out.error(), c.error);
+        EXPECT_EQ(out.inPlace(), c.inPlace);
+        EXPECT_EQ(out.failureText(), c.text);
+        EXPECT_EQ(readFile(target), c.inPlace ? newText() : oldText());
+        EXPECT_EQ(entries(dir.path()), (std::set<std::string>{"other.xy", "site.xy"}));
+    }
+}
+
+// What saves killed part way left beside a file goes with its next save;
+// the new file of a save still running, one too young to have been locked
+// yet, and the hidden files of other names stay.
+TEST_F(AtomicFile, ASaveRemovesTheLeftoversOfKilledSavesOfItsFile) {
+    const std::string target = dir / "site.tin";
+    writeFile(target, oldText());
+    const auto age = [&](const std::string& name) {
+        const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 60, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (dir / name).c_str(), times, 0), 0);
+    };
+    for (const char* name : {".site.tin.0badf00d.tmp", ".site.tin.1234abcd.tmp"}) {
+        writeFile(dir / name, "half a save");
+        age(name);
+    }
+    writeFile(dir / ".site.tin.89abcdef.tmp", "killed a moment ago");
+    for (const char* kept : {".other.tin.0badf00d.tmp", ".site.tin.notmine.tmp", ".site.tin.0badf00d.tmp~"}) {
+        writeFile(dir / kept, "not a leftover of site.tin");
+        age(kept);
+    }
+    // A save of the same file in progress (another window, another run).
+    PlatformAtomicFile running(target);
+    ASSERT_TRUE(running.isOpen());
+    std::string runningName;
+    for (const std::string& name : entries(dir.path()))
+        if (name.rfind(".site.tin.", 0) == 0 && name.size() == 22 && name != ".site.tin.0badf00d.tmp" &&
+            name != ".site.tin.1234abcd.tmp" && name != ".site.tin.89abcdef.tmp")
+            runningName = name;
+    ASSERT_FALSE(runningName.empty());
+    age(runningName);
+
+    {
+        PlatformAtomicFile out(target);
+        ASSERT_TRUE(writeAll(out, newText()));
+        EXPECT_TRUE(out.commit());
+    }
+    EXPECT_EQ(readFile(target), newText());
+    EXPECT_EQ(entries(dir.path()),
+              (std::set<std::string>{"site.tin", ".site.tin.89abcdef.tmp", ".other.tin.0badf00d.tmp",
+                                     ".site.tin.notmine.tmp", ".site.tin.0badf00d.tmp~", runningName}));
+    // The running save still finishes.
+    ASSERT_TRUE(writeAll(running, "TIN\n"));
+    EXPECT_TRUE(running.commit());
+    EXPECT_EQ(readFile(target), "TIN\n");
 }
 
 }  // namespace
