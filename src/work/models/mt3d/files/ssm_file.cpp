@@ -28,6 +28,7 @@ int itypeOf(const SourceSinkMixingPackage& p, int type) {
         case kPointWell: return p.fwel ? 2 : 0;
         case kPointRiver: return p.friv ? 4 : 0;
         case kPointGeneralHead: return p.fghb ? 5 : 0;
+        case kPointConstantConcentration: return -1;
         default: return 0;
     }
 }
@@ -220,6 +221,7 @@ bool SourceSinkReader::pointLine(StressPeriod* period) {
         case 3: return true;  // drains carry no concentration of their own here
         case 4: type = kPointRiver; break;
         case 5: type = kPointGeneralHead; break;
+        case -1: type = kPointConstantConcentration; break;
         default: {
             char message[128];
             std::snprintf(message, sizeof message, "Unknown ITYPE of value %d found on line %d", itype, in_.count());
