@@ -51,13 +51,12 @@ bool writeAreal(std::FILE* f, BYTE usePrevious, std::vector<ArrayControl>& array
     return true;
 }
 
-// A blank and the real in 9 columns: the line reads the same in fixed
-// columns and free format (the transport model reads a line of several
-// species free).
+// A real in 10 columns, a blank and the number in the rest: the line reads
+// the same in fixed columns and free format (the transport model reads a
+// line of several species free).
 void appendFree(std::string& out, double v) {
     char field[64];
-    mfFormatFortranReal(v, field, 9, -1);
-    out += ' ';
+    mfFormatFortranField(v, field, 10, -1);
     out += field;
 }
 
