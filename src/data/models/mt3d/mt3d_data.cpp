@@ -11,6 +11,7 @@
 #include "data/models/modflow/modflow_packages.h"
 #include "data/models/modflow/stress_periods.h"
 #include "data/models/mt3d/mt3d_options.h"
+#include "data/models/mt3d/source_sink_data.h"
 #include "data/models/mt3d/species.h"
 #include "data/models/mt3d/unit_files.h"
 #include "foundation/messages.h"
@@ -271,6 +272,8 @@ int mtCountFlowSourceSinks(bool streams) {
     for (const WellCell* w = first->wells; w; w = w->next) ++count;
     for (const GeneralHeadCell* g = first->generalHeads; g; g = g->next) ++count;
     for (const DrainCell* d = first->drains; d; d = d->next) ++count;
+    for (const PointSourceSinkCell* e = first->transportPoints; e; e = e->next)
+        if (e->type == kPointConstantConcentration) ++count;
     return count;
 }
 

@@ -279,7 +279,8 @@ void mtInitializeTrnopPackages();
 
 // MXSS from the flow model: the cells with a negative IBOUND plus the first
 // stress period's river records (its stream reaches when `streams`), wells,
-// general heads and drains.
+// general heads and drains, and its constant-concentration points, which
+// the transport program counts among its sources too.
 int mtCountFlowSourceSinks(bool streams);
 
 // Frees the basic package and clears the transport-model flag; the stress

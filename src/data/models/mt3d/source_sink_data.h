@@ -14,6 +14,10 @@ constexpr int kPointConstantHead = 0;
 constexpr int kPointWell = 1;
 constexpr int kPointRiver = 2;  // a stream cell under the package's stream flag
 constexpr int kPointGeneralHead = 3;
+// A cell the transport program holds at the point's concentration for the
+// period (ITYPE -1): no flow model record makes it, only the file or the
+// table.
+constexpr int kPointConstantConcentration = 4;
 
 // The target gets a copy of the source's point records and areal arrays.
 void mtCopySPSourceSink(const StressPeriod* source, StressPeriod* target);

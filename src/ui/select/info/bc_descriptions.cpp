@@ -95,8 +95,8 @@ std::string gniDescribeMT3DCellSources(const StressPeriod*, const GridCell* cell
         // The described cell is the only selected one.
         if (!p->cell || !p->cell->selected) continue;
         any = true;
-        static const char* const kKinds[] = {"CONSTHEAD", "WELL", "RIVER", "GENHEAD"};
-        if (p->type >= 0 && p->type <= 3) items.add(kKinds[p->type]);
+        static const char* const kKinds[] = {"CONSTHEAD", "WELL", "RIVER", "GENHEAD", "CONSTCONC"};
+        if (p->type >= 0 && p->type <= 4) items.add(kKinds[p->type]);
     }
     if (!any) return format("ID: %d", cell->id);
     return items.text;

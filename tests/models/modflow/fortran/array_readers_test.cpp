@@ -249,6 +249,11 @@ TEST_F(Reads, FailuresNameTheLineAndStoreNothingOutside) {
          "Error reading site.bas at line 1. The unit of the EXTERNAL 2D float array-control record is outside 1 to 999."},
         {"      1000       1.0              (free)\n", false,
          "Error reading site.bas at line 1. The unit of the 2D float array-control record is outside 1 to 999."},
+        // A print code the program's integer cannot hold, in either form.
+        {"INTERNAL 1.0 (free) 5500000000\n1 2 3 4 5 6 7 8\n", false,
+         "Error reading site.bas at line 1. Print code of 2D float array is outside -2147483648 to 2147483647."},
+        {"        11       1.0              (free)5500000000\n1 2 3 4 5 6 7 8\n", true,
+         "Error reading site.bas at line 1. Print code of 2D int array is outside -2147483648 to 2147483647."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

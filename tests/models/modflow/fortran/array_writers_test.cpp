@@ -442,8 +442,10 @@ TEST(LayerWriters, LongRowsWrapAndWideIntegersWidenTheField) {
     const Case cases[] = {
         {false, 2, 12, 1.0, 2, "(10G15.6)"},
         {true, 2, 85, 1.0, 2, "(80I3)"},
-        {true, 3, 4, -123456.0, 1, "(4I7)"},
-        {true, 3, 4, 999.0, 1, "(4I3)"},
+        // The widest value and a blank before it.
+        {true, 3, 4, -123456.0, 1, "(4I8)"},
+        {true, 3, 4, 999.0, 1, "(4I4)"},
+        {true, 3, 4, -9.0, 1, "(4I3)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);

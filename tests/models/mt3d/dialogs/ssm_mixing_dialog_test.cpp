@@ -197,6 +197,42 @@ TEST_F(MixingDialog, AddTypeAConcentrationAndOKFromTheMenu) {
     EXPECT_EQ(mtSourceSink->isDefault, 0);
 }
 
+// A constant-concentration source read from a file shows as one, and the
+// name typed makes one (a lone "c" stays a constant head).
+TEST_F(MixingDialog, ConstantConcentrationSourcesAreShownAndTyped) {
+    model(0, 2, 3, 2);
+    addSpecies(1, 0);
+    addPeriods(1);
+    mtSourceSink->fwel = mtSourceSink->friv = mtSourceSink->fghb = 0;
+    const double c1[] = {1.0, 0.0};
+    const double* rows[] = {c1};
+    ASSERT_TRUE(mtSetPointSourceSinkCell(nullptr, 1, 2, 1, 1, rows, kPointConstantConcentration));
+    const std::vector<std::string> texts = runLogged(
+        [] { gsiDoMt3dMenu(15); },
+        Steps{whenShown(kSsm,
+                        [] {
+                            EXPECT_EQ(ssCells(sheet())[3][0].text, "constconc");
+                            clickItem(kSsm, 48);
+                        })} +
+            typeIntoCell(1, 3, "constconc") +
+            Steps{act([] {
+                EXPECT_EQ(ssCells(sheet())[3][1].text, "constconc");
+                clickItem(kSsm, 48);
+            })} +
+            typeIntoCell(2, 0, "2") + typeIntoCell(2, 3, "c") +
+            Steps{act([] {
+                EXPECT_EQ(ssCells(sheet())[3][2].text, "conhead");
+                clickItem(kSsm, 1);
+            })});
+    EXPECT_TRUE(texts.empty()) << texts.front();
+    EXPECT_EQ(listOf(mfStressPeriods),
+              (std::vector<std::pair<int, int>>{{gdGet3DGridCell(1, 2, 1)->id, kPointConstantConcentration},
+                                                {gdGet3DGridCell(1, 1, 1)->id, kPointConstantConcentration},
+                                                {gdGet3DGridCell(2, 1, 1)->id, kPointConstantHead}}));
+    EXPECT_EQ(mfStressPeriods->transportPoints->concentrations[0], 1.0);
+    EXPECT_EQ(mfStressPeriods->next->transportPoints->concentrations[0], 0.0);
+}
+
 TEST_F(MixingDialog, OKChecksTypesCellsAndDuplicates) {
     model(0, 2, 3, 2);
     addSpecies(1, 0);

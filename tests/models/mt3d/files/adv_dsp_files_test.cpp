@@ -196,6 +196,18 @@ TEST_F(PackageFileTest, DispersivityNamesItsOwnUnitButNotTheBasicFiles) {
     EXPECT_DOUBLE_EQ(mtDispersion->layers[0].trpt, 1.0) << "a default package after the failure";
 }
 
+// A print code beyond the program's integer was once converted as it stood
+// (undefined behaviour) and the array read on.
+TEST_F(PackageFileTest, APrintCodeBeyondAnIntegerIsRefusedAtItsLine) {
+    model(1);
+    ASSERT_TRUE(mtInitializeDispersion());
+    const std::string file = put("huge.dsp", "internal 1 (free) 5500000000\n1 2 3 4 5 6\n");
+    const std::vector<std::string> texts = logged([&] { EXPECT_FALSE(mtImportDispersion(file.c_str())); });
+    EXPECT_EQ(texts, std::vector<std::string>{
+                         "Error reading huge.dsp at line 1. Print code of 2D float array is outside -2147483648 to "
+                         "2147483647."});
+}
+
 TEST_F(PackageFileTest, TheBenchmarkAdvectionAndDispersionInputs) {
     ZUV_REQUIRE_TEST_DATA("mt3d-data/P10/p10.btn");
     const struct {

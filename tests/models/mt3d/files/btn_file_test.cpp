@@ -143,7 +143,9 @@ TEST_F(BtnTest, WrittenFilesReadBackIntoTheSameBytesAndGridLines) {
         EXPECT_EQ(lines[at + 1], "         1        -1         0         1         T");
         EXPECT_EQ(lines[at + 2], "        10");
         EXPECT_EQ(lines[at + 3].size(), 80u);
-        EXPECT_EQ(lines[at + 4], "14400000.0     1.6E7");
+        // Every field keeps a blank before its number, as a reading word by
+        // word needs.
+        EXPECT_EQ(lines[at + 4], " 14400000.     1.6E7");
         EXPECT_EQ(lines[at + 5], "         0         0");
         EXPECT_EQ(lines[at + 6], "         T         0");
         EXPECT_EQ(lines[at + 7], "      10.0         1       1.0");

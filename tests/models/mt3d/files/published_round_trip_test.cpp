@@ -86,19 +86,9 @@ protected:
                 read.push_back(&p);
             }
         });
-        for (const std::string& t : texts) {
-            // Constant-concentration cells (ITYPE -1) have no kind of point
-            // here yet: their file is read with the warning and left out of
-            // the comparison.
-            if (t.rfind("Unknown ITYPE of value -1", 0) == 0) {
-                constantConcentration_ = true;
-                continue;
-            }
-            ADD_FAILURE() << t;
-        }
+        for (const std::string& t : texts) ADD_FAILURE() << t;
         return read;
     }
-    bool constantConcentration_ = false;
     // Saves the basic file and the packages into a new folder of the scratch.
     std::string saveAll(const std::string& name, const std::string& stem, const std::vector<const Package*>& packages) {
         const std::string folder = path(name) + "/";
@@ -120,7 +110,6 @@ TEST_F(PublishedTransport, EveryBenchmarkReadSaveReadSaveGivesTheSameBytes) {
     for (const auto& [folder, stem] : all) {
         SCOPED_TRACE(folder);
         clear();
-        constantConcentration_ = false;
         const std::vector<const Package*> packages = readAll(folder, stem);
         const int periods = mfCountSP();
         const std::string one = saveAll("one" + std::to_string(n), stem, packages);
@@ -129,7 +118,7 @@ TEST_F(PublishedTransport, EveryBenchmarkReadSaveReadSaveGivesTheSameBytes) {
         EXPECT_EQ(mfCountSP(), periods);
         const std::string two = saveAll("two" + std::to_string(n), stem, packages);
         for (const std::string ext : {".btn", ".adv", ".dsp", ".ssm", ".rct"}) {
-            if (!fs::exists(one + stem + ext) || (constantConcentration_ && std::string(ext) == ".ssm")) continue;
+            if (!fs::exists(one + stem + ext)) continue;
             EXPECT_EQ(zuvtest::readWholeFile(one + stem + ext), zuvtest::readWholeFile(two + stem + ext)) << stem << ext;
         }
 #ifdef ZUV_BTN_READER

@@ -4,7 +4,9 @@
 // flow model, refusals freeing everything, Escape in the progress display,
 // and the benchmark inputs.
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -123,14 +125,14 @@ TEST_F(PackageFileTest, PointLinesReadByTheirType) {
                                  "         3\r\n"
                                  "         1         2         3      1.0         2 1.0 7.0\r\n"
                                  "         1         1         1      1.0         3 1.0 7.0\r\n"
-                                 "         1         2         1      9.0        -1 9.0 8.0\r\n"
+                                 "         1         2         1      9.0         7 9.0 8.0\r\n"
                                  "        -1\r\n         3\r\n"
                                  "         1         2         3      1.0         2 1.5 7.5\r\n"
                                  "         1         1         1      1.0         3 1.0 7.0\r\n"
-                                 "         1         2         1      9.0        -1 9.0 8.0\r\n");
+                                 "         1         2         1      9.0         7 9.0 8.0\r\n");
     const std::vector<std::string> texts = logged([&] { EXPECT_TRUE(mtImportSourceSink(file.c_str())); });
-    EXPECT_EQ(texts, (std::vector<std::string>{"Unknown ITYPE of value -1 found on line 9",
-                                               "Unknown ITYPE of value -1 found on line 14"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Unknown ITYPE of value 7 found on line 9",
+                                               "Unknown ITYPE of value 7 found on line 14"}));
     EXPECT_EQ(pointsOf(mfStressPeriods, 2), (std::vector<Point>{{2, 3, 1, kPointWell, {1.0, 7.0}},
                                                                 {2, 1, 1, kPointConstantHead, {9.0, 8.0}}}));
     EXPECT_EQ(pointsOf(mfStressPeriods->next, 2)[0].c, (std::vector<double>{1.5, 7.5}));
@@ -157,6 +159,86 @@ TEST_F(PackageFileTest, OneSpeciesTakesCssWithoutAQuestion) {
         EXPECT_TRUE(log.empty()) << log.texts().front();
     });
     EXPECT_EQ(pointsOf(mfStressPeriods, 1), (std::vector<Point>{{1, 1, 1, kPointWell, {100.0}}, {2, 2, 1, kPointWell, {50.0}}}));
+}
+
+// A constant-concentration source (ITYPE -1) was once read as a constant
+// head after a warning and written as ITYPE 1: the transport program then
+// kept the source on after the period that sets it to 0.
+TEST_F(PackageFileTest, ConstantConcentrationPointsKeepTheirTypeAndPeriods) {
+    model(1, 2, 0, 2);
+    const std::string file = put("cc.ssm", " F F F F F F\n        10\n"
+                                           "         2\n"
+                                           "         1         2         3      1.0        -1 1.0 0.5\n"
+                                           "         1         1         1      4.0         1 4.0 3.0\n"
+                                           "         2\n"
+                                           "         1         2         3      0.0        -1 0.0 0.0\n"
+                                           "         1         1         1      4.0         1 4.0 3.0\n");
+    const std::vector<std::string> texts = logged([&] { EXPECT_TRUE(mtImportSourceSink(file.c_str())); });
+    EXPECT_TRUE(texts.empty()) << texts.front();
+    const std::vector<Point> first{{2, 3, 1, kPointConstantConcentration, {1.0, 0.5}}, {1, 1, 1, kPointConstantHead, {4.0, 3.0}}};
+    EXPECT_EQ(pointsOf(mfStressPeriods, 2), first);
+    EXPECT_EQ(pointsOf(mfStressPeriods->next, 2)[0], (Point{2, 3, 1, kPointConstantConcentration, {0.0, 0.0}}));
+
+    // Written back with ITYPE -1 in each period, and read again the same.
+    const std::string written = path("cc-out.ssm");
+    ASSERT_TRUE(mtExportSourceSink(written.c_str()));
+    const std::string text = zuvtest::readWholeFile(written);
+    std::vector<std::string> itypes;
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+        const std::string line = text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+        if (line.size() > 50) itypes.push_back(line.substr(40, 10));
+    }
+    EXPECT_EQ(itypes, (std::vector<std::string>{"        -1", "         1", "        -1", "         1"})) << text;
+    mtFreeSourceSink();
+    EXPECT_EQ(logged([&] { EXPECT_TRUE(mtImportSourceSink(written.c_str())); }), std::vector<std::string>{});
+    EXPECT_EQ(pointsOf(mfStressPeriods, 2), first);
+    EXPECT_EQ(pointsOf(mfStressPeriods->next, 2)[0].c, (std::vector<double>{0.0, 0.0}));
+
+    // The transport program counts them among its sources: MXSS does too.
+    ASSERT_TRUE(mfInitializeCellData(6));
+    modflowPresent = 1;
+    gdGet3DGridCell(1, 1, 1)->modelData->modflowValues->ibound = -1;
+    ASSERT_TRUE(mtExportSourceSink(written.c_str()));
+    EXPECT_EQ(mtSourceSink->mxss, 2);
+}
+
+// The published benchmark of a constant-concentration source switched off
+// in its second period.
+TEST_F(PackageFileTest, TheConstantConcentrationBenchmarkReadsAndWritesItsSources) {
+    ZUV_REQUIRE_TEST_DATA("mt3d-data/P08/p8.ssm");
+    mtDeleteModel();
+    mfDeleteAllSP(3);
+    dropGrid();
+    const std::string original = pkgtest::dataFolder() + "P08/p8.ssm";
+    const std::string written = path("p8.ssm");
+    const std::vector<std::string> texts = logged([&] {
+        ASSERT_EQ(mtImportBasic((pkgtest::dataFolder() + "P08/p8.btn").c_str()), 1);
+        EXPECT_TRUE(mtImportSourceSink(original.c_str()));
+        EXPECT_TRUE(mtExportSourceSink(written.c_str()));
+    });
+    EXPECT_TRUE(texts.empty()) << texts.front();
+    // Each point line's KSS, ISS, JSS, CSS and ITYPE as the transport
+    // program reads them (3I10, F10, I10).
+    auto pointLines = [](const std::string& file) {
+        std::vector<std::vector<double>> out;
+        std::istringstream in(zuvtest::readWholeFile(file));
+        for (std::string line; std::getline(in, line);) {
+            std::vector<double> fields;
+            for (std::size_t f = 0; f < 5 && line.size() >= 50; ++f) {
+                const std::string field = line.substr(f * 10, 10);
+                char* end = nullptr;
+                const double v = std::strtod(field.c_str(), &end);
+                if (end == field.c_str()) break;
+                fields.push_back(v);
+            }
+            if (fields.size() == 5) out.push_back(fields);
+        }
+        return out;
+    };
+    const std::vector<std::vector<double>> published = pointLines(original);
+    ASSERT_EQ(published.size(), 16u);
+    for (const std::vector<double>& p : published) ASSERT_EQ(p[4], -1.0);
+    EXPECT_EQ(pointLines(written), published) << zuvtest::readWholeFile(written);
 }
 
 TEST_F(PackageFileTest, MxssComesFromTheFlowModelWhenThereIsOne) {

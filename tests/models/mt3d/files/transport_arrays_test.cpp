@@ -94,7 +94,7 @@ TEST_F(BtnTest, IntegerLayersKeepThreeColumnsWhileValuesFitAndWidenOtherwise) {
         int low, high;
         const char* format;
         int width;
-    } cases[] = {{-99, 999, "(30I3)", 3}, {-250, 1, "(30I4)", 4}, {0, 12345, "(30I5)", 5}};
+    } cases[] = {{-9, 99, "(30I3)", 3}, {-99, 999, "(30I4)", 4}, {-250, 1, "(30I5)", 5}, {0, 12345, "(30I6)", 6}};
     for (const auto& c : cases) {
         for (int i = 1; i <= 2; ++i)
             for (int j = 1; j <= 35; ++j) cellValues(i, j, 1)->icbund = j == 1 ? c.low : j == 35 ? c.high : 1;

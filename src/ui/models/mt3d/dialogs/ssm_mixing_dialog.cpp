@@ -96,9 +96,20 @@ std::vector<std::string> mobileNames() {
     return out;
 }
 
-// The full name a typed first letter stands for; null for any other.
-const char* nameOfLetter(char c) {
-    switch (c) {
+// A constant-concentration point shares its first letter with a constant
+// head: its name is told by its first six letters.
+constexpr const char* kConstantConcentrationName = "constconc";
+bool namesConstantConcentration(const char* name) {
+    for (int n = 0; n < 6; ++n)
+        if (std::tolower(static_cast<unsigned char>(name[n])) != kConstantConcentrationName[n]) return false;
+    return true;
+}
+
+// The full name a typed text stands for (its first letter, or the
+// constant-concentration name); null for any other.
+const char* nameOfTyped(const char* text) {
+    if (namesConstantConcentration(text)) return kConstantConcentrationName;
+    switch (text[0]) {
         case 'c': return "conhead";
         case 'w': return "well";
         case 'r': return streams() ? nullptr : "river";
@@ -110,6 +121,7 @@ const char* nameOfLetter(char c) {
 
 // The code of a name by its lowercased first letter; -1 when invalid.
 int codeOfName(const char* name, bool streams) {
+    if (namesConstantConcentration(name)) return kPointConstantConcentration;
     switch (std::tolower(static_cast<unsigned char>(name[0]))) {
         case 'c': return kPointConstantHead;
         case 'w': return kPointWell;
@@ -359,6 +371,7 @@ const char* mtiPointTypeName(int code, bool streams) {
         case kPointWell: return "well";
         case kPointRiver: return streams ? "stream" : "river";
         case kPointGeneralHead: return "genhead";
+        case kPointConstantConcentration: return kConstantConcentrationName;
         default: return "";
     }
 }
@@ -632,9 +645,10 @@ private:
         lastShown_ = mtSourceSinkCurrentPeriod;
     }
 
-    // The first letter typed into a type cell names the row's type in every
-    // period. The edited rows are those whose shown name changed (the
-    // current cell may already have moved on after Return).
+    // The first letter typed into a type cell (or the constant-concentration
+    // name) names the row's type in every period. The edited rows are those
+    // whose shown name changed (the current cell may already have moved on
+    // after Return).
     void typedType() {
         PointSourceSinkTable& t = mtPointSourceSinkTable;
         if (t.rows < 1) return;
@@ -642,7 +656,7 @@ private:
         bool changed = false;
         for (std::size_t row = 0; row < static_cast<std::size_t>(t.rows) && row < shownNames.size(); ++row) {
             if (t.typeNames[at][row] == shownNames[row]) continue;
-            if (const char* full = nameOfLetter(t.typeNames[at][row][0])) {
+            if (const char* full = nameOfTyped(t.typeNames[at][row].data())) {
                 for (auto& names : t.typeNames) setName(names[row], full);
                 changed = true;
             }

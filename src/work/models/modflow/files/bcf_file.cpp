@@ -102,7 +102,7 @@ void mfiWrite1DFloatArray(std::FILE* file, const double* values, int count, int 
     std::fprintf(file, "%20s        -1\n", format);
     char field[64];
     for (int n = 0; n < count; ++n) {
-        mfFormatFortranReal(values[n], field, 15, 6);
+        mfFormatFortranField(values[n], field, 15, 6);
         std::fputs(field, file);
         if ((n + 1) % perLine == 0 || n + 1 == count) std::fputc('\n', file);
     }

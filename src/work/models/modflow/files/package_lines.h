@@ -82,10 +82,10 @@ inline bool mfiTakeReal(std::string& line, int n, double* value) {
 // Passes over the next n columns unread.
 inline void mfiSkipColumns(std::string& line, int n) { line.erase(0, std::min(line.size(), static_cast<std::size_t>(n))); }
 
-// A real in 10 columns, as many digits as they hold.
+// A real in 10 columns, a blank and as many digits as the rest hold.
 inline void mfiPutBlankReal(std::FILE* f, double v) {
     char field[64];
-    mfFormatFortranReal(v, field, 10, -1);
+    mfFormatFortranField(v, field, 10, -1);
     std::fputs(field, f);
 }
 

@@ -37,9 +37,10 @@ int reachTotal(const StressPeriod* period) {
 
 // ---- Writing --------------------------------------------------------------------------------
 
+// A real in width + 1 columns: a blank and the number in the rest.
 void putReal(std::FILE* f, double value, int width) {
     char field[64];
-    mfFormatFortranReal(value, field, width + 1, -1);
+    mfFormatFortranField(value, field, width + 1, -1);
     std::fputs(field, f);
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <bit>
 #include <cstdint>
+#include <limits>
 
 #include "data/files/card_file.h"
 #include "data/grid/grid.h"
@@ -78,6 +79,11 @@ std::string_view formatWord(std::string_view text, std::size_t* at) {
     *at = p;
     return nextWord(text, at);
 }
+
+bool fitsInt32(long long v) {
+    return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
+}
+constexpr const char* kPrintCodeRange = "Print code of %s is outside -2147483648 to 2147483647.";
 
 // The units a control line may name: FORTRAN's unit numbers of the
 // programs that read these files.
@@ -208,9 +214,14 @@ bool ArrayRead::readControl(std::string_view text, ArrayControl* control) {
     fmtin_ = lowered(std::string(formatWord(text, &at)));
     if (fmtin_.empty()) return failAtLine("Format value for %s-control record does not exist.");
     if (twoD) {
-        double iprn = 0;
         hasIprn_ = true;
-        iprn_ = parseInteger(nextWord(text, &at), &iprn) ? static_cast<int>(iprn) : 0;
+        // The print code may be left out (0), but one given must fit the
+        // program's integer.
+        long long iprn = 0;
+        const std::string_view word = nextWord(text, &at);
+        if (isBlank(word) || !mfiReadFortranInteger(word, &iprn)) iprn = 0;
+        if (!fitsInt32(iprn)) return failAtLine(kPrintCodeRange);
+        iprn_ = static_cast<int>(iprn);
     }
     if (fmtin_.find("(binary)") != std::string::npos) locat_ = -locat_;
     (void)control;
@@ -240,10 +251,13 @@ bool ArrayRead::readFixedControl(std::string text, ArrayControl* control) {
         hasIprn_ = true;
         std::int32_t iprn = 0;
         const std::string iprnField = text.substr(0, std::min<std::size_t>(10, text.size()));
+        long long wide = 0;
         if (isBlank(iprnField))
             iprn_ = locat_ == 102 || locat_ == 103 ? 0 : -1;
         else if (mfGetFixedFieldInt(text, 10, &iprn))
             iprn_ = iprn;
+        else if (mfiReadFortranInteger(iprnField, &wide))
+            return failAtLine(kPrintCodeRange);
         else
             return failAtLine("Print code of %s is not a number.");
     }

@@ -97,16 +97,17 @@ bool holdsAny(std::string_view text, std::string_view set) {
 
 // The number as it stands in a field of width w made of an optional blank
 // and the number right-aligned in the rest (the blanks before it left
-// out); false when it does not fit or would carry no point, "e" or "E" (a
-// field of digits alone gets its point in place of a leading blank, so
-// MODFLOW does not imply decimals).
-bool place(std::string_view number, int w, bool blankFirst, NumberText* field) {
-    const std::size_t width = static_cast<std::size_t>(w);
-    const std::size_t room = width - (blankFirst ? 1 : 0);
-    if (number.size() > room) return false;
+// out), the text at most `room` columns (w, or w - 1 where the field's
+// first column stays blank); false when it does not fit or would carry no
+// point, "e" or "E" (a field of digits alone gets its point in place of a
+// leading blank, so MODFLOW does not imply decimals).
+bool place(std::string_view number, int w, bool blankFirst, int room, NumberText* field) {
+    const std::size_t fit = static_cast<std::size_t>(std::min(w - (blankFirst ? 1 : 0), room));
+    if (number.size() > fit) return false;
     field->assign(number);
     if (holdsAny(number, ".eE")) return true;
-    if (number.size() == width) return false;  // no blank before it to give up for the point
+    // No blank before it to give up for the point.
+    if (number.size() + 1 > static_cast<std::size_t>(room)) return false;
     field->push('.');
     return true;
 }
@@ -117,21 +118,21 @@ struct Choice {
     bool blankFirst;
 };
 
-// Forms the chosen field; when it does not fit (its rounding carried into
-// a new digit, or the point would be lost) tries fewer decimals, then the
-// exponent form, so every field is w wide and keeps its sign. False when
-// nothing fits.
-bool formField(double x, int w, Choice c, NumberText* field) {
+// Forms the chosen field in `room` columns of the w; when it does not fit
+// (its rounding carried into a new digit, or the point would be lost)
+// tries fewer decimals, then the exponent form, so every field is w wide
+// and keeps its sign. False when nothing fits.
+bool formField(double x, int w, Choice c, int room, NumberText* field) {
     char buffer[kDigitsRoom];
     if (!c.exponent) {
         for (int d = c.decimals; d >= 0; --d)
-            if (place(fixedText(x, d, buffer), w, c.blankFirst, field)) return true;
+            if (place(fixedText(x, d, buffer), w, c.blankFirst, room, field)) return true;
         c.exponent = true;
-        c.decimals = w - (x < 0 ? 8 : 7) - (c.blankFirst ? 1 : 0);
+        c.decimals = room - (x < 0 ? 8 : 7) - (c.blankFirst && room == w ? 1 : 0);
     }
     for (int d = std::max(c.decimals, 0); d >= 0; --d)
-        if (place(exponentText(x, d, buffer), w, c.blankFirst, field)) return true;
-    return c.blankFirst && place(exponentText(x, 0, buffer), w, false, field);
+        if (place(exponentText(x, d, buffer), w, c.blankFirst, room, field)) return true;
+    return c.blankFirst && place(exponentText(x, 0, buffer), w, false, room, field);
 }
 
 // The characters before the point of x in "%.15f", and the digits after it
@@ -384,11 +385,9 @@ bool preferredIsNearest(double x, double value, std::string_view preferred, int 
     return eta < 0.25 * std::min(finest, mfiPowerOfTen(-preferredDecimals));
 }
 
-}  // namespace
-
-void mfiUseNearestShortcut(bool on) { mfiNearestShortcut = on; }
-
-void mfFormatFortranReal(double x, char* out, int w, int d) {
+// The field of w columns whose text takes at most `room` of them (w, or
+// w - 1 to keep the first blank).
+void formatReal(double x, char* out, int w, int d, int room) {
     if (w < 1) {
         if (out) *out = '\0';
         return;
@@ -399,16 +398,19 @@ void mfFormatFortranReal(double x, char* out, int w, int d) {
     }
     NumberText preferred;
     if (x == 0.0) {
-        if (!formField(x, w, d < 0 ? Choice{false, 1, false} : Choice{false, d, false}, &preferred)) preferred.clear();
+        if (!formField(x, w, d < 0 ? Choice{false, 1, false} : Choice{false, d, false}, room, &preferred))
+            preferred.clear();
         putField(preferred.view(), w, out);
         return;
     }
     // The form asked for (the given decimals, or fixed notation) is kept
-    // whenever no other form of the same width reads back nearer.
+    // whenever no other form of the same width reads back nearer. Whether
+    // the given decimals stand in fixed notation is decided on the whole
+    // width: a form that leaves a blank there is the same either way.
     if (d >= 0) {
-        if (!formField(x, w, givenChoice(x, w, d), &preferred)) preferred.clear();
+        if (!formField(x, w, givenChoice(x, w, d), room, &preferred)) preferred.clear();
     } else {
-        shortestExact(x, w, &preferred);
+        shortestExact(x, room, &preferred);
     }
     // Without given decimals the shortest exact text is the field whenever
     // it fits; else the nearest of the widest forms.
@@ -420,16 +422,16 @@ void mfFormatFortranReal(double x, char* out, int w, int d) {
     // A form that reads back as x exactly has no rival; nor has one so
     // near x that every other form rounds onto it or farther.
     if (!preferred.empty() &&
-        (preferredValue == x || (mfiNearestShortcut && preferredIsNearest(x, preferredValue, preferred.view(), w)))) {
+        (preferredValue == x || (mfiNearestShortcut && preferredIsNearest(x, preferredValue, preferred.view(), room)))) {
         putField(preferred.view(), w, out);
         return;
     }
     // The candidate that reads back nearest x: the preferred form when none
     // is nearer, then the fixed forms before the exponent form.
     NumberText fixed, bare, exponent;
-    widestFixed(x, w, false, &fixed);
-    widestFixed(x, w, true, &bare);
-    widestExponent(x, w, &exponent);
+    widestFixed(x, room, false, &fixed);
+    widestFixed(x, room, true, &bare);
+    widestExponent(x, room, &exponent);
     const NumberText* best = nullptr;
     double error = HUGE_VAL;
     for (const NumberText* f : {&preferred, &fixed, &bare, &exponent}) {
@@ -442,6 +444,14 @@ void mfFormatFortranReal(double x, char* out, int w, int d) {
     }
     putField(best ? best->view() : std::string_view(), w, out);
 }
+
+}  // namespace
+
+void mfiUseNearestShortcut(bool on) { mfiNearestShortcut = on; }
+
+void mfFormatFortranReal(double x, char* out, int w, int d) { formatReal(x, out, w, d, w); }
+
+void mfFormatFortranField(double x, char* out, int w, int d) { formatReal(x, out, w, d, w > 1 ? w - 1 : w); }
 
 bool mfIs1DArrayConstant(const double* values, int count) {
     if (!values || count < 1) return true;
@@ -469,7 +479,7 @@ namespace {
 void appendField(std::string& out, double x, int w, int d) {
     const std::size_t at = out.size();
     out.resize(at + static_cast<std::size_t>(w) + 1);
-    mfFormatFortranReal(x, out.data() + at, w, d);
+    mfFormatFortranField(x, out.data() + at, w, d);
     out.resize(at + static_cast<std::size_t>(w));
 }
 
@@ -531,12 +541,13 @@ bool mfWrite2DIntArray(std::FILE* file, ArrayControl* ac, int code, int k, int u
         out += '\n';
         return flush(file, out);
     }
-    // The width the widest value needs, so no value runs into the next.
+    // The width the widest value needs and a blank, so no value runs into
+    // the next.
     int width = 3;
     for (int i = 1; i <= ni; ++i)
         for (int j = 1; j <= nj; ++j) {
             const long long v = mfTruncateToInt(layer.at(i, j));
-            width = std::max(width, static_cast<int>(std::to_string(v).size()));
+            width = std::max(width, static_cast<int>(std::to_string(v).size()) + 1);
         }
     const int p = std::min(nj, 80);
     appendInt(out, unit, 10);

@@ -23,6 +23,11 @@
 // nearer. Every field carries a point, so no reading format implies
 // decimals; 0 is "0.0" (d < 0) or has d decimals.
 void mfFormatFortranReal(double x, char* out, int w, int d);
+// A field of a model file (w >= 2): as above with its first column always
+// blank, the number in the other w - 1, so that a program reading the line
+// word by word finds every number apart (the particle tracker reads the
+// flow model's list files so). A field that had its blank is the same.
+void mfFormatFortranField(double x, char* out, int w, int d);
 // For checks: whether a field whose preferred form is sure to be the
 // nearest skips making the others (on, the default); the fields are the
 // same.

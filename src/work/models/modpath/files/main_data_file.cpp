@@ -228,11 +228,11 @@ bool writeItems(std::FILE* f) {
         const std::size_t run = mfiPeriodsRun(periods);
         for (std::size_t p = 0; p < run && ok; ++p) {
             char length[64], multiplier[64];
-            // A blank before each 9-column real: the line reads the same
-            // in fixed columns and free format.
-            mfFormatFortranReal(periods[p]->perlen, length, 9, -1);
-            mfFormatFortranReal(periods[p]->tsmult, multiplier, 9, -1);
-            ok = std::fprintf(f, " %s%10d %s\n", length, static_cast<int>(periods[p]->nstp), multiplier) > 0;
+            // Each real with its blank: the line reads the same in fixed
+            // columns and free format.
+            mfFormatFortranField(periods[p]->perlen, length, 10, -1);
+            mfFormatFortranField(periods[p]->tsmult, multiplier, 10, -1);
+            ok = std::fprintf(f, "%s%10d%s\n", length, static_cast<int>(periods[p]->nstp), multiplier) > 0;
         }
         ok = ok && std::fprintf(f, "%d %d %d %d\n", static_cast<int>(general.beginPeriod),
                                 static_cast<int>(general.beginStep), static_cast<int>(general.endPeriod),

@@ -37,7 +37,7 @@ namespace {
 
 void appendReal10(std::string& out, double v) {
     char field[64];
-    mfFormatFortranReal(v, field, 10, -1);
+    mfFormatFortranField(v, field, 10, -1);
     out += field;
 }
 

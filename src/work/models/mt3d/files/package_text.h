@@ -10,10 +10,10 @@
 #include "work/models/modflow/files/package_lines.h"
 #include "platform/system/atomic_file.h"
 
-// A real in 10 columns, as many digits as they hold.
+// A real in 10 columns, a blank and as many digits as the rest hold.
 inline void mtiAppendReal10(std::string& out, double v) {
     char field[64];
-    mfFormatFortranReal(v, field, 10, -1);
+    mfFormatFortranField(v, field, 10, -1);
     out += field;
 }
 

@@ -28,6 +28,7 @@ int itypeOf(const SourceSinkMixingPackage& p, int type) {
         case kPointWell: return p.fwel ? 2 : 0;
         case kPointRiver: return p.friv ? 4 : 0;
         case kPointGeneralHead: return p.fghb ? 5 : 0;
+        case kPointConstantConcentration: return -1;
         default: return 0;
     }
 }
@@ -50,13 +51,12 @@ bool writeAreal(std::FILE* f, BYTE usePrevious, std::vector<ArrayControl>& array
     return true;
 }
 
-// A blank and the real in 9 columns: the line reads the same in fixed
-// columns and free format (the transport model reads a line of several
-// species free).
+// A real in 10 columns, a blank and the number in the rest: the line reads
+// the same in fixed columns and free format (the transport model reads a
+// line of several species free).
 void appendFree(std::string& out, double v) {
     char field[64];
-    mfFormatFortranReal(v, field, 9, -1);
-    out += ' ';
+    mfFormatFortranField(v, field, 10, -1);
     out += field;
 }
 
@@ -220,6 +220,7 @@ bool SourceSinkReader::pointLine(StressPeriod* period) {
         case 3: return true;  // drains carry no concentration of their own here
         case 4: type = kPointRiver; break;
         case 5: type = kPointGeneralHead; break;
+        case -1: type = kPointConstantConcentration; break;
         default: {
             char message[128];
             std::snprintf(message, sizeof message, "Unknown ITYPE of value %d found on line %d", itype, in_.count());

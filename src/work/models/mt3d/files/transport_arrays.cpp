@@ -25,10 +25,10 @@ void appendInt(std::string& out, long long v, int width) {
 }
 
 // A real in the 10 columns of every real field the transport files write
-// outside the value blocks, as many digits as they hold.
+// outside the value blocks, a blank and as many digits as the rest hold.
 void appendReal10(std::string& out, double v) {
     char field[64];
-    mfFormatFortranReal(v, field, 10, -1);
+    mfFormatFortranField(v, field, 10, -1);
     out += field;
 }
 
@@ -96,7 +96,7 @@ bool mtiWrite1DRealArray(std::FILE* file, const double* values, int n) {
     std::string out = mtiRealValuesLine(1.0, perLine, 0);
     char field[64];
     for (int m = 0; m < n; ++m) {
-        mfFormatFortranReal(values[m], field, 15, 6);
+        mfFormatFortranField(values[m], field, 15, 6);
         out.append(field, 15);  // always exactly the width asked for
         if ((m + 1) % perLine == 0 || m + 1 == n) out += '\n';
     }
@@ -114,7 +114,7 @@ bool mtiWrite2DRealArray(std::FILE* file, ArrayControl* ac, int code, int layer,
     char field[64];
     for (int i = 1; i <= ni; ++i) {
         for (int j = 1; j <= nj; ++j) {
-            mfFormatFortranReal(m.at(i, j), field, 15, 6);
+            mfFormatFortranField(m.at(i, j), field, 15, 6);
             out.append(field, 15);  // always exactly the width asked for
             if (j % perLine == 0 || j == nj) out += '\n';
         }
@@ -133,9 +133,10 @@ bool mtiWrite2DIntArray(std::FILE* file, ArrayControl* ac, int code, int layer) 
     int ni = 0, nj = 0;
     if (!m.shape(&ni, &nj)) return false;
     if (mfIs2DArrayConstant(ac->values, ni, nj)) return put(file, mtiIntConstantLine(m.at(1, 1) * ac->cnstnt));
+    // The widest value's digits and a blank.
     int width = 3;
     for (int i = 1; i <= ni; ++i)
-        for (int j = 1; j <= nj; ++j) width = std::max(width, digitsOf(mfTruncateToInt(m.at(i, j))));
+        for (int j = 1; j <= nj; ++j) width = std::max(width, digitsOf(mfTruncateToInt(m.at(i, j))) + 1);
     const int perLine = std::min(nj, 30);
     std::string out = mtiIntValuesLine(ac->cnstnt, perLine, width, ac->iprn);
     for (int i = 1; i <= ni; ++i) {
