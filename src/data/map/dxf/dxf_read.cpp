@@ -92,16 +92,33 @@ struct ReadState {
 ReadState* rs = nullptr;
 std::string lastMessage;
 
+// The POLYLINE whose VERTEX records are being read. An ordinary polyline
+// is in its list from its header on, and these pointers go whenever the
+// lists may be freed (a read's start, its end and its rollback).
 DxfPolyline* currentPolyline = nullptr;
 DxfVertex* lastVertex = nullptr;
 int vertexCount = 0;
 bool polylineOpen = false;
-// A polyface mesh being read: its points and its faces' point numbers
-// (from 1; negative where the edge from that corner is hidden).
+// A polyface mesh being read: its header's layer and colours, its points
+// and its faces' point numbers (from 1; negative where the edge from that
+// corner is hidden). The header is never a record of any list: the mesh
+// becomes 3D faces at its end, and nothing of it can be freed twice.
 bool polyfaceOpen = false;
 DxfLists* polyfaceLists = nullptr;
+DxfPolyline polyfaceHeader{};
 std::vector<std::array<double, 3>> polyfacePoints;
 std::vector<std::array<int, 4>> polyfaceFaces;
+
+void forgetOpenSequence() {
+    currentPolyline = nullptr;
+    lastVertex = nullptr;
+    vertexCount = 0;
+    polylineOpen = false;
+    polyfaceOpen = false;
+    polyfaceLists = nullptr;
+    polyfacePoints.clear();
+    polyfaceFaces.clear();
+}
 
 // The groups that repeat within one entity of the later versions: a
 // lightweight polyline's vertices, a spline's knots, weights, control and
@@ -456,16 +473,28 @@ BYTE dxiPolylineFlags(int value) {
 
 namespace {
 
+bool endPolyline();
+
 bool dxiCreatePolyline() {
     DXF_TARGET_OR_SKIP();
+    // A sequence left without its SEQEND ends where the next one begins.
+    if (polylineOpen && !endPolyline()) return false;
+    if ((intOr(70, 0) & 64) != 0) {
+        // A polyface mesh is a list of points and faces: read into 3D
+        // faces at its end.
+        DxfPolyline& h = polyfaceHeader;
+        h = DxfPolyline{};
+        if (!fillCommon(&h)) return false;
+        polyfaceOpen = true;
+        polyfaceLists = lists;
+        polyfacePoints.clear();
+        polyfaceFaces.clear();
+        currentPolyline = nullptr;
+        polylineOpen = true;
+        return true;
+    }
     auto* r = allocRecord<DxfPolyline>("dxiCreatePolyline");
     if (!r) return false;
-    // A polyface mesh is a list of points and faces: read into 3D faces at
-    // its end.
-    polyfaceOpen = (intOr(70, 0) & 64) != 0;
-    polyfaceLists = lists;
-    polyfacePoints.clear();
-    polyfaceFaces.clear();
     r->elevation = last(30);
     r->flags = dxiPolylineFlags(intOr(70, 0));
     r->surfaceType = static_cast<BYTE>(intOr(75, 0));
@@ -515,15 +544,14 @@ bool dxiCreateVertex() {
     return true;
 }
 
-// The polyface mesh just ended as 3D faces on its layer in its colours; the
-// polyline record that held its header goes. A face naming a point the
-// mesh does not have is left out.
+// The polyface mesh just ended as 3D faces on its layer in its colours. A
+// face naming a point the mesh does not have is left out.
 bool endPolyface() {
-    DxfPolyline* header = currentPolyline;
+    const DxfPolyline* header = &polyfaceHeader;
     DxfLists* lists = polyfaceLists;
     polyfaceOpen = false;
+    polyfaceLists = nullptr;
     currentPolyline = nullptr;
-    if (lists && lists->polylines == header) lists->polylines = header->next;
     const int points = static_cast<int>(polyfacePoints.size());
     bool ok = true;
     for (const std::array<int, 4>& f : polyfaceFaces) {
@@ -559,7 +587,6 @@ bool endPolyface() {
     }
     polyfacePoints.clear();
     polyfaceFaces.clear();
-    dxiFreeRecord(header);
     return ok;
 }
 
@@ -571,6 +598,8 @@ bool endPolyline() {
         return endPolyface();
     }
     currentPolyline->segmentCount = (currentPolyline->flags & 1) ? vertexCount : std::max(vertexCount - 1, 0);
+    currentPolyline = nullptr;
+    lastVertex = nullptr;
     vertexCount = 0;
     return true;
 }
@@ -929,16 +958,16 @@ bool dxiReadEntitySection() {
         if (readPair() < 0) return false;
         if (rs->code == 0) {
             bool reset = false;
-            if (!finishEntity(pending, &reset)) {
-                dxiInitDXFDrawing();
-                return false;
-            }
+            // A failure leaves what this read added to the rollback, which
+            // keeps the drawing of earlier files.
+            if (!finishEntity(pending, &reset)) return false;
             if (reset) resetGroupValues();
             if (startsWith(rs->value, "EOF")) {
                 fail("Abnormal file termination.");
                 return false;
             }
-            if (startsWith(rs->value, "ENDSEC")) return true;
+            // No sequence runs on into another section.
+            if (startsWith(rs->value, "ENDSEC")) return endPolyline();
             pending = dxkNone;
             const std::string_view name = entityName(rs->value);
             for (const EntityName& e : kEntityNames)
@@ -1137,11 +1166,7 @@ void freeNewer(R*& head, R* keep) {
 }
 
 void rollBack(const Snapshot& s) {
-    currentPolyline = nullptr;
-    lastVertex = nullptr;
-    polylineOpen = false;
-    polyfaceOpen = false;
-    vertexCount = 0;
+    forgetOpenSequence();
     sectionBlock = nullptr;
     if (dxfDrawing && s.hadDrawing) {
         freeNewer(dxfDrawing->points, s.heads.points);
@@ -1276,10 +1301,7 @@ bool dxiInitDXFDrawing() {
         return dxfDrawing != nullptr;
     }
     dxiFreeLists(dxfDrawing);
-    currentPolyline = nullptr;
-    lastVertex = nullptr;
-    polylineOpen = false;
-    polyfaceOpen = false;
+    forgetOpenSequence();
     return true;
 }
 
@@ -1325,14 +1347,8 @@ void dxFreeDXFData() {
     styleNames.shrink_to_fit();
     dimStyleNames.clear();
     dimStyleNames.shrink_to_fit();
-    currentPolyline = nullptr;
-    lastVertex = nullptr;
-    polylineOpen = false;
-    polyfaceOpen = false;
-    polyfacePoints.clear();
-    polyfaceFaces.clear();
+    forgetOpenSequence();
     repeated.clear();
-    vertexCount = 0;
 }
 
 bool dxDXFDrawingExists() { return dxfDrawing != nullptr; }
@@ -1438,11 +1454,14 @@ bool dxReadDXFFile(const char* path) {
         gnProgress(0.0, state.title.c_str(), 0);
     }
     dxfFirstFileLayer = dxfLayerCount;
+    // A polyline an earlier file left open may have been freed since.
+    forgetOpenSequence();
     // Missing groups take the last value of this file, never of an earlier one.
     gv = DxfGroupValues();
     resetGroupValues();
     std::fill(std::begin(paletteCache), std::end(paletteCache), -1);
     const bool ok = readSections();
+    forgetOpenSequence();
     if (state.progress) gnProgress(1.0, state.title.c_str(), 2);
     if (!ok) {
         rollBack(snap);
