@@ -378,7 +378,8 @@ int dxCreateTrilists(TriList* surfaces[20], TriList* segments[20]) {
         segments[c] = soInitTriList();
         if (!surfaces[c] || !segments[c]) {
             dxFreeTrilists(surfaces, segments);
-            return 0;
+            gnOutOfMemory("dxCreateTrilists");
+            return -1;
         }
     }
     if (!dxfDrawing) return 0;
@@ -392,14 +393,14 @@ int dxCreateTrilists(TriList* surfaces[20], TriList* segments[20]) {
     dxiInsertChain.clear();
     if (b.failed) {
         dxFreeTrilists(surfaces, segments);
-        return 0;
+        return -1;
     }
     int total = 0;
     for (int c = 0; c < 20; ++c) {
         if (!shrink(surfaces[c], "dxCreateTrilists 1", "dxCreateTrilists 2") ||
             !shrink(segments[c], "dxCreateTrilists 3", "dxCreateTrilists 4")) {
             dxFreeTrilists(surfaces, segments);
-            return 0;
+            return -1;
         }
     }
     for (int c = 0; c < 20; ++c) {
