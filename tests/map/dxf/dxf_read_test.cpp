@@ -152,8 +152,11 @@ TEST_F(DxfTest, EntitiesTakeTheirFieldsDefaultsAndLayerColours) {
     EXPECT_EQ(line->x1, 0.0);
     EXPECT_EQ(line->y1, 0.0);
     EXPECT_EQ(line->lineType, 0);
-    // Styles are seeded from the entities, and every layer is shown in DXF colours.
-    EXPECT_EQ(dxfLayers[0].shown, 1);
+    // Styles are seeded from the entities, and every layer is in DXF colours;
+    // a layer off in the file (colour -3) or frozen is not shown.
+    EXPECT_EQ(dxfLayers[0].shown, 0);
+    EXPECT_EQ(dxfLayers[1].shown, 0);
+    EXPECT_EQ(dxfLayers[2].shown, 1);
     EXPECT_EQ(dxfLayers[0].colorMode, dxcOriginalColors);
     EXPECT_EQ(dxfLayers[0].styles[dxsArcs].display, 1);
     EXPECT_EQ(dxfLayers[0].styles[dxsArcs].color, dxiMapDXFColor(3));

@@ -1026,7 +1026,7 @@ bool appendLineType(std::vector<DxfLineType>& types, const std::vector<double>& 
     return true;
 }
 
-bool appendLayer(const std::vector<DxfLineType>& types) {
+bool appendLayer(const std::vector<DxfLineType>& types, bool off) {
     if (!dxiGrowLayers(1)) {
         fail("Memory allocation error");
         return false;
@@ -1037,6 +1037,9 @@ bool appendLayer(const std::vector<DxfLineType>& types) {
     l.flags = gv.ints[70];
     const int c = gv.ints[62];
     l.color = c < 0 ? (c == INT_MIN ? INT_MAX : -c) : c;
+    // A layer that is off (its colour negative) or frozen starts hidden, as
+    // the file's own program shows it; the Display Options can show it.
+    l.shown = (l.flags & 1) || off || c < 0 ? 0 : 1;
     int index = -1;
     for (std::size_t i = 0; i < types.size(); ++i)
         if (std::strcmp(types[i].name, text(6)) == 0) {
@@ -1066,10 +1069,12 @@ bool dxiReadTables() {
     bool awaitingCount = false, reserveNext = false;
     int announced = 0;
     bool ok = true, ended = false;
+    // The sign of the entry's colour, which the stored value no longer has.
+    bool colorNegative = false;
     auto finishEntry = [&]() -> bool {
         switch (pending) {
         case dxkLType: return appendLineType(types, dashes);
-        case dxkLayer: return appendLayer(types);
+        case dxkLayer: return appendLayer(types, colorNegative);
         case dxkStyle: styleNames.emplace_back(text(2)); return true;
         case dxkDimStyle: dimStyleNames.emplace_back(text(2)); return true;
         default: return true;
@@ -1113,9 +1118,11 @@ bool dxiReadTables() {
                 reserveNext = false;
             }
             pending = next;
+            colorNegative = false;
         } else if (rs->code == 49) {
             if (pending == dxkLType) dashes.push_back(parseReal(rs->value));
         } else if (rs->code != 999) {
+            if (rs->code == 62) colorNegative = parseInt(rs->value) < 0;
             storeValue(rs->code, false);
             if (rs->code == 70 && awaitingCount) {
                 announced = gv.ints[70];
@@ -1368,6 +1375,7 @@ int dxiGetLayerInfo(const char* name, int* color, BYTE* lineType) {
     l = DxfLayer{};
     copyName(l.name, name);
     l.color = 255;
+    l.shown = 1;
     *color = 255;
     *lineType = 0;
     return dxfLayerCount++;
@@ -1477,7 +1485,6 @@ bool dxReadDXFFile(const char* path) {
         for (int i = 0; i < snap.lineTypeCount; ++i) std::free(snap.lineTypes[i].dashes);
         std::free(snap.lineTypes);
     }
-    for (int i = 0; i < dxfLayerCount; ++i) dxfLayers[i].shown = 1;
     dxiSetUpLayerDisplayStyles();
     if (!state.skipped.empty()) {
         // Once a file: what was passed over, kind by kind.
