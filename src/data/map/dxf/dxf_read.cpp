@@ -422,7 +422,7 @@ bool dxiCreateText() {
     if (!r) return false;
     r->x = last(10), r->y = last(20), r->z = last(30);
     r->height = last(40);
-    std::memcpy(r->text, text(1), kDxfNameSize);
+    r->text.value = text(1);
     r->rotation = real(50, 0.0);
     r->xScale = real(41, 1.0);
     if (!fillCommon(r, true)) return delete r, false;
@@ -526,6 +526,10 @@ bool dxiCreateVertex() {
     auto* v = allocRecord<DxfVertex>("dxiCreateVertex");
     if (!v) return false;
     v->x = last(10), v->y = last(20), v->z = last(30);
+    // A 2D polyline lies in the plane of its elevation, which its header
+    // carries (its vertices' z are 0 as most programs write them); a file
+    // that gives no elevation keeps its vertices' own heights.
+    if (!(currentPolyline->flags & (8 | 16)) && currentPolyline->elevation != 0.0) v->z = currentPolyline->elevation;
     v->flags = intOr(70, 0);
     v->startWidth = real(40, currentPolyline->startWidth);
     v->endWidth = real(41, currentPolyline->endWidth);
@@ -732,9 +736,134 @@ std::array<double, 3> splinePoint(int degree, const std::vector<double>& knots,
     return {q[0] / q[3], q[1] / q[3], q[2] / q[3]};
 }
 
+using Point3 = std::array<double, 3>;
+
+double distance3(const Point3& a, const Point3& b) {
+    const double dx = b[0] - a[0], dy = b[1] - a[1], dz = b[2] - a[2];
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// The direction of the curve at each end by Akima's rule over the chords,
+// the chords beyond the ends extended linearly.
+std::array<Point3, 2> estimatedEndTangents(const std::vector<Point3>& q) {
+    const std::size_t n = q.size() - 1;
+    std::vector<Point3> d(n + 4);  // d[k + 1] is the chord into point k
+    for (std::size_t k = 1; k <= n; ++k)
+        for (int a = 0; a < 3; ++a) d[k + 1][a] = q[k][a] - q[k - 1][a];
+    if (n == 1) return {d[2], d[2]};
+    for (int a = 0; a < 3; ++a) {
+        d[1][a] = 2 * d[2][a] - d[3][a];
+        d[0][a] = 2 * d[1][a] - d[2][a];
+        d[n + 2][a] = 2 * d[n + 1][a] - d[n][a];
+        d[n + 3][a] = 2 * d[n + 2][a] - d[n + 1][a];
+    }
+    auto crossLength = [](const Point3& u, const Point3& v) {
+        const double x = u[1] * v[2] - u[2] * v[1], y = u[2] * v[0] - u[0] * v[2], z = u[0] * v[1] - u[1] * v[0];
+        return std::sqrt(x * x + y * y + z * z);
+    };
+    // At point k the chords into k - 1, k, k + 1 and k + 2 (d[k] to d[k + 3]).
+    auto at = [&](std::size_t k) {
+        const double before = crossLength(d[k], d[k + 1]), after = crossLength(d[k + 2], d[k + 3]);
+        const double alpha = before + after > 0.0 ? before / (before + after) : 0.5;
+        Point3 t;
+        for (int a = 0; a < 3; ++a) t[a] = (1 - alpha) * d[k + 1][a] + alpha * d[k + 2][a];
+        return t;
+    };
+    return {at(0), at(n)};
+}
+
+// The points of the cubic B-spline through the fit points, as a spline
+// given only by them is drawn: parameters by chord length, a knot at each
+// inner fit point, the end directions the file gives (else Akima's) at
+// the length of the fit polygon. Sixteen points a span.
+std::vector<Point3> fitSplinePoints(const std::vector<Point3>& given, const Point3& startTangent,
+                                    const Point3& endTangent) {
+    std::vector<Point3> q;
+    for (const Point3& p : given)
+        if (q.empty() || distance3(q.back(), p) > 0.0) q.push_back(p);
+    if (q.size() < 2) return q;
+    const std::size_t n = q.size() - 1;
+    std::vector<double> u(n + 1, 0.0);
+    for (std::size_t k = 1; k <= n; ++k) u[k] = u[k - 1] + distance3(q[k - 1], q[k]);
+    const double total = u[n];
+    for (double& v : u) v /= total;
+    u[n] = 1.0;
+    std::array<Point3, 2> tangents = estimatedEndTangents(q);
+    const Point3 zero = {0, 0, 0};
+    if (distance3(startTangent, zero) > 0.0) tangents[0] = startTangent;
+    if (distance3(endTangent, zero) > 0.0) tangents[1] = endTangent;
+    for (Point3& t : tangents) {
+        const double l = distance3(t, zero);
+        for (double& c : t) c *= total / l;
+    }
+    std::vector<double> knots = {0, 0, 0, 0};
+    for (std::size_t k = 1; k < n; ++k) knots.push_back(u[k]);
+    knots.insert(knots.end(), {1, 1, 1, 1});
+    // n + 3 control points: the ends, the two the end directions fix, and
+    // the inner ones from the tridiagonal system of the inner fit points.
+    std::vector<Point3> p(n + 3);
+    p[0] = q[0];
+    p[n + 2] = q[n];
+    for (int a = 0; a < 3; ++a) {
+        p[1][a] = q[0][a] + knots[4] / 3.0 * tangents[0][a];
+        p[n + 1][a] = q[n][a] - (1.0 - knots[n + 2]) / 3.0 * tangents[1][a];
+    }
+    if (n >= 2) {
+        // Row k (1 to n - 1): N(k) p[k] + N(k + 1) p[k + 1] + N(k + 2) p[k + 2] = q[k],
+        // the cubic basis at the knot u[k] (span k + 3).
+        std::vector<std::array<double, 3>> row(n);
+        for (std::size_t k = 1; k < n; ++k) {
+            const std::size_t span = k + 3;
+            double left[4], right[4], b[4] = {1, 0, 0, 0};
+            for (int j = 1; j <= 3; ++j) {
+                left[j] = u[k] - knots[span + 1 - static_cast<std::size_t>(j)];
+                right[j] = knots[span + static_cast<std::size_t>(j)] - u[k];
+                double saved = 0.0;
+                for (int r = 0; r < j; ++r) {
+                    const double denominator = right[r + 1] + left[j - r];
+                    const double t = denominator != 0.0 ? b[r] / denominator : 0.0;
+                    b[r] = saved + right[r + 1] * t;
+                    saved = left[j - r] * t;
+                }
+                b[j] = saved;
+            }
+            row[k] = {b[0], b[1], b[2]};  // of p[k], p[k + 1], p[k + 2]; b[3] is 0 at the knot
+        }
+        // Thomas's elimination over p[2] to p[n]; p[1] and p[n + 1] are known.
+        std::vector<double> c(n + 1, 0.0);
+        std::vector<Point3> r(n + 1);
+        for (std::size_t k = 1; k < n; ++k) {
+            double lower = row[k][0], diag = row[k][1], upper = row[k][2];
+            Point3 rhs = q[k];
+            if (k == 1)
+                for (int a = 0; a < 3; ++a) rhs[a] -= lower * p[1][a];
+            if (k == n - 1)
+                for (int a = 0; a < 3; ++a) rhs[a] -= upper * p[n + 1][a];
+            if (k > 1) {
+                diag -= lower * c[k - 1];
+                for (int a = 0; a < 3; ++a) rhs[a] -= lower * r[k - 1][a];
+            }
+            if (diag == 0.0) return {};
+            c[k] = upper / diag;
+            for (int a = 0; a < 3; ++a) r[k][a] = rhs[a] / diag;
+        }
+        for (std::size_t k = n - 1; k >= 1; --k) {
+            for (int a = 0; a < 3; ++a) p[k + 1][a] = r[k][a] - (k < n - 1 ? c[k] * p[k + 2][a] : 0.0);
+            if (k == 1) break;
+        }
+    }
+    std::vector<Point3> out;
+    const int segments = static_cast<int>(std::min<std::size_t>(16 * n, 4096));
+    out.reserve(static_cast<std::size_t>(segments) + 1);
+    for (int i = 0; i <= segments; ++i)
+        out.push_back(i == segments ? q[n] : splinePoint(3, knots, p, {}, static_cast<double>(i) / segments));
+    return out;
+}
+
 // A spline as the polyline of its curve: sixteen points a knot span from
 // its control points, knots and weights; a spline given by fit points
-// alone runs through them. False with *unread set when it gives no curve.
+// alone is the cubic through them. False with *unread set when it gives no
+// curve.
 bool dxiCreateSpline(bool* unread) {
     *unread = false;
     const int degree = intOr(71, 3);
@@ -763,7 +892,12 @@ bool dxiCreateSpline(bool* unread) {
             return addWorldPolyline(points, false, "dxiCreateSpline");
         }
     }
-    if (repeated.fit.size() >= 2) return addWorldPolyline(repeated.fit, (intOr(70, 0) & 1) != 0, "dxiCreateSpline");
+    if (repeated.fit.size() >= 2) {
+        const std::array<double, 3> start = {real(12, 0.0), real(22, 0.0), real(32, 0.0)};
+        const std::array<double, 3> end = {real(13, 0.0), real(23, 0.0), real(33, 0.0)};
+        const std::vector<std::array<double, 3>> points = fitSplinePoints(repeated.fit, start, end);
+        if (points.size() >= 2) return addWorldPolyline(points, (intOr(70, 0) & 1) != 0, "dxiCreateSpline");
+    }
     *unread = true;
     return true;
 }
@@ -833,8 +967,7 @@ bool dxiCreateMText() {
         const double across = d[0] * r->yAxis[0] + d[1] * r->yAxis[1] + d[2] * r->yAxis[2];
         if (along != 0.0 || across != 0.0) r->rotation = std::atan2(across, along) * 180.0 / M_PI;
     }
-    const std::string plain = plainMText(repeated.text);
-    copyName(r->text, plain);
+    r->text.value = plainMText(repeated.text);
     pushFront(lists->texts, r);
     return true;
 }
