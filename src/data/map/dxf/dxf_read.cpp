@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "data/map/dxf/dxf.h"
+#include "data/map/dxf/dxf_geometry.h"
 #include "data/map/dxf/dxf_internal.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
@@ -87,6 +88,7 @@ struct ReadState {
     bool cancelled = false;
     std::string message;
     std::map<std::string, int> skipped;  // entity kinds not read, with their counts
+    std::map<std::string, int> partial;  // entities drawn only in part, by what is left out
 };
 
 ReadState* rs = nullptr;
@@ -458,6 +460,10 @@ bool dxiCreateInsert() {
     if (!fillCommon(r)) return delete r, false;
     setAxes(r);
     pushFront(lists->inserts, r);
+    bool whole = true;
+    dxiInsertCopies(r, &whole);
+    if (!whole) ++rs->partial[gnFormatText("MINSERT of more than %lld copies (the first %lld are drawn)",
+                                           kDxfMaxInsertCopies, kDxfMaxInsertCopies)];
     return true;
 }
 
@@ -1627,6 +1633,14 @@ bool dxReadDXFFile(const char* path) {
         gnMessage(mkWarning, gnFormatText("%s: these entities were not read and are not drawn: %s.",
                                           state.fileName.c_str(), kinds.c_str())
                                  .c_str());
+    }
+    if (!state.partial.empty()) {
+        std::string kinds;
+        for (const auto& [what, count] : state.partial)
+            kinds += gnFormatText("%s%d %s", kinds.empty() ? "" : ", ", count, what.c_str());
+        gnMessage(mkWarning,
+                  gnFormatText("%s: these entities are drawn only in part: %s.", state.fileName.c_str(), kinds.c_str())
+                      .c_str());
     }
     rs = nullptr;
     return true;
