@@ -5,6 +5,8 @@
 #include <string>
 
 #include "dxf_fixture.h"
+#include <filesystem>
+#include "ui/map/dxf/dxf_ui.h"
 #include "data/map/dxf/dxf_internal.h"
 #include "render/draw_recorder.h"
 #include "render/style/colors.h"
@@ -150,8 +152,11 @@ TEST_F(DxfTest, EntitiesTakeTheirFieldsDefaultsAndLayerColours) {
     EXPECT_EQ(line->x1, 0.0);
     EXPECT_EQ(line->y1, 0.0);
     EXPECT_EQ(line->lineType, 0);
-    // Styles are seeded from the entities, and every layer is shown in DXF colours.
-    EXPECT_EQ(dxfLayers[0].shown, 1);
+    // Styles are seeded from the entities, and every layer is in DXF colours;
+    // a layer off in the file (colour -3) or frozen is not shown.
+    EXPECT_EQ(dxfLayers[0].shown, 0);
+    EXPECT_EQ(dxfLayers[1].shown, 0);
+    EXPECT_EQ(dxfLayers[2].shown, 1);
     EXPECT_EQ(dxfLayers[0].colorMode, dxcOriginalColors);
     EXPECT_EQ(dxfLayers[0].styles[dxsArcs].display, 1);
     EXPECT_EQ(dxfLayers[0].styles[dxsArcs].color, dxiMapDXFColor(3));
@@ -263,6 +268,66 @@ TEST_F(DxfTest, LaterEntitiesByHand) {
     ASSERT_NE(dxfDrawing->texts, nullptr);
     EXPECT_STREQ(dxfDrawing->texts->text, "Bold  next\\line 50\xC2\xB0 {braced} 3#4");
     EXPECT_EQ(dxfDrawing->texts->height, 2.5);
+}
+
+// A polyface mesh whose SEQEND comes after another polyline: its header is
+// no record, so neither the rollback of a file cut short nor the extents
+// of a whole one meets it after it went. The files are the fuzz seeds.
+TEST_F(DxfTest, PolyfaceMeshesAroundOtherPolylinesAreNeverFreedTwice) {
+    struct Case {
+        const char* seed;
+        bool ok;
+        int polylines, faces;
+    };
+    const Case cases[] = {
+        {"polyface_cut_short.dxf", false, 0, 0},
+        {"polyface_around_lwpolyline.dxf", true, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seed);
+        const std::string path = std::string(ZUV_TEST_SOURCE_DIR) + "/../../fuzz/corpus/dxf/" + c.seed;
+        ASSERT_TRUE(std::filesystem::exists(path));
+        messages().clear();
+        ASSERT_EQ(dxReadDXFFile(path.c_str()), c.ok);
+        if (!c.ok) {
+            EXPECT_EQ(dxfDrawing, nullptr);
+            ASSERT_EQ(messages().size(), 1u);
+            EXPECT_EQ(messages()[0].text.rfind("The DXF file ends before its EOF marker", 0), 0u);
+            continue;
+        }
+        EXPECT_EQ(dxfCount(dxfDrawing->polylines), c.polylines);
+        EXPECT_EQ(dxfCount(dxfDrawing->faces), c.faces);
+        double b[6] = {};
+        BYTE first = 1;
+        dxGetDXFGridFrameExtents(&b[0], &b[1], &b[2], &b[3], &b[4], &b[5], &first, 0);
+        EXPECT_EQ(first, 0);
+        EXPECT_EQ(b[0], 0.0);
+        EXPECT_EQ(b[1], 9.0);
+        EXPECT_EQ(b[3], 9.0);
+        dxFreeDXFData();
+    }
+}
+
+// A sequence left open ends with its section: the next POLYLINE, or a
+// VERTEX of a later file, never reaches a record of an earlier one.
+TEST_F(DxfTest, SequencesLeftOpenEndWhereTheNextBeginsOrTheirSectionEnds) {
+    const DxfPairs mesh = {{0, "POLYLINE"}, {8, "M"}, {70, "64"},
+                           {0, "VERTEX"}, {10, "0"}, {20, "0"}, {70, "192"},
+                           {0, "VERTEX"}, {10, "1"}, {20, "0"}, {70, "192"},
+                           {0, "VERTEX"}, {10, "0"}, {20, "1"}, {70, "192"},
+                           {0, "VERTEX"}, {70, "128"}, {71, "1"}, {72, "2"}, {73, "3"}};
+    DxfPairs first = mesh;
+    first.insert(first.end(), {{0, "POLYLINE"}, {8, "P"}, {70, "0"},
+                               {0, "VERTEX"}, {10, "5"}, {20, "5"}, {0, "VERTEX"}, {10, "6"}, {20, "5"}});
+    ASSERT_TRUE(read(dxfEntities(first)));
+    // The mesh became its face when the next polyline began; that one
+    // ended with the section.
+    EXPECT_EQ(dxfCount(dxfDrawing->faces), 1);
+    ASSERT_EQ(dxfCount(dxfDrawing->polylines), 1);
+    EXPECT_EQ(dxfDrawing->polylines->segmentCount, 1);
+    EXPECT_EQ(dxfCount(dxfDrawing->polylines->vertices), 2);
+    ASSERT_TRUE(read(dxfEntities({{0, "VERTEX"}, {10, "7"}, {20, "7"}, {0, "SEQEND"}})));
+    EXPECT_EQ(dxfCount(dxfDrawing->polylines->vertices), 2);
 }
 
 TEST_F(DxfTest, StrayVerticesAndAttributeEndsLeavePolylinesAlone) {

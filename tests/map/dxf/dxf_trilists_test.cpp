@@ -124,3 +124,48 @@ TEST_F(DxfTrilistTest, ColoursPlacesAndHiddenLayers) {
 }
 
 }  // namespace
+
+namespace {
+
+// An array of a million copies is drawn in part and said so once a file,
+// with its count; an array the cap holds draws every copy.
+TEST_F(DxfTrilistTest, ArraysBeyondTheCopiesDrawnAreNamedOnce) {
+    struct Case {
+        const char* columns;
+        const char* rows;
+        int arrays, copies;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"4", "3", 2, 24, ""},
+        {"1000", "1000", 2, 65536 * 2,
+         "drawing.dxf: these entities are drawn only in part: 2 MINSERT of more than 65536 copies (the first 65536 "
+         "are drawn)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.columns);
+        messages().clear();
+        DxfPairs p = {{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {8, "0"}, {2, "B"},
+                      {0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"},
+                      {0, "ENDBLK"}, {0, "ENDSEC"}};
+        DxfPairs body;
+        for (int k = 0; k < c.arrays; ++k)
+            body.insert(body.end(), {{0, "INSERT"}, {8, "0"}, {2, "B"}, {70, c.columns}, {71, c.rows},
+                                     {44, "2"}, {45, "2"}});
+        const DxfPairs e = dxfEntities(body);
+        p.insert(p.end(), e.begin(), e.end());
+        ASSERT_TRUE(read(p));
+        if (c.message[0]) {
+            ASSERT_EQ(messages().size(), 1u);
+            EXPECT_EQ(messages()[0].kind, mkWarning);
+            EXPECT_EQ(messages()[0].text, c.message);
+        } else {
+            EXPECT_TRUE(messages().empty());
+        }
+        const Lists l;
+        EXPECT_EQ(l.elements(false), c.copies);
+        dxFreeDXFData();
+    }
+}
+
+}  // namespace

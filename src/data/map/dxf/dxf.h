@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/types.h"
 #include "foundation/display_style.h"
@@ -115,6 +116,13 @@ struct DxfArc {
     DxfArc* next;
 };
 
+// A text of any length (an MTEXT runs on past 254 characters), passed
+// where a C string is asked for.
+struct DxfTextString {
+    std::string value;
+    operator const char*() const { return value.c_str(); }
+};
+
 // TRACE and SOLID share one layout.
 struct DxfTrace {
     double corner[4][3];
@@ -132,7 +140,7 @@ using DxfSolid = DxfTrace;
 struct DxfText {
     double x, y, z;
     double height;
-    char text[kDxfNameSize];
+    DxfTextString text;  // a TEXT's first 254 characters, an MTEXT's whole
     double rotation;
     double xScale;
     int layer;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "data/map/dxf/dxf.h"
+#include "data/map/dxf/dxf_geometry.h"
 #include "data/map/dxf/dxf_internal.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
@@ -87,21 +88,39 @@ struct ReadState {
     bool cancelled = false;
     std::string message;
     std::map<std::string, int> skipped;  // entity kinds not read, with their counts
+    std::map<std::string, int> partial;  // entities drawn only in part, by what is left out
 };
 
 ReadState* rs = nullptr;
 std::string lastMessage;
 
+// The POLYLINE whose VERTEX records are being read. An ordinary polyline
+// is in its list from its header on, and these pointers go whenever the
+// lists may be freed (a read's start, its end and its rollback).
 DxfPolyline* currentPolyline = nullptr;
 DxfVertex* lastVertex = nullptr;
 int vertexCount = 0;
 bool polylineOpen = false;
-// A polyface mesh being read: its points and its faces' point numbers
-// (from 1; negative where the edge from that corner is hidden).
+// A polyface mesh being read: its header's layer and colours, its points
+// and its faces' point numbers (from 1; negative where the edge from that
+// corner is hidden). The header is never a record of any list: the mesh
+// becomes 3D faces at its end, and nothing of it can be freed twice.
 bool polyfaceOpen = false;
 DxfLists* polyfaceLists = nullptr;
+DxfPolyline polyfaceHeader{};
 std::vector<std::array<double, 3>> polyfacePoints;
 std::vector<std::array<int, 4>> polyfaceFaces;
+
+void forgetOpenSequence() {
+    currentPolyline = nullptr;
+    lastVertex = nullptr;
+    vertexCount = 0;
+    polylineOpen = false;
+    polyfaceOpen = false;
+    polyfaceLists = nullptr;
+    polyfacePoints.clear();
+    polyfaceFaces.clear();
+}
 
 // The groups that repeat within one entity of the later versions: a
 // lightweight polyline's vertices, a spline's knots, weights, control and
@@ -405,7 +424,7 @@ bool dxiCreateText() {
     if (!r) return false;
     r->x = last(10), r->y = last(20), r->z = last(30);
     r->height = last(40);
-    std::memcpy(r->text, text(1), kDxfNameSize);
+    r->text.value = text(1);
     r->rotation = real(50, 0.0);
     r->xScale = real(41, 1.0);
     if (!fillCommon(r, true)) return delete r, false;
@@ -441,6 +460,10 @@ bool dxiCreateInsert() {
     if (!fillCommon(r)) return delete r, false;
     setAxes(r);
     pushFront(lists->inserts, r);
+    bool whole = true;
+    dxiInsertCopies(r, &whole);
+    if (!whole) ++rs->partial[gnFormatText("MINSERT of more than %lld copies (the first %lld are drawn)",
+                                           kDxfMaxInsertCopies, kDxfMaxInsertCopies)];
     return true;
 }
 
@@ -456,16 +479,28 @@ BYTE dxiPolylineFlags(int value) {
 
 namespace {
 
+bool endPolyline();
+
 bool dxiCreatePolyline() {
     DXF_TARGET_OR_SKIP();
+    // A sequence left without its SEQEND ends where the next one begins.
+    if (polylineOpen && !endPolyline()) return false;
+    if ((intOr(70, 0) & 64) != 0) {
+        // A polyface mesh is a list of points and faces: read into 3D
+        // faces at its end.
+        DxfPolyline& h = polyfaceHeader;
+        h = DxfPolyline{};
+        if (!fillCommon(&h)) return false;
+        polyfaceOpen = true;
+        polyfaceLists = lists;
+        polyfacePoints.clear();
+        polyfaceFaces.clear();
+        currentPolyline = nullptr;
+        polylineOpen = true;
+        return true;
+    }
     auto* r = allocRecord<DxfPolyline>("dxiCreatePolyline");
     if (!r) return false;
-    // A polyface mesh is a list of points and faces: read into 3D faces at
-    // its end.
-    polyfaceOpen = (intOr(70, 0) & 64) != 0;
-    polyfaceLists = lists;
-    polyfacePoints.clear();
-    polyfaceFaces.clear();
     r->elevation = last(30);
     r->flags = dxiPolylineFlags(intOr(70, 0));
     r->surfaceType = static_cast<BYTE>(intOr(75, 0));
@@ -497,6 +532,10 @@ bool dxiCreateVertex() {
     auto* v = allocRecord<DxfVertex>("dxiCreateVertex");
     if (!v) return false;
     v->x = last(10), v->y = last(20), v->z = last(30);
+    // A 2D polyline lies in the plane of its elevation, which its header
+    // carries (its vertices' z are 0 as most programs write them); a file
+    // that gives no elevation keeps its vertices' own heights.
+    if (!(currentPolyline->flags & (8 | 16)) && currentPolyline->elevation != 0.0) v->z = currentPolyline->elevation;
     v->flags = intOr(70, 0);
     v->startWidth = real(40, currentPolyline->startWidth);
     v->endWidth = real(41, currentPolyline->endWidth);
@@ -515,15 +554,14 @@ bool dxiCreateVertex() {
     return true;
 }
 
-// The polyface mesh just ended as 3D faces on its layer in its colours; the
-// polyline record that held its header goes. A face naming a point the
-// mesh does not have is left out.
+// The polyface mesh just ended as 3D faces on its layer in its colours. A
+// face naming a point the mesh does not have is left out.
 bool endPolyface() {
-    DxfPolyline* header = currentPolyline;
+    const DxfPolyline* header = &polyfaceHeader;
     DxfLists* lists = polyfaceLists;
     polyfaceOpen = false;
+    polyfaceLists = nullptr;
     currentPolyline = nullptr;
-    if (lists && lists->polylines == header) lists->polylines = header->next;
     const int points = static_cast<int>(polyfacePoints.size());
     bool ok = true;
     for (const std::array<int, 4>& f : polyfaceFaces) {
@@ -559,7 +597,6 @@ bool endPolyface() {
     }
     polyfacePoints.clear();
     polyfaceFaces.clear();
-    dxiFreeRecord(header);
     return ok;
 }
 
@@ -571,6 +608,8 @@ bool endPolyline() {
         return endPolyface();
     }
     currentPolyline->segmentCount = (currentPolyline->flags & 1) ? vertexCount : std::max(vertexCount - 1, 0);
+    currentPolyline = nullptr;
+    lastVertex = nullptr;
     vertexCount = 0;
     return true;
 }
@@ -703,9 +742,134 @@ std::array<double, 3> splinePoint(int degree, const std::vector<double>& knots,
     return {q[0] / q[3], q[1] / q[3], q[2] / q[3]};
 }
 
+using Point3 = std::array<double, 3>;
+
+double distance3(const Point3& a, const Point3& b) {
+    const double dx = b[0] - a[0], dy = b[1] - a[1], dz = b[2] - a[2];
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// The direction of the curve at each end by Akima's rule over the chords,
+// the chords beyond the ends extended linearly.
+std::array<Point3, 2> estimatedEndTangents(const std::vector<Point3>& q) {
+    const std::size_t n = q.size() - 1;
+    std::vector<Point3> d(n + 4);  // d[k + 1] is the chord into point k
+    for (std::size_t k = 1; k <= n; ++k)
+        for (int a = 0; a < 3; ++a) d[k + 1][a] = q[k][a] - q[k - 1][a];
+    if (n == 1) return {d[2], d[2]};
+    for (int a = 0; a < 3; ++a) {
+        d[1][a] = 2 * d[2][a] - d[3][a];
+        d[0][a] = 2 * d[1][a] - d[2][a];
+        d[n + 2][a] = 2 * d[n + 1][a] - d[n][a];
+        d[n + 3][a] = 2 * d[n + 2][a] - d[n + 1][a];
+    }
+    auto crossLength = [](const Point3& u, const Point3& v) {
+        const double x = u[1] * v[2] - u[2] * v[1], y = u[2] * v[0] - u[0] * v[2], z = u[0] * v[1] - u[1] * v[0];
+        return std::sqrt(x * x + y * y + z * z);
+    };
+    // At point k the chords into k - 1, k, k + 1 and k + 2 (d[k] to d[k + 3]).
+    auto at = [&](std::size_t k) {
+        const double before = crossLength(d[k], d[k + 1]), after = crossLength(d[k + 2], d[k + 3]);
+        const double alpha = before + after > 0.0 ? before / (before + after) : 0.5;
+        Point3 t;
+        for (int a = 0; a < 3; ++a) t[a] = (1 - alpha) * d[k + 1][a] + alpha * d[k + 2][a];
+        return t;
+    };
+    return {at(0), at(n)};
+}
+
+// The points of the cubic B-spline through the fit points, as a spline
+// given only by them is drawn: parameters by chord length, a knot at each
+// inner fit point, the end directions the file gives (else Akima's) at
+// the length of the fit polygon. Sixteen points a span.
+std::vector<Point3> fitSplinePoints(const std::vector<Point3>& given, const Point3& startTangent,
+                                    const Point3& endTangent) {
+    std::vector<Point3> q;
+    for (const Point3& p : given)
+        if (q.empty() || distance3(q.back(), p) > 0.0) q.push_back(p);
+    if (q.size() < 2) return q;
+    const std::size_t n = q.size() - 1;
+    std::vector<double> u(n + 1, 0.0);
+    for (std::size_t k = 1; k <= n; ++k) u[k] = u[k - 1] + distance3(q[k - 1], q[k]);
+    const double total = u[n];
+    for (double& v : u) v /= total;
+    u[n] = 1.0;
+    std::array<Point3, 2> tangents = estimatedEndTangents(q);
+    const Point3 zero = {0, 0, 0};
+    if (distance3(startTangent, zero) > 0.0) tangents[0] = startTangent;
+    if (distance3(endTangent, zero) > 0.0) tangents[1] = endTangent;
+    for (Point3& t : tangents) {
+        const double l = distance3(t, zero);
+        for (double& c : t) c *= total / l;
+    }
+    std::vector<double> knots = {0, 0, 0, 0};
+    for (std::size_t k = 1; k < n; ++k) knots.push_back(u[k]);
+    knots.insert(knots.end(), {1, 1, 1, 1});
+    // n + 3 control points: the ends, the two the end directions fix, and
+    // the inner ones from the tridiagonal system of the inner fit points.
+    std::vector<Point3> p(n + 3);
+    p[0] = q[0];
+    p[n + 2] = q[n];
+    for (int a = 0; a < 3; ++a) {
+        p[1][a] = q[0][a] + knots[4] / 3.0 * tangents[0][a];
+        p[n + 1][a] = q[n][a] - (1.0 - knots[n + 2]) / 3.0 * tangents[1][a];
+    }
+    if (n >= 2) {
+        // Row k (1 to n - 1): N(k) p[k] + N(k + 1) p[k + 1] + N(k + 2) p[k + 2] = q[k],
+        // the cubic basis at the knot u[k] (span k + 3).
+        std::vector<std::array<double, 3>> row(n);
+        for (std::size_t k = 1; k < n; ++k) {
+            const std::size_t span = k + 3;
+            double left[4], right[4], b[4] = {1, 0, 0, 0};
+            for (int j = 1; j <= 3; ++j) {
+                left[j] = u[k] - knots[span + 1 - static_cast<std::size_t>(j)];
+                right[j] = knots[span + static_cast<std::size_t>(j)] - u[k];
+                double saved = 0.0;
+                for (int r = 0; r < j; ++r) {
+                    const double denominator = right[r + 1] + left[j - r];
+                    const double t = denominator != 0.0 ? b[r] / denominator : 0.0;
+                    b[r] = saved + right[r + 1] * t;
+                    saved = left[j - r] * t;
+                }
+                b[j] = saved;
+            }
+            row[k] = {b[0], b[1], b[2]};  // of p[k], p[k + 1], p[k + 2]; b[3] is 0 at the knot
+        }
+        // Thomas's elimination over p[2] to p[n]; p[1] and p[n + 1] are known.
+        std::vector<double> c(n + 1, 0.0);
+        std::vector<Point3> r(n + 1);
+        for (std::size_t k = 1; k < n; ++k) {
+            double lower = row[k][0], diag = row[k][1], upper = row[k][2];
+            Point3 rhs = q[k];
+            if (k == 1)
+                for (int a = 0; a < 3; ++a) rhs[a] -= lower * p[1][a];
+            if (k == n - 1)
+                for (int a = 0; a < 3; ++a) rhs[a] -= upper * p[n + 1][a];
+            if (k > 1) {
+                diag -= lower * c[k - 1];
+                for (int a = 0; a < 3; ++a) rhs[a] -= lower * r[k - 1][a];
+            }
+            if (diag == 0.0) return {};
+            c[k] = upper / diag;
+            for (int a = 0; a < 3; ++a) r[k][a] = rhs[a] / diag;
+        }
+        for (std::size_t k = n - 1; k >= 1; --k) {
+            for (int a = 0; a < 3; ++a) p[k + 1][a] = r[k][a] - (k < n - 1 ? c[k] * p[k + 2][a] : 0.0);
+            if (k == 1) break;
+        }
+    }
+    std::vector<Point3> out;
+    const int segments = static_cast<int>(std::min<std::size_t>(16 * n, 4096));
+    out.reserve(static_cast<std::size_t>(segments) + 1);
+    for (int i = 0; i <= segments; ++i)
+        out.push_back(i == segments ? q[n] : splinePoint(3, knots, p, {}, static_cast<double>(i) / segments));
+    return out;
+}
+
 // A spline as the polyline of its curve: sixteen points a knot span from
 // its control points, knots and weights; a spline given by fit points
-// alone runs through them. False with *unread set when it gives no curve.
+// alone is the cubic through them. False with *unread set when it gives no
+// curve.
 bool dxiCreateSpline(bool* unread) {
     *unread = false;
     const int degree = intOr(71, 3);
@@ -734,7 +898,12 @@ bool dxiCreateSpline(bool* unread) {
             return addWorldPolyline(points, false, "dxiCreateSpline");
         }
     }
-    if (repeated.fit.size() >= 2) return addWorldPolyline(repeated.fit, (intOr(70, 0) & 1) != 0, "dxiCreateSpline");
+    if (repeated.fit.size() >= 2) {
+        const std::array<double, 3> start = {real(12, 0.0), real(22, 0.0), real(32, 0.0)};
+        const std::array<double, 3> end = {real(13, 0.0), real(23, 0.0), real(33, 0.0)};
+        const std::vector<std::array<double, 3>> points = fitSplinePoints(repeated.fit, start, end);
+        if (points.size() >= 2) return addWorldPolyline(points, (intOr(70, 0) & 1) != 0, "dxiCreateSpline");
+    }
     *unread = true;
     return true;
 }
@@ -804,8 +973,7 @@ bool dxiCreateMText() {
         const double across = d[0] * r->yAxis[0] + d[1] * r->yAxis[1] + d[2] * r->yAxis[2];
         if (along != 0.0 || across != 0.0) r->rotation = std::atan2(across, along) * 180.0 / M_PI;
     }
-    const std::string plain = plainMText(repeated.text);
-    copyName(r->text, plain);
+    r->text.value = plainMText(repeated.text);
     pushFront(lists->texts, r);
     return true;
 }
@@ -929,16 +1097,16 @@ bool dxiReadEntitySection() {
         if (readPair() < 0) return false;
         if (rs->code == 0) {
             bool reset = false;
-            if (!finishEntity(pending, &reset)) {
-                dxiInitDXFDrawing();
-                return false;
-            }
+            // A failure leaves what this read added to the rollback, which
+            // keeps the drawing of earlier files.
+            if (!finishEntity(pending, &reset)) return false;
             if (reset) resetGroupValues();
             if (startsWith(rs->value, "EOF")) {
                 fail("Abnormal file termination.");
                 return false;
             }
-            if (startsWith(rs->value, "ENDSEC")) return true;
+            // No sequence runs on into another section.
+            if (startsWith(rs->value, "ENDSEC")) return endPolyline();
             pending = dxkNone;
             const std::string_view name = entityName(rs->value);
             for (const EntityName& e : kEntityNames)
@@ -997,7 +1165,7 @@ bool appendLineType(std::vector<DxfLineType>& types, const std::vector<double>& 
     return true;
 }
 
-bool appendLayer(const std::vector<DxfLineType>& types) {
+bool appendLayer(const std::vector<DxfLineType>& types, bool off) {
     if (!dxiGrowLayers(1)) {
         fail("Memory allocation error");
         return false;
@@ -1008,6 +1176,9 @@ bool appendLayer(const std::vector<DxfLineType>& types) {
     l.flags = gv.ints[70];
     const int c = gv.ints[62];
     l.color = c < 0 ? (c == INT_MIN ? INT_MAX : -c) : c;
+    // A layer that is off (its colour negative) or frozen starts hidden, as
+    // the file's own program shows it; the Display Options can show it.
+    l.shown = (l.flags & 1) || off || c < 0 ? 0 : 1;
     int index = -1;
     for (std::size_t i = 0; i < types.size(); ++i)
         if (std::strcmp(types[i].name, text(6)) == 0) {
@@ -1037,10 +1208,12 @@ bool dxiReadTables() {
     bool awaitingCount = false, reserveNext = false;
     int announced = 0;
     bool ok = true, ended = false;
+    // The sign of the entry's colour, which the stored value no longer has.
+    bool colorNegative = false;
     auto finishEntry = [&]() -> bool {
         switch (pending) {
         case dxkLType: return appendLineType(types, dashes);
-        case dxkLayer: return appendLayer(types);
+        case dxkLayer: return appendLayer(types, colorNegative);
         case dxkStyle: styleNames.emplace_back(text(2)); return true;
         case dxkDimStyle: dimStyleNames.emplace_back(text(2)); return true;
         default: return true;
@@ -1084,9 +1257,11 @@ bool dxiReadTables() {
                 reserveNext = false;
             }
             pending = next;
+            colorNegative = false;
         } else if (rs->code == 49) {
             if (pending == dxkLType) dashes.push_back(parseReal(rs->value));
         } else if (rs->code != 999) {
+            if (rs->code == 62) colorNegative = parseInt(rs->value) < 0;
             storeValue(rs->code, false);
             if (rs->code == 70 && awaitingCount) {
                 announced = gv.ints[70];
@@ -1137,11 +1312,7 @@ void freeNewer(R*& head, R* keep) {
 }
 
 void rollBack(const Snapshot& s) {
-    currentPolyline = nullptr;
-    lastVertex = nullptr;
-    polylineOpen = false;
-    polyfaceOpen = false;
-    vertexCount = 0;
+    forgetOpenSequence();
     sectionBlock = nullptr;
     if (dxfDrawing && s.hadDrawing) {
         freeNewer(dxfDrawing->points, s.heads.points);
@@ -1276,10 +1447,7 @@ bool dxiInitDXFDrawing() {
         return dxfDrawing != nullptr;
     }
     dxiFreeLists(dxfDrawing);
-    currentPolyline = nullptr;
-    lastVertex = nullptr;
-    polylineOpen = false;
-    polyfaceOpen = false;
+    forgetOpenSequence();
     return true;
 }
 
@@ -1325,14 +1493,8 @@ void dxFreeDXFData() {
     styleNames.shrink_to_fit();
     dimStyleNames.clear();
     dimStyleNames.shrink_to_fit();
-    currentPolyline = nullptr;
-    lastVertex = nullptr;
-    polylineOpen = false;
-    polyfaceOpen = false;
-    polyfacePoints.clear();
-    polyfaceFaces.clear();
+    forgetOpenSequence();
     repeated.clear();
-    vertexCount = 0;
 }
 
 bool dxDXFDrawingExists() { return dxfDrawing != nullptr; }
@@ -1352,6 +1514,7 @@ int dxiGetLayerInfo(const char* name, int* color, BYTE* lineType) {
     l = DxfLayer{};
     copyName(l.name, name);
     l.color = 255;
+    l.shown = 1;
     *color = 255;
     *lineType = 0;
     return dxfLayerCount++;
@@ -1438,11 +1601,14 @@ bool dxReadDXFFile(const char* path) {
         gnProgress(0.0, state.title.c_str(), 0);
     }
     dxfFirstFileLayer = dxfLayerCount;
+    // A polyline an earlier file left open may have been freed since.
+    forgetOpenSequence();
     // Missing groups take the last value of this file, never of an earlier one.
     gv = DxfGroupValues();
     resetGroupValues();
     std::fill(std::begin(paletteCache), std::end(paletteCache), -1);
     const bool ok = readSections();
+    forgetOpenSequence();
     if (state.progress) gnProgress(1.0, state.title.c_str(), 2);
     if (!ok) {
         rollBack(snap);
@@ -1458,7 +1624,6 @@ bool dxReadDXFFile(const char* path) {
         for (int i = 0; i < snap.lineTypeCount; ++i) std::free(snap.lineTypes[i].dashes);
         std::free(snap.lineTypes);
     }
-    for (int i = 0; i < dxfLayerCount; ++i) dxfLayers[i].shown = 1;
     dxiSetUpLayerDisplayStyles();
     if (!state.skipped.empty()) {
         // Once a file: what was passed over, kind by kind.
@@ -1468,6 +1633,14 @@ bool dxReadDXFFile(const char* path) {
         gnMessage(mkWarning, gnFormatText("%s: these entities were not read and are not drawn: %s.",
                                           state.fileName.c_str(), kinds.c_str())
                                  .c_str());
+    }
+    if (!state.partial.empty()) {
+        std::string kinds;
+        for (const auto& [what, count] : state.partial)
+            kinds += gnFormatText("%s%d %s", kinds.empty() ? "" : ", ", count, what.c_str());
+        gnMessage(mkWarning,
+                  gnFormatText("%s: these entities are drawn only in part: %s.", state.fileName.c_str(), kinds.c_str())
+                      .c_str());
     }
     rs = nullptr;
     return true;

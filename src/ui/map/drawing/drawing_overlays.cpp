@@ -26,12 +26,13 @@ void mwiDrawOverlays() {
 }
 
 // The DXF drawing's faces by colour group: a node for each group that has
-// triangles, in the group's palette colour and the DXF opacity.
+// triangles, in the group's palette colour and the DXF opacity. A drawing
+// with nothing to trace leaves the rest of the picture to be traced.
 int mwiConvertDxfForRayTracer() {
     if (!dxfDrawing) return 0;
     TriList* surfaces[20];
     TriList* segments[20];
-    if (!dxCreateTrilists(surfaces, segments)) return 1;
+    if (dxCreateTrilists(surfaces, segments) < 0) return 1;
     Mtx4x4 identity;
     utMtxSetIdentity(identity);
     int result = 0;

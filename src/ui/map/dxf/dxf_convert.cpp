@@ -2,6 +2,7 @@
 // of a coverage, or a new TIN. Only the drawing's own lists take part (block
 // contents and inserts do not) and the DXF data is left as it was.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "data/map/coverage/coverage.h"
 #include "data/map/coverage/point_arrays.h"
 #include "data/map/dxf/dxf.h"
+#include "data/map/dxf/dxf_geometry.h"
 #include "ui/map/dxf/dxf_ui.h"
 #include "data/map/featureedit/featureedit.h"
 #include "data/tin/tin.h"
@@ -28,7 +30,7 @@ bool layerShown(int layer) {
     // A record whose layer index lies outside the table has no layer that
     // could hide it.
     if (layer < 0 || layer >= dxfLayerCount || !dxfLayers) return true;
-    return dxfLayers[layer].shown != 0;
+    return dxiLayerDrawn(layer);
 }
 
 // A tolerance table over a growing point array, with a parallel array of
@@ -184,18 +186,23 @@ void dxiPolylinesToFeatureArcs() {
     for (const DxfPolyline* pl = dxfDrawing->polylines; pl; pl = pl->next) {
         if (!layerShown(pl->layer)) continue;
         const bool closed = (pl->flags & 1) != 0;
-        int count = 0;
-        for (const DxfVertex* v = pl->vertices; v; v = v->next) ++count;
+        // A 2D polyline's bulges become the chords the screen draws.
+        std::vector<std::array<double, 3>> pts;
+        if (dxiIsPlanarPolyline(pl))
+            pts = dxiPolylineOutline(pl);
+        else
+            for (const DxfVertex* v = pl->vertices; v; v = v->next) pts.push_back({v->x, v->y, v->z});
+        const int count = static_cast<int>(pts.size());
         // An open polyline needs two vertices for its two ends.
         if (count == 0 || (!closed && count == 1)) continue;
         FeatureArc* arc = newArc(c);
-        int k = 0;
-        for (const DxfVertex* v = pl->vertices; v; v = v->next, ++k) {
+        for (int k = 0; k < count; ++k) {
+            const std::array<double, 3>& v = pts[static_cast<std::size_t>(k)];
             if (k == 0) {
-                arc->endNode = newPoint(c, 'n', v->x, v->y, v->z);
+                arc->endNode = newPoint(c, 'n', v[0], v[1], v[2]);
                 if (closed) arc->beginNode = arc->endNode;
             } else if (!closed && k == count - 1) {
-                arc->beginNode = newPoint(c, 'n', v->x, v->y, v->z);
+                arc->beginNode = newPoint(c, 'n', v[0], v[1], v[2]);
             } else {
                 // Vertices go to the front: the arc runs from the last
                 // vertex back to the first.
@@ -204,7 +211,7 @@ void dxiPolylinesToFeatureArcs() {
                     gnOutOfMemory("dxiPolylinesToFeatureArcs");
                     std::abort();
                 }
-                cell->vertex = newPoint(c, 'v', v->x, v->y, v->z);
+                cell->vertex = newPoint(c, 'v', v[0], v[1], v[2]);
                 cell->next = arc->vertices;
                 if (arc->vertices) arc->vertices->prev = cell;
                 arc->vertices = cell;

@@ -226,34 +226,13 @@ void dxiDrawText(const DxfText* t, const double* off, const Mtx4x4 m, double hei
 
 namespace {
 
-// The bulge arc from v0 to v1 in the plane z = 0 of the object coordinates.
-// False when the chord is 0 long.
+// The bulge arc from v0 to v1 in the plane of the vertices' z in the
+// object coordinates. False when the chord is 0 long.
 bool drawBulge(const DxfPolyline* pl, const DxfVertex* v0, const DxfVertex* v1, const double* off,
                const Mtx4x4 m) {
-    const double beta = v0->bulge;
-    const double phi = 2.0 * std::atan(std::fabs(beta));
-    const double dx = v1->x - v0->x, dy = v1->y - v0->y;
-    const double len = std::sqrt(dx * dx + dy * dy);
-    if (len == 0.0 || std::sin(phi) == 0.0) return false;
-    const double r = len / (2.0 * std::sin(phi));
-    const double ux = dx / len, uy = dy / len;
-    const double mx = v0->x + len / 2.0 * ux, my = v0->y + len / 2.0 * uy;
-    DxfArc arc{};
-    const double k = r * std::cos(phi);
-    const DxfVertex *from = v0, *to = v1;
-    if (beta > 0) {
-        arc.x = mx - k * uy, arc.y = my + k * ux;
-    } else {
-        arc.x = mx + k * uy, arc.y = my - k * ux;
-        from = v1, to = v0;
-    }
-    arc.radius = r;
-    arc.startAngle = std::atan2(from->y - arc.y, from->x - arc.x) * 57.295779513 + 360.0;
-    arc.endAngle = std::atan2(to->y - arc.y, to->x - arc.x) * 57.295779513 + 360.0;
-    if (arc.endAngle < arc.startAngle) arc.endAngle += 360.0;
-    std::memcpy(arc.xAxis, pl->xAxis, sizeof arc.xAxis);
-    std::memcpy(arc.yAxis, pl->yAxis, sizeof arc.yAxis);
-    std::memcpy(arc.extrusion, pl->extrusion, sizeof arc.extrusion);
+    DxfArc arc;
+    bool reversed = false;
+    if (!dxiBulgeArc(pl, v0, v1, &arc, &reversed)) return false;
     dxiDrawArc(&arc, off, m, 1.0, 1.0, 1.0);
     return true;
 }
@@ -306,37 +285,40 @@ void dxiDrawPolyline(const DxfPolyline* pl, const double* off, const Mtx4x4 m) {
     }
     Mtx4x4 a;
     axesOf(pl, a);
-    const bool spline = pl->flags & 4;
-    const DxfVertex* start = pl->vertices;
-    if (spline && (start->flags & 16) && start->next) start = start->next;
-    auto bulgeFrom = [&](const DxfVertex* v) {
-        if (v->bulge != 0.0 && v->next && drawBulge(pl, v, v->next, off, m)) {
-            penAt(v->next->x, v->next->y, v->next->z, &a, off, m, false);
+    const std::vector<const DxfVertex*> vs = dxiOutlineVertices(pl);
+    const std::size_t n = vs.size();
+    const bool closed = pl->flags & 1;
+    // Each vertex's bulge is the arc to the next one; a closed polyline's
+    // last vertex's is the arc back to the first.
+    auto bulgeFrom = [&](std::size_t k) {
+        const DxfVertex* next = k + 1 < n ? vs[k + 1] : (closed && n > 1 ? vs[0] : nullptr);
+        if (next && drawBulge(pl, vs[k], next, off, m)) {
+            penAt(next->x, next->y, next->z, &a, off, m, false);
             return true;
         }
         return false;
     };
-    if (!bulgeFrom(start)) penAt(start->x, start->y, start->z, &a, off, m, false);
-    for (const DxfVertex* v = start->next; v; v = v->next) {
-        if (!spline || (v->flags & 8))
-            penAt(v->x, v->y, v->z, &a, off, m, true);
-        bulgeFrom(v);
+    const DxfVertex* start = vs[0];
+    if (!bulgeFrom(0)) penAt(start->x, start->y, start->z, &a, off, m, false);
+    for (std::size_t k = 1; k < n; ++k) {
+        penAt(vs[k]->x, vs[k]->y, vs[k]->z, &a, off, m, true);
+        bulgeFrom(k);
     }
-    if (pl->flags & 1) penAt(start->x, start->y, start->z, &a, off, m, true);
+    if (closed) penAt(start->x, start->y, start->z, &a, off, m, true);
     if (pl->thickness > 0.0) {
+        // The top and the sides follow the arcs as the base does.
         const double t = pl->thickness;
         const double* e = pl->extrusion;
-        const DxfVertex* first = pl->vertices;
-        auto top = [&](const DxfVertex* v, bool line) {
-            penAt(v->x + t * e[0], v->y + t * e[1], v->z + t * e[2], &a, off, m, line);
+        const std::vector<std::array<double, 3>> outline = dxiPolylineOutline(pl);
+        auto top = [&](const std::array<double, 3>& q, bool line) {
+            penAt(q[0] + t * e[0], q[1] + t * e[1], q[2] + t * e[2], &a, off, m, line);
         };
-        top(first, false);
-        for (const DxfVertex* v = first->next; v; v = v->next)
-            if (!spline || (v->flags & 8)) top(v, true);
-        if (pl->flags & 1) top(first, true);
-        for (const DxfVertex* v = first; v; v = v->next) {
-            penAt(v->x, v->y, v->z, &a, off, m, false);
-            top(v, true);
+        top(outline[0], false);
+        for (std::size_t k = 1; k < outline.size(); ++k) top(outline[k], true);
+        if (closed) top(outline[0], true);
+        for (const std::array<double, 3>& q : outline) {
+            penAt(q[0], q[1], q[2], &a, off, m, false);
+            top(q, true);
         }
     }
 }
@@ -349,72 +331,75 @@ void takeBlockThickness(R* r, const DxfBlock* b) {
 }
 
 // A block's entity on layer "0" takes the layer of the insert that places
-// it, as its colour 0 takes the insert's colour.
-void blockEntityPen(int layer, int color, BYTE lineType, const DxfInsert* ins, bool setLineType) {
+// it, as its colour 0 takes the insert's colour. False when its layer is
+// not drawn.
+bool blockEntityPen(int layer, int color, BYTE lineType, const DxfInsert* ins, int insertLayer, bool setLineType) {
+    if (!dxiLayerDrawn(layer, insertLayer)) return false;
     dxiSetDXFColor(color != 0 ? color : ins->color);
     if (setLineType) dxiSetDXFLineType(lineType != 0 ? lineType : ins->lineType);
-    const bool byInsert = layer >= 0 && layer < dxfLayerCount && std::strcmp(dxfLayers[layer].name, "0") == 0;
-    exportLayer(byInsert ? ins->layer : layer);
+    exportLayer(dxiEffectiveLayer(layer, insertLayer));
+    return true;
+}
+
+void drawBlockCopy(const DxfInsert* ins, DxfBlock* b, const InsertTransform& t, int insertLayer) {
+    const double* o = t.offset;
+    const DxfLists& l = b->lists;
+    auto pen = [&](auto* r, BYTE lineType, bool setLineType) {
+        return blockEntityPen(r->layer, r->color, lineType, ins, insertLayer, setLineType);
+    };
+    rdSetPointSize(1);
+    for (DxfPoint* r = l.points; r; r = r->next) {
+        takeBlockThickness(r, b);
+        if (pen(r, 0, false)) dxiDrawPoint(r, o, t.matrix);
+    }
+    for (Dxf3DFace* r = l.faces; r; r = r->next)
+        if (pen(r, r->lineType, true)) dxiDraw3DFace(r, o, t.matrix);
+    for (DxfLine* r = l.lines; r; r = r->next) {
+        takeBlockThickness(r, b);
+        if (pen(r, r->lineType, true)) dxiDrawLine(r, o, t.matrix);
+    }
+    for (DxfArc* r = l.arcs; r; r = r->next) {
+        takeBlockThickness(r, b);
+        if (pen(r, r->lineType, true)) dxiDrawArc(r, o, t.matrix, t.scale[0], t.scale[1], t.scale[2]);
+    }
+    for (DxfCircle* r = l.circles; r; r = r->next) {
+        takeBlockThickness(r, b);
+        if (pen(r, r->lineType, true)) dxiDrawCircle(r, o, t.matrix);
+    }
+    for (DxfPolyline* r = l.polylines; r; r = r->next) {
+        takeBlockThickness(r, b);
+        if (pen(r, r->lineType, true)) dxiDrawPolyline(r, o, t.matrix);
+    }
+    for (DxfSolid* r = l.solids; r; r = r->next) {
+        takeBlockThickness(r, b);
+        if (pen(r, r->lineType, true)) dxiDrawSolid(r, o, t.matrix);
+    }
+    for (DxfTrace* r = l.traces; r; r = r->next) {
+        takeBlockThickness(r, b);
+        if (pen(r, r->lineType, true)) dxiDrawTrace(r, o, t.matrix);
+    }
+    for (DxfText* r = l.texts; r; r = r->next) {
+        takeBlockThickness(r, b);
+        if (pen(r, r->lineType, true)) dxiDrawText(r, o, t.matrix, t.scale[1]);
+    }
+    for (const DxfInsert* r = l.inserts; r; r = r->next)
+        if (dxiLayerDrawn(r->layer, insertLayer)) dxiDrawInsert(r, t, dxiEffectiveLayer(r->layer, insertLayer));
 }
 
 }  // namespace
 
-void dxiDrawInsert(const DxfInsert* ins, const InsertTransform& outer) {
+void dxiDrawInsert(const DxfInsert* ins, const InsertTransform& outer, int insertLayer) {
     const DxfBlock* cb = dxiEnterableBlock(ins);
     if (!cb) return;
     // Drawing writes the block's thickness into its entities.
     DxfBlock* b = const_cast<DxfBlock*>(cb);
-    InsertTransform t;
-    dxiInsertPlacement(ins, b, outer, &t);
-    const double* o = t.offset;
     dxiInsertChain.push_back(b);
-    rdSetPointSize(1);
-    const DxfLists& l = b->lists;
-    for (DxfPoint* r = l.points; r; r = r->next) {
-        takeBlockThickness(r, b);
-        blockEntityPen(r->layer, r->color, 0, ins, false);
-        dxiDrawPoint(r, o, t.matrix);
+    const int copies = dxiInsertCopies(ins);
+    for (int copy = 0; copy < copies; ++copy) {
+        InsertTransform t;
+        dxiInsertPlacement(ins, b, outer, &t, copy);
+        drawBlockCopy(ins, b, t, insertLayer);
     }
-    for (Dxf3DFace* r = l.faces; r; r = r->next) {
-        blockEntityPen(r->layer, r->color, r->lineType, ins, true);
-        dxiDraw3DFace(r, o, t.matrix);
-    }
-    for (DxfLine* r = l.lines; r; r = r->next) {
-        takeBlockThickness(r, b);
-        blockEntityPen(r->layer, r->color, r->lineType, ins, true);
-        dxiDrawLine(r, o, t.matrix);
-    }
-    for (DxfArc* r = l.arcs; r; r = r->next) {
-        takeBlockThickness(r, b);
-        blockEntityPen(r->layer, r->color, r->lineType, ins, true);
-        dxiDrawArc(r, o, t.matrix, t.scale[0], t.scale[1], t.scale[2]);
-    }
-    for (DxfCircle* r = l.circles; r; r = r->next) {
-        takeBlockThickness(r, b);
-        blockEntityPen(r->layer, r->color, r->lineType, ins, true);
-        dxiDrawCircle(r, o, t.matrix);
-    }
-    for (DxfPolyline* r = l.polylines; r; r = r->next) {
-        takeBlockThickness(r, b);
-        blockEntityPen(r->layer, r->color, r->lineType, ins, true);
-        dxiDrawPolyline(r, o, t.matrix);
-    }
-    for (DxfSolid* r = l.solids; r; r = r->next) {
-        takeBlockThickness(r, b);
-        blockEntityPen(r->layer, r->color, r->lineType, ins, true);
-        dxiDrawSolid(r, o, t.matrix);
-    }
-    for (DxfTrace* r = l.traces; r; r = r->next) {
-        takeBlockThickness(r, b);
-        blockEntityPen(r->layer, r->color, r->lineType, ins, true);
-        dxiDrawTrace(r, o, t.matrix);
-    }
-    for (DxfText* r = l.texts; r; r = r->next) {
-        takeBlockThickness(r, b);
-        blockEntityPen(r->layer, r->color, r->lineType, ins, true);
-        dxiDrawText(r, o, t.matrix, t.scale[1]);
-    }
-    for (const DxfInsert* r = l.inserts; r; r = r->next) dxiDrawInsert(r, t);
     dxiInsertChain.pop_back();
 }
 
@@ -428,7 +413,7 @@ const DxfLayer* layerOf(int index) {
 // Kinds: 0 lines and the like, 1 points, 2 texts.
 bool entityPen(int layerIndex, int style, int color, BYTE lineType, int how) {
     const DxfLayer* layer = layerOf(layerIndex);
-    if (!layer || (layer->flags & 1)) return false;
+    if (!layer || !dxiLayerDrawn(layerIndex)) return false;
     const DisplayStyle& st = layer->styles[style];
     if (!st.display) return false;
     exportLayer(layerIndex);
@@ -479,9 +464,9 @@ void dxDisplayDXF() {
     dxiTopLevelTransform(&top);
     for (const DxfInsert* r = d.inserts; r; r = r->next) {
         const DxfLayer* layer = layerOf(r->layer);
-        if (!layer || (layer->flags & 1)) continue;
+        if (!layer || !dxiLayerDrawn(r->layer)) continue;
         if (!layer->styles[dxsInserts].display) continue;
-        dxiDrawInsert(r, top);
+        dxiDrawInsert(r, top, r->layer);
     }
     rdSetLineStyle(0, 1);
 }

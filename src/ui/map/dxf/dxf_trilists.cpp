@@ -205,8 +205,12 @@ void addPolyline(const DxfPolyline* p, const Place& pl, TriList* surf, TriList* 
             }
         return;
     }
+    // A 2D polyline's arcs become chords as on the screen.
     std::vector<std::array<double, 3>> pts;
-    for (const DxfVertex* v = p->vertices; v; v = v->next) pts.push_back({v->x, v->y, v->z});
+    if (dxiIsPlanarPolyline(p))
+        pts = dxiPolylineOutline(p);
+    else
+        for (const DxfVertex* v = p->vertices; v; v = v->next) pts.push_back({v->x, v->y, v->z});
     const int k = static_cast<int>(pts.size());
     if (p->flags & 8) {
         const int s = addOutline(seg, pts, nullptr, pl, 0.0, nullptr);
@@ -253,23 +257,24 @@ void addText(const DxfText* t, const Place& pl, double heightFactor, TriList* se
 
 int colorIndex(int paletteColor) { return paletteColor >= 0 && paletteColor < 20 ? paletteColor : 0; }
 
-bool hiddenLayer(int layer) {
-    return layer >= 0 && layer < dxfLayerCount && (dxfLayers[layer].flags & 1);
-}
+void addLists(const DxfLists& l, const Place& pl, double heightFactor, const DxfInsert* insert, int insertLayer);
 
-void addLists(const DxfLists& l, const Place& pl, double heightFactor, const DxfInsert* insert);
-
-void addInsert(const DxfInsert* ins, const Mtx4x4 outerM, const double* outerOff, double h) {
+// Every copy of the insert's block; insertLayer is the insert's own layer
+// as drawn, which the block's entities on layer "0" take.
+void addInsert(const DxfInsert* ins, const Mtx4x4 outerM, const double* outerOff, double h, int insertLayer) {
     const DxfBlock* b = dxiEnterableBlock(ins);
     if (!b) return;
     InsertTransform outer;
     dxiTopLevelTransform(&outer);
     utMtxCopy4x4(outer.matrix, outerM);
     for (int i = 0; i < 3; ++i) outer.offset[i] = outerOff[i];
-    InsertTransform t;
-    dxiInsertPlacement(ins, b, outer, &t);
     dxiInsertChain.push_back(b);
-    addLists(b->lists, Place{t.offset, t.matrix}, ins->yScale * h, ins);
+    const int copies = dxiInsertCopies(ins);
+    for (int copy = 0; copy < copies && !build->failed; ++copy) {
+        InsertTransform t;
+        dxiInsertPlacement(ins, b, outer, &t, copy);
+        addLists(b->lists, Place{t.offset, t.matrix}, ins->yScale * h, ins, insertLayer);
+    }
     dxiInsertChain.pop_back();
 }
 
@@ -279,7 +284,8 @@ int colorOf(const R* r, const DxfInsert* insert) {
     return colorIndex(insert && r->color == 0 ? insert->paletteColor : r->paletteColor);
 }
 
-void addLists(const DxfLists& l, const Place& pl, double h, const DxfInsert* insert) {
+void addLists(const DxfLists& l, const Place& pl, double h, const DxfInsert* insert, int insertLayer) {
+    auto hiddenLayer = [insertLayer](int layer) { return !dxiLayerDrawn(layer, insertLayer); };
     TriList** S = build->surfaces;
     TriList** G = build->segments;
     Mtx4x4 a;
@@ -345,7 +351,7 @@ void addLists(const DxfLists& l, const Place& pl, double h, const DxfInsert* ins
     for (const DxfText* r = l.texts; r && !build->failed; r = r->next)
         if (!hiddenLayer(r->layer)) addText(r, pl, h, G[colorOf(r, insert)]);
     for (const DxfInsert* r = l.inserts; r && !build->failed; r = r->next)
-        if (!hiddenLayer(r->layer)) addInsert(r, pl.m, pl.off, h);
+        if (!hiddenLayer(r->layer)) addInsert(r, pl.m, pl.off, h, dxiEffectiveLayer(r->layer, insertLayer));
 }
 
 bool shrink(TriList* list, const char* elementsName, const char* pointsName) {
@@ -378,7 +384,8 @@ int dxCreateTrilists(TriList* surfaces[20], TriList* segments[20]) {
         segments[c] = soInitTriList();
         if (!surfaces[c] || !segments[c]) {
             dxFreeTrilists(surfaces, segments);
-            return 0;
+            gnOutOfMemory("dxCreateTrilists");
+            return -1;
         }
     }
     if (!dxfDrawing) return 0;
@@ -387,19 +394,19 @@ int dxCreateTrilists(TriList* surfaces[20], TriList* segments[20]) {
     b.segments = segments;
     build = &b;
     const double zero[3] = {0.0, 0.0, 0.0};
-    addLists(*dxfDrawing, Place{zero, dxiIdentity}, 1.0, nullptr);
+    addLists(*dxfDrawing, Place{zero, dxiIdentity}, 1.0, nullptr, -1);
     build = nullptr;
     dxiInsertChain.clear();
     if (b.failed) {
         dxFreeTrilists(surfaces, segments);
-        return 0;
+        return -1;
     }
     int total = 0;
     for (int c = 0; c < 20; ++c) {
         if (!shrink(surfaces[c], "dxCreateTrilists 1", "dxCreateTrilists 2") ||
             !shrink(segments[c], "dxCreateTrilists 3", "dxCreateTrilists 4")) {
             dxFreeTrilists(surfaces, segments);
-            return 0;
+            return -1;
         }
     }
     for (int c = 0; c < 20; ++c) {

@@ -6,6 +6,10 @@
 
 struct TriList;
 
+// The lists of every shown entity, and their elements' count: 0 when there
+// is nothing to draw (every layer hidden, points without thickness), the
+// lists made all the same. -1 after a failure that was reported, with the
+// lists freed and null. The caller frees the lists whatever the count.
 int dxCreateTrilists(TriList* surfaces[20], TriList* segments[20]);
 void dxFreeTrilists(TriList* surfaces[20], TriList* segments[20]);
 // Room for that many more points and elements; false after the

@@ -22,7 +22,9 @@ void dxiDrawArc(const DxfArc* a, const double* offset, const Mtx4x4 m, double kx
 void dxiDrawCircle(const DxfCircle* c, const double* offset, const Mtx4x4 m);
 void dxiDrawText(const DxfText* t, const double* offset, const Mtx4x4 m, double heightScale);
 void dxiDrawPolyline(const DxfPolyline* p, const double* offset, const Mtx4x4 m);
-void dxiDrawInsert(const DxfInsert* insert, const InsertTransform& outer);
+// Every copy of the insert's block; insertLayer is the layer the insert is
+// drawn on (an entity of the block on layer "0" takes it).
+void dxiDrawInsert(const DxfInsert* insert, const InsertTransform& outer, int insertLayer);
 void dxiSetDXFColor(int color);
 void dxiSetDXFLineType(BYTE lineType);
 // Forgets the last colour applied, so the next dxiSetDXFColor sets it again.
