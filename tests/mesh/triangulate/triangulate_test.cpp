@@ -2,7 +2,10 @@
 // enclosing triangle from 20 on, and the Triangulate command's checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -92,6 +95,77 @@ TEST(Triangulate, BothMethodsGiveDelaunayTriangles) {
                 }
             }
         }
+    }
+}
+
+// The convex hull's area of the points, in long double.
+long double hullArea(std::vector<std::pair<double, double>> p) {
+    std::sort(p.begin(), p.end());
+    auto cross = [](std::pair<double, double> o, std::pair<double, double> a, std::pair<double, double> b) {
+        return (static_cast<long double>(a.first) - o.first) * (static_cast<long double>(b.second) - o.second) -
+               (static_cast<long double>(a.second) - o.second) * (static_cast<long double>(b.first) - o.first);
+    };
+    std::vector<std::pair<double, double>> hull(2 * p.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], p[i]) <= 0) --k;
+        hull[k++] = p[i];
+    }
+    for (std::size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && cross(hull[k - 2], hull[k - 1], p[i - 1]) <= 0) --k;
+        hull[k++] = p[i - 1];
+    }
+    long double area = 0;
+    for (std::size_t i = 1; i + 1 < k - 1; ++i) area += cross(hull[0], hull[i], hull[i + 1]) / 2;
+    return area;
+}
+
+// Build Mesh > Triangulate on scattered nodes fills their convex hull: the
+// thin triangles along the outline that reach the enclosing triangle's
+// circles are there too, and the triangulation is still Delaunay.
+TEST(TriangulateCommand, CoversTheConvexHullOfTheNodes) {
+    const int sizes[] = {20, 37, 64, 120, 250, 400, 700, 1000, 1500, 2000};
+    for (int set = 0; set < 10; ++set) {
+        const int n = sizes[set];
+        const bool quadratic = set % 3 == 1;
+        SCOPED_TRACE(std::to_string(n) + " nodes" + (quadratic ? ", quadratic" : ""));
+        Recorder recorder;
+        Mesh2D mesh;
+        std::mt19937 rng(1000u + static_cast<unsigned>(set));
+        // Squares, long strips and discs, away from the origin.
+        const double width = 100.0, height = set % 2 ? 100.0 : 7.5;
+        std::uniform_real_distribution<double> u(0.0, 1.0);
+        std::vector<std::pair<double, double>> points;
+        while (static_cast<int>(points.size()) < n) {
+            double x = u(rng), y = u(rng);
+            if (set % 4 == 3 && (x - 0.5) * (x - 0.5) + (y - 0.5) * (y - 0.5) > 0.25) continue;
+            x = 5000.0 + width * x, y = -300.0 + height * y;
+            points.emplace_back(x, y);
+            mesh.node(x, y);
+        }
+        currentTool = quadratic ? 21 : 20;
+        mdTriangulateNodes();
+        EXPECT_EQ(told(), std::vector<std::string>{});
+        long double area = 0;
+        for (const Element* e = me2DMesh.elements.first; e; e = e->next) {
+            const MeshNode* a = meshcheck::corner(e, 0);
+            const MeshNode* b = meshcheck::corner(e, 1);
+            const MeshNode* c = meshcheck::corner(e, 2);
+            area += ((static_cast<long double>(b->x) - a->x) * (static_cast<long double>(c->y) - a->y) -
+                     (static_cast<long double>(b->y) - a->y) * (static_cast<long double>(c->x) - a->x)) /
+                    2;
+        }
+        const long double hull = hullArea(points);
+        EXPECT_LE(std::fabs(static_cast<double>((area - hull) / hull)), 1e-12)
+            << "triangles " << static_cast<double>(area) << ", hull " << static_cast<double>(hull);
+        const meshcheck::Report r = meshcheck::check(me2DMesh.nodes, me2DMesh.elements);
+        EXPECT_EQ(r.notDelaunay, 0);
+        EXPECT_EQ(r.clockwise, 0);
+        EXPECT_EQ(r.edgeClashes, 0);
+        EXPECT_EQ(r.badMidsides, 0);
+        EXPECT_EQ(r.sharedMidsideMismatch, 0);
+        EXPECT_EQ(r.danglingLinks, 0);
+        for (const MeshNode* p = me2DMesh.nodes.first; p; p = p->next) EXPECT_NE(p->elementLinks, nullptr);
     }
 }
 
