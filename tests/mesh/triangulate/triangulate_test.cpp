@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 #include <random>
 #include <utility>
 #include <string>
@@ -241,3 +243,103 @@ TEST(TriangulateCommand, SelectedNodesOnlyAndTheRetriangulateQuestion) {
     for (const MeshNode* p = me2DMesh.nodes.first; p; p = p->next) ids += p->id;
     EXPECT_EQ(ids, 45);  // 1..9, none lost or repeated
 }
+
+namespace {
+
+// The 2D mesh's nodes and elements, in list order, as numbers.
+std::vector<double> meshBits() {
+    std::vector<double> bits;
+    for (const MeshNode* n = me2DMesh.nodes.first; n; n = n->next) bits.insert(bits.end(), {n->x, n->y, 1.0 * n->id});
+    for (const Element* e = me2DMesh.elements.first; e; e = e->next) {
+        bits.push_back(-e->id);
+        for (int i = 0; i < e->nodeCount; ++i) bits.push_back(e->nodes[i]->id);
+    }
+    return bits;
+}
+
+std::vector<std::string>& shown() {
+    static std::vector<std::string> messages;
+    return messages;
+}
+
+// OK at every question; the messages are kept.
+struct Answers {
+    GnMessageDialogs saved = gnMessageDialogs;
+    Answers() {
+        shown().clear();
+        gnMessageDialogs.ready = [] { return true; };
+        gnMessageDialogs.inquiry = [](int, const char* text, const char*, const char*) {
+            shown().push_back(text);
+            return true;
+        };
+        gnMessageDialogs.message = [](int, const char* text) { shown().push_back(text); };
+    }
+    ~Answers() { gnMessageDialogs = saved; }
+};
+
+int abortAfter = 0;
+
+}  // namespace
+
+// A run over a mesh's nodes that stops part way, once duplicates have been
+// merged (memory runs out for the elements; Escape), gives back the old
+// elements and every node, in their order, and says once why it stopped.
+TEST(TriangulateCommand, AFailedRunKeepsTheOldMeshWithItsDuplicates) {
+    struct Case {
+        const char* what;
+        bool memory;  // else Escape
+        std::string message;
+    };
+    const Case cases[] = {
+        {"memory runs out", true, "Not enough memory for "},
+        {"Escape", false, "Triangulation stopped: the mesh is as it was."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Mesh2D mesh;
+        // A 5 x 5 lattice in triangles, each node with a loose duplicate.
+        MeshNode* lattice[5][5];
+        for (int i = 0; i < 5; ++i)
+            for (int j = 0; j < 5; ++j) {
+                lattice[i][j] = mesh.node(10.0 * i, 10.0 * j);
+                mesh.node(10.0 * i, 10.0 * j);
+            }
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                for (const auto& corners : {std::array{lattice[i][j], lattice[i + 1][j], lattice[i + 1][j + 1]},
+                                            std::array{lattice[i][j], lattice[i + 1][j + 1], lattice[i][j + 1]}}) {
+                    Element* e = nullptr;
+                    elNewElement(&me2DMesh.elements, &e, nullptr, 3);
+                    for (int k = 0; k < 3; ++k) e->nodes[k] = corners[k];
+                    noLinkElementToNodes(e);
+                    elComputeCentroid(e);
+                }
+        noUpdateMaxNodeId(&me2DMesh.nodes);
+        const std::vector<double> before = meshBits();
+        currentTool = 20;
+        Answers answers;
+        mdDuplicateNodeCount = 0;
+        {
+            std::unique_ptr<meshtest::ExhaustedPool> exhausted;
+            const GnWorkHooks hooks = gnWorkHooks;
+            if (c.memory) {
+                exhausted = std::make_unique<meshtest::ExhaustedPool>(prElement, 30);
+            } else {
+                abortAfter = 20;
+                gnWorkHooks.checkAbort = [] { return --abortAfter < 0 ? 1 : 0; };
+            }
+            mdTriangulateNodes();
+            gnWorkHooks = hooks;
+            gnForgetUserStop();
+        }
+        EXPECT_TRUE(meshBits() == before) << "the old mesh changed";
+        ASSERT_EQ(shown().size(), 2u);
+        EXPECT_EQ(shown()[0], "Retriangulating will delete existing elements.  Continue???");
+        EXPECT_EQ(shown()[1].rfind(c.message, 0), 0u) << shown()[1];
+        const meshcheck::Report r = meshcheck::check(me2DMesh.nodes, me2DMesh.elements);
+        EXPECT_EQ(r.triangles, 32);
+        EXPECT_EQ(r.danglingLinks, 0);
+        EXPECT_EQ(r.edgeClashes, 0);
+    }
+}
+

@@ -27,6 +27,10 @@ namespace {
 
 int mdiRunNodeCount() { return mdRunNodeCount == 6 ? 6 : 3; }
 MeshNode* mdiEnclosing[3] = {nullptr, nullptr, nullptr};
+// Set when the run stopped because an element or a node could not be made,
+// and when it stopped for any reason.
+bool mdiNoMemory = false;
+bool mdiStopped = false;
 
 bool mdiIsEnclosing(const MeshNode* n) {
     return n == mdiEnclosing[0] || n == mdiEnclosing[1] || n == mdiEnclosing[2];
@@ -37,13 +41,17 @@ bool mdiIsEnclosing(const MeshNode* n) {
 Element* mdiNewTriangle(NodeList* nodes, ElementList* elements, MeshNode* a, MeshNode* b, MeshNode* c) {
     Element* e = nullptr;
     elNewElement(elements, &e, mlCurrentMaterial, mdiRunNodeCount());
-    if (!e) return nullptr;
+    if (!e) {
+        mdiNoMemory = true;
+        return nullptr;
+    }
     if (mdiRunNodeCount() == 6) {
         e->nodes[0] = a, e->nodes[2] = b, e->nodes[4] = c;
         int failed = 0;
         elCreateMidsideNodes(nodes, e, &failed);
         if (failed) {
             elFreeElement(elements, &e);
+            mdiNoMemory = true;
             return nullptr;
         }
     } else {
@@ -125,18 +133,24 @@ Element* mdiWalkToPoint(Element* t, double x, double y) {
 
 // Walks to the node from the last position and inserts it; a walk that
 // fails (outside, or out of steps) beeps, restarts the search and leaves
-// the node out.
-void mdiWalkAndInsert(NodeList* nodes, ElementList* elements, MeshNode** node, SubTriangle* at, int draw) {
+// the node out. False when the node was reached but could not go in: inside
+// the triangle it always can, so memory ran out.
+bool mdiWalkAndInsert(NodeList* nodes, ElementList* elements, MeshNode** node, SubTriangle* at, int draw) {
     if (!at->element) *at = elFirstSubTriangle(elements);
     Element* hit = mdiWalkToPoint(at->element, (*node)->x, (*node)->y);
     if (!hit) {
         tkBeep();
         *at = elFirstSubTriangle(elements);
-        return;
+        return true;
     }
     mdInsertNodeIntoTriangulation(nodes, elements, node, hit, draw);
     // The walk restarts from a triangle that still exists.
     *at = SubTriangle{hit, 0};
+    if (*node && !(*node)->elementLinks) {
+        mdiNoMemory = true;
+        return false;
+    }
+    return true;
 }
 
 bool mdiMakeSuperTriangle(NodeList* nodes, ElementList* elements, int) {
@@ -174,7 +188,10 @@ void mdiInsertAllNodes(NodeList* nodes, ElementList* elements, int draw, int* ab
         MeshNode* next = n->next;
         if (!n->midside && !mdiIsEnclosing(n)) {
             MeshNode* node = n;
-            mdiWalkAndInsert(nodes, elements, &node, &at, draw);
+            if (!mdiWalkAndInsert(nodes, elements, &node, &at, draw)) {
+                *aborted = 1;
+                return;
+            }
             if (!draw && gnCheckAbort()) {
                 *aborted = 1;
                 return;
@@ -243,7 +260,9 @@ bool mdiFanAround(const MeshNode* v, std::vector<MeshNode*>* chain) {
 // memory ran out.
 bool mdiTakeOutEnclosingNode(NodeList* nodes, ElementList* elements, MeshNode* v) {
     std::vector<MeshNode*> chain;
-    if (!mdiFanAround(v, &chain)) return false;
+    // Not a fan (which a sound triangulation never gives): the node's
+    // triangles only go.
+    if (!mdiFanAround(v, &chain)) chain.clear();
     std::vector<MeshNode*> hull;
     std::vector<std::array<MeshNode*, 3>> ears;
     for (MeshNode* p : chain) {
@@ -375,9 +394,11 @@ bool mdiTriangulateWithSuperTriangle(NodeList* nodes, ElementList* elements, int
     int aborted = 0;
     mdiInsertAllNodes(nodes, elements, draw, &aborted);
     if (aborted) {
+        mdiStopped = true;
         mdiDeleteAllElements(nodes, elements);
         tkRequestRedraw(0);
     } else if (!mdiRemoveSuperTriangles(nodes, elements, draw)) {
+        mdiStopped = true;
         mdiDeleteAllElements(nodes, elements);
     }
     mdiDeleteEnclosingNodes(nodes);
@@ -396,14 +417,14 @@ bool mdiTriangulateHullFirst(NodeList* nodes, ElementList* elements, int draw) {
         while (interior.first) {
             MeshNode* n = interior.first;
             noMoveNodeToList(n, &interior, nodes);
-            mdiWalkAndInsert(nodes, elements, &n, &at, draw);
-            if (gnCheckAbort()) {
+            if (!mdiWalkAndInsert(nodes, elements, &n, &at, draw) || gnCheckAbort()) {
                 aborted = 1;
                 break;
             }
         }
     }
     if (aborted) {
+        mdiStopped = true;
         mdiDeleteAllElements(nodes, elements);
         noAppendNodeList(nodes, &interior);
         tkRequestRedraw(0);
@@ -468,21 +489,30 @@ std::string mdCheckTriangulation(const NodeList* nodes, const ElementList* eleme
     return std::string();
 }
 
-bool mdTriangulateChosenNodes(NodeList* chosen, ElementList* made) {
-    bool ran = true;
+MdRunEnd mdTriangulateChosenNodes(NodeList* chosen, ElementList* made) {
     mdiLeftOut.clear();
+    mdiNoMemory = mdiStopped = false;
     if (chosen->count < 20)
         mdiTriangulateHullFirst(chosen, made, 0);
-    else
-        ran = mdiTriangulateWithSuperTriangle(chosen, made, 0);
-    if (ran && made->first) {
+    else if (!mdiTriangulateWithSuperTriangle(chosen, made, 0))
+        mdiStopped = mdiNoMemory = true;
+    MdRunEnd end = MdRunEnd::made;
+    if (mdiStopped) {
+        end = mdiNoMemory ? MdRunEnd::noMemory : MdRunEnd::stopped;
+    } else if (!made->first) {
+        // Nothing to make: the nodes lie on one line.
+        gnMessage(mkWarning, "Error: the nodes are colinear.");
+        end = MdRunEnd::broken;
+    } else {
         // A broken triangulation is a failure, never a mesh.
         const std::string problem = mdCheckTriangulation(chosen, made, mdiLeftOut);
         if (!problem.empty()) {
-            mdiDeleteAllElements(chosen, made);
             gnMessage(mkStop, ("Cannot triangulate: the result is not a valid triangulation (" + problem + ").").c_str());
+            end = MdRunEnd::broken;
         }
     }
+    if (end != MdRunEnd::made) mdiDeleteAllElements(chosen, made);
     mdiLeftOut.clear();
-    return ran;
+    mdiNoMemory = mdiStopped = false;
+    return end;
 }
