@@ -258,7 +258,7 @@ std::string kindName(const ::testing::TestParamInfo<KindCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PoolTest, ::testing::ValuesIn(kKinds), kindName);
 
-TEST(Pool, FreeOntoAFullStackGrowsItBy5000) {
+TEST(Pool, TheStackGrowsBy5000ToHoldEveryRecord) {
     std::vector<void*> records;
     for (int i = 0; i < 5001; ++i) records.push_back(gmGalloc(prMeshNode));
     for (void* r : records) ASSERT_TRUE(gmFreeg(prMeshNode, r));
@@ -268,6 +268,25 @@ TEST(Pool, FreeOntoAFullStackGrowsItBy5000) {
     EXPECT_EQ(free, 5500);
     EXPECT_EQ(capacity, 10000);
     gmFreeAllPools();
+}
+
+// Freeing needs no memory: a kind of many blocks gives every record back,
+// all in one go, while every allocation is refused, without a word, and
+// hands them all out again.
+TEST_P(PoolTest, GivingBackNeverAllocatesNorSpeaks) {
+    const KindCase& k = GetParam();
+    std::vector<void*> records;
+    for (int i = 0; i < 80 * k.perBlock; ++i) records.push_back(gmGalloc(k.kind));
+    MessageRecorder recorder;
+    gmiSetAllocationGate(refuseAll);
+    for (void* r : records) ASSERT_TRUE(gmFreeg(k.kind, r));
+    EXPECT_TRUE(recorder.silent()) << recorder.texts().size() << " messages";
+    int blocks, free, capacity;
+    counts(k.kind, &blocks, &free, &capacity);
+    EXPECT_EQ(free, static_cast<int>(records.size()));
+    std::set<void*> again;
+    for (std::size_t i = 0; i < records.size(); ++i) again.insert(gmGalloc(k.kind));
+    EXPECT_EQ(again, std::set<void*>(records.begin(), records.end()));
 }
 
 TEST(Pool, UnknownKindsAreRefusedWithoutAMessage) {

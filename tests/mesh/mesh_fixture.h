@@ -45,15 +45,16 @@ struct TestMesh {
     }
 };
 
-// Every free record of the pool taken and any new block refused while it
-// lives: the next record of that kind fails as when memory runs out.
+// Every free record of the pool but `left` taken and any new block refused
+// while it lives: the record of that kind after those fails as when memory
+// runs out.
 class ExhaustedPool {
 public:
-    explicit ExhaustedPool(int kind) : kind_(kind) {
+    explicit ExhaustedPool(int kind, int left = 0) : kind_(kind) {
         gated_ = kind;
         int blocks = 0, free = 0, capacity = 0;
         gmiGetPoolCounts(kind, &blocks, &free, &capacity);
-        for (int i = 0; i < free; ++i) taken_.push_back(gmGalloc(kind));
+        for (int i = left; i < free; ++i) taken_.push_back(gmGalloc(kind));
         gmiSetAllocationGate([](int k, std::size_t) { return k != gated_; });
     }
     ~ExhaustedPool() {

@@ -210,7 +210,9 @@ bool gmiAddBlock(int kind, PoolKind& pool, std::size_t count) {
         carved = true;
     }
     if (!block) return false;
-    if (!gmiGrowStack(kind, pool, pool.free + count)) {
+    // Room for every record the kind will hold, handed out or not: giving a
+    // record back then never needs memory, however many come back at once.
+    if (!gmiGrowStack(kind, pool, pool.records + count)) {
         // A carved block stays in the reserve, unused.
         if (!carved) std::free(block);
         return false;
@@ -315,10 +317,13 @@ constexpr std::size_t kSlabClasses = 64;  // arrays up to 512 bytes
 constexpr std::uintptr_t kSlabFromHeap = ~std::uintptr_t(0);
 
 // The arrays given back of one size class; the top is items[count - 1].
+// It has room for every array of the class ever cut (`cut`), so that giving
+// one back never needs memory.
 struct SlabStack {
     void** items;
     std::size_t count;
     std::size_t capacity;
+    std::size_t cut;
 };
 
 struct Slab {
@@ -419,13 +424,9 @@ bool gmFreeg(int kind, void* record) {
     PoolKind* pool = gmiPool(kind);
     if (!pool) return false;
     if (record) poison(record, pool->recordSize);
-    if (pool->free == pool->capacity && !gmiGrowStack(kind, *pool, pool->free + 1)) {
-        // The record takes the top's place; the displaced one stays out of
-        // use until the pool is emptied.
-        gnOutOfMemory("gmFreeg");
-        if (pool->free > 0) pool->stack[pool->free - 1] = record;
-        return true;
-    }
+    // The stack holds every record of the kind (gmiAddBlock), so it is only
+    // full for a record that was never handed out: that one stays out.
+    if (pool->free == pool->capacity) return true;
     pool->stack[pool->free++] = record;
     return true;
 }
@@ -487,8 +488,18 @@ void* gmAllocSmallArray(std::size_t bytes) {
             if (wanted > kReserveLargest) wanted = kReserveLargest;
             if (!gmiAllowed(prSmallArrays, wanted)) return nullptr;
         }
+        if (stack.cut == stack.capacity) {
+            // The stack is the slab's own bookkeeping, not new memory for
+            // arrays: the gate is not asked.
+            const std::size_t wanted = stack.capacity < 1024 ? 1024 : stack.capacity + stack.capacity / 2;
+            auto* grown = static_cast<void**>(std::realloc(stack.items, wanted * sizeof(void*)));
+            if (!grown) return nullptr;
+            stack.items = grown;
+            stack.capacity = wanted;
+        }
         char* cut = gmiCut(reserve, needed);
         if (!cut) return nullptr;
+        ++stack.cut;
         array = cut + sizeof(std::uintptr_t);
         gmiWriteSlabWord(array, cls);
     }
@@ -511,19 +522,8 @@ void gmFreeSmallArray(void* array) {
     poison(array, size);
     gmiSlab.inUse -= size;
     SlabStack& stack = gmiSlab.stacks[cls];
-    if (stack.count == stack.capacity) {
-        // The stack is the slab's own bookkeeping, not new memory for
-        // arrays: the gate is not asked.
-        const std::size_t wanted = stack.capacity < 1024 ? 1024 : stack.capacity + stack.capacity / 2;
-        auto* grown = static_cast<void**>(std::realloc(stack.items, wanted * sizeof(void*)));
-        if (!grown) {
-            // The array stays out of use until the pools are emptied.
-            gnOutOfMemory("gmFreeSmallArray");
-            return;
-        }
-        stack.items = grown;
-        stack.capacity = wanted;
-    }
+    // Never full for an array the slab cut (room for each is made then).
+    if (stack.count == stack.capacity) return;
     stack.items[stack.count++] = array;
 }
 

@@ -29,7 +29,9 @@ enum PoolRecordKind : int {
 void* gmGalloc(int kind);
 
 // Gives a record back to its kind's free stack; the last record freed is
-// the next one handed out. False (and nothing done) for an unknown kind.
+// the next one handed out. It never allocates and never reports: the stack
+// has room for every record of the kind, so that freeing a mesh or a grid
+// works however short memory is. False (and nothing done) for an unknown kind.
 // The record must come from gmGalloc with the same kind and must not be
 // freed twice.
 bool gmFreeg(int kind, void* record);

@@ -2,7 +2,12 @@
 // enclosing triangle from 20 on, and the Triangulate command's checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
 #include <random>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -95,6 +100,77 @@ TEST(Triangulate, BothMethodsGiveDelaunayTriangles) {
     }
 }
 
+// The convex hull's area of the points, in long double.
+long double hullArea(std::vector<std::pair<double, double>> p) {
+    std::sort(p.begin(), p.end());
+    auto cross = [](std::pair<double, double> o, std::pair<double, double> a, std::pair<double, double> b) {
+        return (static_cast<long double>(a.first) - o.first) * (static_cast<long double>(b.second) - o.second) -
+               (static_cast<long double>(a.second) - o.second) * (static_cast<long double>(b.first) - o.first);
+    };
+    std::vector<std::pair<double, double>> hull(2 * p.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], p[i]) <= 0) --k;
+        hull[k++] = p[i];
+    }
+    for (std::size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && cross(hull[k - 2], hull[k - 1], p[i - 1]) <= 0) --k;
+        hull[k++] = p[i - 1];
+    }
+    long double area = 0;
+    for (std::size_t i = 1; i + 1 < k - 1; ++i) area += cross(hull[0], hull[i], hull[i + 1]) / 2;
+    return area;
+}
+
+// Build Mesh > Triangulate on scattered nodes fills their convex hull: the
+// thin triangles along the outline that reach the enclosing triangle's
+// circles are there too, and the triangulation is still Delaunay.
+TEST(TriangulateCommand, CoversTheConvexHullOfTheNodes) {
+    const int sizes[] = {20, 37, 64, 120, 250, 400, 700, 1000, 1500, 2000};
+    for (int set = 0; set < 10; ++set) {
+        const int n = sizes[set];
+        const bool quadratic = set % 3 == 1;
+        SCOPED_TRACE(std::to_string(n) + " nodes" + (quadratic ? ", quadratic" : ""));
+        Recorder recorder;
+        Mesh2D mesh;
+        std::mt19937 rng(1000u + static_cast<unsigned>(set));
+        // Squares, long strips and discs, away from the origin.
+        const double width = 100.0, height = set % 2 ? 100.0 : 7.5;
+        std::uniform_real_distribution<double> u(0.0, 1.0);
+        std::vector<std::pair<double, double>> points;
+        while (static_cast<int>(points.size()) < n) {
+            double x = u(rng), y = u(rng);
+            if (set % 4 == 3 && (x - 0.5) * (x - 0.5) + (y - 0.5) * (y - 0.5) > 0.25) continue;
+            x = 5000.0 + width * x, y = -300.0 + height * y;
+            points.emplace_back(x, y);
+            mesh.node(x, y);
+        }
+        currentTool = quadratic ? 21 : 20;
+        mdTriangulateNodes();
+        EXPECT_EQ(told(), std::vector<std::string>{});
+        long double area = 0;
+        for (const Element* e = me2DMesh.elements.first; e; e = e->next) {
+            const MeshNode* a = meshcheck::corner(e, 0);
+            const MeshNode* b = meshcheck::corner(e, 1);
+            const MeshNode* c = meshcheck::corner(e, 2);
+            area += ((static_cast<long double>(b->x) - a->x) * (static_cast<long double>(c->y) - a->y) -
+                     (static_cast<long double>(b->y) - a->y) * (static_cast<long double>(c->x) - a->x)) /
+                    2;
+        }
+        const long double hull = hullArea(points);
+        EXPECT_LE(std::fabs(static_cast<double>((area - hull) / hull)), 1e-12)
+            << "triangles " << static_cast<double>(area) << ", hull " << static_cast<double>(hull);
+        const meshcheck::Report r = meshcheck::check(me2DMesh.nodes, me2DMesh.elements);
+        EXPECT_EQ(r.notDelaunay, 0);
+        EXPECT_EQ(r.clockwise, 0);
+        EXPECT_EQ(r.edgeClashes, 0);
+        EXPECT_EQ(r.badMidsides, 0);
+        EXPECT_EQ(r.sharedMidsideMismatch, 0);
+        EXPECT_EQ(r.danglingLinks, 0);
+        for (const MeshNode* p = me2DMesh.nodes.first; p; p = p->next) EXPECT_NE(p->elementLinks, nullptr);
+    }
+}
+
 TEST(TriangulateCommand, RefusalsAndTheDuplicateReport) {
     struct Case {
         const char* what;
@@ -167,3 +243,103 @@ TEST(TriangulateCommand, SelectedNodesOnlyAndTheRetriangulateQuestion) {
     for (const MeshNode* p = me2DMesh.nodes.first; p; p = p->next) ids += p->id;
     EXPECT_EQ(ids, 45);  // 1..9, none lost or repeated
 }
+
+namespace {
+
+// The 2D mesh's nodes and elements, in list order, as numbers.
+std::vector<double> meshBits() {
+    std::vector<double> bits;
+    for (const MeshNode* n = me2DMesh.nodes.first; n; n = n->next) bits.insert(bits.end(), {n->x, n->y, 1.0 * n->id});
+    for (const Element* e = me2DMesh.elements.first; e; e = e->next) {
+        bits.push_back(-e->id);
+        for (int i = 0; i < e->nodeCount; ++i) bits.push_back(e->nodes[i]->id);
+    }
+    return bits;
+}
+
+std::vector<std::string>& shown() {
+    static std::vector<std::string> messages;
+    return messages;
+}
+
+// OK at every question; the messages are kept.
+struct Answers {
+    GnMessageDialogs saved = gnMessageDialogs;
+    Answers() {
+        shown().clear();
+        gnMessageDialogs.ready = [] { return true; };
+        gnMessageDialogs.inquiry = [](int, const char* text, const char*, const char*) {
+            shown().push_back(text);
+            return true;
+        };
+        gnMessageDialogs.message = [](int, const char* text) { shown().push_back(text); };
+    }
+    ~Answers() { gnMessageDialogs = saved; }
+};
+
+int abortAfter = 0;
+
+}  // namespace
+
+// A run over a mesh's nodes that stops part way, once duplicates have been
+// merged (memory runs out for the elements; Escape), gives back the old
+// elements and every node, in their order, and says once why it stopped.
+TEST(TriangulateCommand, AFailedRunKeepsTheOldMeshWithItsDuplicates) {
+    struct Case {
+        const char* what;
+        bool memory;  // else Escape
+        std::string message;
+    };
+    const Case cases[] = {
+        {"memory runs out", true, "Not enough memory for "},
+        {"Escape", false, "Triangulation stopped: the mesh is as it was."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Mesh2D mesh;
+        // A 5 x 5 lattice in triangles, each node with a loose duplicate.
+        MeshNode* lattice[5][5];
+        for (int i = 0; i < 5; ++i)
+            for (int j = 0; j < 5; ++j) {
+                lattice[i][j] = mesh.node(10.0 * i, 10.0 * j);
+                mesh.node(10.0 * i, 10.0 * j);
+            }
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                for (const auto& corners : {std::array{lattice[i][j], lattice[i + 1][j], lattice[i + 1][j + 1]},
+                                            std::array{lattice[i][j], lattice[i + 1][j + 1], lattice[i][j + 1]}}) {
+                    Element* e = nullptr;
+                    elNewElement(&me2DMesh.elements, &e, nullptr, 3);
+                    for (int k = 0; k < 3; ++k) e->nodes[k] = corners[k];
+                    noLinkElementToNodes(e);
+                    elComputeCentroid(e);
+                }
+        noUpdateMaxNodeId(&me2DMesh.nodes);
+        const std::vector<double> before = meshBits();
+        currentTool = 20;
+        Answers answers;
+        mdDuplicateNodeCount = 0;
+        {
+            std::unique_ptr<meshtest::ExhaustedPool> exhausted;
+            const GnWorkHooks hooks = gnWorkHooks;
+            if (c.memory) {
+                exhausted = std::make_unique<meshtest::ExhaustedPool>(prElement, 30);
+            } else {
+                abortAfter = 20;
+                gnWorkHooks.checkAbort = [] { return --abortAfter < 0 ? 1 : 0; };
+            }
+            mdTriangulateNodes();
+            gnWorkHooks = hooks;
+            gnForgetUserStop();
+        }
+        EXPECT_TRUE(meshBits() == before) << "the old mesh changed";
+        ASSERT_EQ(shown().size(), 2u);
+        EXPECT_EQ(shown()[0], "Retriangulating will delete existing elements.  Continue???");
+        EXPECT_EQ(shown()[1].rfind(c.message, 0), 0u) << shown()[1];
+        const meshcheck::Report r = meshcheck::check(me2DMesh.nodes, me2DMesh.elements);
+        EXPECT_EQ(r.triangles, 32);
+        EXPECT_EQ(r.danglingLinks, 0);
+        EXPECT_EQ(r.edgeClashes, 0);
+    }
+}
+

@@ -182,25 +182,35 @@ void mdTriangulateNodes() {
     fnDeleteAllFunctions(&meshNodes.scalarDataSets);
     gnBusyCursor(1);
     seClearAllSelections(0);
-    const bool ran = mdTriangulateChosenNodes(&chosen, &made);
+    // Duplicates wait beside the run: the held elements may use them, and a
+    // run that fails gives both back.
+    NodeList duplicates;
+    noInitNodeList(&duplicates);
+    mdDuplicatesAside = &duplicates;
+    const MdRunEnd end = mdTriangulateChosenNodes(&chosen, &made);
+    mdDuplicatesAside = nullptr;
     putBack();
-    if (ran && made.first) {
+    if (end == MdRunEnd::made) {
         changed = true;
         mdiDropHeldElements(&meshNodes, &held);
+        while (MeshNode* n = duplicates.first) noDeleteNode(&duplicates, &n);
         elAppendElementList(&meshElements, &made);
         std::uint8_t created = 0;
         mlNewMaterialzone(&me2DMesh.materialZones, &me2DMesh.zoneCount, mlCurrentMaterial, &created);
-    } else if (held.first && mdDuplicateNodeCount == 0) {
-        for (Element* e = held.first; e; e = e->next) noLinkElementToNodes(e);
-        meshElements.first = mdiChainInOrder(order);
-        meshElements.count = static_cast<std::int32_t>(order.size());
-        elInitElementList(&held);
-        mdiMeshListsChanged(&meshElements);
-        // The nodes too go back in their order, when the run left them all.
-        if (meshNodes.count == static_cast<std::int32_t>(nodeOrder.size())) meshNodes.first = mdiChainInOrder(nodeOrder);
     } else {
-        // Nodes removed as duplicates may have been their corners.
-        mdiDropHeldElements(&meshNodes, &held);
+        mdDuplicateNodeCount = 0;
+        noAppendNodeList(&meshNodes, &duplicates);
+        if (held.first) {
+            for (Element* e = held.first; e; e = e->next) noLinkElementToNodes(e);
+            meshElements.first = mdiChainInOrder(order);
+            meshElements.count = static_cast<std::int32_t>(order.size());
+            elInitElementList(&held);
+            mdiMeshListsChanged(&meshElements);
+        }
+        if (meshNodes.count == static_cast<std::int32_t>(nodeOrder.size())) meshNodes.first = mdiChainInOrder(nodeOrder);
+        // Memory and a broken result have had their message.
+        if (end == MdRunEnd::stopped)
+            gnMessage(mkInformation, "Triangulation stopped: the mesh is as it was.");
     }
     gnBusyCursor(0);
     rebuild();

@@ -14,6 +14,7 @@
 #include "foundation/progress.h"
 
 int mdDuplicateNodeCount = 0;
+NodeList* mdDuplicatesAside = nullptr;
 
 namespace {
 
@@ -232,7 +233,12 @@ void mdInsertNodeIntoTriangulation(NodeList* nodeList, ElementList* elementList,
     for (MeshNode* corner : c) {
         if (gmPointsEqual2D(node->x, node->y, corner->x, corner->y)) {
             ++mdDuplicateNodeCount;
-            noDeleteNode(nodeList, nodePtr);
+            if (mdDuplicatesAside) {
+                noMoveNodeToList(node, nodeList, mdDuplicatesAside);
+                *nodePtr = nullptr;
+            } else {
+                noDeleteNode(nodeList, nodePtr);
+            }
             return;
         }
     }

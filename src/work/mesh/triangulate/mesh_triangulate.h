@@ -11,6 +11,9 @@
 
 // Nodes dropped as duplicates of a corner since the count was last reset.
 extern int mdDuplicateNodeCount;
+// When set, a duplicate moves to this list instead of being deleted, so
+// that a caller whose run may still fail can put it back.
+extern NodeList* mdDuplicatesAside;
 
 // Inserts *node, which lies in or on triangle, into the triangulation.
 // A duplicate of a corner is deleted from nodeList (and counted) and
@@ -35,11 +38,17 @@ void mdSwapAllEdges(ElementList* elementList, int draw, int* aborted);
 // Nodes of each triangle the whole-set triangulations make: 3, or 6 with
 // midside nodes (Build Mesh > Triangulate takes it from the element tool).
 extern int mdRunNodeCount;
+// How a whole-set triangulation ended. Every end but `made` leaves `made`
+// empty and the nodes in the list.
+enum class MdRunEnd {
+    made,
+    stopped,   // Escape
+    noMemory,  // at the first allocation that failed, after its message
+    broken,    // the result failed the check below (a Stop message said why)
+};
 // Triangulates the nodes into `made` (from the convex hull below 20 nodes,
-// else from an enclosing triangle). A result that fails the check below is
-// deleted with a Stop message naming what is wrong. False when the run
-// stopped.
-bool mdTriangulateChosenNodes(NodeList* chosen, ElementList* made);
+// else from an enclosing triangle).
+MdRunEnd mdTriangulateChosenNodes(NodeList* chosen, ElementList* made);
 // What is wrong with the 3- and 6-node triangles of the list as a
 // triangulation of the nodes, or an empty string when they are sound:
 // every triangle's corners distinct and turning counter-clockwise by the

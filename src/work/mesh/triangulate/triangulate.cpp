@@ -2,6 +2,9 @@
 // triangles. Small sets start from their convex hull, larger ones from an
 // enclosing triangle that is removed at the end.
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,10 @@ namespace {
 
 int mdiRunNodeCount() { return mdRunNodeCount == 6 ? 6 : 3; }
 MeshNode* mdiEnclosing[3] = {nullptr, nullptr, nullptr};
+// Set when the run stopped because an element or a node could not be made,
+// and when it stopped for any reason.
+bool mdiNoMemory = false;
+bool mdiStopped = false;
 
 bool mdiIsEnclosing(const MeshNode* n) {
     return n == mdiEnclosing[0] || n == mdiEnclosing[1] || n == mdiEnclosing[2];
@@ -34,13 +41,17 @@ bool mdiIsEnclosing(const MeshNode* n) {
 Element* mdiNewTriangle(NodeList* nodes, ElementList* elements, MeshNode* a, MeshNode* b, MeshNode* c) {
     Element* e = nullptr;
     elNewElement(elements, &e, mlCurrentMaterial, mdiRunNodeCount());
-    if (!e) return nullptr;
+    if (!e) {
+        mdiNoMemory = true;
+        return nullptr;
+    }
     if (mdiRunNodeCount() == 6) {
         e->nodes[0] = a, e->nodes[2] = b, e->nodes[4] = c;
         int failed = 0;
         elCreateMidsideNodes(nodes, e, &failed);
         if (failed) {
             elFreeElement(elements, &e);
+            mdiNoMemory = true;
             return nullptr;
         }
     } else {
@@ -122,18 +133,24 @@ Element* mdiWalkToPoint(Element* t, double x, double y) {
 
 // Walks to the node from the last position and inserts it; a walk that
 // fails (outside, or out of steps) beeps, restarts the search and leaves
-// the node out.
-void mdiWalkAndInsert(NodeList* nodes, ElementList* elements, MeshNode** node, SubTriangle* at, int draw) {
+// the node out. False when the node was reached but could not go in: inside
+// the triangle it always can, so memory ran out.
+bool mdiWalkAndInsert(NodeList* nodes, ElementList* elements, MeshNode** node, SubTriangle* at, int draw) {
     if (!at->element) *at = elFirstSubTriangle(elements);
     Element* hit = mdiWalkToPoint(at->element, (*node)->x, (*node)->y);
     if (!hit) {
         tkBeep();
         *at = elFirstSubTriangle(elements);
-        return;
+        return true;
     }
     mdInsertNodeIntoTriangulation(nodes, elements, node, hit, draw);
     // The walk restarts from a triangle that still exists.
     *at = SubTriangle{hit, 0};
+    if (*node && !(*node)->elementLinks) {
+        mdiNoMemory = true;
+        return false;
+    }
+    return true;
 }
 
 bool mdiMakeSuperTriangle(NodeList* nodes, ElementList* elements, int) {
@@ -171,7 +188,10 @@ void mdiInsertAllNodes(NodeList* nodes, ElementList* elements, int draw, int* ab
         MeshNode* next = n->next;
         if (!n->midside && !mdiIsEnclosing(n)) {
             MeshNode* node = n;
-            mdiWalkAndInsert(nodes, elements, &node, &at, draw);
+            if (!mdiWalkAndInsert(nodes, elements, &node, &at, draw)) {
+                *aborted = 1;
+                return;
+            }
             if (!draw && gnCheckAbort()) {
                 *aborted = 1;
                 return;
@@ -192,23 +212,128 @@ void mdiDeleteEnclosingNodes(NodeList* nodes) {
     }
 }
 
-// Nodes the run leaves out on purpose: those whose every triangle reached
-// an enclosing node, which go with the enclosing triangles.
+// Nodes the run leaves out: those a failed walk left without a triangle.
 std::vector<const MeshNode*> mdiLeftOut;
 
-void mdiRemoveSuperTriangles(NodeList* nodes, ElementList* elements, int) {
-    for (Element* e = elements->first; e;) {
-        Element* next = e->next;
-        bool enclosing = false;
-        for (int i = 0; i < e->nodeCount; ++i) enclosing = enclosing || mdiIsEnclosing(e->nodes[i]);
-        if (enclosing) elDeleteElement(nodes, elements, &e);
-        e = next;
+int mdiCross(const MeshNode* o, const MeshNode* a, const MeshNode* b) { return mdiOrient(o, a, b->x, b->y); }
+
+// The nodes round v that its triangles join, counter-clockwise from one
+// end of the fan to the other; false when they do not make one open fan
+// (v is not on the hull).
+bool mdiFanAround(const MeshNode* v, std::vector<MeshNode*>* chain) {
+    // Each triangle (v, from, to) gives the step from -> to round v.
+    std::vector<std::pair<MeshNode*, MeshNode*>> steps;
+    for (const ElementLink* link = v->elementLinks; link; link = link->next) {
+        const Element* e = link->element;
+        int k = -1;
+        for (int i = 0; i < 3 && k < 0; ++i)
+            if (mdiCornerOf(e, i) == v) k = i;
+        if (k < 0) return false;
+        steps.emplace_back(mdiCornerOf(e, k + 1), mdiCornerOf(e, k + 2));
     }
-    for (const MeshNode* n = nodes->first; n; n = n->next)
-        if (!n->midside && !n->elementLinks && !mdiIsEnclosing(n)) mdiLeftOut.push_back(n);
+    std::sort(steps.begin(), steps.end());
+    std::vector<MeshNode*> ends;
+    for (const auto& step : steps) ends.push_back(step.second);
+    std::sort(ends.begin(), ends.end());
+    MeshNode* start = nullptr;
+    for (const auto& step : steps) {
+        if (std::binary_search(ends.begin(), ends.end(), step.first)) continue;
+        if (start) return false;
+        start = step.first;
+    }
+    chain->clear();
+    for (MeshNode* at = start; at && chain->size() <= steps.size();) {
+        chain->push_back(at);
+        const auto next = std::lower_bound(steps.begin(), steps.end(), std::make_pair(at, static_cast<MeshNode*>(nullptr)));
+        at = next != steps.end() && next->first == at ? next->second : nullptr;
+    }
+    return start && chain->size() == steps.size() + 1;
 }
 
-int mdiCross(const MeshNode* o, const MeshNode* a, const MeshNode* b) { return mdiOrient(o, a, b->x, b->y); }
+// Takes an enclosing node and its triangles out and fills the part of the
+// hole inside the new hull. Deleting only the triangles that reach it would
+// leave the thin triangles along the hull of the nodes missing: their
+// circles reach the enclosing node. The fan round the node is scanned as in
+// a convex hull walk, and every corner that lies beyond the line of its two
+// neighbours (away from the node) is cut off as a triangle, which always
+// lies inside the hole; what stays of the fan is the new hull. False when
+// memory ran out.
+bool mdiTakeOutEnclosingNode(NodeList* nodes, ElementList* elements, MeshNode* v) {
+    std::vector<MeshNode*> chain;
+    // Not a fan (which a sound triangulation never gives): the node's
+    // triangles only go.
+    if (!mdiFanAround(v, &chain)) chain.clear();
+    std::vector<MeshNode*> hull;
+    std::vector<std::array<MeshNode*, 3>> ears;
+    for (MeshNode* p : chain) {
+        while (hull.size() >= 2 && mdiCross(hull[hull.size() - 2], hull.back(), p) > 0) {
+            ears.push_back({hull[hull.size() - 2], hull.back(), p});
+            hull.pop_back();
+        }
+        hull.push_back(p);
+    }
+    while (v->elementLinks) {
+        Element* e = v->elementLinks->element;
+        elDeleteElement(nodes, elements, &e);
+    }
+    for (const auto& [a, b, c] : ears)
+        if (!mdiNewTriangle(nodes, elements, a, b, c)) return false;
+    return true;
+}
+
+// Swaps every edge of the triangles made, and those beside each swap, until
+// all are Delaunay again.
+void mdiMakeDelaunayAround(const NodeList* nodes, const std::vector<Element*>& made) {
+    struct Edge {
+        Element* near;
+        const MeshNode* from;
+        const MeshNode* to;
+    };
+    std::vector<Edge> pending;
+    for (Element* e : made)
+        for (int k = 0; k < 3; ++k) pending.push_back({e, mdiCornerOf(e, k), mdiCornerOf(e, k + 1)});
+    while (!pending.empty()) {
+        const Edge edge = pending.back();
+        pending.pop_back();
+        int k = -1;
+        for (int i = 0; i < 3 && k < 0; ++i)
+            if (mdiCornerOf(edge.near, i) == edge.from && mdiCornerOf(edge.near, i + 1) == edge.to) k = i;
+        if (k < 0) continue;  // swapped away since
+        Element* far = elGetEdgeNeighbor(edge.near, edge.near->nodeCount == 6 ? 2 * k : k);
+        if (!far || !mdiNeedsSwap(edge.near, far)) continue;
+        MeshNode* x = mdiCornerOf(edge.near, k);
+        MeshNode* y = mdiCornerOf(edge.near, k + 1);
+        MeshNode* a = mdiCornerOf(edge.near, k + 2);
+        MeshNode* q = nullptr;
+        for (int i = 0; i < 3; ++i)
+            if (mdiCornerOf(far, i) != x && mdiCornerOf(far, i) != y) q = mdiCornerOf(far, i);
+        if (!q || mdiCross(q, y, a) <= 0 || mdiCross(a, x, q) <= 0) continue;
+        if (!mdExchangeDiagonal(edge.near, far, nodes)) continue;
+        // near is now (q, y, a), far (a, x, q): their four outer edges.
+        pending.push_back({edge.near, q, y});
+        pending.push_back({edge.near, y, a});
+        pending.push_back({far, a, x});
+        pending.push_back({far, x, q});
+    }
+}
+
+// The enclosing nodes go one after the other, each a corner of the hull of
+// what is left; the triangulation then covers the convex hull of the nodes.
+// False when memory ran out.
+bool mdiRemoveSuperTriangles(NodeList* nodes, ElementList* elements, int) {
+    const std::int32_t before = elements->maxId;
+    for (MeshNode* v : mdiEnclosing)
+        if (!mdiTakeOutEnclosingNode(nodes, elements, v)) return false;
+    // Triangles cut off at one enclosing node may have gone with the next:
+    // the new ones are those above the ids before.
+    std::vector<Element*> made;
+    for (Element* e = elements->first; e; e = e->next)
+        if (e->id > before) made.push_back(e);
+    mdiMakeDelaunayAround(nodes, made);
+    for (const MeshNode* n = nodes->first; n; n = n->next)
+        if (!n->midside && !n->elementLinks && !mdiIsEnclosing(n)) mdiLeftOut.push_back(n);
+    return true;
+}
 
 // The strict convex hull (no corner on a straight run) clockwise from the
 // lowest node, moved to the front of the list in that order; the other
@@ -269,10 +394,12 @@ bool mdiTriangulateWithSuperTriangle(NodeList* nodes, ElementList* elements, int
     int aborted = 0;
     mdiInsertAllNodes(nodes, elements, draw, &aborted);
     if (aborted) {
+        mdiStopped = true;
         mdiDeleteAllElements(nodes, elements);
         tkRequestRedraw(0);
-    } else {
-        mdiRemoveSuperTriangles(nodes, elements, draw);
+    } else if (!mdiRemoveSuperTriangles(nodes, elements, draw)) {
+        mdiStopped = true;
+        mdiDeleteAllElements(nodes, elements);
     }
     mdiDeleteEnclosingNodes(nodes);
     return true;
@@ -290,14 +417,14 @@ bool mdiTriangulateHullFirst(NodeList* nodes, ElementList* elements, int draw) {
         while (interior.first) {
             MeshNode* n = interior.first;
             noMoveNodeToList(n, &interior, nodes);
-            mdiWalkAndInsert(nodes, elements, &n, &at, draw);
-            if (gnCheckAbort()) {
+            if (!mdiWalkAndInsert(nodes, elements, &n, &at, draw) || gnCheckAbort()) {
                 aborted = 1;
                 break;
             }
         }
     }
     if (aborted) {
+        mdiStopped = true;
         mdiDeleteAllElements(nodes, elements);
         noAppendNodeList(nodes, &interior);
         tkRequestRedraw(0);
@@ -362,21 +489,30 @@ std::string mdCheckTriangulation(const NodeList* nodes, const ElementList* eleme
     return std::string();
 }
 
-bool mdTriangulateChosenNodes(NodeList* chosen, ElementList* made) {
-    bool ran = true;
+MdRunEnd mdTriangulateChosenNodes(NodeList* chosen, ElementList* made) {
     mdiLeftOut.clear();
+    mdiNoMemory = mdiStopped = false;
     if (chosen->count < 20)
         mdiTriangulateHullFirst(chosen, made, 0);
-    else
-        ran = mdiTriangulateWithSuperTriangle(chosen, made, 0);
-    if (ran && made->first) {
+    else if (!mdiTriangulateWithSuperTriangle(chosen, made, 0))
+        mdiStopped = mdiNoMemory = true;
+    MdRunEnd end = MdRunEnd::made;
+    if (mdiStopped) {
+        end = mdiNoMemory ? MdRunEnd::noMemory : MdRunEnd::stopped;
+    } else if (!made->first) {
+        // Nothing to make: the nodes lie on one line.
+        gnMessage(mkWarning, "Error: the nodes are colinear.");
+        end = MdRunEnd::broken;
+    } else {
         // A broken triangulation is a failure, never a mesh.
         const std::string problem = mdCheckTriangulation(chosen, made, mdiLeftOut);
         if (!problem.empty()) {
-            mdiDeleteAllElements(chosen, made);
             gnMessage(mkStop, ("Cannot triangulate: the result is not a valid triangulation (" + problem + ").").c_str());
+            end = MdRunEnd::broken;
         }
     }
+    if (end != MdRunEnd::made) mdiDeleteAllElements(chosen, made);
     mdiLeftOut.clear();
-    return ran;
+    mdiNoMemory = mdiStopped = false;
+    return end;
 }
