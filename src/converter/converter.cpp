@@ -57,7 +57,12 @@ void finishFrames() {
     tkRequestRedraw(0);
 }
 
+// Set while a frame is written: the message about a damaged frame waits in
+// a loop of its own, in which the frame timer keeps ticking.
+bool gWriting = false;
+
 void writeNext(int (*write)(int n)) {
+    if (gWriting || conversionDone) return;
     // Escape, pressed whichever window has the keyboard, ends the frames here:
     // those written so far stay in the file.
     if (tkCheckEscape() != 0) {
@@ -65,14 +70,26 @@ void writeNext(int (*write)(int n)) {
         return;
     }
     if (frameNumber < frameTotal) {
+        gWriting = true;
         const int result = write(frameNumber);
+        gWriting = false;
         if (result == 0) {
             tkSetTimerCallback(nullptr);
             conversionDone = 1;
             return;
         }
-        // A frame that fails still counts: each frame gets one attempt.
-        if (result == 1) ++gFramesAppended;
+        // A frame that fails ends the conversion, said once (a damaged
+        // frame by its reader): the frames before it stay in the file.
+        if (result < 0) {
+            if (result != -1)
+                gnMessage(mkStop, gnFormatText("Frame %d could not be written to the AVI file; the %d frames before it "
+                                               "are kept.",
+                                               frameNumber + 1, gFramesAppended)
+                                      .c_str());
+            finishFrames();
+            return;
+        }
+        ++gFramesAppended;
         ++frameNumber;
         if (frameNumber < frameTotal) return;
     }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -382,6 +383,92 @@ TEST(ReelwrightConvert, EscapeKeepsTheFramesWritten) {
         EXPECT_GE(frames, gEscapedAt);
         EXPECT_LT(frames, 300) << "stopped at " << gEscapedAt;
         EXPECT_TRUE(gTold.empty());
+    });
+}
+
+// The Stop boxes of a conversion answered as a user would, each one's text
+// kept, and the save dialog answered with the target. Each step answers one
+// window: a box that follows another is a second message, and the one after
+// it holds Escape down, which stops a conversion that would ask without end.
+struct ConversionAnswers {
+    std::vector<std::string> told;
+    bool saveAsked = false;
+    std::vector<std::function<bool()>> steps(const std::string& source, const std::string& target) {
+        std::vector<std::function<bool()>> s{filestest::answerFileDialog(source)};
+        for (int k = 0; k < 5; ++k)
+            s.push_back([this, target] {
+                if (saveAsked) return true;
+                if (HWND box = zuvtest::findWindow(nullptr, "Stop")) {
+                    std::string text;
+                    EnumChildWindows(
+                        box,
+                        [](HWND child, LPARAM into) -> BOOL {
+                            char line[1024] = {};
+                            // The box wraps its text at spaces, a line to a child.
+                            std::string& text = *reinterpret_cast<std::string*>(into);
+                            if (GetWindowTextA(child, line, sizeof line) > 0 && std::string(line) != "OK")
+                                text += (text.empty() ? "" : " ") + std::string(line);
+                            return TRUE;
+                        },
+                        reinterpret_cast<LPARAM>(&text));
+                    told.push_back(text);
+                    if (told.size() >= 2) platform::wmInputKey(VK_ESCAPE, true);
+                    platform::wmInputKey(VK_RETURN, true);
+                    platform::wmInputKey(VK_RETURN, false);
+                    return true;
+                }
+                if (!filestest::fileDialog()) return false;
+                saveAsked = true;
+                return filestest::answerFileDialog(target)();
+            });
+        return s;
+    }
+};
+
+// Damaged film loops kept beside this test: each gives one Stop naming the
+// file and what is wrong, the conversion stops there, and the frames before
+// the damaged one are offered as the AVI file.
+TEST(ReelwrightConvert, ADamagedFilmLoopIsToldOnceAndKeepsTheFramesBefore) {
+    struct Case {
+        const char* file;
+        const char* what;  // in the message
+        int framesKept;    // 0: no AVI is offered
+    };
+    const Case cases[] = {
+        {"runs-past-frame-2.alp", "Frame 2 of the film loop file %s is damaged: its runs of pixels run past the end of "
+                                  "its 32 x 24 picture.", 1},
+        {"index-repeated-frame-2.alp", "Frame 2 of the film loop file %s is damaged: a run repeats a colour before any "
+                                       "colour was named.", 1},
+        {"huge-frame.alp", "Frame 1 of the film loop file %s is damaged: its size of 100000 x 100000 pixels is larger "
+                           "than any frame.", 0},
+    };
+    zuvtest::runInToolkit([&] {
+        aviQuality = 10000;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.file);
+            const std::string source = folder() + c.file;
+            std::filesystem::copy_file(std::string(ZUV_TEST_SOURCE_DIR) + "/damaged/" + c.file, source,
+                                       std::filesystem::copy_options::overwrite_existing);
+            const std::string target = folder() + "damaged.avi";
+            std::remove(target.c_str());
+            ConversionAnswers answers;
+            {
+                zuvtest::IdleScript script(answers.steps(source, target));
+                cvConvert();
+            }
+            platform::wmInputKey(VK_ESCAPE, false);
+            ASSERT_EQ(answers.told.size(), 1u) << (answers.told.empty() ? "" : answers.told.back());
+            EXPECT_EQ(answers.told[0], gnFormatText(c.what, source.c_str()));
+            EXPECT_EQ(answers.saveAsked, c.framesKept > 0);
+            if (c.framesKept == 0) {
+                EXPECT_FALSE(std::filesystem::exists(target));
+                continue;
+            }
+            ASSERT_TRUE(std::filesystem::exists(target));
+            const std::string info = shell("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                                           "stream=nb_read_frames -of default=nw=1:nk=1 '" + target + "'");
+            EXPECT_EQ(std::atoi(info.c_str()), c.framesKept);
+        }
     });
 }
 

@@ -126,6 +126,80 @@ TEST(ShadedPicture, CrossingTinsShowTheNearerAtEveryProbe) {
     });
 }
 
+namespace {
+
+// Which pixels the scan-line rows cover, rows from the top; the edges
+// mode 2 draws over its faces go to the canvas, not here.
+std::vector<char>* gCovered = nullptr;
+int gCoveredWidth = 0, gCoveredHeight = 0;
+void markCoveredRow(int y, int x0, int x1, const ShadeColor*) {
+    const int row = gCoveredHeight - y;
+    if (row < 0 || row >= gCoveredHeight) return;
+    for (int x = std::max(0, x0); x <= x1 && x < gCoveredWidth; ++x)
+        (*gCovered)[static_cast<std::size_t>(row) * static_cast<std::size_t>(gCoveredWidth) + static_cast<std::size_t>(x)] = 1;
+}
+
+}  // namespace
+
+// A closed TIN seen from above whose rows of vertices lie less than half a
+// pixel row apart, jittered, so that most triangles are slivers thinner
+// than a row: every pixel whose centre lies inside the outline shows the
+// TIN, flat (scan line) and smooth, on one worker and on several.
+TEST(ShadedPicture, SliverTrianglesOfAClosedTinLeaveNoBackgroundInside) {
+    runSceneWindow([](int width, int height) {
+        SavedSettings saved;
+        connectTins();
+        constexpr int kColumns = 30, kRows = 1500;
+        std::uint32_t seed = 12345;
+        auto jitter = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<double>(seed >> 8) / 16777216.0 - 0.5;
+        };
+        TestTin slivers("slivers", kColumns, kRows, [&](int i, int j) {
+            const double cx = 100.0 / kColumns, cy = 100.0 / kRows;
+            const double x = i == 0 || i == kColumns ? i * cx : (i + 0.8 * jitter()) * cx;
+            const double y = j == 0 || j == kRows ? j * cy : (j + 0.8 * jitter()) * cy;
+            return Mpoint3{x, y, 3.0 * std::sin(x / 7.0) + 2.0 * std::cos(y / 5.0)};
+        });
+        Material ochre = colourOf(12);
+        slivers.tin()->material = &ochre;
+        ASSERT_TRUE(frameSceneView(0.0, 90.0, 1.0));
+        // The outline's box, less a pixel's margin: the pixels whose
+        // centres lie inside it.
+        const POINT lowLeft = onCanvas(width, height, 0.0, 0.0, 0.0);
+        const POINT highRight = onCanvas(width, height, 100.0, 100.0, 0.0);
+        const int x0 = std::min(lowLeft.x, highRight.x) + 1, x1 = std::max(lowLeft.x, highRight.x) - 1;
+        const int y0 = std::min(lowLeft.y, highRight.y) + 1, y1 = std::max(lowLeft.y, highRight.y) - 1;
+        ASSERT_GT(kRows, 2 * (y1 - y0)) << "rows of vertices less than half a pixel apart";
+        sdShadingMethod = 1;
+        std::vector<char> covered;
+        gCovered = &covered;
+        gCoveredWidth = width;
+        gCoveredHeight = height;
+        const HsOutput mark{width, height, markCoveredRow};
+        for (int threads : {1, 4})
+            for (int mode : {2, 4}) {
+                gnSetThreadCount(threads);
+                shadingAlgorithm = mode;
+                covered.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+                hsSetOutput(&mark);
+                ASSERT_EQ(sdiRenderInMode(), 0);
+                hsSetOutput(nullptr);
+                int holes = 0;
+                std::string first;
+                for (int y = y0; y <= y1; ++y)
+                    for (int x = x0; x <= x1; ++x)
+                        if (!covered[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] &&
+                            holes++ == 0)
+                            first = std::to_string(x) + ", " + std::to_string(y);
+                EXPECT_EQ(holes, 0) << "mode " << mode << " on " << threads << " workers, the first at " << first;
+            }
+        gnSetThreadCount(0);
+        gCovered = nullptr;
+        slivers.tin()->material = nullptr;
+    });
+}
+
 TEST(ShadedPicture, SmoothShadingFollowsTheLightOverAHill) {
     runSceneWindow([](int width, int height) {
         SavedSettings saved;

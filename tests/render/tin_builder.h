@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/tinbuilder.h"
+#include "foundation/types.h"
 #include "data/tin/tin.h"
 
 class TestTin {
@@ -15,14 +16,22 @@ public:
     // (columns + 1) x (rows + 1) vertices over [0, size] x [0, size * rows /
     // columns], z from the function; 2 x columns x rows triangles.
     TestTin(const char* name, int columns, int rows, double size, std::function<double(double, double)> z = nullptr)
+        : TestTin(name, columns, rows, [size, columns, &z](int i, int j) {
+              const double step = size / columns;
+              return Mpoint3{i * step, j * step, z ? z(i * step, j * step) : 0.0};
+          }) {}
+    // The same triangles over vertices placed by the function of their
+    // column and row.
+    TestTin(const char* name, int columns, int rows, const std::function<Mpoint3(int, int)>& place)
         : tin_(new Tin{}) {
         std::strncpy(tin_->name, name, sizeof tin_->name - 1);
         tin_->visible = 1;
-        const double step = size / columns;
         std::vector<TinVertex*> grid;
         for (int j = 0; j <= rows; ++j)
-            for (int i = 0; i <= columns; ++i)
-                grid.push_back(builder_.vertex(i * step, j * step, z ? z(i * step, j * step) : 0.0));
+            for (int i = 0; i <= columns; ++i) {
+                const Mpoint3 p = place(i, j);
+                grid.push_back(builder_.vertex(p.x, p.y, p.z));
+            }
         auto at = [&](int i, int j) { return grid[j * (columns + 1) + i]; };
         for (int j = 0; j < rows; ++j)
             for (int i = 0; i < columns; ++i) {

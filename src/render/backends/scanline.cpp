@@ -1135,7 +1135,11 @@ bool hsiStoreRing(int n, HsWorkVertex* v, const double* ry, StoreEdge store) {
     double dyf = ry[t] - ry[f];
     double dyg = ry[t] - ry[g];
     if (dyf > 0 && dyg > 0) {
-        if ((v[t].x - v[f].x) / dyf < (v[t].x - v[g].x) / dyg) std::swap(f, g);
+        // Left and right by the true slopes: of two edges that leave the top
+        // vertex the same way, the rounded rows can order them wrongly when
+        // the lower ends lie less than a row apart, and a polygon whose
+        // first edge is its right one covers nothing.
+        if ((v[t].x - v[f].x) / (v[t].y - v[f].y) < (v[t].x - v[g].x) / (v[t].y - v[g].y)) std::swap(f, g);
         if (!store(t, f) || !store(t, g)) return false;
     } else {
         if (dyg == 0 && v[t].x > v[g].x) {
@@ -1170,10 +1174,31 @@ bool hsiStoreRing(int n, HsWorkVertex* v, const double* ry, StoreEdge store) {
             if (sd.step < 0 && sd.at == 0) sd.at = n;
             if (sd.step > 0 && sd.at == n) sd.at = 0;
         }
-        for (Side& sd : sides) {
-            const bool ok = sd.walked ? store(sd.at, hsiStep(sd.at, sd.step, n)) : store(t, sd.at);
-            if (!ok) return false;
+        // The two edges the polygon opens with, upper end first, ordered by
+        // where they cross the first row's centre: their upper ends share a
+        // row line, not a height, so which lies left there is not which
+        // upper end does.
+        int upper[2], lower[2];
+        for (int k = 0; k < 2; ++k) {
+            const Side& sd = sides[k];
+            upper[k] = sd.walked ? sd.at : t;
+            lower[k] = sd.walked ? hsiStep(sd.at, sd.step, n) : sd.at;
         }
+        const double centre = ry[t] - 0.5;
+        const auto crossing = [&](int k) {
+            const HsWorkVertex& a = v[upper[k]];
+            const HsWorkVertex& b = v[lower[k]];
+            return a.x + (b.x - a.x) * (a.y - centre) / (a.y - b.y);
+        };
+        const auto drift = [&](int k) {
+            const HsWorkVertex& a = v[upper[k]];
+            const HsWorkVertex& b = v[lower[k]];
+            return (b.x - a.x) / (a.y - b.y);
+        };
+        const double x0 = crossing(0), x1 = crossing(1);
+        const int leftSide = x0 > x1 || (x0 == x1 && drift(0) > drift(1)) ? 1 : 0;
+        for (int k : {leftSide, 1 - leftSide})
+            if (!store(upper[k], lower[k])) return false;
         for (const Side& sd : sides)
             if (sd.walked) {
                 v[sd.at].x = -1.0;

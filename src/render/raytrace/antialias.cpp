@@ -15,7 +15,6 @@
 #include "render/raytrace/rt_options.h"
 #include "render/raytrace/rt_scene.h"
 #include "render/raytrace/voxel_space.h"
-#include "toolkit/drawing/draw.h"
 
 namespace {
 
@@ -506,8 +505,7 @@ int rtiAdaptiveAntiAlias(int x0, int x1, int y0, int y1) {
     int strips = 1, w = columns;
     if (!rtiPlanStrips(columns, &strips, &w)) return 1;
     const RtSampling& options = rtGetRayTraceOptions()->sampling;
-    double background[3] = {0.0, 0.0, 0.0};  // black without a canvas
-    drGetBackgroundColor(&background[0], &background[1], &background[2]);
+    const double* background = rtGetCamera().background;
     const int bands = (y1 - y0 + 1 + rtBandRows - 1) / rtBandRows;
     const int workers = rtiImageWorkers(bands);
     std::vector<std::unique_ptr<RtAntiAlias>> state(static_cast<std::size_t>(workers));

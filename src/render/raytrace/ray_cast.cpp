@@ -15,7 +15,7 @@
 #include "render/raytrace/rt_options.h"
 #include "render/raytrace/volume_grid.h"
 #include "render/raytrace/voxel_space.h"
-#include "toolkit/drawing/draw.h"
+#include "render/raytrace/rt_camera.h"
 
 namespace {
 
@@ -732,7 +732,6 @@ int rtiTraceRay(RtRayContext* ray, const double start[3], const double direction
     rtiCastRay(ray, start, direction, depth, startPrim, distance, &hitPrim, point, normal, cell);
     if (depth <= 0) return 0;
     if (*distance > 0.0) return rtiShade(ray, start, direction, hitPrim, point, normal, depth, cell, color);
-    color[0] = color[1] = color[2] = 0.0;  // black without a canvas
-    drGetBackgroundColor(&color[0], &color[1], &color[2]);
+    for (int a = 0; a < 3; ++a) color[a] = rtGetCamera().background[a];
     return 0;
 }

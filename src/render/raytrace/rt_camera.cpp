@@ -52,6 +52,8 @@ int rtiSetUpCameraForSize(int width, int height) {
         c.rowStep[a] = rows > 0 ? -Y[a] * (o->viewHeight / rows) : 0.0;
     }
     c.parallel = o->parallel;
+    c.background[0] = c.background[1] = c.background[2] = 0.0;
+    drGetBackgroundColor(&c.background[0], &c.background[1], &c.background[2]);
     return 0;
 }
 

@@ -16,11 +16,17 @@ struct RtCamera {
     int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // the pixel window, inclusive
     std::int16_t canvasWidth = 0, canvasHeight = 0;
     std::uint8_t parallel = 1;
+    // What a ray that meets nothing shows: the canvas's background as the
+    // camera was set up (black without a canvas). The workers read it here:
+    // the current canvas is the calling thread's, which selects the status
+    // strip's while it draws the progress.
+    double background[3] = {0, 0, 0};
 };
 
-// From the options and the size of window 0's canvas. 0.
+// From the options and the size and background of window 0's canvas. 0.
 int rtiSetUpCamera();
-// The same for a canvas of the given size.
+// The same for a canvas of the given size, with the current canvas's
+// background.
 int rtiSetUpCameraForSize(int width, int height);
 const RtCamera& rtGetCamera();
 // Back to no window, no canvas and an empty view.

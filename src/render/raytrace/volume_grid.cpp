@@ -8,7 +8,7 @@
 #include "foundation/transform.h"
 #include "render/raytrace/ray_cast.h"
 #include "render/raytrace/rt_sample.h"
-#include "toolkit/drawing/draw.h"
+#include "render/raytrace/rt_camera.h"
 
 namespace {
 
@@ -344,8 +344,7 @@ int rtiMarchVolumeGrid(RtRayContext* ray, RtSample* sample, const RtVolumeGrid* 
     if (largest > 1.0)
         for (double& c : gather.color) c /= largest;
     if (gather.opacity < 0.999 && sample->distance < 0.0) {
-        double background[3] = {0.0, 0.0, 0.0};  // black without a canvas
-        drGetBackgroundColor(&background[0], &background[1], &background[2]);
+        const double* background = rtGetCamera().background;
         for (int a = 0; a < 3; ++a) gather.color[a] += (1.0 - gather.opacity) * background[a];
     }
     for (int a = 0; a < 3; ++a) {

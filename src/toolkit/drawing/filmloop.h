@@ -83,10 +83,13 @@ struct DrFrame {
 int drGetFrameCount();
 // The open stream (null when none), for readers that share it.
 std::FILE* drGetFrameStream();
-// Reads and expands frame n. False, after telling the user, for a frame
-// number out of range or a damaged record; a frame cut short by the end of
-// the file comes back with its missing bytes zero.
+// Reads and expands frame n. False for a frame number out of range, or
+// after telling the user (drTellFrameDamaged) for a damaged record; a frame
+// cut short by the end of the file comes back with its missing bytes zero.
 bool driReadFrame(int n, DrFrame& frame);
+// The one message about damaged frame n of the open stream: the frame, the
+// file it was opened from and what is wrong.
+void drTellFrameDamaged(int n, const char* what);
 // The bits per pixel of stored rows of that width and row length: the row
 // layouts of 8, 16, 24 and 32 bits (rows padded to 16 bits); `prefer` breaks
 // the tie of very narrow frames. 0 when none fits.

@@ -23,6 +23,8 @@
 namespace {
 
 std::FILE* gStream = nullptr;
+// The file a named stream was opened from, for the messages about it.
+std::string gName;
 std::string gTempName;
 bool gTempKnown = false;
 std::string gTempDir;
@@ -108,9 +110,9 @@ bool validHeader(const DrFrame& f) {
     return h.dataCount == size;
 }
 
-void damaged(int frame) {
-    gnMessage(mkStop, gnFormatText("Frame %d of the film loop file is damaged.", frame + 1).c_str());
-}
+void damaged(int frame, const std::string& what) { drTellFrameDamaged(frame, what.c_str()); }
+
+std::string pictureSize(const DrFrameHeader& h) { return std::to_string(h.width) + " x " + std::to_string(h.height); }
 
 // Reads a record's tag, palette record and header at the stream position.
 bool readRecordHead(DrFrame& f) {
@@ -119,9 +121,10 @@ bool readRecordHead(DrFrame& f) {
     return readHeader(gStream, f.header);
 }
 
-// Expands run pairs from the stream into the frame's bits; false for a run of
-// length 0 or runs that would pass the end of the frame.
-bool expandRuns(DrFrame& f) {
+// Expands run pairs from the stream into the frame's bits; false, with what
+// is wrong, for a run of length 0 or runs that would pass the end of the
+// frame.
+bool expandRuns(DrFrame& f, std::string& what) {
     std::vector<std::uint8_t> chunk(std::size_t(1) << 16);
     std::size_t out = 0;
     std::int64_t left = f.header.dataCount;
@@ -130,7 +133,14 @@ bool expandRuns(DrFrame& f) {
         const std::size_t got = std::fread(chunk.data(), 1, want, gStream);
         for (std::size_t i = 0; i + 1 < got; i += 2) {
             const std::size_t run = chunk[i + 1];
-            if (run == 0 || run > f.bits.size() - out) return false;
+            if (run == 0) {
+                what = "a run of its pixels has the length 0";
+                return false;
+            }
+            if (run > f.bits.size() - out) {
+                what = "its runs of pixels run past the end of its " + pictureSize(f.header) + " picture";
+                return false;
+            }
             std::memset(f.bits.data() + out, chunk[i], run);
             out += run;
         }
@@ -178,6 +188,7 @@ int drCreateFrameStream(const char* fileName) {
         // off again, and the frames before it stay (driAppendFrameRecord).
         gStream = std::fopen(fileName, "w+b");
         if (!gStream) return 1;
+        gName = fileName;
     } else {
         std::string path;
         int fd = -1;
@@ -213,6 +224,7 @@ int drOpenFrameStream(const char* fileName) {
     // A film loop on read-only media is still worth showing.
     if (!gStream) gStream = std::fopen(fileName, "rb");
     if (!gStream) return -1;
+    gName = fileName;
     gIndex.clear();
     off_t position = 0;
     for (;;) {
@@ -246,8 +258,14 @@ int drCloseFrameStream() {
         std::remove(gTempName.c_str());
         gTempName.clear();
     }
+    gName.clear();
     gIndex.clear();
     return 0;
+}
+
+void drTellFrameDamaged(int n, const char* what) {
+    const std::string file = gName.empty() ? std::string("film loop") : "film loop file " + gName;
+    gnMessage(mkStop, gnFormatText("Frame %d of the %s is damaged: %s.", n + 1, file.c_str(), what ? what : "").c_str());
 }
 
 int drGetFrameCount() { return gStream ? static_cast<int>(gIndex.size()) : -1; }
@@ -258,8 +276,12 @@ bool driReadFrame(int n, DrFrame& f) {
     f = DrFrame{};
     if (!gStream || n < 0 || n >= static_cast<int>(gIndex.size())) return false;
     std::clearerr(gStream);
-    if (fseeko(gStream, gIndex[static_cast<std::size_t>(n)], SEEK_SET) != 0 || !readRecordHead(f) || !validHeader(f)) {
-        damaged(n);
+    if (fseeko(gStream, gIndex[static_cast<std::size_t>(n)], SEEK_SET) != 0 || !readRecordHead(f)) {
+        damaged(n, "the file ends inside its record's header");
+        return false;
+    }
+    if (!validHeader(f)) {
+        damaged(n, "its header describes no picture a display holds");
         return false;
     }
     f.bitsPerPixel = driFrameBitsPerPixel(f.header.width, f.header.bytesPerRow, preferredDepth(f));
@@ -270,12 +292,12 @@ bool driReadFrame(int n, DrFrame& f) {
     off_t end = -1;
     if (data >= 0 && fseeko(gStream, 0, SEEK_END) == 0) end = ftello(gStream);
     if (data < 0 || end < data || fseeko(gStream, data, SEEK_SET) != 0) {
-        damaged(n);
+        damaged(n, "its pixels cannot be reached in the file");
         return false;
     }
     const long long size = static_cast<long long>(f.header.bytesPerRow) * f.header.height;
     if (size > static_cast<long long>(end - data) * 128 + 65536) {
-        damaged(n);
+        damaged(n, "its " + pictureSize(f.header) + " picture is larger than the rest of the file could fill");
         return false;
     }
     try {
@@ -285,8 +307,9 @@ bool driReadFrame(int n, DrFrame& f) {
         return false;
     }
     if (f.tag == DR_FRAME_RUNS) {
-        if (!expandRuns(f)) {
-            damaged(n);
+        std::string what;
+        if (!expandRuns(f, what)) {
+            damaged(n, what);
             return false;
         }
     } else {

@@ -12,14 +12,19 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "../../files/file_dialog_step.h"
+#include "../../grid/grid_fixture.h"
 #include "data/datasets/material.h"
 #include "render/raytrace/rt_image.h"
 #include "render/raytrace/rt_options.h"
+#include "data/grid/grid_display_options.h"
+#include "render/shading/raytrace_options.h"
+#include "ui/display/raytrace/opacity_curve.h"
 #include "ui/files/import_export.h"
 #include "work/media/texture/texture.h"
 #include "work/media/tiff/tiff.h"
@@ -821,6 +826,129 @@ TEST_F(ShadeCommand, EscapeEndsASecondTracedPictureEarly) {
         inkBelow += !blank(first[y]);
     }
     EXPECT_GT(inkBelow, 0) << "the whole picture drew the TINs below the kept band";
+}
+
+namespace traced_volume {
+
+// A plume of values at the nodes of a mesh-centred 3D grid, the grid's
+// active data set while it lives.
+struct Plume {
+    Plume()
+        : grid(true, 1, 2, 3, lines(0, 100, 10), lines(0, 100, 10), lines(-45, -10, 7), 0, 0, 0, 0, 0),
+          saved(gd3DGrid.scalarDataSets) {
+        int ni = 0, nj = 0, nk = 0;
+        gdGet3DGridDimensions(&ni, &nj, &nk);
+        const long long nodes = static_cast<long long>(ni + 1) * (nj + 1) * (nk + 1);
+        for (long long id = 1; id <= nodes; ++id) {
+            double p[3];
+            gdGet3DGridNodeXYZ(p, static_cast<int>(id));
+            const double dx = p[0] - 45.0, dy = p[1] - 55.0, dz = p[2] + 22.0;
+            gd3DGrid.nodes[id - 1]->value =
+                static_cast<float>(100.0 * std::exp(-(dx * dx + dy * dy) / 700.0 - dz * dz / 150.0));
+        }
+        set.name = "plume";
+        step.min = 0.0;
+        step.max = 100.0;
+        set.timeSteps = &step;
+        set.activeTimeStep = &step;
+        set.numTimeSteps = 1;
+        gd3DGrid.scalarDataSets.first = gd3DGrid.scalarDataSets.active = &set;
+        gd3DGrid.scalarDataSets.count = 1;
+    }
+    ~Plume() { gd3DGrid.scalarDataSets = saved; }
+    static std::vector<double> lines(double a, double b, int cells) {
+        std::vector<double> v;
+        for (int i = 0; i <= cells; ++i) v.push_back(a + (b - a) * i / cells);
+        return v;
+    }
+    BuiltGrid grid;
+    DataSetList saved;
+    DataSet set{};
+    DataSetTimeStep step{};
+};
+
+std::vector<std::uint32_t> windowPixels() {
+    int width = 0, height = 0;
+    drGetWindowCanvasSize(&width, &height, 0, -1);
+    const Canvas* canvas = tkGetCanvas(0, -1, 0x1000);
+    std::vector<std::uint32_t> out;
+    if (!canvas) return out;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const COLORREF c = GetPixel(canvas->dc, x, y);
+            out.push_back((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
+        }
+    return out;
+}
+
+}  // namespace traced_volume
+
+// A plume traced as a cloud under an opacity curve that rises with the
+// value, on every core: Display > Shade, while the status strip shows the
+// progress, gives five times over the picture traced with nothing drawn
+// meanwhile.
+TEST_F(ShadeCommand, ATracedVolumeFromTheMenuIsThePictureTracedAlone) {
+    const RtSettings keptSettings = rtSettings;
+    const RtOptions keptOptions = *rtGetRayTraceOptions();
+    const std::int32_t keptMethod = sdShadingMethod;
+    std::unique_ptr<traced_volume::Plume> plume;
+    std::vector<std::uint32_t> alone;
+    std::vector<std::vector<std::uint32_t>> fromMenu;
+    bool stripShown = false;
+    Steps steps = Steps{step([&] {
+                            plume = std::make_unique<traced_volume::Plume>();
+                            grid3DDisplay.displayCells = 1;
+                            frameView(35.0, 30.0);
+                            sdShadingMethod = 3;
+                            rtSettings.doSurfaceRayTrace = 0;
+                            rtSettings.doVolumeRayTrace = 1;
+                            rtSettings.volumeRayTraceMethod = 0;
+                            rtSettings.computeShadows = 0;
+                            ASSERT_EQ(rtiMakeDefaultOpacityCurve(), 0);
+                            for (int i = 0; i < rtOpacityPointCount; ++i)
+                                rtOpacityPoints[i].opacity = static_cast<double>(i) / (rtOpacityPointCount - 1);
+                            RtOptions* o = rtGetRayTraceOptions();
+                            o->viewX0 = o->viewY0 = 0.0;
+                            o->viewX1 = o->viewY1 = 1.0;
+                            o->sampling.showRows = 1;
+                            o->sampling.method = 0;
+                            o->sampling.subdivisions = 0;
+                            stripShown = tkIsWindowShown(2);
+                            // Traced with no progress drawn while the workers run.
+                            const auto progress = gnWorkHooks.progress;
+                            gnWorkHooks.progress = nullptr;
+                            testing::internal::CaptureStdout();
+                            EXPECT_EQ(sdRenderScene(), 0);
+                            testing::internal::GetCapturedStdout();
+                            gnWorkHooks.progress = progress;
+                            alone = traced_volume::windowPixels();
+                        }),
+                        [] { return zuvtest::injectMove(tkGetWindowHandle(0), 5, 5); },
+                        step([] { zuvtest::pumpUntilIdle(); })};
+    for (int k = 0; k < 5; ++k)
+        steps = steps + Steps{step([] { testing::internal::CaptureStdout(); })} + menu({"Display", "Shade"}) +
+                Steps{step([&] {
+                    testing::internal::GetCapturedStdout();
+                    fromMenu.push_back(traced_volume::windowPixels());
+                })};
+    steps = steps + Steps{step([&] { plume.reset(); })};
+    const bool ran = run(steps);
+    rtSettings = keptSettings;
+    *rtGetRayTraceOptions() = keptOptions;
+    sdShadingMethod = keptMethod;
+    rtiFreeOpacityCurve();
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(stripShown) << "the progress is drawn in the status strip";
+    ASSERT_FALSE(alone.empty());
+    std::set<std::uint32_t> colours(alone.begin(), alone.end());
+    EXPECT_GT(colours.size(), 20u) << "the plume is in the picture";
+    ASSERT_EQ(fromMenu.size(), 5u);
+    for (std::size_t k = 0; k < fromMenu.size(); ++k) {
+        ASSERT_EQ(fromMenu[k].size(), alone.size());
+        long differ = 0;
+        for (std::size_t i = 0; i < alone.size(); ++i) differ += fromMenu[k][i] != alone[i];
+        EXPECT_EQ(differ, 0) << "picture " << k + 1;
+    }
 }
 
 }  // namespace shade_command_test

@@ -336,7 +336,8 @@ TEST(AviWrite, WideTypeTwoFramesAreCountedAndAppended) {
         const std::string path = tempFile("wide.avi");
         ASSERT_EQ(avCreateFile(path.c_str(), 0, 3, 10000), 0);
         for (int i = 0; i < 3; ++i) EXPECT_EQ(avWriteAlpFrame2Wide(i, 0, avState.compressedStream), 1) << i;
-        EXPECT_EQ(avWriteAlpFrame2Wide(3, 0, avState.compressedStream), -1) << "no marker left: the wide reader fails";
+        EXPECT_EQ(avWriteAlpFrame2Wide(3, 0, avState.compressedStream), -2)
+            << "no marker left: the wide reader writes nothing";
         avCloseAll();
         drCloseFrameStream();
         const std::vector<std::uint8_t> decoded = decodeRgb(path);

@@ -124,6 +124,17 @@ TEST_F(Scanline, WhatEachPixelShows) {
          [](const Picture& p) { store({{3.6, 1}, {4.4, 1}, {4.4, 9}, {3.6, 9}}, 0.5, kRed, p); },
          {{3, 5, kBackground}, {4, 5, kBackground}},
          0},
+        // Slivers thinner than a row that still cover a row of centres:
+        // rounded to row lines, their two upper edges seem to run the
+        // other way round.
+        {"a sliver whose lower corners lie less than a row apart covers the centres between its edges",
+         [](const Picture& p) { store({{19, 4.6}, {1, 5.55}, {0, 6.45}}, 0.5, kRed, p); },
+         {{2, 5, kRed}, {9, 5, kRed}, {1, 5, kBackground}, {10, 5, kBackground}, {5, 6, kBackground}},
+         1},
+        {"a sliver whose upper corners share a row line covers the centres between its edges",
+         [](const Picture& p) { store({{18, 4.6}, {17, 5.49}, {0, 6.4}}, 0.5, kRed, p); },
+         {{9, 5, kRed}, {16, 5, kRed}, {8, 5, kBackground}, {17, 5, kBackground}, {12, 4, kBackground}},
+         1},
         {"the nearer of two covers the farther, whatever the order",
          [](const Picture& p) {
              rect(2, 2, 12, 8, 0.8, 0.8, kBlue, p);

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "toolkit/drawing/filmloop.h"
@@ -38,32 +39,39 @@ struct AlpFrame2 {
     std::vector<std::uint32_t> colors;  // 0x00RRGGBB
     std::vector<std::uint32_t> codes;
     std::vector<std::uint32_t> pixels;  // 0x00RRGGBB, rows from the top
+    std::string damage;                 // what is wrong with a damaged frame
 };
 
 // Reads the next type-2 frame at the file's position: 1 read and decoded,
 // 0 no marker left, -1 damaged (short read, counts the file cannot hold, a
-// frame too large, or codes outside the frame or its colour table). `wide`
+// frame too large, or codes outside the frame or its colour table), with
+// what is wrong in frame.damage. `wide`
 // reads the 64-bit variant (native order); otherwise the byte order follows
 // the frame's marker. Allocations never exceed what the rest of the file
 // can fill.
 int aviReadAlpFrame2(std::FILE* file, bool wide, AlpFrame2& frame);
-// Decodes the pixel codes into width x height colours: false when a code
-// runs past the frame, indexes past the colour table, repeats an index
-// before any was read, or the codes end early.
+// Decodes the pixel codes into width x height colours: false, with what is
+// wrong in `damage` when given, when a code runs past the frame, indexes
+// past the colour table, repeats an index before any was read, or the
+// codes end early.
 bool aviDecodeAlpCodes(const std::vector<std::uint32_t>& codes, bool swap, const std::vector<std::uint32_t>& colors,
-                       std::int32_t width, std::int32_t height, std::vector<std::uint32_t>& pixels);
+                       std::int32_t width, std::int32_t height, std::vector<std::uint32_t>& pixels,
+                       std::string* damage = nullptr);
 // The type-1 frame's bits as 0x00RRGGBB colours: 8-bit rows through the
 // palette table given, 16-bit rows as 5-6-5, 24 and 32-bit rows as blue,
 // green, red.
 std::vector<std::uint32_t> aviFrame1Colors(const DrFrame& frame, const std::uint32_t* palette256);
 
 // Writes type-1 record n of the open film-loop stream as sample n of the
-// stream, showing it in the window (control -1) or control: 1, or -1.
+// stream, showing it in the window (control -1) or control: 1; -1 when the
+// record is damaged (the user told, drTellFrameDamaged); -2 when it could
+// not be shown or written.
 int avWriteAlpFrame1(int n, int window, int control, VidStream* stream);
 // Opens the file as the film-loop stream and counts its type-2 frames; -1
 // when it cannot be opened. `unitSize` 3 counts the 64-bit variant.
 int avCountAlpFrames2(const char* fileName, int unitSize);
 // Writes the next type-2 frame as sample n: 1 when written or when no frame
-// is left, -1 on failure.
+// is left (the wide reader: -2), -1 when it is damaged (the user told), -2
+// when it could not be shown or written.
 int avWriteAlpFrame2(int n, int window, VidStream* stream);
 int avWriteAlpFrame2Wide(int n, int window, VidStream* stream);

@@ -24,15 +24,15 @@ HWND handleOf(int window, int control) {
 }
 
 // Draws the colours into a bitmap compatible with the window, shows it at
-// (x, y) of the window and appends it to the stream as sample n.
+// (x, y) of the window and appends it to the stream as sample n: 1, or -2.
 int showAndWrite(HWND handle, const std::vector<std::uint32_t>& colors, int width, int height, int x, int y, int n,
                  VidStream* stream) {
     HDC windowDC = GetDC(handle);
-    if (!windowDC) return -1;
+    if (!windowDC) return -2;
     const int depth = avChooseFrameDepth(windowDC);
     HDC memory = CreateCompatibleDC(windowDC);
     HBITMAP bitmap = memory ? CreateCompatibleBitmap(windowDC, width, height) : nullptr;
-    int result = -1;
+    int result = -2;
     if (bitmap) {
         HGDIOBJ previous = SelectObject(memory, bitmap);
         BITMAPINFO info{};
@@ -44,7 +44,7 @@ int showAndWrite(HWND handle, const std::vector<std::uint32_t>& colors, int widt
         SetDIBits(memory, bitmap, 0, static_cast<UINT>(height), colors.data(), &info, DIB_RGB_COLORS);
         BitBlt(windowDC, x, y, width, height, memory, 0, 0, SRCCOPY);
         SelectObject(memory, previous);
-        result = aviWriteBitmap(stream, bitmap, memory, depth, n) ? 1 : -1;
+        result = aviWriteBitmap(stream, bitmap, memory, depth, n) ? 1 : -2;
     }
     if (bitmap) DeleteObject(bitmap);
     if (memory) DeleteDC(memory);
@@ -54,14 +54,17 @@ int showAndWrite(HWND handle, const std::vector<std::uint32_t>& colors, int widt
 
 int writeFrame2(int n, int window, VidStream* stream, bool wide) {
     std::FILE* f = drGetFrameStream();
-    if (!f) return -1;
-    if (n == 0 && std::fseek(f, 0, SEEK_SET) != 0) return -1;
+    if (!f) return -2;
+    if (n == 0 && std::fseek(f, 0, SEEK_SET) != 0) return -2;
     HWND handle = handleOf(window, -1);
-    if (!handle) return -1;
+    if (!handle) return -2;
     AlpFrame2 frame;
     const int read = aviReadAlpFrame2(f, wide, frame);
-    if (read == 0) return wide ? -1 : 1;
-    if (read < 0) return -1;
+    if (read == 0) return wide ? -2 : 1;
+    if (read < 0) {
+        drTellFrameDamaged(n, frame.damage.c_str());
+        return -1;
+    }
     if (frame.hasPalette) {
         // The record's two parameters are the palette's low and high ends.
         double tint[3] = {frame.palette.tint[0], frame.palette.tint[1], frame.palette.tint[2]};
@@ -73,9 +76,9 @@ int writeFrame2(int n, int window, VidStream* stream, bool wide) {
 }  // namespace
 
 int avWriteAlpFrame1(int n, int window, int control, VidStream* stream) {
-    if (!drGetFrameStream()) return -1;
+    if (!drGetFrameStream()) return -2;
     HWND handle = handleOf(window, control);
-    if (!handle) return -1;
+    if (!handle) return -2;
     DrFrame frame;
     if (!driReadFrame(n, frame)) return -1;
     if (frame.tag == DR_FRAME_PALETTE) drLoadFramePalette(frame.palette);
@@ -91,7 +94,7 @@ int avWriteAlpFrame1(int n, int window, int control, VidStream* stream) {
     try {
         colors = aviFrame1Colors(frame, palette);
     } catch (const std::bad_alloc&) {
-        return -1;
+        return -2;
     }
     RECT client;
     GetClientRect(handle, &client);

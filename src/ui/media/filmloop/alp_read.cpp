@@ -104,8 +104,13 @@ bool avReadBits(int n, const std::uint32_t* words, std::size_t count, std::size_
 }
 
 bool aviDecodeAlpCodes(const std::vector<std::uint32_t>& codes, bool swap, const std::vector<std::uint32_t>& colors,
-                       std::int32_t width, std::int32_t height, std::vector<std::uint32_t>& pixels) {
-    if (width <= 0 || height <= 0) return false;
+                       std::int32_t width, std::int32_t height, std::vector<std::uint32_t>& pixels,
+                       std::string* damage) {
+    const auto wrong = [damage](const std::string& what) {
+        if (damage) *damage = what;
+        return false;
+    };
+    if (width <= 0 || height <= 0) return wrong("it has no pixels");
     const std::size_t total = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     pixels.assign(total, 0);
     std::size_t word = 0, filled = 0;
@@ -113,25 +118,29 @@ bool aviDecodeAlpCodes(const std::vector<std::uint32_t>& codes, bool swap, const
     bool haveIndex = false;
     std::uint32_t index = 0;
     const auto bits = [&](int n, std::uint32_t& v) { return avReadBits(n, codes.data(), codes.size(), word, offset, swap, v); };
+    const std::string picture = std::to_string(width) + " x " + std::to_string(height) + " pixels";
+    const auto endedEarly = [&] { return wrong("its pixel codes end before its " + picture + " are filled"); };
     const auto readIndex = [&](std::uint32_t size) {
         const int n = size == 1 ? 4 : size == 2 ? 8 : 32;
-        if (!bits(n, index)) return false;
+        if (!bits(n, index)) return endedEarly();
         haveIndex = true;
-        return index < colors.size();
+        if (index < colors.size()) return true;
+        return wrong("a pixel code names colour " + std::to_string(index) + " of a table of " +
+                     std::to_string(colors.size()));
     };
     while (filled < total) {
         std::uint32_t kind;
-        if (!bits(2, kind)) return false;
+        if (!bits(2, kind)) return endedEarly();
         if (kind == 0) {
             std::uint32_t wideLength, length, size;
-            if (!bits(1, wideLength) || !bits(wideLength ? 16 : 8, length) || !bits(2, size)) return false;
+            if (!bits(1, wideLength) || !bits(wideLength ? 16 : 8, length) || !bits(2, size)) return endedEarly();
             if (size == 0) {
                 // A repeat before any index has nothing to repeat.
-                if (!haveIndex) return false;
+                if (!haveIndex) return wrong("a run repeats a colour before any colour was named");
             } else if (!readIndex(size)) {
                 return false;
             }
-            if (length > total - filled) return false;
+            if (length > total - filled) return wrong("a run of its pixel codes passes the end of its " + picture);
             std::fill_n(pixels.begin() + static_cast<std::ptrdiff_t>(filled), length, colors[index]);
             filled += length;
         } else {
@@ -144,7 +153,12 @@ bool aviDecodeAlpCodes(const std::vector<std::uint32_t>& codes, bool swap, const
 
 int aviReadAlpFrame2(std::FILE* f, bool wide, AlpFrame2& out) {
     out = AlpFrame2{};
-    if (!f) return -1;
+    const auto damaged = [&out](const std::string& what) {
+        out.damage = what;
+        return -1;
+    };
+    const auto cut = [&] { return damaged("the file ends inside its header"); };
+    if (!f) return damaged("the file is not open");
     std::uint32_t marker;
     if (!readU32(f, marker)) return 0;
     const bool swap = !wide && marker != ALP2_MARKER_PALETTE && marker != ALP2_MARKER_PLAIN;
@@ -152,36 +166,41 @@ int aviReadAlpFrame2(std::FILE* f, bool wide, AlpFrame2& out) {
     out.hasPalette = marker == ALP2_MARKER_PALETTE;
     if (out.hasPalette) {
         std::uint32_t type;
-        if (!readU32(f, type)) return -1;
+        if (!readU32(f, type)) return cut();
         out.palette.colorClass = static_cast<std::int32_t>(swap ? avSwap32(type) : type);
         double* fields[] = {&out.palette.low, &out.palette.range, &out.palette.tint[0], &out.palette.tint[1],
                             &out.palette.tint[2]};
         for (double* d : fields)
-            if (!readF64(f, swap, *d)) return -1;
+            if (!readF64(f, swap, *d)) return cut();
     }
     std::uint32_t w, h, n, m;
-    if (!readU32(f, w) || !readU32(f, h) || !readU32(f, n)) return -1;
+    if (!readU32(f, w) || !readU32(f, h) || !readU32(f, n)) return cut();
     out.width = static_cast<std::int32_t>(swap ? avSwap32(w) : w);
     out.height = static_cast<std::int32_t>(swap ? avSwap32(h) : h);
+    const std::string picture = std::to_string(out.width) + " x " + std::to_string(out.height) + " pixels";
     const auto colorCount = static_cast<std::int32_t>(swap ? avSwap32(n) : n);
-    if (out.width <= 0 || out.height <= 0 || out.width > 65535 || out.height > 65535 ||
-        static_cast<long long>(out.width) * out.height > DR_FRAME_MAX_PIXELS)
-        return -1;
-    if (!readUnits(f, colorCount, wide, swap, out.colors)) return -1;
+    if (out.width <= 0 || out.height <= 0) return damaged("its size of " + picture + " holds no picture");
+    if (out.width > 65535 || out.height > 65535 || static_cast<long long>(out.width) * out.height > DR_FRAME_MAX_PIXELS)
+        return damaged("its size of " + picture + " is larger than any frame");
+    if (!readUnits(f, colorCount, wide, swap, out.colors))
+        return damaged("its colour table of " + std::to_string(colorCount) + " entries is not in the file");
     for (std::uint32_t& c : out.colors) c &= 0x00FFFFFFu;
-    if (!readU32(f, m)) return -1;
+    if (!readU32(f, m)) return cut();
     const auto codeCount = static_cast<std::int32_t>(swap ? avSwap32(m) : m);
     // Code words stay as stored: the bit reader reverses them as it goes.
-    if (!readUnits(f, codeCount, wide, false, out.codes)) return -1;
+    if (!readUnits(f, codeCount, wide, false, out.codes))
+        return damaged("its " + std::to_string(codeCount) + " words of pixel codes are not in the file");
     // The fewest bits that fill a pixel are a run's 13 for up to 255 pixels
     // or 21 for up to 65535: a frame larger than its codes can fill is
     // refused before its pixels are allocated.
     const long long most = (static_cast<long long>(codeCount) * 32 / 13 + 1) * 65535;
-    if (static_cast<long long>(out.width) * out.height > most) return -1;
+    if (static_cast<long long>(out.width) * out.height > most)
+        return damaged("its " + std::to_string(codeCount) + " words of pixel codes cannot fill its " + picture);
     try {
-        if (!aviDecodeAlpCodes(out.codes, swap, out.colors, out.width, out.height, out.pixels)) return -1;
+        if (!aviDecodeAlpCodes(out.codes, swap, out.colors, out.width, out.height, out.pixels, &out.damage))
+            return -1;
     } catch (const std::bad_alloc&) {
-        return -1;
+        return damaged("there is not enough memory for its " + picture);
     }
     return 1;
 }
