@@ -48,6 +48,8 @@
 #include "ui/models/modpath/modpath_menu.h"
 #include "ui/models/mt3d/mt3d_menu.h"
 #include "ui/models/checker/checker_window.h"
+#include "ui/models/checker/model_runs_window.h"
+#include "work/models/runs/model_runs.h"
 #include "work/models/check/check_options.h"
 #include "platform/system/process.h"
 #include "render/axes/plot_axes_dialog.h"
@@ -701,7 +703,10 @@ void gsiDoFileMenu(int item, BYTE* quitFlag) {
         case 10: editFile(); break;
         case 12: gsPrintGraphicsWindow(); break;
         case 17:
-            if (gsAskOkCancel("Are you sure you want to exit ZUV?") && quitFlag) *quitFlag = 1;
+            // Runs still going are asked about instead: their question
+            // says what Exit does with them.
+            if (gnAnyModelRunRunning() ? gnAskExitWithRuns() : gsAskOkCancel("Are you sure you want to exit ZUV?"))
+                if (quitFlag) *quitFlag = 1;
             break;
         default: break;
     }

@@ -486,9 +486,8 @@ TEST_F(ModelRunMenus, ChooserRefusalsAndTexts) {
     EXPECT_NE(seepProgram.find("seep2d"), std::string::npos) << seepProgram;
     EXPECT_NE(seepProgram, "NOT FOUND");
     ASSERT_EQ(texts.size(), 3u);
-    EXPECT_EQ(texts[0],
-              "Error running FEMWATER.  Make sure the FEMWATER program (femwater) is in the same directory as ZUV or on "
-              "the PATH, or choose it with the Program button.\n\nThe program was not found.");
+    EXPECT_EQ(texts[0], "FEMWATER could not be started. The program was not found. Tried " + missingProgram +
+                            ". Choose another with the Program button, or Default to look for femwater on the PATH.");
     EXPECT_EQ(texts[1],
               "RT3D can not be run because a super file has not been chosen.  Enter a ZUV RT3D super file name or "
               "select CANCEL.");
@@ -497,6 +496,257 @@ TEST_F(ModelRunMenus, ChooserRefusalsAndTexts) {
     EXPECT_TRUE(gnModelRuns.empty());
     EXPECT_FALSE(fs::exists(record_));
 }
+
+// The three lines the Stop box shows when a run cannot start: each failure
+// names its reason and the path tried, whatever the advice after them.
+TEST_F(ModelRunMenus, AStartThatFailsShowsItsReasonAndThePathTried) {
+    const std::string programDir = dir_ + "/program folder";
+    fs::create_directory(programDir);
+    const std::string notAProgram = writeFile(programDir + "/modflow.txt", "not a program\n");
+    fs::permissions(notAProgram, fs::perms::owner_read | fs::perms::owner_write);
+    const std::string super = writeFile(dir_ + "/m.mfs", "MODSUP\n");
+    struct Case {
+        const char* label;
+        std::string chosen;  // empty: looked up
+        std::string reason, path;
+    };
+    const std::vector<Case> cases = {
+        {"chosen and removed", dir_ + "/removed/modflow", "The program was not found.", dir_ + "/removed/modflow"},
+        {"chosen, not executable", notAProgram, "Permission was denied", notAProgram},
+        {"looked up, nowhere", "", "The program was not found.", programDir + "/"},
+    };
+    std::vector<std::string> shown(cases.size());
+    std::optional<zuvtest::ScopedEnv> path;
+    Steps script = begin(MODULE_3DGRID, [&] {
+        modflowSuperFileName = super;
+        platformSetProgramDirectory(programDir.c_str());
+        path.emplace("PATH", dir_ + "/nothing here");
+    });
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        script = script + Steps{step([&, c] {
+                     gnModelProgramPaths[gmpModflow] = cases[c].chosen;
+                     // The box itself, not the record of its text.
+                     messages_.reset();
+                 })} +
+                 menu({"MODFLOW", "Run MODFLOW"}) + press(gnSuperFileChooser, 1) +
+                 Steps{zuvtest::whenShown(16, [&, c] {
+                     for (int line = 3; line <= 5; ++line)
+                         if (IsWindowVisible(zuvtest::dialogItem(16, line)))
+                             shown[c] += (shown[c].empty() ? "" : " ") + staticText(16, line);
+                 })} +
+                 press(16, 1) + press(gnSuperFileChooser, 2);
+    }
+    script = script + Steps{step([&] {
+                 path.reset();
+                 platformSetProgramDirectory(nullptr);
+             })};
+    ASSERT_TRUE(run(script));
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        SCOPED_TRACE(cases[c].label);
+        EXPECT_NE(shown[c].find(cases[c].reason), std::string::npos) << shown[c];
+        EXPECT_NE(shown[c].find(cases[c].path), std::string::npos) << shown[c];
+    }
+    EXPECT_TRUE(gnModelRuns.empty());
+}
+
+// A program chosen with the Program button is given up with Default: the
+// chooser shows the program found by the lookup again, the settings file
+// keeps no path, and OK runs the program found.
+TEST_F(ModelRunMenus, DefaultGivesAChosenProgramUpForTheLookup) {
+    const std::string programDir = dir_ + "/programs";
+    fs::create_directory(programDir);
+    fs::copy_file(runstest::standIn(), programDir + "/modflow");
+    const std::string super = writeFile(dir_ + "/d.mfs", "MODSUP\n");
+    std::string before, after, kept = "unread";
+    bool defaultBefore = false, defaultAfter = true;
+    const Steps script =
+        begin(MODULE_3DGRID,
+              [&] {
+                  modflowSuperFileName = super;
+                  platformSetProgramDirectory(programDir.c_str());
+                  gnModelProgramPaths[gmpModflow] = dir_ + "/was here/modflow";
+              }) +
+        menu({"MODFLOW", "Run MODFLOW"}) +
+        Steps{zuvtest::whenShown(gnSuperFileChooser,
+                                 [&] {
+                                     before = staticText(gnSuperFileChooser, gnChooserProgram);
+                                     defaultBefore = zuvtest::enabled(
+                                         zuvtest::dialogItem(gnSuperFileChooser, gnChooserDefaultProgram));
+                                 })} +
+        press(gnSuperFileChooser, gnChooserDefaultProgram) + Steps{step([&] {
+            after = staticText(gnSuperFileChooser, gnChooserProgram);
+            defaultAfter = zuvtest::enabled(zuvtest::dialogItem(gnSuperFileChooser, gnChooserDefaultProgram));
+            char value[256] = "unread";
+            GetPrivateProfileStringA(kGnModelProgramsSection, "MODFLOW", "unset", value, sizeof value,
+                                     gsDefaultSettingsFileName().c_str());
+            kept = value;
+        })} +
+        press(gnSuperFileChooser, 1) +
+        // The run's window, or the Stop of a start that failed with the chooser left open.
+        Steps{[this] { return tkIsWindowShown(gnModelRunsWindow) || messageCount(1)(); },
+              step([] {
+                  if (tkIsWindowShown(gnSuperFileChooser)) zuvtest::clickItem(gnSuperFileChooser, 2);
+              }),
+              [] { return gnModelRuns.empty() || gnModelRuns[0].state != grsRunning; },
+              step([] {
+                  if (tkIsWindowShown(gnModelRunsWindow)) zuvtest::clickItem(gnModelRunsWindow, gnRunsClose);
+                  platformSetProgramDirectory(nullptr);
+              })};
+    ASSERT_TRUE(run(script));
+    EXPECT_EQ(before, "NOT FOUND");
+    EXPECT_TRUE(defaultBefore);
+    EXPECT_NE(after.find("modflow"), std::string::npos) << after;
+    EXPECT_NE(after, "NOT FOUND");
+    EXPECT_FALSE(defaultAfter);
+    EXPECT_EQ(kept, "");
+    ASSERT_EQ(gnModelRuns.size(), 1u);
+    EXPECT_EQ(gnModelRuns[0].programPath, fs::canonical(programDir + "/modflow").string());
+    EXPECT_EQ(gnModelRuns[0].state, grsFinished);
+}
+
+// A run that ends while "Cancel the run?" is asked keeps its own end: it
+// finished, and its results can be read.
+TEST_F(ModelRunMenus, ARunThatEndsWhileCancelIsAskedIsLabelledAsItEnded) {
+    const std::string super = writeFile(dir_ + "/quick.mfs", "MODSUP\n");
+    setScript("out\tworking\nsleep\t300\n");
+    std::vector<std::string> rows;
+    bool readEnabled = false;
+    const Steps script =
+        begin(MODULE_3DGRID,
+              [&] {
+                  modflowSuperFileName = super;
+                  gnModelProgramPaths[gmpModflow] = runstest::standIn();
+              }) +
+        menu({"MODFLOW", "Run MODFLOW"}) + press(gnSuperFileChooser, 1) +
+        Steps{zuvtest::whenShown(gnModelRunsWindow, [] {}), step([&] { messages_.reset(); })} +
+        press(gnModelRunsWindow, gnRunsCancel) +
+        // The program ends while the question is on the screen; OK comes after.
+        Steps{[] { return zuvtest::findWindow(nullptr, "Inquiry") && !runstest::processExists(gnModelRuns[0].pid); },
+              zuvtest::answer("Inquiry"),
+              [] {
+                  gnRefreshModelRuns();
+                  return gnModelRuns[0].state != grsRunning;
+              },
+              step([&] {
+                  rows = zuvtest::listRows(gnModelRunsWindow, gnRunsList);
+                  readEnabled = zuvtest::enabled(zuvtest::dialogItem(gnModelRunsWindow, gnRunsReadResults));
+              })} +
+        press(gnModelRunsWindow, gnRunsClose);
+    ASSERT_TRUE(run(script));
+    EXPECT_EQ(rows, std::vector<std::string>{"MODFLOW  quick.mfs  finished, exit status 0"});
+    EXPECT_TRUE(readEnabled);
+}
+
+// File > Exit while a run goes asks about it: Cancel keeps the program open
+// and the run going; OK cancels the run, and nothing of it outlives the
+// program.
+TEST_F(ModelRunMenus, ExitWhileARunGoesAsksAndCancelsIt) {
+    const std::string super = writeFile(dir_ + "/long.mfs", "MODSUP\n");
+    setScript("out\tworking\nsleep\t60000\n");
+    std::string question;
+    bool runningAfterKeep = false;
+    long long pid = 0;
+    const Steps script =
+        begin(MODULE_3DGRID,
+              [&] {
+                  modflowSuperFileName = super;
+                  gnModelProgramPaths[gmpModflow] = runstest::standIn();
+              }) +
+        menu({"MODFLOW", "Run MODFLOW"}) + press(gnSuperFileChooser, 1) +
+        Steps{zuvtest::whenShown(gnModelRunsWindow, [&] { pid = gnModelRuns[0].pid; })} +
+        press(gnModelRunsWindow, gnRunsClose) +
+        // The question is asked, not recorded.
+        Steps{step([&] { messages_.reset(); })} + menu({"File", "Exit"}) +
+        Steps{[&] {
+            HWND box = nullptr;
+            for (HWND w : zuvtest::allWindows())
+                if (IsWindowVisible(w) && zuvtest::text(w) == "Inquiry") box = w;
+            if (!box) return false;
+            for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+                if (IsWindowVisible(child) && !zuvtest::text(child).empty())
+                    question += (question.empty() ? "" : " ") + zuvtest::text(child);
+            // Cancel.
+            platform::wmInputKey(VK_ESCAPE, true);
+            platform::wmInputKey(VK_ESCAPE, false);
+            return true;
+        }} +
+        Steps{step([] {}), step([&] {
+            runningAfterKeep = gnAnyModelRunRunning() && runstest::processExists(pid) && tkFrame && IsWindow(tkFrame);
+        })};
+    // run() ends with File > Exit answered OK.
+    ASSERT_TRUE(run(script));
+    EXPECT_NE(question.find("MODFLOW long.mfs"), std::string::npos) << question;
+    EXPECT_NE(question.find("Cancel keeps ZUV open"), std::string::npos) << question;
+    EXPECT_TRUE(runningAfterKeep);
+    ASSERT_EQ(gnModelRuns.size(), 1u);
+    EXPECT_EQ(gnModelRuns[0].state, grsCancelled);
+    EXPECT_FALSE(runstest::processExists(pid));
+}
+
+#ifdef ZUV_RESULTS_WRITER
+// Read Results of a flow run with heads and a budget file: the heads stay
+// the active data set, and the budget file's steps take the times of the
+// periods that ran, without a question.
+TEST_F(ModelRunMenus, ReadResultsKeepsTheHeadsActiveAndGivesTheBudgetTheModelsTimes) {
+    const std::string produced = dir_ + "/produced";
+    ASSERT_EQ(std::system(("'" + std::string(ZUV_RESULTS_WRITER) + "' sequential '" + produced + "'").c_str()), 0);
+    const std::string runDir = dir_ + "/budget run";
+    fs::create_directory(runDir);
+    // The producer's periods: two of length 10 in two steps each.
+    writeFile(runDir + "/twri.bas", "heading one\nheading two\n         3         7        10         2         4\n"
+                                    "        10         2        1.\n        10         2        1.\n");
+    const std::string super = writeFile(runDir + "/twri.mfs", "MODSUP\nBAS1    1 \"twri.bas\"\nHEAD  -30 \"twri.hed\"\n"
+                                                              "CCF   -40 \"twri40.ccf\"\n");
+    setScript("copy\t" + produced + ".hed\ttwri.hed\ncopy\t" + produced + ".ccf\ttwri40.ccf\n");
+    std::optional<BuiltGrid> grid;
+    std::string active;
+    std::vector<double> budgetTimes, vectorTimes;
+    bool asked = false;
+    const Steps script =
+        begin(MODULE_3DGRID,
+              [&] {
+                  std::vector<double> xs, ys, zs;
+                  for (int n = 0; n <= 10; ++n) xs.push_back(n);
+                  for (int n = 0; n <= 7; ++n) ys.push_back(n);
+                  for (int n = 0; n <= 3; ++n) zs.push_back(n);
+                  grid.emplace(true, -2, 1, -3, xs, ys, zs);
+                  modflowSuperFileName = super;
+                  gnModelProgramPaths[gmpModflow] = runstest::standIn();
+              }) +
+        menu({"MODFLOW", "Run MODFLOW"}) + press(gnSuperFileChooser, 1) +
+        Steps{zuvtest::whenShown(gnModelRunsWindow, [] {}), runEnded(0), step([] { gnRefreshModelRuns(); })} +
+        press(gnModelRunsWindow, gnRunsReadResults) +
+        Steps{step([] {}), step([&] {
+                  // A question of where the times come from would be open now.
+                  HWND q = zuvtest::findWindow(nullptr, "MODFLOW CCF Time Source");
+                  if (q && IsWindowVisible(q)) {
+                      asked = true;
+                      platform::wmInputKey(VK_ESCAPE, true);
+                      platform::wmInputKey(VK_ESCAPE, false);
+                  }
+              }),
+              step([] {}), step([&] {
+                  const DataSet* d = gd3DGrid.scalarDataSets.active;
+                  active = d ? d->name : "";
+                  for (const DataSet* e = gd3DGrid.scalarDataSets.first; e; e = e->next)
+                      if (e->name.find("_Mag") != std::string::npos)
+                          for (const DataSetTimeStep* t = e->timeSteps; t; t = t->next) budgetTimes.push_back(t->time);
+                  if (const DataSet* v = gd3DGrid.vectorDataSets.active)
+                      for (const DataSetTimeStep* t = v->timeSteps; t; t = t->next) vectorTimes.push_back(t->time);
+              })} +
+        press(gnModelRunsWindow, gnRunsClose) + Steps{step([&] {
+            fnDeleteAllFunctions(&gd3DGrid.scalarDataSets);
+            fnDeleteAllFunctions(&gd3DGrid.vectorDataSets);
+            grid.reset();
+        })};
+    ASSERT_TRUE(run(script));
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(active, "twri_Heads");
+    const std::vector<double> times{5, 10, 15, 20};
+    EXPECT_EQ(budgetTimes, times);
+    EXPECT_EQ(vectorTimes, times);
+}
+#endif
 
 }  // namespace
 }  // namespace run_menu_test

@@ -5,12 +5,15 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iomanip>
 #include <memory>
 #include <new>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "data/datasets/dataset.h"
+#include "data/datasets/values.h"
 #include "data/files/card_file.h"
 #include "ui/common/path_text.h"
 #include "data/files/dataset_files.h"
@@ -40,6 +43,9 @@
 namespace {
 
 constexpr int kAbbreviateWidth = 320;
+constexpr int kModule3DGrid = 10;
+// About a line and a half of the message box.
+constexpr int kTriedPathWidth = 560;
 constexpr int kAllFiles = 999;
 constexpr UINT kRefreshMs = 1000;
 
@@ -217,7 +223,29 @@ void cancelSelectedRun() {
     showRuns();
 }
 
-void readModflowFile(const GnResultFile& f) {
+// The stress periods of the simulation that ran: those of the basic file
+// its super file names. False when there is none or it cannot be read.
+bool runPeriods(const GnModelRun& run, std::vector<MfiPeriodRow>* periods, std::string* basicFile) {
+    std::ifstream in(run.superFile, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::string rest = line;
+        if (mfiLookupSuperCard(rest) != mscBAS1) continue;
+        std::istringstream words(rest);
+        std::string unit, name;
+        words >> unit >> std::quoted(name);
+        if (name.empty()) return false;
+        *basicFile = mfiResolvePackagePath(run.superFile, name);
+        std::ifstream basic(*basicFile, std::ios::binary);
+        if (!basic) return false;
+        std::ostringstream text;
+        text << basic.rdbuf();
+        return mfiBasicFilePeriods(text.str(), periods);
+    }
+    return false;
+}
+
+void readModflowFile(const GnModelRun& run, const GnResultFile& f) {
     std::FILE* file = std::fopen(f.path.c_str(), "rb");
     if (!file) {
         gnMessage(mkStop, gnFormatText("Error opening file: %s", f.path.c_str()).c_str());
@@ -229,11 +257,25 @@ void readModflowFile(const GnResultFile& f) {
         DataSet* before = gd3DGrid.vectorDataSets.active;
         mfReadModflowCelltoCellFlowFile(file, name.c_str());
         DataSet* after = gd3DGrid.vectorDataSets.active;
-        if (after && after != before && after->numTimeSteps > 1) mfAssignTimeToTimestep();
+        // The budget file holds period and step numbers, not times: they
+        // come from the periods of the simulation that ran, as the heads'
+        // times do.
+        if (after && after != before) {
+            std::vector<MfiPeriodRow> periods;
+            std::string basicFile;
+            const bool read = runPeriods(run, &periods, &basicFile);
+            mfAssignStepTimes(periods, read ? nullptr : basicFile.c_str());
+        }
     } else {
         mfReadModflowScalarFile(file, name.c_str());
     }
     std::fclose(file);
+}
+
+bool inList(const DataSetList& list, const DataSet* d) {
+    for (const DataSet* e = list.first; e; e = e->next)
+        if (e == d) return true;
+    return false;
 }
 
 void readResults() {
@@ -248,6 +290,9 @@ void readResults() {
     const std::vector<GnResultFile> files = gnModelRunResultFiles(run);
     std::string missing;
     int read = 0;
+    // The heads are what a flow run is read for: they stay the active data
+    // set whatever the budget file read after them brings.
+    DataSet* heads = nullptr;
     gnBusyCursor(1);
     for (const GnResultFile& f : files) {
         if (!f.written) {
@@ -256,7 +301,10 @@ void readResults() {
         }
         ++read;
         if (run.program == gmpModflow) {
-            readModflowFile(f);
+            DataSet* before = gd3DGrid.scalarDataSets.active;
+            readModflowFile(run, f);
+            DataSet* after = gd3DGrid.scalarDataSets.active;
+            if (f.kind == "HEAD" && after && after != before) heads = after;
         } else if (run.program == gmpModpath) {
             if (f.kind == "ENDPOINT")
                 ptiImportMODPATHEndpointFile(f.path.c_str());
@@ -269,6 +317,10 @@ void readResults() {
         }
     }
     gnBusyCursor(0);
+    if (heads && gd3DGrid.scalarDataSets.active != heads && inList(gd3DGrid.scalarDataSets, heads)) {
+        gd3DGrid.scalarDataSets.active = heads;
+        fnRefreshActiveFunction(false, kModule3DGrid);
+    }
     if (files.empty()) {
         gnMessage(mkStop, gnFormatText("The super file %s names no result files.", run.superFile.c_str()).c_str());
     } else if (!missing.empty()) {
@@ -293,11 +345,22 @@ std::string gnNoSuperFileText(int program) {
                         shown, shown);
 }
 
-std::string gnStartFailureText(int program, unsigned code) {
+std::string gnStartFailureText(int program, unsigned code, const std::string& tried) {
     const GnModelProgramNames& n = gnModelProgramNames(program);
-    return gnFormatText("Error running %s.  Make sure the %s program (%s) is in the same directory as ZUV or on the "
-                        "PATH, or choose it with the Program button.\n\n%s",
-                        n.shown, n.key, n.program, reasonText(code));
+    // The box shows three lines: the reason and the path tried come first,
+    // the path shortened only where it alone would fill the box.
+    const auto shown = [](const std::string& path) {
+        std::string text;
+        daAbbreviatePath(path.c_str(), text, kTriedPathWidth);
+        return text;
+    };
+    if (tried.empty())
+        return gnFormatText("%s could not be started. %s Looked for %s in %s and on the PATH. Put it there, or choose "
+                            "it with the Program button.",
+                            n.shown, reasonText(code), n.program, shown(platformProgramDirectory()).c_str());
+    return gnFormatText("%s could not be started. %s Tried %s. Choose another with the Program button, or Default to "
+                        "look for %s on the PATH.",
+                        n.shown, reasonText(code), shown(tried).c_str(), n.program);
 }
 
 void gnRunModelProgram(int model) {
@@ -311,6 +374,11 @@ void gnRunModelProgram(int model) {
     const auto showProgram = [&] {
         const std::string path = gnModelProgramPath(program);
         tkSetText(gnSuperFileChooser, gnChooserProgram, path.empty() ? "NOT FOUND" : abbreviated(path).c_str());
+        // Default goes back to the lookup, so it serves only a chosen program.
+        if (gnModelProgramPaths[program].empty())
+            tkDisableControl(gnSuperFileChooser, gnChooserDefaultProgram);
+        else
+            tkEnableControl(gnSuperFileChooser, gnChooserDefaultProgram);
     };
     tkSetIconBitmap(gnSuperFileChooser, gnChooserBrowse, 62, 0, 0, 0);
     tkSetIconBitmap(gnSuperFileChooser, gnChooserProgramButton, 62, 0, 0, 0);
@@ -341,6 +409,12 @@ void gnRunModelProgram(int model) {
             }
             continue;
         }
+        if (code == gnChooserDefaultProgram) {
+            gnModelProgramPaths[program].clear();
+            gnWriteModelProgramSettings(gsDefaultSettingsFileName().c_str());
+            showProgram();
+            continue;
+        }
         if (code != EV_ENTER) continue;
         if (superFile.empty()) {
             gnMessage(mkStop, gnNoSuperFileText(program).c_str());
@@ -354,13 +428,13 @@ void gnRunModelProgram(int model) {
         const std::string path = gnModelProgramPath(program, &why);
         if (path.empty()) {
             tkBeep();
-            gnMessage(mkStop, gnStartFailureText(program, why).c_str());
+            gnMessage(mkStop, gnStartFailureText(program, why, gnChosenModelProgram(program)).c_str());
             continue;
         }
         started = gnStartModelRun(program, path, superFile, &why);
         if (started < 0) {
             tkBeep();
-            gnMessage(mkStop, gnStartFailureText(program, why).c_str());
+            gnMessage(mkStop, gnStartFailureText(program, why, path).c_str());
             continue;
         }
         break;
@@ -422,6 +496,33 @@ void gnRefreshModelRuns() {
     for (const GnModelRun& run : gnModelRuns)
         if (run.cancelRequested && !run.killed && platformProcessGroupAlive(run.pid)) pending = true;
     if (!pending) stopRefreshing();
+}
+
+bool gnAskExitWithRuns() {
+    std::vector<const GnModelRun*> running;
+    for (const GnModelRun& run : gnModelRuns)
+        if (run.state == grsRunning) running.push_back(&run);
+    if (running.empty()) return true;
+    std::string which;
+    for (const GnModelRun* run : running) {
+        std::string name = run->superFile;
+        which += std::string(which.empty() ? "" : ", ") + gnModelProgramNames(run->program).shown + " " +
+                 daExtractFileName(name);
+    }
+    const std::string question =
+        running.size() == 1
+            ? "A model run is still going (" + which + "). OK cancels it and exits ZUV; Cancel keeps ZUV open."
+            : std::to_string(running.size()) + " model runs are still going (" + which +
+                  "). OK cancels them and exits ZUV; Cancel keeps ZUV open.";
+    unsigned char ok = 0;
+    gnInquiry(mkInquiry, question.c_str(), &ok);
+    if (!ok) return false;
+    gnBusyCursor(1);
+    // Left running, a program would go on writing into the project's folder
+    // with nothing left to watch it.
+    gnCancelAllModelRuns(std::chrono::milliseconds(2000));
+    gnBusyCursor(0);
+    return true;
 }
 
 void gnConnectModelRuns() { gsRegisterModelessWindow(gnModelRunsWindow, gnDispatchModelRunsEvent); }

@@ -16,6 +16,7 @@ enum : int {
     gnChooserProgramButton = 9,
     gnChooserProgramLabel = 10,
     gnChooserProgram = 11,
+    gnChooserDefaultProgram = 12,
 
     gnModelRunsWindow = 283,
     gnRunsClose = 2,
@@ -41,7 +42,14 @@ void gnRefreshModelRuns();
 
 // The texts of a model (the program numbers of model_runs.h).
 std::string gnNoSuperFileText(int program);
-std::string gnStartFailureText(int program, unsigned code);
+// The start failure's text: the reason and the path tried (empty: the
+// program's name was looked up in the program folder and on PATH).
+std::string gnStartFailureText(int program, unsigned code, const std::string& tried);
+
+// File > Exit while runs are going: asks whether to cancel them; true (the
+// program may end) when none runs or they were cancelled, false to keep
+// the program open.
+bool gnAskExitWithRuns();
 
 // Registers the window with the shell's wait list.
 void gnConnectModelRuns();

@@ -200,8 +200,7 @@ void gnWriteModelProgramSettings(const char* file) {
         WritePrivateProfileStringA(kGnModelProgramsSection, kNames[p].key, gnModelProgramPaths[p].c_str(), file);
 }
 
-std::string gnModelProgramPath(int program, std::uint32_t* code) {
-    DWORD why = 0;
+std::string gnChosenModelProgram(int program) {
     std::string chosen = gnModelProgramPaths[program >= 0 && program < gmpCount ? program : 0];
     // A relative name (a settings file edited by hand) is taken from the
     // current directory, and started by that path, never looked up.
@@ -209,6 +208,12 @@ std::string gnModelProgramPath(int program, std::uint32_t* code) {
         std::vector<char> cwd(4096);
         if (::getcwd(cwd.data(), cwd.size())) chosen = std::string(cwd.data()) + "/" + chosen;
     }
+    return chosen;
+}
+
+std::string gnModelProgramPath(int program, std::uint32_t* code) {
+    DWORD why = 0;
+    const std::string chosen = gnChosenModelProgram(program);
     std::string found;
     if (!chosen.empty()) {
         // A chosen program is that file and no other: no lookup on PATH.
@@ -283,7 +288,9 @@ int gnPollModelRuns() {
             }
             run.ended = now;
             run.status = end.status;
-            if (run.cancelRequested)
+            // A run that had ended with status 0 when Cancel reached it
+            // finished: it is labelled as it ended, its results readable.
+            if (run.cancelRequested && (end.signalled || end.status != 0))
                 run.state = grsCancelled;
             else if (end.signalled)
                 run.state = grsSignalled;
@@ -308,12 +315,45 @@ int gnPollModelRuns() {
 
 bool gnCancelModelRun(std::size_t index) {
     if (index >= gnModelRuns.size()) return false;
+    // A run that ended while the user was asked is collected as it ended,
+    // not labelled cancelled.
+    gnPollModelRuns();
     GnModelRun& run = gnModelRuns[index];
     if (run.state != grsRunning || run.cancelRequested) return false;
     run.cancelRequested = true;
     run.cancelAt = std::chrono::steady_clock::now();
     platformSignalProcessGroup(run.pid, SIGTERM);
     return true;
+}
+
+int gnCancelAllModelRuns(std::chrono::milliseconds grace) {
+    int cancelled = 0;
+    for (std::size_t i = 0; i < gnModelRuns.size(); ++i)
+        if (gnCancelModelRun(i)) ++cancelled;
+    const auto groupsLeft = [] {
+        for (const GnModelRun& run : gnModelRuns)
+            if (run.cancelRequested && !run.killed && platformProcessGroupAlive(run.pid)) return true;
+        return false;
+    };
+    const auto until = std::chrono::steady_clock::now() + grace;
+    while (std::chrono::steady_clock::now() < until) {
+        gnPollModelRuns();
+        if (!gnAnyModelRunRunning() && !groupsLeft()) return cancelled;
+        ::usleep(10000);
+    }
+    // Nothing of a cancelled run may outlive the program: what did not end
+    // at SIGTERM within the grace ends now.
+    for (GnModelRun& run : gnModelRuns)
+        if (run.cancelRequested && !run.killed && platformProcessGroupAlive(run.pid)) {
+            run.killed = true;
+            platformSignalProcessGroup(run.pid, SIGKILL);
+        }
+    const auto reaped = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000);
+    while (gnAnyModelRunRunning() && std::chrono::steady_clock::now() < reaped) {
+        gnPollModelRuns();
+        ::usleep(5000);
+    }
+    return cancelled;
 }
 
 bool gnAnyModelRunRunning() {

@@ -50,6 +50,9 @@ void gnWriteModelProgramSettings(const char* file);
 // the program folder and on PATH. code (when not null) says why none was
 // found, with the codes of platformStartProcess.
 std::string gnModelProgramPath(int program, std::uint32_t* code = nullptr);
+// The program chosen for the kind as a full path; empty when the kind's
+// program is looked up.
+std::string gnChosenModelProgram(int program);
 
 // The log a run of the super file writes: beside it, its name's last
 // extension replaced by ".<program>.log"; in the temporary folder when the
@@ -61,7 +64,7 @@ enum GnRunState : int {
     grsFinished,   // ended with status 0
     grsFailed,     // ended with another status
     grsSignalled,  // ended by a signal
-    grsCancelled,  // ended after Cancel Run
+    grsCancelled,  // ended by Cancel Run (a signal or a status other than 0 after it)
 };
 
 struct GnModelRun {
@@ -103,8 +106,12 @@ int gnStartModelRun(int program, const std::string& programPath, const std::stri
 // a cancelled run outlived its grace. The number of runs that ended in
 // this call.
 int gnPollModelRuns();
-// Cancel Run: SIGTERM to the run's group. False when the run has ended.
+// Cancel Run: SIGTERM to the run's group. False when the run has ended
+// (collected first, so that a run that ended meanwhile keeps its own end).
 bool gnCancelModelRun(std::size_t index);
+// Cancels every running run and waits up to the grace for them to end;
+// the groups still alive then get SIGKILL. The number of runs cancelled.
+int gnCancelAllModelRuns(std::chrono::milliseconds grace);
 bool gnAnyModelRunRunning();
 // The run's line in the list: "MODFLOW  twri.mfs  running 0:12",
 // "... finished, exit status 0", "failed, exit status 2", "ended by

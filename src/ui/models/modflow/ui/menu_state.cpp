@@ -184,29 +184,34 @@ void mfAssignTimeToTimestep() {
                        &option))
         return;
     std::vector<MfiPeriodRow> periods;
-    std::string error;
     if (option == 0) {
         const int count = mfGetNumSP();
         int n = 0;
         for (const StressPeriod* p = mfStressPeriods; p && n < count; p = p->next, ++n)
             periods.push_back({p->perlen, p->nstp, p->tsmult});
-    } else {
-        std::string directory, name = "*.bas";
-        if (!ouGetOpenFileName("Choose a basic file", directory, name, 50)) return;
-        std::ifstream file(directory + name, std::ios::binary);
-        if (!file) {
-            tkBeep();
-            gnMessage(mkStop, gnFormatText("Error: the file %s does not exist", name.c_str()).c_str());
-            return;
-        }
-        std::ostringstream text;
-        text << file.rdbuf();
-        if (!mfiBasicFilePeriods(text.str(), &periods))
-            error = gnFormatText("Error reading in MODFLOW CCF time data from basic file %s.  Times will start at "
-                                 "0.0 and be incremented by 1.0.",
-                                 name.c_str());
+        mfAssignStepTimes(periods, nullptr);
+        return;
     }
+    std::string directory, name = "*.bas";
+    if (!ouGetOpenFileName("Choose a basic file", directory, name, 50)) return;
+    std::ifstream file(directory + name, std::ios::binary);
+    if (!file) {
+        tkBeep();
+        gnMessage(mkStop, gnFormatText("Error: the file %s does not exist", name.c_str()).c_str());
+        return;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    const bool read = mfiBasicFilePeriods(text.str(), &periods);
+    mfAssignStepTimes(periods, read ? nullptr : name.c_str());
+}
 
+void mfAssignStepTimes(const std::vector<MfiPeriodRow>& periods, const char* unreadBasicFile) {
+    std::string error;
+    if (unreadBasicFile)
+        error = gnFormatText("Error reading in MODFLOW CCF time data from basic file %s.  Times will start at "
+                             "0.0 and be incremented by 1.0.",
+                             unreadBasicFile);
     DataSet* scalar = gd3DGrid.scalarDataSets.active;
     DataSet* vector = gd3DGrid.vectorDataSets.active;
     if (error.empty()) {

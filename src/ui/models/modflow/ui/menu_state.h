@@ -33,6 +33,11 @@ struct MfiPeriodRow {
     int nstp;
     double tsmult;
 };
+// The same replacement from the period rows given; unreadBasicFile (not
+// null) names a basic file whose periods could not be read. Steps that the
+// rows do not hold, like an unread file, get the warning and the times 0,
+// 1, 2, ...
+void mfAssignStepTimes(const std::vector<MfiPeriodRow>& periods, const char* unreadBasicFile);
 std::vector<std::vector<double>> mfiStepTimes(const std::vector<MfiPeriodRow>& periods);
 // The period rows of a basic package file's text: NPER is the fourth number
 // of its third line, and the periods are its last NPER non-blank lines.
