@@ -965,6 +965,80 @@ TEST_F(FilmLoopSession, GridFilmWithTheClock) {
     grid.reset();
 }
 
+// A film read from a file shows its first frame: each Step goes on to the
+// next one, the first Step too, and the frame counter says which is shown.
+TEST_F(FilmLoopSession, StepAfterReadShowsTheNextFrame) {
+    const std::string file = dir_ + "/read.avi";
+    std::vector<std::uint8_t> frames;
+    int w = 0, h = 0;
+    std::vector<std::string> counters;
+    std::vector<std::vector<std::uint8_t>> shown;
+    const TinDisplayOptions keptDisplay = tinDisplay;
+    const ContourOptions keptContours = contourOptions;
+    const Steps steps =
+        Steps{step([&] {
+            Tin* t = makeTin();
+            DataSetList& list = t->vertices.scalarDataSets;
+            list.active = makeDataSet(
+                &list, "head",
+                {{0.0, std::vector<float>(16, 0.0f), {}}, {10.0, std::vector<float>(16, 10.0f), {}},
+                 {20.0, std::vector<float>(16, 20.0f), {}}},
+                0, dokTin);
+            tinDisplay.displayContours = 1;
+            contourOptions.contouringMethod = 1;
+            gsSwitchModule(3);
+            FilmLoopOptions& o = flLoopOptions;
+            o = FilmLoopOptions{};
+            o.frameDrawMode = 0;
+            o.beginTime = 0.0, o.endTime = 20.0;
+            drGetWindowClientSize(&flPlayback.graphicsWidth, &flPlayback.graphicsHeight, 0, -1);
+            ASSERT_TRUE(fliComputeFrameInfo(list.active, nullptr));
+            avLoadLibrary();
+            ASSERT_EQ(flCreateFilmLoop(), 0);
+            avFreeLibrary();
+            w = flPlayback.recordWidth, h = flPlayback.recordHeight;
+            std::filesystem::rename(flPlayback.tempAviPath, file);
+            flPlayback.tempAviPath.clear();
+            frames = decode(file);
+        })} +
+        zuvtest::menu({"Data", "Film Loop..."}) +
+        Steps{zuvtest::whenShown(kFilmLoopDialog, [] { zuvtest::clickItem(kFilmLoopDialog, 20); }),
+              filestest::answerFileDialog(file),
+              [] { return zuvtest::enabled(zuvtest::dialogItem(kFilmLoopDialog, 11)); },
+              step([&] {
+                  counters.push_back(editText(kFilmLoopDialog, 25));
+                  shown.push_back(playbackRgb(w, h));
+                  zuvtest::clickItem(kFilmLoopDialog, 11);
+              }),
+              step([&] {
+                  counters.push_back(editText(kFilmLoopDialog, 25));
+                  shown.push_back(playbackRgb(w, h));
+                  zuvtest::clickItem(kFilmLoopDialog, 11);
+              }),
+              step([&] {
+                  counters.push_back(editText(kFilmLoopDialog, 25));
+                  shown.push_back(playbackRgb(w, h));
+                  zuvtest::clickItem(kFilmLoopDialog, 1);
+              }),
+              [] { return !tkIsWindowShown(kFilmLoopDialog); }};
+    EXPECT_TRUE(run(steps));
+    EXPECT_EQ(shownMessages, std::vector<std::string>{});
+    EXPECT_EQ(counters, (std::vector<std::string>{"1", "2", "3"}));
+    const std::size_t frameBytes = static_cast<std::size_t>(w) * h * 3;
+    ASSERT_GE(frames.size(), 3 * frameBytes);
+    ASSERT_EQ(shown.size(), 3u);
+    for (std::size_t k = 0; k < shown.size(); ++k)
+        EXPECT_TRUE(std::equal(shown[k].begin(), shown[k].end(), frames.begin() + frameBytes * k))
+            << "frame " << k + 1 << " on the screen";
+    EXPECT_FALSE(std::equal(frames.begin(), frames.begin() + frameBytes, frames.begin() + frameBytes))
+        << "the frames differ";
+    tinDisplay = keptDisplay;
+    contourOptions = keptContours;
+    flLoopOptions = FilmLoopOptions{};
+    flPlayback = FilmLoopPlayback{};
+    tnDeleteAllTins();
+}
+
 // The clock's outlines stand out from the picture's background, light or
 // dark: black on white and on the grey, white on black. The left edges of
 // the clock square and of the time box are where they meet it.
