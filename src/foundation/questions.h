@@ -9,7 +9,7 @@
 
 #include <cstddef>
 
-// true when cancelled; on OK *selection is 0 or 1, plus one with Shift.
+// true when cancelled; on OK *selection is 0 or 1.
 bool gnSelectOption(const char* title, const char* option1, const char* option2, const char* help1,
                     const char* help2, int* selection);
 // true for OK. A text that is not a number is refused with a message and

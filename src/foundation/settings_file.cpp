@@ -137,6 +137,17 @@ int stReadFont(LPCSTR section, LPCSTR key, FontValue* font, LPCSTR file) {
     if (!stReadValue(section, key, buf, file)) return 0;
     const char* p = buf;
     std::string token;
+    // A stock font is written as its number alone ("2" for the default): it
+    // reads back as that font, so that a Save Defaults writes what it read.
+    {
+        const char* q = buf;
+        std::string rest;
+        int stock = -1;
+        if (nextToken(q, token) && wholeInt(token, &stock) && ouIsStockFont(stock) && !nextToken(q, rest)) {
+            *font = stock;
+            return 1;
+        }
+    }
     int numbers[13];
     for (int& n : numbers) {
         if (!nextToken(p, token) || !wholeInt(token, &n)) {

@@ -248,14 +248,18 @@ void tkShutdownToolkit() {
 int tkRegisterClasses() {
     // The standard controls the toolkit's dialogs are made of.
     platform::ctlRegisterClasses();
-    tkGreyBrush = CreateSolidBrush(PALETTERGB(192, 192, 192));
-    tkCyanBrush = CreateSolidBrush(PALETTERGB(0, 255, 255));
     tkFormatMenuName(gMainMenuName, sizeof gMainMenuName, 0);
     WNDCLASSA existing;
     if (GetClassInfoA(tkInstance, tkMainWndCls, &existing)) {
+        // The classes registered paint with the brushes they have.
         tkWarning("Already running");
         return 0;
     }
+    // One pair of brushes for the classes: any an earlier start left goes.
+    for (HBRUSH* brush : {&tkGreyBrush, &tkCyanBrush})
+        if (*brush) DeleteObject(*brush), *brush = nullptr;
+    tkGreyBrush = CreateSolidBrush(PALETTERGB(192, 192, 192));
+    tkCyanBrush = CreateSolidBrush(PALETTERGB(0, 255, 255));
     for (const ClassEntry& entry : kClasses) {
         WNDCLASSA wc;
         wc.style = entry.style;

@@ -285,7 +285,8 @@ const char* tkLaunchErrorText(DWORD code);
 void tkReportLaunchError(DWORD code);
 int tkIsFullWin32();
 // A double with |digits| decimals, fixed for digits >= 0 and exponent form
-// (three exponent digits) for digits < 0.
+// for digits < 0, its exponent as C writes it (at least two digits:
+// "1.50e+00").
 std::string tkFormatReal(double value, int digits);
 int tkAppendString(char** text, const char* append);
 void* tkGrowBuffer(void* block, std::size_t size);

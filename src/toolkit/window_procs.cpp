@@ -336,11 +336,15 @@ LRESULT tkGraphicWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             if (WindowRecord* r = tkWindowFromHandle(hwnd)) tkRequestRedraw(r->number);
             return 0;
         case WM_CLOSE:
-            if (WindowRecord* r = tkWindowFromHandle(hwnd)) tkFreeWindow(r);
+            // However the window is closed (its close box, its menu, a close
+            // sent to it alone), the program is told before its record goes.
+            // The close command comes here through the default processing.
+            if (WindowRecord* r = tkWindowFromHandle(hwnd)) {
+                tkQueueMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0, 1);
+                tkFreeWindow(r);
+            }
             return 0;
-        case WM_SYSCOMMAND:
-            if ((wParam & 0xFFF0) == SC_CLOSE) tkQueueMessage(hwnd, msg, wParam, lParam, 1);
-            return DefWindowProcA(hwnd, msg, wParam, lParam);
+        case WM_SYSCOMMAND: return DefWindowProcA(hwnd, msg, wParam, lParam);
         case WM_MOUSEMOVE:
             if (!GetParent(hwnd) && !GetWindow(hwnd, GW_OWNER) && !tkCurrentDialog)
                 tkQueueMessage(hwnd, msg, wParam, lParam, 1);

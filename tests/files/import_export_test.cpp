@@ -15,6 +15,9 @@
 #include "ui/files/import_export.h"
 #include "ui/files/new_project.h"
 #include "data/grid/grid.h"
+#include "data/grid/grid_display_options.h"
+#include "foundation/display_style.h"
+#include "render/scene/legend_options.h"
 #include "render/view/view.h"
 #include "support/dialog_driver.h"
 #include "support/headless.h"
@@ -162,8 +165,17 @@ TEST_F(ImportExport, ExportOfTheWireFramePictureWritesTheWindow) {
     const std::string shadedPicture = grid.substr(0, grid.rfind('/') + 1) + "shaded.tif";
     int shadedWidth = 0, shadedHeight = 0, shadedColours = -1;
     std::vector<std::uint8_t> shadedPixels;
+    // The triad hidden and the grid's cells drawn, framed: the grid is all
+    // that is drawn, so that pixels unlike the background say it is in the
+    // picture.
+    const BYTE triadShown = triadStyle.display;
+    const Grid2DDisplayOptions keptGrid = grid2DDisplay;
+    triadStyle.display = 0;
+    dpSetDisplayStyle(&grid2DDisplay.cells, dsLine, 1, 0, 1, 0);
+    grid2DDisplay.cells.display = 1;
     zuvtest::runInToolkit([&] {
         daiImportSurferAsciiGridFile(grid.c_str());
+        vwFrameImage();
         daExportKind = 10;
         daExportImageKind = 0;
         zuvtest::IdleScript script({zuvtest::whenShown(kExport,
@@ -195,6 +207,8 @@ TEST_F(ImportExport, ExportOfTheWireFramePictureWritesTheWindow) {
         EXPECT_EQ(drCaptureCanvasPixels(0, -1, &shadedColours, &shadedMap, &shadedWidth, &shadedHeight, &shadedPixels), 0);
         daExportImageKind = 0;
     });
+    triadStyle.display = triadShown;
+    grid2DDisplay = keptGrid;
     EXPECT_TRUE(told.empty()) << told.front().second;
     EXPECT_TRUE(shadedOffered);
     EXPECT_TRUE(wireFrameOn);

@@ -89,7 +89,8 @@ TEST(RtImage, DriverWindowTimeLineAndVoxels) {
         int result = -1;
         const std::string out = capturedTime(rtRaytrace, &result);
         ASSERT_EQ(result, 0);
-        EXPECT_EQ(out, "Raytrace time: 0 secs.");
+        // One line of its own: the next output starts on the next line.
+        EXPECT_EQ(out, "Raytrace time: 0 secs.\n");
         EXPECT_EQ(rtGetVoxelsStale(), 0);
         const RtCamera& c = rtGetCamera();
         EXPECT_EQ(c.x1 - c.x0 + 1, static_cast<int>(0.2 * width));

@@ -8,7 +8,9 @@
 #include "harness.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
+#include "platform/gdi/gdi.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/toolkit_internal.h"
 
 namespace program_test {
 namespace {
@@ -46,6 +48,36 @@ TEST(ToolkitProgram, StartupReachesMainWithTheArgumentVector) {
     EXPECT_EQ(args, (std::vector<std::string>{"zuv", "-dm", "tin", "", "-f", "x"}));
     EXPECT_TRUE(frameHidden);
     EXPECT_TRUE(clientMade);
+}
+
+// Registering the classes again while they are (the warning "Already
+// running") makes no brushes, and every brush a run made is gone once it
+// ends: the old pair was left behind at each such start.
+TEST(ToolkitProgram, ClassRegistrationLeavesNoBrushBehind) {
+    HBRUSH before[2] = {}, after[2] = {};
+    int again = -1;
+    std::string warning;
+    runProgram("", [&](int, char**) {
+        before[0] = tkGreyBrush, before[1] = tkCyanBrush;
+        zuvtest::IdleScript script({[&] {
+            HWND top = topmostWindow();
+            if (!top || windowTexts(top).find("Already running") == std::string::npos) return false;
+            warning = windowTexts(top);
+            platform::wmInputKey(VK_RETURN, true);
+            platform::wmInputKey(VK_RETURN, false);
+            return true;
+        }});
+        again = tkRegisterClasses();
+        after[0] = tkGreyBrush, after[1] = tkCyanBrush;
+    });
+    EXPECT_EQ(again, 0);
+    EXPECT_NE(warning.find("Already running"), std::string::npos);
+    for (int k = 0; k < 2; ++k) {
+        ASSERT_NE(before[k], nullptr);
+        EXPECT_EQ(after[k], before[k]) << "brush " << k;
+        EXPECT_EQ(GetObjectType(before[k]), 0u) << "brush " << k << " outlived its run";
+        EXPECT_EQ(GetObjectType(after[k]), 0u) << "brush " << k << " outlived its run";
+    }
 }
 
 TEST(ToolkitProgram, AnEmptyCommandLineGivesOneArgument) {

@@ -10,15 +10,18 @@
 #include "toolkit/controls/controls.h"
 #include "toolkit/toolkit.h"
 
+// Exponents as C writes them: two digits at least, three only when the
+// exponent needs them.
 TEST(FormatReal, FixedAndExponentForms) {
     struct Case {
         double value;
         int digits;
         const char* text;
     } cases[] = {
-        {1.5, 3, "1.500"},        {1.5, -2, "1.50e+000"},    {1.5, 0, "2"},
-        {-0.25, 2, "-0.25"},      {12345.678, -3, "1.235e+004"}, {1e-300, -1, "1.0e-300"},
-        {0.0, 2, "0.00"},         {2e6, -2, "2.00e+006"},
+        {1.5, 3, "1.500"},        {1.5, -2, "1.50e+00"},    {1.5, 0, "2"},
+        {-0.25, 2, "-0.25"},      {12345.678, -3, "1.235e+04"}, {1e-300, -1, "1.0e-300"},
+        {0.0, 2, "0.00"},         {2e6, -2, "2.00e+06"},    {5e-4, -4, "5.0000e-04"},
+        {-3e120, -1, "-3.0e+120"},
     };
     for (const Case& c : cases) EXPECT_EQ(tkFormatReal(c.value, c.digits), c.text) << c.value << " " << c.digits;
 }
@@ -31,7 +34,14 @@ TEST(FormatReal, ManyDigitsAreNotCut) {
 
 TEST(ExponentSwitch, SmallAndLargeValuesTurnToExponentForm) {
     EXPECT_EQ(tkExponentDigits(0.005, 3), -3);   // below 0.01
-    EXPECT_EQ(tkExponentDigits(2e6, 2), -2);
+    // Large values keep their digits while the fixed form shows at most 15
+    // significant ones: a UTM northing with 6 decimals is 13.
+    EXPECT_EQ(tkExponentDigits(4500000.0, 6), 6);
+    EXPECT_EQ(tkExponentDigits(2e6, 2), 2);
+    EXPECT_EQ(tkExponentDigits(999999999.0, 6), 6);
+    EXPECT_EQ(tkExponentDigits(1e9, 6), -6);     // 16 digits
+    EXPECT_EQ(tkExponentDigits(-2e13, 2), -2);
+    EXPECT_EQ(tkExponentDigits(2e6, 12), -12);   // never fixed above a million
     EXPECT_EQ(tkExponentDigits(0.0, 2), 2);
     EXPECT_EQ(tkExponentDigits(12.5, 3), 3);
     EXPECT_EQ(tkExponentDigits(5e6, 0), 0);      // none stays fixed

@@ -254,6 +254,37 @@ TEST(Windows, GraphicWindowsOfEveryKind) {
     });
 }
 
+// A top-level graphic window closed by its close command or by a close
+// sent to it alone: the program gets one close event for it, and its
+// record is gone.
+TEST(Windows, AGraphicWindowClosedEitherWayTellsTheProgramOnce) {
+    runProgram("", [&](int, char**) {
+        const struct {
+            const char* what;
+            UINT msg;
+            WPARAM command;
+        } cases[] = {{"close command", WM_SYSCOMMAND, SC_CLOSE}, {"bare close", WM_CLOSE, 0}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            for (int n : {32, 138}) {
+                WindowRecord* r = tkFindWindow(n, 0, 1);
+                ASSERT_NE(r, nullptr);
+                tkDrainMessages();
+                SendMessageA(r->window, c.msg, c.command, 0);
+                int closes = 0;
+                for (const EventRecord* e = tkQueueHead(); e; e = e->next)
+                    if (e->code == EV_CLOSE) ++closes;
+                EXPECT_EQ(closes, 1) << "window " << n;
+                EXPECT_EQ(tkFindWindow(n, 0, 0), nullptr) << "window " << n;
+                int x = 0, y = 0, dialog = -1, window = -1, modifiers[6] = {};
+                const int windows[1] = {n};
+                EXPECT_EQ(tkWaitEvent(0, nullptr, 0, windows, 1, &x, &y, &dialog, &window, modifiers), EV_CLOSE);
+                EXPECT_EQ(window, n);
+            }
+        }
+    });
+}
+
 TEST(Windows, AnMdiDialogWithAClassOfItsOwnKeepsItWhenOpenedAgain) {
     runProgram("", [&](int, char**) {
         for (int round = 0; round < 2; ++round) {

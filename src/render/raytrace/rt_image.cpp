@@ -211,7 +211,7 @@ int rtiRenderImage() {
     }
     rtiTiff = RtTiffState{};
     char text[64];
-    std::snprintf(text, sizeof text, "Raytrace time: %u secs.", rtiElapsedSeconds());
+    std::snprintf(text, sizeof text, "Raytrace time: %u secs.\n", rtiElapsedSeconds());
     uiPrintText(text);
     return written ? 0 : 1;
 }

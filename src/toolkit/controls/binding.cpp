@@ -20,8 +20,12 @@ HWND tkiPreviousInGroup(HWND hwnd);  // windows.cpp
 int tkExponentDigits(double value, int digits) {
     if (digits <= 0) return digits;
     const double a = std::fabs(value);
+    // A large value keeps its digits while its fixed form shows no more
+    // significant digits than a double holds (15): a UTM northing of
+    // 4,500,000 with 6 decimals shows 13.
+    const double large = std::pow(10.0, std::max(15 - digits, 6));
     // 1 / 10^(n-1) is the exact double of 0.01, 0.001, ...; 0.1^(n-1) is not.
-    if (a > 1000000.0 || (a < 1.0 / std::pow(10.0, digits - 1) && a > 1e-30)) return -digits;
+    if (a >= large || (a < 1.0 / std::pow(10.0, digits - 1) && a > 1e-30)) return -digits;
     return digits;
 }
 

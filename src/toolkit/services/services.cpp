@@ -16,16 +16,6 @@ std::string tkFormatReal(double value, int digits) {
     std::string text(static_cast<std::size_t>(length) + 1, '\0');
     std::snprintf(text.data(), text.size(), format, decimals, value);
     text.resize(static_cast<std::size_t>(length));
-    if (digits < 0) {
-        // Exponents are shown with three digits, as the program's users know
-        // them ("1.50e+000").
-        std::size_t e = text.find('e');
-        if (e != std::string::npos && e + 1 < text.size()) {
-            std::size_t first = e + 2;  // after the sign
-            std::size_t count = text.size() - first;
-            if (count < 3) text.insert(first, 3 - count, '0');
-        }
-    }
     return text;
 }
 

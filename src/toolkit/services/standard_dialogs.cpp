@@ -176,14 +176,14 @@ bool tkiSelectOption(const char* title, const char* option1, const char* option2
     gniSetText(n, 5, option2);
     if (ControlRecord* c = gniControl(n, 4)) std::snprintf(c->helpText, sizeof c->helpText, "%s", help1 ? help1 : "");
     if (ControlRecord* c = gniControl(n, 5)) std::snprintf(c->helpText, sizeof c->helpText, "%s", help2 ? help2 : "");
-    int shift = 0;
-    const int code = gniWaitFor(n, kOkCancel, 2, &shift);
+    const int code = gniWaitFor(n, kOkCancel, 2);
     if (code == EV_ENTER) tkReadBoundValue(gniControl(n, 3), 0);
     gniSetText(n, 4, " ");
     gniSetText(n, 5, " ");
     tkCloseWindow(n);
     if (code == EV_CANCEL) return true;
-    if (selection) *selection = chosen + (shift ? 1 : 0);
+    // The option checked, whatever keys are held: every caller takes 0 or 1.
+    if (selection) *selection = chosen;
     return false;
 }
 

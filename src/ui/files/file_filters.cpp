@@ -176,7 +176,6 @@ int ouSelectPostscriptImage() {
     int selection = printImageOption;
     if (!gnSelectOption("Select Postscript Image", "Shaded postscript image", "Wireframe postscript image",
                         "Generate shaded postscript image", "Generate wireframe postscript image", &selection)) {
-        // A Shift-click adds one to the choice; the picture has two kinds only.
         printImageOption = selection > 0 ? 1 : 0;
     }
     return 1;

@@ -453,6 +453,30 @@ TEST_F(SettingsPass, SaveDefaultsReplacesTheFileOnce) {
     EXPECT_EQ(renames.onto("ZUV.INI"), 0);
 }
 
+// Defaults saved, read back and saved again give the same file: the text
+// fonts ("2", the stock default) read back as the fonts they were, where
+// each second save turned them to "1".
+TEST_F(SettingsPass, SavedDefaultsReadBackAndSavedAgainAreTheSameFile) {
+    gsInitializeGlobalVariables(nullptr);
+    ASSERT_TRUE(gsSaveDefaults(nullptr));
+    const std::string first = readText(configDir() + "/ZUV.INI");
+    ASSERT_NE(first.find("=2\n"), std::string::npos) << "the default font is written as 2";
+    gsInitializeGlobalVariables(nullptr);
+    ASSERT_TRUE(gsSaveDefaults(nullptr));
+    const std::string second = readText(configDir() + "/ZUV.INI");
+    std::vector<std::string> changed;
+    std::size_t a = 0, b = 0;
+    while (a < first.size() && b < second.size()) {
+        const std::size_t ea = first.find('\n', a), eb = second.find('\n', b);
+        const std::string la = first.substr(a, ea - a), lb = second.substr(b, eb - b);
+        if (la != lb) changed.push_back(la + " -> " + lb);
+        if (ea == std::string::npos || eb == std::string::npos) break;
+        a = ea + 1, b = eb + 1;
+    }
+    EXPECT_EQ(changed, std::vector<std::string>{});
+    EXPECT_EQ(second, first);
+}
+
 class SaveDefaultsFailure : public SettingsPass {
 protected:
     void SetUp() override {

@@ -123,11 +123,24 @@ TEST_F(SettingsValues, StringsStayWithinTheirField) {
 
 TEST_F(SettingsValues, FontsReadBackFromTheirTextForm) {
     FontValue font = 2;
-    holding("2");
-    ASSERT_EQ(stReadFont("S", "K", &font, f()), 1);
-    EXPECT_EQ(font, 0);
-    stWriteFont("S", "K", font, f());
-    EXPECT_EQ(written(), "1");
+    // The stock fonts read back as the fonts they name, and the default
+    // ("2") is written as it was read at every save after.
+    const struct {
+        const char* text;
+        FontValue font;
+        const char* writtenBack;
+    } stock[] = {{"0", 0, "1"}, {"1", 1, "1"}, {"2", 2, "2"}, {" 2 ", 2, "2"}};
+    for (const auto& c : stock) {
+        font = 7;
+        holding(c.text);
+        ASSERT_EQ(stReadFont("S", "K", &font, f()), 1) << c.text;
+        EXPECT_EQ(font, c.font) << c.text;
+        stWriteFont("S", "K", font, f());
+        EXPECT_EQ(written(), c.writtenBack) << c.text;
+        ASSERT_EQ(stReadFont("S", "K", &font, f()), 1) << c.text;
+        stWriteFont("S", "K", font, f());
+        EXPECT_EQ(written(), c.writtenBack) << c.text << ", saved again";
+    }
     stWriteFont("S", "K", 2, f());
     EXPECT_EQ(written(), "2");
 
@@ -148,8 +161,9 @@ TEST_F(SettingsValues, FontsReadBackFromTheirTextForm) {
     ASSERT_EQ(stReadFont("S", "K", &font, f()), 1);
     EXPECT_STREQ(ouFontRecordOf(font)->faceName, "DejaVu Sans Condensed");
 
-    // Twelve numbers, or a word among them, is not a font.
-    for (const char* text : {"-13 0 0 0 700 0 0 0 0 3 2 1", "-13 0 0 0 bold 0 0 0 0 3 2 1 34", ""}) {
+    // Twelve numbers, or a word among them, is not a font; nor is a number
+    // alone that names no stock font.
+    for (const char* text : {"-13 0 0 0 700 0 0 0 0 3 2 1", "-13 0 0 0 bold 0 0 0 0 3 2 1 34", "", "3", "2 1"}) {
         font = 2;
         holding(text);
         EXPECT_EQ(stReadFont("S", "K", &font, f()), 1) << text;

@@ -80,11 +80,11 @@ TEST_F(MaterialDialogs, ValuesSwitchToExponentFormOutsideTheirReadableRange) {
     } cases[] = {
         {39, &p.kxx, 0.0000099, true},  // tensor: six digits
         {40, &p.kxy, 0.000011, false},
-        {41, &p.kxz, 1000001, true},
+        {41, &p.kxz, 2e9, true},  // more than 15 significant digits in fixed form
         {42, &p.kyy, 0, false},
         {81, &p.distributionCoefficient, 0.0099, true},  // transport: three digits
         {45, &p.bulkDensity, 0.011, false},
-        {49, &p.longitudinalDispersivity, 1000001, true},
+        {49, &p.longitudinalDispersivity, 2e12, true},
         {50, &p.lateralDispersivity, 0, false},
     };
     for (const auto& c : cases) *c.value = c.shown;

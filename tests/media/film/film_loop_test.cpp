@@ -21,6 +21,7 @@
 #include "data/display/contour_options.h"
 #include "data/tin/tin.h"
 #include "data/tin/tin_options.h"
+#include "foundation/palette.h"
 #include "data/tin/triangulate.h"
 #include "../../grid/grid_fixture.h"
 #include "../../render/trilist_builder.h"
@@ -964,6 +965,140 @@ TEST_F(FilmLoopSession, GridFilmWithTheClock) {
     grid2DDisplay = keptGrid;
     fnDeleteAllFunctions(&list);
     grid.reset();
+}
+
+// A film read from a file shows its first frame: each Step goes on to the
+// next one, the first Step too, and the frame counter says which is shown.
+TEST_F(FilmLoopSession, StepAfterReadShowsTheNextFrame) {
+    const std::string file = dir_ + "/read.avi";
+    std::vector<std::uint8_t> frames;
+    int w = 0, h = 0;
+    std::vector<std::string> counters;
+    std::vector<std::vector<std::uint8_t>> shown;
+    const TinDisplayOptions keptDisplay = tinDisplay;
+    const ContourOptions keptContours = contourOptions;
+    const Steps steps =
+        Steps{step([&] {
+            Tin* t = makeTin();
+            DataSetList& list = t->vertices.scalarDataSets;
+            list.active = makeDataSet(
+                &list, "head",
+                {{0.0, std::vector<float>(16, 0.0f), {}}, {10.0, std::vector<float>(16, 10.0f), {}},
+                 {20.0, std::vector<float>(16, 20.0f), {}}},
+                0, dokTin);
+            tinDisplay.displayContours = 1;
+            contourOptions.contouringMethod = 1;
+            gsSwitchModule(3);
+            FilmLoopOptions& o = flLoopOptions;
+            o = FilmLoopOptions{};
+            o.frameDrawMode = 0;
+            o.beginTime = 0.0, o.endTime = 20.0;
+            drGetWindowClientSize(&flPlayback.graphicsWidth, &flPlayback.graphicsHeight, 0, -1);
+            ASSERT_TRUE(fliComputeFrameInfo(list.active, nullptr));
+            avLoadLibrary();
+            ASSERT_EQ(flCreateFilmLoop(), 0);
+            avFreeLibrary();
+            w = flPlayback.recordWidth, h = flPlayback.recordHeight;
+            std::filesystem::rename(flPlayback.tempAviPath, file);
+            flPlayback.tempAviPath.clear();
+            frames = decode(file);
+        })} +
+        zuvtest::menu({"Data", "Film Loop..."}) +
+        Steps{zuvtest::whenShown(kFilmLoopDialog, [] { zuvtest::clickItem(kFilmLoopDialog, 20); }),
+              filestest::answerFileDialog(file),
+              [] { return zuvtest::enabled(zuvtest::dialogItem(kFilmLoopDialog, 11)); },
+              step([&] {
+                  counters.push_back(editText(kFilmLoopDialog, 25));
+                  shown.push_back(playbackRgb(w, h));
+                  zuvtest::clickItem(kFilmLoopDialog, 11);
+              }),
+              step([&] {
+                  counters.push_back(editText(kFilmLoopDialog, 25));
+                  shown.push_back(playbackRgb(w, h));
+                  zuvtest::clickItem(kFilmLoopDialog, 11);
+              }),
+              step([&] {
+                  counters.push_back(editText(kFilmLoopDialog, 25));
+                  shown.push_back(playbackRgb(w, h));
+                  zuvtest::clickItem(kFilmLoopDialog, 1);
+              }),
+              [] { return !tkIsWindowShown(kFilmLoopDialog); }};
+    EXPECT_TRUE(run(steps));
+    EXPECT_EQ(shownMessages, std::vector<std::string>{});
+    EXPECT_EQ(counters, (std::vector<std::string>{"1", "2", "3"}));
+    const std::size_t frameBytes = static_cast<std::size_t>(w) * h * 3;
+    ASSERT_GE(frames.size(), 3 * frameBytes);
+    ASSERT_EQ(shown.size(), 3u);
+    for (std::size_t k = 0; k < shown.size(); ++k)
+        EXPECT_TRUE(std::equal(shown[k].begin(), shown[k].end(), frames.begin() + frameBytes * k))
+            << "frame " << k + 1 << " on the screen";
+    EXPECT_FALSE(std::equal(frames.begin(), frames.begin() + frameBytes, frames.begin() + frameBytes))
+        << "the frames differ";
+    tinDisplay = keptDisplay;
+    contourOptions = keptContours;
+    flLoopOptions = FilmLoopOptions{};
+    flPlayback = FilmLoopPlayback{};
+    tnDeleteAllTins();
+}
+
+// The clock's outlines stand out from the picture's background, light or
+// dark: black on white and on the grey, white on black. The left edges of
+// the clock square and of the time box are where they meet it.
+TEST_F(FilmLoopSession, TheClockStandsOutFromTheBackground) {
+    struct Case {
+        const char* what;
+        int background;
+        std::uint32_t outline;
+    };
+    const Case cases[] = {{"white", 0, 0x000000}, {"grey", 3, 0x000000}, {"black", 1, 0xFFFFFF}};
+    std::vector<std::vector<std::uint8_t>> films;
+    int w = 0, h = 0;
+    const std::int32_t keptBackground = backgroundColor;
+    const Steps steps = Steps{step([&] {
+        Tin* t = makeTin();
+        DataSetList& list = t->vertices.scalarDataSets;
+        list.active = makeDataSet(&list, "head",
+                                  {{0.0, std::vector<float>(16, 0.0f), {}}, {10.0, std::vector<float>(16, 10.0f), {}}},
+                                  0, dokTin);
+        gsSwitchModule(3);
+        vwFrameImage();
+        avLoadLibrary();
+        for (const Case& c : cases) {
+            backgroundColor = c.background;
+            drSetWindowBackground(backgroundColor, 0, -1);
+            FilmLoopOptions& o = flLoopOptions;
+            o = FilmLoopOptions{};
+            o.frameDrawMode = 0;
+            o.displayClock = 1;
+            o.beginTime = 0.0, o.endTime = 10.0;
+            drGetWindowClientSize(&flPlayback.graphicsWidth, &flPlayback.graphicsHeight, 0, -1);
+            ASSERT_TRUE(fliComputeFrameInfo(list.active, nullptr));
+            EXPECT_EQ(flCreateFilmLoop(), 0) << c.what;
+            w = flPlayback.recordWidth, h = flPlayback.recordHeight;
+            films.push_back(decode(flPlayback.tempAviPath));
+            std::remove(flPlayback.tempAviPath.c_str());
+        }
+        avFreeLibrary();
+        backgroundColor = keptBackground;
+        drSetWindowBackground(backgroundColor, 0, -1);
+    })};
+    EXPECT_TRUE(run(steps));
+    backgroundColor = keptBackground;
+    EXPECT_EQ(shownMessages, std::vector<std::string>{});
+    ASSERT_EQ(films.size(), std::size(cases));
+    const int left = static_cast<int>(w - 0.12 * w), r = static_cast<int>(0.12 * w);
+    for (std::size_t k = 0; k < films.size(); ++k) {
+        const Case& c = cases[k];
+        const std::uint32_t background = pixel(films[k], 0, w, h, left - 6, r / 2);
+        for (const int y : {r / 2, r + 10}) {
+            const std::uint32_t edge = pixel(films[k], 0, w, h, left, y);
+            EXPECT_FALSE(near(edge, background)) << c.what << " at y " << y << ": " << std::hex << edge;
+            EXPECT_TRUE(near(edge, c.outline)) << c.what << " at y " << y << ": " << std::hex << edge;
+        }
+    }
+    flLoopOptions = FilmLoopOptions{};
+    flPlayback = FilmLoopPlayback{};
+    tnDeleteAllTins();
 }
 
 // A data set whose file cannot be read any more ends the recording with its

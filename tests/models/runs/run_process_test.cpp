@@ -11,7 +11,13 @@
 
 #include <climits>
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/system/files.h"
 #include "platform/system/process.h"
@@ -67,16 +73,19 @@ TEST_F(ModelRunProcess, StraceSubject) {
     ASSERT_TRUE(waitForRun(static_cast<std::size_t>(index)));
 }
 
+// The traced copy of this program is started by its process's own exe
+// link, which holds even when the file was replaced meanwhile, and says what
+// went wrong into a log: a copy that never came to run (the tracer could not
+// fork or start it on a loaded machine, status 256 within milliseconds) is
+// tried again, and only a run that took place is judged.
 TEST_F(ModelRunProcess, StartsNoShell) {
     if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
     // A container may forbid tracing altogether.
     if (std::system("strace -f -qq -e trace=none true >/dev/null 2>&1") != 0) GTEST_SKIP() << "tracing is not permitted";
-    char self[PATH_MAX] = {};
-    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    ASSERT_GT(n, 0);
+    const std::string self = "/proc/" + std::to_string(::getpid()) + "/exe";
     const std::string folder = dir_ + "it's a \"folder\"";
     ASSERT_TRUE(std::filesystem::create_directory(folder));
-    const std::string trace = dir_ + "trace.txt";
+    const std::string trace = dir_ + "trace.txt", log = dir_ + "traced.log";
     zuvtest::ScopedEnv folderEnv("ZUV_RUNS_STRACE_FOLDER", folder);
     // The leak checker cannot run under a tracer: a sanitized build checks
     // leaks everywhere but in this traced copy. The copy runs the one test
@@ -87,15 +96,29 @@ TEST_F(ModelRunProcess, StartsNoShell) {
                                 "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX -u GTEST_SHARD_STATUS_FILE "
                                 "-u GTEST_OUTPUT -u GTEST_FILTER -u GTEST_REPEAT "
                                 "strace -f -qq -e trace=execve -o '" + trace + "' '" + self +
-                                "' --gtest_filter=ModelRunProcess.StraceSubject > /dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::ifstream in(trace);
-    std::string line;
+                                "' --gtest_filter=ModelRunProcess.StraceSubject > '" + log + "' 2>&1";
+    auto readAll = [](const std::string& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    int status = -1;
     std::vector<std::string> execs;
-    while (std::getline(in, line))
-        if (line.find("execve(") != std::string::npos && line.find("= 0") != std::string::npos) execs.push_back(line);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::remove(trace.c_str());
+        status = std::system(command.c_str());
+        std::ifstream in(trace);
+        std::string line;
+        execs.clear();
+        while (std::getline(in, line))
+            if (line.find("execve(") != std::string::npos && line.find("= 0") != std::string::npos) execs.push_back(line);
+        const bool ran = !execs.empty() && execs[0].find("execve(\"" + self + "\"") != std::string::npos;
+        if (ran) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    ASSERT_FALSE(execs.empty()) << "the traced copy never started: " << readAll(log);
+    ASSERT_EQ(status, 0) << readAll(log);
     // The test program itself, then the stand-in and nothing else.
-    ASSERT_EQ(execs.size(), 2u) << (execs.empty() ? "" : execs.back());
+    ASSERT_EQ(execs.size(), 2u) << execs.back();
     EXPECT_NE(execs[1].find("execve(\"" + runstest::standIn() + "\""), std::string::npos) << execs[1];
     for (const std::string& e : execs) EXPECT_EQ(e.find("/bin/sh"), std::string::npos) << e;
 }

@@ -113,8 +113,9 @@ void whileShown(int dialog, const std::function<void()>& open, const std::functi
 
 }  // namespace
 
-// Three decimals: exponent form above a million and below 0.01 (but not
-// for 0); six decimals hold down to 0.1 to the fifth power.
+// Three decimals: exponent form where the fixed form would show more than
+// 15 significant digits and below 0.01 (but not for 0); six decimals hold
+// down to 0.1 to the fifth power.
 TEST_F(GetInfo, RealsSwitchToExponentFormOutsideTheirRange) {
     struct Case {
         double value;
@@ -122,8 +123,9 @@ TEST_F(GetInfo, RealsSwitchToExponentFormOutsideTheirRange) {
         const char* text;
     };
     const Case cases[] = {
-        {2000000.0, 3, "2.000e+006"}, {0.005, 3, "5.000e-003"}, {0.05, 3, "0.050"},  {1000000.0, 3, "1000000.000"},
-        {0.0, 3, "0.000"},           {-0.01, 3, "-0.010"},    {1e-5, 6, "0.000010"}, {9e-6, 6, "9.000000e-006"},
+        {2000000.0, 3, "2000000.000"}, {0.005, 3, "5.000e-03"}, {0.05, 3, "0.050"},  {1000000.0, 3, "1000000.000"},
+        {2e12, 3, "2.000e+12"},       {4500000.0, 6, "4500000.000000"},
+        {0.0, 3, "0.000"},           {-0.01, 3, "-0.010"},    {1e-5, 6, "0.000010"}, {9e-6, 6, "9.000000e-06"},
         {1e-31, 3, "0.000"},
     };
     std::vector<std::string> seen;
@@ -199,7 +201,7 @@ TEST_F(GetInfo, TinInfoStepsThroughTheSelectedTins) {
         gsiDoFileMenu(9, nullptr);
         EXPECT_TRUE(script.finished());
     });
-    EXPECT_EQ(totals, "6 1 3.000e+006 -2.000");
+    EXPECT_EQ(totals, "6 1 3000000.000 -2.000");
     ASSERT_EQ(seen.size(), 4u);
     const std::vector<std::string> names = {seen[0].name, seen[1].name, seen[2].name, seen[3].name};
     EXPECT_EQ(names, (std::vector<std::string>{"a", "empty", "c", "empty"}));
@@ -270,7 +272,7 @@ TEST_F(GetInfo, SolidInfoReadsTheDisplayListsAndTheVolume) {
         EXPECT_TRUE(script.finished());
     });
     EXPECT_EQ(totals, "50.020 0.000");
-    EXPECT_EQ(seen, (std::vector<std::string>{"big 10.0000 1000.000000", "tiny 50.0200 8.000000e-006"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"big 10.0000 1000.000000", "tiny 50.0200 8.000000e-06"}));
 }
 
 // In the borehole module a selected region wins over a selected borehole.

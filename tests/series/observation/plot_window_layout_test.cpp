@@ -7,13 +7,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "../../render/geometry/canvas_recorder.h"
 #include "ui/series/observation/observation_curves.h"
 #include "ui/series/observation/observation_plots.h"
 #include "ui/series/plot/plot.h"
 #include "ui/series/observation/plot_window_layout.h"
+#include "toolkit/controls/controls.h"
 
 namespace plot_window_layout_test {
 namespace {
@@ -169,6 +172,57 @@ TEST_F(PlotWindowLayout, TheSummaryTextAndTheTargetBands) {
         EXPECT_EQ(polygons[0].points[k].y, py);
     }
     EXPECT_EQ(rec.only("color").back().n, 14);
+}
+
+// The summary's rows never overlap: each is a text line below the last and
+// inside the box (40 pixels in from the plot's top and bottom). A low plot
+// shows fewer rows, the statistics last to go, and one too low none.
+TEST_F(PlotWindowLayout, SummaryRowsThatDoNotFitAreLeftOut) {
+    int width = 0, ascent = 0, descent = 0;
+    tkMeasureTextInFont("Mg", 2, &width, &ascent, &descent);
+    const int line = ascent + descent;
+    ASSERT_GT(line, 0);
+    const char* const labels[5] = {"Data set name:  ", "Observed parameter:  ", "Mean error:  ", "Mean abs. error:  ",
+                                   "Root mean sq. error:  "};
+    const struct {
+        int height;
+        bool exact;  // the rows are these (else only those shown must fit)
+        std::vector<std::string> rows;
+    } cases[] = {
+        {400, true, {labels[0], labels[1], labels[2], labels[3], labels[4]}},
+        {80 + 4 * line, true, {labels[2], labels[3], labels[4]}},
+        {110, false, {}},
+        {80 + line, true, {}},
+        {60, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        CanvasRecorder rec(600, c.height);
+        ObservationPlot* summary = plot(opkErrorSummary);
+        summary->frame.left = 0, summary->frame.right = 600, summary->frame.top = 0, summary->frame.bottom = c.height;
+        obDrawErrorSummary(summary);
+        std::vector<std::string> rows;
+        std::vector<int> baselines;
+        for (std::size_t k = 0, t = 0; k < rec.calls.size(); ++k) {
+            if (rec.calls[k].op != "text") continue;
+            const std::string& text = rec.texts[t++];
+            if (std::find(std::begin(labels), std::end(labels), text) == std::end(labels)) continue;
+            rows.push_back(text);
+            baselines.push_back(static_cast<int>(rec.calls[k].b));
+        }
+        if (c.exact) {
+            EXPECT_EQ(rows, c.rows);
+        }
+        const int top = 40, bottom = c.height - 40;
+        for (std::size_t k = 0; k < baselines.size(); ++k) {
+            EXPECT_GE(baselines[k] - ascent, top) << rows[k];
+            EXPECT_LE(baselines[k] + descent, bottom) << rows[k];
+            if (k > 0) {
+                EXPECT_GE(baselines[k] - baselines[k - 1], line) << rows[k - 1] << " / " << rows[k];
+            }
+        }
+        obDeleteAllPlots();
+    }
 }
 
 TEST_F(PlotWindowLayout, StatisticCurvesTakeTheirStylesAndSkipMissingOnes) {

@@ -253,12 +253,13 @@ TEST(RealText, DigitsAndTheSwitchToExponentForm) {
             const char* text;
             int digitsAfter;
         } cases[] = {
-            {12.5, 3, "12.500", 3},          {0.005, 3, "5.000e-003", -3},   // below 0.1^2
-            {0.01, 3, "0.010", 3},           {2e6, 2, "2.00e+006", -2},      // above a million
+            {12.5, 3, "12.500", 3},          {0.005, 3, "5.000e-03", -3},    // below 0.1^2
+            {0.01, 3, "0.010", 3},           {2e13, 2, "2.00e+13", -2},      // more than 15 digits
             {1e6, 2, "1000000.00", 2},       {0.0, 2, "0.00", 2},
+            {2e6, 2, "2000000.00", 2},       {4500000.0, 6, "4500000.000000", 6},  // a UTM northing
             {1e-31, 3, "0.000", 3},          {123.456, 0, "123", 0},         // 0 digits never switch
-            {1e9, 0, "1000000000", 0},       {-0.05, 2, "-5.00e-002", -2},
-            {1.5, -2, "1.50e+000", -2},
+            {1e9, 0, "1000000000", 0},       {-0.05, 2, "-5.00e-02", -2},
+            {1.5, -2, "1.50e+00", -2},
         };
         for (const Case& c : cases) {
             double value = c.value;
@@ -272,12 +273,12 @@ TEST(RealText, DigitsAndTheSwitchToExponentForm) {
         // the program passes digits again.
         double value = 1.0;
         tkBindReal(kDialog, 11, &value, 2);
-        SetWindowTextA(item(kDialog, 11), "5000000");
+        SetWindowTextA(item(kDialog, 11), "5e13");
         EXPECT_EQ(tkReadBoundValue(record(kDialog, 11), 0), 1);
         EXPECT_EQ(record(kDialog, 11)->digits, -2);
         SetWindowTextA(item(kDialog, 11), "3");
         tkReadBoundValue(record(kDialog, 11), 0);
-        EXPECT_EQ(textOf(item(kDialog, 11)), "3.00e+000");
+        EXPECT_EQ(textOf(item(kDialog, 11)), "3.00e+00");
         tkSetReal(kDialog, 11, 3.0, 2);
         EXPECT_EQ(textOf(item(kDialog, 11)), "3.00");
     });
@@ -344,11 +345,11 @@ TEST(RealText, ALimitFinerThanTheDigitsStillReadsBack) {
             int digits;
             const char* shown;
         } cases[] = {
-            {0.0, 0.0001, 1e37, 3, "1.000e-004"},       // the thickness of a flat map
+            {0.0, 0.0001, 1e37, 3, "1.000e-04"},        // the thickness of a flat map
             {5.0, -1.0, 10.0, 1, "5.0"},                // the digits do
             {10.0004, 0.0, 10.0004, 3, "10.000"},       // rounded, still inside
-            {0.12345, 0.12345, 1.0, 3, "1.235e-001"},   // rounded below the limit
-            {0.12344, 0.12344, 0.12344, 2, "1.2343999999999999e-001"},
+            {0.12345, 0.12345, 1.0, 3, "1.235e-01"},    // rounded below the limit
+            {0.12344, 0.12344, 0.12344, 2, "1.2343999999999999e-01"},
         };
         double value = 0.0;
         for (const Case& c : cases) {
@@ -399,7 +400,7 @@ TEST(RangeWarning, TheFieldIsToldOnceAndTakesTheFocusBack) {
         EXPECT_EQ(afterRefusal, 1u);
         EXPECT_EQ(told.size(), 1u);
         EXPECT_TRUE(focusBack);
-        EXPECT_EQ(shownBack, "1.000e-004");
+        EXPECT_EQ(shownBack, "1.000e-04");
         EXPECT_DOUBLE_EQ(thickness, 0.0001);
         tkCloseWindow(kDialog);
     });

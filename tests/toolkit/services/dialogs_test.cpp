@@ -296,30 +296,38 @@ TEST(InputDialogs, ReservedNamesAreRefusedCaseSensitively) {
     });
 }
 
-TEST(OptionDialog, ShiftWithTheSecondOptionGivesTwo) {
+// Shift held as OK is pressed changes nothing: the choice is the option
+// checked (a caller taking 0 or 1 got option 2 for option 1, and 2 for
+// option 2).
+TEST(OptionDialog, ShiftLeavesTheCheckedOption) {
     runServices([] {
-        int selection = 0;
-        std::string help;
-        // A styled radio button checks itself and reports its press.
-        zuvtest::IdleScript script({whenShown(92, [&] {
-                                        SendMessageA(dialogItem(92, 4), BM_SETCHECK, BST_UNCHECKED, 0);
-                                        SendMessageA(dialogItem(92, 5), BM_SETCHECK, BST_CHECKED, 0);
-                                        SendMessageA(tkGetWindowHandle(92), TKM_PRESS, 5,
-                                                     reinterpret_cast<LPARAM>(dialogItem(92, 5)));
-                                    }),
-                                    whenShown(92, [&] {
-                                        help = tkFindWindowControl(92, 5, 0) ? tkFindWindowControl(92, 5, 0)->helpText : "";
-                                        platform::wmInputKey(VK_SHIFT, true);
-                                        clickItem(92, 1);
-                                    })});
-        EXPECT_FALSE(gnSelectOption("Print", "Shaded", "Wireframe", "Shade it", "Lines only", &selection));
-        platform::wmInputKey(VK_SHIFT, false);
-        tkDrainMessages();
-        EXPECT_EQ(selection, 2);
-        EXPECT_EQ(help, "Lines only");
-        zuvtest::IdleScript cancel({whenShown(92, [] { clickItem(92, 2); })});
-        EXPECT_TRUE(gnSelectOption("Print", "Shaded", "Wireframe", "", "", &selection));
-        EXPECT_EQ(selection, 2);
+        for (const int option : {0, 1}) {
+            SCOPED_TRACE(option);
+            int selection = 1 - option;
+            std::string help;
+            // A styled radio button checks itself and reports its press.
+            const int id = 4 + option, other = 5 - option;
+            zuvtest::IdleScript script({whenShown(92, [&] {
+                                            SendMessageA(dialogItem(92, other), BM_SETCHECK, BST_UNCHECKED, 0);
+                                            SendMessageA(dialogItem(92, id), BM_SETCHECK, BST_CHECKED, 0);
+                                            SendMessageA(tkGetWindowHandle(92), TKM_PRESS, id,
+                                                         reinterpret_cast<LPARAM>(dialogItem(92, id)));
+                                        }),
+                                        whenShown(92, [&] {
+                                            help = tkFindWindowControl(92, 5, 0) ? tkFindWindowControl(92, 5, 0)->helpText
+                                                                                 : "";
+                                            platform::wmInputKey(VK_SHIFT, true);
+                                            clickItem(92, 1);
+                                        })});
+            EXPECT_FALSE(gnSelectOption("Print", "Shaded", "Wireframe", "Shade it", "Lines only", &selection));
+            platform::wmInputKey(VK_SHIFT, false);
+            tkDrainMessages();
+            EXPECT_EQ(selection, option);
+            EXPECT_EQ(help, "Lines only");
+            zuvtest::IdleScript cancel({whenShown(92, [] { clickItem(92, 2); })});
+            EXPECT_TRUE(gnSelectOption("Print", "Shaded", "Wireframe", "", "", &selection));
+            EXPECT_EQ(selection, option);
+        }
     });
 }
 

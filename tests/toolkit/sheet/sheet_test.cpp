@@ -464,12 +464,12 @@ TEST(Sheet, BlocksAreReadAndWrittenFromTheirCorner) {
     run([] {
         HWND sheet = sheetOf();
         ASSERT_EQ(tkSetSheetSize(kDialog, kSheet, 6, 6), 0);
-        double a[3] = {0.005, 1.5, 2000000.0}, b[3] = {4, 5, 6};
+        double a[3] = {0.005, 1.5, 2e13}, b[3] = {4, 5, 6};
         double* columns[2] = {a, b};
         tkBindSheetReals(kDialog, kSheet, 2, 3, 2, 1, columns, 3);
-        EXPECT_EQ(cellText(2, 1), "5.000e-003");
+        EXPECT_EQ(cellText(2, 1), "5.000e-03");
         EXPECT_EQ(cellText(2, 2), "1.500") << "the switch is per value";
-        EXPECT_EQ(cellText(2, 3), "2.000e+006");
+        EXPECT_EQ(cellText(2, 3), "2.000e+13");
         EXPECT_EQ(cellText(3, 3), "6.000");
 
         const double c[2] = {10.25, 11.25}, d[2] = {12.25, 13.25};

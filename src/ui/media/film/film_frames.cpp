@@ -22,6 +22,7 @@
 #include "data/models/modpath/particles/particle_set.h"
 #include "data/tin/tin.h"
 #include "foundation/messages.h"
+#include "foundation/palette.h"
 #include "foundation/progress.h"
 #include "render/scene/scene.h"
 #include "render/shading/shaded_render.h"
@@ -520,9 +521,10 @@ void fliDrawClock(int mode, int n, int frame, double time) {
     drDrawEllipse(px(c.discX), px(c.discY), px(c.discSize), px(c.discSize));
     drSetColor(4);
     drDrawFilledRectangle(px(c.boxX), px(c.boxY), px(c.boxWidth), px(c.boxHeight));
-    drSetColor(0);
+    drSetColor(fliClockOutlineColor(backgroundColor));
     drDrawRectangle(px(c.squareX), px(c.squareY), px(c.squareSize), px(c.squareSize));
     drDrawRectangle(px(c.boxX), px(c.boxY), px(c.boxWidth), px(c.boxHeight));
+    drSetColor(0);
     drDrawArc(px(c.discX), px(c.discY), px(c.discSize), px(c.discSize), 0, 360);
     drSetLineStyle(0, 3);
     drMoveTo(c.centreX, c.centreY);

@@ -55,6 +55,8 @@ struct DialogState {
     bool running = false;
     // The frames moved the object's surface: Done puts it back.
     bool elevationsMoved = false;
+    // A film just read shows its first frame already: Step goes on from it.
+    bool firstFrameShown = false;
 };
 DialogState D;
 
@@ -253,6 +255,7 @@ void read() {
     showFrame();
     enableList({kStep, kRun, kStop, kFrameBar, kFrameEdit, kSpeed, kRepeatGroup}, true);
     D.haveFilm = D.saved = true;
+    D.firstFrameShown = true;
 }
 
 // The frame controls show the frame the user moved them to, opening the
@@ -313,6 +316,7 @@ void fliAdvanceRecordedFrame() {
 int flPlayNextFrame() {
     FilmLoopPlayback& p = flPlayback;
     if (!p.stepping && !p.scrolling && !fliFrameDue(1)) return 0;
+    D.firstFrameShown = false;
     showFrame();
     avSeekPlayback(p.currentFrame - 1);
     if (p.scrolling) return 1;
@@ -436,6 +440,8 @@ void flFilmLoopDialog() {
                 if (!D.playbackOpen) {
                     openTempPlayback();
                     p.currentFrame = 1;
+                } else if (D.firstFrameShown) {
+                    fliStepPlaybackFrame(p);
                 }
                 flPlayNextFrame();
                 p.stepping = 0;

@@ -1,5 +1,6 @@
 #include "ui/series/observation/plot_window_layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -96,11 +97,22 @@ void obDrawErrorSummary(const ObservationPlot* plot) {
                                     {"Mean error:  ", statistic(summary, 0)},
                                     {"Mean abs. error:  ", statistic(summary, 1)},
                                     {"Root mean sq. error:  ", statistic(summary, 2)}};
+    // The rows share the box evenly, as many as it holds a text line
+    // apart: a low plot drops the names first, then the statistics from the
+    // last; one too low for a line shows none.
+    int rowWidth = 0, rowAscent = 0, rowDescent = 0;
+    tkMeasureTextInFont("Mg", 2, &rowWidth, &rowAscent, &rowDescent);
+    const double line = std::max(1, rowAscent + rowDescent);
+    const int fit = std::clamp(static_cast<int>(std::floor((r - s) / line)) - 1, 0, 5);
+    const int priority[5] = {2, 3, 4, 1, 0};
+    bool shown[5] = {};
+    for (int k = 0; k < fit; ++k) shown[priority[k]] = true;
     const int x1 = static_cast<int>((c + e) / 2 + 0.5);
-    for (int k = 5; k >= 1; --k) {
-        const int yk = static_cast<int>(r - k * (r - s) / 6 + 0.5);
-        rdDrawStyledText(rows[5 - k][0].c_str(), x1, yk, &small, 2);
-        rdDrawStyledText(rows[5 - k][1].c_str(), x1, yk, &small, 0);
+    for (int row = 0, j = 0; row < 5; ++row) {
+        if (!shown[row]) continue;
+        const int yk = static_cast<int>(s + ++j * (r - s) / (fit + 1) + 0.5);
+        rdDrawStyledText(rows[row][0].c_str(), x1, yk, &small, 2);
+        rdDrawStyledText(rows[row][1].c_str(), x1, yk, &small, 0);
     }
 }
 

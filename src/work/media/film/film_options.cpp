@@ -9,6 +9,7 @@
 
 #include "data/datasets/dataset.h"
 #include "foundation/messages.h"
+#include "foundation/palette.h"
 #include "foundation/settings_file.h"
 #include "work/media/flow/flow_particles.h"
 
@@ -317,6 +318,14 @@ FlClock fliBuildClock(int w, int n, int textAscent) {
     c.handX.back() = c.handX.front();
     c.handY.back() = c.handY.front();
     return c;
+}
+
+int fliClockOutlineColor(int background) {
+    double red = 0.0, green = 0.0, blue = 0.0;
+    gnGetPaletteColor(background, &red, &green, &blue);
+    // Relative luminance of the sRGB primaries, close enough for a choice
+    // between black and white.
+    return 0.2126 * red + 0.7152 * green + 0.0722 * blue >= 0.5 ? 1 : 0;
 }
 
 std::string fliIsoValueLabelText(const char* name, double value) {

@@ -127,5 +127,10 @@ struct FlClock {
 // The clock of a film of n frames on a canvas w wide; textAscent is the
 // ascent of the time's text.
 FlClock fliBuildClock(int w, int n, int textAscent);
+// The colour of the clock's outer outlines, which lie on the picture's
+// background: black (entry 1) on a light background, white (entry 0) on a
+// dark one. The disc's outline, the hand and the time keep white on the
+// clock's own darker fills.
+int fliClockOutlineColor(int background);
 // "name  value", the value in exponent form below 0.001.
 std::string fliIsoValueLabelText(const char* name, double value);

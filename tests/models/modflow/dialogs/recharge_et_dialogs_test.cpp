@@ -262,7 +262,7 @@ TEST_F(RechargeETDialogs, OnePeriodPageAndShadingUnderTheOptions) {
     menu(21, Steps{whenShown(kRch,
                              [&] {
                                  for (int id : {20, 21, 22, 38}) EXPECT_FALSE(on(kRch, id)) << id;
-                                 EXPECT_EQ(textOf(kRch, 35), "5.000e-003");
+                                 EXPECT_EQ(textOf(kRch, 35), "5.000e-03");
                                  EXPECT_EQ(textOf(kRch, 36), "15F7.1");
                                  EXPECT_EQ(cellOf(kRch, 1, 1).text, "5.0");
                                  EXPECT_EQ(cellOf(kRch, 2, 1).text, " ");
@@ -281,7 +281,7 @@ TEST_F(RechargeETDialogs, OnePeriodPageAndShadingUnderTheOptions) {
                    enterReal("0.05"),
                    act([] {
                        EXPECT_EQ(textOf(kRch, 35), "0.010");
-                       EXPECT_EQ(cellOf(kRch, 1, 1).text, "5.0e-002");
+                       EXPECT_EQ(cellOf(kRch, 1, 1).text, "5.0e-02");
                        clickItem(kRch, 2);
                    })});
     EXPECT_FALSE(png.empty());

@@ -294,10 +294,10 @@ TEST_F(SolverDialogs, PublishedFilesShowTheirSettings) {
              EXPECT_EQ(textOf(kSIP, 4), "50");
              EXPECT_EQ(textOf(kSIP, 6), "5");
              EXPECT_EQ(textOf(kSIP, 8), "1.000");
-             EXPECT_EQ(textOf(kSIP, 10), "1.000e-003");
+             EXPECT_EQ(textOf(kSIP, 10), "1.000e-03");
              EXPECT_EQ(textOf(kSIP, 16), "1");
              EXPECT_TRUE(checked(kSIP, 14));
-             EXPECT_EQ(textOf(kSIP, 18), "1.000e-003");
+             EXPECT_EQ(textOf(kSIP, 18), "1.000e-03");
              EXPECT_TRUE(on(kSIP, 18));
              EXPECT_FALSE(zuvtest::savePng(tkGetWindowHandle(kSIP), "modflow-sip-dialog").empty());
              clickItem(kSIP, 1);
@@ -317,7 +317,7 @@ TEST_F(SolverDialogs, PublishedFilesShowTheirSettings) {
              EXPECT_EQ(textOf(kPCG, 14), "1.000");
              EXPECT_FALSE(on(kPCG, 51) || on(kPCG, 52));
              EXPECT_TRUE(checked(kPCG, 52));
-             EXPECT_EQ(textOf(kPCG, 8), "1.000e-003");
+             EXPECT_EQ(textOf(kPCG, 8), "1.000e-03");
              EXPECT_EQ(textOf(kPCG, 10), "1000.000");
              EXPECT_EQ(textOf(kPCG, 12), "1");
              EXPECT_TRUE(checked(kPCG, 42));

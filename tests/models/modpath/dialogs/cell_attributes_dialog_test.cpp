@@ -125,7 +125,8 @@ TEST_F(CellAttributesDialog, SmallPorositiesShowInExponentFormAndZeroWithFourDig
         bool exponent;
         const char* text;  // when fixed
     } cases[] = {{0.0005, true, nullptr}, {0.0, false, "0.0000"}, {0.001, false, "0.0010"},
-                 {2.5e6, true, nullptr},  {0.3, false, "0.3000"}, {1e-31, false, "0.0000"}};
+                 {2.5e11, true, nullptr}, {2.5e6, false, "2500000.0000"}, {0.3, false, "0.3000"},
+                 {1e-31, false, "0.0000"}};
     inProgram([&] {
         cube();
         select(1, 2, 3);

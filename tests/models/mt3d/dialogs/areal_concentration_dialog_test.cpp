@@ -123,9 +123,9 @@ TEST_F(ArealDialog, OnePeriodFormatsAndShading) {
     const bool ok = run(1, 0, Steps{whenShown(kAreal, [] {
                                         EXPECT_EQ(textOf(19), "1");
                                         for (int id : {20, 21, 22, 88}) EXPECT_FALSE(on(id)) << id;
-                                        EXPECT_EQ(textOf(41), "5.000e-003");
+                                        EXPECT_EQ(textOf(41), "5.000e-03");
                                         EXPECT_EQ(textOf(42), "10G11.4");
-                                        EXPECT_EQ(cellOf(1, 2).text, "1.0000e-004");
+                                        EXPECT_EQ(cellOf(1, 2).text, "1.0000e-04");
                                         EXPECT_EQ(cellOf(2, 3).text, " ");
                                         EXPECT_TRUE(cellOf(2, 3).state & CS_PROTECTED);
                                         EXPECT_FALSE(cellOf(1, 1).state & CS_PROTECTED);

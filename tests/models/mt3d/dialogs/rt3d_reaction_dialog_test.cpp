@@ -249,7 +249,7 @@ TEST_F(Rt3dDialogTest, OkStoresTheEditsAndTheNextNewAsksAndGivesTheNewPackagesVa
                        clickItem(kRt, 1);
                    })});
     EXPECT_EQ(layer, "1");
-    EXPECT_NE(density.find("1.6"), std::string::npos) << density;
+    EXPECT_EQ(std::stod(density), 1.6e6) << density;
     EXPECT_EQ(mtrtChemical->bulkDensity, (std::vector<double>{1.6e6, 1.6e6}));
     EXPECT_EQ(rows.size(), 7u);
     EXPECT_DOUBLE_EQ(mtParameters->head->constantValue, 0.002) << "the reaction's default parameters";
