@@ -3,6 +3,7 @@
 // the order of the file.
 #include "work/models/runs/model_runs.h"
 #include "app/settings/settings.h"
+#include "work/files/project_file.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -388,10 +389,11 @@ std::vector<const StBlock*> stAllBlocks() {
 }
 
 void gsConnectSettings() {
-    // The passes keep the view and start in the folder of the last file
-    // dialog.
+    // The passes keep the view; the models' saves start in the project's
+    // folder, not in that of the last file dialog (where a model program
+    // may have been chosen).
     gsSettingsHooks.loadView = vwiLoadView;
     gsSettingsHooks.applyView = vwiApplyView;
     gsSettingsHooks.setGeometricTolerances = vwiSetGeometricTolerances;
-    gsSettingsHooks.getStartDirectory = ouGetStartDirectory;
+    gsSettingsHooks.getStartDirectory = [](std::string& directory) { directory = daProjectDirectory(); };
 }

@@ -49,7 +49,14 @@ bool daiAsk(const char* question) {
     return answer != 0;
 }
 
-void daiRemember(int component, const char* name) { daFileNames.components[component] = name ? name : ""; }
+// The folder of the file being opened: a component read whole makes it the
+// project's.
+std::string openingDirectory;
+
+void daiRemember(int component, const char* name) {
+    daFileNames.components[component] = name ? name : "";
+    if (!openingDirectory.empty()) daFileNames.directory = openingDirectory;
+}
 
 bool daiEndsWith(const char* path, const char* tail) {
     const std::string p = path ? path : "";
@@ -152,6 +159,8 @@ int daiOpen3DGridFile(DaFile& file, const char* name, bool* declined) {
 
 int daOpenFileByType(int code, DaFile& file, const char* name, const char* directory, const char* path) {
     bool declined = false;
+    openingDirectory = directory ? directory : "";
+    if (!openingDirectory.empty() && openingDirectory.back() != '/') openingDirectory += '/';
     switch (code) {
         case kFileTypeUnreadable: return 0;
         // A file that was refused, or stopped half way, leaves no name
@@ -196,6 +205,7 @@ int daOpenFileByType(int code, DaFile& file, const char* name, const char* direc
         case kFileTypeSuper:
             daiReadSuperFile(file.get(), directory);
             daFileNames.project = name;
+            if (!openingDirectory.empty()) daFileNames.directory = openingDirectory;
             return 0;
         case kFileTypePolygon:
             file.reset();
