@@ -446,8 +446,8 @@ TEST_F(ProjectOpen, SaveAsThatCannotWriteAComponentWritesNoProjectFileAndSaysWha
         gnSetMessagePresenter(record);
         EXPECT_EQ(replaced, "The file proj.2dg already exists.");
         // The lines of the box break where they fit: the words are checked.
-        for (const char* said : {"Save As stopped: the 2D grid (proj.2dg) could not be saved, and the project file",
-                                 "proj.sup was not written", "Is a directory."})
+        for (const char* said : {"Save As stopped at the 2D grid (proj.2dg): the project file proj.sup was not",
+                                 "Is a directory."})
             EXPECT_NE(stop.find(said), std::string::npos) << said << " in " << stop;
         EXPECT_FALSE(std::filesystem::exists(out + "proj.sup"));
         EXPECT_FALSE(std::filesystem::exists(out + "proj2g.dat"));
@@ -495,9 +495,8 @@ TEST_F(ProjectOpen, SaveAsKeepsADataSetFileItCouldNotReplaceAndWritesNoProjectFi
             EXPECT_TRUE(run.finished());
         }
         EXPECT_EQ(slurp(out + "proj2g.dat"), old);
-        EXPECT_EQ(told, (Told{{mkStop, "Save As stopped: the 2D grid's data sets (proj2g.dat) could not be saved, "
-                                       "and the project file proj.sup was not written; one there before is kept as "
-                                       "it was.\nError: Could not write the file " + out +
+        EXPECT_EQ(told, (Told{{mkStop, "Save As stopped at the 2D grid's data sets (proj2g.dat): the project file "
+                                       "proj.sup was not written.\nError: Could not write the file " + out +
                                            "proj2g.dat: No space left on device.  The file keeps its previous "
                                            "contents."}}));
         std::set<std::string> saved;

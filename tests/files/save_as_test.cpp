@@ -285,9 +285,8 @@ TEST_F(SaveAs, AFailureAtAnyFileKeepsTheEarlierSaveWhole) {
                     EXPECT_EQ(text, "Error: Could not write the file " + out +
                                         "proj.sup: No space left on device.  The file keeps its previous contents.");
                 } else {
-                    EXPECT_EQ(text.rfind("Save As stopped: ", 0), 0u) << text;
-                    EXPECT_NE(text.find("(" + name + ") could not be saved, and the project file proj.sup was not "
-                                        "written; one there before is kept as it was.\n"),
+                    EXPECT_EQ(text.rfind("Save As stopped at ", 0), 0u) << text;
+                    EXPECT_NE(text.find("(" + name + "): the project file proj.sup was not written.\n"),
                               std::string::npos)
                         << text;
                     EXPECT_NE(text.find("\nError: Could not write the file " + out + name +
@@ -517,8 +516,10 @@ TEST_F(SaveAs, AProjectReadAndSavedAgainGivesTheSameFiles) {
         const std::set<std::string> names = entries(first);
         EXPECT_EQ(entries(second), names);
         // The settings file holds the view, which the opening frames anew.
-        for (const std::string& name : names)
-            if (name != "proj.ini") EXPECT_EQ(slurp(second + name), slurp(first + name)) << name;
+        for (const std::string& name : names) {
+            if (name == "proj.ini") continue;
+            EXPECT_EQ(slurp(second + name), slurp(first + name)) << name;
+        }
     });
 }
 

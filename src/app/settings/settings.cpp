@@ -357,6 +357,13 @@ void gsInitializeGlobalVariables(const char* fileName) {
     printImageOption = 1;
     std::string file;
     if (!passFile(fileName, "gsInitializeGlobalVariables", file)) return;
+    // Said once for the pass, not once a key.
+    std::string standing;
+    if (platformProfileNotAFile(file.c_str(), &standing))
+        gnMessage(mkWarning, gnFormatText("The settings file %s is not a regular file and was not read: the default "
+                                          "settings are used.",
+                                          standing.c_str())
+                                 .c_str());
     seedRandomGenerator();
     readAll(file.c_str(), fileName ? StMode::Project : StMode::Defaults);
 }

@@ -404,11 +404,8 @@ bool save(std::int8_t flags[kSaveRowCount], const std::string& prefix, const std
     }
     // What failed and what became of the project file first: a box shows
     // the first lines of a long text.
-    std::string text = gnFormatText("Save As stopped: %s (%s) could not be saved", kRows[failedRow].what,
-                                    names[failedRow].c_str());
-    text += flags[kProjectRow] ? gnFormatText(", and the project file %s was not written; one there before is "
-                                              "kept as it was.",
-                                              names[kProjectRow].c_str())
+    std::string text = gnFormatText("Save As stopped at %s (%s)", kRows[failedRow].what, names[failedRow].c_str());
+    text += flags[kProjectRow] ? gnFormatText(": the project file %s was not written.", names[kProjectRow].c_str())
                                : std::string(".");
     std::vector<std::string> reasons;
     for (const GnHeldMessage& m : held) {

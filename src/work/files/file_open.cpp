@@ -53,9 +53,13 @@ bool daiAsk(const char* question) {
 // project's.
 std::string openingDirectory;
 
+void daiTakeFolder() {
+    if (!openingDirectory.empty()) daFileNames.directory = openingDirectory;
+}
+
 void daiRemember(int component, const char* name) {
     daFileNames.components[component] = name ? name : "";
-    if (!openingDirectory.empty()) daFileNames.directory = openingDirectory;
+    daiTakeFolder();
 }
 
 bool daiEndsWith(const char* path, const char* tail) {
@@ -205,7 +209,7 @@ int daOpenFileByType(int code, DaFile& file, const char* name, const char* direc
         case kFileTypeSuper:
             daiReadSuperFile(file.get(), directory);
             daFileNames.project = name;
-            if (!openingDirectory.empty()) daFileNames.directory = openingDirectory;
+            daiTakeFolder();
             return 0;
         case kFileTypePolygon:
             file.reset();
@@ -275,7 +279,7 @@ int daOpenFileByType(int code, DaFile& file, const char* name, const char* direc
             // A canal file alone is not read (kind 2): nothing changed.
             return fwReadFemwaterFile(path) == 0 ? 0 : 1;
         case kFileTypeMap:
-            feReadMapFile(file.get(), name);
+            if (feReadMapFile(file.get(), name)) daiTakeFolder();
             return 0;
         case kFileTypeDataSet:
             daReadAsciiDatasetFile(file.get(), name, 0);
