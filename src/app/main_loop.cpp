@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/delete_selection.h"
+#include "app/file_menu.h"
 #include "app/settings/settings.h"
 #include "app/shell.h"
 #include "work/files/project_file.h"
@@ -135,6 +136,9 @@ void gsiRedrawGraphicsWindow(int window) {
 }
 
 void gsFreeAllData() {
+    // Every object goes with its data sets, and with them their scratch
+    // files: File > New does the same.
+    daDeleteAllData();
     vwFreeViewMatrices();
     rtFreeRayTraceScene(900);
     drShutdown();

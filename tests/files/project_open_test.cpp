@@ -206,8 +206,7 @@ TEST_F(ProjectOpen, ReadWriteNewReadGivesTheSameProject) {
         makeDataSet(&gd2DGrid.scalarDataSets, "head",
                     {{0.0, {5, 6, 7, 8, 9, 10, 11, 12, 13}, {}}, {1.0, std::vector<float>(9, 1.0f), {}}}, 0, dok2DGrid);
 
-        // The TIN file lists the triangles in the reverse order of the one
-        // it was read in: after two trips every file is what it was.
+        // After one trip and after two every file is what it was.
         const std::vector<std::string> saved = {dir("first"), dir("second"), dir("third")};
         std::vector<std::string> names;
         for (std::size_t trip = 0; trip < saved.size(); ++trip) {
@@ -232,8 +231,10 @@ TEST_F(ProjectOpen, ReadWriteNewReadGivesTheSameProject) {
             ASSERT_NE(sc2DScatterSets.active, nullptr);
             EXPECT_EQ(sc2DScatterSets.active->vertices.count, 3);
         }
-        for (const std::string& name : names) EXPECT_EQ(slurp(saved[0] + name), slurp(saved[2] + name)) << name;
-        EXPECT_EQ(slurp(saved[0] + "site.2dg"), slurp(saved[1] + "site.2dg"));
+        for (const std::string& name : names) {
+            EXPECT_EQ(slurp(saved[0] + name), slurp(saved[1] + name)) << name;
+            EXPECT_EQ(slurp(saved[0] + name), slurp(saved[2] + name)) << name;
+        }
     });
 }
 
@@ -414,9 +415,9 @@ TEST_F(ProjectOpen, SaveAsThenNewThenOpenGivesTheSameProject) {
 }
 
 // A component whose file cannot be written (a folder stands where the grid
-// file goes) is left out of the project file with its data sets, and the
-// Warning names it; the rest is saved and opens again.
-TEST_F(ProjectOpen, SaveAsLeavesAnUnwrittenComponentOutAndNamesIt) {
+// file goes) stops the save: no project file names an incomplete project,
+// and one Stop says which objects were not saved and why.
+TEST_F(ProjectOpen, SaveAsThatCannotWriteAComponentWritesNoProjectFileAndSaysWhatWasNotSaved) {
     const std::string super = putSiteProject();
     const std::string out = dir("out");
     dir("out/proj.2dg");
@@ -425,26 +426,16 @@ TEST_F(ProjectOpen, SaveAsLeavesAnUnwrittenComponentOutAndNamesIt) {
         makeDataSet(&gd2DGrid.scalarDataSets, "head", {{0.0, {5, 6, 7, 8, 9, 10, 11, 12, 13}, {}}}, 0, dok2DGrid);
         makeDataSet(&tnFirstTin->vertices.scalarDataSets, "thickness", {{0.0, {1, 2, 3, 4}, {}}}, 0, dokTin);
         told.clear();
-        gnSetMessagePresenter(nullptr);  // the Warning shows its dialog
-        std::string presets, replaced, warning;
+        gnSetMessagePresenter(nullptr);  // the Stop shows its dialog
+        std::string presets, replaced, stop;
         std::vector<std::function<bool()>> steps = saveSteps(out + "proj.sup", 0, &presets);
         // The folder counts as an existing file: the user replaces it.
         steps.push_back(zuvtest::whenShown(11, [&] {
             replaced = zuvtest::text(zuvtest::dialogItem(11, 5));
             zuvtest::clickItem(11, 2);
         }));
-        // The grid's writer says it could not open its file, then the
-        // Warning names what the project leaves out.
-        std::string stop;
         steps.push_back(zuvtest::whenShown(16, [&] {
-            for (int id = 3; id <= 7; ++id) {
-                const std::string line = zuvtest::text(zuvtest::dialogItem(16, id));
-                if (!line.empty()) stop += (stop.empty() ? "" : " ") + line;
-            }
-            zuvtest::clickItem(16, 1);
-        }));
-        steps.push_back(zuvtest::whenShown(16, [&] {
-            for (int id = 3; id <= 5; ++id) warning += zuvtest::text(zuvtest::dialogItem(16, id)) + "|";
+            for (int id = 3; id <= 7; ++id) stop += zuvtest::text(zuvtest::dialogItem(16, id)) + " ";
             zuvtest::clickItem(16, 1);
         }));
         {
@@ -454,33 +445,19 @@ TEST_F(ProjectOpen, SaveAsLeavesAnUnwrittenComponentOutAndNamesIt) {
         }
         gnSetMessagePresenter(record);
         EXPECT_EQ(replaced, "The file proj.2dg already exists.");
-        // The writer's Stop names the file and the system's reason.
-        EXPECT_NE(stop.find("proj.2dg"), std::string::npos) << stop;
-        EXPECT_NE(stop.find("Is a directory."), std::string::npos) << stop;
         // The lines of the box break where they fit: the words are checked.
-        for (const char* said : {"These files could not be written and are not named in the project", "proj.2dg",
-                                 "proj2g.dat"})
-            EXPECT_NE(warning.find(said), std::string::npos) << said << " in " << warning;
-        EXPECT_EQ(warning.find("proj.tin"), std::string::npos) << warning;
-        EXPECT_EQ(slurp(out + "proj.sup"),
-                  "SUPER\nTIN\t\t\"proj.tin\"\nMESH2D\t\"proj.2dm\"\nSCAT2D\t\"proj.xy\"\n"
-                  "DATA\t\"projtn.dat\"\nDATA\t\"proj2m.dat\"\nSTNGS\t\"proj.ini\"\n");
-
-        daNewProject();
-        mlMaterialList = mlInitializeMaterialList();
-        told.clear();
-        ASSERT_EQ(open(out + "proj.sup"), 0);
-        EXPECT_TRUE(told.empty()) << told.front().second;
-        EXPECT_NE(tnFirstTin, nullptr);
-        EXPECT_EQ(me2DMesh.elements.count, 2);
-        EXPECT_EQ(gd2DGrid.cells, nullptr);
+        for (const char* said : {"Save As stopped at the 2D grid (proj.2dg): the project file proj.sup was not",
+                                 "Is a directory."})
+            EXPECT_NE(stop.find(said), std::string::npos) << said << " in " << stop;
+        EXPECT_FALSE(std::filesystem::exists(out + "proj.sup"));
+        EXPECT_FALSE(std::filesystem::exists(out + "proj2g.dat"));
     });
 }
 
 // A data set file already in the folder is not deleted before its new
-// version is written, and one the disk has no room for is not counted as
-// written: the old file stays whole and the project does not name it.
-TEST_F(ProjectOpen, SaveAsKeepsADataSetFileItCouldNotReplaceAndLeavesItOut) {
+// version is written, and one the disk has no room for stops the save: the
+// old file stays whole and no project file is written.
+TEST_F(ProjectOpen, SaveAsKeepsADataSetFileItCouldNotReplaceAndWritesNoProjectFile) {
     const std::string super = putSiteProject();
     zuvtest::runInToolkit([&] {
         ASSERT_EQ(open(super), 0);
@@ -518,18 +495,14 @@ TEST_F(ProjectOpen, SaveAsKeepsADataSetFileItCouldNotReplaceAndLeavesItOut) {
             EXPECT_TRUE(run.finished());
         }
         EXPECT_EQ(slurp(out + "proj2g.dat"), old);
-        EXPECT_EQ(told, (Told{{mkStop, "Error: Could not write the file " + out +
+        EXPECT_EQ(told, (Told{{mkStop, "Save As stopped at the 2D grid's data sets (proj2g.dat): the project file "
+                                       "proj.sup was not written.\nError: Could not write the file " + out +
                                            "proj2g.dat: No space left on device.  The file keeps its previous "
-                                           "contents."},
-                              {mkWarning, "These files could not be written and are not named in the project "
-                                          "file:\nproj2g.dat"}}));
-        EXPECT_EQ(slurp(out + "proj.sup"),
-                  "SUPER\nTIN\t\t\"proj.tin\"\nMESH2D\t\"proj.2dm\"\nGRID2D\t\"proj.2dg\"\nSCAT2D\t\"proj.xy\"\n"
-                  "DATA\t\"projtn.dat\"\nDATA\t\"proj2m.dat\"\nSTNGS\t\"proj.ini\"\n");
+                                           "contents."}}));
         std::set<std::string> saved;
         for (const auto& e : std::filesystem::directory_iterator(out)) saved.insert(e.path().filename().string());
-        EXPECT_EQ(saved, (std::set<std::string>{"proj.sup", "proj.tin", "proj.2dm", "proj.2dg", "proj.xy",
-                                                "projtn.dat", "proj2m.dat", "proj.ini", "proj2g.dat"}));
+        EXPECT_EQ(saved, (std::set<std::string>{"proj.tin", "proj.2dm", "proj.2dg", "proj.xy", "projtn.dat",
+                                                "proj2m.dat", "proj.ini", "proj2g.dat"}));
     });
 }
 

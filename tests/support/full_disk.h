@@ -1,10 +1,12 @@
 // A disk that fills up: while one of these lives, every file the program
 // saves can hold only the given number of bytes, and a write past them fails
 // with "No space left on device". And a system that refuses one step of one
-// save: the nth file saved from now fails there, as a real failure would.
+// save: the next save of the file of that name fails there, as a real
+// failure would.
 #pragma once
 
 #include <cerrno>
+#include <string>
 
 #include "platform/system/atomic_file.h"
 
@@ -20,8 +22,8 @@ public:
 
 class FailingSave {
 public:
-    FailingSave(int nth, PlatformSaveStep step, int error = EIO) { platformFailSave(nth, step, error); }
-    ~FailingSave() { platformFailSave(-1, PlatformSaveStep::Write, EIO); }
+    FailingSave(const std::string& name, PlatformSaveStep step, int error = EIO) { platformFailSave(name, step, error); }
+    ~FailingSave() { platformFailSave("", PlatformSaveStep::Write, EIO); }
     FailingSave(const FailingSave&) = delete;
     FailingSave& operator=(const FailingSave&) = delete;
 };

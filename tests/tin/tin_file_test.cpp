@@ -110,16 +110,18 @@ const char* const kExpected =
 
 TEST_F(TinFile, WriterLayoutIsExactAndNamesKeepTheirUnderscores) {
     std::uint8_t created = 0;
-    // Clockwise in memory: (0,0) (0,10) (10,10) and (0,0) (10,10) (10,0).
-    Tin* upper = makeTin({{0, 0, 1.5, 0}, {10, 0, 2, 1}, {10, 10, 10.0 / 3.0, 0}, {0, 10, -4, 0}}, {{0, 2, 1}, {0, 3, 2}});
-    upper->id = -5;
-    std::snprintf(upper->name, sizeof upper->name, "%s", "upper surface a");
-    upper->material = mlGetMaterialById(4, &created);
+    // Written in the order the TINs and triangles were made, the order a
+    // read of the file makes them in again.
     Tin* lower = makeTin({}, {});
     lower->id = 77;
     lower->visible = 0;
     std::snprintf(lower->name, sizeof lower->name, "%s", "lower pit");
     lower->material = mlGetMaterialById(2, &created);
+    // Clockwise in memory: (0,0) (0,10) (10,10) and (0,0) (10,10) (10,0).
+    Tin* upper = makeTin({{0, 0, 1.5, 0}, {10, 0, 2, 1}, {10, 10, 10.0 / 3.0, 0}, {0, 10, -4, 0}}, {{0, 3, 2}, {0, 2, 1}});
+    upper->id = -5;
+    std::snprintf(upper->name, sizeof upper->name, "%s", "upper surface a");
+    upper->material = mlGetMaterialById(4, &created);
     tnActiveTin = upper;
 
     int error = 0;
@@ -176,10 +178,12 @@ TEST_F(TinFile, ReadWriteReadGivesTheSameTinsInReversedOrder) {
     int error = 0;
     const std::string p = path("again.tin");
     daiWriteTriangleData(&error, p.c_str());
+    // Saved once, the file is what was read.
+    EXPECT_EQ(slurp(p), kExpected);
     tnDeleteAllTins();
     DaFile file(std::fopen(p.c_str(), "r"));
     ASSERT_EQ(daiReadTriangleData(file.get(), "again.tin"), 0);
-    // Saved twice, the TIN order is back as it was and so is the file.
+    // And saved twice.
     const std::string p2 = path("third.tin");
     daiWriteTriangleData(&error, p2.c_str());
     EXPECT_EQ(error, 0);

@@ -3,6 +3,7 @@
 // the order of the file.
 #include "work/models/runs/model_runs.h"
 #include "app/settings/settings.h"
+#include "work/files/project_file.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -356,6 +357,13 @@ void gsInitializeGlobalVariables(const char* fileName) {
     printImageOption = 1;
     std::string file;
     if (!passFile(fileName, "gsInitializeGlobalVariables", file)) return;
+    // Said once for the pass, not once a key.
+    std::string standing;
+    if (platformProfileNotAFile(file.c_str(), &standing))
+        gnMessage(mkWarning, gnFormatText("The settings file %s is not a regular file and was not read: the default "
+                                          "settings are used.",
+                                          standing.c_str())
+                                 .c_str());
     seedRandomGenerator();
     readAll(file.c_str(), fileName ? StMode::Project : StMode::Defaults);
 }
@@ -388,10 +396,11 @@ std::vector<const StBlock*> stAllBlocks() {
 }
 
 void gsConnectSettings() {
-    // The passes keep the view and start in the folder of the last file
-    // dialog.
+    // The passes keep the view; the models' saves start in the project's
+    // folder, not in that of the last file dialog (where a model program
+    // may have been chosen).
     gsSettingsHooks.loadView = vwiLoadView;
     gsSettingsHooks.applyView = vwiApplyView;
     gsSettingsHooks.setGeometricTolerances = vwiSetGeometricTolerances;
-    gsSettingsHooks.getStartDirectory = ouGetStartDirectory;
+    gsSettingsHooks.getStartDirectory = [](std::string& directory) { directory = daProjectDirectory(); };
 }

@@ -166,9 +166,12 @@ bool fnReleaseFunctionFiles(const char* path) {
     collectLists(lists);
     std::string moved;
     std::vector<DataSet*> readers;
+    // A data set that already owns a name of its own for the file keeps it:
+    // the save's rename replaces only the target's name. Moving it again
+    // would leave its old name behind, owned by nobody.
     for (DataSetList* list : lists)
         for (DataSet* d = list->first; d; d = d->next)
-            if (sameFile(target, d->fileName)) readers.push_back(d);
+            if (sameFile(target, d->fileName) && (d->deleteFile != 1 || d->fileName == path)) readers.push_back(d);
     if (readers.empty()) return true;
     if (!fnMoveFunctionFileToTemp(readers.front(), moved)) {
         tkBeep();

@@ -1,11 +1,13 @@
 #include "data/files/material_file.h"
 
 #include <cctype>
+#include <new>
 #include <string>
 
 #include "data/datasets/material.h"
 #include "data/files/card_file.h"
 #include "platform/system/atomic_file.h"
+#include "foundation/chain_order.h"
 #include "foundation/messages.h"
 #include "foundation/palette.h"
 
@@ -28,15 +30,22 @@ void daiWriteMaterialData(int* error, const char* path) {
         return;
     }
     std::fputs("MAT\n", file);
-    for (Material* m = mlMaterialList ? mlMaterialList->first : nullptr; m; m = m->next) {
-        daBlanksToUnderscores(m->name);
-        std::fprintf(file, "MN\t%d\t\"%s\"\n", m->id, m->name);
-        std::fprintf(file, "MS\t%d\t%d\n", m->id, m->pattern);
-        std::fprintf(file, "OPAQ\t%d\t%lf\n", m->id, m->opacity);
-        double r = 0.0, g = 0.0, b = 0.0;
-        gnGetPaletteColor(m->color, &r, &g, &b);
-        std::fprintf(file, "MC\t%d\t%d\t%d\t%d\n", m->id, static_cast<int>(256.0 * r), static_cast<int>(256.0 * g),
-                     static_cast<int>(256.0 * b));
+    try {
+        for (Material* m : gnChainInMadeOrder(mlMaterialList ? mlMaterialList->first : nullptr)) {
+            daBlanksToUnderscores(m->name);
+            std::fprintf(file, "MN\t%d\t\"%s\"\n", m->id, m->name);
+            std::fprintf(file, "MS\t%d\t%d\n", m->id, m->pattern);
+            std::fprintf(file, "OPAQ\t%d\t%lf\n", m->id, m->opacity);
+            double r = 0.0, g = 0.0, b = 0.0;
+            gnGetPaletteColor(m->color, &r, &g, &b);
+            std::fprintf(file, "MC\t%d\t%d\t%d\t%d\n", m->id, static_cast<int>(256.0 * r),
+                         static_cast<int>(256.0 * g), static_cast<int>(256.0 * b));
+        }
+    } catch (const std::bad_alloc&) {
+        out.discard();
+        *error = 1;
+        gnOutOfMemory("daiWriteMaterialData");
+        return;
     }
     if (!gnCommitSave(out)) *error = 1;
 }

@@ -14,6 +14,7 @@
 #include "data/files/object_card_read.h"
 #include "data/tin/tinlocate.h"
 #include "platform/system/atomic_file.h"
+#include "foundation/chain_order.h"
 #include "data/common/selection_hooks.h"
 #include "data/tin/tin.h"
 #include "foundation/messages.h"
@@ -343,27 +344,34 @@ void daiWriteTriangleData(int* errorFlag, const char* path) {
     }
     std::FILE* f = out.file();
     std::fputs("TIN\n", f);
-    for (Tin* tin = tnFirstTin; tin; tin = tin->next) {
-        std::fputs("BEGT\n", f);
-        if (tin == tnActiveTin) std::fputs("ACTIVETIN\n", f);
-        if (!tin->visible) std::fputs("HIDDEN\n", f);
-        std::fprintf(f, "ID  %d\n", static_cast<int>(tin->id));
-        // The name keeps its underscores in memory too, so the TIN shows
-        // what the file holds.
-        daBlanksToUnderscores(tin->name);
-        std::fprintf(f, "TNAM \"%s\"\n", tin->name);
-        std::fprintf(f, "MAT %d\n", tin->material ? static_cast<int>(tin->material->id) : 0);
-        std::fprintf(f, "VERT %d\n", static_cast<int>(tin->vertices.count));
-        vrRenumberVertices(&tin->vertices);
-        for (const TinVertex* v = tin->vertices.first; v; v = v->next)
-            std::fprintf(f, "%1.16e\t%1.16e\t%1.16e\t%16d\n", v->x, v->y, v->z, static_cast<int>(v->locked));
-        std::int32_t id = 0;
-        for (TinTriangle* t = tin->triangles.first; t; t = t->next) t->id = ++id;
-        std::fprintf(f, "TRI %d\n", static_cast<int>(tin->triangles.count));
-        for (const TinTriangle* t = tin->triangles.first; t; t = t->next)
-            std::fprintf(f, "%8d\t%8d\t%8d\n", static_cast<int>(t->corners[0]->id), static_cast<int>(t->corners[2]->id),
-                         static_cast<int>(t->corners[1]->id));
-        std::fputs("ENDT\n", f);
+    try {
+        for (Tin* tin : gnChainInMadeOrder(tnFirstTin)) {
+            std::fputs("BEGT\n", f);
+            if (tin == tnActiveTin) std::fputs("ACTIVETIN\n", f);
+            if (!tin->visible) std::fputs("HIDDEN\n", f);
+            std::fprintf(f, "ID  %d\n", static_cast<int>(tin->id));
+            // The name keeps its underscores in memory too, so the TIN shows
+            // what the file holds.
+            daBlanksToUnderscores(tin->name);
+            std::fprintf(f, "TNAM \"%s\"\n", tin->name);
+            std::fprintf(f, "MAT %d\n", tin->material ? static_cast<int>(tin->material->id) : 0);
+            std::fprintf(f, "VERT %d\n", static_cast<int>(tin->vertices.count));
+            vrRenumberVertices(&tin->vertices);
+            for (const TinVertex* v = tin->vertices.first; v; v = v->next)
+                std::fprintf(f, "%1.16e\t%1.16e\t%1.16e\t%16d\n", v->x, v->y, v->z, static_cast<int>(v->locked));
+            std::int32_t id = 0;
+            for (TinTriangle* t = tin->triangles.first; t; t = t->next) t->id = ++id;
+            std::fprintf(f, "TRI %d\n", static_cast<int>(tin->triangles.count));
+            for (const TinTriangle* t : gnChainInMadeOrder(tin->triangles.first))
+                std::fprintf(f, "%8d\t%8d\t%8d\n", static_cast<int>(t->corners[0]->id),
+                             static_cast<int>(t->corners[2]->id), static_cast<int>(t->corners[1]->id));
+            std::fputs("ENDT\n", f);
+        }
+    } catch (const std::bad_alloc&) {
+        out.discard();
+        if (errorFlag) *errorFlag = 1;
+        gnOutOfMemory("daiWriteTriangleData");
+        return;
     }
     if (!gnCommitSave(out) && errorFlag) *errorFlag = 1;
 }

@@ -21,10 +21,11 @@ namespace {
 std::atomic<long long> saveLimit{-1};
 std::atomic<int> saveLimitError{ENOSPC};
 
-// The test seam's injected failure: which save from now, at which step.
-std::atomic<int> failCountdown{-1};
-std::atomic<int> failStep{0};
-std::atomic<int> failError{EIO};
+// The test seam's injected failure: the name of the file whose save fails,
+// at which step. Set and read by the program's one thread.
+std::string failName;
+int failStep = 0;
+int failError = EIO;
 
 // A large buffer keeps the many small writes of a big file cheap.
 constexpr std::size_t kStreamBuffer = 1 << 20;
@@ -246,9 +247,10 @@ bool PlatformAtomicFile::open(const std::string& path, PlatformSaveMode mode) {
     if (exists && ::access(target_.c_str(), W_OK) != 0) return refuse(errno);
 
     auto stream = std::make_unique<Stream>();
-    if (failCountdown.load() >= 0 && failCountdown.fetch_sub(1) == 0) {
-        stream->injectedStep = failStep.load();
-        stream->injectedError = failError.load();
+    if (!failName.empty() && baseOf(target_) == failName) {
+        stream->injectedStep = failStep;
+        stream->injectedError = failError;
+        failName.clear();
     }
     if (exists && !S_ISREG(old.st_mode)) {
         stream->direct = true;
@@ -432,8 +434,8 @@ void platformLimitSaveSize(long long bytes, int error) {
     saveLimit.store(bytes);
 }
 
-void platformFailSave(int nth, PlatformSaveStep step, int error) {
-    failStep.store(static_cast<int>(step));
-    failError.store(error ? error : EIO);
-    failCountdown.store(nth < 0 ? -1 : nth);
+void platformFailSave(const std::string& name, PlatformSaveStep step, int error) {
+    failStep = static_cast<int>(step);
+    failError = error ? error : EIO;
+    failName = name;
 }

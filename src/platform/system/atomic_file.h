@@ -107,6 +107,7 @@ void platformLimitSaveSize(long long bytes, int error);
 
 // The steps of a save that the system can refuse.
 enum class PlatformSaveStep { Write, Sync, Rename, FolderSync };
-// Test seam: the save opened `nth` from now (0: the next one) fails once at
-// `step` with `error`, as the system would fail it; a negative nth disarms.
-void platformFailSave(int nth, PlatformSaveStep step, int error);
+// Test seam: the next save of a file named `name` (its last path
+// component) fails once at `step` with `error`, as the system would fail
+// it; an empty name disarms.
+void platformFailSave(const std::string& name, PlatformSaveStep step, int error);

@@ -209,7 +209,11 @@ const IniLines& load(const std::string& path, Load& result) {
         }
     result = Load::Unreadable;
     forget(path);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Only a plain file is opened: a pipe would wait for a writer forever,
+    // a device may never end. O_NONBLOCK keeps a pipe put there since the
+    // stat from blocking the open.
+    if (!S_ISREG(st.st_mode)) return empty;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) result = Load::Missing;
         return empty;
@@ -434,6 +438,14 @@ std::string platformProfilePath(LPCSTR fileName) {
         if (!found.empty()) return found;
     }
     return name;
+}
+
+bool platformProfileNotAFile(LPCSTR fileName, std::string* path) {
+    const std::string at = platformProfilePath(fileName);
+    struct stat st;
+    if (at.empty() || ::stat(at.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return false;
+    if (path) *path = at;
+    return true;
 }
 
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,

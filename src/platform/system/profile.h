@@ -73,6 +73,11 @@ struct ProfileFailure {
 // old text and the first failure goes to failure (when not null).
 bool platformProfileCommitBatch(ProfileFailure* failure);
 
+// Whether something other than a plain file (a pipe, a device, a folder)
+// stands at the path a profile file name stands for, which *path then
+// names. Such a file is never opened: it reads as empty and is not written.
+bool platformProfileNotAFile(LPCSTR fileName, std::string* path);
+
 // The settings folder, ending with '/'.
 std::string platformSettingsDirectory();
 // The path a profile file name stands for (null: the system profile); an

@@ -1,7 +1,9 @@
 #include "toolkit/services/file_dialogs.h"
 
+#include <climits>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -74,8 +76,16 @@ bool directoryWritable(const std::string& directory) {
 
 namespace {
 
+// Room for any path the system can open, and for the proposed name.
+std::vector<char> pathBuffer(const std::string& proposed) {
+    std::vector<char> file(std::max<std::size_t>(PATH_MAX, proposed.size()) + 1, '\0');
+    std::copy(proposed.begin(), proposed.end(), file.begin());
+    return file;
+}
+
 // Runs the open or save dialog owned by the frame with the first filter
-// selected; the chosen path comes back in `file`.
+// selected; the chosen path comes back in `file`. A path longer than the
+// system takes is refused with a message.
 bool runFileDialog(bool save, const std::string& filter, std::vector<char>& file, const char* initialDir,
                    const char* title, DWORD flags) {
     OPENFILENAMEA ofn;
@@ -87,7 +97,13 @@ bool runFileDialog(bool save, const std::string& filter, std::vector<char>& file
     ofn.lpstrInitialDir = initialDir;
     ofn.lpstrTitle = title;
     ofn.Flags = flags;
-    return (save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn)) != FALSE;
+    if ((save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn)) != FALSE) return true;
+    if (CommDlgExtendedError() == FNERR_BUFFERTOOSMALL)
+        gnMessage(mkStop, gnFormatText("The path chosen is longer than the %d characters the system allows for a path: "
+                                       "nothing was chosen.",
+                                       PATH_MAX - 1)
+                              .c_str());
+    return false;
 }
 
 }  // namespace
@@ -99,8 +115,7 @@ namespace {
 bool tkiGetOpenFileName(const char* prompt, std::string& directory, std::string& name, int fileType,
                         const char* initialName) {
     const std::string filter = filterBuilder(fileType);
-    std::vector<char> file(256, '\0');
-    if (initialName) std::snprintf(file.data(), file.size(), "%s", initialName);
+    std::vector<char> file = pathBuffer(initialName ? initialName : "");
     const bool chosen =
         runFileDialog(false, filter, file, nullptr, prompt, OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_SHOWHELP);
     splitPath(chosen ? file.data() : "", chosen, directory, name);
@@ -113,8 +128,7 @@ bool tkiGetOpenFileName(const char* prompt, std::string& directory, std::string&
 bool tkiGetSaveFileName(const char*, std::string& directory, std::string& name, int fileType, const char* title) {
     errno = 0;  // so that ouCheckDiskFull sees only the errors of the write that follows
     const std::string filter = filterBuilder(fileType);
-    std::vector<char> file(256, '\0');
-    std::snprintf(file.data(), file.size(), "%s", name.c_str());
+    std::vector<char> file = pathBuffer(name);
     const std::string initial = directory;
     const bool chosen =
         runFileDialog(true, filter, file, initial.c_str(), title ? title : "Save Data", OFN_OVERWRITEPROMPT | OFN_SHOWHELP);

@@ -12,8 +12,9 @@
 struct StoredView;
 
 struct SettingsHooks {
-    // Window toolkit: where the file dialogs start (a seam the tests fill).
-    void (*getStartDirectory)(std::string& directory) = nullptr;        // ouGetStartDirectory
+    // Where the models' save dialogs start until a model is read or saved
+    // (a seam the tests fill).
+    void (*getStartDirectory)(std::string& directory) = nullptr;        // daProjectDirectory
 
     // Foundation: the global tolerances (gmTolerance, gmZTolerance).
     void (*setGeometricTolerances)(double tolerance, double zTolerance) = nullptr;

@@ -1,5 +1,6 @@
 // File > Import and File > Export.
 #include "ui/files/import_export.h"
+#include "work/files/project_file.h"
 
 #include <cctype>
 #include <cstdio>
@@ -289,7 +290,10 @@ bool daImportFile() {
         name = "filename";
     }
     tkCloseWindow(kImportDialog);
-    if (!path.empty()) runImport(daImportKind, path);
+    if (path.empty()) return true;
+    runImport(daImportKind, path);
+    // What the project took in came from there: its saves start there.
+    daFileNames.directory = directory;
     return true;
 }
 

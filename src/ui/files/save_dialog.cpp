@@ -6,8 +6,13 @@
 #include "data/geology/sections/xsection.h"
 #include "ui/files/save_dialog.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -37,6 +42,7 @@
 #include "toolkit/services/file_dialogs.h"
 #include "data/models/model_flags.h"
 #include "toolkit/services/messages.h"
+#include "foundation/messages.h"
 #include "foundation/progress.h"
 #include "toolkit/toolkit.h"
 
@@ -58,40 +64,45 @@ struct SaveRow {
     int index;              // the component or data set file
     const char* extension;  // the data set rows: their suffix before ".dat"
     const char* message;
+    const char* what;       // the objects the row saves, for the failure message
 };
 
 constexpr int kProjectRow = 0;
 
 const SaveRow kRows[kSaveRowCount] = {
-    {52, 6, 24, rkProject, 0, ".sup", "Check super file name."},
-    {54, 7, 25, rkComponent, pcMaterials, ".mat", "Check material file name."},
-    {55, 8, 26, rkComponent, pcBoreholes, ".bor", "Check borehole file name."},
-    {56, 9, 27, rkComponent, pcSolids, ".sol", "Check solid file name."},
-    {57, 10, 28, rkComponent, pcCrossSections, ".sec", "Check cross section file name."},
-    {58, 11, 29, rkComponent, pcMap, ".map", "Check map objects file name."},
-    {85, 84, 83, rkComponent, pcImage, ".img", "Check image file name."},
-    {87, 86, 88, rkComponent, pcSettings, ".ini", "Check settings file name."},
-    {73, 74, 75, rkComponent, pcTins, ".tin", "Check TIN file name."},
-    {76, 77, 78, rkDataSets, pdTins, "tn", "Check TIN data sets file name."},
-    {60, 12, 30, rkComponent, pcMesh2D, ".2dm", "Check 2D mesh file name."},
-    {66, 18, 36, rkDataSets, pdMesh2D, "2m", "Check 2D mesh data sets file name."},
-    {61, 13, 31, rkComponent, pcMesh3D, ".3dm", "Check 3D mesh file name."},
-    {67, 19, 37, rkDataSets, pdMesh3D, "3m", "Check 3D mesh data sets file name."},
-    {62, 14, 32, rkComponent, pcGrid2D, ".2dg", "Check 2D grid file name."},
-    {68, 20, 38, rkDataSets, pdGrid2D, "2g", "Check 2D grid data sets file name."},
-    {63, 15, 33, rkComponent, pcGrid3D, ".3dg", "Check 3D grid file name."},
-    {69, 21, 39, rkDataSets, pdGrid3D, "3g", "Check 3D grid data sets file name."},
-    {64, 16, 34, rkComponent, pcScatter2D, ".xy", "Check 2D scatter point set file name."},
-    {70, 22, 40, rkDataSets, pdScatter2D, "2s", "Check 2D scatter point set data sets file name."},
-    {65, 17, 35, rkComponent, pcScatter3D, ".xyz", "Check 3D scatter point set file name."},
-    {71, 23, 41, rkDataSets, pdScatter3D, "3s", "Check 3D scatter point set data sets file name."},
+    {52, 6, 24, rkProject, 0, ".sup", "Check super file name.", "the project file"},
+    {54, 7, 25, rkComponent, pcMaterials, ".mat", "Check material file name.", "the materials"},
+    {55, 8, 26, rkComponent, pcBoreholes, ".bor", "Check borehole file name.", "the boreholes"},
+    {56, 9, 27, rkComponent, pcSolids, ".sol", "Check solid file name.", "the solids"},
+    {57, 10, 28, rkComponent, pcCrossSections, ".sec", "Check cross section file name.", "the cross sections"},
+    {58, 11, 29, rkComponent, pcMap, ".map", "Check map objects file name.", "the map"},
+    {85, 84, 83, rkComponent, pcImage, ".img", "Check image file name.", "the image registration"},
+    {87, 86, 88, rkComponent, pcSettings, ".ini", "Check settings file name.", "the settings"},
+    {73, 74, 75, rkComponent, pcTins, ".tin", "Check TIN file name.", "the TINs"},
+    {76, 77, 78, rkDataSets, pdTins, "tn", "Check TIN data sets file name.", "the TINs' data sets"},
+    {60, 12, 30, rkComponent, pcMesh2D, ".2dm", "Check 2D mesh file name.", "the 2D mesh"},
+    {66, 18, 36, rkDataSets, pdMesh2D, "2m", "Check 2D mesh data sets file name.", "the 2D mesh's data sets"},
+    {61, 13, 31, rkComponent, pcMesh3D, ".3dm", "Check 3D mesh file name.", "the 3D mesh"},
+    {67, 19, 37, rkDataSets, pdMesh3D, "3m", "Check 3D mesh data sets file name.", "the 3D mesh's data sets"},
+    {62, 14, 32, rkComponent, pcGrid2D, ".2dg", "Check 2D grid file name.", "the 2D grid"},
+    {68, 20, 38, rkDataSets, pdGrid2D, "2g", "Check 2D grid data sets file name.", "the 2D grid's data sets"},
+    {63, 15, 33, rkComponent, pcGrid3D, ".3dg", "Check 3D grid file name.", "the 3D grid"},
+    {69, 21, 39, rkDataSets, pdGrid3D, "3g", "Check 3D grid data sets file name.", "the 3D grid's data sets"},
+    {64, 16, 34, rkComponent, pcScatter2D, ".xy", "Check 2D scatter point set file name.",
+     "the 2D scatter point sets"},
+    {70, 22, 40, rkDataSets, pdScatter2D, "2s", "Check 2D scatter point set data sets file name.",
+     "the 2D scatter point sets' data sets"},
+    {65, 17, 35, rkComponent, pcScatter3D, ".xyz", "Check 3D scatter point set file name.",
+     "the 3D scatter point sets"},
+    {71, 23, 41, rkDataSets, pdScatter3D, "3s", "Check 3D scatter point set data sets file name.",
+     "the 3D scatter point sets' data sets"},
 };
 
 // The object kind codes of the data set files, by data set file.
 constexpr int kDataSetKinds[pdDataSetFileCount] = {dokTin, dok2DMesh, dok3DMesh, dok2DGrid, dok3DGrid, dok2DScatter,
                                                    dok3DScatter};
 
-// The directory the next Save As starts in (empty: the start directory).
+// The directory the next Save As starts in (empty: the project's folder).
 std::string saveDirectory;
 // 0 ASCII, 1 binary.
 std::int32_t dataSetFormat = 1;
@@ -216,8 +227,47 @@ void showPath(const std::string& prefix) {
     tkSetLabel(kFilesSaveDialog, kPathText, shown.c_str());
 }
 
-// A checked row's name may not be empty nor begin with white space.
-bool nameIsBad(const std::string& name) { return name.empty() || std::isspace(static_cast<unsigned char>(name[0])); }
+// A character the project file cannot carry in a name: its quotes end the
+// name, and a slash or backslash would make it a path.
+bool unwritableCharacter(unsigned char c) { return c == '"' || c == '/' || c == '\\' || c < ' ' || c == 127; }
+
+bool nameHasUnwritableCharacter(const std::string& name) {
+    for (const char c : name)
+        if (unwritableCharacter(static_cast<unsigned char>(c))) return true;
+    return false;
+}
+
+constexpr const char* kUnwritableCharacterText =
+    "  A file name may not hold a double quote, a slash, a backslash or a control character: the project file "
+    "could not name the file.";
+
+// A checked row's name may not be empty nor begin with white space, nor hold
+// what the project file cannot write.
+bool nameIsBad(const std::string& name) {
+    return name.empty() || std::isspace(static_cast<unsigned char>(name[0])) || nameHasUnwritableCharacter(name);
+}
+
+// The prefix makes every name: an empty one makes hidden files of nothing
+// but extensions (".sup", ".tin").
+bool refuseEmptyPrefix(const std::string& prefix) {
+    if (!prefix.empty()) return false;
+    gnMessage(mkStop, "Check the prefix for all files.  The prefix must be at least one character long.");
+    tkSetFocusEdit(kFilesSaveDialog, kPrefixEdit);
+    return true;
+}
+
+// The folder the files go to must take new files: refused at once, in one
+// message, rather than once by every writer.
+bool folderRefused(const std::string& folder) {
+    const std::string probe = folder.empty() ? "." : folder;
+    if (::faccessat(AT_FDCWD, probe.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return false;
+    const int error = errno;
+    gnMessage(mkStop,
+              gnFormatText("The folder %s cannot be written to: %s.  Nothing was saved.", probe.c_str(),
+                           std::strerror(error))
+                  .c_str());
+    return true;
+}
 
 // The rows in the order their names are checked: the objects, then the
 // data set files.
@@ -281,9 +331,14 @@ bool writeDataSets(int file, const std::string& path) {
 
 // The save itself; false to stay in the dialog.
 bool save(std::int8_t flags[kSaveRowCount], const std::string& prefix, const std::string& lastUpdated) {
+    if (refuseEmptyPrefix(prefix)) return false;
     for (int row : checkOrder()) {
-        if (!flags[row] || !nameIsBad(readEdit(kRows[row].edit))) continue;
-        gnMessage(mkStop, kRows[row].message);
+        if (!flags[row]) continue;
+        const std::string name = readEdit(kRows[row].edit);
+        if (!nameIsBad(name)) continue;
+        std::string text = kRows[row].message;
+        if (nameHasUnwritableCharacter(name)) text += kUnwritableCharacterText;
+        gnMessage(mkStop, text.c_str());
         tkSetFocusEdit(kFilesSaveDialog, kRows[row].edit);
         return false;
     }
@@ -298,6 +353,7 @@ bool save(std::int8_t flags[kSaveRowCount], const std::string& prefix, const std
     std::string names[kSaveRowCount];
     for (int row = 0; row < kSaveRowCount; ++row) names[row] = readEdit(kRows[row].edit);
     const auto pathOf = [&](int row) { return saveDirectory == "/" ? names[row] : saveDirectory + names[row]; };
+    if (folderRefused(saveDirectory == "/" ? std::string() : saveDirectory)) return false;
     std::string list;
     const int count = daiListSaveFiles(list, flags);
     if (!ouCheckFile(saveDirectory.c_str(), list.c_str(), count)) return false;
@@ -307,38 +363,65 @@ bool save(std::int8_t flags[kSaveRowCount], const std::string& prefix, const std
     // The names stay remembered for the next save.
     for (int row = 0; row < kSaveRowCount; ++row) nameOf(row) = names[row];
     gnBusyCursor(1);
+    // The rows in the order they are written: the components in the order
+    // materials ... 3D scatter points, then the data set files.
+    std::vector<int> order;
+    for (int component = 0; component < pcComponentCount; ++component)
+        for (int row = 1; row < kSaveRowCount; ++row)
+            if (kRows[row].kind == rkComponent && kRows[row].index == component && flags[row]) order.push_back(row);
+    for (int file = 0; file < pdDataSetFileCount; ++file)
+        for (int row = 1; row < kSaveRowCount; ++row)
+            if (kRows[row].kind == rkDataSets && kRows[row].index == file && flags[row]) order.push_back(row);
+
     bool components[pcComponentCount] = {};
     bool dataSets[pdDataSetFileCount] = {};
-    std::vector<std::string> failed;
-    // The components in the order materials ... 3D scatter points.
-    for (int component = 0; component < pcComponentCount; ++component) {
-        for (int row = 1; row < kSaveRowCount; ++row) {
-            if (kRows[row].kind != rkComponent || kRows[row].index != component || !flags[row]) continue;
-            components[component] = writeComponent(component, pathOf(row));
-            if (!components[component]) failed.push_back(names[row]);
+    // The writers' own words go into the one message that ends a failed
+    // save; the first failure ends it, so that the files of the earlier save
+    // that the old project file names stay as they were.
+    std::vector<GnHeldMessage> held;
+    gnHoldMessages(&held);
+    int failedRow = -1;
+    for (std::size_t k = 0; k < order.size() && failedRow < 0; ++k) {
+        const int row = order[k];
+        const bool written = kRows[row].kind == rkComponent ? writeComponent(kRows[row].index, pathOf(row))
+                                                            : writeDataSets(kRows[row].index, pathOf(row));
+        if (!written) {
+            failedRow = row;
+            break;
         }
+        (kRows[row].kind == rkComponent ? components : dataSets)[kRows[row].index] = true;
     }
-    for (int file = 0; file < pdDataSetFileCount; ++file) {
-        for (int row = 1; row < kSaveRowCount; ++row) {
-            if (kRows[row].kind != rkDataSets || kRows[row].index != file || !flags[row]) continue;
-            // The data sets of an object whose own file was not written
-            // could not be read back without it.
-            if (!components[kRows[objectRowOf(row)].index]) {
-                failed.push_back(names[row]);
-                continue;
-            }
-            dataSets[file] = writeDataSets(file, pathOf(row));
-            if (!dataSets[file]) failed.push_back(names[row]);
-        }
-    }
-    if (flags[kProjectRow]) daiWriteSuperFile(pathOf(kProjectRow).c_str(), components, dataSets);
+    // The project file is written last and only when it can name everything
+    // that was to be saved.
+    if (failedRow < 0 && flags[kProjectRow]) daiWriteSuperFile(pathOf(kProjectRow).c_str(), components, dataSets);
+    gnHoldMessages(nullptr);
     gnBusyCursor(0);
-    if (!failed.empty()) {
-        // A project must not name a file that was not written.
-        std::string text = "These files could not be written and are not named in the project file:";
-        for (const std::string& name : failed) text += "\n" + name;
-        gnMessage(mkWarning, text.c_str());
+    if (failedRow < 0) {
+        // A project file that failed says so itself; so does anything a
+        // writer said on the way.
+        gnShowHeldMessages(held);
+        return true;
     }
+    // What failed and what became of the project file first: a box shows
+    // the first lines of a long text.
+    std::string text = gnFormatText("Save As stopped at %s (%s)", kRows[failedRow].what, names[failedRow].c_str());
+    text += flags[kProjectRow] ? gnFormatText(": the project file %s was not written.", names[kProjectRow].c_str())
+                               : std::string(".");
+    std::vector<std::string> reasons;
+    for (const GnHeldMessage& m : held) {
+        bool again = false;
+        for (const std::string& r : reasons) again = again || r == m.text;
+        if (!again) reasons.push_back(m.text);
+    }
+    for (const std::string& r : reasons) text += "\n" + r;
+    std::string notSaved;
+    bool after = false;
+    for (int row : order) {
+        if (row == failedRow) after = true;
+        else if (after) notSaved += std::string(notSaved.empty() ? "" : ", ") + kRows[row].what;
+    }
+    if (!notSaved.empty()) text += "\nNot saved either: " + notSaved + ".";
+    gnMessage(mkStop, text.c_str());
     return true;
 }
 
@@ -393,7 +476,7 @@ int daiListSaveFiles(std::string& out, const std::int8_t flags[kSaveRowCount]) {
 void daiForgetSaveDirectory() { saveDirectory.clear(); }
 
 void daSaveAsDialog() {
-    if (saveDirectory.empty()) ouGetStartDirectory(saveDirectory);
+    if (saveDirectory.empty()) saveDirectory = daProjectDirectory();
     ProjectFileNames& n = daFileNames;
     for (int row = 0; row < kSaveRowCount; ++row) daExtractFileName(nameOf(row));
     n.components[pcTins] = cutAtPeriod(n.components[pcTins]) + ".tin";
@@ -429,7 +512,9 @@ void daSaveAsDialog() {
         if (isCheck) {
             daiUpdateSaveDialog(flags);
         } else if (code == kUpdateButton) {
-            prefix = readEdit(kPrefixEdit);
+            const std::string typed = readEdit(kPrefixEdit);
+            if (refuseEmptyPrefix(typed)) continue;
+            prefix = typed;
             for (int row = 0; row < kSaveRowCount; ++row) {
                 if (!flags[row]) continue;
                 const std::string name = isDataSetRow(row) ? prefix + kRows[row].extension + ".dat"
@@ -444,11 +529,13 @@ void daSaveAsDialog() {
             if (bad) {
                 gnMessage(mkStop,
                           "Check name of each file.  Filenames must be at least one character long and may not begin "
-                          "with a space.");
+                          "with a space, nor hold a double quote, a slash, a backslash or a control character.");
                 continue;
             }
             std::string directory = saveDirectory, name = readEdit(kPrefixEdit);
-            ouGetSaveFileName("Select filepath and filename", directory, name, 998);
+            // A cancelled dialog changes nothing.
+            if (!ouGetSaveFileName("Select filepath and filename", directory, name, 998)) continue;
+            if (refuseEmptyPrefix(cutAtPeriod(name))) continue;
             if (directory == "//") directory = "/";
             saveDirectory = directory;
             prefix = cutAtPeriod(name);
@@ -464,6 +551,7 @@ void daSaveAsDialog() {
     }
     if (saved) {
         n.prefix = prefix;
+        if (saveDirectory != "/") n.directory = saveDirectory;
     } else {
         dataSetFormat = formatBefore;
         // The next Save As starts from the start directory again.

@@ -11,7 +11,7 @@ constexpr int kSaveRowCount = 22;
 
 void daSaveAsDialog();
 // Forgets the directory Save As last used, so that the next one starts in
-// the start directory again (a program started again in the same process).
+// the project's folder again (a program started again in the same process).
 void daiForgetSaveDirectory();
 // The shell's name for it.
 void daSaveFilesDialog();

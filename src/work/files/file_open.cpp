@@ -49,7 +49,18 @@ bool daiAsk(const char* question) {
     return answer != 0;
 }
 
-void daiRemember(int component, const char* name) { daFileNames.components[component] = name ? name : ""; }
+// The folder of the file being opened: a component read whole makes it the
+// project's.
+std::string openingDirectory;
+
+void daiTakeFolder() {
+    if (!openingDirectory.empty()) daFileNames.directory = openingDirectory;
+}
+
+void daiRemember(int component, const char* name) {
+    daFileNames.components[component] = name ? name : "";
+    daiTakeFolder();
+}
 
 bool daiEndsWith(const char* path, const char* tail) {
     const std::string p = path ? path : "";
@@ -152,6 +163,8 @@ int daiOpen3DGridFile(DaFile& file, const char* name, bool* declined) {
 
 int daOpenFileByType(int code, DaFile& file, const char* name, const char* directory, const char* path) {
     bool declined = false;
+    openingDirectory = directory ? directory : "";
+    if (!openingDirectory.empty() && openingDirectory.back() != '/') openingDirectory += '/';
     switch (code) {
         case kFileTypeUnreadable: return 0;
         // A file that was refused, or stopped half way, leaves no name
@@ -196,6 +209,7 @@ int daOpenFileByType(int code, DaFile& file, const char* name, const char* direc
         case kFileTypeSuper:
             daiReadSuperFile(file.get(), directory);
             daFileNames.project = name;
+            daiTakeFolder();
             return 0;
         case kFileTypePolygon:
             file.reset();
@@ -265,7 +279,7 @@ int daOpenFileByType(int code, DaFile& file, const char* name, const char* direc
             // A canal file alone is not read (kind 2): nothing changed.
             return fwReadFemwaterFile(path) == 0 ? 0 : 1;
         case kFileTypeMap:
-            feReadMapFile(file.get(), name);
+            if (feReadMapFile(file.get(), name)) daiTakeFolder();
             return 0;
         case kFileTypeDataSet:
             daReadAsciiDatasetFile(file.get(), name, 0);

@@ -6,6 +6,7 @@
 #include "work/files/project_file.h"
 
 #include <string>
+#include <vector>
 
 #include "data/files/card_file.h"
 #include "data/files/dataset_files.h"
@@ -90,9 +91,22 @@ const char* daDefaultFileName(int component) {
 }
 
 void daResetFileNames() {
+    daFileNames.directory.clear();
     daFileNames.prefix = "untitled";
     daFileNames.project = "untitled.sup";
     for (int i = 0; i < pcComponentCount; ++i) daFileNames.components[i] = kDefaultNames[i];
+}
+
+std::string daProjectDirectory() {
+    std::string directory = daFileNames.directory;
+    // Not the folder of the last file dialog: that may be where a model
+    // program or a picture was chosen.
+    if (directory.empty()) {
+        std::vector<char> buffer(GetCurrentDirectoryA(0, nullptr) + 1, '\0');
+        if (GetCurrentDirectoryA(static_cast<DWORD>(buffer.size()), buffer.data()) != 0) directory = buffer.data();
+    }
+    if (directory.empty() || directory.back() != '/') directory += '/';
+    return directory;
 }
 
 void daiReportMissingFile(const char* name) {

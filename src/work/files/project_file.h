@@ -41,6 +41,9 @@ enum ProjectDataSetFile : int {
 
 // File names without directory.
 struct ProjectFileNames {
+    // The folder of what the project was read from or saved to last (with
+    // its trailing '/'), empty until then.
+    std::string directory;
     std::string prefix;
     std::string project;
     std::string components[pcComponentCount];
@@ -48,8 +51,12 @@ struct ProjectFileNames {
 };
 extern ProjectFileNames daFileNames;
 
-// Every entry but the data set files back to its "untitled" default.
+// Every entry but the data set files back to its "untitled" default, the
+// project's folder forgotten.
 void daResetFileNames();
+// Where a save of the project or of its models starts: the project's folder,
+// else the folder the program was started in; with its trailing '/'.
+std::string daProjectDirectory();
 // The default name of a component ("untitled.tin" ...).
 const char* daDefaultFileName(int component);
 

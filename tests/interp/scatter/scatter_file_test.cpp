@@ -16,6 +16,7 @@
 #include "data/interp/scatter/scatter.h"
 #include "work/interp/scatter/scatter_file.h"
 #include "support/scratch.h"
+#include "foundation/heap.h"
 #include "foundation/messages.h"
 #include "data/common/module_codes.h"
 #include "ui/common/module_state.h"
@@ -376,8 +377,15 @@ TEST_F(ScatterFile, WrittenFilesAreExactAndLeaveTheSetsAsTheyWere) {
     const TinVertex* head = set->vertices.first;
     const std::string path = (dir_.path() / "out.xy").string();
     ASSERT_TRUE(daWrite2DScatterPointFile(path.c_str()));
+    // The sets in the order they were made, which a read makes them in again.
     EXPECT_EQ(slurp(path),
               "SCAT2D\n"
+              "BEGSET\n"
+              "HIDDEN\n"
+              "NAME  \"no_points\"\n"
+              "DELEV 0.000000000000000e+00\n"
+              "IXY 0\n"
+              "ENDSET\n"
               "BEGSET\n"
               "ACTIVESET\n"
               "NAME  \"two_words_here\"\n"
@@ -386,12 +394,6 @@ TEST_F(ScatterFile, WrittenFilesAreExactAndLeaveTheSetsAsTheyWere) {
               "IXY 2\n"
               "40 3.333333333333333e-01 -2.000000000000000e+10\n"
               "41 1.333333333333333e+00 -4.000000000000000e+10\n"
-              "ENDSET\n"
-              "BEGSET\n"
-              "HIDDEN\n"
-              "NAME  \"no_points\"\n"
-              "DELEV 0.000000000000000e+00\n"
-              "IXY 0\n"
               "ENDSET\n");
     EXPECT_STREQ(set->name, "two_words_here");
     EXPECT_EQ(set->vertices.first, head);
@@ -446,10 +448,9 @@ TEST_F(ScatterFile, WriteThenReadGivesTheSameSets) {
         ASSERT_EQ(is3D ? scRead3DScatterPointFile(file.get(), path.c_str())
                        : scRead2DScatterPointFile(file.get(), path.c_str()),
                   0);
-        auto after = snapshot();
-        // Sets are linked in front as they are read: the file's order comes
-        // back reversed.
-        std::reverse(after.begin(), after.end());
+        // Sets are linked in front as they are read, and written from the
+        // last made: the order comes back as it was.
+        const auto after = snapshot();
         ASSERT_EQ(after.size(), before.size());
         for (std::size_t i = 0; i < before.size(); ++i) {
             EXPECT_EQ(after[i].name, before[i].name);
@@ -473,6 +474,130 @@ TEST_F(ScatterFile, CardNamesAreMatchedInAnyCase) {
         EXPECT_EQ(sc2DScatterSets.first->vertices.scalarDataSets.count, 1);
         scDeleteAllScatteredDataSets(&sc2DScatterSets);
     }
+}
+
+// A written file cut short inside a set, wherever the cut falls (inside a
+// name's quotes, inside the last number, before the set's ENDSET), is
+// refused whole with its file, line and reason: no set of it is added.
+// Cut after a set's ENDSET, the sets before the cut are whole and read.
+TEST_F(ScatterFile, AFileCutInsideASetIsRefusedAndAddsNothing) {
+    const std::string whole =
+        "SCAT2D\n"
+        "BEGSET\n"
+        "NAME  \"wells\"\n"
+        "IXY 2\n"
+        "1 1.000000000000000e+00 2.000000000000000e+00\n"
+        "2 3.000000000000000e+00 4.000000000000000e+00\n"
+        "ENDSET\n"
+        "BEGSET\n"
+        "NAME  \"springs north\"\n"
+        "IXY 2\n"
+        "1 5.000000000000000e+00 6.000000000000000e+00\n"
+        "2 7.000000000000000e+00 4.000586400000000e+06\n"
+        "ENDSET\n";
+    struct Case {
+        const char* where;
+        std::string cutAfter;  // the file ends right after this text
+        int line;              // the line the file ends on
+        const char* set;
+    };
+    const Case cases[] = {
+        {"inside the name's quotes", "NAME  \"spri", 9, "spri"},
+        {"inside the last number", "4.000586400000000e+0", 12, "springs north"},
+        {"after the last point", "4.000586400000000e+06\n", 12, "springs north"},
+        {"inside ENDSET", "4.000586400000000e+06\nEND", 13, "springs north"},
+        {"inside the first set", "2 3.000000000000000e+00 4.0", 6, "wells"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        ScatterSet* kept = scNewScatteredDataSet(&sc2DScatterSets);
+        std::snprintf(kept->name, sizeof kept->name, "%s", "in memory");
+        told().clear();
+        const std::size_t at = whole.find(c.cutAfter);
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(read(whole.substr(0, at + c.cutAfter.size())), 1);
+        const std::string path = (dir_.path() / "in.xy").string();
+        ASSERT_EQ(told().size(), 1u);
+        EXPECT_EQ(told()[0].kind, mkStop);
+        const int begun = std::string(c.set) == "wells" ? 2 : 8;
+        EXPECT_EQ(told()[0].text, path + ", line " + std::to_string(c.line) + ": the file ends inside the set \"" +
+                                      c.set + "\" begun on line " + std::to_string(begun) +
+                                      ", before its ENDSET: nothing of the file was read.");
+        EXPECT_EQ(names(sc2DScatterSets), std::vector<std::string>{"in memory"});
+        EXPECT_EQ(sc2DScatterSets.active, kept);
+        scDeleteAllScatteredDataSets(&sc2DScatterSets);
+    }
+    // Cut right after the first set's ENDSET: that set is whole.
+    told().clear();
+    EXPECT_EQ(read(whole.substr(0, whole.find("BEGSET", 10))), 0);
+    EXPECT_TRUE(told().empty());
+    EXPECT_EQ(names(sc2DScatterSets), std::vector<std::string>{"wells"});
+}
+
+// Without memory for the points of a set the read says so and adds
+// nothing, wherever the shortage comes; with room again it reads whole.
+TEST_F(ScatterFile, WithoutMemoryForItsPointsASetIsReportedAndNotAdded) {
+    for (bool is3D : {false, true}) {
+        SCOPED_TRACE(is3D ? "3D" : "2D");
+        std::string text = is3D ? "SCAT3D\nXYZD 300 many 1 level\n" : "SCAT2D\nXYD 300 many 1 level\n";
+        for (int i = 0; i < 300; ++i)
+            text += std::to_string(i % 17) + " " + std::to_string(i / 17) + (is3D ? " 1 " : " ") + std::to_string(i) + "\n";
+        const char* owner = is3D ? "scRead3DScatterPointFile" : "scRead2DScatterPointFile";
+        ScatterSetList& list = is3D ? sc3DScatterSets : sc2DScatterSets;
+        bool through = false;
+        int reported = 0;
+        for (long succeed = 0; succeed < 400 && !through; ++succeed) {
+            SCOPED_TRACE(succeed);
+            told().clear();
+            utFailAllocationAfter(succeed);
+            const int result = read(text, is3D);
+            utFailAllocationAfter(-1);
+            if (told().empty()) {
+                through = true;
+                EXPECT_EQ(result, 0);
+                ASSERT_EQ(list.count, 1);
+                EXPECT_EQ(list.first->vertices.count, 300);
+                continue;
+            }
+            ++reported;
+            EXPECT_EQ(result, 1);
+            for (const Told& t : told()) EXPECT_NE(t.text.find("enough memory"), std::string::npos) << t.text;
+            EXPECT_EQ(told().back().text.find(std::string("(") + owner + ")") != std::string::npos ||
+                          told().back().text.find("(vrNewVertex)") != std::string::npos ||
+                          told().back().text.find("(utHashTableInit)") != std::string::npos,
+                      true)
+                << told().back().text;
+            EXPECT_EQ(list.count, 0);
+        }
+        EXPECT_TRUE(through);
+        // The points' arrays grow many times for 300 points: each growth
+        // is one of the shortages met.
+        EXPECT_GT(reported, 10);
+        scDeleteAllScatteredDataSets(&list);
+    }
+}
+
+// Without memory the writer keeps the old file and says so; the save that
+// asked for it fails instead of ending the program.
+TEST_F(ScatterFile, WithoutMemoryTheWriterKeepsTheOldFile) {
+    ScatterSet* set = scNewScatteredDataSet(&sc2DScatterSets);
+    for (int i = 0; i < 3; ++i) {
+        TinVertex* v = nullptr;
+        vrNewVertex(&set->vertices, &v);
+        v->x = i;
+        v->labelId = i + 1;
+    }
+    const std::string path = write("old.xy", "the user's scatter points\n");
+    told().clear();
+    utFailAllocationAfter(0);
+    const bool saved = daWrite2DScatterPointFile(path.c_str());
+    utFailAllocationAfter(-1);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(slurp(path), "the user's scatter points\n");
+    ASSERT_EQ(told().size(), 1u);
+    EXPECT_NE(told()[0].text.find("enough memory"), std::string::npos);
+    EXPECT_NE(told()[0].text.find("(daWrite2DScatterPointFile)"), std::string::npos);
+    EXPECT_TRUE(daWrite2DScatterPointFile(path.c_str()));
 }
 
 }  // namespace

@@ -290,8 +290,8 @@ TEST_F(AtomicFile, EveryRefusedStepIsReported) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         writeFile(target, oldText());
-        // The failure is the second save's: the first goes through.
-        zuvtest::FailingSave failing(1, c.step, c.error);
+        // The failure is the save of site.xy's: another file's goes through.
+        zuvtest::FailingSave failing("site.xy", c.step, c.error);
         {
             PlatformAtomicFile first(dir / "other.xy");
             ASSERT_TRUE(writeAll(first, "SCAT2D\n"));

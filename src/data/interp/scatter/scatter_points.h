@@ -5,11 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "foundation/trial_vector.h"
+
 struct ScatterSet;
 
+// Its growth throws std::bad_alloc when memory runs out (and takes part in
+// the heap's allocation trials): the readers report it and drop the set.
 struct ScPoints {
-    std::vector<double> x, y, z;
-    std::vector<int> ids;  // the points' own ids; empty when the file gave none
+    UtVector<double> x, y, z;
+    UtVector<int> ids;  // the points' own ids; empty when the file gave none
     std::size_t size() const { return x.size(); }
     void add(double px, double py, double pz) {
         x.push_back(px);

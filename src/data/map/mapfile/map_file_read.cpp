@@ -433,7 +433,10 @@ void MapReader::newPoint(char kind) {
 }
 
 void MapReader::setId() {
-    const int id = readInt();
+    int id = 0;
+    // A card without its number (a file cut there) keeps the id the record
+    // was made with, which no other record has.
+    if (!daGetIntToken(line_, &id)) return;
     if (point_ && point_->nodeData) {
         if (point_->kind == 'n') {
             if (auto it = nodeIndexes_.find(point_->coverage); it != nodeIndexes_.end()) {

@@ -2,6 +2,7 @@
 // type uses.
 #include <cstdarg>
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "data/files/card_file.h"
@@ -12,6 +13,7 @@
 #include "data/map/mapfile/map_file.h"
 #include "data/datasets/material.h"
 #include "data/series/xy/xy_series.h"
+#include "foundation/chain_order.h"
 #include "foundation/font_record.h"
 #include "foundation/messages.h"
 #include "platform/system/atomic_file.h"
@@ -152,7 +154,7 @@ bool MapWriter::run() {
     if (!xyBeginSeriesCards(&cards_, feAttSeriesLists.lists, kAttSeriesListCount)) return false;
     markSeries();
     if (!xyWriteSeriesCards(&cards_, f_)) ok_ = false;
-    for (Coverage* c = coverages; c; c = c->next) coverage(c);
+    for (Coverage* c : gnChainInMadeOrder(coverages)) coverage(c);
     drawings();
     if (const GridFrame* g = gridFrame)
         put("GRIDFRAME %1.15e %1.15e %1.15e %1.15e %1.15e %1.15e %1.15e\n", g->originX, g->originY, g->originZ,
@@ -188,8 +190,8 @@ void MapWriter::coverage(Coverage* c) {
     if (c->nodes.head || c->points.head) {
         feSortFeatureArcs(&c->arcs);
         feSortFeaturePolys(&c->polys);
-        for (const FeaturePoint* p = c->points.head; p; p = p->next) pointBlock(c, p, false);
-        for (const FeaturePoint* p = c->nodes.head; p; p = p->next)
+        for (const FeaturePoint* p : gnChainInMadeOrder(c->points.head)) pointBlock(c, p, false);
+        for (const FeaturePoint* p : gnChainInMadeOrder(c->nodes.head))
             if (p->nodeData) pointBlock(c, p, true);
         for (const FeatureArc* a = c->arcs.head; a; a = a->next) arcBlock(a);
         if (c->polys.head && c->polys.head->next)
@@ -402,10 +404,21 @@ bool feWriteMapFile(const char* path) {
     }
     // Only once the file is open: a save that cannot happen takes nothing.
     for (Coverage* c = coverages; c; c = c->next) feStripCoverageAtts(c);
-    bool ok = MapWriter(file.file()).run();
+    bool ok = false;
+    try {
+        ok = MapWriter(file.file()).run();
+    } catch (const std::bad_alloc&) {
+        file.discard();
+        gnOutOfMemory("feWriteMapFile");
+        return false;
+    }
     if (std::ferror(file.file()) || !file.good()) ok = false;
     if (ok) ok = file.commit();
-    else file.discard();
-    if (!ok) gnMessage(mkStop, gnFormatText("Error writing the map file %s.", path).c_str());
-    return ok;
+    if (ok) return true;
+    // The system's reason where there is one (a full disk, a failed sync).
+    const std::string text =
+        file.error() ? file.failureText() : gnFormatText("Error writing the map file %s.", path);
+    file.discard();
+    gnMessage(mkStop, text.c_str());
+    return false;
 }

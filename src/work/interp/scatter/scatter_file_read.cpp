@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -43,11 +44,19 @@ public:
                     0.025, false) {}
 
     int read() {
+        ScatterSet* const firstBefore = list_->first;
+        ScatterSet* const activeBefore = list_->active;
         while (nextLine()) {
             std::string word;
             const Card card = takeCard(word);
             bool ok = true;
             switch (card) {
+                case cBegSet:
+                    openedAt_ = lineNumber_;
+                    openedSet_ = nullptr;
+                    openedName_.clear();
+                    break;
+                case cEndSet: openedAt_ = 0; break;
                 case cDelev: ok = readDelev(); break;
                 case cId: ok = readId(); break;
                 case cName: readName(); break;
@@ -65,6 +74,21 @@ public:
         }
         progress_.close();
         if (line_.outOfMemory) return 1;
+        // Written files close every set: one that stops inside a set was cut
+        // short, and what it holds of the set (a name half written, a number
+        // missing its last digits) cannot be trusted.
+        if (openedAt_ != 0) {
+            const std::string name = openedSet_ && inList(openedSet_) ? std::string(openedSet_->name) : openedName_;
+            while (list_->first && list_->first != firstBefore) {
+                ScatterSet* added = list_->first;
+                scDeleteScatteredDataSet(list_, &added);
+            }
+            if (inList(activeBefore)) list_->active = activeBefore;
+            stop(gnFormatText("%s, line %d: the file ends inside the set \"%s\" begun on line %d, before its ENDSET: "
+                              "nothing of the file was read.",
+                              path_.c_str(), lineNumber_, name.c_str(), openedAt_));
+            return 1;
+        }
         if (activeSet_ && inList(activeSet_)) list_->active = activeSet_;
         return 0;
     }
@@ -175,6 +199,7 @@ private:
             return;
         }
         pendingName_ = name;
+        if (openedAt_ != 0) openedName_ = name;
     }
 
     bool inList(const ScatterSet* set) const {
@@ -343,6 +368,18 @@ private:
     bool readSet(Card card) {
         ScatterSet* set = scNewScatteredDataSet(list_);
         if (!set) return false;
+        if (openedAt_ != 0) openedSet_ = set;
+        try {
+            return fillSet(card, set);
+        } catch (const std::bad_alloc&) {
+            gnOutOfMemory(owner_);
+            return drop(set);
+        }
+    }
+
+    // The set card's line, its data lines and the set made of them; false
+    // when the set was dropped (said). Throws std::bad_alloc.
+    bool fillSet(Card card, ScatterSet* set) {
         set->visible = hidden_ ? 0 : 1;
         hidden_ = false;
         if (!is3D_) set->defaultElevation = defaultElevation_;
@@ -421,6 +458,11 @@ private:
     bool hidden_ = false;
     bool activeMark_ = false;
     ScatterSet* activeSet_ = nullptr;
+    // The line of the BEGSET card of the set being read (0 outside one),
+    // and the set or the name it has so far.
+    int openedAt_ = 0;
+    ScatterSet* openedSet_ = nullptr;
+    std::string openedName_;
 };
 
 }  // namespace

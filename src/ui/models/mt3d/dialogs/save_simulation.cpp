@@ -1,4 +1,5 @@
 #include "ui/models/mt3d/dialogs/save_simulation.h"
+#include "work/files/project_file.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -236,7 +237,7 @@ void initialState(SaveState& s) {
     s.lastPrefix = s.prefix.str();
     s.superName = s.lastPrefix + superExtension(s);
     s.directory = mtSaveDirectory;
-    if (s.directory.empty()) ouGetStartDirectory(s.directory);
+    if (s.directory.empty()) s.directory = daProjectDirectory();
     if (!s.directory.empty() && s.directory.back() != '/' && s.directory.back() != '\\') s.directory += '/';
     s.basic.set(basic);
     s.flow.set(hffFile);

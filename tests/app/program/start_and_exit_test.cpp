@@ -1,0 +1,106 @@
+// The real program's start and end around the user's files: a settings
+// file that is no plain file, and the project's scratch files at File >
+// Exit.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/files/card_file.h"
+#include "data/files/file_type.h"
+#include "data/interp/scatter/scatter.h"
+#include "foundation/messages.h"
+#include "support/program_run.h"
+#include "work/files/file_open.h"
+
+namespace start_and_exit_test {
+namespace {
+
+using zuvtest::step;
+using zuvtest::Steps;
+using zuvtest::operator+;
+
+std::vector<std::pair<int, std::string>> said;
+void record(int kind, const char* text) { said.emplace_back(kind, text ? text : ""); }
+
+std::set<std::string> entriesOf(const std::string& dir) {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
+}
+
+class StartAndExit : public zuvtest::ProgramRunTest {
+protected:
+    // The program run with its start-up's messages recorded (no box can be
+    // answered before the window is up); from the first step on they show.
+    bool runRecordingStart(const Steps& steps) {
+        said.clear();
+        previous_ = gnSetMessagePresenter(record);
+        const bool ran = run(Steps{step([this] { gnSetMessagePresenter(previous_); })} + steps);
+        gnSetMessagePresenter(previous_);
+        return ran;
+    }
+    GnMessagePresenter previous_ = nullptr;
+};
+
+// A pipe named ZUV.INI (or any file that is no plain file) is not opened:
+// the program starts with its default settings and says so once.
+TEST_F(StartAndExit, ASettingsFileThatIsNoPlainFileIsSaidOnceAndTheDefaultsAreUsed) {
+    const std::string folder = dir_ + "/zuv";
+    std::filesystem::create_directories(folder);
+    const std::string ini = folder + "/ZUV.INI";
+    ASSERT_EQ(::mkfifo(ini.c_str(), 0600), 0);
+    // Were the program to wait on the pipe, a writer that comes and goes
+    // lets it on, so that the test fails instead of hanging.
+    std::atomic<bool> started{false}, unblocked{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 100 && !started; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (started) return;
+        const int fd = ::open(ini.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            unblocked = true;
+            ::close(fd);
+        }
+    });
+    const bool ran = runRecordingStart(Steps{step([&] { started = true; })});
+    started = true;
+    watchdog.join();
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(unblocked) << "the start waited on the pipe";
+    const std::vector<std::pair<int, std::string>> expected = {
+        {mkWarning, "The settings file " + ini +
+                        " is not a regular file and was not read: the default settings are used."}};
+    EXPECT_EQ(said, expected);
+}
+
+// File > Exit removes the scratch files of the project's data sets, as
+// File > New does.
+TEST_F(StartAndExit, ExitRemovesTheProjectsScratchFiles) {
+    zuvtest::ScratchDir files;
+    const std::string path = files.write("wells.xy", "SCAT2D\nXYD 3 wells 2 head conc\n0 0 1 2\n4 0 3 4\n0 4 5 6\n");
+    const std::set<std::string> before = entriesOf(dir_);
+    std::set<std::string> during;
+    const bool ran = run(Steps{step([&] {
+        DaFile file(std::fopen(path.c_str(), "rb"));
+        ASSERT_EQ(daOpenFileByPath(daIdentifyFileOrBinary(path.c_str(), file), file, path.c_str()), 0);
+        ASSERT_NE(sc2DScatterSets.first, nullptr);
+        during = entriesOf(dir_);
+    })});
+    ASSERT_TRUE(ran);
+    // The two data sets' values were in scratch files of the run's own.
+    EXPECT_GE(during.size(), before.size() + 2);
+    EXPECT_EQ(entriesOf(dir_), before);
+}
+
+}  // namespace
+}  // namespace start_and_exit_test
