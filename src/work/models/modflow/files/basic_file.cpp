@@ -236,6 +236,12 @@ int mfCheckBasicFile(const char* path, int unit, UnitFileTable* bindings, MfBasi
     return ok;
 }
 
+bool mfReserveBasicGrid(const MfBasicSizes& s) {
+    const auto count = [](int n) { return static_cast<std::size_t>(n); };
+    return fdiReserveGridRecords(true, count(s.nlay) * count(s.nrow) * count(s.ncol),
+                                 count(s.nlay + 1) * count(s.nrow + 1) * count(s.ncol + 1));
+}
+
 int mfImportBasic(const char* path, BasicPackage** basic, int unit, bool checked) {
     if (!path || !basic) return 0;
     MfPackageLines in(path, "mfImportBasic");

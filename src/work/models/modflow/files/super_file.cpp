@@ -22,7 +22,6 @@
 #include "data/files/card_file.h"
 #include "data/files/object_deleters.h"
 #include "data/grid/grid.h"
-#include "data/grid/grid_create.h"
 #include "data/grid/grid_display_options.h"
 #include "data/grid/ortho/ortho.h"
 #include "data/models/model_flags.h"
@@ -762,14 +761,8 @@ bool mfOpenModel(const char* path, bool askGrid) {
                   &answer);
         if (!answer) return false;
     }
-    // The new grid's records are found before the old grid goes: without
-    // the memory for them the old one stays, and the report says why.
-    if (!fits) {
-        const auto count = [](int n) { return static_cast<std::size_t>(n); };
-        if (!fdiReserveGridRecords(true, count(sizes.nlay) * count(sizes.nrow) * count(sizes.ncol),
-                                   count(sizes.nlay + 1) * count(sizes.nrow + 1) * count(sizes.ncol + 1)))
-            return false;
-    }
+    // Without the memory for the new grid the old one stays.
+    if (!fits && !mfReserveBasicGrid(sizes)) return false;
     if (dropTransport) mtDeleteModel();
     mfDeleteModel();
     mpDeleteModel();
