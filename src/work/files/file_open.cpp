@@ -255,9 +255,7 @@ int daOpenFileByType(int code, DaFile& file, const char* name, const char* direc
             return 0;
         case kFileTypeModflowSuper:
             file.reset();
-            mfDeleteModel();
-            mpDeleteModel();
-            mfReadModelWithFilename(path);
+            mfOpenModel(path, true);
             return 0;
         case kFileTypeTransportSuper:
             file.reset();

@@ -9,7 +9,8 @@ int mtiGetUnitFile(int unit) {
                                        "Enter external filename for unit number %d",
                                        nullptr,
                                        85,
-                                       "mtiGetUnitFile"};
+                                       "mtiGetUnitFile",
+                                       {}};
     return mfiFindOrOpenUnit(TransportUnitTable, unit, prompt);
 }
 

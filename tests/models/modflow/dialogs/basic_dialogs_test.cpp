@@ -12,6 +12,7 @@
 
 #include "../files/package_reader_support.h"
 #include "ui/files/new_project.h"
+#include "data/common/pool.h"
 #include "data/grid/grid_create.h"
 #include "ui/grid/grid_menus.h"
 #include "ui/grid/display/grid_display.h"
@@ -532,6 +533,44 @@ TEST_F(BasicDialogs, AnImportOfNoBasicFileOrCancelledKeepsTheGridAndTheModel) {
         grid_.reset();
     }
     mfUnitFileChooser = chooser;
+}
+
+// A file the check passes whose grid finds no memory for its records: the
+// old grid and the model on it stay (they once went before the grid was
+// built), and the report says what did not fit.
+TEST_F(BasicDialogs, AnImportWithoutMemoryForItsGridKeepsTheOldOne) {
+    zuvtest::ScratchDir dir;
+    build(3, 4, 2);
+    mfBasic->isDefault = 1;
+    BasicPackage* const kept = mfBasic;
+    GridCell* const first = gd3DGrid.cells[0];
+    // More cells than the pool holds free and gets back from the old grid.
+    int blocks = 0, freeRecords = 0, stack = 0;
+    ASSERT_TRUE(gmiGetPoolCounts(prGridCell, &blocks, &freeRecords, &stack));
+    const int columns = (freeRecords + 24) / 2 + 50;
+    std::string text = basicFile(kIbound, "         0        5.\n", 1, 1);
+    char sizes[64];
+    std::snprintf(sizes, sizeof sizes, "%10d%10d%10d%10d%10d", 1, 2, columns, 1, 4);
+    text.replace(text.find("         1         2         3"), 50, sizes);
+    const std::string path = dir.write("wide.bas", text);
+    MessageLog::entries().clear();
+    gmiSetAllocationGate([](int kind, std::size_t) { return kind != prGridCell && kind != prGridNode; });
+    const BYTE cancelled = runBasic({whenShown(kBasic, [] { clickItem(kBasic, 4); }), chooseFile(path),
+                                     whenShown(kBasic, [] { clickItem(kBasic, 2); })});
+    gmiSetAllocationGate(nullptr);
+    EXPECT_EQ(cancelled, 1);
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    EXPECT_EQ(ni * 100 + nj * 10 + nk, 342);
+    EXPECT_EQ(gd3DGrid.cells[0], first);
+    EXPECT_EQ(mfBasic, kept);
+    EXPECT_EQ(flow(3, 2, 2)->startingHead, head(3, 2, 2));
+    const std::vector<std::string> told = texts();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind("Not enough memory for", 0), 0u) << told[0];
+    mfDeleteModel();
+    mfDeleteAllSP(3);
+    grid_.reset();
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "foundation/messages.h"
 
 UnitFileTable mfUnitFiles;
+std::string mfUnitFileFolder;
 UnitFileChooser mfUnitFileChooser = ouGetOpenFileName;
 
 namespace {
@@ -43,7 +44,7 @@ int mfiFindOrOpenUnit(UnitFileTable& table, int unit, const UnitFilePrompt& prom
         tkBeep();
         gnMessage(mkWarning, text.c_str());
     }
-    std::string directory, name = prompt.initialName ? prompt.initialName : "";
+    std::string directory = prompt.folder, name = prompt.initialName ? prompt.initialName : "";
     if (!mfUnitFileChooser || !mfUnitFileChooser(text.c_str(), directory, name, prompt.filterCode, prompt.initialName))
         return -1;
     UnitFile entry;
@@ -78,7 +79,9 @@ int mfFindOrOpenUnitFileRefusing(int unit, const std::int32_t* iunit) {
                           true,
                           "Select the external file for unit number %d.",
                           "*.dat",
-                          999};
+                          999,
+                          "mfFindOrOpenUnitFile",
+                          mfUnitFileFolder};
     // The package files' own units; a model without its basic package has
     // none to refuse.
     if (iunit) prompt.refused.assign(iunit, iunit + 25);

@@ -39,6 +39,8 @@ struct UnitFilePrompt {
     int filterCode;
     // The name the out-of-memory report gives when the table cannot grow.
     const char* memoryName = "mfFindOrOpenUnitFile";
+    // Where the dialog starts; empty: where the last file dialog was.
+    std::string folder;
 };
 
 // The lookup the array readers are given: a unit number in, the index of
@@ -46,6 +48,10 @@ struct UnitFilePrompt {
 using UnitLookup = int (*)(int unit);
 
 extern UnitFileTable mfUnitFiles;
+// The folder of the model file being read, where the flow model's prompt
+// for a unit's file starts (the files a model names lie beside it); empty
+// outside a read.
+extern std::string mfUnitFileFolder;
 
 // The index of the entry for `unit`, reopening its file when it was
 // closed; else, after the prompt, a new entry for the file the user

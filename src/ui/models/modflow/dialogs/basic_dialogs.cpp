@@ -377,7 +377,10 @@ void importPackage(BasicWork& w) {
     // models go before the read: the whole file is read once without
     // building anything first, and a file that fails anywhere keeps them.
     UnitFileTable bindings;
-    if (!mfCheckBasicFile(path.c_str(), 1, &bindings)) return;
+    MfBasicSizes sizes;
+    if (!mfCheckBasicFile(path.c_str(), 1, &bindings, &sizes)) return;
+    // Without the memory for the new grid the old one stays.
+    if (!mfReserveBasicGrid(sizes)) return;
     daDelete3DGrid();
     // The files chosen for external units during the check serve the read.
     mfUnitFiles = std::move(bindings);

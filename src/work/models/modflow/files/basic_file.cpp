@@ -208,7 +208,7 @@ std::string readTitle(const char* path) {
 
 }  // namespace
 
-int mfCheckBasicFile(const char* path, int unit, UnitFileTable* bindings) {
+int mfCheckBasicFile(const char* path, int unit, UnitFileTable* bindings, MfBasicSizes* sizes) {
     if (!path) return 0;
     // The check reads against no bindings, as the import will once the old
     // model's have gone with the grid; the old ones come back after it.
@@ -224,6 +224,7 @@ int mfCheckBasicFile(const char* path, int unit, UnitFileTable* bindings) {
             if (readStart(in, &start)) {
                 MfFileProgress progress(in.file(), readTitle(path));
                 ok = readBody(in, start, unit, progress, true, nullptr) ? 1 : 0;
+                if (ok && sizes) *sizes = MfBasicSizes{start.nlay, start.nrow, start.ncol, start.nper};
             }
         }
     }
@@ -233,6 +234,12 @@ int mfCheckBasicFile(const char* path, int unit, UnitFileTable* bindings) {
     if (ok && bindings) bindings->swap(mfUnitFiles);
     mfUnitFiles.swap(old);
     return ok;
+}
+
+bool mfReserveBasicGrid(const MfBasicSizes& s) {
+    const auto count = [](int n) { return static_cast<std::size_t>(n); };
+    return fdiReserveGridRecords(true, count(s.nlay) * count(s.nrow) * count(s.ncol),
+                                 count(s.nlay + 1) * count(s.nrow + 1) * count(s.ncol + 1));
 }
 
 int mfImportBasic(const char* path, BasicPackage** basic, int unit, bool checked) {

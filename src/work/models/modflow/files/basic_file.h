@@ -28,8 +28,17 @@ int mfImportBasic(const char* path, BasicPackage** basic, int unit, bool checked
 // still fail the import. A caller that must delete the grid first asks
 // this before. The external files the user chose for the arrays' units on
 // the way go to *bindings (closed) for the import to use, so nobody is
-// asked twice; the flow model's own bindings are left as they were.
-int mfCheckBasicFile(const char* path, int unit, UnitFileTable* bindings);
+// asked twice; the flow model's own bindings are left as they were. The
+// file's layers, rows, columns and periods go to *sizes when given.
+struct MfBasicSizes {
+    int nlay = 0, nrow = 0, ncol = 0, nper = 0;
+};
+int mfCheckBasicFile(const char* path, int unit, UnitFileTable* bindings, MfBasicSizes* sizes = nullptr);
+// Finds the records of the grid the basic file builds while the grid it
+// replaces still stands (counting what that one gives back), so that the
+// build cannot run out of them once the old grid has gone. False after the
+// report that names the records that did not fit; nothing is changed then.
+bool mfReserveBasicGrid(const MfBasicSizes& sizes);
 // Writes the record and the cells' values; at most as many period lines as
 // the flow model runs. 0 after the Stop message when the file cannot be
 // made or written.

@@ -10,6 +10,7 @@
 #include "data/files/card_file.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
+#include "data/models/modflow/cell_data.h"
 #include "work/models/modflow/files/file_progress.h"
 #include "work/models/modflow/files/grid_lines.h"
 #include "work/models/modflow/files/package_lines.h"
@@ -108,6 +109,25 @@ void mfiWrite1DFloatArray(std::FILE* file, const double* values, int count, int 
     }
 }
 
+namespace {
+
+// The layers and arrays of a read kept aside until the file has read to
+// its end: a file that stops part way leaves the record, the cells and the
+// grid's lines as they were.
+struct StagedLayers {
+    std::vector<BCFLayer> layers;
+    StagedLayers() = default;
+    StagedLayers(const StagedLayers&) = delete;
+    StagedLayers& operator=(const StagedLayers&) = delete;
+    ~StagedLayers() {
+        for (BCFLayer& l : layers)
+            for (ArrayControl* a : {&l.sf1, &l.tran, &l.hy, &l.bot, &l.vcont, &l.sf2, &l.top, &l.wetdry})
+                mfFreeArrayValues(a);
+    }
+};
+
+}  // namespace
+
 int mfImportBCF(const char* path, BCFPackage* bcf, int fromSuperFile) {
     if (!path || !bcf) return 0;
     const Variant v = variant();
@@ -131,16 +151,22 @@ int mfImportBCF(const char* path, BCFPackage* bcf, int fromSuperFile) {
     char title[512];
     std::snprintf(title, sizeof title, "Reading MODFLOW BCF File (%s)", shortName.c_str());
     MfFileProgress progress(in.file(), title);
-    bcf->bcfFile = shortName;
 
+    // Everything read goes into `read` and the staged layers first.
+    BCFPackage read;
     std::string text;
     if (!in.next(&text)) return in.failEnd("Cannot read line containing iss, ibcfcb.");
     std::int32_t iss = 0, ibcfcb = 0;
     if (!mfGetFixedFieldInt(text, 10, &iss)) return in.failLine("Failed reading iss.");
     if (!mfGetFixedFieldInt(text, 10, &ibcfcb)) return in.failLine("Failed reading ibcfcb.");
-    bcf->iss = iss;
-    bcf->cbcOption = ibcfcb > 0 ? 0 : ibcfcb < 0 ? 1 : 2;
-    bcf->cbcUnit = ibcfcb > 0 ? ibcfcb : ibcfcb < 0 ? -ibcfcb : 40;
+    read.iss = iss;
+    read.cbcOption = ibcfcb > 0 ? 0 : ibcfcb < 0 ? 1 : 2;
+    read.cbcUnit = ibcfcb > 0 ? ibcfcb : ibcfcb < 0 ? -ibcfcb : 40;
+    read.hdry = bcf->hdry;
+    read.iwdflg = bcf->iwdflg;
+    read.wetfct = bcf->wetfct;
+    read.iwetit = bcf->iwetit;
+    read.ihdwet = bcf->ihdwet;
     if (v.form != 1) {
         // Missing or unreadable wetting fields read as 0.
         float hdry = 0.0f;
@@ -151,24 +177,21 @@ int mfImportBCF(const char* path, BCFPackage* bcf, int fromSuperFile) {
         if (!mfGetFixedFieldDouble(text, 10, &wetfct)) wetfct = 0.0, text.clear();
         if (!mfGetFixedFieldInt(text, 10, &iwetit)) iwetit = 0, text.clear();
         if (!mfGetFixedFieldInt(text, 10, &ihdwet)) ihdwet = 0;
-        bcf->hdry = hdry;
-        bcf->iwdflg = static_cast<BYTE>(iwdflg);
-        bcf->wetfct = wetfct;
-        bcf->iwetit = iwetit;
-        bcf->ihdwet = ihdwet;
-        mfiAddInactiveValue(hdry);
+        read.hdry = hdry;
+        read.iwdflg = static_cast<BYTE>(iwdflg);
+        read.wetfct = wetfct;
+        read.iwetit = iwetit;
+        read.ihdwet = ihdwet;
     }
     if (!progress.update()) return 0;
 
-    for (BCFLayer& l : bcf->layers)
-        for (ArrayControl* a : {&l.sf1, &l.tran, &l.hy, &l.bot, &l.vcont, &l.sf2, &l.top, &l.wetdry})
-            mfFreeArrayValues(a);
-    if (!mfInitializeBCFLayer(&bcf->layers, nlay)) return 0;
+    StagedLayers staged;
+    if (!mfInitializeBCFLayer(&staged.layers, nlay)) return 0;
     for (int k = 0; k < nlay; ++k) {
         if (k % 40 == 0 && !in.next(&text)) return in.failEnd("Failed reading laycon array.");
         std::int32_t code = 0;
         if (!mfGetFixedFieldInt(text, 2, &code)) return in.failLine("Failed reading laycon value.");
-        BCFLayer& l = bcf->layers[static_cast<std::size_t>(k)];
+        BCFLayer& l = staged.layers[static_cast<std::size_t>(k)];
         // Below 0, or a layer type of 4 or more after the averaging code.
         if (code < 0 || code % 10 >= 4) {
             gnMessage(mkStop, gnFormatText("Invalid value of laycon encountered (%d). BCF import aborted.",
@@ -185,35 +208,57 @@ int mfImportBCF(const char* path, BCFPackage* bcf, int fromSuperFile) {
     if (!mfRead1DFloatArray(path, in.file(), trpy.data(), nlay, in.counter(), v.unit, mfUnitFiles,
                             mfFindOrOpenUnitFile))
         return 0;
-    for (int k = 0; k < nlay; ++k) bcf->layers[static_cast<std::size_t>(k)].trpy = trpy[static_cast<std::size_t>(k)];
+    for (int k = 0; k < nlay; ++k) staged.layers[static_cast<std::size_t>(k)].trpy = trpy[static_cast<std::size_t>(k)];
 
     std::vector<double> delr(static_cast<std::size_t>(ncol), 0.0), delc(static_cast<std::size_t>(nrow), 0.0);
     if (!mfRead1DFloatArray(path, in.file(), delr.data(), ncol, in.counter(), v.unit, mfUnitFiles,
                             mfFindOrOpenUnitFile))
         return 0;
-    for (int j = 1; j <= ncol; ++j) mfSetCellWidth(1, j, delr[static_cast<std::size_t>(j - 1)]);
     if (!progress.update()) return 0;
     if (!mfRead1DFloatArray(path, in.file(), delc.data(), nrow, in.counter(), v.unit, mfUnitFiles,
                             mfFindOrOpenUnitFile))
         return 0;
-    for (int i = 1; i <= nrow; ++i) mfSetCellWidth(0, i, delc[static_cast<std::size_t>(i - 1)]);
     if (!progress.update()) return 0;
 
+    // Each layer array is read over a matrix of its cells' values, kept in
+    // the staged record (a block or zone array changes only its parts).
     const bool steady = iss != 0;
-    const bool wetting = v.form != 1 && bcf->iwdflg;
+    const bool wetting = v.form != 1 && read.iwdflg;
+    std::vector<int> codes;
     for (int k = 1; k <= nlay; ++k) {
-        for (const LayerArray& a : layerArrays(bcf->layers[static_cast<std::size_t>(k - 1)], k, nlay, steady, wetting))
+        for (const LayerArray& a : layerArrays(staged.layers[static_cast<std::size_t>(k - 1)], k, nlay, steady, wetting)) {
+            if (!mfFillArrayFromCellData(a.ac, a.code, k, -1)) {
+                gnOutOfMemory("mfImportBCF");
+                return 0;
+            }
             if (!mfRead2DFloatArray(path, in.file(), a.ac, a.code, k, -1, in.counter(), v.unit, mfUnitFiles,
                                     mfFindOrOpenUnitFile))
                 return 0;
+            if (std::find(codes.begin(), codes.end(), a.code) == codes.end()) codes.push_back(a.code);
+        }
         if (!progress.check()) return 0;
     }
+    if (!progress.finish()) return 0;
 
+    // The whole file has read: it replaces the record, the cells' values
+    // and the grid's lines.
+    read.bcfFile = shortName;
+    read.isDefault = bcf->isDefault;
+    for (BCFLayer& l : bcf->layers)
+        for (ArrayControl* a : {&l.sf1, &l.tran, &l.hy, &l.bot, &l.vcont, &l.sf2, &l.top, &l.wetdry})
+            mfFreeArrayValues(a);
+    read.layers.swap(staged.layers);
+    *bcf = std::move(read);
+    if (v.form != 1) mfiAddInactiveValue(bcf->hdry);
+    for (int j = 1; j <= ncol; ++j) mfSetCellWidth(1, j, delr[static_cast<std::size_t>(j - 1)]);
+    for (int i = 1; i <= nrow; ++i) mfSetCellWidth(0, i, delc[static_cast<std::size_t>(i - 1)]);
     mfFlipNegativeAxes(nrow, ncol);
     if (!fromSuperFile)
         for (int k = 1; k <= nlay; ++k) mfSetCellWidth(2, k, (delr[0] + delc[0]) / 2.0);
+    // The cells take the values through the global record.
+    for (int code : codes) mfiLayerValuesToCellData(code, -1);
     gd3DGridDisplayValid = 0;
-    return progress.finish() ? 1 : 0;
+    return 1;
 }
 
 int mfExportBCF(const char* path, BCFPackage* bcf) {

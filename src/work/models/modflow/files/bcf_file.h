@@ -9,11 +9,13 @@
 
 struct BCFPackage;
 
-// Reads the file into the record, its layers, the cells' values and the
-// 3D grid's lines (the grid must have the file's rows, columns and layers,
-// as the basic file makes it). Without `fromSuperFile` the layers all get
-// the thickness (DELR(1) + DELC(1)) / 2. 1 on success; 0 after a failure,
-// which has been reported (Escape fails without a message).
+// Reads the file into the record, its layers, the cells' values (through
+// the global record: callers pass mfBCF) and the 3D grid's lines (the grid
+// must have the file's rows, columns and layers, as the basic file makes
+// it). Without `fromSuperFile` the layers all get the thickness (DELR(1) +
+// DELC(1)) / 2. 1 on success; 0 after a failure, which has been reported
+// (Escape fails without a message): the file is refused whole, and the
+// record, the cells and the grid's lines are as they were.
 int mfImportBCF(const char* path, BCFPackage* bcf, int fromSuperFile);
 // 0 after the Stop message when the file cannot be made or written, or the
 // basic package names no unit for the package.

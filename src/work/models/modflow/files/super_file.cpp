@@ -40,6 +40,7 @@
 #include "data/models/modflow/fortran/unit_files.h"
 #include "data/models/modflow/modflow_options.h"
 #include "data/models/modflow/modflow_packages.h"
+#include "data/models/modflow/stress_periods.h"
 #include "data/models/model_menu_hooks.h"
 #include "data/models/modpath/modpath_data.h"
 #include "data/models/mt3d/mt3d_data.h"
@@ -172,6 +173,9 @@ std::string joinDirectory(const std::string& dir, const std::string& name) {
 // What one read keeps until its end.
 struct ReadState {
     std::string superPath;
+    // The basic file was read whole before the old simulation went: only
+    // memory can still fail its import, and Escape does not end it.
+    bool basicChecked = false;
     bool deferredOutput = false;
     int deferredUnit = 0;
     std::string deferredPath;
@@ -251,6 +255,13 @@ void handlePackageCard(ReadState& state, const PackageCard& p, const UnitAndName
     }
     slot = remembered;
     gnBusyCursor(0);
+    if (p.card == mscBCF1 || p.card == mscBCF2 || p.card == mscBCF3) {
+        // The reader refuses the file whole: the record and the cells keep
+        // the defaults made for it, and the packages that need a BCF
+        // package are read on.
+        gnMessage(mkStop, "Error reading the specified BCF package file . Default BCF parameters used.");
+        return;
+    }
     gnMessage(mkStop, gnFormatText("Error reading the specified %s package file .", p.stopName).c_str());
     p.release();
 }
@@ -259,7 +270,8 @@ void handlePackageCard(ReadState& state, const PackageCard& p, const UnitAndName
 bool handleBasicCard(ReadState& state, const UnitAndName& card) {
     const std::string path = mfiResolvePackagePath(state.superPath, card.name);
     const std::int32_t remembered = mfBasic ? mfBasic->iunit[mfIunitSlots.bas1] : 0;
-    const int result = mfImportBasic(path.c_str(), &mfBasic, card.unit);
+    const int result = mfImportBasic(path.c_str(), &mfBasic, card.unit, state.basicChecked);
+    state.basicChecked = false;
     if (result == 1 && mfBasic) {
         mfBasic->iunit[mfIunitSlots.bas1] = card.unit;
         mfBasic->isDefault = 0;
@@ -547,18 +559,42 @@ bool mfi3DGridMatchesData(const char* path) {
     return nrow == ni && ncol == nj && nlay == nk;
 }
 
-bool mfReadModelWithFilename(const char* path) {
+namespace {
+
+// The path from the working folder as it is now, whatever a dialog later
+// makes it: a super file's package names resolve against its folder.
+std::string absolutePath(const char* path) {
+    std::string out = path ? path : "";
+    if (!out.empty() && out[0] != '/') {
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(out, error);
+        if (!error) out = absolute.lexically_normal().string();
+    }
+    return out;
+}
+
+// The folder a read's prompts for external files start in, for the read.
+class UnitFileFolder {
+public:
+    explicit UnitFileFolder(const std::string& superPath) : before_(mfUnitFileFolder) {
+        mfUnitFileFolder = directoryOf(superPath);
+        if (!mfUnitFileFolder.empty() && mfUnitFileFolder.back() != '/') mfUnitFileFolder += '/';
+    }
+    ~UnitFileFolder() { mfUnitFileFolder = before_; }
+    UnitFileFolder(const UnitFileFolder&) = delete;
+    UnitFileFolder& operator=(const UnitFileFolder&) = delete;
+
+private:
+    std::string before_;
+};
+
+bool readModel(const std::string& superPath, bool basicChecked) {
     gnBusyCursor(1);
     // The path is the caller's: copied once, never cut by a message.
     ReadState state;
-    state.superPath = path ? path : "";
-    // The package names resolve against the super file's folder as it is
-    // now, whatever a dialog later makes the working folder.
-    if (!state.superPath.empty() && state.superPath[0] != '/') {
-        std::error_code error;
-        const std::filesystem::path absolute = std::filesystem::absolute(state.superPath, error);
-        if (!error) state.superPath = absolute.lexically_normal().string();
-    }
+    state.superPath = superPath;
+    state.basicChecked = basicChecked;
+    const UnitFileFolder folder(state.superPath);
     DaFile file(std::fopen(state.superPath.c_str(), "rb"));
     if (!file) {
         gnBusyCursor(0);
@@ -632,6 +668,10 @@ bool mfReadModelWithFilename(const char* path) {
     return true;
 }
 
+}  // namespace
+
+bool mfReadModelWithFilename(const char* path) { return readModel(absolutePath(path), false); }
+
 bool mfiSetModflowDirectory(const std::string& directory) {
     std::string dir = platformNormalizePath(directory);
     if (!dir.empty() && dir.back() != '/') dir += '/';
@@ -640,14 +680,108 @@ bool mfiSetModflowDirectory(const std::string& directory) {
     return true;
 }
 
-void mfReadModel(const char* fileName, const char* directory) {
-    const std::string dir = directory ? directory : "";
-    mfiSetModflowDirectory(dir);
-    const std::string path = joinDirectory(dir, fileName ? fileName : "");
+namespace {
+
+// The super file's first BAS1 card, after its first line was found to be
+// MODSUP. False after the message when the file cannot be opened or is
+// not a super file; *found false when it has no BAS1 card.
+bool superFileBasicCard(const std::string& superPath, UnitAndName* card, bool* found) {
+    *found = false;
+    DaFile file(std::fopen(superPath.c_str(), "rb"));
+    if (!file) {
+        gnMessage(mkStop, "File does not exist");
+        return false;
+    }
+    DaLine line("mfOpenModel");
+    bool isSuper = false;
+    if (daReadLine(line, file.get())) {
+        std::string first = line.text();
+        isSuper = mfiLookupSuperCard(first) == mscMODSUP;
+    }
+    if (!isSuper) {
+        if (!line.outOfMemory) gnMessage(mkStop, "This file is not a MODFLOW super file.");
+        return false;
+    }
+    while (daReadLine(line, file.get())) {
+        std::string text = line.text();
+        if (mfiLookupSuperCard(text) != mscBAS1) continue;
+        line.assign(text);
+        *card = takeUnitAndName(line);
+        *found = true;
+        return true;
+    }
+    return !line.outOfMemory;
+}
+
+}  // namespace
+
+bool mfOpenModel(const char* path, bool askGrid) {
+    const std::string superPath = absolutePath(path);
+    UnitAndName card;
+    bool found = false;
+    if (!superFileBasicCard(superPath, &card, &found)) return false;
+    std::string shortName = superPath;
+    daExtractFileName(shortName);
+    if (!found) {
+        gnMessage(mkStop, (shortName + " names no basic package file (no BAS1 card): nothing was read.").c_str());
+        return false;
+    }
+    // The basic file is read whole, building nothing, before anything of
+    // the simulation in memory goes: a file that stops anywhere keeps it.
+    const std::string basPath = mfiResolvePackagePath(superPath, card.name);
+    UnitFileTable bindings;
+    MfBasicSizes sizes;
+    {
+        const UnitFileFolder folder(superPath);
+        if (!mfCheckBasicFile(basPath.c_str(), card.unit, &bindings, &sizes)) {
+            gnMessage(mkStop, "Error reading the specified basic package file.");
+            return false;
+        }
+    }
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    const bool gridExists = gd3DGrid.cells && ni > 0 && nj > 0 && nk > 0;
+    const bool fits = !gridExists || (sizes.nrow == ni && sizes.ncol == nj && sizes.nlay == nk);
+    unsigned char answer = 0;
+    if (!fits && askGrid) {
+        gnInquiry(mkInquiry,
+                  "The number of rows, columns, and layers in the basic package file does not match those of the "
+                  "current grid.  Delete existing grid?",
+                  &answer);
+        if (!answer) return false;
+    }
+    // Transport data on a grid that goes go with it; on one that stays
+    // they must have the file's periods.
+    const bool dropTransport = fits && mtModelExists && sizes.nper > 1 && mfCountSP() != sizes.nper;
+    if (dropTransport) {
+        answer = 0;
+        gnInquiry(mkInquiry,
+                  "The number of stress periods does not match those of the current MT3D data.  Delete existing "
+                  "MT3D data?",
+                  &answer);
+        if (!answer) return false;
+    }
+    // Without the memory for the new grid the old one stays.
+    if (!fits && !mfReserveBasicGrid(sizes)) return false;
+    if (dropTransport) mtDeleteModel();
     mfDeleteModel();
     mpDeleteModel();
-    if (!mfi3DGridMatchesData(path.c_str())) daDelete3DGrid();
-    mfReadModelWithFilename(path.c_str());
+    if (!fits) daDelete3DGrid();
+    // The files chosen for external units during the check serve the read.
+    mfUnitFiles = std::move(bindings);
+    if (!readModel(superPath, true)) return false;
+    // Saved where it was read, whatever folder the working folder is then.
+    mfiSetModflowDirectory(directoryOf(superPath));
+    return true;
+}
+
+void mfReadModel(const char* fileName, const char* directory) {
+    const std::string dir = directory ? directory : "";
+    const std::string path = joinDirectory(dir, fileName ? fileName : "");
+    if (!mfOpenModel(path.c_str(), false)) {
+        mfCloseExternalUnitFiles();
+        return;
+    }
     orthoMode = 1;
     gd3DGridDisplayValid = 0;
     mfCloseExternalUnitFiles();

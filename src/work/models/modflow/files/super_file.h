@@ -47,9 +47,19 @@ bool mfi3DGridMatchesData(const char* path);
 // simulation. False when the file cannot be opened, is not a super file,
 // its basic file fails, or memory runs out.
 bool mfReadModelWithFilename(const char* path);
-// The MODFLOW menu's read: the folder becomes the simulation's folder, the
-// simulation and the particle-tracking data are deleted, the grid too when
-// it does not fit, and the file is read and shown.
+// Opens a super file as the simulation in place of the current one. The
+// super file and its basic file are read whole first, building nothing,
+// and the memory for a new grid is found: only then do the simulation, the
+// particle-tracking data (and the transport data whose periods differ,
+// after the question) and a grid that does not fit give way, so a file
+// that cannot be read keeps all of them (its message names the file and
+// the line). A grid that does not fit goes after the question when
+// `askGrid`, at once otherwise. On success the super file's folder is the
+// simulation's folder. False when nothing was replaced, or when memory
+// ran out in the read that replaced it (reported).
+bool mfOpenModel(const char* path, bool askGrid);
+// The MODFLOW menu's read of the file in the folder (mfOpenModel, the grid
+// replaced without a question); shown when it was read.
 void mfReadModel(const char* fileName, const char* directory);
 
 // The writing sequence of a confirmed save: every package in use, each

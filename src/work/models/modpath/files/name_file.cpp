@@ -428,7 +428,8 @@ int mpiOpenExternalUnitFile(int unit) {
                                 "Select the external file for unit number %d.",
                                 nullptr,
                                 999,
-                                "mpiOpenExternalUnitFile"};
+                                "mpiOpenExternalUnitFile",
+                                {}};
     return mfiFindOrOpenUnit(mpUnitFiles, unit, prompt);
 }
 
