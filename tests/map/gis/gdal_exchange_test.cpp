@@ -201,7 +201,7 @@ TEST_F(GdalExchange, ZMeasuredAndMultipointTypesComeInWithTheirElevations) {
 
 // Rings in orders and turns the toolkit accepts, in files we write by hand:
 // the polygons and their areas as the toolkit reads the same file and an
-// independent geometry library measures them.
+// independent geometry library measures them, whatever the rings' turn.
 TEST_F(GdalExchange, PolygonRingsAreAssignedAsTheToolkitAssignsThem) {
     if (!zuvtest::requireTool(kOgr2ogr, "gdal-bin")) return;
     if (!zuvtest::requirePythonModule("shapely", "python3-shapely")) return;
@@ -213,6 +213,7 @@ TEST_F(GdalExchange, PolygonRingsAreAssignedAsTheToolkitAssignsThem) {
     const Ring reversed{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
     const Ring open{{0, 0}, {0, 10}, {10, 10}, {10, 0}};
     const Ring secondHole{{6, 6}, {8, 6}, {8, 8}, {6, 8}, {6, 6}};
+    const Ring clockwiseHole{{1, 1}, {1, 9}, {9, 9}, {9, 1}, {1, 1}};
     struct Case {
         const char* name;
         std::vector<Shape> shapes;
@@ -224,14 +225,21 @@ TEST_F(GdalExchange, PolygonRingsAreAssignedAsTheToolkitAssignsThem) {
         {"an outer ring turned counter-clockwise, alone", {Shape{5, {reversed}}}},
         {"holes on both sides of the outer ring", {Shape{5, {hole, outer, secondHole}}}},
         {"an outer ring that does not close", {Shape{5, {open, hole}}}},
+        {"an outer ring wound counter-clockwise round its clockwise hole", {Shape{5, {reversed, clockwiseHole}}}},
+        {"the wrong winding, the hole first", {Shape{5, {clockwiseHole, reversed}}}},
         {"records of each kind", {Shape{5, {hole, outer}}, Shape{5, {far}}, Shape{5, {farther}}, Shape{5, {island}}}},
     };
+    // A polygon the toolkit builds from rings wound the wrong way round (a
+    // hole larger than its outer ring) is made valid by the geometry
+    // library: the area the rings enclose.
     const char* measure =
         "import json, sys\n"
         "from shapely.geometry import shape\n"
+        "from shapely.validation import make_valid\n"
         "polygons = []\n"
         "for f in json.load(open(sys.argv[1]))['features']:\n"
         "    g = shape(f['geometry'])\n"
+        "    if not g.is_valid: g = make_valid(g)\n"
         "    polygons += list(g.geoms) if g.geom_type == 'MultiPolygon' else [g]\n"
         "print(len(polygons), repr(sum(p.area for p in polygons)))\n";
     dir.write("measure.py", measure);

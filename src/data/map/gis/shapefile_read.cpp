@@ -268,14 +268,15 @@ private:
         return organizeRings(starts, count, number, out);
     }
 
-    // The record's rings as polygons: every ring closed, each inner ring
-    // given to the smallest ring around it when that one is an outer ring
-    // and the inner one runs counter-clockwise as holes do; every other
-    // ring, whichever its turn, is an outer ring of its own.
+    // The record's rings as polygons: every ring closed, each ring given as
+    // a hole to the smallest ring around it when that one is an outer ring;
+    // every other ring is an outer ring of its own. Containment alone
+    // decides, as other GIS readers do: files wound the wrong way round
+    // (an outer ring counter-clockwise, its holes clockwise) are common.
     bool organizeRings(const std::vector<std::int32_t>& starts, std::int32_t count, int number, ShapeContents& out) {
         struct Ring {
             std::vector<Mpoint3> points;
-            double area;  // signed: negative clockwise
+            double area;
             RingBox box;
             int owner = -1;  // the outer ring of a hole
             bool outer = true;
@@ -319,7 +320,6 @@ private:
         };
         for (std::size_t i = 0; i < bySize.size(); ++i) {
             Ring& r = rings[bySize[i]];
-            if (r.area <= 0) continue;  // clockwise: an outer ring
             int around = -1;
             for (std::size_t j = i; j-- > 0;) {
                 const Ring& candidate = rings[bySize[j]];
