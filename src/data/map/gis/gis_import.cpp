@@ -6,6 +6,7 @@
 #include <new>
 #include <unordered_map>
 
+#include "foundation/hash_within.h"
 #include "foundation/heap.h"
 #include "data/map/coverage/coverage_internal.h"
 #include "data/map/coverage/point_arrays.h"
@@ -68,6 +69,12 @@ bool GisImport::start(const char* owner, bool withTable) {
         gnOutOfMemory(owner);
         return false;
     }
+    // Points are one when the file's own precision cannot tell them apart:
+    // a tolerance tied to the coordinates' size, never to the extent, which
+    // one stray feature far off would make metres wide.
+    const double magnitude = std::max({std::fabs(min_.x), std::fabs(min_.y), std::fabs(max_.x), std::fabs(max_.y), 1.0});
+    tolerance_ = kRelativeTolerance * magnitude;
+    table_->tolerance = tolerance_;
     at_.reserve(static_cast<std::size_t>(room));
     for (const FeatureArc* a = c_->arcs.head; a; a = a->next) arcIds_.insert(a->id), maxArcId_ = std::max(maxArcId_, a->id);
     for (const FeaturePoly* p = c_->polys.head; p; p = p->next)
@@ -295,8 +302,10 @@ void GisImport::restoreExisting() {
 
 int GisImport::look(const Mpoint3& p) {
     int found = 0;
-    const int index = utFindOrAddMpoint3(table_, &values_, p.x, p.y, 0, max_.x - min_.x, max_.y - min_.y, 1, min_.x,
-                                         min_.y, 0, &found);
+    const int index = utFindOrAddMpoint3Within(table_, &values_, p.x, p.y, 0, max_.x - min_.x, max_.y - min_.y, 1,
+                                               min_.x, min_.y, 0, &found);
+    // A point taken for another that is not exactly where it is.
+    if (index >= 0 && found && (values_[index].x != p.x || values_[index].y != p.y)) merged_.insert({p.x, p.y});
     if (index >= 0 && static_cast<std::size_t>(index) >= at_.size()) {
         at_.resize(static_cast<std::size_t>(index) + 1);
         elevations_.resize(at_.size());
@@ -714,6 +723,11 @@ void GisImport::finish(int skipped) {
     feSortFeaturePolys(&c_->polys);
     for (FeaturePoint* p = c_->nodes.head; p; p = p->next) p->work = 0;
     skipped += skipped_;
+    if (!merged_.empty())
+        gnMessage(mkInformation, gnFormatText("%zu points of %s lay within %.3g of another point and were merged with "
+                                              "it.",
+                                              merged_.size(), name_.c_str(), tolerance_)
+                                     .c_str());
     if (renumbered_ > 0)
         gnMessage(mkInformation,
                   gnFormatText("%d ids of %s were in use and were given new ones.", renumbered_, name_.c_str()).c_str());

@@ -4,7 +4,9 @@
 // unless they are taken.
 #pragma once
 
+#include <set>
 #include <string>
+#include <utility>
 #include <unordered_set>
 #include <vector>
 
@@ -117,6 +119,11 @@ private:
     std::string owner_ = "giImport";  // named in the out-of-memory report
     Mpoint3 min_{1e300, 1e300, 0}, max_{-1e300, -1e300, 0};
     long long total_ = 0;
+    // Points closer than this part of the largest coordinate are one point.
+    static constexpr double kRelativeTolerance = 1e-10;
+    double tolerance_ = 0;
+    // The places of points merged into another point not exactly theirs.
+    std::set<std::pair<double, double>> merged_;
     HashTable* table_ = nullptr;
     Mpoint3* values_ = nullptr;
     std::vector<FeaturePoint*> at_;  // the feature point at each table index
