@@ -104,6 +104,14 @@ private:
     int takePolygonId(int wanted);
     // False, nothing changed, when the vertex cell could not be had.
     bool mergeAtNode(FeaturePoint* node);
+    // addRings into a coverage that holds no node and no arc yet: each
+    // ring's stretches between junctions become arcs at once (a stretch two
+    // rings share, once), with no straight arc per edge to merge again. The
+    // tolerance table goes once the arcs are made: the rings are the last
+    // a shapefile holds, and nothing is looked up after them.
+    bool addRingsToEmptyCoverage(const std::vector<GisRing>& rings);
+    // The node at a place of the table, made when there is none.
+    FeaturePoint* freshNodeAt(int index);
     // Splits every arc at each of the marked nodes it holds as a vertex,
     // node by node, as giiSplitArcsAtNode does over the whole arc list.
     // False when an arc could not be had (the arcs split so far stay split).
