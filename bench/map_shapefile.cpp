@@ -3,12 +3,18 @@
 // 1000 x 1000 lattice as shapefiles, the same lines and a 500 x 500 lattice
 // of squares as generate files. The inputs are written here, by hand, once.
 // Each import also prints its ratio to the time an independent GIS toolkit
-// takes to copy the same shapefile on the reference machine.
+// takes to copy the same shapefile on the reference machine. A million
+// separate octagons (200 MB) and the million squares are also read where
+// the bench is built with an independent GIS library, whose read of every
+// feature of the same file is timed in the same run: "vs_gdal" is our
+// processor time over its, "memory_to_file" the import's peak memory over
+// the file's size.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +27,13 @@
 #include "ui/map/coverage/map_menus.h"
 #include "data/map/gis/gis_files.h"
 #include "toolkit/services/messages.h"
+
+#include <malloc.h>
+#include <time.h>
+
+#ifdef ZUV_BENCH_GDAL
+#include <ogr_api.h>
+#endif
 
 namespace {
 
@@ -54,6 +67,27 @@ void dbl(std::string& s, double d) {
 }
 
 using Ring = std::vector<std::pair<double, double>>;
+
+// The index of the shapefile's records, which the independent toolkit reads
+// them by.
+void writeIndex(const std::string& shp, const std::string& s) {
+    std::string x = s.substr(0, 100);
+    std::size_t at = 100;
+    while (at + 8 <= s.size()) {
+        const std::int32_t words = static_cast<std::int32_t>(
+            (static_cast<unsigned char>(s[at + 4]) << 24) | (static_cast<unsigned char>(s[at + 5]) << 16) |
+            (static_cast<unsigned char>(s[at + 6]) << 8) | static_cast<unsigned char>(s[at + 7]));
+        be(x, static_cast<std::int32_t>(at / 2));
+        be(x, words);
+        at += 8 + 2 * static_cast<std::size_t>(words);
+    }
+    const std::int32_t length = static_cast<std::int32_t>(x.size() / 2);
+    for (int k = 0; k < 4; ++k) x[24 + k] = static_cast<char>((static_cast<std::uint32_t>(length) >> (8 * (3 - k))) & 0xFF);
+    const std::string path = shp.substr(0, shp.size() - 4) + ".shx";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(x.data(), 1, x.size(), f);
+    std::fclose(f);
+}
 
 // A shapefile of records of one shape type; each record one part or ring.
 std::string writeShapefile(const char* name, int type, const std::vector<Ring>& records) {
@@ -89,6 +123,7 @@ std::string writeShapefile(const char* name, int type, const std::vector<Ring>& 
     std::FILE* f = std::fopen(path.c_str(), "wb");
     std::fwrite(s.data(), 1, s.size(), f);
     std::fclose(f);
+    writeIndex(path, s);
     return path;
 }
 
@@ -147,6 +182,114 @@ void runImport(benchmark::State& state, const std::string& path, Read read, doub
     if (toolkitSeconds > 0) state.counters["ratio_to_toolkit"] = total / static_cast<double>(state.iterations()) / toolkitSeconds;
 }
 
+// A million octagons apart from one another, clockwise: nine points a ring,
+// 200 bytes a record.
+std::vector<Ring> octagons(int n) {
+    std::vector<Ring> rings;
+    rings.reserve(static_cast<std::size_t>(n) * n);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const double x = 500000 + 3.0 * j, y = 4100000 + 3.0 * i;
+            Ring r;
+            for (int k = 0; k < 8; ++k) {
+                const double a = -k * M_PI / 4;
+                r.push_back({x + std::cos(a), y + std::sin(a)});
+            }
+            r.push_back(r.front());
+            rings.push_back(std::move(r));
+        }
+    return rings;
+}
+
+double processSeconds() {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// The process's resident memory now and at its peak since the last reset,
+// in bytes (Linux counts the peak from a write of 5 to clear_refs).
+long long statusBytes(const char* key) {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    long long kb = 0;
+    const std::size_t n = std::strlen(key);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, key, n) == 0) kb = std::atoll(line + n + 1);
+    std::fclose(f);
+    return kb * 1024;
+}
+void resetPeak() {
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+
+// The toolkit's read of every feature of the file with its geometry, in
+// processor seconds; 0 where the bench was built without it.
+double gdalFeatureLoopSeconds(const std::string& path) {
+#ifdef ZUV_BENCH_GDAL
+    OGRRegisterAll();
+    const double start = processSeconds();
+    OGRDataSourceH source = OGROpen(path.c_str(), 0, nullptr);
+    if (!source) return 0.0;
+    OGRLayerH layer = OGR_DS_GetLayer(source, 0);
+    long long features = 0;
+    for (OGRFeatureH f; (f = OGR_L_GetNextFeature(layer)) != nullptr; ++features) {
+        benchmark::DoNotOptimize(OGR_F_GetGeometryRef(f));
+        OGR_F_Destroy(f);
+    }
+    OGR_DS_Destroy(source);
+    return features > 0 ? processSeconds() - start : 0.0;
+#else
+    (void)path;
+    return 0.0;
+#endif
+}
+
+// Our import's processor time against the toolkit's feature loop over the
+// same file, and the import's peak memory beyond what the process held
+// before it, over the file's size.
+void runAnchoredImport(benchmark::State& state, const std::string& path) {
+    double ours = 0;
+    long long peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fresh();
+        // The memory the last import freed goes back to the system, so that
+        // this one pays for its own as it would in a process of its own.
+        malloc_trim(0);
+        const long long before = statusBytes("VmRSS:");
+        resetPeak();
+        state.ResumeTiming();
+        const double start = processSeconds();
+        benchmark::DoNotOptimize(giImportShapefile(path.c_str()));
+        ours = processSeconds() - start;
+        peak = statusBytes("VmHWM:") - before;
+    }
+    state.counters["arcs"] = currentCoverage->arcs.count;
+    state.counters["polygons"] = currentCoverage->polys.count;
+    state.counters["cpu_s"] = ours;
+    state.counters["memory_to_file"] = static_cast<double>(peak) / static_cast<double>(std::filesystem::file_size(path));
+    fresh();
+    const double anchor = gdalFeatureLoopSeconds(path);
+    if (anchor > 0.0) {
+        state.counters["gdal_s"] = anchor;
+        state.counters["vs_gdal"] = ours / anchor;
+    }
+}
+
+void BM_ImportMillionPolygonsVsToolkit(benchmark::State& state) {
+    static const std::string path = writeShapefile("octagons.shp", 5, octagons(1000));
+    runAnchoredImport(state, path);
+}
+void BM_ImportMillionParcelsVsToolkit(benchmark::State& state) {
+    static const std::string path = writeShapefile("parcels.shp", 5, latticeSquares(1000));
+    runAnchoredImport(state, path);
+}
+
 void BM_ImportPointShapefile(benchmark::State& state) {
     static const std::string path = [] {
         std::vector<Ring> points;
@@ -186,6 +329,8 @@ void BM_ExportPolygons(benchmark::State& state) { runExport(state, "squares.shp"
 BENCHMARK(BM_ImportPointShapefile)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_ImportLineShapefile)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_ImportPolygonShapefile)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ImportMillionPolygonsVsToolkit)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ImportMillionParcelsVsToolkit)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_ImportArcGenerateFile)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_ImportPolygonGenerateFile)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_ExportPoints)->Unit(benchmark::kSecond)->Iterations(1);

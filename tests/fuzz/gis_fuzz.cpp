@@ -66,7 +66,7 @@ void readGridParts(const char* path, bool arc) {
     // Small grids only: the values of a large one are not the point here.
     const bool read = arc ? giiReadARCHeader(text, &h) : giiReadGRASSHeader(text, &h);
     if (read && static_cast<long long>(h.rows) * h.cols <= 1000000)
-        giiReadArray(text, h.rows, h.cols, activity, values, h.noData, arc ? h.hasNoData : true);
+        giiReadArray(text, h.rows, h.cols, activity, values, h.noData, arc ? h.hasNoData : true, !arc);
 }
 
 FeaturePoint* node(double x, double y, char kind) {

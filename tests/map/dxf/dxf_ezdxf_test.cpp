@@ -256,8 +256,16 @@ for e in msp.query("ELLIPSE"):
         print("pt", e.dxf.layer, v.x, v.y, v.z)
 for e in msp.query("SPLINE"):
     if not e.control_points:
-        for v in e.fit_points:
-            print("pt", e.dxf.layer, v[0], v[1], v[2])
+        # The library's cubic through the fit points, each fit point and
+        # fifteen points between it and the next.
+        ct = e.construction_tool()
+        u = list(ct.knots())[3:-3]
+        for k in range(len(u) - 1):
+            for i in range(16):
+                v = e.fit_points[0] if k == i == 0 else ct.point(u[k] + (u[k + 1] - u[k]) * i / 16)
+                print("pt", e.dxf.layer, v[0], v[1], v[2])
+        v = e.fit_points[-1]
+        print("pt", e.dxf.layer, v[0], v[1], v[2])
         continue
     ct = e.construction_tool()
     knots, degree, count = list(e.knots), e.dxf.degree, len(e.control_points)

@@ -254,13 +254,16 @@ TEST_F(DxfTest, LaterEntitiesByHand) {
     EXPECT_EQ(messages()[0].text,
               "drawing.dxf: these entities were not read and are not drawn: 1 ARCALIGNEDTEXT, 1 DIMENSION, 2 SPLINE.");
     EXPECT_EQ(dxfDrawing->arcs, nullptr);
-    // The fit-point spline runs through its fit points; the ellipse of far
-    // ends sweeps once round at most.
+    // The fit-point spline runs through its fit points, sixteen points a
+    // span; the ellipse of far ends sweeps once round at most.
     ASSERT_EQ(dxfCount(dxfDrawing->polylines), 3);
     EXPECT_LE(dxfCount(dxfDrawing->polylines->vertices), 73);
     const DxfPolyline* fit = dxfDrawing->polylines->next->next;
-    ASSERT_EQ(dxfCount(fit->vertices), 3);
-    EXPECT_EQ(fit->vertices->next->x, 5.0);
+    ASSERT_EQ(dxfCount(fit->vertices), 33);
+    const DxfVertex* middle = fit->vertices;
+    for (int k = 0; k < 16; ++k) middle = middle->next;
+    EXPECT_NEAR(middle->x, 5.0, 1e-9);
+    EXPECT_NEAR(middle->y, 5.0, 1e-9);
     // The lightweight polyline's half circle from (1, 2) to (3, 2).
     const DxfPolyline* lw = dxfDrawing->polylines->next;
     EXPECT_EQ(lw->vertices->bulge, 1.0);

@@ -201,7 +201,7 @@ TEST_F(GdalExchange, ZMeasuredAndMultipointTypesComeInWithTheirElevations) {
 
 // Rings in orders and turns the toolkit accepts, in files we write by hand:
 // the polygons and their areas as the toolkit reads the same file and an
-// independent geometry library measures them.
+// independent geometry library measures them, whatever the rings' turn.
 TEST_F(GdalExchange, PolygonRingsAreAssignedAsTheToolkitAssignsThem) {
     if (!zuvtest::requireTool(kOgr2ogr, "gdal-bin")) return;
     if (!zuvtest::requirePythonModule("shapely", "python3-shapely")) return;
@@ -213,6 +213,7 @@ TEST_F(GdalExchange, PolygonRingsAreAssignedAsTheToolkitAssignsThem) {
     const Ring reversed{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
     const Ring open{{0, 0}, {0, 10}, {10, 10}, {10, 0}};
     const Ring secondHole{{6, 6}, {8, 6}, {8, 8}, {6, 8}, {6, 6}};
+    const Ring clockwiseHole{{1, 1}, {1, 9}, {9, 9}, {9, 1}, {1, 1}};
     struct Case {
         const char* name;
         std::vector<Shape> shapes;
@@ -224,7 +225,78 @@ TEST_F(GdalExchange, PolygonRingsAreAssignedAsTheToolkitAssignsThem) {
         {"an outer ring turned counter-clockwise, alone", {Shape{5, {reversed}}}},
         {"holes on both sides of the outer ring", {Shape{5, {hole, outer, secondHole}}}},
         {"an outer ring that does not close", {Shape{5, {open, hole}}}},
+        {"an outer ring wound counter-clockwise round its clockwise hole", {Shape{5, {reversed, clockwiseHole}}}},
+        {"the wrong winding, the hole first", {Shape{5, {clockwiseHole, reversed}}}},
         {"records of each kind", {Shape{5, {hole, outer}}, Shape{5, {far}}, Shape{5, {farther}}, Shape{5, {island}}}},
+    };
+    // A polygon the toolkit builds from rings wound the wrong way round (a
+    // hole larger than its outer ring) is made valid by the geometry
+    // library: the area the rings enclose.
+    const char* measure =
+        "import json, sys\n"
+        "from shapely.geometry import shape\n"
+        "from shapely.validation import make_valid\n"
+        "polygons = []\n"
+        "for f in json.load(open(sys.argv[1]))['features']:\n"
+        "    g = shape(f['geometry'])\n"
+        "    if not g.is_valid: g = make_valid(g)\n"
+        "    polygons += list(g.geoms) if g.geom_type == 'MultiPolygon' else [g]\n"
+        "print(len(polygons), repr(sum(p.area for p in polygons)))\n";
+    dir.write("measure.py", measure);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        write("r.shp", shapefile(k.shapes));
+        std::filesystem::remove(dir.file("r.shx"));
+        std::filesystem::remove(dir.file("r.json"));
+        const zuvtest::ToolRun read = zuvtest::runToolArgv(
+            {kOgr2ogr, "--config", "SHAPE_RESTORE_SHX", "YES", "-f", "GeoJSON", "r.json", "r.shp"}, dir.path().string());
+        ASSERT_EQ(read.status, 0) << read.errors;
+        const zuvtest::ToolRun r = zuvtest::runToolArgv({zuvtest::kPython, "measure.py", "r.json"}, dir.path().string());
+        ASSERT_EQ(r.status, 0) << r.errors;
+        std::istringstream answer(r.output);
+        int polygons = -1;
+        double area = -1;
+        answer >> polygons >> area;
+        feResetCoverages();
+        log.clear();
+        std::filesystem::remove(dir.file("r.shx"));
+        ASSERT_TRUE(giImportShapefile(dir.file("r.shp").c_str()));
+        check();
+        EXPECT_EQ(countPolygons(cov()), polygons);
+        EXPECT_NEAR(polygonArea(cov()), area, 1e-9 * area);
+    }
+}
+
+// Survey detail of 2 and 4 cm and a tooth half a metre wide in a UTM file
+// that also holds a placeholder square at (0, 0): every vertex stays, as
+// the toolkit reads them, and the areas agree. Points closer than the
+// coordinates' own precision are one, and said so.
+TEST_F(GdalExchange, SurveyDetailKeepsEveryVertexWhateverTheFilesExtent) {
+    if (!zuvtest::requireTool(kOgr2ogr, "gdal-bin")) return;
+    if (!zuvtest::requirePythonModule("shapely", "python3-shapely")) return;
+    const double x0 = 500000, y0 = 5000000;
+    auto at = [&](const Ring& r) {
+        Ring out;
+        for (auto [x, y] : r) out.push_back({x0 + x, y0 + y});
+        return out;
+    };
+    const Ring placeholder{{0, 0}, {0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    const Ring detail = at({{0, 0}, {0, 10}, {5, 10}, {5, 15}, {5.5, 15}, {5.5, 10}, {5.52, 10}, {5.52, 10.04},
+                            {5.54, 10.04}, {5.54, 10}, {10, 10}, {10, 0}, {0, 0}});
+    // Two squares sharing an edge whose ends one file gives a ten-millionth
+    // of a metre apart, as a computed coordinate may differ.
+    const Ring left = at({{20, 0}, {20, 10}, {30, 10}, {30, 0}, {20, 0}});
+    const Ring right = at({{30.0000001, 0}, {30.0000001, 10}, {40, 10}, {40, 0}, {30.0000001, 0}});
+    struct Case {
+        const char* name;
+        std::vector<Shape> shapes;
+        int places, arcs;
+        const char* message;  // "" for none
+    };
+    const Case cases[] = {
+        {"survey detail beside a placeholder far off", {Shape{5, {placeholder}}, Shape{5, {detail}}}, 4 + 12, 2, ""},
+        {"a shared edge given two ways within the coordinates' precision", {Shape{5, {left}}, Shape{5, {right}}}, 6,
+         3, "2 points of r.shp lay within 0.0005 of another point and were merged with it."},
     };
     const char* measure =
         "import json, sys\n"
@@ -255,7 +327,18 @@ TEST_F(GdalExchange, PolygonRingsAreAssignedAsTheToolkitAssignsThem) {
         ASSERT_TRUE(giImportShapefile(dir.file("r.shp").c_str()));
         check();
         EXPECT_EQ(countPolygons(cov()), polygons);
-        EXPECT_NEAR(polygonArea(cov()), area, 1e-9 * area);
+        // Areas of rings so far from the origin are good to a few tenths of
+        // a thousandth; the places count the smallest detail.
+        EXPECT_NEAR(polygonArea(cov()), area, 1e-3);
+        EXPECT_EQ(cov()->nodes.count, k.places);
+        EXPECT_EQ(countArcs(cov()), k.arcs);
+        const std::vector<std::string> texts = log.texts();
+        if (k.message[0]) {
+            ASSERT_EQ(texts.size(), 1u);
+            EXPECT_EQ(texts[0], k.message);
+        } else {
+            EXPECT_TRUE(texts.empty()) << texts[0];
+        }
     }
 }
 

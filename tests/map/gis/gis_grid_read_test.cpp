@@ -113,6 +113,12 @@ TEST_F(GisGridRead, LayoutsTheFormatsAllow) {
         {"GRASS keys in capitals, values joined to them, a null and a type", 0,
          "ROWS:2 COLS:3 SOUTH:200 NORTH:220 east 130 west 100 null: -9999 type: float\n1 2 3 4 5 6\n", 100, 200, 10, 3,
          2, {1, 2, 3, 4, 5, 6}, {}},
+        {"GRASS no data as the * GRASS writes, named by its null item", 0,
+         "north: 220\nsouth: 200\neast: 130\nwest: 100\nrows: 2\ncols: 3\nnull: *\n* 2 3\n4 * 6\n", 100, 200, 10, 3,
+         2, {-9999, 2, 3, 4, -9999, 6}, {0, 1, 1, 1, 0, 1}},
+        {"GRASS no data as * without a null item", 0,
+         "north: 220 south: 200 east: 130 west: 100 rows: 2 cols: 3\n1 2 3\n4 5 *\n", 100, 200, 10, 3, 2,
+         {1, 2, 3, 4, 5, -9999}, {1, 1, 1, 1, 1, 0}},
         {"the lowest single precision value as no data, as written beyond it", 1,
          "ncols 3\nnrows 2\nxllcorner 100\nyllcorner 200\ncellsize 10\nNODATA_value -3.40282347e+38\n"
          "1 2 -3.40282347e+38\n4 5 6\n",

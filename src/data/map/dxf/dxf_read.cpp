@@ -781,7 +781,7 @@ std::array<Point3, 2> estimatedEndTangents(const std::vector<Point3>& q) {
 // The points of the cubic B-spline through the fit points, as a spline
 // given only by them is drawn: parameters by chord length, a knot at each
 // inner fit point, the end directions the file gives (else Akima's) at
-// the length of the fit polygon. Sixteen points a span.
+// the length of the fit polygon.
 std::vector<Point3> fitSplinePoints(const std::vector<Point3>& given, const Point3& startTangent,
                                     const Point3& endTangent) {
     std::vector<Point3> q;
@@ -858,11 +858,17 @@ std::vector<Point3> fitSplinePoints(const std::vector<Point3>& given, const Poin
             if (k == 1) break;
         }
     }
+    // Sixteen points between fit points, so that the polyline runs through
+    // every one of them; the points stay within what a drawing can draw.
+    const int perSpan = static_cast<int>(std::clamp<std::size_t>(4096 / n, 1, 16));
     std::vector<Point3> out;
-    const int segments = static_cast<int>(std::min<std::size_t>(16 * n, 4096));
-    out.reserve(static_cast<std::size_t>(segments) + 1);
-    for (int i = 0; i <= segments; ++i)
-        out.push_back(i == segments ? q[n] : splinePoint(3, knots, p, {}, static_cast<double>(i) / segments));
+    out.reserve(n * static_cast<std::size_t>(perSpan) + 1);
+    for (std::size_t k = 0; k < n; ++k) {
+        out.push_back(q[k]);
+        for (int i = 1; i < perSpan; ++i)
+            out.push_back(splinePoint(3, knots, p, {}, u[k] + (u[k + 1] - u[k]) * i / perSpan));
+    }
+    out.push_back(q[n]);
     return out;
 }
 

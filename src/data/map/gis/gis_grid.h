@@ -58,9 +58,10 @@ int giiGetARCHeaderKeyword(std::string_view& line);
 bool giiReadGRASSHeader(GisGridText& file, GisGridHeader* header);
 // rows x cols values from the read position, rows from the north, each from
 // the west. activity is filled (1 active, 0 no-data) when a value equals
-// the no-data value as read, else left empty. False after the Stop message.
+// the no-data value as read (or is a "*" where starIsNoData, as GRASS marks
+// no data), else left empty. False after the Stop message.
 bool giiReadArray(GisGridText& file, int rows, int cols, std::vector<std::uint8_t>& activity,
-                  std::vector<float>& values, double noData, bool hasNoData = true);
+                  std::vector<float>& values, double noData, bool hasNoData = true, bool starIsNoData = false);
 
 // The layout of the last grid import: 0 GRASS, 1 ARC/INFO.
 extern int giLastGridKind;

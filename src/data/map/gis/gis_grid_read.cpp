@@ -269,7 +269,8 @@ bool giiReadGRASSHeader(GisGridText& file, GisGridHeader* h) {
         const std::size_t at = file.at;
         const int line = file.line;
         std::string_view word = takeStreamWord(file);
-        if (word.empty() || startsNumber(word[0])) {
+        // The values start at the first number, or at a "*" for no data.
+        if (word.empty() || startsNumber(word[0]) || word == "*") {
             file.at = at, file.line = line;
             break;
         }
@@ -293,7 +294,9 @@ bool giiReadGRASSHeader(GisGridText& file, GisGridHeader* h) {
         bool ok = true;
         if (item < 4) ok = realField(file, value, names[item], reals[item]);
         else if (item < 6) ok = countField(file, value, names[item], item == 4 ? &h->rows : &h->cols);
-        else if (item == 6) ok = realField(file, value, names[item], &h->noData), h->hasNoData = true;
+        // "null: *" names the mark GRASS writes by default, which every
+        // GRASS grid's values may hold; a number is a no-data value too.
+        else if (item == 6 && value != "*") ok = realField(file, value, names[item], &h->noData), h->hasNoData = true;
         if (!ok) return false;
     }
     for (int k = 0; k < 6; ++k)
@@ -304,7 +307,7 @@ bool giiReadGRASSHeader(GisGridText& file, GisGridHeader* h) {
 }
 
 bool giiReadArray(GisGridText& file, int rows, int cols, std::vector<std::uint8_t>& activity,
-                  std::vector<float>& values, double noData, bool hasNoData) {
+                  std::vector<float>& values, double noData, bool hasNoData, bool starIsNoData) {
     const std::size_t count = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
     activity.clear();
     values.clear();
@@ -331,7 +334,8 @@ bool giiReadArray(GisGridText& file, int rows, int cols, std::vector<std::uint8_
         // The no-data value is compared as written: single precision may
         // not hold it exactly, and the lowest single (what many programs
         // write for "no data") is often written a hair beyond it.
-        const bool isNoData = hasNoData && error == std::errc() && stopAt == wordEnd && v == noData;
+        const bool isNoData = (hasNoData && error == std::errc() && stopAt == wordEnd && v == noData) ||
+                              (starIsNoData && wordEnd - p == 1 && *p == '*');
         if (!isNoData && (error != std::errc() || stopAt != wordEnd || !std::isfinite(v) || std::fabs(v) >= kLargestSingle)) {
             DaNumberFault fault;
             fault.word = shown(std::string_view(p, static_cast<std::size_t>(wordEnd - p)));
@@ -341,7 +345,7 @@ bool giiReadArray(GisGridText& file, int rows, int cols, std::vector<std::uint8_
             file.at = static_cast<std::size_t>(p - t.data());
             return stop(file, daNumberFaultText(fault, gnFormatText("value %zu", values.size() + 1)));
         }
-        if (isNoData) anyNoData = true, ++noDataCount;
+        if (isNoData) anyNoData = true, ++noDataCount, v = hasNoData ? noData : 0.0;
         values.push_back(static_cast<float>(std::clamp(v, -kFloatMax, kFloatMax)));
         if (isNoData) activity.resize(values.size(), 1), activity.back() = 0;
         p = wordEnd;
@@ -428,7 +432,7 @@ bool giBuildGIS2DGrid(int kind, const char* path, const std::function<bool(doubl
     } busyOff;
     std::vector<float> values;
     std::vector<std::uint8_t> activity;
-    if (!giiReadArray(file, h.rows, h.cols, activity, values, h.noData, h.hasNoData)) return false;
+    if (!giiReadArray(file, h.rows, h.cols, activity, values, h.noData, h.hasNoData, giLastGridKind == 0)) return false;
 
     // Counted in 64 bits: a new grid's count is checked against what the
     // records can number when they are reserved, an added data set's is the

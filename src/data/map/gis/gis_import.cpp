@@ -6,6 +6,7 @@
 #include <new>
 #include <unordered_map>
 
+#include "foundation/hash_within.h"
 #include "foundation/heap.h"
 #include "data/map/coverage/coverage_internal.h"
 #include "data/map/coverage/point_arrays.h"
@@ -68,7 +69,14 @@ bool GisImport::start(const char* owner, bool withTable) {
         gnOutOfMemory(owner);
         return false;
     }
+    // Points are one when the file's own precision cannot tell them apart:
+    // a tolerance tied to the coordinates' size, never to the extent, which
+    // one stray feature far off would make metres wide.
+    const double magnitude = std::max({std::fabs(min_.x), std::fabs(min_.y), std::fabs(max_.x), std::fabs(max_.y), 1.0});
+    tolerance_ = kRelativeTolerance * magnitude;
+    table_->tolerance = tolerance_;
     at_.reserve(static_cast<std::size_t>(room));
+    elevations_.reserve(static_cast<std::size_t>(room));
     for (const FeatureArc* a = c_->arcs.head; a; a = a->next) arcIds_.insert(a->id), maxArcId_ = std::max(maxArcId_, a->id);
     for (const FeaturePoly* p = c_->polys.head; p; p = p->next)
         polygonIds_.insert(p->id), maxPolygonId_ = std::max(maxPolygonId_, p->id);
@@ -295,8 +303,10 @@ void GisImport::restoreExisting() {
 
 int GisImport::look(const Mpoint3& p) {
     int found = 0;
-    const int index = utFindOrAddMpoint3(table_, &values_, p.x, p.y, 0, max_.x - min_.x, max_.y - min_.y, 1, min_.x,
-                                         min_.y, 0, &found);
+    const int index = utFindOrAddMpoint3Within(table_, &values_, p.x, p.y, 0, max_.x - min_.x, max_.y - min_.y, 1,
+                                               min_.x, min_.y, 0, &found);
+    // A point taken for another that is not exactly where it is.
+    if (index >= 0 && found && (values_[index].x != p.x || values_[index].y != p.y)) merged_.insert({p.x, p.y});
     if (index >= 0 && static_cast<std::size_t>(index) >= at_.size()) {
         at_.resize(static_cast<std::size_t>(index) + 1);
         elevations_.resize(at_.size());
@@ -588,12 +598,236 @@ bool GisImport::mergeAtNode(FeaturePoint* node) {
     return true;
 }
 
+FeaturePoint* GisImport::freshNodeAt(int index) {
+    FeaturePoint*& p = at_[static_cast<std::size_t>(index)];
+    if (p) return p;
+    p = feiTryNewFeaturePoint(c_, 'n');
+    if (!p) return nullptr;
+    p->x = values_[index].x, p->y = values_[index].y, p->z = elevations_[static_cast<std::size_t>(index)];
+    nodeIds_.insert(p->nodeData->id);
+    return p;
+}
+
+namespace {
+
+// The keys of stretches: a directed edge between two places, or a ring
+// without junctions by its lowest place.
+std::uint64_t edgeKey(int from, int to) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(from)) << 32) | static_cast<std::uint32_t>(to);
+}
+
+// An open-addressing table from stretch keys to their arcs, sized once.
+class StretchTable {
+public:
+    explicit StretchTable(std::size_t most) {
+        std::size_t size = 16;
+        while (size < 2 * most) size *= 2;
+        keys_.assign(size, kEmpty);
+        arcs_.assign(size, nullptr);
+    }
+    // The slot of the key: its arc, or null where it is new (then set it).
+    FeatureArc*& at(std::uint64_t key) {
+        std::size_t i = (key * 0x9E3779B97F4A7C15ull) >> 20 & (keys_.size() - 1);
+        while (keys_[i] != kEmpty && keys_[i] != key) i = (i + 1) & (keys_.size() - 1);
+        keys_[i] = key;
+        return arcs_[i];
+    }
+
+private:
+    static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
+    std::vector<std::uint64_t> keys_;
+    std::vector<FeatureArc*> arcs_;
+};
+
+}  // namespace
+
+bool GisImport::addRingsToEmptyCoverage(const std::vector<GisRing>& rings) {
+    const bool progress = progress_;
+    progress_ = progress && rings.size() >= 30;
+    const long long ringCount = static_cast<long long>(rings.size());
+    // Every ring as its places, a repeated place and the closing point left
+    // out.
+    std::size_t total = 0;
+    for (const GisRing& r : rings) total += static_cast<std::size_t>(std::max(r.count, 0));
+    std::vector<int> places;
+    std::vector<std::size_t> starts(rings.size() + 1, 0);
+    places.reserve(total);
+    beginPass("Generating Arcs for Polygons", ringCount);
+    long long done = 0;
+    for (std::size_t k = 0; k < rings.size(); ++k) {
+        if (!step(++done)) return false;
+        const GisRing& r = rings[k];
+        starts[k] = places.size();
+        for (int i = 0; i < r.count; ++i) {
+            const int at = look(r.points[i]);
+            if (at < 0) return outOfMemory();
+            if (places.size() == starts[k] || places.back() != at) places.push_back(at);
+        }
+        while (places.size() - starts[k] > 1 && places.back() == places[starts[k]]) places.pop_back();
+    }
+    starts[rings.size()] = places.size();
+    auto ringOf = [&](std::size_t k) {
+        return std::pair<const int*, int>(places.data() + starts[k], static_cast<int>(starts[k + 1] - starts[k]));
+    };
+
+    // A place is a junction where it has other than two neighbours along
+    // the rings, or a ring turns back on itself there: arcs begin and end
+    // at junctions, and every other place lies inside one arc.
+    const std::size_t count = at_.size();
+    std::vector<int> neighbours(2 * count, -1);
+    std::vector<char> junction(count, 0);
+    auto link = [&](int a, int b) {
+        int* n = &neighbours[2 * static_cast<std::size_t>(a)];
+        if (n[0] < 0) n[0] = b;
+        else if (n[0] != b && n[1] < 0) n[1] = b;
+        else if (n[0] != b && n[1] != b) junction[static_cast<std::size_t>(a)] = 1;
+    };
+    for (std::size_t k = 0; k < rings.size(); ++k) {
+        const auto [p, m] = ringOf(k);
+        if (m < 3) continue;
+        for (int i = 0; i < m; ++i) {
+            const int a = p[i], b = p[(i + 1) % m], before = p[(i + m - 1) % m];
+            link(a, b);
+            link(b, a);
+            if (before == b) junction[static_cast<std::size_t>(a)] = 1;
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        if (neighbours[2 * i] >= 0 && neighbours[2 * i + 1] < 0) junction[i] = 1;
+
+    // Each ring's stretches from junction to junction as arcs, in ring
+    // order; a ring without junctions is one closed arc from its first place.
+    std::size_t stretches = 0;
+    for (std::size_t k = 0; k < rings.size(); ++k) {
+        const auto [p, m] = ringOf(k);
+        std::size_t here = 0;
+        for (int i = 0; i < m; ++i) here += junction[static_cast<std::size_t>(p[i])];
+        stretches += std::max<std::size_t>(here, 1);
+    }
+    StretchTable table(stretches);
+    std::vector<FeatureArc*> ringArcs;
+    std::vector<std::size_t> arcStarts(rings.size() + 1, 0);
+    ringArcs.reserve(rings.size());
+    beginPass("Reducing Arcs for Polygons", ringCount);
+    done = 0;
+    auto makeArc = [&](const int* p, int m, int from, int length) -> FeatureArc* {
+        appendAtTails();
+        FeatureArc* arc = feiTryNewFeatureArc(c_);
+        if (!arc) return nullptr;
+        arc->id = ++maxArcId_;
+        arc->beginNode = freshNodeAt(p[from]);
+        arc->endNode = arc->beginNode ? freshNodeAt(p[(from + length) % m]) : nullptr;
+        if (!arc->endNode) return nullptr;
+        ArcVertex* last = nullptr;
+        for (int i = 1; i < length; ++i) {
+            const int place = p[(from + i) % m];
+            FeaturePoint*& v = at_[static_cast<std::size_t>(place)];
+            if (!v) {
+                v = feiTryNewFeaturePoint(c_, 'v');
+                if (!v) return nullptr;
+                v->x = values_[place].x, v->y = values_[place].y, v->z = elevations_[static_cast<std::size_t>(place)];
+            }
+            auto* cell = static_cast<ArcVertex*>(utCalloc(1, sizeof(ArcVertex)));
+            if (!cell) return nullptr;
+            cell->vertex = v;
+            cell->prev = last;
+            (last ? last->next : arc->vertices) = cell;
+            last = cell;
+        }
+        feLinkArcToNodes(arc);
+        return arc;
+    };
+    for (std::size_t k = 0; k < rings.size(); ++k) {
+        if (!step(++done)) return false;
+        arcStarts[k] = ringArcs.size();
+        const auto [p, m] = ringOf(k);
+        if (m < 3) continue;
+        int first = -1;
+        for (int i = 0; i < m && first < 0; ++i)
+            if (junction[static_cast<std::size_t>(p[i])]) first = i;
+        auto add = [&](FeatureArc* arc) {
+            // A ring that runs along one arc twice names it once.
+            for (std::size_t j = arcStarts[k]; j < ringArcs.size(); ++j)
+                if (ringArcs[j] == arc) return;
+            ringArcs.push_back(arc);
+        };
+        if (first < 0) {
+            const int lowest = *std::min_element(p, p + m);
+            FeatureArc*& arc = table.at(edgeKey(lowest, lowest));
+            if (!arc && !(arc = makeArc(p, m, 0, m))) return outOfMemory();
+            add(arc);
+            continue;
+        }
+        for (int s = first, walked = 0; walked < m;) {
+            int length = 1;
+            while (!junction[static_cast<std::size_t>(p[(s + length) % m])]) ++length;
+            const int e = (s + length) % m;
+            const std::uint64_t key =
+                std::min(edgeKey(p[s], p[(s + 1) % m]), edgeKey(p[e], p[(e + m - 1) % m]));
+            FeatureArc*& arc = table.at(key);
+            if (!arc && !(arc = makeArc(p, m, s, length))) return outOfMemory();
+            add(arc);
+            walked += length;
+            s = e;
+        }
+    }
+    arcStarts[rings.size()] = ringArcs.size();
+    // Every place has its point now: what found them goes before the
+    // polygons take their memory.
+    table = StretchTable(0);
+    std::vector<int>().swap(places);
+    std::vector<int>().swap(neighbours);
+    std::vector<char>().swap(junction);
+    utFreeHashTable(table_);
+    table_ = nullptr;
+    std::free(values_);
+    values_ = nullptr;
+
+    FeaturePoly* open = nullptr;
+    beginPass("Generating Polygons", ringCount);
+    done = 0;
+    for (std::size_t k = 0; k < rings.size(); ++k) {
+        if (!step(++done)) return false;
+        const GisRing& r = rings[k];
+        FeatureArc** list = ringArcs.data() + arcStarts[k];
+        const int arcs = static_cast<int>(arcStarts[k + 1] - arcStarts[k]);
+        if (r.id >= 0) {
+            if (arcs == 0) {
+                ++skipped_;
+                open = nullptr;
+                continue;
+            }
+            const int id = takePolygonId(r.id);
+            appendAtTails();
+            FeaturePoly* polygon = feiTryNewFeaturePoly(c_);
+            if (!polygon) return outOfMemory();
+            polygon->id = id;
+            feBuildPolygonFromArcs(c_, polygon, list, arcs);
+            if (r.labelX != 0 && r.labelY != 0) polygon->labelPoint.x = r.labelX, polygon->labelPoint.y = r.labelY;
+            else feUpdatePolygonCentroid(polygon);
+            open = polygon;
+        } else if (!open || arcs == 0) {
+            ++skipped_;
+        } else {
+            feBuildInsidePolygonFromArcs(c_, open, list, arcs);
+        }
+    }
+    endPass();
+    progress_ = progress;
+    return true;
+}
+
 bool GisImport::addRings(const std::vector<GisRing>& rings, GisRingOptions options) {
     if (!c_->polys.head) {
         // The universal polygon, as feInitFeaturePolys makes it.
         c_->polys = {nullptr, nullptr, 0, 0, nullptr};
         if (!feiTryNewFeaturePoly(c_)) return outOfMemory();
     }
+    // Nothing there yet to split, merge or keep: the rings' arcs are made
+    // whole at once.
+    if (!options.holesByPlace && !options.keepDoubledPoints && oldNodes_.empty() && oldArcs_.empty() &&
+        !c_->nodes.head && !c_->arcs.head)
+        return addRingsToEmptyCoverage(rings);
     std::unordered_set<const FeaturePoint*> kept;
     // A few rings go by too fast for a bar.
     const bool progress = progress_;
@@ -714,6 +948,11 @@ void GisImport::finish(int skipped) {
     feSortFeaturePolys(&c_->polys);
     for (FeaturePoint* p = c_->nodes.head; p; p = p->next) p->work = 0;
     skipped += skipped_;
+    if (!merged_.empty())
+        gnMessage(mkInformation, gnFormatText("%zu points of %s lay within %.3g of another point and were merged with "
+                                              "it.",
+                                              merged_.size(), name_.c_str(), tolerance_)
+                                     .c_str());
     if (renumbered_ > 0)
         gnMessage(mkInformation,
                   gnFormatText("%d ids of %s were in use and were given new ones.", renumbered_, name_.c_str()).c_str());

@@ -4,7 +4,9 @@
 // unless they are taken.
 #pragma once
 
+#include <set>
 #include <string>
+#include <utility>
 #include <unordered_set>
 #include <vector>
 
@@ -102,6 +104,14 @@ private:
     int takePolygonId(int wanted);
     // False, nothing changed, when the vertex cell could not be had.
     bool mergeAtNode(FeaturePoint* node);
+    // addRings into a coverage that holds no node and no arc yet: each
+    // ring's stretches between junctions become arcs at once (a stretch two
+    // rings share, once), with no straight arc per edge to merge again. The
+    // tolerance table goes once the arcs are made: the rings are the last
+    // a shapefile holds, and nothing is looked up after them.
+    bool addRingsToEmptyCoverage(const std::vector<GisRing>& rings);
+    // The node at a place of the table, made when there is none.
+    FeaturePoint* freshNodeAt(int index);
     // Splits every arc at each of the marked nodes it holds as a vertex,
     // node by node, as giiSplitArcsAtNode does over the whole arc list.
     // False when an arc could not be had (the arcs split so far stay split).
@@ -117,6 +127,11 @@ private:
     std::string owner_ = "giImport";  // named in the out-of-memory report
     Mpoint3 min_{1e300, 1e300, 0}, max_{-1e300, -1e300, 0};
     long long total_ = 0;
+    // Points closer than this part of the largest coordinate are one point.
+    static constexpr double kRelativeTolerance = 1e-10;
+    double tolerance_ = 0;
+    // The places of points merged into another point not exactly theirs.
+    std::set<std::pair<double, double>> merged_;
     HashTable* table_ = nullptr;
     Mpoint3* values_ = nullptr;
     std::vector<FeaturePoint*> at_;  // the feature point at each table index

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cmath>
 #include <exception>
+#include <new>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -112,6 +113,15 @@ public:
         littleFamilyBig_ = (version & 0xFFFF0000u) != 0;
         std::int32_t shapeType;
         if (!r_.i32(&shapeType, littleFamilyBig_)) return fail("shapefile_type");
+        // A point takes 16 bytes of the file at least: room for all there
+        // can be in the file's kind, so that they are never copied as they
+        // grow (memory not written to is not taken).
+        try {
+            if (familyOf(shapeType) == sfPolygon) out.rings.points.reserve(r_.size() / 16);
+            if (familyOf(shapeType) == sfLine) out.lines.points.reserve(r_.size() / 16);
+        } catch (const std::bad_alloc&) {
+            // Grown as they come instead.
+        }
         double box[4];
         const char* boxNames[4] = {"xmin", "ymin", "xmax", "ymax"};
         for (int k = 0; k < 4; ++k)
@@ -268,20 +278,38 @@ private:
         return organizeRings(starts, count, number, out);
     }
 
-    // The record's rings as polygons: every ring closed, each inner ring
-    // given to the smallest ring around it when that one is an outer ring
-    // and the inner one runs counter-clockwise as holes do; every other
-    // ring, whichever its turn, is an outer ring of its own.
+    // The record's rings as polygons: every ring closed, each ring given as
+    // a hole to the smallest ring around it when that one is an outer ring;
+    // every other ring is an outer ring of its own. Containment alone
+    // decides, as other GIS readers do: files wound the wrong way round
+    // (an outer ring counter-clockwise, its holes clockwise) are common.
     bool organizeRings(const std::vector<std::int32_t>& starts, std::int32_t count, int number, ShapeContents& out) {
         struct Ring {
             std::vector<Mpoint3> points;
-            double area;  // signed: negative clockwise
+            double area;
             RingBox box;
             int owner = -1;  // the outer ring of a hole
             bool outer = true;
         };
-        std::vector<Ring> rings;
         const std::size_t parts = starts.size();
+        if (parts == 1) {
+            // One ring, the common record: an outer ring, put straight where
+            // the rings are kept.
+            const Mpoint3* first = points_.data();
+            std::vector<Mpoint3>& kept = out.rings.points;
+            const std::size_t at = kept.size();
+            kept.insert(kept.end(), first, first + count);
+            if (count > 0 && (first->x != first[count - 1].x || first->y != first[count - 1].y)) kept.push_back(*first);
+            const int n = static_cast<int>(kept.size() - at);
+            if (n < 4) {
+                kept.resize(at);
+                ++out.skipped;
+                return true;
+            }
+            out.rings.pieces.push_back({number, at, n});
+            return true;
+        }
+        std::vector<Ring> rings;
         for (std::size_t k = 0; k < parts; ++k) {
             const std::int32_t n = (k + 1 < parts ? starts[k + 1] : count) - starts[k];
             Ring r;
@@ -319,7 +347,6 @@ private:
         };
         for (std::size_t i = 0; i < bySize.size(); ++i) {
             Ring& r = rings[bySize[i]];
-            if (r.area <= 0) continue;  // clockwise: an outer ring
             int around = -1;
             for (std::size_t j = i; j-- > 0;) {
                 const Ring& candidate = rings[bySize[j]];
