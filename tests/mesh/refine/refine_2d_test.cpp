@@ -355,10 +355,11 @@ TEST_F(Refine2D, AFailingTransitionTemplateLeavesTheMeshAsItWas) {
                 EXPECT_EQ(result, 1);
                 EXPECT_EQ(me2DMesh.elements.count, 1);
                 EXPECT_EQ(me2DMesh.nodes.count, nodes);
-                ASSERT_FALSE(log_.empty());
-                if (kind == prMeshNode) {
-                    EXPECT_NE(log_.texts().back().find("mriHashNewPoints"), std::string::npos) << log_.texts().back();
-                }
+                // One message, the pool's, naming what ran out.
+                ASSERT_EQ(log_.texts().size(), 1u) << log_.texts().front() << " / " << log_.texts().back();
+                EXPECT_NE(log_.texts().back().find(kind == prMeshNode ? "mesh nodes" : "mesh elements"),
+                          std::string::npos)
+                    << log_.texts().back();
                 const auto report = zuvtest::checkConformity(me2DMesh.nodes, me2DMesh.elements, before);
                 EXPECT_TRUE(report.ok()) << report.text();
             }
@@ -382,13 +383,79 @@ TEST_F(Refine2D, TheCommandStoppedByAFailureLeavesTheMeshWholeAndLinked) {
                 result = mrRefine2DM();
             }
             EXPECT_EQ(result, 1);
-            ASSERT_FALSE(log_.empty());
+            ASSERT_EQ(log_.texts().size(), 1u);
             const std::string said = log_.texts().back();
-            EXPECT_TRUE(said.find(kind == prElement ? "mesh elements" : "mriHashNewPoints") != std::string::npos) << said;
+            EXPECT_TRUE(said.find(kind == prElement ? "mesh elements" : "mesh nodes") != std::string::npos) << said;
             EXPECT_EQ(me2DMesh.elements.count, 9);
             const auto report = zuvtest::checkConformity(me2DMesh.nodes, me2DMesh.elements, before);
             EXPECT_TRUE(report.ok()) << report.text();
         }
+}
+
+// The mesh as numbers: every node (place, id, midside flag) and element
+// (id, kind, node ids, material) in list order, and whether every element
+// stands in the chains of its nodes.
+std::vector<double> meshState() {
+    std::vector<double> bits;
+    for (const MeshNode* n = me2DMesh.nodes.first; n; n = n->next)
+        bits.insert(bits.end(), {n->x, n->y, n->z, 1.0 * n->id, 1.0 * n->midside});
+    for (const Element* e = me2DMesh.elements.first; e; e = e->next) {
+        bits.insert(bits.end(), {-1.0 * e->id, 1.0 * e->nodeCount, 1.0 * (e->material != nullptr)});
+        for (int i = 0; i < e->nodeCount; ++i) {
+            bits.push_back(e->nodes[i]->id);
+            bool linked = false;
+            for (const ElementLink* l = e->nodes[i]->elementLinks; l; l = l->next) linked = linked || l->element == e;
+            bits.push_back(linked);
+        }
+    }
+    bits.insert(bits.end(), {1.0 * me2DMesh.nodes.count, 1.0 * me2DMesh.elements.count});
+    return bits;
+}
+
+// Refining the whole mesh with memory running out part way through, for
+// elements and for nodes, linear and quadratic, in the whole refinement or
+// in the transition pass: the old mesh comes back whole, record for record,
+// after one message, and the command says it failed.
+TEST_F(Refine2D, MemoryRunningOutPartWayKeepsTheOldMesh) {
+    struct Case {
+        const char* what;
+        bool quadratic;
+        int kind;
+        int left;
+        bool some;  // only some elements selected: the transition pass runs
+    };
+    const Case cases[] = {
+        {"linear, elements", false, prElement, 60, false},
+        {"quadratic, nodes", true, prMeshNode, 90, false},
+        {"linear, elements in the transitions", false, prElement, 30, true},
+        {"quadratic, nodes in the transitions", true, prMeshNode, 45, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clear2DMesh();
+        log_.clear();
+        buildMixedGrid(6, 6, c.quadratic, 3);
+        int i = 0;
+        for (Element* e = me2DMesh.elements.first; e; e = e->next, ++i) e->selected = c.some ? i % 9 == 4 : 1;
+        noUpdateMaxNodeId(&me2DMesh.nodes);
+        elUpdateMaxElementId(&me2DMesh.elements);
+        const std::vector<double> before = meshState();
+        int result = 0;
+        {
+            PoolFill fill(c.kind, c.left);
+            result = mrRefine2DM();
+        }
+        EXPECT_EQ(result, 1);
+        EXPECT_TRUE(meshState() == before) << "the old mesh changed";
+        ASSERT_EQ(log_.texts().size(), 1u);
+        EXPECT_EQ(log_.texts()[0].rfind("Not enough memory for ", 0), 0u) << log_.texts()[0];
+        // With memory back the same command refines.
+        log_.clear();
+        for (Element* e = me2DMesh.elements.first; e; e = e->next) e->selected = 1;
+        const int count = me2DMesh.elements.count;
+        EXPECT_EQ(mrRefine2DM(), 0);
+        EXPECT_EQ(me2DMesh.elements.count, 4 * count);
+    }
 }
 
 }  // namespace

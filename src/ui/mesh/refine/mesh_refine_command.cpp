@@ -1,5 +1,6 @@
 #include "ui/mesh/refine/mesh_refine_command.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "data/common/module_codes.h"
@@ -24,9 +25,9 @@
 namespace {
 
 // Everything that depends on the elements and nodes of the 2D mesh, after
-// a refinement that changed anything, also one that stopped on a failure:
-// unlinked elements would mislead every later edit.
-void mriRebuild2DMesh() {
+// a refinement that changed anything, also one that failed and put the old
+// mesh back: unlinked elements would mislead every later edit.
+void mriRebuild2DMesh(bool refined) {
     NodeList& nodes = me2DMesh.nodes;
     ElementList& elements = me2DMesh.elements;
     // The largest ids are taken on the passes the relink makes anyway: on
@@ -52,7 +53,7 @@ void mriRebuild2DMesh() {
     elements.maxId = maxElementId;
     gnBusyCursor(1);
     mdiMeshListsChanged(&elements);
-    meiDelete2DContourLabels();
+    if (refined) meiDelete2DContourLabels();
     mlComputeMaterialzoneCentroids(&elements, &me2DMesh.materialZones, &me2DMesh.zoneCount);
     vwProjectScreenPositions();
     nodes.elevationStale = 0;
@@ -101,6 +102,13 @@ int mrRefine2DM() {
         gnOutOfMemory("mrRefine2DM");
         return 1;
     }
+    // The new mesh is made beside the old, which a failure puts back.
+    if (!mriKeepOldMesh(&me2DMesh)) {
+        mriFreeWorldNodesHashing();
+        endBar();
+        gnBusyCursor(0);
+        return 1;
+    }
     for (Element* e = me2DMesh.elements.first; e; e = e->next) e->mark = 0;
 
     bool failed = false;
@@ -125,8 +133,13 @@ int mrRefine2DM() {
     }
     endBar();
     // After a failure memory is short: the transition pass would fail too.
-    if (!failed) mriRefine2DTransitionElements();
-    mriRebuild2DMesh();
+    // A pass that stops leaves hanging nodes: a failure as well.
+    if (!failed) failed = mriRefine2DTransitionElements() != 0;
+    if (failed)
+        mriRestoreOldMesh();
+    else
+        mriDropOldMesh();
+    mriRebuild2DMesh(!failed);
     return failed ? 1 : 0;
 }
 
@@ -192,16 +205,46 @@ void mrRefine3DMWithChosenOptions() {
         tkRequestRedraw(0);
         return;
     }
-    fwFreeAllBCs();
-    // The boundary faces name elements the mode frees.
-    bdFreeMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
-    for (MaterialZone* z = me3DMesh.materialZones; z; z = z->next) soFreeTriList(&z->triangles);
-    fnDeleteAllFunctions(&nodes.scalarDataSets);
-    fnDeleteAllFunctions(&nodes.vectorDataSets);
+    auto endCommand = [&nodes] {
+        mriiEmptyRefineArrays();
+        for (MeshNode* n = nodes.first; n; n = n->next) n->mark = 0;
+        for (Element* e = me3DMesh.elements.first; e; e = e->next) e->mark = 0;
+        tkRequestRedraw(0);
+    };
+    // The data sets wait aside (a new node would delete them), and the old
+    // elements beside the new ones: a mode that fails leaves the mesh, its
+    // data sets, its conditions and its boundary lists as they were.
+    DataSetList scalars = nodes.scalarDataSets, vectors = nodes.vectorDataSets;
+    const std::uint8_t current = nodes.dataSetsCurrent, stale = nodes.elevationStale;
+    fnInitFunctionList(&nodes.scalarDataSets);
+    fnInitFunctionList(&nodes.vectorDataSets);
+    auto putDataSetsBack = [&] {
+        fnDeleteAllFunctions(&nodes.scalarDataSets);
+        fnDeleteAllFunctions(&nodes.vectorDataSets);
+        nodes.scalarDataSets = scalars, nodes.vectorDataSets = vectors;
+        nodes.dataSetsCurrent = current, nodes.elevationStale = stale;
+    };
+    if (!mriKeepOldMesh(&me3DMesh)) {
+        putDataSetsBack();
+        return endCommand();
+    }
     // The column mode knows the neighbours of the pieces it makes: the
     // boundary lists below borrow them.
     if (mode == mriRefineVerticalColumn) mode = mriRefineVerticalColumnKeepingNeighbors;
-    mode();
+    if (mode() != 0) {
+        mriRestoreOldMesh();
+        mriFreeColumnFaceNeighbors();
+        putDataSetsBack();
+        mdiMeshListsChanged(&me3DMesh.elements);
+        return endCommand();
+    }
+    fwFreeAllBCs();
+    // The boundary faces name the old elements, which go next.
+    bdFreeMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
+    for (MaterialZone* z = me3DMesh.materialZones; z; z = z->next) soFreeTriList(&z->triangles);
+    fnDeleteAllFunctions(&scalars);
+    fnDeleteAllFunctions(&vectors);
+    mriDropOldMesh();
 
     gnBusyCursor(1);
     noUpdateMaxNodeId(&nodes);
@@ -221,9 +264,6 @@ void mrRefine3DMWithChosenOptions() {
     vwProjectScreenPositions();
     nodes.elevationStale = 0;
     nodes.dataSetsCurrent = 1;
-    mriiEmptyRefineArrays();
-    for (MeshNode* n = nodes.first; n; n = n->next) n->mark = 0;
-    for (Element* e = me3DMesh.elements.first; e; e = e->next) e->mark = 0;
     gnBusyCursor(0);
-    tkRequestRedraw(0);
+    endCommand();
 }
