@@ -20,6 +20,7 @@
 #include "support/frame_runner.h"
 #include "support/headless.h"
 #include "support/mesh_conformity.h"
+#include "support/message_log.h"
 #include "ui/common/module_state.h"
 #include "ui/mesh/refine/mesh_refine_command.h"
 #include "ui/select/selection/selection_lists.h"
@@ -145,6 +146,33 @@ TEST(Refine3DMenu, QuestionsDialogAndModes) {
             }
             emptyBlock();
         }
+    });
+}
+
+// A hexahedron numbered inside out is named before it is refined; Cancel
+// at that question leaves the mesh and its data sets as they were.
+TEST(Refine3DMenu, AnInvertedElementIsNamedBeforeTheRefinement) {
+    zuvtest::runWithFrame([] {
+        buildBlock(2);
+        Element* turned = me3DMesh.elements.first->next;
+        noUnlinkElementFromNodes(turned);
+        for (int k = 0; k < 4; ++k) std::swap(turned->nodes[k], turned->nodes[k + 4]);
+        noLinkElementToNodes(turned);
+        refineMethod = 2;
+        refineFineness = 1;
+        refineScope = 0;
+        const auto before = zuvtest::meshBefore(me3DMesh.nodes, me3DMesh.elements, true);
+        {
+            zuvtest::MessageLog log;
+            mrRefine3DMWithChosenOptions();
+            EXPECT_EQ(log.texts(), std::vector<std::string>{"Element " + std::to_string(turned->id) +
+                                                            " is turned inside out, flat or folded: the elements "
+                                                            "refined from it would be so too.  Refine anyway?"});
+        }
+        EXPECT_EQ(me3DMesh.elements.count, 8);
+        EXPECT_EQ(me3DMesh.nodes.count, 27);
+        EXPECT_EQ(me3DMesh.nodes.scalarDataSets.count, 2);
+        emptyBlock();
     });
 }
 

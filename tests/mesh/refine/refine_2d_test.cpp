@@ -458,6 +458,56 @@ TEST_F(Refine2D, MemoryRunningOutPartWayKeepsTheOldMesh) {
     }
 }
 
+// Elements that turn clockwise or are flat make pieces that do too: the
+// command names the first and how many more, and Cancel keeps the mesh;
+// OK refines them all the same. A sound mesh is not asked about.
+TEST_F(Refine2D, UnusableElementsAreNamedBeforeTheyAreRefined) {
+    struct Case {
+        const char* what;
+        bool clockwise, flat, answer;
+        std::string question;  // empty: none asked
+    };
+    const Case cases[] = {
+        {"sound", false, false, false, ""},
+        {"one clockwise, Cancel", true, false, false,
+         "Element 1 turns clockwise or is flat: the elements refined from it would be so too.  Refine anyway?"},
+        {"flat and clockwise, Cancel", true, true, false,
+         "Element 3 and 1 more of the elements to refine turn clockwise or are flat: the elements refined from them "
+         "would be so too.  Refine anyway?"},
+        {"one clockwise, OK", true, false, true,
+         "Element 1 turns clockwise or is flat: the elements refined from it would be so too.  Refine anyway?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clear2DMesh();
+        MeshNode* a = addNode(0, 0);
+        MeshNode* b = addNode(2, 0);
+        MeshNode* d = addNode(0, 2);
+        MeshNode* e = addNode(2, 2);
+        (c.clockwise ? addElement({a, d, b}, false) : addElement({a, b, d}, false))->selected = 1;
+        addElement({b, e, d}, false)->selected = 1;
+        if (c.flat) addElement({a, b, addNode(4, 0)}, false)->selected = 1;
+        const int before = me2DMesh.elements.count;
+        static std::vector<std::string> asked;
+        static bool answer;
+        asked.clear();
+        answer = c.answer;
+        const GnMessageDialogs saved = gnMessageDialogs;
+        const GnMessagePresenter presenter = gnSetMessagePresenter(nullptr);
+        gnMessageDialogs.ready = [] { return true; };
+        gnMessageDialogs.inquiry = [](int, const char* text, const char*, const char*) {
+            asked.push_back(text);
+            return answer;
+        };
+        const int result = mrRefine2DM();
+        gnMessageDialogs = saved;
+        gnSetMessagePresenter(presenter);
+        EXPECT_EQ(asked, c.question.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.question});
+        EXPECT_EQ(result, c.question.empty() || c.answer ? 0 : 1);
+        EXPECT_EQ(me2DMesh.elements.count, c.question.empty() || c.answer ? 4 * before : before);
+    }
+}
+
 }  // namespace
 
 // The collecting arrays grow by half again (at least 20) and stop at the

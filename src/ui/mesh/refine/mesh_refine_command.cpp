@@ -1,6 +1,7 @@
 #include "ui/mesh/refine/mesh_refine_command.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "data/common/module_codes.h"
@@ -11,6 +12,8 @@
 #include "foundation/trilist.h"
 #include "data/datasets/material.h"
 #include "data/mesh/display/mesh_display.h"
+#include "data/mesh/element_checks.h"
+#include "data/models/check/mesh_quality.h"
 #include "data/mesh/edit/mesh_edit.h"
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh.h"
@@ -62,6 +65,27 @@ void mriRebuild2DMesh(bool refined) {
     mriEmptyTransArray();
 }
 
+// Asks whether to go on when any of the elements to refine is unusable:
+// its pieces would be so too. True to go on (also when all are sound).
+// `each` hands every element to refine to the function it is given.
+template <class Each, class Unusable>
+bool mriiGoOnDespiteUnusable(Each each, Unusable unusable, const char* isWhat, const char* areWhat) {
+    int count = 0, first = 0;
+    each([&](const Element* e) {
+        if (unusable(e) && count++ == 0) first = e->id;
+    });
+    if (count == 0) return true;
+    const std::string text =
+        count == 1 ? gnFormatText("Element %d %s: the elements refined from it would be so too.  Refine anyway?", first,
+                                  isWhat)
+                   : gnFormatText("Element %d and %d more of the elements to refine %s: the elements refined from "
+                                  "them would be so too.  Refine anyway?",
+                                  first, count - 1, areWhat);
+    unsigned char answer = 0;
+    gnInquiry(mkWarning, text.c_str(), &answer);
+    return answer != 0;
+}
+
 }  // namespace
 
 int mrRefine2DM() {
@@ -80,6 +104,11 @@ int mrRefine2DM() {
     for (Element* e = me2DMesh.elements.first; e; e = e->next, ++elements)
         if (e->selected) selected.push_back(e);
     if (selected.empty()) return 1;
+    const auto eachSelected = [&selected](auto visit) {
+        for (const Element* e : selected) visit(e);
+    };
+    if (!mriiGoOnDespiteUnusable(eachSelected, elIs2DElementClockwiseOrFlat, "turns clockwise or is flat",
+                                 "turn clockwise or are flat")) return 1;
     // With every element selected, none is left for the transition pass.
     const bool everything = selected.size() == elements;
 
@@ -205,6 +234,17 @@ void mrRefine3DMWithChosenOptions() {
         tkRequestRedraw(0);
         return;
     }
+    // The elements the mode refines, as the dialog left them.
+    const auto eachChosen = [](auto visit) {
+        for (std::int32_t i = 0; i < ColumnArray.count; ++i) visit(ColumnArray.items[i]);
+        if (ColumnArray.count > 0) return;
+        for (const Element* e = me3DMesh.elements.first; e; e = e->next)
+            if (refineScope == 0 || e->selected) visit(e);
+    };
+    cmUpdatePlaneTolerance();
+    const bool goOn = mriiGoOnDespiteUnusable(
+        eachChosen, [](const Element* e) { return !cmElementCornersTurnInward(e); },
+        "is turned inside out, flat or folded", "are turned inside out, flat or folded");
     auto endCommand = [&nodes] {
         mriiEmptyRefineArrays();
         for (MeshNode* n = nodes.first; n; n = n->next) n->mark = 0;
@@ -224,7 +264,7 @@ void mrRefine3DMWithChosenOptions() {
         nodes.scalarDataSets = scalars, nodes.vectorDataSets = vectors;
         nodes.dataSetsCurrent = current, nodes.elevationStale = stale;
     };
-    if (!mriKeepOldMesh(&me3DMesh)) {
+    if (!goOn || !mriKeepOldMesh(&me3DMesh)) {
         putDataSetsBack();
         return endCommand();
     }
