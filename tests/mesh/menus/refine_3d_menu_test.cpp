@@ -15,6 +15,7 @@
 #include "data/mesh/mesh.h"
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh_boundary.h"
+#include "platform/system/process.h"
 #include "ui/files/new_project.h"
 #include "support/dialog_driver.h"
 #include "support/frame_runner.h"
@@ -173,6 +174,39 @@ TEST(Refine3DMenu, AnInvertedElementIsNamedBeforeTheRefinement) {
         EXPECT_EQ(me3DMesh.nodes.count, 27);
         EXPECT_EQ(me3DMesh.nodes.scalarDataSets.count, 2);
         emptyBlock();
+    });
+}
+
+// A refinement that needs more memory than is free says how many elements
+// it makes and what memory they take, and Cancel keeps the mesh; OK with
+// memory to spare asks nothing.
+TEST(Refine3DMenu, ARefinementBeyondTheFreeMemoryIsAskedAbout) {
+    zuvtest::runWithFrame([] {
+        for (const bool tight : {true, false}) {
+            SCOPED_TRACE(tight ? "4 MB free" : "plenty free");
+            buildBlock(1, 10);
+            refineMethod = 1;
+            refineFineness = 1;
+            refineScope = 0;
+            platformLimitAvailableMemory(tight ? 4LL << 20 : 64LL << 30);
+            {
+                zuvtest::MessageLog log;
+                mrRefine3DMWithChosenOptions();
+                if (tight) {
+                    ASSERT_EQ(log.texts().size(), 1u);
+                    const std::string q = log.texts()[0];
+                    EXPECT_EQ(q.rfind("The refinement makes about 48,000 elements and ", 0), 0u) << q;
+                    EXPECT_NE(q.find(" MB of memory, more than the 4 MB that are free.  Refine anyway?"),
+                              std::string::npos)
+                        << q;
+                } else {
+                    EXPECT_TRUE(log.empty());
+                }
+            }
+            platformLimitAvailableMemory(-1);
+            EXPECT_EQ(me3DMesh.elements.count, tight ? 1000 : 48000);
+            emptyBlock();
+        }
     });
 }
 

@@ -12,6 +12,7 @@
 #include "data/mesh/element_topology.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
+#include "platform/system/process.h"
 #include "render/view/view.h"
 #include "support/mesh_conformity.h"
 #include "support/message_log.h"
@@ -506,6 +507,23 @@ TEST_F(Refine2D, UnusableElementsAreNamedBeforeTheyAreRefined) {
         EXPECT_EQ(result, c.question.empty() || c.answer ? 0 : 1);
         EXPECT_EQ(me2DMesh.elements.count, c.question.empty() || c.answer ? 4 * before : before);
     }
+}
+
+// A refinement that needs more memory than is free is asked about with
+// its size; Cancel keeps the mesh.
+TEST_F(Refine2D, ARefinementBeyondTheFreeMemoryIsAskedAbout) {
+    buildMixedGrid(100, 100, false, 5);
+    for (Element* e = me2DMesh.elements.first; e; e = e->next) e->selected = 1;
+    const int count = me2DMesh.elements.count;
+    platformLimitAvailableMemory(4LL << 20);
+    const int result = mrRefine2DM();
+    platformLimitAvailableMemory(-1);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(me2DMesh.elements.count, count);
+    ASSERT_EQ(log_.texts().size(), 1u);
+    const std::string q = log_.texts()[0];
+    EXPECT_EQ(q.rfind("The refinement makes about ", 0), 0u) << q;
+    EXPECT_NE(q.find(" MB of memory, more than the 4 MB that are free.  Refine anyway?"), std::string::npos) << q;
 }
 
 }  // namespace

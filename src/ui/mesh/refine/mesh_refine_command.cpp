@@ -13,6 +13,7 @@
 #include "data/datasets/material.h"
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/element_checks.h"
+#include "data/mesh/mesh_size.h"
 #include "data/models/check/mesh_quality.h"
 #include "data/mesh/edit/mesh_edit.h"
 #include "data/mesh/element_topology.h"
@@ -109,6 +110,8 @@ int mrRefine2DM() {
     };
     if (!mriiGoOnDespiteUnusable(eachSelected, elIs2DElementClockwiseOrFlat, "turns clockwise or is flat",
                                  "turn clockwise or are flat")) return 1;
+    const RefineEstimate size = mriEstimate2DRefinement();
+    if (!meConfirmMeshSize("The refinement", size.elements, size.nodes, size.bytes, "Refine")) return 1;
     // With every element selected, none is left for the transition pass.
     const bool everything = selected.size() == elements;
 
@@ -242,9 +245,13 @@ void mrRefine3DMWithChosenOptions() {
             if (refineScope == 0 || e->selected) visit(e);
     };
     cmUpdatePlaneTolerance();
-    const bool goOn = mriiGoOnDespiteUnusable(
+    bool goOn = mriiGoOnDespiteUnusable(
         eachChosen, [](const Element* e) { return !cmElementCornersTurnInward(e); },
         "is turned inside out, flat or folded", "are turned inside out, flat or folded");
+    if (goOn) {
+        const RefineEstimate size = mriEstimate3DRefinement();
+        goOn = meConfirmMeshSize("The refinement", size.elements, size.nodes, size.bytes, "Refine");
+    }
     auto endCommand = [&nodes] {
         mriiEmptyRefineArrays();
         for (MeshNode* n = nodes.first; n; n = n->next) n->mark = 0;

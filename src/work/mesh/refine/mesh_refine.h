@@ -55,6 +55,22 @@ void mriDropOldMesh();
 // come back in their order, with their ids and midside flags, linked.
 void mriRestoreOldMesh();
 
+// ---- The size of a refinement -----------------------------------------------------------
+
+// The mesh after a refinement, estimated from the templates before it runs:
+// its elements and nodes, and the bytes of memory the pieces and new
+// nodes take (beside the old mesh, which stays until the new one is whole).
+struct RefineEstimate {
+    double elements = 0.0;
+    double nodes = 0.0;
+    double bytes = 0.0;
+};
+// The 2D command over the selected elements of the 2D mesh.
+RefineEstimate mriEstimate2DRefinement();
+// The 3D mode of refineMethod, refineFineness and refineScope over the 3D
+// mesh, with the columns and marks the options dialog left.
+RefineEstimate mriEstimate3DRefinement();
+
 // ---- New-point sharing ----------------------------------------------------------------
 
 // Creates the point sharing for the mesh of the module (MODULE_3DMESH: the
