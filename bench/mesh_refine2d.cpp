@@ -26,6 +26,15 @@ namespace {
 
 void quiet(int, const char*) {}
 
+// The command asks before a refinement that takes much of the free memory,
+// which a busy machine may make it do: the bench goes on.
+void answerYes() {
+    gnSetMessagePresenter(nullptr);
+    gnMessageDialogs.ready = [] { return true; };
+    gnMessageDialogs.message = quiet;
+    gnMessageDialogs.inquiry = [](int, const char*, const char*, const char*) { return true; };
+}
+
 void clearMesh() {
     noClearNodeElementLinks(&me2DMesh.nodes);
     elFreeElementList(&me2DMesh.elements);
@@ -90,7 +99,7 @@ double cgalSeconds(int n) {
 #endif
 
 void refineLattice(benchmark::State& state, int n, bool triangles) {
-    gnSetMessagePresenter(quiet);
+    answerYes();
     currentModule = MODULE_2DMESH;
     refineScope = 0;
     vwAllocViewMatrices();

@@ -25,6 +25,15 @@ using namespace benchblock;
 
 void quiet(int, const char*) {}
 
+// The command asks before a refinement that takes much of the free memory,
+// which a busy machine may make it do: the bench goes on.
+void answerYes() {
+    gnSetMessagePresenter(nullptr);
+    gnMessageDialogs.ready = [] { return true; };
+    gnMessageDialogs.message = quiet;
+    gnMessageDialogs.inquiry = [](int, const char*, const char*, const char*) { return true; };
+}
+
 constexpr int kBlock = 100;
 constexpr int kLow = 25, kHigh = 75;
 
@@ -88,7 +97,7 @@ void RefineColumns_Block50_1M(benchmark::State& state) { refine(state, false); }
 BENCHMARK(RefineColumns_Block50_1M)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 void RefineColumns_Command_All_1M(benchmark::State& state) {
-    gnSetMessagePresenter(quiet);
+    answerYes();
     std::int32_t count = 0;
     for (auto _ : state) {
         state.PauseTiming();

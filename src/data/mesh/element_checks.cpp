@@ -3,6 +3,7 @@
 #include "data/mesh/element_checks.h"
 
 #include <cmath>
+#include <algorithm>
 #include <vector>
 
 #include "foundation/geom3d.h"
@@ -180,3 +181,25 @@ bool elIsTetraInverted(const Element* element) {
         normal.x * (n[3]->x - n[0]->x) + normal.y * (n[3]->y - n[0]->y) + normal.z * (n[3]->z - n[0]->z);
     return !(dot > 0.0);
 }
+
+bool elIs2DElementClockwiseOrFlat(const Element* element) {
+    const int count = elGetCornerCount(element);
+    if (count < 3) return true;
+    double twiceArea = 0.0, longest = 0.0;
+    const MeshNode* origin = element->nodes[0];
+    if (!origin) return false;
+    int slot = 0;
+    for (int k = 0; k < count; ++k) {
+        const int next = elNextCornerIndex(element, slot);
+        const MeshNode* a = element->nodes[slot];
+        const MeshNode* b = element->nodes[next];
+        if (!a || !b) return false;
+        // About the first corner: map coordinates would drown the area.
+        twiceArea += (a->x - origin->x) * (b->y - origin->y) - (b->x - origin->x) * (a->y - origin->y);
+        const double dx = b->x - a->x, dy = b->y - a->y;
+        longest = std::max(longest, dx * dx + dy * dy);
+        slot = next;
+    }
+    return !(twiceArea > 2e-10 * longest);
+}
+

@@ -19,3 +19,6 @@ bool elIsQuadNotConvex(const Element* element);
 double elComputeTriangleShape(const Element* element);
 void elCheck3DElement(const Element* element, int* illFormed);
 bool elIsTetraInverted(const Element* element);
+// Whether a 2D element's corners turn clockwise or enclose (almost) no
+// area: below a ten-billionth of the square of its longest side.
+bool elIs2DElementClockwiseOrFlat(const Element* element);

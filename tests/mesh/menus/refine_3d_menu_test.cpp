@@ -15,11 +15,13 @@
 #include "data/mesh/mesh.h"
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh_boundary.h"
+#include "platform/system/process.h"
 #include "ui/files/new_project.h"
 #include "support/dialog_driver.h"
 #include "support/frame_runner.h"
 #include "support/headless.h"
 #include "support/mesh_conformity.h"
+#include "support/message_log.h"
 #include "ui/common/module_state.h"
 #include "ui/mesh/refine/mesh_refine_command.h"
 #include "ui/select/selection/selection_lists.h"
@@ -143,6 +145,66 @@ TEST(Refine3DMenu, QuestionsDialogAndModes) {
                 EXPECT_TRUE(report.ok()) << report.text();
                 EXPECT_NE(me3DMesh.boundaryFaces, nullptr);
             }
+            emptyBlock();
+        }
+    });
+}
+
+// A hexahedron numbered inside out is named before it is refined; Cancel
+// at that question leaves the mesh and its data sets as they were.
+TEST(Refine3DMenu, AnInvertedElementIsNamedBeforeTheRefinement) {
+    zuvtest::runWithFrame([] {
+        buildBlock(2);
+        Element* turned = me3DMesh.elements.first->next;
+        noUnlinkElementFromNodes(turned);
+        for (int k = 0; k < 4; ++k) std::swap(turned->nodes[k], turned->nodes[k + 4]);
+        noLinkElementToNodes(turned);
+        refineMethod = 2;
+        refineFineness = 1;
+        refineScope = 0;
+        const auto before = zuvtest::meshBefore(me3DMesh.nodes, me3DMesh.elements, true);
+        {
+            zuvtest::MessageLog log;
+            mrRefine3DMWithChosenOptions();
+            EXPECT_EQ(log.texts(), std::vector<std::string>{"Element " + std::to_string(turned->id) +
+                                                            " is turned inside out, flat or folded: the elements "
+                                                            "refined from it would be so too.  Refine anyway?"});
+        }
+        EXPECT_EQ(me3DMesh.elements.count, 8);
+        EXPECT_EQ(me3DMesh.nodes.count, 27);
+        EXPECT_EQ(me3DMesh.nodes.scalarDataSets.count, 2);
+        emptyBlock();
+    });
+}
+
+// A refinement that needs more memory than is free says how many elements
+// it makes and what memory they take, and Cancel keeps the mesh; OK with
+// memory to spare asks nothing.
+TEST(Refine3DMenu, ARefinementBeyondTheFreeMemoryIsAskedAbout) {
+    zuvtest::runWithFrame([] {
+        for (const bool tight : {true, false}) {
+            SCOPED_TRACE(tight ? "4 MB free" : "plenty free");
+            buildBlock(1, 10);
+            refineMethod = 1;
+            refineFineness = 1;
+            refineScope = 0;
+            platformLimitAvailableMemory(tight ? 4LL << 20 : 64LL << 30);
+            {
+                zuvtest::MessageLog log;
+                mrRefine3DMWithChosenOptions();
+                if (tight) {
+                    ASSERT_EQ(log.texts().size(), 1u);
+                    const std::string q = log.texts()[0];
+                    EXPECT_EQ(q.rfind("The refinement makes about 48,000 elements and ", 0), 0u) << q;
+                    EXPECT_NE(q.find(" MB of memory, more than the 4 MB that are free.  Refine anyway?"),
+                              std::string::npos)
+                        << q;
+                } else {
+                    EXPECT_TRUE(log.empty());
+                }
+            }
+            platformLimitAvailableMemory(-1);
+            EXPECT_EQ(me3DMesh.elements.count, tight ? 1000 : 48000);
             emptyBlock();
         }
     });

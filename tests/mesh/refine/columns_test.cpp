@@ -614,8 +614,9 @@ TEST_F(Columns, OptionsDialogTable) {
             EXPECT_EQ(refineScope, c.scope);
             EXPECT_EQ(refineMethod, c.methodAfter);
             EXPECT_EQ(refineFineness, c.finenessAfter);
-            // What the offered buttons show is what is bound.
-            if (c.enabledFineness && c.ok) {
+            // What the buttons show is what is bound, greyed or offered:
+            // the fineness in effect.
+            if (c.ok) {
                 EXPECT_EQ(checkedFineness, c.finenessAfter);
             }
             EXPECT_EQ(ColumnArray.count, c.columns);

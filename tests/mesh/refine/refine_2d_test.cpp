@@ -12,6 +12,7 @@
 #include "data/mesh/element_topology.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
+#include "platform/system/process.h"
 #include "render/view/view.h"
 #include "support/mesh_conformity.h"
 #include "support/message_log.h"
@@ -355,10 +356,11 @@ TEST_F(Refine2D, AFailingTransitionTemplateLeavesTheMeshAsItWas) {
                 EXPECT_EQ(result, 1);
                 EXPECT_EQ(me2DMesh.elements.count, 1);
                 EXPECT_EQ(me2DMesh.nodes.count, nodes);
-                ASSERT_FALSE(log_.empty());
-                if (kind == prMeshNode) {
-                    EXPECT_NE(log_.texts().back().find("mriHashNewPoints"), std::string::npos) << log_.texts().back();
-                }
+                // One message, the pool's, naming what ran out.
+                ASSERT_EQ(log_.texts().size(), 1u) << log_.texts().front() << " / " << log_.texts().back();
+                EXPECT_NE(log_.texts().back().find(kind == prMeshNode ? "mesh nodes" : "mesh elements"),
+                          std::string::npos)
+                    << log_.texts().back();
                 const auto report = zuvtest::checkConformity(me2DMesh.nodes, me2DMesh.elements, before);
                 EXPECT_TRUE(report.ok()) << report.text();
             }
@@ -382,13 +384,146 @@ TEST_F(Refine2D, TheCommandStoppedByAFailureLeavesTheMeshWholeAndLinked) {
                 result = mrRefine2DM();
             }
             EXPECT_EQ(result, 1);
-            ASSERT_FALSE(log_.empty());
+            ASSERT_EQ(log_.texts().size(), 1u);
             const std::string said = log_.texts().back();
-            EXPECT_TRUE(said.find(kind == prElement ? "mesh elements" : "mriHashNewPoints") != std::string::npos) << said;
+            EXPECT_TRUE(said.find(kind == prElement ? "mesh elements" : "mesh nodes") != std::string::npos) << said;
             EXPECT_EQ(me2DMesh.elements.count, 9);
             const auto report = zuvtest::checkConformity(me2DMesh.nodes, me2DMesh.elements, before);
             EXPECT_TRUE(report.ok()) << report.text();
         }
+}
+
+// The mesh as numbers: every node (place, id, midside flag) and element
+// (id, kind, node ids, material) in list order, and whether every element
+// stands in the chains of its nodes.
+std::vector<double> meshState() {
+    std::vector<double> bits;
+    for (const MeshNode* n = me2DMesh.nodes.first; n; n = n->next)
+        bits.insert(bits.end(), {n->x, n->y, n->z, 1.0 * n->id, 1.0 * n->midside});
+    for (const Element* e = me2DMesh.elements.first; e; e = e->next) {
+        bits.insert(bits.end(), {-1.0 * e->id, 1.0 * e->nodeCount, 1.0 * (e->material != nullptr)});
+        for (int i = 0; i < e->nodeCount; ++i) {
+            bits.push_back(e->nodes[i]->id);
+            bool linked = false;
+            for (const ElementLink* l = e->nodes[i]->elementLinks; l; l = l->next) linked = linked || l->element == e;
+            bits.push_back(linked);
+        }
+    }
+    bits.insert(bits.end(), {1.0 * me2DMesh.nodes.count, 1.0 * me2DMesh.elements.count});
+    return bits;
+}
+
+// Refining the whole mesh with memory running out part way through, for
+// elements and for nodes, linear and quadratic, in the whole refinement or
+// in the transition pass: the old mesh comes back whole, record for record,
+// after one message, and the command says it failed.
+TEST_F(Refine2D, MemoryRunningOutPartWayKeepsTheOldMesh) {
+    struct Case {
+        const char* what;
+        bool quadratic;
+        int kind;
+        int left;
+        bool some;  // only some elements selected: the transition pass runs
+    };
+    const Case cases[] = {
+        {"linear, elements", false, prElement, 60, false},
+        {"quadratic, nodes", true, prMeshNode, 90, false},
+        {"linear, elements in the transitions", false, prElement, 30, true},
+        {"quadratic, nodes in the transitions", true, prMeshNode, 45, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clear2DMesh();
+        log_.clear();
+        buildMixedGrid(6, 6, c.quadratic, 3);
+        int i = 0;
+        for (Element* e = me2DMesh.elements.first; e; e = e->next, ++i) e->selected = c.some ? i % 9 == 4 : 1;
+        noUpdateMaxNodeId(&me2DMesh.nodes);
+        elUpdateMaxElementId(&me2DMesh.elements);
+        const std::vector<double> before = meshState();
+        int result = 0;
+        {
+            PoolFill fill(c.kind, c.left);
+            result = mrRefine2DM();
+        }
+        EXPECT_EQ(result, 1);
+        EXPECT_TRUE(meshState() == before) << "the old mesh changed";
+        ASSERT_EQ(log_.texts().size(), 1u);
+        EXPECT_EQ(log_.texts()[0].rfind("Not enough memory for ", 0), 0u) << log_.texts()[0];
+        // With memory back the same command refines.
+        log_.clear();
+        for (Element* e = me2DMesh.elements.first; e; e = e->next) e->selected = 1;
+        const int count = me2DMesh.elements.count;
+        EXPECT_EQ(mrRefine2DM(), 0);
+        EXPECT_EQ(me2DMesh.elements.count, 4 * count);
+    }
+}
+
+// Elements that turn clockwise or are flat make pieces that do too: the
+// command names the first and how many more, and Cancel keeps the mesh;
+// OK refines them all the same. A sound mesh is not asked about.
+TEST_F(Refine2D, UnusableElementsAreNamedBeforeTheyAreRefined) {
+    struct Case {
+        const char* what;
+        bool clockwise, flat, answer;
+        std::string question;  // empty: none asked
+    };
+    const Case cases[] = {
+        {"sound", false, false, false, ""},
+        {"one clockwise, Cancel", true, false, false,
+         "Element 1 turns clockwise or is flat: the elements refined from it would be so too.  Refine anyway?"},
+        {"flat and clockwise, Cancel", true, true, false,
+         "Element 3 and 1 more of the elements to refine turn clockwise or are flat: the elements refined from them "
+         "would be so too.  Refine anyway?"},
+        {"one clockwise, OK", true, false, true,
+         "Element 1 turns clockwise or is flat: the elements refined from it would be so too.  Refine anyway?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clear2DMesh();
+        MeshNode* a = addNode(0, 0);
+        MeshNode* b = addNode(2, 0);
+        MeshNode* d = addNode(0, 2);
+        MeshNode* e = addNode(2, 2);
+        (c.clockwise ? addElement({a, d, b}, false) : addElement({a, b, d}, false))->selected = 1;
+        addElement({b, e, d}, false)->selected = 1;
+        if (c.flat) addElement({a, b, addNode(4, 0)}, false)->selected = 1;
+        const int before = me2DMesh.elements.count;
+        static std::vector<std::string> asked;
+        static bool answer;
+        asked.clear();
+        answer = c.answer;
+        const GnMessageDialogs saved = gnMessageDialogs;
+        const GnMessagePresenter presenter = gnSetMessagePresenter(nullptr);
+        gnMessageDialogs.ready = [] { return true; };
+        gnMessageDialogs.inquiry = [](int, const char* text, const char*, const char*) {
+            asked.push_back(text);
+            return answer;
+        };
+        const int result = mrRefine2DM();
+        gnMessageDialogs = saved;
+        gnSetMessagePresenter(presenter);
+        EXPECT_EQ(asked, c.question.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.question});
+        EXPECT_EQ(result, c.question.empty() || c.answer ? 0 : 1);
+        EXPECT_EQ(me2DMesh.elements.count, c.question.empty() || c.answer ? 4 * before : before);
+    }
+}
+
+// A refinement that needs more memory than is free is asked about with
+// its size; Cancel keeps the mesh.
+TEST_F(Refine2D, ARefinementBeyondTheFreeMemoryIsAskedAbout) {
+    buildMixedGrid(100, 100, false, 5);
+    for (Element* e = me2DMesh.elements.first; e; e = e->next) e->selected = 1;
+    const int count = me2DMesh.elements.count;
+    platformLimitAvailableMemory(4LL << 20);
+    const int result = mrRefine2DM();
+    platformLimitAvailableMemory(-1);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(me2DMesh.elements.count, count);
+    ASSERT_EQ(log_.texts().size(), 1u);
+    const std::string q = log_.texts()[0];
+    EXPECT_EQ(q.rfind("The refinement makes about ", 0), 0u) << q;
+    EXPECT_NE(q.find(" MB of memory, more than the 4 MB that are free.  Refine anyway?"), std::string::npos) << q;
 }
 
 }  // namespace

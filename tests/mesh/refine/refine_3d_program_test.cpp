@@ -6,6 +6,7 @@
 // into hexahedra, drawn (docs/mesh-3d-refined.png with ZUV_DOCS_PICTURES).
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -24,6 +25,7 @@
 #include "data/mesh/mesh_options.h"
 #include "data/models/femwater/canals/canal_network.h"
 #include "data/models/femwater/conditions/conditions.h"
+#include "foundation/messages.h"
 #include "foundation/progress.h"
 #include "mesh/refine/outside_checks.h"
 #include "mesh/refine/refine_3d_fixture.h"
@@ -54,6 +56,7 @@ constexpr int kOptions = 209;
 // The mesh builders of the refinement fixture, without its test.
 struct Meshes : refine3dtest::Refine3DFixture {
     using Refine3DFixture::buildMixedMesh;
+    using Refine3DFixture::failElementCreationAfter;
     using Refine3DFixture::element;
     using Refine3DFixture::node;
 };
@@ -255,6 +258,93 @@ TEST_F(Refine3DProgram, TheMenuAsksRunsEachModeAndRebuildsTheModel) {
     }
     ASSERT_TRUE(run(steps));
     gnWorkHooks.requestRedraw = programRedraw;
+}
+
+// The 3D mesh as numbers: nodes (place, id) and elements (address, id,
+// kind, node ids) in list order, and every boundary face's element and
+// face.
+std::vector<double> meshState() {
+    std::vector<double> bits;
+    for (const MeshNode* n = me3DMesh.nodes.first; n; n = n->next) bits.insert(bits.end(), {n->x, n->y, n->z, 1.0 * n->id});
+    for (const Element* e = me3DMesh.elements.first; e; e = e->next) {
+        bits.insert(bits.end(), {1.0 * reinterpret_cast<std::uintptr_t>(e), -1.0 * e->id, 1.0 * e->nodeCount});
+        for (int i = 0; i < e->nodeCount; ++i) bits.push_back(e->nodes[i]->id);
+    }
+    for (const BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next)
+        bits.insert(bits.end(), {1.0 * f->element->id, 1.0 * f->face});
+    return bits;
+}
+
+int messagesShown = 0;
+void (*programMessage)(int, const char*) = nullptr;
+void countMessage(int kind, const char* text) {
+    ++messagesShown;
+    programMessage(kind, text);
+}
+
+// Every mode running out of memory for its elements part way through,
+// picked from the menu with both questions and the dialog answered OK: one
+// message, and the old mesh is there as it was, with its data sets, its
+// conditions, its well, its canal reach and its boundary lists.
+TEST_F(Refine3DProgram, MemoryRunningOutPartWayKeepsTheOldModel) {
+    struct Case {
+        const char* name;
+        int method, fineness, scope;
+        int selectI, selectJ;  // a plan cell selected; -1 none
+        int left;              // elements made before memory runs out
+    };
+    const Case cases[] = {
+        {"vertical columns", 0, 1, 1, 2, 0, 10},
+        {"to tetrahedra, coarse", 1, 0, 0, -1, -1, 25},
+        {"to tetrahedra, fine, all", 1, 1, 0, -1, -1, 60},
+        {"to tetrahedra, fine, selected", 1, 1, 1, 2, 2, 60},
+        {"retain kinds, all", 2, 1, 0, -1, -1, 40},
+        {"retain kinds, selected", 2, 1, 1, 2, 2, 20},
+    };
+    auto ok = [](int dialog) { return zuvtest::whenShown(dialog, [dialog] { zuvtest::clickItem(dialog, 1); }); };
+    constexpr int kMessage = 16;
+    auto scratch = std::make_shared<ElementList>();
+    Steps steps;
+    for (const Case& c : cases) {
+        auto before = std::make_shared<std::vector<double>>();
+        steps = steps + Steps{step([&c, before, scratch] {
+                    if (currentModule != MODULE_3DMESH) gsSwitchModule(MODULE_3DMESH);
+                    buildMixedModel();
+                    if (c.selectI >= 0) selectCell(c.selectI, c.selectJ);
+                    refineMethod = c.method;
+                    refineFineness = c.fineness;
+                    refineScope = c.scope;
+                    *before = meshState();
+                    Meshes::failElementCreationAfter(c.left, scratch.get());
+                    messagesShown = 0;
+                    programMessage = gnMessageDialogs.message;
+                    gnMessageDialogs.message = countMessage;
+                })} +
+                menu({"Meshes", "Refine Elements..."}) + Steps{ok(kInquiry), ok(kInquiry), ok(kOptions), ok(kMessage)};
+        steps.push_back(step([&c, before, scratch] {
+            zuvtest::pumpUntilIdle();
+            gnMessageDialogs.message = programMessage;
+            gmiSetAllocationGate(nullptr);
+            elFreeElementList(scratch.get());
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(messagesShown, 1);
+            EXPECT_TRUE(meshState() == *before) << "the old mesh changed";
+            EXPECT_EQ(me3DMesh.nodes.scalarDataSets.count, 2);
+            EXPECT_EQ(conditionCount(), 5);
+            EXPECT_TRUE(canalSlotsWhole());
+            EXPECT_EQ(ColumnArray.count, 0);
+            EXPECT_EQ(mriTransArrayCount(), 0);
+            for (const Element* e = me3DMesh.elements.first; e; e = e->next)
+                for (int i = 0; i < e->nodeCount; ++i) {
+                    bool linked = false;
+                    for (const ElementLink* l = e->nodes[i]->elementLinks; l; l = l->next) linked = linked || l->element == e;
+                    EXPECT_TRUE(linked) << "element " << e->id;
+                }
+            seClearSelected3DMeshElements();
+            daDelete3DMesh();
+        }));
+    }
+    ASSERT_TRUE(run(steps));
 }
 
 // Layered hexahedra, 8 x 6 cells of three layers: a 2 x 2 block of columns

@@ -105,11 +105,11 @@ TEST_F(MeshQuality, FindingsOfEachElementKind) {
         bool checkTetrahedra;
     } cases[] = {
         {"no elements", [] { return std::vector<std::pair<int, int>>{}; }, true},
-        {"hexahedra only, flat ones too",
+        {"hexahedra only: a flat one is an element no model can use",
          [] {
              hexahedron(0, 1);
-             hexahedron(2, 0);
-             return std::vector<std::pair<int, int>>{};
+             const Element* flat = hexahedron(2, 0);
+             return std::vector<std::pair<int, int>>{{14, flat->id}};
          },
          true},
         {"a flat tetrahedron is 1, not 2; a needle is 2; a flat pyramid is 3",
@@ -153,6 +153,63 @@ TEST_F(MeshQuality, FindingsOfEachElementKind) {
         if (want.size() == 1) want.push_back({-1, -1});
         EXPECT_EQ(pairs(run()), want);
     }
+}
+
+// Elements a model cannot use (turned inside out, flat, folded) are errors
+// with their id, beside the shape measures: an inverted tetrahedron keeps
+// its alpha finding too. Sound elements of every kind, tilted and
+// stretched, give nothing.
+TEST_F(MeshQuality, ElementsTurnedInsideOutFlatOrFoldedAreErrors) {
+    using P = std::array<double, 3>;
+    auto build = [](std::vector<P> corners) {
+        std::vector<MeshNode*> n;
+        for (const P& q : corners) n.push_back(node(q[0], q[1], q[2]));
+        return element(n);
+    };
+    const std::vector<P> pyramidBase{{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}};
+    auto pyramidWithApex = [&](P apex) {
+        std::vector<P> p = pyramidBase;
+        p.push_back(apex);
+        return p;
+    };
+    auto wedgeWithTop = [](double z, double shift) {
+        return std::vector<P>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {shift, 0, z}, {1 + shift, 0, z}, {shift, 1, z}};
+    };
+    auto hexWith = [](P corner6) {
+        return std::vector<P>{{0, 0, 0}, {3, 0, 0}, {3, 1, 0.2}, {0, 1, 0.2}, {0, 0, 1}, {3, 0, 1}, corner6, {0, 1, 1.2}};
+    };
+    const struct Case {
+        const char* what;
+        std::vector<P> corners;
+        std::vector<int> codes;
+    } cases[] = {
+        {"a sound tetrahedron", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.2, 0.2, 1}}, {}},
+        {"a tetrahedron turned inside out", {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0.2, 0.2, 1}}, {11}},
+        {"an inverted needle: both findings", {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0.2, 0.2, 0.01}}, {11, 2}},
+        {"a sound pyramid", pyramidWithApex({1, 0.5, 0.7}), {}},
+        {"a pyramid with its apex below the base", pyramidWithApex({1, 0.5, -0.7}), {12}},
+        {"a sound sheared wedge", wedgeWithTop(1, 0.4), {}},
+        {"a flat wedge", wedgeWithTop(0, 0.4), {13}},
+        {"a wedge with its top below", wedgeWithTop(-1, 0), {13}},
+        {"a sound long hexahedron", hexWith({3, 1, 1.2}), {}},
+        {"a hexahedron folded over a corner", hexWith({3, 1, -0.5}), {14}},
+        {"a hexahedron with a top corner across the bottom's edge", hexWith({3, -1.5, 1}), {14}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        const Element* e = build(c.corners);
+        std::vector<std::pair<int, int>> want{{-2, -1}};
+        for (int code : c.codes) want.push_back({code, e->id});
+        if (c.codes.empty()) want.push_back({-1, -1});
+        EXPECT_EQ(pairs(run()), want);
+    }
+    // An inverted hexahedron: every corner numbered the wrong way round.
+    TearDown();
+    SetUp();
+    const Element* inverted = build({{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+    EXPECT_EQ(pairs(run()), (std::vector<std::pair<int, int>>{{-2, -1}, {14, inverted->id}}));
 }
 
 // The shape tests measure against the mesh's own size: a small but sound
@@ -268,17 +325,45 @@ TEST_F(MeshQuality, LinesFixesAndGoTo) {
     EXPECT_EQ(gnGetMeshQualityErrorText({3, 9, -1}), " Error Element 9:  Invalid pyramid.");
     EXPECT_EQ(gnGetMeshQualityErrorText({-1, -1, -1}), " No errors detected.");
     EXPECT_EQ(gnGetMeshQualityErrorText({4, 1, -1}), " Error:  Unsupported error id in Mesh Quality checker.");
+    EXPECT_EQ(gnGetMeshQualityErrorText({11, 3, -1}), " Error Element 3:  Inverted tetrahedron (negative volume).");
+    EXPECT_EQ(gnGetMeshQualityErrorText({12, 3, -1}), " Error Element 3:  Inverted pyramid (negative volume).");
+    EXPECT_EQ(gnGetMeshQualityErrorText({13, 3, -1}), " Error Element 3:  Invalid wedge (flat or inverted).");
+    EXPECT_EQ(gnGetMeshQualityErrorText({14, 3, -1}),
+              " Error Element 3:  Invalid hexahedron (flat, inverted or folded).");
     const struct {
         int code;
         const char* fix;
-    } fixes[] = {{-2, " "}, {1, "Correct the coplanar problem."}, {2, "Correct the alpha problem."},
-                 {3, "Correct the pyramid problem."}, {4, " Error: Unsupported error id in Mesh Quality checker."}};
+    } fixes[] = {{-2, " "},
+                 {1, "Correct the coplanar problem."},
+                 {2, "Correct the alpha problem."},
+                 {3, "Correct the pyramid problem."},
+                 {4, " Error: Unsupported error id in Mesh Quality checker."},
+                 {11, "Renumber the tetrahedron's nodes or move the one that crossed the face opposite it."},
+                 {12, "Move the pyramid's apex above its base, or renumber its base."},
+                 {13, "Move the wedge's top triangle above its bottom one, or renumber its nodes."},
+                 {14, "Move the hexahedron's corner that lies on or beyond the plane of its neighbours."}};
     for (const auto& f : fixes) {
         const CheckerError r{f.code, 1, -1};
         std::vector<std::string> fix;
         EXPECT_EQ(gnGetMeshQualityFixText(fix, &r), 1);
         EXPECT_EQ(fix, std::vector<std::string>{f.fix});
     }
+
+    // The alpha fix of an element still in the mesh gives its alpha and
+    // the limit: a tetrahedron on a unit triangle, 0.08 high.
+    meshQualityOptions.tetrahedronAlphaLimit = 4.0;
+    const Element* needle = tet({{0, 0, 0}, {1, 0, 0}, {0.5, std::sqrt(3.0) / 2, 0}, {0.5, std::sqrt(3.0) / 6, 0.08}});
+    std::vector<std::string> alphaFix;
+    const CheckerError needleRecord{2, needle->id, -1};
+    gnGetMeshQualityFixText(alphaFix, &needleRecord);
+    // Mean edge cubed over the volume, over 8.47967.
+    const double side = std::sqrt(1.0 / 3.0 + 0.08 * 0.08);
+    const double mean = (3.0 + 3.0 * side) / 6.0;
+    const double alpha = mean * mean * mean / (std::sqrt(3.0) / 4.0 * 0.08 / 3.0) / 8.47967;
+    char expected[200];
+    std::snprintf(expected, sizeof expected, "Correct the alpha problem: alpha %.4g exceeds the limit 4.", alpha);
+    EXPECT_EQ(alphaFix, std::vector<std::string>{expected});
+    EXPECT_GT(alpha, 4.0);
 
     Element* e = regularTet();
     zuvtest::runWithFrame([&] {
@@ -293,6 +378,11 @@ TEST_F(MeshQuality, LinesFixesAndGoTo) {
         seClearSelected3DMeshElements();
         EXPECT_EQ(gnGoToMeshQualityError(&gone), 0);
         EXPECT_EQ(seCountSelected3DMeshElements(), 0);
+        // An element no model can use is gone to as well.
+        const CheckerError inverted{14, e->id, -1};
+        EXPECT_EQ(gnGoToMeshQualityError(&inverted), 1);
+        EXPECT_EQ(e->selected, 1);
+        seClearSelected3DMeshElements();
     });
 }
 

@@ -102,6 +102,10 @@ void cmUpdatePlaneTolerance() {
 
 bool cmCheckTetraAlpha(const Element* element) {
     if (!cmElementHasAllNodes(element) || element->nodeCount != 4) return true;
+    return cmTetraAlpha(element) <= meshQualityOptions.tetrahedronAlphaLimit;
+}
+
+double cmTetraAlpha(const Element* element) {
     const Mpoint3 p[4] = {cmiPoint(element, 0), cmiPoint(element, 1), cmiPoint(element, 2), cmiPoint(element, 3)};
     const double mean = (cmiDistance(p[0], p[1]) + cmiDistance(p[0], p[2]) + cmiDistance(p[0], p[3]) +
                          cmiDistance(p[1], p[2]) + cmiDistance(p[1], p[3]) + cmiDistance(p[2], p[3])) /
@@ -111,9 +115,41 @@ bool cmCheckTetraAlpha(const Element* element) {
     const double dx = p[3].x - p[0].x, dy = p[3].y - p[0].y, dz = p[3].z - p[0].z;
     const double volume =
         std::fabs(((by * cz - bz * cy) * dx + (bz * cx - bx * cz) * dy + (bx * cy - by * cx) * dz) / 6.0);
-    if (volume == 0.0) return false;
-    const double alpha = mean * mean * mean / volume / kRegularAlpha;
-    return alpha <= meshQualityOptions.tetrahedronAlphaLimit;
+    if (volume == 0.0) return HUGE_VAL;
+    return mean * mean * mean / volume / kRegularAlpha;
+}
+
+bool cmElementCornersTurnInward(const Element* element) {
+    if (!cmElementHasAllNodes(element)) return true;
+    // Each corner with two edge neighbours and a third, in the order that
+    // turns counter-clockwise seen from the third for a sound element.
+    static constexpr int kTet[4][4] = {{0, 1, 2, 3}, {1, 2, 0, 3}, {2, 0, 1, 3}, {3, 0, 2, 1}};
+    static constexpr int kPyramid[4][4] = {{0, 1, 3, 4}, {1, 2, 0, 4}, {2, 3, 1, 4}, {3, 0, 2, 4}};
+    static constexpr int kWedge[6][4] = {{0, 1, 2, 3}, {1, 2, 0, 4}, {2, 0, 1, 5},
+                                         {3, 5, 4, 0}, {4, 3, 5, 1}, {5, 4, 3, 2}};
+    static constexpr int kHex[8][4] = {{0, 1, 3, 4}, {1, 2, 0, 5}, {2, 3, 1, 6}, {3, 0, 2, 7},
+                                       {4, 7, 5, 0}, {5, 4, 6, 1}, {6, 5, 7, 2}, {7, 6, 4, 3}};
+    const int(*corners)[4] = nullptr;
+    int count = 0;
+    switch (element->nodeCount) {
+        case 4: corners = kTet, count = 4; break;
+        case 5: corners = kPyramid, count = 4; break;
+        case 6: corners = kWedge, count = 6; break;
+        case 8: corners = kHex, count = 8; break;
+        default: return true;
+    }
+    for (int i = 0; i < count; ++i) {
+        const Mpoint3 c = cmiPoint(element, corners[i][0]);
+        const Mpoint3 a = cmiPoint(element, corners[i][1]), b = cmiPoint(element, corners[i][2]);
+        const Mpoint3 d = cmiPoint(element, corners[i][3]);
+        // (a - c) x (b - c) points to the inner side.
+        const Mpoint3 n = cmiNormal(a, c, b);
+        const double length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+        if (!(length > 0.0)) return false;
+        const double distance = (n.x * (d.x - c.x) + n.y * (d.y - c.y) + n.z * (d.z - c.z)) / length;
+        if (!(distance > cmiPlaneTolerance())) return false;
+    }
+    return true;
 }
 
 bool cmCheckElementShape(const Element* element) {

@@ -28,6 +28,15 @@ bool cmCheckTetraAlpha(const Element* element);
 // False for a degenerate (flat or folded) element, true otherwise (and for
 // an element with an empty node slot).
 bool cmCheckElementShape(const Element* element);
+// The tetrahedron's alpha ratio; infinity for a flat one.
+double cmTetraAlpha(const Element* element);
+// Whether every corner of a tetrahedron, pyramid (its base corners), wedge
+// or hexahedron lies beyond the plane tolerance on the inner side of the
+// plane through its corner and two of its edge neighbours, as the kind's
+// numbering (faces counter-clockwise seen from outside) says: false for an
+// element turned inside out, flat, or folded over a corner, which a model
+// cannot use. True for other kinds and an element with an empty slot.
+bool cmElementCornersTurnInward(const Element* element);
 
 // Whether every node slot of the element holds a node.
 bool cmElementHasAllNodes(const Element* element);

@@ -1,5 +1,7 @@
 #include "ui/mesh/refine/mesh_refine_command.h"
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "data/common/module_codes.h"
@@ -10,6 +12,9 @@
 #include "foundation/trilist.h"
 #include "data/datasets/material.h"
 #include "data/mesh/display/mesh_display.h"
+#include "data/mesh/element_checks.h"
+#include "data/mesh/mesh_size.h"
+#include "data/models/check/mesh_quality.h"
 #include "data/mesh/edit/mesh_edit.h"
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh.h"
@@ -24,9 +29,9 @@
 namespace {
 
 // Everything that depends on the elements and nodes of the 2D mesh, after
-// a refinement that changed anything, also one that stopped on a failure:
-// unlinked elements would mislead every later edit.
-void mriRebuild2DMesh() {
+// a refinement that changed anything, also one that failed and put the old
+// mesh back: unlinked elements would mislead every later edit.
+void mriRebuild2DMesh(bool refined) {
     NodeList& nodes = me2DMesh.nodes;
     ElementList& elements = me2DMesh.elements;
     // The largest ids are taken on the passes the relink makes anyway: on
@@ -52,13 +57,34 @@ void mriRebuild2DMesh() {
     elements.maxId = maxElementId;
     gnBusyCursor(1);
     mdiMeshListsChanged(&elements);
-    meiDelete2DContourLabels();
+    if (refined) meiDelete2DContourLabels();
     mlComputeMaterialzoneCentroids(&elements, &me2DMesh.materialZones, &me2DMesh.zoneCount);
     vwProjectScreenPositions();
     nodes.elevationStale = 0;
     gnBusyCursor(0);
     tkRequestRedraw(0);
     mriEmptyTransArray();
+}
+
+// Asks whether to go on when any of the elements to refine is unusable:
+// its pieces would be so too. True to go on (also when all are sound).
+// `each` hands every element to refine to the function it is given.
+template <class Each, class Unusable>
+bool mriiGoOnDespiteUnusable(Each each, Unusable unusable, const char* isWhat, const char* areWhat) {
+    int count = 0, first = 0;
+    each([&](const Element* e) {
+        if (unusable(e) && count++ == 0) first = e->id;
+    });
+    if (count == 0) return true;
+    const std::string text =
+        count == 1 ? gnFormatText("Element %d %s: the elements refined from it would be so too.  Refine anyway?", first,
+                                  isWhat)
+                   : gnFormatText("Element %d and %d more of the elements to refine %s: the elements refined from "
+                                  "them would be so too.  Refine anyway?",
+                                  first, count - 1, areWhat);
+    unsigned char answer = 0;
+    gnInquiry(mkWarning, text.c_str(), &answer);
+    return answer != 0;
 }
 
 }  // namespace
@@ -79,6 +105,13 @@ int mrRefine2DM() {
     for (Element* e = me2DMesh.elements.first; e; e = e->next, ++elements)
         if (e->selected) selected.push_back(e);
     if (selected.empty()) return 1;
+    const auto eachSelected = [&selected](auto visit) {
+        for (const Element* e : selected) visit(e);
+    };
+    if (!mriiGoOnDespiteUnusable(eachSelected, elIs2DElementClockwiseOrFlat, "turns clockwise or is flat",
+                                 "turn clockwise or are flat")) return 1;
+    const RefineEstimate size = mriEstimate2DRefinement();
+    if (!meConfirmMeshSize("The refinement", size.elements, size.nodes, size.bytes, "Refine")) return 1;
     // With every element selected, none is left for the transition pass.
     const bool everything = selected.size() == elements;
 
@@ -99,6 +132,13 @@ int mrRefine2DM() {
         endBar();
         gnBusyCursor(0);
         gnOutOfMemory("mrRefine2DM");
+        return 1;
+    }
+    // The new mesh is made beside the old, which a failure puts back.
+    if (!mriKeepOldMesh(&me2DMesh)) {
+        mriFreeWorldNodesHashing();
+        endBar();
+        gnBusyCursor(0);
         return 1;
     }
     for (Element* e = me2DMesh.elements.first; e; e = e->next) e->mark = 0;
@@ -125,8 +165,13 @@ int mrRefine2DM() {
     }
     endBar();
     // After a failure memory is short: the transition pass would fail too.
-    if (!failed) mriRefine2DTransitionElements();
-    mriRebuild2DMesh();
+    // A pass that stops leaves hanging nodes: a failure as well.
+    if (!failed) failed = mriRefine2DTransitionElements() != 0;
+    if (failed)
+        mriRestoreOldMesh();
+    else
+        mriDropOldMesh();
+    mriRebuild2DMesh(!failed);
     return failed ? 1 : 0;
 }
 
@@ -192,16 +237,61 @@ void mrRefine3DMWithChosenOptions() {
         tkRequestRedraw(0);
         return;
     }
-    fwFreeAllBCs();
-    // The boundary faces name elements the mode frees.
-    bdFreeMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
-    for (MaterialZone* z = me3DMesh.materialZones; z; z = z->next) soFreeTriList(&z->triangles);
-    fnDeleteAllFunctions(&nodes.scalarDataSets);
-    fnDeleteAllFunctions(&nodes.vectorDataSets);
+    // The elements the mode refines, as the dialog left them.
+    const auto eachChosen = [](auto visit) {
+        for (std::int32_t i = 0; i < ColumnArray.count; ++i) visit(ColumnArray.items[i]);
+        if (ColumnArray.count > 0) return;
+        for (const Element* e = me3DMesh.elements.first; e; e = e->next)
+            if (refineScope == 0 || e->selected) visit(e);
+    };
+    cmUpdatePlaneTolerance();
+    bool goOn = mriiGoOnDespiteUnusable(
+        eachChosen, [](const Element* e) { return !cmElementCornersTurnInward(e); },
+        "is turned inside out, flat or folded", "are turned inside out, flat or folded");
+    if (goOn) {
+        const RefineEstimate size = mriEstimate3DRefinement();
+        goOn = meConfirmMeshSize("The refinement", size.elements, size.nodes, size.bytes, "Refine");
+    }
+    auto endCommand = [&nodes] {
+        mriiEmptyRefineArrays();
+        for (MeshNode* n = nodes.first; n; n = n->next) n->mark = 0;
+        for (Element* e = me3DMesh.elements.first; e; e = e->next) e->mark = 0;
+        tkRequestRedraw(0);
+    };
+    // The data sets wait aside (a new node would delete them), and the old
+    // elements beside the new ones: a mode that fails leaves the mesh, its
+    // data sets, its conditions and its boundary lists as they were.
+    DataSetList scalars = nodes.scalarDataSets, vectors = nodes.vectorDataSets;
+    const std::uint8_t current = nodes.dataSetsCurrent, stale = nodes.elevationStale;
+    fnInitFunctionList(&nodes.scalarDataSets);
+    fnInitFunctionList(&nodes.vectorDataSets);
+    auto putDataSetsBack = [&] {
+        fnDeleteAllFunctions(&nodes.scalarDataSets);
+        fnDeleteAllFunctions(&nodes.vectorDataSets);
+        nodes.scalarDataSets = scalars, nodes.vectorDataSets = vectors;
+        nodes.dataSetsCurrent = current, nodes.elevationStale = stale;
+    };
+    if (!goOn || !mriKeepOldMesh(&me3DMesh)) {
+        putDataSetsBack();
+        return endCommand();
+    }
     // The column mode knows the neighbours of the pieces it makes: the
     // boundary lists below borrow them.
     if (mode == mriRefineVerticalColumn) mode = mriRefineVerticalColumnKeepingNeighbors;
-    mode();
+    if (mode() != 0) {
+        mriRestoreOldMesh();
+        mriFreeColumnFaceNeighbors();
+        putDataSetsBack();
+        mdiMeshListsChanged(&me3DMesh.elements);
+        return endCommand();
+    }
+    fwFreeAllBCs();
+    // The boundary faces name the old elements, which go next.
+    bdFreeMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
+    for (MaterialZone* z = me3DMesh.materialZones; z; z = z->next) soFreeTriList(&z->triangles);
+    fnDeleteAllFunctions(&scalars);
+    fnDeleteAllFunctions(&vectors);
+    mriDropOldMesh();
 
     gnBusyCursor(1);
     noUpdateMaxNodeId(&nodes);
@@ -221,9 +311,6 @@ void mrRefine3DMWithChosenOptions() {
     vwProjectScreenPositions();
     nodes.elevationStale = 0;
     nodes.dataSetsCurrent = 1;
-    mriiEmptyRefineArrays();
-    for (MeshNode* n = nodes.first; n; n = n->next) n->mark = 0;
-    for (Element* e = me3DMesh.elements.first; e; e = e->next) e->mark = 0;
     gnBusyCursor(0);
-    tkRequestRedraw(0);
+    endCommand();
 }

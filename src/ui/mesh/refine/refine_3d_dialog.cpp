@@ -123,12 +123,17 @@ bool mriGet3DMeshRefinementOptions() {
     for (Element* e = me3DMesh.elements.first; e; e = e->next) e->mark = 0, e->selected = 0, e->refinementMark = 0;
     for (Element* e : selection) e->selected = 1;
 
+    // The fineness pair is bound while offered: a greyed button is never
+    // checked by its group, and the pair would show the template's Coarse
+    // while it greys out the fineness in effect.
+    tkSetControlsEnabled(kRefine3dDialog, kCoarse, kFine, true);
+    tkSetControlEnabled(kRefine3dDialog, kFinenessGroup, true);
+    tkBindSelection(kRefine3dDialog, kFinenessGroup, &refineFineness);
     mriiApplyRules(c, false);
     for (const auto& [control, bitmap] : kPictures) tkSetIconBitmap(kRefine3dDialog, control, bitmap, -9999, -9999, 0);
     tkEnableControl(kRefine3dDialog, kRetain);
     tkBindSelection(kRefine3dDialog, kScopeGroup, &refineScope);
     tkBindSelection(kRefine3dDialog, kMethodGroup, &refineMethod);
-    tkBindSelection(kRefine3dDialog, kFinenessGroup, &refineFineness);
     gnBusyCursor(0);
 
     const bool ok = tkRunDialog(kRefine3dDialog, [&c](int code) {

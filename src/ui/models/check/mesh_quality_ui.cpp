@@ -64,7 +64,9 @@ void cmCheckerOptionsDialog() {
 }
 
 int gnGoToMeshQualityError(const CheckerError* record) {
-    if (!record || record->code < 1 || record->code > 3) return 0;
+    // The element findings: the shape measures and the elements a model
+    // cannot use.
+    if (!record || !((record->code >= 1 && record->code <= 3) || (record->code >= 11 && record->code <= 14))) return 0;
     Element* e = elFindElementById(&me3DMesh.elements, record->firstId);
     gnGoToModuleTool(MODULE_3DMESH, kSelectElementsTool);
     if (!e) return 0;

@@ -31,6 +31,46 @@ extern unsigned char showRefineProgress;
 inline constexpr const char* kRefineProgressText = "Mesh Refinement in Progress...";
 inline constexpr const char* kTransitionProgressText = "Refining Transition Elements...";
 
+// ---- The old mesh beside the new ------------------------------------------------------
+// A refinement command keeps the elements it replaces until the new mesh
+// is whole, so that a failure anywhere (memory, a case no template takes)
+// puts the old mesh back as it was, record for record.
+
+struct Mesh;
+// Starts keeping the mesh's elements and nodes as they are. False, after
+// the out-of-memory report, when there is no memory for their order
+// (nothing has changed then).
+bool mriKeepOldMesh(Mesh* mesh);
+bool mriKeepingOldMesh();
+// A replaced element leaves the list and its nodes' chains: kept while a
+// keeping runs (true), else left to the caller to delete (false).
+bool mriRetireElement(Element** element);
+// Called before a conversion changes an element in place (only ever
+// shrinking it): while a keeping runs, the state of an original is copied
+// aside, once. False after the out-of-memory report.
+bool mriKeepBeforeChange(Element* element);
+// The new mesh is whole: what was kept is freed.
+void mriDropOldMesh();
+// The new mesh failed: every element and node made goes and the old ones
+// come back in their order, with their ids and midside flags, linked.
+void mriRestoreOldMesh();
+
+// ---- The size of a refinement -----------------------------------------------------------
+
+// The mesh after a refinement, estimated from the templates before it runs:
+// its elements and nodes, and the bytes of memory the pieces and new
+// nodes take (beside the old mesh, which stays until the new one is whole).
+struct RefineEstimate {
+    double elements = 0.0;
+    double nodes = 0.0;
+    double bytes = 0.0;
+};
+// The 2D command over the selected elements of the 2D mesh.
+RefineEstimate mriEstimate2DRefinement();
+// The 3D mode of refineMethod, refineFineness and refineScope over the 3D
+// mesh, with the columns and marks the options dialog left.
+RefineEstimate mriEstimate3DRefinement();
+
 // ---- New-point sharing ----------------------------------------------------------------
 
 // Creates the point sharing for the mesh of the module (MODULE_3DMESH: the

@@ -235,13 +235,16 @@ unsigned char mriiHashPoints(int count, const double* xyz, MeshNode** result, st
             continue;
         }
         MeshNode* node = nullptr;
-        if (index >= 0) {
-            noNewNode(h.nodeList, &node);
-            if (!node) mriiDropPoint(index, p);
-        }
-        if (!node) {
+        if (index < 0) {
             mriiEndBar();
             gnOutOfMemory("mriHashNewPoints");
+            return 1;
+        }
+        noNewNode(h.nodeList, &node);
+        if (!node) {
+            // The pool has said how many nodes memory could not hold.
+            mriiDropPoint(index, p);
+            mriiEndBar();
             return 1;
         }
         node->x = p[0];

@@ -112,7 +112,7 @@ int mriiApply2DTemplate(const mrt::TemplateSpec& t, Element* parent, const std::
         for (int i = 0; i < pointCount; ++i) point[i]->midside = 0;
         for (int k = 0; k < corners; ++k) mriParentMidsideNodes.push_back(parent->nodes[2 * k + 1]);
     }
-    if (deleteParent) {
+    if (deleteParent && !mriRetireElement(&parent)) {
         for (int k = 0; k < parent->nodeCount; ++k) noUnlinkElementFromNode(parent->nodes[k], parent);
         elFreeElement(&me2DMesh.elements, &parent);
     }

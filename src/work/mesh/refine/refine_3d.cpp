@@ -77,7 +77,7 @@ int mriiApply3DTemplate(const mrt::TemplateSpec& t, Element* parent, const std::
         mriiForgetCreatedNodes(created);
         return 1;
     }
-    if (deleteParent) elDeleteElement(&me3DMesh.nodes, &me3DMesh.elements, &parent);
+    if (deleteParent && !mriRetireElement(&parent)) elDeleteElement(&me3DMesh.nodes, &me3DMesh.elements, &parent);
     if (closing == RefineClosing::deleteThenCentroids)
         for (int i = 0; i < madeCount; ++i) elComputeCentroid(made[i]);
     return 0;

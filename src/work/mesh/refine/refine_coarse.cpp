@@ -121,12 +121,17 @@ int mriConvertPyramidsToTets(Element* pyramid) {
     Element* made = nullptr;
     elNewElement(&me3DMesh.elements, &made, pyramid->material, 4);
     if (!made) {
+        // The pool or the element has said that memory ran out.
         if (showRefineProgress) gnProgress(1.0, kConversionProgressText, 2);
-        gnOutOfMemory("mriConvertPyramidsToTets");
         return 1;
     }
     made->materialFlag = pyramid->materialFlag;
     made->visible = pyramid->visible;
+    if (!mriKeepBeforeChange(pyramid)) {
+        if (showRefineProgress) gnProgress(1.0, kConversionProgressText, 2);
+        elFreeElement(&me3DMesh.elements, &made);
+        return 1;
+    }
     noUnlinkElementFromNodes(pyramid);
     elResizeElement(pyramid, 4);
     mriiSplitPyramid(pyramid, made, base, apex, choice);
@@ -212,7 +217,7 @@ int mriConvertHexahedraToTets(Element* hexahedron) {
             mriiSplitPyramid(made[i], made[6 + i], base, c, choice[i]);
         }
     }
-    elDeleteElement(&me3DMesh.nodes, &me3DMesh.elements, &hexahedron);
+    if (!mriRetireElement(&hexahedron)) elDeleteElement(&me3DMesh.nodes, &me3DMesh.elements, &hexahedron);
     return 0;
 }
 
@@ -266,6 +271,10 @@ int mriConvertWedgesToTets(Element* wedge) {
             mriiSet(made[0], {r[0], r[1], r[2], r[4]});
             mriiSet(made[1], {r[0], r[4], r[2], r[5]});
         }
+        if (!mriKeepBeforeChange(wedge)) {
+            mriiFreeAll(made, 2);
+            return 1;
+        }
         noUnlinkElementFromNodes(wedge);
         elResizeElement(wedge, 4);
         mriiSet(wedge, {r[0], r[4], r[5], r[3]});
@@ -298,6 +307,10 @@ int mriConvertWedgesToTets(Element* wedge) {
     elComputeCentroid(made[1]);
     mriiSplitPyramid(made[2], made[4], bases[0], c, choice[0]);
     mriiSplitPyramid(made[3], made[5], bases[1], c, choice[1]);
+    if (!mriKeepBeforeChange(wedge)) {
+        mriiFreeAll(made, 7);
+        return 1;
+    }
     noUnlinkElementFromNodes(wedge);
     elResizeElement(wedge, 4);
     mriiSplitPyramid(wedge, made[6], bases[2], c, choice[2]);

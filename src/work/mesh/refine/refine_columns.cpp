@@ -723,6 +723,11 @@ unsigned char mriSplitHexIntoWedges(Element* h, int t, MeshNode* a, MeshNode* b)
     w->materialFlag = h->materialFlag;
     w->visible = h->visible;
     for (int k = 0; k < 6; ++k) w->nodes[k] = p[row->wedge[k]];
+    if (!mriKeepBeforeChange(h)) {
+        elFreeElement(&me3DMesh.elements, &w);
+        mriiEndBarIfShown();
+        return 1;
+    }
     noUnlinkElementFromNodes(h);
     elResizeElement(h, 6);
     for (int k = 0; k < 6; ++k) h->nodes[k] = p[row->stays[k]];
@@ -858,10 +863,12 @@ int mriiRefineColumns(MriiColumnNeighbors* known) {
     if (parentsLater)
         for (std::int32_t i = 0; i < done; ++i) {
             mriiAskAhead(i, done);
-            elDeleteElement(&me3DMesh.nodes, &me3DMesh.elements, &ColumnArray.items[i]);
+            if (!mriRetireElement(&ColumnArray.items[i]))
+                elDeleteElement(&me3DMesh.nodes, &me3DMesh.elements, &ColumnArray.items[i]);
         }
     mriiEndBarIfShown();
-    if (!result) mriRefineTransitionElements();
+    // A pass that stops leaves hanging nodes: a failure as well.
+    if (!result) result = mriRefineTransitionElements();
     showRefineProgress = 0;
     // After a failure the parents not yet refined stay whole, so that no
     // parent lies over its own pieces.

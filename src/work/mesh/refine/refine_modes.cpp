@@ -194,7 +194,8 @@ int mriRefineSelected3DElementsFineAndRetainTypes() {
         if (showRefineProgress) gnProgress(static_cast<double>(done) / n, kRefineProgressText, 1);
     }
     mriiEndBarIfShown();
-    if (!result) mriRefineTransitionElements();
+    // A pass that stops leaves hanging nodes: a failure as well.
+    if (!result) result = mriRefineTransitionElements();
     showRefineProgress = 0;
     // Whatever ended the loop or the pass, the links are rebuilt.
     mriiRelink3DMesh();
