@@ -13,6 +13,7 @@
 
 #include "foundation/messages.h"
 #include "foundation/parallel.h"
+#include "foundation/progress.h"
 #include "foundation/trial_vector.h"
 #include "render/shading/shaded_render.h"
 #include "toolkit/drawing/draw.h"
@@ -1077,7 +1078,11 @@ int zbFlushBuffer() {
             }
             return true;
         },
-        [](double) { return true; }, drawReady);
+        [](double) { return !gnCheckAbort(); }, drawReady);
+    if (result == GnParallelResult::stopped) {
+        zbiFinish();
+        return 1;
+    }
     if (result != GnParallelResult::done) {
         gnOutOfMemory("zbFlushBuffer");
         zbiRelease();

@@ -90,8 +90,9 @@ int zbEndShares();
 
 // Rasterises what was recorded, hands the rows to the drawing layer (row
 // 0 at the bottom of the canvas), and releases the rows. 0 drawn (also when
-// nothing is held); 1 when the Escape key stopped the rasterising (nothing
-// is then drawn).
+// nothing is held); 1 when the Escape key stopped the rasterising (the rows
+// drawn by then stay: the caller asks for the redraw) or after the
+// out-of-memory report.
 int zbFlushBuffer();
 // Gives up the picture: the rows and the recorded polygons are released
 // without drawing, and every table's room given back.

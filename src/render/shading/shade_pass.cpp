@@ -6,6 +6,7 @@
 
 #include "foundation/geom2d.h"
 #include "foundation/messages.h"
+#include "foundation/progress.h"
 #include "foundation/trilist.h"
 #include "render/geometry/clip.h"
 #include "render/geometry/polygon_sort.h"
@@ -341,7 +342,15 @@ int sdiShadeSurfaces() {
         } else if (mode == 1) {
             pfDrawPolygons();
         } else if (mode == 3) {
-            if (zbFlushBuffer() != 0) pass.stopped = true;
+            // A stopped picture is given up, not drawn in part, and the
+            // window's own picture is asked back, as the scan line does.
+            if (pass.stopped || gnCheckAbort()) {
+                zbReleaseBuffer();
+                pass.stopped = true;
+            } else if (zbFlushBuffer() != 0) {
+                pass.stopped = true;
+            }
+            if (pass.stopped) rdRequestRedraw(0);
         }
         stopped = pass.stopped;
     }

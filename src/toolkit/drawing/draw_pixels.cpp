@@ -194,14 +194,17 @@ void driPutScanRow(Canvas* own, int x, int r, int n, int sx, ColorOf colorOf) {
     if (mode == 2 || mode == 3) driInvalidateBacking();
     Canvas* mirror = (mode == 1 || mode == 3 || mode == 5) && drCurrentMirror && drCurrentMirror->dc ? drCurrentMirror : nullptr;
     if (!mirror) return;
+    // A row covers the page up to where the next row and the next column
+    // begin: at a scale that is no whole number, a height and width of
+    // their own, truncated, would leave a line of paper every few rows.
+    const int top = driMirrorY(r), left = driMirrorX(x);
     if (GetDeviceCaps(mirror->dc, RASTERCAPS) & RC_STRETCHBLT) {
-        StretchBlt(mirror->dc, driMirrorX(x), driMirrorY(r), drPixel(n * drMirrorXScale), drPixel(drMirrorYScale),
-                   drScanDC, sx, 0, n, 1, SRCCOPY);
+        StretchBlt(mirror->dc, left, top, driMirrorX(x + n) - left, driMirrorY(r + 1) - top, drScanDC, sx, 0, n, 1,
+                   SRCCOPY);
         return;
     }
     for (int i = 0; i < n; ++i) {
-        const RECT cell{driMirrorX(x + i), driMirrorY(r), drPixel((x + i + 1) * drMirrorXScale + drMirrorXOffset - 1),
-                        drPixel((r + 1) * drMirrorYScale + drMirrorYOffset - 1)};
+        const RECT cell{driMirrorX(x + i), top, driMirrorX(x + i + 1), driMirrorY(r + 1)};
         HBRUSH brush = CreateSolidBrush(colorOf(i));
         FillRect(mirror->dc, &cell, brush);
         DeleteObject(brush);
@@ -254,8 +257,8 @@ int drDrawPixelBlock(int x, int y, int width, int height, const ShadeColor* pixe
     if (drCurrentBacking && drCurrentBacking->dc) BitBlt(drCurrentBacking->dc, x, y, width, height, drScanDC, 0, 0, SRCCOPY);
     const DrRepeat r = driRepeatTargets();
     if (r.mirror)
-        StretchBlt(r.mirror->dc, driMirrorX(x), driMirrorY(y), drPixel(width * drMirrorXScale),
-                   drPixel(height * drMirrorYScale), drScanDC, 0, 0, width, height, SRCCOPY);
+        StretchBlt(r.mirror->dc, driMirrorX(x), driMirrorY(y), driMirrorX(x + width) - driMirrorX(x),
+                   driMirrorY(y + height) - driMirrorY(y), drScanDC, 0, 0, width, height, SRCCOPY);
     SelectObject(drScanDC, drScanBitmap);
     DeleteObject(block);
     return 0;

@@ -12,8 +12,12 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "avi_fixture.h"
 #include "platform/gdi/gdi.h"
+#include "platform/system/files.h"
 #include "platform/window/window.h"
 #include "support/headless.h"
 #include "toolkit/drawing/draw.h"
@@ -426,6 +430,51 @@ TEST(AviLayer, EachMissingEntryPointFailsItsOperation) {
         EXPECT_EQ(avClearLibrary(), 0);
         avFreeLibrary();
     });
+}
+
+// A saved film (reelwright's AVI, the film loop's Save) is made in a
+// temporary file of its owner's alone: once in its place it has the
+// permissions any new file of the user gets, or those of the file it
+// replaced, on one file system or across two.
+TEST(AviLayer, ASavedFilmHasTheUmasksPermissionsOrThoseOfTheFileItReplaces) {
+    struct Case {
+        const char* what;
+        mode_t mask;
+        mode_t existing;  // 0: no file there
+        bool acrossFileSystems;
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {"new, umask 022", 022, 0, false, 0644},
+        {"new, umask 027", 027, 0, false, 0640},
+        {"replacing a file of 0604", 022, 0604, false, 0604},
+        {"new across file systems", 022, 0, true, 0644},
+    };
+    // The process's umask comes back whatever happens to the cases.
+    struct KeptMask {
+        mode_t mask = ::umask(022);
+        ~KeptMask() { ::umask(mask); }
+    } kept;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.acrossFileSystems && !std::filesystem::exists("/dev/shm")) continue;
+        ::umask(c.mask);
+        std::string from;
+        int fd = -1;
+        ASSERT_TRUE(platformCreateTempFile(c.acrossFileSystems ? "/dev/shm/" : platformTempDirectory(), "film", from, &fd));
+        ASSERT_EQ(::write(fd, "film", 4), 4);
+        ::close(fd);
+        const std::string to = tempFile("saved.avi");
+        if (c.existing) {
+            std::ofstream(to) << "older";
+            ::chmod(to.c_str(), c.existing);
+        }
+        ASSERT_TRUE(avReplaceFile(from, to));
+        struct stat st {};
+        ASSERT_EQ(::stat(to.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.expected) << std::oct << (st.st_mode & 0777);
+        std::remove(to.c_str());
+    }
 }
 
 }  // namespace

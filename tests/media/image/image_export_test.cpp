@@ -125,6 +125,62 @@ void ExportRegion::exportAndReadBack() {
     EXPECT_NEAR(tmMapImage.corners[2][1], region[1] + region[3], py);
 }
 
+// At the image's own resolution each exported pixel is the image's pixel
+// under it, quantised to the eleven levels: the image comes out whole, a
+// pixel of the file to each of its own (a one-pixel line in its own colour
+// too), not a blend of the pixels round a corner.
+TEST_F(ExportRegion, AtTheOriginalResolutionEachPixelIsTheImagesOwn) {
+    inWindow([&](int, int) {
+        const int w = 40, h = 30;
+        // Colours on the levels, no two neighbours alike, fewer than the 256
+        // a palette file holds, and a line off them.
+        auto pixel = [](int x, int y, std::uint8_t rgb[3]) {
+            if (x == 13) {
+                rgb[0] = rgb[1] = 40, rgb[2] = 160;
+                return;
+            }
+            const int k[3] = {x % 7, y % 6, (x / 7 + y / 6) % 6};
+            for (int c = 0; c < 3; ++c) rgb[c] = static_cast<std::uint8_t>(static_cast<int>(k[c] * 25.5));
+        };
+        const std::string source = imagetest::writeTiff(scratch.file("lines.tif"), w, h, pixel);
+        ASSERT_EQ(tmReadTiffImageFile(source.c_str()), 1);
+        MapImage& m = tmMapImage;
+        place(100.25, 80.5, 300.25, 80.5, 100.25, 230.5);
+        ASSERT_EQ(tmSampleImage(), 0);
+        m.exportTiff = 1, m.exportRegistration = 0;
+        const std::string tif = scratch.file("own.tif");
+        ASSERT_EQ(tmExportTiffSubImage(tif.c_str(), scratch.file("own.img").c_str(), 1), 0);
+        Texture read;
+        ASSERT_EQ(tfReadTiffTexture(tif.c_str(), &read), 0);
+        auto level = [](std::uint8_t v) { return static_cast<std::uint8_t>(static_cast<int>(v / 25.5 + 0.5) * 25.5); };
+        const int width = read.image.width, height = read.image.height;
+        // Exported pixel (x, y) from the top, as the image pixel it must be.
+        auto exported = [&](int x, int y) {
+            const std::uint8_t* p = read.image.texels + 4 * (static_cast<std::size_t>(height - 1 - y) * width + x);
+            return p[0] << 16 | p[1] << 8 | p[2];
+        };
+        auto own = [&](int x, int y) {
+            std::uint8_t rgb[3];
+            pixel(x, y, rgb);
+            return level(rgb[0]) << 16 | level(rgb[1]) << 8 | level(rgb[2]);
+        };
+        // The image lies somewhere within the export, a pixel from its edge
+        // at most.
+        int best = w * h;
+        for (int oy = 0; oy <= height - h && oy <= 2; ++oy)
+            for (int ox = 0; ox <= width - w && ox <= 2; ++ox) {
+                int wrong = 0;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) wrong += exported(x + ox, y + oy) != own(x, y);
+                best = std::min(best, wrong);
+            }
+        txiReleaseTexImage(&read, 2);
+        ASSERT_GE(width, w);
+        ASSERT_GE(height, h);
+        EXPECT_EQ(best, 0) << "pixels of the image that are not their own in the export of " << width << " x " << height;
+    });
+}
+
 TEST_F(ExportRegion, MovingTheImagesFileReadsItFromItsNewPlace) {
     ASSERT_EQ(tmReadTiffImageFile(imagetest::plainTiff(scratch.file("c.tif"), 8, 8).c_str()), 1);
     const std::string moved = scratch.file("moved.tif");

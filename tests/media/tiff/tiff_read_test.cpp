@@ -125,6 +125,7 @@ TEST_F(TiffRead, RefusedFilesNameTheirCode) {
         {"jpeg.tif", 14, {c, many, "-compress", "JPEG", "jpeg.tif"}, ""},
         {"predictor.tif", 20, {cp, "-c", "lzw:2", base, "predictor.tif"}, ""},
         {"tiled.tif", 21, {cp, "-t", base, "tiled.tif"}, ""},
+        {"planes.tif", 16, {c, many, "-type", "TrueColor", "-interlace", "Plane", "planes.tif"}, ""},
         {"early.tif", 4, {}, early},
         {"away.tif", 5, {}, away},
         {"mark.tif", 7, {}, badMark},
@@ -146,8 +147,35 @@ TEST_F(TiffRead, RefusedFilesNameTheirCode) {
         EXPECT_EQ(read.texture.image.width, 0);
         ASSERT_EQ(log.all().size(), 1u);
         EXPECT_EQ(log.all()[0].first, mkWarning);
-        EXPECT_EQ(log.all()[0].second.rfind("Unknown error. (uiError)\n" + path + ": ", 0), 0u) << log.all()[0].second;
+        EXPECT_EQ(log.all()[0].second.rfind("The TIFF file " + path + " was not read: ", 0), 0u) << log.all()[0].second;
         EXPECT_EQ(tifftest::reportedCode(log), k.code) << log.all()[0].second;
+    }
+}
+
+// Damaged files kept beside this test, each of 157 x 30 pixels in ten
+// strips of three rows: one warning names the file and says what is wrong
+// (the strip where the file ends, not a later one), and the texture keeps
+// what it held.
+TEST_F(TiffRead, DamagedFilesAreRefusedSayingWhatIsWrong) {
+    struct Case {
+        const char* file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"wide-claim.tif", "strip 1 holds 1413 bytes, fewer than the 540000 its 3 rows of 60000 pixels need (code 25)"},
+        {"cut-in-strip-5.tif", "the file ends inside strip 5 of 10, at byte 6696"},
+        {"cut-in-strip-5-lzw.tif", "the file ends inside strip 5 of 10, at byte 8446"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.file);
+        const std::string path = std::string(ZUV_TEST_SOURCE_DIR) + "/damaged/" + k.file;
+        zuvtest::MessageLog log;
+        ReadTexture read(path);
+        EXPECT_EQ(read.result, 1);
+        EXPECT_EQ(read.texture.image.texels, nullptr);
+        ASSERT_EQ(log.all().size(), 1u);
+        EXPECT_EQ(log.all()[0].first, mkWarning);
+        EXPECT_EQ(log.all()[0].second, "The TIFF file " + path + " was not read: " + k.reason + ".");
     }
 }
 
@@ -292,13 +320,18 @@ TEST_F(TiffRead, LzwStringsAndTheTableLimit) {
     EXPECT_EQ(big.texture.image.texels, nullptr);
     ASSERT_EQ(log.all().size(), 1u);
     EXPECT_EQ(log.all()[0].first, mkStop);
-    EXPECT_EQ(log.all()[0].second, "Cannot read tiff image.  Image is too big.");
+    EXPECT_EQ(log.all()[0].second, "Cannot read tiff image.  Image is too big.\nThe TIFF file " + scratch.file("too-big.tif") +
+                                       " was not read: strip 1 needs LZW codes of more than 12 bits.");
 
     // A stream broken otherwise is named as such.
     log.clear();
     std::string broken = strip;
     broken[1] = '\xff', broken[2] = '\xff';
-    ReadTexture garbled(put("garbled.tif", tifftest::tiffBytes(e, {broken.substr(0, 40)})));
+    // Its byte count the 40 bytes it keeps: a strip the file holds whole.
+    std::vector<Entry> kept = e;
+    for (Entry& x : kept)
+        if (x.tag == 279) x = {279, 4, {40}};
+    ReadTexture garbled(put("garbled.tif", tifftest::tiffBytes(kept, {broken.substr(0, 40)})));
     EXPECT_EQ(garbled.result, 1);
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.all().back().first, mkWarning);

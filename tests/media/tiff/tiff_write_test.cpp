@@ -264,7 +264,7 @@ TEST_F(TiffWrite, AFailedWriteLeavesTheOldFile) {
     }
     EXPECT_EQ(zuvtest::readWholeFile(path), "the old picture");
     ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.all()[0].second.rfind("Unknown error. (uiError)\n" + path, 0), 0u) << log.all()[0].second;
+    EXPECT_EQ(log.all()[0].second.rfind("The TIFF file " + path + " was not written: ", 0), 0u) << log.all()[0].second;
     EXPECT_EQ(tifftest::reportedCode(log), 1);
 
     // A stream whose strip cannot be written takes no more rows (they

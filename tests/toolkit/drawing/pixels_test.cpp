@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "drawing_fixture.h"
@@ -118,6 +119,57 @@ TEST(Pixels, RowsGoToThePrinterStretched) {
         EXPECT_EQ(pagePixel(page.page, 23, 14), kWhite);
         EXPECT_EQ(pagePixel(page.page, 11, 17), kWhite);
     });
+}
+
+// On a page whose printer pixels are not a whole number a canvas pixel
+// (the shaded picture at 2.04 across and down), rows drawn one by one, rows
+// of colour codes and a block cover every page pixel of what they draw:
+// each takes the page's pixels up to where the next row and column begin.
+TEST(Pixels, RowsAndBlocksLeaveNoGapsOnAPageOfAnyScale) {
+    struct Case {
+        const char* what;
+        std::function<void(int x0, int x1, int top, int bottom)> draw;  // canvas rows top to bottom
+    };
+    const Case cases[] = {
+        {"pixel rows",
+         [](int x0, int x1, int top, int bottom) {
+             int w, h;
+             drGetCanvasSize(&w, &h);
+             std::vector<ShadeColor> row = rowOf(x1 + 1, {1, 0, 0});
+             for (int r = top; r <= bottom; ++r) drDrawPixelRow(h - r, x0, x1, row.data());
+         }},
+        {"rows of colour codes",
+         [](int x0, int x1, int top, int bottom) {
+             int w, h;
+             drGetCanvasSize(&w, &h);
+             drSetViewport(static_cast<double>(x0) / w, static_cast<double>(x1 + 1) / w, 0, 1);
+             const std::vector<std::uint32_t> row(static_cast<std::size_t>(w), kRed);
+             for (int r = top; r <= bottom; ++r) drDrawPaletteIndexRow(h - 1 - r, row.data());
+             drSetViewport(0, 1, 0, 1);
+         }},
+        {"a block",
+         [](int x0, int x1, int top, int bottom) {
+             const std::vector<ShadeColor> block =
+                 rowOf((x1 - x0 + 1) * (bottom - top + 1), {1, 0, 0});
+             drDrawPixelBlock(x0, top, x1 - x0 + 1, bottom - top + 1, block.data());
+         }},
+    };
+    for (const Case& c : cases)
+        runDrawing(32, [&c] {
+            SCOPED_TRACE(c.what);
+            selectClearedSmallWindow();
+            const double scale = 2.04, xOffset = 3.3, yOffset = 1.7;
+            MirrorPage page(5, scale, xOffset, scale, yOffset, 600, 600);
+            int w, h;
+            drGetCanvasSize(&w, &h);
+            const int x0 = 10, x1 = w - 10, top = 5, bottom = h - 5;
+            c.draw(x0, x1, top, bottom);
+            int gaps = 0;
+            for (int y = static_cast<int>(top * scale + yOffset); y < static_cast<int>((bottom + 1) * scale + yOffset); ++y)
+                for (int x = static_cast<int>(x0 * scale + xOffset); x < static_cast<int>((x1 + 1) * scale + xOffset); ++x)
+                    gaps += pagePixel(page.page, x, y) != kRed;
+            EXPECT_EQ(gaps, 0);
+        });
 }
 
 TEST(Pixels, DitheringOnAPaletteDisplay) {

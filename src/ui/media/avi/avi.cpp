@@ -3,6 +3,7 @@
 // and fails rather than call through nothing.
 #include "ui/media/avi/avi.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -317,6 +318,19 @@ int avWriteRgbFrame(const std::uint8_t* rgb, int window, int frame) {
 }
 
 bool avReplaceFile(const std::string& from, const std::string& to) {
+    // The film was made in a file of its own, readable by its owner alone:
+    // it takes the permissions of the file it replaces, or those of any new
+    // file of the user (the umask's).
+    struct stat old {};
+    mode_t mode = 0;
+    if (::stat(to.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        mode = old.st_mode & 0777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::chmod(from.c_str(), mode);
     if (std::rename(from.c_str(), to.c_str()) == 0) return true;
     if (errno != EXDEV) return false;
     // Across file systems: a copy beside the target, renamed over it once whole.
@@ -328,6 +342,7 @@ bool avReplaceFile(const std::string& from, const std::string& to) {
     close(fd);
     std::error_code ec;
     std::filesystem::copy_file(from, temp, std::filesystem::copy_options::overwrite_existing, ec);
+    if (!ec) ::chmod(temp.c_str(), mode);
     if (ec || std::rename(temp.c_str(), to.c_str()) != 0) {
         std::remove(temp.c_str());
         return false;

@@ -51,7 +51,8 @@ int avWriteRgbFrame(const std::uint8_t* rgb, int window, int frame);
 
 // Moves a finished film to its name, replacing a file there whole: a rename
 // where it can, else a copy beside it that is renamed over it once complete
-// (the source is then removed). False when neither worked.
+// (the source is then removed). The film takes the permissions of the file
+// it replaces, else the umask's. False when neither worked.
 bool avReplaceFile(const std::string& from, const std::string& to);
 
 // ---- What the film-loop frame writers share ----------------------------------------------

@@ -42,6 +42,25 @@ PagedTiff* tmiPagedPalette(const Texture* texture) {
     return paged->layout.colorMapEntries > 0 && !paged->layout.colorMap.empty() ? paged : nullptr;
 }
 
+// The texture position whose sample is the image's own pixel under image
+// fraction (s, t) of a texture of W x H pixels: the middle of that pixel
+// for a texture read whole, whose box filter then takes that pixel alone;
+// for a paged one, a position its sampler, which spreads the pixels'
+// centres over 0..1, truncates to that pixel.
+void tmiOwnPixelPosition(const Texture* texture, int W, int H, double s, double t, double* u, double* v) {
+    const int column = std::clamp(static_cast<int>(std::floor(s * W)), 0, std::max(0, W - 1));
+    const int row = std::clamp(static_cast<int>(std::floor(t * H)), 0, std::max(0, H - 1));
+    if (!texture || texture->mode != 2) {
+        *u = (column + 0.5) / W;
+        *v = (row + 0.5) / H;
+        return;
+    }
+    // The paged rows count from the file's top, where v is 1.
+    const int fromTop = H - 1 - row;
+    *u = W <= 1 ? 0.0 : column == W - 1 ? 1.0 : (column + 0.5) / (W - 1);
+    *v = H <= 1 ? 1.0 : fromTop == H - 1 ? 0.0 : 1.0 - (fromTop + 0.5) / (H - 1);
+}
+
 // The view of a sampling for the export: the current one, or a new one
 // when the image moved since.
 bool tmiExportWindow() {
@@ -100,10 +119,14 @@ int tmExportTiffSubImage(const char* tiffPath, const char* registrationPath, int
         return 1;
     }
     const double kx = outW / (xmax - xmin), ky = outH / (ymax - ymin);
+    // The corners on the grid; at the image's own resolution where they
+    // lie, not truncated to a grid line, which would give the image a
+    // pixel fewer across than the grid has for it.
     double gx[4], gy[4];
     for (int k = 0; k < 4; ++k) {
-        gx[k] = std::trunc((C[k][0] - xmin) * kx);
-        gy[k] = std::trunc((C[k][1] - ymin) * ky);
+        gx[k] = (C[k][0] - xmin) * kx;
+        gy[k] = (C[k][1] - ymin) * ky;
+        if (resolution != 1) gx[k] = std::trunc(gx[k]), gy[k] = std::trunc(gy[k]);
     }
     const double gxMin = std::min({C[0][0], C[1][0], C[2][0], C[3][0]}), gxMax = std::max({C[0][0], C[1][0], C[2][0], C[3][0]});
     const double gyMin = std::min({C[0][1], C[1][1], C[2][1], C[3][1]}), gyMax = std::max({C[0][1], C[1][1], C[2][1], C[3][1]});
@@ -151,12 +174,22 @@ int tmExportTiffSubImage(const char* tiffPath, const char* registrationPath, int
             }
             std::uint8_t* out = pixels.data() + static_cast<std::size_t>(rowTop - y) * cols * bytes;
             for (int x = colLeft; x <= colRight; ++x, out += bytes) {
-                const double dx = x - gx[0], dy = y - gy[0];
+                // At the image's own resolution a pixel is the image's pixel
+                // under its centre, not a blend of the pixels around its
+                // corner.
+                const double at = resolution == 1 ? 0.5 : 0.0;
+                const double dx = x + at - gx[0], dy = y + at - gy[0];
                 const double s = det != 0.0 ? (dx * e3y - dy * e3x) / det : -1.0;
                 const double t = det != 0.0 ? (e1x * dy - e1y * dx) / det : -1.0;
                 double colour[3] = {bg[0], bg[1], bg[2]};
                 const bool inside = s >= 0.0 && s <= 1.0 && t >= 0.0 && t <= 1.0;
-                if (inside) txGetTextureColor(m.image, s, t, 0.0, 0.0, colour);
+                if (inside && resolution == 1) {
+                    double u = s, v = t;
+                    tmiOwnPixelPosition(texture, W, H, s, t, &u, &v);
+                    txGetTextureColor(m.image, u, v, 0.0, 0.0, colour);
+                } else if (inside) {
+                    txGetTextureColor(m.image, s, t, 0.0, 0.0, colour);
+                }
                 if (palette) {
                     out[0] = inside ? static_cast<std::uint8_t>(std::clamp(colour[0], 0.0, 255.0)) : 0;
                 } else {

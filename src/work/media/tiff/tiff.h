@@ -2,8 +2,8 @@
 // store (or opening it paged when it is very large), and writing pictures,
 // palette images and streamed rows. libtiff is the codec; the checks of what
 // this program takes, the tags, the byte order and the pixel conversions
-// are ours. Every failure shows the warning "Unknown error. (uiError)"
-// with a second line naming the file and the reason and its code.
+// are ours. Every failure shows one warning naming the file, what failed
+// and why, and its code.
 //
 // Codes: 0 memory (or pixels more than the file could encode), 1 a strip not
 // written whole, 2 not opened for reading, 3 header not read or file not
@@ -11,10 +11,12 @@
 // order mark, 8 version not 42, 9 width 0, 10 height 0, 11 bits per sample
 // not 1, 4 or 8, 12 samples per pixel not 1 or 3, 13 bits per pixel not 1,
 // 4, 8 or 24, 14 compression not none, LZW or PackBits, 15 photometric
-// interpretation not 0 to 3, 17 palette without colour map, 18 palette of
-// more than 8 bits, 19 colour map longer than the depth allows, 20 predictor
-// not 1, 21 no strip offsets, 22 LZW strip byte counts not one a strip, 24
-// strip offsets not one a strip, 28 a strip not LZW-encoded.
+// interpretation not 0 to 3, 16 samples in separate planes, 17 palette
+// without colour map, 18 palette of more than 8 bits, 19 colour map longer
+// than the depth allows, 20 predictor not 1, 21 no strip offsets, 22 LZW
+// strip byte counts not one a strip, 24 strip offsets not one a strip, 25
+// an uncompressed strip holding fewer bytes than its rows, 28 a strip not
+// LZW-encoded.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +44,7 @@ struct TiffImage {
     std::uint16_t compression = 1;  // 1 none, 5 LZW, 32773 PackBits
     std::uint16_t photometric = 0;  // 0 white is zero, 1 black is zero, 2 RGB, 3 palette
     std::uint16_t predictor = 1;
+    std::uint16_t planarConfiguration = 1;  // 1 samples of a pixel together, 2 in separate planes
     std::uint16_t bitsPerSample = 1;
     std::uint64_t photometricValueAt = 0;  // where the photometric entry's value lies, 0 none
     std::uint16_t photometricType = 3;
@@ -99,9 +102,11 @@ void tfiPixelColor(const TiffImage* image, const std::uint8_t* row, std::uint64_
 // Texels of a 2D texture of that size: level 0, and with mipmaps (mode not
 // 0) the reduced levels down to a dimension of 1.
 long long tfiTexelCount(long long width, long long height, int mode);
-// Shows the refusal of a file: the one warning and the reason with its code
-// (code below 0: no code named).
+// Shows the refusal of a file: the one warning naming it, the reason and
+// its code (code below 0: no code named); the writer's failures with
+// tfiReportWrite.
 void tfiReport(int code, const std::string& fileName, const std::string& reason);
+void tfiReportWrite(int code, const std::string& fileName, const std::string& reason);
 
 // ---- Paged images ----------------------------------------------------------------------------------------
 
@@ -124,6 +129,7 @@ struct PagedTiff {
 
 // From the open file and the image read from it; the record keeps the file
 // when its contents cannot be held (the caller then does not close it).
+// Null after the report.
 PagedTiff* tfOpenPagedTiff(std::FILE* file, const std::string& fileName, const TiffImage* image);
 // The TexSampler of paged images: u, v in 0..1 (v = 1 the file's first
 // row); the footprint is not used. 0, or 1 leaving the colour as it was.

@@ -104,7 +104,10 @@ void tfiGetPagedTiffPixel(const PagedTiff* paged, const std::uint8_t* row, std::
 PagedTiff* tfOpenPagedTiff(std::FILE* file, const std::string& fileName, const TiffImage* image) {
     if (!file || !image) return nullptr;
     auto* paged = new (std::nothrow) PagedTiff;
-    if (!paged) return nullptr;
+    if (!paged) {
+        tfiReport(0, fileName, "not enough memory for its paged image");
+        return nullptr;
+    }
     paged->fileName = fileName;
     std::fill(std::begin(paged->cachedStrip), std::end(paged->cachedStrip), -1);
     // The whole file when there is room for it, else it is read where it is.
@@ -113,6 +116,7 @@ PagedTiff* tfOpenPagedTiff(std::FILE* file, const std::string& fileName, const T
     try {
         paged->layout = *image;
     } catch (const std::bad_alloc&) {
+        tfiReport(0, fileName, "not enough memory for its paged image");
         delete paged;
         return nullptr;
     }
@@ -125,6 +129,7 @@ PagedTiff* tfOpenPagedTiff(std::FILE* file, const std::string& fileName, const T
             paged->inMemory ? tfiOpenReadCodec(nullptr, paged->contents.data(), paged->contents.size(), *image, &reason)
                             : tfiOpenReadCodec(file, nullptr, image->fileSize, *image, &reason);
         if (!paged->layout.codec) {
+            tfiReport(5, fileName, reason);
             delete paged;
             return nullptr;
         }

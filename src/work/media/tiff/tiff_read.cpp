@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -168,6 +169,7 @@ int tfiReadDirectory(std::FILE* file, TiffImage* image, std::string* reason) {
         case 262:
         case 277:
         case 278:
+        case 284:
         case 317: break;
         case 273:
         case 279:
@@ -192,6 +194,9 @@ int tfiReadDirectory(std::FILE* file, TiffImage* image, std::string* reason) {
                 image->samplesPerPixel = static_cast<std::uint16_t>(std::min<std::uint32_t>(first, 0xFFFF));
                 break;
             case 278: image->rowsPerStrip = first; break;
+            case 284:
+                image->planarConfiguration = static_cast<std::uint16_t>(std::min<std::uint32_t>(first, 0xFFFF));
+                break;
             case 317: image->predictor = static_cast<std::uint16_t>(std::min<std::uint32_t>(first, 0xFFFF)); break;
             case 273:
                 image->hasStripOffsets = true;
@@ -242,6 +247,12 @@ int tfiCheck(TiffImage* image, std::string* reason) {
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24) {
         *reason = gnFormatText("%d samples of %d bits a pixel are not read", spp, bps);
         return 13;
+    }
+    // Separate planes hold a strip per sample: the strip counts would
+    // refuse such a file for a reason it does not have.
+    if (spp > 1 && image->planarConfiguration == 2) {
+        *reason = "its samples lie in separate planes (planar configuration 2), which are not read";
+        return 16;
     }
     const int compression = image->compression;
     if (compression != 1 && compression != 5 && compression != 32773) {
@@ -295,6 +306,21 @@ int tfiCheck(TiffImage* image, std::string* reason) {
     }
     image->rowsInLastStrip =
         strips == 1 ? image->rowsPerStrip : image->height - image->rowsPerStrip * static_cast<std::uint32_t>(strips - 1);
+    // An uncompressed strip counted shorter than its rows describes rows
+    // narrower than the image claims (libtiff: "Not enough data for
+    // scanline"). libtiff sets aside the count of a lone strip, and a count
+    // of 0, as bogus: that strip is read as far as the file goes.
+    if (compression == 1 && image->stripCount > 1)
+        for (std::uint32_t j = 0; j < std::min(image->byteCountCount, image->stripCount); ++j) {
+            const std::uint64_t rows = j + 1 == strips ? image->rowsInLastStrip : image->rowsPerStrip;
+            const std::uint64_t need = rows * image->bytesPerRow;
+            const std::uint32_t held = image->stripByteCounts[j];
+            if (held == 0 || held >= need) continue;
+            *reason = gnFormatText("strip %u holds %u bytes, fewer than the %llu its %llu rows of %u pixels need", j + 1,
+                                   held, static_cast<unsigned long long>(need), static_cast<unsigned long long>(rows),
+                                   image->width);
+            return 25;
+        }
     // Pixels no file of this size could hold are not made room for.
     const std::uint64_t pixelBytes = image->bytesPerRow * image->height;
     if (pixelBytes / kTfMaxExpansion > image->fileSize + kTfExpansionSlack) {
@@ -342,10 +368,22 @@ int tfiReadAt(std::FILE* file, std::uint64_t offset, std::uint64_t byteCount, st
     return n == 0 ? 1 : 0;
 }
 
+namespace {
+
+void tfiTell(const char* done, int code, const std::string& fileName, const std::string& reason) {
+    std::string text = "The TIFF file " + fileName + " was " + done + ": " + reason;
+    if (code >= 0) text += " (code " + std::to_string(code) + ")";
+    gnMessage(mkWarning, (text + ".").c_str());
+}
+
+}  // namespace
+
 void tfiReport(int code, const std::string& fileName, const std::string& reason) {
-    std::string line = fileName + ": " + reason;
-    if (code >= 0) line += " (code " + std::to_string(code) + ")";
-    uiError(code, line.c_str());
+    tfiTell("not read", code, fileName, reason);
+}
+
+void tfiReportWrite(int code, const std::string& fileName, const std::string& reason) {
+    tfiTell("not written", code, fileName, reason);
 }
 
 void tfiPixelColor(const TiffImage* image, const std::uint8_t* row, std::uint64_t x, std::uint8_t rgb[3]) {
@@ -451,19 +489,40 @@ int tfReadStrips(std::FILE* file, TiffImage* image, TfRowFunction rowFunction) {
         return 1;
     }
     std::uint32_t rowNumber = 0;
+    // The first strip the end of the file cut short: where a later strip
+    // that is not in the file says the file ends.
+    std::uint32_t cut = image->stripCount;
+    const auto endsInside = [&](std::uint32_t j) {
+        tfiReport(-1, image->fileName,
+                  gnFormatText("the file ends inside strip %u of %u, at byte %llu", j + 1, image->stripCount,
+                               static_cast<unsigned long long>(image->fileSize)));
+        return 1;
+    };
     for (std::uint32_t j = 0; j < image->stripCount; ++j) {
         const std::uint32_t rows = j + 1 == image->stripCount ? image->rowsInLastStrip : image->rowsPerStrip;
         const std::uint64_t n = std::uint64_t(rows) * image->bytesPerRow;
         std::uint8_t* strip = image->decodedStrip.data();
+        const std::uint64_t offset = image->stripOffsets[j];
         if (image->compression == 1) {
+            if (offset >= image->fileSize) {
+                if (cut < j) return endsInside(cut);
+                tfiReport(-1, image->fileName,
+                          gnFormatText("strip %u begins at byte %llu, past the end of the file's %llu bytes", j + 1,
+                                       static_cast<unsigned long long>(offset),
+                                       static_cast<unsigned long long>(image->fileSize)));
+                return 1;
+            }
             // A strip cut short by the end of the file keeps what is there;
             // the bytes missing are 0.
             std::uint64_t got = 0;
-            if (tfiReadAt(file, image->stripOffsets[j], n, strip, &got)) {
+            if (tfiReadAt(file, offset, n, strip, &got)) {
                 tfiReport(-1, image->fileName, gnFormatText("strip %u cannot be read", j + 1));
                 return 1;
             }
+            if (got < n && cut == image->stripCount) cut = j;
             std::memset(strip + got, 0, static_cast<std::size_t>(n - got));
+        } else if (j < image->byteCountCount && offset + image->stripByteCounts[j] > image->fileSize) {
+            return endsInside(j);
         } else if (!tfiDecodeStrip(image->codec, j, strip, n)) {
             std::vector<std::uint8_t> coded;
             if (image->compression == 5 && j < image->byteCountCount) {
@@ -472,7 +531,10 @@ int tfReadStrips(std::FILE* file, TiffImage* image, TfRowFunction rowFunction) {
                 if (!tfiReadAt(file, image->stripOffsets[j], coded.size(), coded.data(), &got)) coded.resize(got);
             }
             if (!coded.empty() && tfiLzwOutgrowsTable(coded.data(), coded.size())) {
-                gnMessage(mkStop, "Cannot read tiff image.  Image is too big.");
+                gnMessage(mkStop, ("Cannot read tiff image.  Image is too big.\nThe TIFF file " + image->fileName +
+                                   " was not read: " +
+                                   gnFormatText("strip %u needs LZW codes of more than 12 bits.", j + 1))
+                                      .c_str());
             } else {
                 tfiReport(-1, image->fileName,
                           gnFormatText("strip %u cannot be decoded: %s", j + 1, image->codec->error.c_str()));
@@ -503,7 +565,8 @@ int tfReadTiffTexture(const char* fileName, Texture* texture) {
     if (!texture) return 1;
     std::FILE* file = std::fopen(name.c_str(), "rb");
     if (!file) {
-        tfiReport(2, name, "cannot be opened for reading");
+        const int error = errno;
+        tfiReport(2, name, gnWithReason("it cannot be opened", error));
         return 1;
     }
     TiffImage* image = tfReadTiffHeader(file, name);

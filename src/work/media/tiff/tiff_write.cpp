@@ -33,7 +33,7 @@ int tfiWriteStrip(TiffImage* image, bool last) {
         // The strip buffer stays full: the image takes no more rows and is
         // not finished.
         c->writeFailed = true;
-        tfiReport(encoding ? 28 : 1, image->fileName,
+        tfiReportWrite(encoding ? 28 : 1, image->fileName,
                   encoding ? "a strip cannot be LZW-encoded: " + c->error : "a strip was not written whole");
         return 1;
     }
@@ -52,7 +52,7 @@ int tfiRowDone(TiffImage* image) {
 
 bool tfiOpenTarget(PlatformAtomicFile& out, const char* fileName) {
     if (out.open(fileName ? fileName : "")) return true;
-    tfiReport(3, fileName ? fileName : "", "cannot be created: " + out.reason());
+    tfiReportWrite(3, fileName ? fileName : "", "it cannot be created: " + out.reason());
     return false;
 }
 
@@ -64,7 +64,7 @@ int tfiCommit(PlatformAtomicFile& out, TiffImage* image, const std::vector<std::
         return 1;
     }
     if (!out.commit()) {
-        tfiReport(1, name, "was not written whole: " + out.reason());
+        tfiReportWrite(1, name, "it was not written whole: " + out.reason());
         return 1;
     }
     return 0;
@@ -131,7 +131,7 @@ TiffImage* tfCreateTiffFile(std::FILE* file, const std::string& fileName, std::u
                             int compression) {
     auto* image = new (std::nothrow) TiffImage;
     if (!image) {
-        tfiReport(0, fileName, "not enough memory");
+        tfiReportWrite(0, fileName, "not enough memory");
         return nullptr;
     }
     image->fileName = fileName;
@@ -161,14 +161,14 @@ TiffImage* tfCreateTiffFile(std::FILE* file, const std::string& fileName, std::u
     try {
         image->stripBuffer.assign(static_cast<std::size_t>(image->stripSize + 128), 0);
     } catch (const std::bad_alloc&) {
-        tfiReport(0, fileName, "not enough memory for a strip");
+        tfiReportWrite(0, fileName, "not enough memory for a strip");
         delete image;
         return nullptr;
     }
     std::string reason;
     image->codec = tfiOpenWriteCodec(file, &reason);
     if (!image->codec) {
-        tfiReport(3, fileName, "cannot be started: " + reason);
+        tfiReportWrite(3, fileName, "its image cannot be started: " + reason);
         delete image;
         return nullptr;
     }
@@ -238,7 +238,7 @@ int tfiFinishTiffFile(TiffImage* image, const std::vector<std::uint16_t>* colorM
     const bool ok = TIFFWriteDirectory(codec->tiff) == 1;
     const std::string error = codec->error;
     const bool written = tfiCloseCodec(codec) && ok;
-    if (!written) tfiReport(1, image->fileName, error.empty() ? "the directory was not written" : error);
+    if (!written) tfiReportWrite(1, image->fileName, error.empty() ? "the directory was not written" : error);
     delete image;
     return written ? 0 : 1;
 }
@@ -259,7 +259,7 @@ int tfWriteRgbAsPaletteTiff(int width, int height, std::uint8_t* rgb, const char
     palette.table = utHashTableInit(500);
     palette.colors = static_cast<HashColor*>(std::malloc(sizeof(HashColor) * (palette.table ? palette.table->capacity : 1)));
     if (!palette.table || !palette.colors) {
-        tfiReport(0, fileName, "not enough memory for the colour table");
+        tfiReportWrite(0, fileName, "not enough memory for the colour table");
         return tfiFail(out, image);
     }
     const std::size_t pixels = std::size_t(width) * height;
@@ -303,7 +303,7 @@ int tfWriteCapturedPixels(const char* fileName, int colorCount, const std::vecto
     const bool palette = colorCount == 256;
     const std::size_t need = std::size_t(width > 0 ? width : 0) * (height > 0 ? height : 0) * (palette ? 1 : 3);
     if (width <= 0 || height <= 0 || pixels.size() < need || (palette && colorMap.size() < 768)) {
-        tfiReport(-1, fileName ? fileName : "", "the picture could not be taken from the window");
+        tfiReportWrite(-1, fileName ? fileName : "", "the picture could not be taken from the window");
         return 1;
     }
     PlatformAtomicFile out;
@@ -341,7 +341,7 @@ int tfBeginTiffStream(const char* fileName, int width, int bits, int compression
     if (width <= 0) return 1;
     auto stream = std::unique_ptr<TfStream>(new (std::nothrow) TfStream);
     if (!stream) {
-        tfiReport(0, fileName ? fileName : "", "not enough memory");
+        tfiReportWrite(0, fileName ? fileName : "", "not enough memory");
         return 1;
     }
     if (!tfiOpenTarget(stream->file, fileName)) return 1;
