@@ -255,8 +255,14 @@ TEST_F(DataMenus, MapElevationsOfATin) {
             DataSet* elevation = makeDataSet(&list, "elevation", {{0.0, {1, 2}, {}}}, 0, dokTin);
             other = makeDataSet(&list, "water", {{0.0, {5, 6}, {}}}, 0, dokTin);
             list.active = list.mapped = elevation;
+            // The elevation data set made here is the TIN's own: the loop's
+            // pass below must not build it again.
+            tin->vertices.elevationStale = 0;
+            fnDataSetsChanged = 0;
             gsSwitchModule(3);
         })} +
+        // An event, so that the main loop's menu update sees the new TIN.
+        Steps{[] { return zuvtest::injectMove(tkGetWindowHandle(0), 5, 5); }, step([] { zuvtest::pumpUntilIdle(); })} +
         menu({"Data", "Map Elevations..."}) +
         Steps{zuvtest::whenShown(97,
                                  [] {
