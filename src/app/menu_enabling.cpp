@@ -257,17 +257,18 @@ EditDecision decideEdit() {
 // grid's tools and selection rule out there.
 constexpr int kGridsMenu = 5;
 
-void setGridConversions(bool on) {
-    for (int item : {6, 8, 9, 10}) setItem(kGridsMenu, item, on);
+// Find Cell and the conversions need the grid; without it every item but
+// Create Grid is greyed. True when there is no grid.
+bool greyGridsWithoutGrid(const EditDecision& d) {
+    const bool none = d.state == kNothing;
+    for (int item : {6, 8, 9, 10}) setItem(kGridsMenu, item, !none);
+    if (none)
+        for (int item : {2, 3, 4}) setItem(kGridsMenu, item, false);
+    return none;
 }
 
 void update2DGridMenus(const EditDecision& d) {
-    if (d.state == kNothing) {
-        setGridConversions(false);
-        for (int item : {2, 3, 4}) setItem(kGridsMenu, item, false);
-        return;
-    }
-    setGridConversions(true);
+    if (greyGridsWithoutGrid(d)) return;
     const bool selection = d.state == kSelection;
     setItem(kGridsMenu, 3, selection);
     setItem(kGridsMenu, 4, selection);
@@ -280,12 +281,7 @@ void update2DGridMenus(const EditDecision& d) {
 }
 
 void update3DGridMenus(const EditDecision& d) {
-    if (d.state == kNothing) {
-        setGridConversions(false);
-        for (int item : {2, 3, 4}) setItem(kGridsMenu, item, false);
-        return;
-    }
-    setGridConversions(true);
+    if (greyGridsWithoutGrid(d)) return;
     // The first kind selected decides: cells are activated only when cells
     // are what is selected, and Delete has nothing of the grid to delete.
     bool cells = false, noDelete = false;

@@ -183,6 +183,20 @@ TEST(MenuEnabling, DataPopupsNeedTheirData) {
         DataSet sample{};
         Tin tin{};
         ScatterSet set{};
+        // A mesh of one node with one data set, and back; a list of one
+        // scatter set with one data set, and back.
+        const auto meshData = [](Mesh* m, int n) {
+            return [m, n] {
+                m->nodes.count = n;
+                m->nodes.scalarDataSets.count = n;
+            };
+        };
+        const auto scatterSet = [&set](ScatterSetList* list, bool give) {
+            return [&set, list, give] {
+                set.vertices.scalarDataSets.count = 1;
+                list->first = list->active = give ? &set : nullptr;
+            };
+        };
         struct Case {
             const char* name;
             int module;
@@ -199,36 +213,12 @@ TEST(MenuEnabling, DataPopupsNeedTheirData) {
              [] { tnActiveTin = nullptr; }},
             {"borehole", MODULE_BOREHOLE, {0, 1}, [&] { boreholeDataSets.first = &sample; },
              [] { boreholeDataSets.first = nullptr; }},
-            {"2D mesh", MODULE_2DMESH, {0, 1, 9},
-             [] {
-                 me2DMesh.nodes.count = 1;
-                 me2DMesh.nodes.scalarDataSets.count = 1;
-             },
-             [] {
-                 me2DMesh.nodes.count = 0;
-                 me2DMesh.nodes.scalarDataSets.count = 0;
-             }},
-            {"2D scatter", MODULE_2DSCAT, {0, 1, 2, 3, 4},
-             [&] {
-                 set.vertices.scalarDataSets.count = 1;
-                 sc2DScatterSets.first = sc2DScatterSets.active = &set;
-             },
-             [] { sc2DScatterSets.first = sc2DScatterSets.active = nullptr; }},
-            {"3D mesh", MODULE_3DMESH, {0, 1},
-             [] {
-                 me3DMesh.nodes.count = 1;
-                 me3DMesh.nodes.scalarDataSets.count = 1;
-             },
-             [] {
-                 me3DMesh.nodes.count = 0;
-                 me3DMesh.nodes.scalarDataSets.count = 0;
-             }},
-            {"3D scatter", MODULE_3DSCAT, {0, 1, 2, 3, 4},
-             [&] {
-                 set.vertices.scalarDataSets.count = 1;
-                 sc3DScatterSets.first = sc3DScatterSets.active = &set;
-             },
-             [] { sc3DScatterSets.first = sc3DScatterSets.active = nullptr; }},
+            {"2D mesh", MODULE_2DMESH, {0, 1, 9}, meshData(&me2DMesh, 1), meshData(&me2DMesh, 0)},
+            {"2D scatter", MODULE_2DSCAT, {0, 1, 2, 3, 4}, scatterSet(&sc2DScatterSets, true),
+             scatterSet(&sc2DScatterSets, false)},
+            {"3D mesh", MODULE_3DMESH, {0, 1}, meshData(&me3DMesh, 1), meshData(&me3DMesh, 0)},
+            {"3D scatter", MODULE_3DSCAT, {0, 1, 2, 3, 4}, scatterSet(&sc3DScatterSets, true),
+             scatterSet(&sc3DScatterSets, false)},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
