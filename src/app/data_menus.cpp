@@ -9,6 +9,7 @@
 #include "ui/datasets/browser/browser.h"
 #include "ui/media/film/film_loop.h"
 #include "data/datasets/dataset.h"
+#include "data/geology/boreholes/borehole.h"
 #include "ui/display/contour/contour_dialogs.h"
 #include "work/display/iso/iso.h"
 #include "ui/display/iso/iso_ui.h"
@@ -155,12 +156,12 @@ void fniDataBrowser(int module) {
 void fniDataCalculator(int module) {
     int first = 0, second = 0;
     if (module == 4) {
-        // Borehole sample data sets are not kept by this build: the
-        // calculator opens on empty lists.
+        // The sample data sets of all boreholes; they have no vector data
+        // sets, so the calculator lists none.
         DataSetList none;
         fnInitFunctionList(&none);
         gsiCalculatorCounts(module, &first, &second);
-        fnDataCalculatorDialog(nullptr, &none, first);
+        fnDataCalculatorDialog(&boreholeDataSets, &none, first);
         return;
     }
     const DataObject o = fniDataObject(module);

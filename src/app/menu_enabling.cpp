@@ -1,8 +1,11 @@
-// Enabling and greying the shared menus and the palette's command buttons
-// from the data present and the selection, on every pass of the event
-// loop. An item is enabled only when this build can also carry it out
+// Enabling and greying the shared menus, the modules' Data popups, the
+// grids' Grids popups, the map's DXF popup and the palette's command
+// buttons from the data present and the selection, on every pass of the
+// event loop. An item is enabled only when this build can also carry it out
 // (gsCommandBuilt): the rules below can grey what is built, never enable
 // what is not.
+#include <initializer_list>
+
 #include "app/delete_selection.h"
 #include "app/shared_menus.h"
 #include "app/shell.h"
@@ -16,6 +19,8 @@
 #include "data/mesh/mesh.h"
 #include "data/map/coverage/coverage.h"
 #include "data/map/drawing/drawing_objects.h"
+#include "data/grid/grid_display_options.h"
+#include "data/map/dxf/dxf.h"
 #include "platform/controls/controls.h"
 #include "platform/window/window.h"
 #include "render/render_hooks.h"
@@ -95,6 +100,13 @@ bool grid3DExists() {
     int ni = 0, nj = 0, nk = 0;
     gdGet3DGridDimensions(&ni, &nj, &nk);
     return ni > 0 && nj > 0 && nk > 0;
+}
+
+// A cross section cut from the 3D grid.
+bool gridSectionExists() {
+    for (const XSection* x = xsectionList; x; x = x->next)
+        if (x->kind == 2) return true;
+    return false;
 }
 
 // The map tools that select: others leave Select All and Select With Poly
@@ -194,7 +206,7 @@ EditDecision decideEdit() {
             break;
         case MODULE_2DGRID:
             if (!grid2DExists()) break;
-            pick(false, 1);
+            pick(se2DGridNodeSelection.first || gridCellsSelected(), 1);
             break;
         case MODULE_2DSCAT:
             d.listTool = 32;
@@ -209,9 +221,9 @@ EditDecision decideEdit() {
                  1);
             break;
         case MODULE_3DGRID:
-            if (!grid3DExists()) break;
-            pick(gsKindHasSelection(GS_DELETE_CROSS_SECTIONS) || gsKindHasSelection(GS_DELETE_MATERIAL_ZONES) ||
-                     mpAnyStartingParticleSelected(),
+            if (!grid3DExists() && !gridSectionExists()) break;
+            pick(gsKindHasSelection(GS_DELETE_CROSS_SECTIONS) || se3DGridNodeSelection.first ||
+                     gsKindHasSelection(GS_DELETE_MATERIAL_ZONES) || gridCellsSelected() || mpAnyStartingParticleSelected(),
                  1);
             break;
         case MODULE_3DSCAT: {
@@ -239,6 +251,114 @@ EditDecision decideEdit() {
         default: break;
     }
     return d;
+}
+
+// The Grids popup of the 2D and 3D grid modules, and the Edit items the
+// grid's tools and selection rule out there.
+constexpr int kGridsMenu = 5;
+
+// Find Cell and the conversions need the grid; without it every item but
+// Create Grid is greyed. True when there is no grid.
+bool greyGridsWithoutGrid(const EditDecision& d) {
+    const bool none = d.state == kNothing;
+    for (int item : {6, 8, 9, 10}) setItem(kGridsMenu, item, !none);
+    if (none)
+        for (int item : {2, 3, 4}) setItem(kGridsMenu, item, false);
+    return none;
+}
+
+void update2DGridMenus(const EditDecision& d) {
+    if (greyGridsWithoutGrid(d)) return;
+    const bool selection = d.state == kSelection;
+    setItem(kGridsMenu, 3, selection);
+    setItem(kGridsMenu, 4, selection);
+    setItem(kGridsMenu, 2, currentTool == 27 || currentTool == 28);
+    // Move Boundary picks one node: selecting many makes no sense there.
+    if (currentTool == 31) {
+        setItem(1, 5, false);
+        setItem(1, 3, false);
+    }
+}
+
+void update3DGridMenus(const EditDecision& d) {
+    if (greyGridsWithoutGrid(d)) return;
+    // The first kind selected decides: cells are activated only when cells
+    // are what is selected, and Delete has nothing of the grid to delete.
+    bool cells = false, noDelete = false;
+    if (gsKindHasSelection(GS_DELETE_CROSS_SECTIONS)) {
+    } else if (se3DGridNodeSelection.first || gsKindHasSelection(GS_DELETE_MATERIAL_ZONES)) {
+        noDelete = true;
+    } else if (gridCellsSelected()) {
+        cells = noDelete = true;
+    }
+    // Selected starting locations can be deleted whatever else is selected.
+    if (noDelete && !mpAnyStartingParticleSelected()) setItem(1, 0, false);
+    setItem(kGridsMenu, 3, cells);
+    setItem(kGridsMenu, 4, cells);
+    setItem(kGridsMenu, 2, currentTool >= 44 && currentTool <= 46);
+    if (currentTool == 50) setItem(1, 5, false);
+}
+
+// The Data popup (4): the browser, the calculator, Map Elevations and the
+// scatter modules' option dialogs need the module's data; the grid's iso
+// items its general mode.
+constexpr int kDataMenu = 4;
+
+void updateDataMenu() {
+    auto set = [](std::initializer_list<int> items, bool on) {
+        for (int item : items) setItem(kDataMenu, item, on);
+    };
+    switch (currentModule) {
+        case MODULE_TIN: {
+            const Tin* t = tnActiveTin;
+            const bool vertices = t && t->vertices.count > 0;
+            set({0, 9}, vertices);
+            set({1}, vertices && t->vertices.scalarDataSets.count > 0);
+            break;
+        }
+        case MODULE_BOREHOLE: set({0, 1}, boreholeDataSets.first != nullptr); break;
+        case MODULE_2DMESH: {
+            const bool data = meshHasData(0);
+            set({0, 9}, data);
+            set({1}, data && me2DMesh.nodes.scalarDataSets.count > 0);
+            break;
+        }
+        case MODULE_2DGRID: {
+            const bool grid = grid2DExists();
+            set({0, 9}, grid);
+            set({1}, grid && gd2DGrid.scalarDataSets.count > 0);
+            break;
+        }
+        case MODULE_2DSCAT:
+        case MODULE_3DSCAT: {
+            const ScatterSetList& list = *scListOfModule(currentModule);
+            set({0, 2, 3, 4}, list.first != nullptr);
+            set({1}, list.first && list.active && list.active->vertices.scalarDataSets.count > 0);
+            break;
+        }
+        case MODULE_3DMESH: {
+            const bool data = meshHasData(1);
+            set({0}, data);
+            set({1}, data && me3DMesh.nodes.scalarDataSets.count > 0);
+            break;
+        }
+        case MODULE_3DGRID: {
+            const bool grid = grid3DExists();
+            set({0}, grid);
+            set({1}, grid && gd3DGrid.scalarDataSets.count > 0);
+            set({12}, grid && grid2DExists());
+            set({8, 9}, orthoMode != 1);
+            break;
+        }
+        default: break;
+    }
+}
+
+// The map's DXF popup (7): all but Import need a drawing.
+void updateDxfMenu() {
+    if (currentModule != MODULE_MAP) return;
+    const bool drawing = dxDXFDrawingExists();
+    for (int item : {0, 2, 4, 5}) setItem(7, item, drawing);
 }
 
 void setSwitch(int item, int button, bool enable) {
@@ -435,6 +555,8 @@ void gsUpdateEditMenus(BYTE confirm) {
     // they cannot be deleted one by one there.
     if (currentModule == MODULE_2DSCAT && d.state == kSelection && !gsKindHasSelection(GS_DELETE_2DSCATTER_SETS))
         setItem(1, 0, false);
+    if (currentModule == MODULE_2DGRID) update2DGridMenus(d);
+    if (currentModule == MODULE_3DGRID) update3DGridMenus(d);
 }
 
 void gsUpdateViewMenus(BYTE automatic) {
@@ -460,5 +582,7 @@ void gsUpdateViewMenus(BYTE automatic) {
     setItem(2, 15, observations);
     setItem(2, 16, observations);
     updateHideShowIsolate();
+    updateDataMenu();
+    updateDxfMenu();
     setPaletteCommand(44, true);
 }

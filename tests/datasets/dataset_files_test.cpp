@@ -14,6 +14,8 @@
 #include "data/datasets/dataset_export.h"
 #include "data/datasets/dataset_objects.h"
 #include "data/files/dataset_files.h"
+#include "data/geology/boreholes/borehole.h"
+#include "data/geology/boreholes/sample_data.h"
 #include "ui/models/seep2d/seep2d.h"
 #include "data/grid/grid.h"
 #include "data/interp/kriging/kriging.h"
@@ -588,6 +590,50 @@ std::size_t occurrences(const std::string& text, const std::string& what) {
     return n;
 }
 }  // namespace
+
+// In the borehole module a SCALAR file of as many values as there are
+// samples becomes one more sample data set; a VECTOR file is refused, for
+// the boreholes keep no vector data sets.
+TEST_F(DataSetFiles, BoreholeSamplesTakeScalarFilesOnly) {
+    for (int h = 0; h < 2; ++h) {
+        Borehole* b = nullptr;
+        ASSERT_TRUE(bhNewBorehole(&boreholeList, &b));
+        for (int r = 0; r < 2; ++r) b->samplePoints.push_back({10.0 * h, 0.0, 10.0 - r});
+        b->sampleCount = 2;
+        ASSERT_TRUE(bhCreateBoreholeDatasets(b, 1, 2, BhColumns{{1.0, 2.0}}, {"cone"}));
+    }
+    ModuleCode = 4;
+    struct Case {
+        const char* fileName;
+        const char* content;
+        const char* message;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"moisture.dat", "SCALAR\nND 4\nTS 0\n5\n6\n7\n8\n", nullptr, {"cone", "moisture"}},
+        {"flow.dat", "VECTOR\nND 4\nTS 0\n1 0 0\n0 1 0\n0 0 1\n1 1 1\n", "This object takes no vector data sets.",
+         {"cone", "moisture"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        const std::string file = path(c.fileName);
+        std::ofstream(file, std::ios::binary) << c.content;
+        MessageRecorder recorder;
+        daReadDataSetFile(file.c_str());
+        if (c.message) {
+            EXPECT_EQ(recorder.texts(), std::vector<std::string>{c.message});
+        } else {
+            EXPECT_TRUE(recorder.silent()) << recorder.texts().front();
+        }
+        std::vector<std::string> names;
+        for (const DataSet* d = boreholeDataSets.first; d; d = d->next) names.push_back(d->name);
+        EXPECT_EQ(names, c.names);
+    }
+    const DataSet* moisture = boreholeDataSets.first->next;
+    ASSERT_NE(moisture, nullptr);
+    EXPECT_EQ(stepValues(moisture, moisture->timeSteps, 4, 4), (std::vector<float>{5, 6, 7, 8}));
+    bhFreeBoreholeList(&boreholeList, &boreholeDataSets);
+}
 
 // The text writer's layout: header cards in order, flags only with TS 1,
 // names cut before " (active", VECTYPE only for type 1.

@@ -106,7 +106,7 @@ Outcome writeLists(std::FILE* file, const FnDataSetObject& object, int selector,
                                            marks && d == object.scalars->mapped);
             if (o != Outcome::ok) return o;
         }
-    if (selector != dskScalar)
+    if (selector != dskScalar && object.vectors)
         for (DataSet* d = object.vectors->first; d; d = d->next) {
             const Outcome o = writeDataSet(file, object, d, true, true, marks && d == object.vectors->active, false);
             if (o != Outcome::ok) return o;
@@ -202,7 +202,7 @@ bool fnWriteObjectFunctionsToBinaryFile(const char* path, int kind, int selector
     BusyCursor busy;
     fniOfferEditedElevations(kind);
     const FnDataSetObject object = fnDataSetObjectOfKind(kind);
-    if (!object.exists() || (!object.scalars->first && !object.vectors->first)) {
+    if (!object.exists() || (!object.scalars->first && (!object.vectors || !object.vectors->first))) {
         tkBeep();
         gnMessage(mkWarning, "No scalar data currently defined");
         return false;

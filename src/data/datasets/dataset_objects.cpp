@@ -1,6 +1,7 @@
 // Finding the objects that carry data sets by kind, id and module.
 #include "data/datasets/dataset_objects.h"
 
+#include "data/geology/boreholes/borehole.h"
 #include "data/grid/grid.h"
 #include "data/interp/scatter/scatter.h"
 #include "data/mesh/mesh.h"
@@ -84,6 +85,18 @@ FnDataSetObject meshObject(int kind) {
     return o;
 }
 
+// The sample data sets of all boreholes, once there is one: the samples
+// of every hole laid end to end. Boreholes have no vector data sets.
+FnDataSetObject boreholeObject() {
+    FnDataSetObject o;
+    o.kind = dokBorehole;
+    o.module = fnModuleOfKind(dokBorehole);
+    if (!boreholeDataSets.first) return o;
+    o.scalars = &boreholeDataSets;
+    o.valueCount = o.cellCount = bhCountAllSamplePoints(boreholeList);
+    return o;
+}
+
 FnDataSetObject gridObject(int kind) {
     FnDataSetObject o;
     o.kind = kind;
@@ -112,6 +125,7 @@ FnDataSetObject gridObject(int kind) {
 FnDataSetObject fnDataSetObjectOfKind(int kind) {
     switch (kind) {
         case dokTin: return fnDataSetObjectOfTin(tnActiveTin);
+        case dokBorehole: return boreholeObject();
         case dok2DMesh:
         case dok3DMesh: return meshObject(kind);
         case dok2DGrid:

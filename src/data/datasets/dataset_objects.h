@@ -26,7 +26,8 @@ struct FnDataSetObject {
     bool exists() const { return scalars != nullptr; }
 };
 
-// The current object of a kind: the active TIN, the 2D or 3D mesh or grid
+// The current object of a kind: the active TIN, the boreholes (their sample
+// data sets, once there are some; no vector list), the 2D or 3D mesh or grid
 // (when it has values), the active 2D or 3D scatter set. An object of no
 // kind (or a kind with no object) comes back without lists.
 FnDataSetObject fnDataSetObjectOfKind(int kind);
@@ -34,7 +35,7 @@ FnDataSetObject fnDataSetObjectOfTin(Tin* tin);
 FnDataSetObject fnDataSetObjectOfScatterSet(ScatterSet* set, int kind);
 // Every TIN, or every scatter set of kind 5 or 8, in list order.
 std::vector<FnDataSetObject> fnDataSetObjectsOfKind(int kind);
-// The current module's object (modules 3, 6, 7, 8, 9, 10, 11).
+// The current module's object (modules 3, 4, 6, 7, 8, 9, 10, 11).
 FnDataSetObject fnDataSetObjectOfModule(int module);
 
 int fnKindOfModule(int module);

@@ -133,7 +133,7 @@ bool writeObjectLists(TextOut& out, const FnDataSetObject& object, int selector,
                 return false;
         }
     }
-    if (selector != dskScalar) {
+    if (selector != dskScalar && object.vectors) {
         for (DataSet* d = object.vectors->first; d; d = d->next)
             if (!writeBlock(out, object, d, true, true, marks && d == object.vectors->active, false, true, objId))
                 return false;
@@ -170,7 +170,7 @@ bool fnWriteObjectFunctionsToAsciiFile(const char* path, int kind, int selector)
     BusyCursor busy;
     const FnDataSetObject object = fnDataSetObjectOfKind(kind);
     fniOfferEditedElevations(kind);
-    if (!object.exists() || (!object.scalars->first && !object.vectors->first)) {
+    if (!object.exists() || (!object.scalars->first && (!object.vectors || !object.vectors->first))) {
         tkBeep();
         gnMessage(mkWarning, "No data currently defined");
         return false;

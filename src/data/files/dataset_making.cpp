@@ -6,6 +6,7 @@
 #include "data/interp/scatter/scatter.h"
 #include "data/datasets/datum_active.h"
 #include "data/tin/tin.h"
+#include "foundation/messages.h"
 
 void daiActivateStepAt(DataSet* d, double time) {
     if (!d || d->numTimeSteps <= 1) return;
@@ -57,6 +58,11 @@ bool DaDataSetMaker::begin(const FnDataSetObject& object, const std::string& nam
     vector_ = vector;
     inPlace_ = false;
     DataSetList* list = vector ? object.vectors : object.scalars;
+    if (!list) {
+        // The boreholes' sample data are scalar only.
+        gnMessage(mkStop, "This object takes no vector data sets.");
+        return false;
+    }
     made_ = fnNewFunction(list);
     if (!made_) return false;
     made_->name = name;

@@ -1,7 +1,7 @@
 // The Data popups: every (module, item) reaches its command, the counts and
 // arguments they pass, and the real program driven headless through
 // Data > Data Browser..., Data > Data Calculator... and Data > Map
-// Elevations....
+// Elevations..., the borehole module's on the sample data sets.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -18,6 +18,9 @@
 #include "app/shell.h"
 #include "data/datasets/dataset.h"
 #include "data/files/temp_directory.h"
+#include "data/geology/boreholes/borehole.h"
+#include "data/geology/boreholes/sample_data.h"
+#include "ui/geology/boreholes/borehole_commands.h"
 #include "data/grid/grid_display_options.h"
 #include "platform/controls/controls.h"
 #include "platform/resource/resource.h"
@@ -252,8 +255,14 @@ TEST_F(DataMenus, MapElevationsOfATin) {
             DataSet* elevation = makeDataSet(&list, "elevation", {{0.0, {1, 2}, {}}}, 0, dokTin);
             other = makeDataSet(&list, "water", {{0.0, {5, 6}, {}}}, 0, dokTin);
             list.active = list.mapped = elevation;
+            // The elevation data set made here is the TIN's own: the loop's
+            // pass below must not build it again.
+            tin->vertices.elevationStale = 0;
+            fnDataSetsChanged = 0;
             gsSwitchModule(3);
         })} +
+        // An event, so that the main loop's menu update sees the new TIN.
+        Steps{[] { return zuvtest::injectMove(tkGetWindowHandle(0), 5, 5); }, step([] { zuvtest::pumpUntilIdle(); })} +
         menu({"Data", "Map Elevations..."}) +
         Steps{zuvtest::whenShown(97,
                                  [] {
@@ -273,6 +282,58 @@ TEST_F(DataMenus, MapElevationsOfATin) {
     EXPECT_TRUE(run(steps));
     // The tests after this one expect a program without TINs.
     tnDeleteAllTins();
+}
+
+// Two holes of two samples each: the borehole module's Data Browser lists
+// their sample data set (and offers no vector import), and its Data
+// Calculator computes on it, the new data set running over the samples of
+// both holes.
+TEST_F(DataMenus, BoreholeBrowserAndCalculatorTakeTheSampleDataSets) {
+    DataSetList& list = boreholeDataSets;
+    std::vector<std::string> browsed, calculated;
+    std::string browserTitle;
+    bool scalarImport = false, vectorImport = true;
+    const Steps steps =
+        Steps{step([] {
+            for (int h = 0; h < 2; ++h) {
+                Borehole* b = nullptr;
+                ASSERT_TRUE(bhNewBorehole(&boreholeList, &b));
+                for (int r = 0; r < 2; ++r) b->samplePoints.push_back({10.0 * h, 0.0, 10.0 - r});
+                b->sampleCount = 2;
+                ASSERT_TRUE(bhCreateBoreholeDatasets(b, 1, 2, BhColumns{{1.0 + 2 * h, 2.0 + 2 * h}}, {"cone"}));
+            }
+            gsSwitchModule(4);
+        })} +
+        menu({"Data", "Data Browser..."}) +
+        Steps{zuvtest::whenShown(71,
+                                 [&] {
+                                     browserTitle = title(71);
+                                     browsed = rows(71, 5);
+                                     scalarImport = zuvtest::enabled(zuvtest::dialogItem(71, 70));
+                                     vectorImport = zuvtest::enabled(zuvtest::dialogItem(71, 140));
+                                     zuvtest::clickItem(71, 1);
+                                 }),
+              [] { return !tkIsWindowShown(71); }} +
+        menu({"Data", "Data Calculator..."}) +
+        Steps{zuvtest::whenShown(204,
+                                 [&] {
+                                     calculated = rows(204, 4);
+                                     zuvtest::typeInto(204, 28, "a*10");
+                                     zuvtest::typeInto(204, 27, "scaled");
+                                     zuvtest::clickItem(204, 29);
+                                 }),
+              [] { return rows(204, 4).size() == 2; }, step([] { zuvtest::clickItem(204, 3); }),
+              [] { return !tkIsWindowShown(204); }};
+    EXPECT_TRUE(run(steps));
+    EXPECT_EQ(browserTitle, "Borehole Data Browser");
+    EXPECT_EQ(browsed, std::vector<std::string>{"cone (active)"});
+    EXPECT_TRUE(scalarImport);
+    EXPECT_FALSE(vectorImport) << "the boreholes keep no vector data sets";
+    EXPECT_EQ(calculated, std::vector<std::string>{"a. cone"});
+    ASSERT_NE(list.active, nullptr);
+    EXPECT_EQ(list.active->name, "scaled");
+    EXPECT_EQ(stepValues(list.active, list.active->timeSteps, 4, 4), (std::vector<float>{10, 20, 30, 40}));
+    bhDeleteAllBoreholes();
 }
 
 }  // namespace

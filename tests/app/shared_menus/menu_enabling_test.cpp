@@ -1,5 +1,11 @@
-// The shared menus greyed and enabled from the data and the selection.
+// The shared menus, the Data popups, the grids' Grids popups and the map's
+// DXF popup greyed and enabled from the data and the selection.
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/delete_selection.h"
 #include "app/shared_menus.h"
@@ -14,6 +20,13 @@
 #include "data/common/module_codes.h"
 #include "ui/common/module_state.h"
 #include "ui/files/new_project.h"
+#include "support/scratch.h"
+#include "data/mesh/mesh.h"
+#include "data/map/dxf/dxf.h"
+#include "data/grid/grid_display_options.h"
+#include "data/geology/boreholes/borehole.h"
+#include "data/datasets/dataset.h"
+#include "../../grid/grid_fixture.h"
 
 namespace {
 
@@ -158,6 +171,174 @@ TEST(MenuEnabling, HideShowAndIsolateFollowTheSelection) {
         seClearAllSelections(1);
         tnFirstTin = nullptr;
         solidList = nullptr;
+    });
+}
+
+// Every Data popup in an empty project greys what needs the module's data,
+// and offers it once the data is there.
+TEST(MenuEnabling, DataPopupsNeedTheirData) {
+    runProgram([] {
+        daNewProject();
+        seClearAllSelections(0);
+        DataSet sample{};
+        Tin tin{};
+        ScatterSet set{};
+        // A mesh of one node with one data set, and back; a list of one
+        // scatter set with one data set, and back.
+        const auto meshData = [](Mesh* m, int n) {
+            return [m, n] {
+                m->nodes.count = n;
+                m->nodes.scalarDataSets.count = n;
+            };
+        };
+        const auto scatterSet = [&set](ScatterSetList* list, bool give) {
+            return [&set, list, give] {
+                set.vertices.scalarDataSets.count = 1;
+                list->first = list->active = give ? &set : nullptr;
+            };
+        };
+        struct Case {
+            const char* name;
+            int module;
+            std::vector<int> items;  // the items that need the data
+            std::function<void()> give, takeBack;
+        };
+        const Case cases[] = {
+            {"TIN", MODULE_TIN, {0, 1, 9},
+             [&] {
+                 tin.vertices.count = 3;
+                 tin.vertices.scalarDataSets.count = 1;
+                 tnActiveTin = &tin;
+             },
+             [] { tnActiveTin = nullptr; }},
+            {"borehole", MODULE_BOREHOLE, {0, 1}, [&] { boreholeDataSets.first = &sample; },
+             [] { boreholeDataSets.first = nullptr; }},
+            {"2D mesh", MODULE_2DMESH, {0, 1, 9}, meshData(&me2DMesh, 1), meshData(&me2DMesh, 0)},
+            {"2D scatter", MODULE_2DSCAT, {0, 1, 2, 3, 4}, scatterSet(&sc2DScatterSets, true),
+             scatterSet(&sc2DScatterSets, false)},
+            {"3D mesh", MODULE_3DMESH, {0, 1}, meshData(&me3DMesh, 1), meshData(&me3DMesh, 0)},
+            {"3D scatter", MODULE_3DSCAT, {0, 1, 2, 3, 4}, scatterSet(&sc3DScatterSets, true),
+             scatterSet(&sc3DScatterSets, false)},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            module(c.module, 0);
+            gsUpdateViewMenus(1);
+            for (int item : c.items) EXPECT_FALSE(on(4, item)) << item << " without data";
+            c.give();
+            gsUpdateViewMenus(1);
+            for (int item : c.items) EXPECT_TRUE(on(4, item)) << item << " with data";
+            c.takeBack();
+        }
+    });
+}
+
+// The grids' Data items: the browser and the calculator follow the grid
+// and its data sets, the 3D grid's "3D data -> 2D data" both grids, its
+// iso-surface items the general mode.
+TEST(MenuEnabling, GridDataItemsFollowTheGrids) {
+    runProgram([] {
+        daNewProject();
+        seClearAllSelections(0);
+        module(MODULE_2DGRID, 26);
+        gsUpdateViewMenus(1);
+        for (int item : {0, 1, 9}) EXPECT_FALSE(on(4, item)) << item;
+        {
+            BuiltGrid flat(false, 1, 2, 0, {0, 1, 2}, {0, 1}, {});
+            gsUpdateViewMenus(1);
+            EXPECT_TRUE(on(4, 0));
+            EXPECT_TRUE(on(4, 9));
+            EXPECT_EQ(on(4, 1), gd2DGrid.scalarDataSets.count > 0);
+            module(MODULE_3DGRID, 42);
+            gsUpdateViewMenus(1);
+            for (int item : {0, 1, 12}) EXPECT_FALSE(on(4, item)) << item << " without a 3D grid";
+            BuiltGrid block(true, 1, 2, 3, {0, 1, 2}, {0, 1}, {0, 4});
+            gsUpdateViewMenus(1);
+            EXPECT_TRUE(on(4, 0));
+            EXPECT_TRUE(on(4, 12)) << "both grids";
+            for (BYTE ortho : {0, 1}) {
+                orthoMode = ortho;
+                gsUpdateViewMenus(1);
+                EXPECT_EQ(on(4, 8), ortho == 0);
+                EXPECT_EQ(on(4, 9), ortho == 0);
+            }
+            orthoMode = 0;
+        }
+        daDelete2DGrid();
+        daDelete3DGrid();
+    });
+}
+
+// The Grids popups: greyed without a grid; with one the conversions and
+// Find Cell are offered, Activate and Inactivate Selected with selected
+// cells, Merge Selected with the row and column tools; Move Boundary greys
+// what selects many.
+TEST(MenuEnabling, GridsPopupsFollowTheGridTheToolAndTheSelection) {
+    runProgram([] {
+        daNewProject();
+        seClearAllSelections(0);
+        struct Case {
+            const char* name;
+            bool threeD;
+            int tool;
+            bool grid, cellSelected;
+            std::vector<int> enabled, greyed;          // Grids items
+            std::vector<int> editGreyed, editEnabled;  // Edit items
+        };
+        const Case cases[] = {
+            {"2D, no grid", false, 26, false, false, {}, {2, 3, 4, 6, 8, 9, 10}, {}, {}},
+            {"2D, a grid", false, 26, true, false, {6, 8, 9, 10}, {2, 3, 4}, {0}, {3, 5}},
+            {"2D, a cell selected", false, 26, true, true, {3, 4, 6}, {2}, {}, {0, 4}},
+            {"2D, rows tool", false, 27, true, false, {2}, {3, 4}, {}, {}},
+            {"2D, Move Boundary", false, 31, true, false, {6}, {2}, {3, 5}, {}},
+            {"3D, no grid", true, 42, false, false, {}, {2, 3, 4, 6, 8, 9, 10}, {}, {}},
+            {"3D, a grid", true, 42, true, false, {6, 8, 9, 10}, {2, 3, 4}, {0}, {3, 5}},
+            {"3D, a cell selected", true, 42, true, true, {3, 4}, {2}, {0}, {4}},
+            {"3D, layers tool", true, 46, true, false, {2}, {3, 4}, {}, {}},
+            {"3D, Move Boundary", true, 50, true, false, {6}, {2}, {5}, {}},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            std::optional<BuiltGrid> grid;
+            if (c.grid) {
+                if (c.threeD)
+                    grid.emplace(true, 1, 2, 3, std::vector<double>{0, 1, 2}, std::vector<double>{0, 1},
+                                 std::vector<double>{0, 4});
+                else
+                    grid.emplace(false, 1, 2, 0, std::vector<double>{0, 1, 2}, std::vector<double>{0, 1},
+                                 std::vector<double>{});
+                if (c.cellSelected) grid->cell(1, 1)->selected = 1;
+            }
+            module(c.threeD ? MODULE_3DGRID : MODULE_2DGRID, c.tool);
+            gsUpdateEditMenus(1);
+            for (int item : c.enabled) EXPECT_TRUE(on(5, item)) << "Grids " << item;
+            for (int item : c.greyed) EXPECT_FALSE(on(5, item)) << "Grids " << item;
+            for (int item : c.editGreyed) EXPECT_FALSE(on(1, item)) << "Edit " << item;
+            for (int item : c.editEnabled) EXPECT_TRUE(on(1, item)) << "Edit " << item;
+            if (c.cellSelected) grid->cell(1, 1)->selected = 0;
+            grid.reset();
+        }
+    });
+}
+
+// The map's DXF popup offers Import alone until a drawing is loaded.
+TEST(MenuEnabling, DxfItemsNeedADrawing) {
+    runProgram([] {
+        daNewProject();
+        module(MODULE_MAP, 63);
+        zuvtest::ScratchDir scratch;
+        for (bool loaded : {false, true}) {
+            SCOPED_TRACE(loaded);
+            if (loaded) {
+                const std::string path = scratch.write(
+                    "road.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nROADS\n10\n0\n20\n0\n11\n5\n21\n5\n0\nENDSEC\n0\nEOF\n");
+                ASSERT_TRUE(dxReadDXFFile(path.c_str()));
+            }
+            gsUpdateViewMenus(1);
+            EXPECT_TRUE(on(7, 1)) << "Import";
+            for (int item : {0, 2, 4, 5}) EXPECT_EQ(on(7, item), loaded) << item;
+        }
+        dxFreeDXFData();
     });
 }
 

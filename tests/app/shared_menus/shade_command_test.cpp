@@ -52,6 +52,13 @@
 #include "support/dialog_driver.h"
 #include "support/headless.h"
 #include "support/program_run.h"
+#include "app/shell.h"
+#include "data/common/module_codes.h"
+#include "support/message_log.h"
+#include "render/scene/legend_options.h"
+#include "data/mesh/mesh_options.h"
+#include "data/mesh/mesh_boundary.h"
+#include "data/mesh/mesh.h"
 #include "toolkit/drawing/canvas.h"
 #include "toolkit/drawing/draw.h"
 #include "toolkit/toolkit.h"
@@ -988,6 +995,98 @@ TEST_F(ShadeCommand, ATracedVolumeFromTheMenuIsThePictureTracedAlone) {
         for (std::size_t i = 0; i < alone.size(); ++i) differ += fromMenu[k][i] != alone[i];
         EXPECT_EQ(differ, 0) << "picture " << k + 1;
     }
+}
+
+namespace {
+
+// A 3D mesh of one unit hexahedron scaled to `size`, its boundary lists
+// built, in the program's 3D mesh.
+void oneHexahedron(double size) {
+    NodeList& nodes = me3DMesh.nodes;
+    MeshNode* corner[8] = {};
+    const double at[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    for (int k = 0; k < 8; ++k) {
+        noNewNode(&nodes, &corner[k]);
+        corner[k]->x = size * at[k][0];
+        corner[k]->y = size * at[k][1];
+        corner[k]->z = size * at[k][2];
+    }
+    Element* e = nullptr;
+    std::uint8_t created = 0;
+    Material* rock = mlGetMaterialById(1, &created);
+    elNewElement(&me3DMesh.elements, &e, rock, 8);
+    for (int k = 0; k < 8; ++k) e->nodes[k] = corner[k];
+    e->material = rock;
+    noLinkElementToNodes(e);
+    elComputeCentroid(e);
+    noUpdateMaxNodeId(&nodes);
+    elUpdateMaxElementId(&me3DMesh.elements);
+    mlNewMaterialzone(&me3DMesh.materialZones, &me3DMesh.zoneCount, rock, &created);
+    bdBuildMeshboundaryTrilistsAndList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
+}
+
+}  // namespace
+
+// "Display Mesh Shell" alone, the elements not shown, traced: the shell's
+// feature edges are in the picture, beside the midpoint of each of the
+// cube's top edges, and nothing is said.
+TEST_F(ShadeCommand, TheRayTracedShellOfA3DMeshShowsItsFeatureEdges) {
+    const Mesh3DDisplayOptions keptMesh = mesh3DDisplay;
+    const RtSettings keptSettings = rtSettings;
+    const int keptMode = shadingAlgorithm;
+    const std::int32_t keptMethod = sdShadingMethod;
+    const DisplayStyle keptTriad = triadStyle;
+    std::vector<int> nearEdges;
+    std::vector<std::string> said;
+    zuvtest::MessageLog log;
+    const double midpoints[4][3] = {{50, 0, 100}, {100, 50, 100}, {50, 100, 100}, {0, 50, 100}};
+    const Steps steps =
+        Steps{step([] {
+                  oneHexahedron(100.0);
+                  mesh3DDisplay.displayElements = 0;
+                  mesh3DDisplay.meshShell.display = 1;
+                  mesh3DDisplay.meshShell.color = 9;
+                  triadStyle.display = 0;
+                  rtSettings.doSurfaceRayTrace = 1;
+                  rtSettings.doVolumeRayTrace = 0;
+                  shadingAlgorithm = 5;
+                  sdShadingMethod = 3;
+                  gsSwitchModule(MODULE_3DMESH);
+                  frameView(30.0, 40.0);
+              }),
+              [] { return zuvtest::injectMove(tkGetWindowHandle(0), 5, 5); }, step([] { zuvtest::pumpUntilIdle(); })} +
+        menu({"Display", "Shade"}) + Steps{step([&] {
+            const std::uint32_t background = windowBackground();
+            int width = 0, height = 0;
+            drGetWindowCanvasSize(&width, &height, 0, -1);
+            SdShadePass pass;
+            sdiSetUpPass(&pass, 4, width, height);
+            const Canvas* canvas = tkGetCanvas(0, -1, 0x1000);
+            ASSERT_NE(canvas, nullptr);
+            for (const auto& m : midpoints) {
+                const ShadeVertex v = sdiScreenPoint(pass, m[0], m[1], m[2]);
+                int drawn = 0;
+                for (int dy = -6; dy <= 6; ++dy)
+                    for (int dx = -6; dx <= 6; ++dx) {
+                        const COLORREF c = GetPixel(canvas->dc, static_cast<int>(v.x) + dx, static_cast<int>(v.y) + dy);
+                        const std::uint32_t rgb = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+                        drawn += rgb != background ? 1 : 0;
+                    }
+                nearEdges.push_back(drawn);
+            }
+            said = log.texts();
+            zuvtest::savePng(tkGetWindowHandle(0), "mesh-shell-traced");
+        })};
+    const bool ran = run(steps);
+    mesh3DDisplay = keptMesh;
+    rtSettings = keptSettings;
+    shadingAlgorithm = keptMode;
+    sdShadingMethod = keptMethod;
+    triadStyle = keptTriad;
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(said, std::vector<std::string>{});
+    ASSERT_EQ(nearEdges.size(), 4u);
+    for (int drawn : nearEdges) EXPECT_GT(drawn, 0);
 }
 
 }  // namespace shade_command_test

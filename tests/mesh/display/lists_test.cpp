@@ -1,9 +1,11 @@
 // The triangle lists of the meshes: 3D boundary faces per material zone (the
-// display and ray tracer forms), the 3D shell of feature edges, and the 2D
-// material zone lists.
+// display and ray tracer forms), the 3D shell of feature edges (as lines and
+// as the ray tracer's quads), and the 2D material zone lists.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "../../render/view_fixture.h"
@@ -265,6 +267,64 @@ TEST_F(Lists, TheShellKeepsEachFeatureEdgeOnceByTheFeatureAngle) {
         }
         for (const BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next) EXPECT_EQ(f->visited, 0);
     }
+}
+
+// The ray tracer's shell: the quad the tracer gives for each feature edge
+// of the drawn shell (here the edge lifted by a fixed step), as two
+// triangles with a normal of their own each.
+void liftedQuad(const double* p1, const double* p2, double* quad) {
+    const double lift[3] = {0.0, 0.01, 0.02};
+    for (int c = 0; c < 3; ++c) {
+        quad[c] = p1[c];
+        quad[3 + c] = p2[c];
+        quad[6 + c] = p2[c] + lift[c];
+        quad[9 + c] = p1[c] + lift[c];
+    }
+}
+
+TEST_F(Lists, TheRayTracedShellIsTwoTrianglesAroundEachFeatureEdge) {
+    TestMesh m;
+    meshtest::buildBlock(m, 2, 1, 1, CellSplit::hexahedra);
+    for (Element* e = m.elements.first; e; e = e->next) e->material = &red;
+    Lent lent(&me3DMesh, m, {&red});
+    bdBuildMeshboundaryList(&me3DMesh.boundaryNodes, &me3DMesh.boundaryFaces, 0);
+    mesh3DDisplay.meshShellFeatureAngle = 20.0;
+    bd3DMeshShellValid = 0;
+    const TriList* shell = mdCurrent3DShell();
+    ASSERT_NE(shell, nullptr);
+    using Ends = std::pair<std::array<double, 3>, std::array<double, 3>>;
+    auto ends = [](const Mpoint3& a, const Mpoint3& b) {
+        std::array<double, 3> p{a.x, a.y, a.z}, q{b.x, b.y, b.z};
+        return p < q ? Ends{p, q} : Ends{q, p};
+    };
+    std::set<Ends> edges;
+    for (int t = 0; t < shell->ntris; ++t)
+        edges.insert(ends(shell->verts[shell->tris[t].vertex[0]], shell->verts[shell->tris[t].vertex[1]]));
+    ASSERT_EQ(edges.size(), 16u);
+
+    TriList* traced = soInitTriList();
+    bdBuildMeshshellTrilistForRaytracer(traced, liftedQuad);
+    ASSERT_EQ(traced->ntris, 2 * 16);
+    ASSERT_EQ(traced->nverts, 4 * 16);
+    EXPECT_EQ(traced->nnormals, traced->ntris);
+    std::set<Ends> quads;
+    for (int q = 0; q < 16; ++q) {
+        const int g = 4 * q;
+        quads.insert(ends(traced->verts[g], traced->verts[g + 1]));
+        const TriListTriangle& a = traced->tris[2 * q];
+        const TriListTriangle& b = traced->tris[2 * q + 1];
+        EXPECT_EQ((std::array<int, 3>{a.vertex[0], a.vertex[1], a.vertex[2]}), (std::array<int, 3>{g, g + 1, g + 2}));
+        EXPECT_EQ((std::array<int, 3>{b.vertex[0], b.vertex[1], b.vertex[2]}), (std::array<int, 3>{g, g + 3, g + 2}));
+        for (int t : {2 * q, 2 * q + 1}) {
+            EXPECT_EQ(traced->tris[t].kind, 1);
+            EXPECT_EQ(traced->tris[t].fnormal, t);
+            const Mpoint3& n = traced->normals[t];
+            EXPECT_NEAR(n.x * n.x + n.y * n.y + n.z * n.z, 1.0, 1e-9);
+        }
+    }
+    EXPECT_EQ(quads, edges) << "one quad on every feature edge";
+    for (const BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next) EXPECT_EQ(f->visited, 0);
+    soFreeTriList(&traced);
 }
 
 TEST_F(Lists, QuadraticAndLinear2DElementsFanThroughEveryNode) {

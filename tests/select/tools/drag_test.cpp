@@ -21,6 +21,7 @@
 #include "app/shell.h"
 #include "data/datasets/material.h"
 #include "foundation/heap.h"
+#include "foundation/progress.h"
 #include "data/geology/borehole_options.h"
 #include "data/geology/boreholes/borehole.h"
 #include "ui/geology/boreholes/borehole_draw.h"
@@ -38,6 +39,7 @@
 #include "render/style/draw_calls.h"
 #include "render/scene/drawing_grid_options.h"
 #include "render/view/view.h"
+#include "ui/select/selection/grid_selection.h"
 #include "ui/select/selection/mesh_node_selection.h"
 #include "ui/select/selection/tin_selection.h"
 #include "support/dialog_driver.h"
@@ -648,6 +650,112 @@ TEST_F(GridDragging, ThreeDGridNodeOnTheTopFaceStaysInItsPlane) {
     EXPECT_NEAR(top, 100.0, 1e-9);
     EXPECT_NEAR(lineX, 140.0, 3.0);
     EXPECT_NEAR(lineY, 130.0, 3.0);
+}
+
+namespace {
+
+int gridRedraws = 0;
+GnWorkHooks programWorkHooks;
+
+}  // namespace
+
+// Move Boundary drags of a 2D and a 3D grid node (3 x 3 lines 100 apart;
+// the 3D grid's picked on its top face in an oblique view): the outline
+// of the cells around the node follows the cursor, a position past a
+// neighbouring line is refused (the node waits at its last valid place),
+// the lines move at the release, which asks for a redraw, and the node is
+// then the only one selected. A drag whose every step lies past the next
+// line (the first already at x = 220) draws no outline and leaves the
+// lines where they were.
+TEST_F(GridDragging, AGridNodeMovesItsLinesAtTheReleaseAndRedraws) {
+    struct Case {
+        const char* name;
+        bool threeD;
+        P3 to;
+        std::function<void(double x, double y)> lines;
+    };
+    const Case cases[] = {
+        {"2D, within its cells", false, {150, 160, 0},
+         [](double x, double y) {
+             EXPECT_NEAR(x, 150.0, 1.5);
+             EXPECT_NEAR(y, 160.0, 1.5);
+         }},
+        {"2D, past the next line", false, {260, 100, 0},
+         [](double x, double y) {
+             EXPECT_GT(x, 150.0);
+             EXPECT_LT(x, 200.0);
+             EXPECT_NEAR(y, 100.0, 1.5);
+         }},
+        {"2D, every position refused", false, {580, 100, 0},
+         [](double x, double y) {
+             EXPECT_DOUBLE_EQ(x, 100.0);
+             EXPECT_DOUBLE_EQ(y, 100.0);
+         }},
+        {"3D, within its cells", true, {140, 130, 100},
+         [](double x, double y) {
+             EXPECT_NEAR(x, 140.0, 3.0);
+             EXPECT_NEAR(y, 130.0, 3.0);
+         }},
+        {"3D, past the next line", true, {260, 130, 100},
+         [](double x, double) {
+             EXPECT_GT(x, 150.0);
+             EXPECT_LT(x, 200.0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const P3 from{100, 100, c.threeD ? 100.0 : 0.0};
+        double lineX = 0.0, lineY = 0.0, top = 0.0;
+        int redrawsAtRelease = -1, outline = 0;
+        bool onlyTheNode = false, edited = false;
+        GridNode* node = nullptr;
+        Steps steps = Steps{step([&] {
+                          if (c.threeD)
+                              grid_.emplace(true, 1, 2, 3, std::vector<double>{0, 100, 200}, std::vector<double>{0, 100, 200},
+                                            std::vector<double>{0, 50, 100});
+                          else
+                              grid_.emplace(false, 1, 2, 0, std::vector<double>{0, 100, 200},
+                                            std::vector<double>{0, 100, 200}, std::vector<double>{});
+                          node = c.threeD ? grid_->node(2, 2, 3) : grid_->node(2, 2);
+                          frame(!c.threeD);
+                      })} +
+                      useTool(c.threeD ? MODULE_3DGRID : MODULE_2DGRID, c.threeD ? 50 : 31) + settle();
+        Steps drag = recordedDrag(worldPixel(from.x, from.y, from.z), worldPixel(c.to.x, c.to.y, c.to.z));
+        // The redraws asked for from the release on.
+        drag.insert(drag.end() - 1, step([&] {
+            outline = static_cast<int>(recorded.segments.size());
+            programWorkHooks = gnWorkHooks;
+            gridRedraws = 0;
+            gnWorkHooks.requestRedraw = [](int window) {
+                if (window == 0) ++gridRedraws;
+                return programWorkHooks.requestRedraw ? programWorkHooks.requestRedraw(window) : 0;
+            };
+        }));
+        steps = steps + drag + Steps{step([&] {
+                    redrawsAtRelease = gridRedraws;
+                    gnWorkHooks.requestRedraw = programWorkHooks.requestRedraw;
+                    const GridHeader& g = c.threeD ? gd3DGrid : gd2DGrid;
+                    lineX = g.coordX[1];
+                    lineY = g.coordY[1];
+                    if (c.threeD) top = g.coordZ[2];
+                    edited = g.elevationsEdited != 0;
+                    const SelectionList& picked = c.threeD ? se3DGridNodeSelection : se2DGridNodeSelection;
+                    onlyTheNode = picked.count == 1 && picked.first && picked.first->item == node;
+                })} +
+                settle();
+        ASSERT_TRUE(run(steps));
+        c.lines(lineX, lineY);
+        if (c.threeD) {
+            EXPECT_NEAR(top, 100.0, 1e-9) << "in the plane of the top face";
+        }
+        EXPECT_GT(redrawsAtRelease, 0);
+        EXPECT_TRUE(onlyTheNode);
+        // Only a drag outside the plan view edits elevations.
+        EXPECT_EQ(edited, c.threeD);
+        EXPECT_EQ(outline > 0, c.to.x < 500.0) << "the outline follows the accepted positions";
+        grid_.reset();
+        forgetProject();
+    }
 }
 
 namespace {

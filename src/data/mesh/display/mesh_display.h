@@ -24,7 +24,12 @@ int bdBuildAllMeshboundaryTrilists();
 int bdBuildMeshboundaryTrilistsForRaytracer(MaterialZone** zones, std::int32_t* count);
 void bdFreeRaytracerZoneList(MaterialZone** zones, std::int32_t* count);
 void bdBuildMeshshellTrilist();
-void bdBuildMeshshellTrilistForRaytracer(TriList* list);
+// The thin quad the ray tracer draws for one edge (quad: P1, P2, Q2, Q1,
+// three coordinates each); the tracer's interface gives it, as the quad
+// depends on the view.
+using BdEdgeQuad = void (*)(const double* p1, const double* p2, double* quad);
+// Fills the empty list with two triangles per feature edge of the shell.
+void bdBuildMeshshellTrilistForRaytracer(TriList* list, BdEdgeQuad edgeQuad);
 // Rebuilds every material zone's list of the 2D mesh, then hands them to
 // bd2DMeshDrapeHook (the map image drapes itself on them; empty while no
 // image module is connected).

@@ -453,15 +453,47 @@ void bdBuildMeshshellTrilist() {
     bd3DMeshShellValid = 1;
 }
 
-void bdBuildMeshshellTrilistForRaytracer(TriList* list) {
-    if (!list || !me3DMesh.boundaryFaces) return;
+void bdBuildMeshshellTrilistForRaytracer(TriList* list, BdEdgeQuad edgeQuad) {
+    if (!list || !edgeQuad || !me3DMesh.boundaryFaces) return;
     int marked = 0;
     const int edges = bdiCountFeatureEdges(&marked);
-    // A quad about one pixel wide around each edge needs the ray tracer's
-    // edge quad; until it exists the list stays empty and says so.
-    (void)edges;
-    for (BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next) f->visited = 0;
-    if (edges) gnMessage(0, "The ray traced shell cannot be built yet: edge quads are not available.");
+    const std::size_t n = static_cast<std::size_t>(edges);
+    list->tris = bdiAlloc<TriListTriangle>(2 * n);
+    list->verts = bdiAlloc<Mpoint3>(4 * n);
+    list->normals = bdiAlloc<Mpoint3>(2 * n);
+    if (!list->tris || !list->verts || !list->normals) {
+        gnOutOfMemory("bdBuildMeshshellTrilistForRaytracer");
+        std::free(list->tris);
+        std::free(list->verts);
+        std::free(list->normals);
+        list->tris = nullptr;
+        list->verts = list->normals = nullptr;
+        list->ntris = list->nverts = list->nnormals = 0;
+        for (BoundaryFace* f = me3DMesh.boundaryFaces; f; f = f->next) f->visited = 0;
+        return;
+    }
+    list->ntris = list->nverts = list->nnormals = 0;
+    // Each feature edge is a thin quad standing in the screen plane, as two
+    // triangles; each triangle takes its own normal, so that the tracer
+    // shades each quad by its own facing.
+    bdiEmitFeatureEdges([&](const MeshNode* a, const MeshNode* b) {
+        if (list->ntris + 2 > 2 * edges) return;
+        const double p1[3] = {a->x, a->y, a->z};
+        const double p2[3] = {b->x, b->y, b->z};
+        double quad[12];
+        edgeQuad(p1, p2, quad);
+        const int g = list->nverts;
+        for (int k = 0; k < 4; ++k) list->verts[g + k] = Mpoint3{quad[3 * k], quad[3 * k + 1], quad[3 * k + 2]};
+        list->nverts += 4;
+        const int corners[2][3] = {{g, g + 1, g + 2}, {g, g + 3, g + 2}};
+        for (const auto& c : corners) {
+            const int t = list->ntris++;
+            bdiSetTriangle(&list->tris[t], c[0], c[1], c[2], 1, t);
+            list->normals[t] = gmVecTriangleNormal(list->verts[c[0]], list->verts[c[1]], list->verts[c[2]]);
+        }
+    });
+    list->nnormals = list->ntris;
+    soComputeTriListBounds(list);
 }
 
 TriList* mdCurrent3DShell() {

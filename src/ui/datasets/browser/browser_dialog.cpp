@@ -142,7 +142,9 @@ bool fnDataSetBrowserDialog() {
         tkDisableControl(kBrowser, scalar.import);
         tkDisableControl(kBrowser, vector.import);
     }
-    if (ModuleCode == 8 || ModuleCode == 11) tkDisableControl(kBrowser, vector.import);
+    // The scatter sets take no vector data sets from files, the boreholes
+    // none at all.
+    if (ModuleCode == 4 || ModuleCode == 8 || ModuleCode == 11) tkDisableControl(kBrowser, vector.import);
     for (Side& s : sides) fniRefill(s);
 
     bool changed = false;

@@ -10,6 +10,7 @@
 
 #include "foundation/transform.h"
 #include "foundation/trilist.h"
+#include "render/geometry/edge_quad.h"
 #include "render/raytrace/rt_convert.h"
 #include "render/raytrace/voxel_space.h"
 #include "render/shading/shade_groups.h"
@@ -198,7 +199,7 @@ int mdiConvert3DShell() {
     if (!mesh3DDisplay.meshShell.display || !me3DMesh.elements.first) return 0;
     TriList* shell = soInitTriList();
     if (!shell) return 1;
-    bdBuildMeshshellTrilistForRaytracer(shell);
+    bdBuildMeshshellTrilistForRaytracer(shell, rtBuildEdgeQuad);
     const int result = rtStoreTriListNode("3DMeshShell", "3DMeshShell", mesh3DDisplay.meshShell.color, 1.0, shell);
     soFreeTriList(&shell);
     return result;
