@@ -27,22 +27,33 @@ struct Layout {
     int sizefloat;
 };
 
-class BinaryDatumLayouts : public BinaryDatum, public ::testing::WithParamInterface<Layout> {};
-
-TEST_P(BinaryDatumLayouts, ReadsEachValueAndItsActivityFlag) {
-    const Layout& layout = GetParam();
-    DataSetFileWriter w(layout.bigEndian);
-    auto record = [&](int length, auto body) {
+// A writer of the layout: records wrap what they hold when the layout has
+// them, reals are 4 or 8 bytes.
+struct LayoutWriter {
+    const Layout& layout;
+    DataSetFileWriter w{layout.bigEndian};
+    template <class Body>
+    void record(int length, Body body) {
         if (layout.records) w.int32(length);
         body();
         if (layout.records) w.int32(length);
-    };
-    auto real = [&](float v) {
+    }
+    void real(float v) {
         if (layout.sizefloat == 8)
             w.float64(v);
         else
             w.float32(v);
-    };
+    }
+};
+
+class BinaryDatumLayouts : public BinaryDatum, public ::testing::WithParamInterface<Layout> {};
+
+TEST_P(BinaryDatumLayouts, ReadsEachValueAndItsActivityFlag) {
+    const Layout& layout = GetParam();
+    LayoutWriter out{layout};
+    DataSetFileWriter& w = out.w;
+    auto record = [&](int length, auto body) { out.record(length, body); };
+    auto real = [&](float v) { out.real(v); };
     record(28, [&] { w.header3000(4, layout.sizefloat, 1); });
     record(4, [&] { w.int32(130); });
     record(8, [&] { w.int32(170), w.int32(3); });
@@ -89,18 +100,10 @@ TEST_P(BinaryDatumLayouts, MeshStepsPlaceValuesAfterTheElementFlags) {
     const Layout& layout = GetParam();
     for (const int elements : {2, 7}) {
         constexpr int nodes = 4;
-        DataSetFileWriter w(layout.bigEndian);
-        auto record = [&](int length, auto body) {
-            if (layout.records) w.int32(length);
-            body();
-            if (layout.records) w.int32(length);
-        };
-        auto real = [&](float v) {
-            if (layout.sizefloat == 8)
-                w.float64(v);
-            else
-                w.float32(v);
-        };
+        LayoutWriter out{layout};
+        DataSetFileWriter& w = out.w;
+        auto record = [&](int length, auto body) { out.record(length, body); };
+        auto real = [&](float v) { out.real(v); };
         record(28, [&] { w.header3000(dok2DMesh, layout.sizefloat, 1); });
         record(4, [&] { w.int32(130); });
         record(8, [&] { w.int32(170), w.int32(nodes); });

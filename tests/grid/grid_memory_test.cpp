@@ -13,6 +13,7 @@
 #include "data/grid/grid_card_file.h"
 #include "data/grid/grid_create.h"
 #include "grid_fixture.h"
+#include "ui/grid/convert/grid_to_2d.h"
 #include "support/scratch.h"
 
 namespace {
@@ -156,6 +157,68 @@ TEST_F(GridMemory, ABuildThatMemoryCannotHoldSaysSoOnceAndLeavesNoHalfGrid) {
     EXPECT_EQ(blocks, cellBlocks);
     ASSERT_TRUE(gmiGetPoolCounts(prGridNode, &blocks, &freeRecords, &capacity));
     EXPECT_EQ(blocks, nodeBlocks);
+}
+
+// A unit grid (the model readers' grid) in place of a 3D grid: refused for
+// memory, for a direction with no cells or for one too many, each with its
+// message, the old grid whole; built, it replaces the old grid.
+TEST_F(GridMemory, AUnitGridRefusedSaysWhyAndLeavesTheGridThere) {
+    BuiltGrid old(true, 1, 2, 3, {0, 1, 2, 3}, {0, 1, 2}, {0, 1});
+    ASSERT_TRUE(old.built());
+    const GridSnapshot before(old.header(), 6);
+    const struct {
+        const char* what;
+        bool memory;
+        int ni, nj, nk;
+        const char* said;
+    } cases[] = {
+        {"too little memory", true, 10, 10, 10, "Not enough memory for 1,000 grid cells."},
+        {"no cells along j", false, 4, 0, 2, "A grid needs at least one cell in every direction."},
+        {"too many along k", false, 2, 2, 33000, "Z-dimension"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageLog log;
+        if (c.memory) gmiSetAllocationGate(refuseGridCells);
+        EXPECT_FALSE(fdBuildUnitGrid(c.ni, c.nj, c.nk));
+        gmiSetAllocationGate(nullptr);
+        ASSERT_EQ(MessageLog::entries().size(), 1u);
+        EXPECT_NE(MessageLog::entries()[0].second.find(c.said), std::string::npos) << MessageLog::entries()[0].second;
+        before.expectSame(old.header());
+    }
+    MessageLog log;
+    ASSERT_TRUE(fdBuildUnitGrid(4, 3, 2));
+    EXPECT_TRUE(MessageLog::entries().empty());
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    EXPECT_EQ((std::vector<int>{ni, nj, nk}), (std::vector<int>{4, 3, 2}));
+}
+
+// Grid -> 2D Grid over a 2D grid when memory cannot hold the new one: one
+// message, and the 2D grid that was there stays whole, its very records;
+// with memory the conversion replaces it.
+TEST_F(GridMemory, AGridTo2DGridThatCannotBeBuiltKeepsThe2DGrid) {
+    BuiltGrid solid(true, 1, 2, 3, lines(30), lines(20), lines(2));
+    ASSERT_TRUE(solid.built());
+    BuiltGrid plane(false, 1, 2, 0, {0, 1, 2, 3}, {0, 1, 2}, {});
+    ASSERT_TRUE(plane.built());
+    const GridSnapshot before(plane.header(), 6);
+    const double z = 1.5;
+    {
+        MessageLog log;
+        gmiSetAllocationGate(refuseGridCells);
+        EXPECT_FALSE(fdiBuild2DGridFrom3DGrid(&z));
+        gmiSetAllocationGate(nullptr);
+        ASSERT_EQ(MessageLog::entries().size(), 1u);
+        EXPECT_EQ(MessageLog::entries()[0].second, "Not enough memory for 600 grid cells.");
+        before.expectSame(plane.header());
+    }
+    MessageLog log;
+    EXPECT_TRUE(fdiBuild2DGridFrom3DGrid(&z));
+    EXPECT_TRUE(MessageLog::entries().empty());
+    EXPECT_EQ(gd2DGrid.countX, 30);
+    EXPECT_EQ(gd2DGrid.countY, 20);
+    EXPECT_EQ(gd2DGrid.originZ, 1.5);
 }
 
 }  // namespace

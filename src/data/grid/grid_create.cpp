@@ -14,6 +14,7 @@
 #include "data/datasets/material.h"
 #include "foundation/large_pages.h"
 #include "data/common/pool.h"
+#include "data/files/object_deleters.h"
 #include "data/geology/sections/xsection.h"
 #include "data/mesh/mesh.h"
 #include "data/grid/grid.h"
@@ -541,32 +542,57 @@ bool fdBuildGrid(GridCreationParams* params, int materialId, const std::int32_t*
 
 bool fdBuildUnitGrid(int ni, int nj, int nk) {
     GridHeader& g = gd3DGrid;
+    // Everything that can refuse the grid is asked (each refusal says why)
+    // before a 3D grid in its place goes: a grid that cannot be built
+    // leaves the one there whole.
     if (!codesValid(g, true)) return false;
     const int codes[3] = {g.codeI, g.codeJ, g.codeK};
     const int given[3] = {ni, nj, nk};
-    int counts[3] = {0, 0, 0};
-    for (int d = 0; d < 3; ++d) counts[axisOf(codes[d]) - 1] = given[d];
-    for (int a = 1; a <= 3; ++a)
-        if (counts[a - 1] < 1 || !fdiCheckCellCount(axisLetter(a), counts[a - 1])) {
-            if (counts[a - 1] < 1) gnMessage(mkWarning, "A grid needs at least one cell in every direction.");
+    for (int d = 0; d < 3; ++d)
+        if (given[d] < 1 || !fdiCheckCellCount(axisLetter(axisOf(codes[d])), given[d])) {
+            if (given[d] < 1) gnMessage(mkWarning, "A grid needs at least one cell in every direction.");
             return false;
         }
-    double* arrays[3] = {nullptr, nullptr, nullptr};
-    for (int a = 0; a < 3; ++a) {
-        arrays[a] = static_cast<double*>(std::malloc((static_cast<std::size_t>(counts[a]) + 1) * sizeof(double)));
-        if (!arrays[a]) {
+    // The grid lines of i, j and k: 0, 1, 2, ... n.
+    double* lines[3] = {nullptr, nullptr, nullptr};
+    auto freeLines = [&lines] {
+        for (double*& x : lines) {
+            std::free(x);
+            x = nullptr;
+        }
+    };
+    for (int d = 0; d < 3; ++d) {
+        lines[d] = static_cast<double*>(std::malloc((static_cast<std::size_t>(given[d]) + 1) * sizeof(double)));
+        if (!lines[d]) {
             gnOutOfMemory("fdBuildUnitGrid");
-            for (double*& x : arrays) {
-                std::free(x);
-                x = nullptr;
-            }
+            freeLines();
             return false;
         }
-        for (int q = 0; q <= counts[a]; ++q) arrays[a][q] = q;
+        for (int q = 0; q <= given[d]; ++q) lines[d][q] = q;
     }
-    g.coordX = arrays[0];
-    g.coordY = arrays[1];
-    g.coordZ = arrays[2];
+    const std::size_t cells = static_cast<std::size_t>(ni) * nj * nk;
+    const std::size_t nodes = static_cast<std::size_t>(ni + 1) * (nj + 1) * (nk + 1);
+    if (!fdiReserveGridRecords(true, cells, nodes)) {
+        freeLines();
+        return false;
+    }
+    if (g.cells || g.nodes) {
+        // A delete refused says so itself. The codes are then those the
+        // deleted grid's settings left.
+        daDelete3DGrid();
+        if (g.cells || g.nodes || !codesValid(g, true)) {
+            freeLines();
+            return false;
+        }
+    }
+    double** coords[3] = {&g.coordX, &g.coordY, &g.coordZ};
+    int counts[3] = {0, 0, 0};
+    for (int d = 0; d < 3; ++d) {
+        const int a = axisOf(d == 0 ? g.codeI : d == 1 ? g.codeJ : g.codeK) - 1;
+        std::free(*coords[a]);
+        *coords[a] = lines[d];
+        counts[a] = given[d];
+    }
     GridCreationParams p{};
     p.lengthX = counts[0];
     p.lengthY = counts[1];

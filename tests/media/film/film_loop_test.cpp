@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -130,6 +131,31 @@ Tin* makeTin() {
         }
     tnTriangulate(&t->vertices, &t->triangles);
     return t;
+}
+
+// The TIN of makeTin with a data set "head" going from 0 at time 0 to 10 at
+// time 10, in the TIN module; its scalar list.
+DataSetList& risingTin() {
+    Tin* t = makeTin();
+    DataSetList& list = t->vertices.scalarDataSets;
+    list.active = makeDataSet(&list, "head",
+                              {{0.0, std::vector<float>(16, 0.0f), {}}, {10.0, std::vector<float>(16, 10.0f), {}}}, 0,
+                              dokTin);
+    gsSwitchModule(3);
+    return list;
+}
+
+// Fresh options of a wire-frame transient film over 0..10 of the data set
+// (with what `more` changes), its frames worked out for the graphics window
+// as it is; false when they could not be.
+bool transientFilm(DataSet* dataSet, const std::function<void(FilmLoopOptions&)>& more = {}) {
+    FilmLoopOptions& o = flLoopOptions;
+    o = FilmLoopOptions{};
+    o.frameDrawMode = 0;
+    o.beginTime = 0.0, o.endTime = 10.0;
+    if (more) more(o);
+    drGetWindowClientSize(&flPlayback.graphicsWidth, &flPlayback.graphicsHeight, 0, -1);
+    return fliComputeFrameInfo(dataSet, nullptr);
 }
 
 class FilmLoopSession : public zuvtest::ProgramRunTest {
@@ -644,23 +670,13 @@ TEST_F(FilmLoopSession, TheViewIsTheUsersAgainAfterEachFilm) {
     std::vector<Mapping> after;
     std::vector<int> results;
     const Steps steps = Steps{step([&] {
-        Tin* t = makeTin();
-        DataSetList& list = t->vertices.scalarDataSets;
-        list.active = makeDataSet(&list, "head",
-                                  {{0.0, std::vector<float>(16, 0.0f), {}}, {10.0, std::vector<float>(16, 10.0f), {}}},
-                                  0, dokTin);
-        gsSwitchModule(3);
+        DataSetList& list = risingTin();
         vwFrameImage();
         before = now();
         avLoadLibrary();
         for (int film = 0; film < 3; ++film) {
-            FilmLoopOptions& o = flLoopOptions;
-            o = FilmLoopOptions{};
-            o.frameDrawMode = 0;
-            o.sizePercent = 37;  // a frame of another shape than the window's
-            o.beginTime = 0.0, o.endTime = 10.0;
-            drGetWindowClientSize(&flPlayback.graphicsWidth, &flPlayback.graphicsHeight, 0, -1);
-            ASSERT_TRUE(fliComputeFrameInfo(list.active, nullptr));
+            // A frame of another shape than the window's.
+            ASSERT_TRUE(transientFilm(list.active, [](FilmLoopOptions& o) { o.sizePercent = 37; }));
             results.push_back(flCreateFilmLoop());
             std::remove(flPlayback.tempAviPath.c_str());
             after.push_back(now());
@@ -1055,24 +1071,13 @@ TEST_F(FilmLoopSession, TheClockStandsOutFromTheBackground) {
     int w = 0, h = 0;
     const std::int32_t keptBackground = backgroundColor;
     const Steps steps = Steps{step([&] {
-        Tin* t = makeTin();
-        DataSetList& list = t->vertices.scalarDataSets;
-        list.active = makeDataSet(&list, "head",
-                                  {{0.0, std::vector<float>(16, 0.0f), {}}, {10.0, std::vector<float>(16, 10.0f), {}}},
-                                  0, dokTin);
-        gsSwitchModule(3);
+        DataSetList& list = risingTin();
         vwFrameImage();
         avLoadLibrary();
         for (const Case& c : cases) {
             backgroundColor = c.background;
             drSetWindowBackground(backgroundColor, 0, -1);
-            FilmLoopOptions& o = flLoopOptions;
-            o = FilmLoopOptions{};
-            o.frameDrawMode = 0;
-            o.displayClock = 1;
-            o.beginTime = 0.0, o.endTime = 10.0;
-            drGetWindowClientSize(&flPlayback.graphicsWidth, &flPlayback.graphicsHeight, 0, -1);
-            ASSERT_TRUE(fliComputeFrameInfo(list.active, nullptr));
+            ASSERT_TRUE(transientFilm(list.active, [](FilmLoopOptions& o) { o.displayClock = 1; }));
             EXPECT_EQ(flCreateFilmLoop(), 0) << c.what;
             w = flPlayback.recordWidth, h = flPlayback.recordHeight;
             films.push_back(decode(flPlayback.tempAviPath));
@@ -1113,19 +1118,9 @@ TEST_F(FilmLoopSession, AnAviThatCannotBeCreatedStopsTheRecording) {
     std::uintmax_t bytesRecorded = 1;
     bool dataStepsLeft = true;
     const Steps steps = Steps{step([&] {
-        Tin* t = makeTin();
-        DataSetList& list = t->vertices.scalarDataSets;
-        list.active = makeDataSet(&list, "head",
-                                  {{0.0, std::vector<float>(16, 0.0f), {}}, {10.0, std::vector<float>(16, 10.0f), {}}},
-                                  0, dokTin);
-        gsSwitchModule(3);
-        FilmLoopOptions& o = flLoopOptions;
-        o = FilmLoopOptions{};
-        o.frameDrawMode = 0;
-        o.beginTime = 0.0, o.endTime = 10.0;
-        drGetWindowClientSize(&flPlayback.graphicsWidth, &flPlayback.graphicsHeight, 0, -1);
-        ASSERT_TRUE(fliComputeFrameInfo(list.active, nullptr));
-        ASSERT_GT(o.frameCount, 0);
+        DataSetList& list = risingTin();
+        ASSERT_TRUE(transientFilm(list.active));
+        ASSERT_GT(flLoopOptions.frameCount, 0);
         avFreeLibrary();
         ASSERT_EQ(avState.library, nullptr);
         result = flCreateFilmLoop();
@@ -1155,21 +1150,11 @@ TEST_F(FilmLoopSession, UnreadableValuesEndTheRecording) {
     BYTE rangeAfter = 9;
     const ContourOptions keptContours = contourOptions;
     const Steps steps = Steps{step([&] {
-        Tin* t = makeTin();
-        DataSetList& list = t->vertices.scalarDataSets;
-        list.active = makeDataSet(&list, "head",
-                                  {{0.0, std::vector<float>(16, 0.0f), {}}, {10.0, std::vector<float>(16, 10.0f), {}}},
-                                  0, dokTin);
-        gsSwitchModule(3);
+        DataSetList& list = risingTin();
         contourOptions.useSpecifiedRange = 0;
         // The values are lost: only the file's first bytes are left.
         std::filesystem::resize_file(list.active->fileName, 40);
-        FilmLoopOptions& o = flLoopOptions;
-        o = FilmLoopOptions{};
-        o.frameDrawMode = 0;
-        o.beginTime = 0.0, o.endTime = 10.0;
-        drGetWindowClientSize(&flPlayback.graphicsWidth, &flPlayback.graphicsHeight, 0, -1);
-        ASSERT_TRUE(fliComputeFrameInfo(list.active, nullptr));
+        ASSERT_TRUE(transientFilm(list.active));
         avLoadLibrary();
         result = flCreateFilmLoop();
         overridesLeft = list.stepValues != nullptr || flGetFrameScalars() != nullptr;

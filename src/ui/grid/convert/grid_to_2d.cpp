@@ -35,17 +35,15 @@ bool has2DGrid() {
     return gd2DGrid.cells && gdGet2DGridDimensions(&ni, &nj) > 0 && ni > 0;
 }
 
-// Copies the 3D grid's grid-line array of one world axis into the 2D grid's.
-bool copyLines(int axis) {
+// A copy of the 3D grid's grid-line array of one world axis; null when
+// memory runs out.
+double* copyLines(int axis) {
     const double* from[3] = {gd3DGrid.coordX, gd3DGrid.coordY, gd3DGrid.coordZ};
     const int counts[3] = {gd3DGrid.countX, gd3DGrid.countY, gd3DGrid.countZ};
-    double** to[3] = {&gd2DGrid.coordX, &gd2DGrid.coordY, &gd2DGrid.coordZ};
     const std::size_t n = static_cast<std::size_t>(counts[axis - 1]) + 1;
-    std::free(*to[axis - 1]);
-    *to[axis - 1] = static_cast<double*>(std::malloc(n * sizeof(double)));
-    if (!*to[axis - 1]) return false;
-    std::memcpy(*to[axis - 1], from[axis - 1], n * sizeof(double));
-    return true;
+    auto* copy = static_cast<double*>(std::malloc(n * sizeof(double)));
+    if (copy) std::memcpy(copy, from[axis - 1], n * sizeof(double));
+    return copy;
 }
 
 const char* modePrefix(int mode) {
@@ -85,9 +83,30 @@ bool fdiReduceColumn(int mode, int layer, const float* values, const int* layers
     return any;
 }
 
-bool fdiBuild2DGridFrom3DGrid() {
+bool fdiBuild2DGridFrom3DGrid(const double* plane) {
     const GridHeader& g3 = gd3DGrid;
     GridHeader& g2 = gd2DGrid;
+    double* lines[2] = {copyLines(axisOf(g3.codeI)), copyLines(axisOf(g3.codeJ))};
+    if (!lines[0] || !lines[1]) {
+        gnOutOfMemory("fdiBuild2DGridFrom3DGrid");
+        for (double* l : lines) std::free(l);
+        return false;
+    }
+    if (plane) {
+        int ni = 0, nj = 0, nk = 0;
+        gdGet3DGridDimensions(&ni, &nj, &nk);
+        if (!fdiReserveGridRecords(false, static_cast<std::size_t>(ni) * nj,
+                                   static_cast<std::size_t>(ni + 1) * (nj + 1))) {
+            for (double* l : lines) std::free(l);
+            return false;
+        }
+        daDelete2DGrid();  // a delete refused says so itself
+        if (g2.cells || g2.nodes) {
+            for (double* l : lines) std::free(l);
+            return false;
+        }
+        g2.defaultThirdCoordinate = *plane;
+    }
     GridCreationParams p{};
     p.originX = g3.originX;
     p.originY = g3.originY;
@@ -104,10 +123,11 @@ bool fdiBuild2DGridFrom3DGrid() {
     g2.codeI = g3.codeI;
     g2.codeJ = g3.codeJ;
     g2.codeK = 0;
-    if (!copyLines(axisOf(g3.codeI)) || !copyLines(axisOf(g3.codeJ))) {
-        gnOutOfMemory("fdiBuild2DGridFrom3DGrid");
-        daDelete2DGrid();
-        return false;
+    double** coords[3] = {&g2.coordX, &g2.coordY, &g2.coordZ};
+    for (int d = 0; d < 2; ++d) {
+        double*& to = *coords[axisOf(d == 0 ? g3.codeI : g3.codeJ) - 1];
+        std::free(to);
+        to = lines[d];
     }
     if (!fdiBuild2DGrid(&p, 1, nullptr, nullptr, nullptr, true)) return false;
 
@@ -183,10 +203,9 @@ bool fdConvert3DGridTo2DGrid() {
             break;
     }
     if (!gnInputReal(&value, 3, -1e37, 1e37, prompt, "Grid -> 2D Grid")) return false;
-    // The old 2D grid goes only now: Cancel at the prompt keeps it.
-    daDelete2DGrid();
-    gd2DGrid.defaultThirdCoordinate = value;
-    return fdiBuild2DGridFrom3DGrid();
+    // The old 2D grid goes only once the new one can be built: Cancel at
+    // the prompt, or too little memory, keeps it.
+    return fdiBuild2DGridFrom3DGrid(&value);
 }
 
 void fdiBuild2DGridDataSetFrom3DGridDataSet(DataSet* source, bool allSteps) {

@@ -25,8 +25,11 @@ extern std::int32_t fdColumnConversionLayer;
 // builds it; true when a 2D grid was built.
 bool fdConvert3DGridTo2DGrid();
 // A 2D grid of the 3D grid's type, i and j codes and grid lines, active and
-// shown where any cell (or node) of the column is.
-bool fdiBuild2DGridFrom3DGrid();
+// shown where any cell (or node) of the column is. Given the plane's
+// coordinate it replaces the 2D grid there, which goes only once the new
+// grid's lines and records were had (a build that cannot be made leaves it
+// whole, after the message that says why).
+bool fdiBuild2DGridFrom3DGrid(const double* plane = nullptr);
 // Data > 3D data -> 2D data: the "3D Data Set -> 2D Data Set" dialog
 // (window 146), starting on the 3D grid's active scalar data set with all
 // its steps; "3D Data Set..." chooses another data set, or one step.
