@@ -40,6 +40,7 @@
 #include "work/models/femwater/files/super_file.h"
 #include "work/models/modpath/files/response_file.h"
 #include "data/models/modpath/modpath_data.h"
+#include "work/models/runs/saved_model.h"
 
 namespace {
 
@@ -47,6 +48,19 @@ bool daiAsk(const char* question) {
     unsigned char answer = 0;
     gnInquiry(mkInquiry, question, &answer);
     return answer != 0;
+}
+
+// Opening a flow model replaces the one in memory and deletes its particle
+// tracking: work that was never saved is asked about first.
+bool daiReplaceModflowAllowed(const char* name) {
+    const bool flow = gnModelChangedSinceSaved(gsmModflow);
+    const bool tracking = gnModelChangedSinceSaved(gsmModpath);
+    if (!flow && !tracking) return true;
+    const char* what = flow && tracking ? "The MODFLOW and MODPATH simulations in memory have"
+                       : flow           ? "The MODFLOW simulation in memory has"
+                                        : "The MODPATH simulation in memory has";
+    return daiAsk(gnFormatText("%s changes that were not saved. Opening %s deletes them. Open it anyway?", what, name)
+                      .c_str());
 }
 
 void daiRemember(int component, const char* name) { daFileNames.components[component] = name ? name : ""; }
@@ -241,9 +255,14 @@ int daOpenFileByType(int code, DaFile& file, const char* name, const char* direc
             return 0;
         case kFileTypeModflowSuper:
             file.reset();
+            if (!daiReplaceModflowAllowed(name)) return 0;
             mfDeleteModel();
             mpDeleteModel();
-            mfReadModelWithFilename(path);
+            gnForgetSavedModel(gsmModpath);
+            if (mfReadModelWithFilename(path))
+                gnNoteModelSaved(gsmModflow);
+            else
+                gnForgetSavedModel(gsmModflow);
             return 0;
         case kFileTypeTransportSuper:
             file.reset();
@@ -258,7 +277,10 @@ int daOpenFileByType(int code, DaFile& file, const char* name, const char* direc
             }
             file.reset();
             mpDeleteModel();
-            mpiImportResponseFile(path);
+            if (mpiImportResponseFile(path))
+                gnNoteModelSaved(gsmModpath);
+            else
+                gnForgetSavedModel(gsmModpath);
             return 0;
         case kFileTypeFemwater:
             file.reset();
