@@ -26,6 +26,9 @@ std::string tkFormatReal(double value, int digits) {
             if (count < 3) text.insert(first, 3 - count, '0');
         }
     }
+    // A value that rounds to zero shows no sign: "-0.00" reads as a value
+    // below zero that is not there.
+    if (!text.empty() && text[0] == '-' && text.find_first_of("123456789") == std::string::npos) text.erase(0, 1);
     return text;
 }
 
