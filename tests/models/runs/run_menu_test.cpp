@@ -454,7 +454,7 @@ TEST_F(ModelRunMenus, ChooserRefusalsAndTexts) {
     const std::string geometry = writeFile(dir_ + "/mesh.3dm", "MESH3D\n");
     const std::string missingProgram = dir_ + "/gone/femwater";
     const std::string programDir = dir_ + "/programs";
-    std::string femwaterFile, rt3dFile, seepFile, seepProgram, rt3dItem;
+    std::string femwaterFile, rt3dFile, seepFile, seepProgram, rt3dItem, fileLabel;
     std::vector<std::string> texts;
     const Steps script =
         begin(MODULE_3DMESH,
@@ -464,7 +464,10 @@ TEST_F(ModelRunMenus, ChooserRefusalsAndTexts) {
               }) +
         menu({"FEMWATER", "Run FEMWATER..."}) +
         Steps{zuvtest::whenShown(gnSuperFileChooser,
-                                 [&] { femwaterFile = staticText(gnSuperFileChooser, gnChooserFile); })} +
+                                 [&] {
+                                     femwaterFile = staticText(gnSuperFileChooser, gnChooserFile);
+                                     fileLabel = staticText(gnSuperFileChooser, gnChooserFileLabel);
+                                 })} +
         press(gnSuperFileChooser, gnChooserBrowse) +
         Steps{filestest::answerFileDialog(writeFile(dir_ + "/f.3sp", "FEMSUP\n")), step([] {})} +
         press(gnSuperFileChooser, 1) + Steps{messageCount(1)} + press(gnSuperFileChooser, 2) +
@@ -500,6 +503,7 @@ TEST_F(ModelRunMenus, ChooserRefusalsAndTexts) {
             platformSetProgramDirectory(nullptr);
         })};
     ASSERT_TRUE(run(script));
+    EXPECT_EQ(fileLabel, "File:") << "the super file is a file, not a folder";
     EXPECT_EQ(femwaterFile, "NOT DEFINED");
     EXPECT_EQ(rt3dFile, "NOT DEFINED");
     EXPECT_NE(seepFile.find("seep2d.sps"), std::string::npos) << seepFile;
