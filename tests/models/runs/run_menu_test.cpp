@@ -119,6 +119,25 @@ protected:
     std::function<bool()> messageCount(std::size_t n) {
         return [this, n] { return messages_ && messages_->texts().size() >= n; };
     }
+    // The stand-in started on the super file by Run MODFLOW and the
+    // chooser's OK.
+    Steps startModflowRun(const std::string& super) {
+        return begin(MODULE_3DGRID,
+                     [super] {
+                         modflowSuperFileName = super;
+                         gnModelProgramPaths[gmpModflow] = runstest::standIn();
+                     }) +
+               menu({"MODFLOW", "Run MODFLOW"}) + press(gnSuperFileChooser, 1);
+    }
+    // The grid of the FORTRAN producer's result files: 10 columns, 7 rows and
+    // 3 layers of unit cells, its axes as a flow model's.
+    static void producerGrid(std::optional<BuiltGrid>& grid) {
+        std::vector<double> xs, ys, zs;
+        for (int n = 0; n <= 10; ++n) xs.push_back(n);
+        for (int n = 0; n <= 7; ++n) ys.push_back(n);
+        for (int n = 0; n <= 3; ++n) zs.push_back(n);
+        grid.emplace(true, -2, 1, -3, xs, ys, zs);
+    }
     static std::function<bool()> runEnded(std::size_t index) {
         return [index] { return index < gnModelRuns.size() && gnModelRuns[index].state != grsRunning; };
     }
@@ -154,11 +173,7 @@ TEST_F(ModelRunMenus, ModflowRunFromChooserToResults) {
     const Steps script =
         begin(MODULE_3DGRID,
               [&] {
-                  std::vector<double> xs, ys, zs;
-                  for (int n = 0; n <= 10; ++n) xs.push_back(n);
-                  for (int n = 0; n <= 7; ++n) ys.push_back(n);
-                  for (int n = 0; n <= 3; ++n) zs.push_back(n);
-                  grid.emplace(true, -2, 1, -3, xs, ys, zs);
+                  producerGrid(grid);
                   modflowSuperFileName.clear();
                   gnModelProgramPaths[gmpModflow] = runstest::standIn();
               }) +
@@ -314,12 +329,7 @@ TEST_F(ModelRunMenus, CancelRunFromTheWindow) {
     std::chrono::steady_clock::time_point pressed;
     std::chrono::milliseconds took{0};
     const Steps script =
-        begin(MODULE_3DGRID,
-              [&] {
-                  modflowSuperFileName = super;
-                  gnModelProgramPaths[gmpModflow] = runstest::standIn();
-              }) +
-        menu({"MODFLOW", "Run MODFLOW"}) + press(gnSuperFileChooser, 1) +
+        startModflowRun(super) +
         Steps{zuvtest::whenShown(gnModelRunsWindow, [] {})} +
         Steps{[] {
             gnRefreshModelRuns();
@@ -357,12 +367,7 @@ TEST_F(ModelRunMenus, RunEndsWhileAModalDialogIsOpen) {
     std::chrono::steady_clock::time_point opened;
     UINT_PTR waitTimer = 0;
     const Steps script =
-        begin(MODULE_3DGRID,
-              [&] {
-                  modflowSuperFileName = super;
-                  gnModelProgramPaths[gmpModflow] = runstest::standIn();
-              }) +
-        menu({"MODFLOW", "Run MODFLOW"}) + press(gnSuperFileChooser, 1) +
+        startModflowRun(super) +
         Steps{zuvtest::whenShown(gnModelRunsWindow, [] {})} + press(gnModelRunsWindow, gnRunsClose) +
         Steps{step([&] { closedWhileRunning = !tkIsWindowShown(gnModelRunsWindow) && gnAnyModelRunRunning(); })} +
         menu({"MODFLOW", "Run MODFLOW"}) +
@@ -636,12 +641,7 @@ TEST_F(ModelRunMenus, ARunThatEndsWhileCancelIsAskedIsLabelledAsItEnded) {
     std::vector<std::string> rows;
     bool readEnabled = false;
     const Steps script =
-        begin(MODULE_3DGRID,
-              [&] {
-                  modflowSuperFileName = super;
-                  gnModelProgramPaths[gmpModflow] = runstest::standIn();
-              }) +
-        menu({"MODFLOW", "Run MODFLOW"}) + press(gnSuperFileChooser, 1) +
+        startModflowRun(super) +
         Steps{zuvtest::whenShown(gnModelRunsWindow, [] {}), step([&] { messages_.reset(); })} +
         press(gnModelRunsWindow, gnRunsCancel) +
         // The program ends while the question is on the screen; OK comes after.
@@ -671,12 +671,7 @@ TEST_F(ModelRunMenus, ExitWhileARunGoesAsksAndCancelsIt) {
     bool runningAfterKeep = false;
     long long pid = 0;
     const Steps script =
-        begin(MODULE_3DGRID,
-              [&] {
-                  modflowSuperFileName = super;
-                  gnModelProgramPaths[gmpModflow] = runstest::standIn();
-              }) +
-        menu({"MODFLOW", "Run MODFLOW"}) + press(gnSuperFileChooser, 1) +
+        startModflowRun(super) +
         Steps{zuvtest::whenShown(gnModelRunsWindow, [&] { pid = gnModelRuns[0].pid; })} +
         press(gnModelRunsWindow, gnRunsClose) +
         // The question is asked, not recorded.
@@ -874,11 +869,7 @@ TEST_F(ModelRunMenus, ReadResultsKeepsTheHeadsActiveAndGivesTheBudgetTheModelsTi
     const Steps script =
         begin(MODULE_3DGRID,
               [&] {
-                  std::vector<double> xs, ys, zs;
-                  for (int n = 0; n <= 10; ++n) xs.push_back(n);
-                  for (int n = 0; n <= 7; ++n) ys.push_back(n);
-                  for (int n = 0; n <= 3; ++n) zs.push_back(n);
-                  grid.emplace(true, -2, 1, -3, xs, ys, zs);
+                  producerGrid(grid);
                   modflowSuperFileName = super;
                   gnModelProgramPaths[gmpModflow] = runstest::standIn();
               }) +
