@@ -183,7 +183,7 @@ extern MyStringFaults myStringFaults;
 // Every point of every polyline of the list made a node of the mesh (an
 // existing node at the place, else a new one put in by Delaunay insertion,
 // or left apart outside the mesh). False, with no strings, when out of
-// memory.
+// memory or stopped (Escape, polled every few hundred points).
 bool myiForceVerticesIntoMesh(const Polystruct* list, MyNodeStrings* strings);
 // The elements right of the strings, and all reachable from them without
 // crossing a string, go; then the nodes left without elements that are on

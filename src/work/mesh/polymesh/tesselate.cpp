@@ -58,11 +58,14 @@ bool myiNodeOnStrings(const MyNodeStrings& strings, const MeshNode* n) {
 bool myiForceVerticesIntoMesh(const Polystruct* list, MyNodeStrings* strings) {
     strings->clear();
     const int draw = myMeshingSettings.displayMeshingProcess ? 1 : 0;
+    // The step's stop counts from here (a run has checked everything before).
+    myiBeginRunChecks();
     try {
         for (const Polystruct* p = list; p; p = p->next) {
             std::vector<MeshNode*> string;
             string.reserve(static_cast<std::size_t>(p->count));
             for (int i = 0; i < p->count; ++i) {
+                if (myiRunMustStop(i % 256 == 255)) throw std::bad_alloc();
                 const PolyPoint& q = p->points[i];
                 SubTriangle s{nullptr, 0};
                 MeshNode* n = nullptr;
