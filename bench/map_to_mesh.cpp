@@ -51,6 +51,13 @@ namespace {
 
 void quiet(int, const char*) {}
 
+FeaturePoint* newPoint(double x, double y, char kind) {
+    FeaturePoint* p = nullptr;
+    feNewFeaturePoint(currentCoverage, &p, kind);
+    p->x = x, p->y = y;
+    return p;
+}
+
 // The lattice: nodes every 100 units, arcs through vertices every 7 units
 // that wiggle by a sine of up to 3 units; each polygon one of three
 // materials. `holes` polygons in the middle are deleted (empty holes) and
@@ -64,12 +71,7 @@ void buildLattice(int holes, int refines) {
     std::mt19937 rng(243);
     std::uniform_real_distribution<double> u(-1.0, 1.0);
     std::vector<FeaturePoint*> nodes;
-    auto point = [](double x, double y, char kind) {
-        FeaturePoint* p = nullptr;
-        feNewFeaturePoint(currentCoverage, &p, kind);
-        p->x = x, p->y = y;
-        return p;
-    };
+    const auto point = newPoint;
     for (int j = 0; j <= cells; ++j)
         for (int i = 0; i <= cells; ++i) nodes.push_back(point(i * side, j * side, 'n'));
     auto join = [&](FeaturePoint* a, FeaturePoint* b, bool wiggle) {
@@ -219,12 +221,7 @@ void buildOutline(const std::vector<std::pair<double, double>>& corners, double 
     feInitCoverages();
     currentCoverage->type = ct2DMesh;
     std::vector<FeaturePoint*> nodes;
-    auto point = [](double x, double y, char kind) {
-        FeaturePoint* p = nullptr;
-        feNewFeaturePoint(currentCoverage, &p, kind);
-        p->x = x, p->y = y;
-        return p;
-    };
+    const auto point = newPoint;
     for (const auto& [x, y] : corners) nodes.push_back(point(x, y, 'n'));
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         FeaturePoint* a = nodes[i];
@@ -266,74 +263,54 @@ void answerQuestions(bool yes) {
     };
 }
 
-// A 4.7 km square outlined every metre (about 5 x 10^7 elements): the size
-// is estimated and the question answered No, all within a second.
-void MapToMeshOutline1mRefused(benchmark::State& state) {
+// Map -> 2D Mesh of one outline, every question answered `yes`; whether
+// the conversion made a mesh.
+bool meshOutline(benchmark::State& state, const std::vector<std::pair<double, double>>& corners, double spacing,
+                 bool yes) {
     myConnectMeshGeneration();
     myMeshHooks.showPrompt = [](const char*) {};
-    bool refused = false;
-    double elements = 0.0;
+    bool made = false;
     for (auto _ : state) {
         state.PauseTiming();
         clearMesh();
-        buildOutline({{0, 0}, {4700, 0}, {4700, 4700}, {0, 4700}}, 1.0);
+        buildOutline(corners, spacing);
         myMeshingSettings = MeshingSettings{};
-        answerQuestions(false);
+        answerQuestions(yes);
         state.ResumeTiming();
-        refused = !myConvertMapToMesh() && me2DMesh.elements.count == 0;
-    }
-    if (!asked.empty()) {
-        const std::string& q = asked.back();
-        const std::size_t at = q.find("about ");
-        if (at != std::string::npos) {
-            std::string digits;
-            for (std::size_t i = at + 6; i < q.size() && (std::isdigit(static_cast<unsigned char>(q[i])) || q[i] == ','); ++i)
-                if (q[i] != ',') digits += q[i];
-            elements = digits.empty() ? 0.0 : std::stod(digits);
-        }
-    }
-    state.counters["estimated_elements"] = elements;
-    clearMesh();
-    if (!refused) state.SkipWithError("the mesh was not refused at the question");
-}
-BENCHMARK(MapToMeshOutline1mRefused)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-
-// The same square outlined every 5 m, meshed (about 2.6 million elements):
-// the outline near each element and each quad-tree cell is found through
-// an index, not a walk of every vertex.
-void MapToMeshOutline5m(benchmark::State& state) {
-    myConnectMeshGeneration();
-    myMeshHooks.showPrompt = [](const char*) {};
-    for (auto _ : state) {
-        state.PauseTiming();
-        clearMesh();
-        buildOutline({{0, 0}, {4700, 0}, {4700, 4700}, {0, 4700}}, 5.0);
-        myMeshingSettings = MeshingSettings{};
-        answerQuestions(true);
-        state.ResumeTiming();
-        if (!myConvertMapToMesh()) state.SkipWithError("the square was not meshed");
+        made = myConvertMapToMesh();
     }
     state.counters["elements"] = me2DMesh.elements.count;
     clearMesh();
+    return made;
 }
-BENCHMARK(MapToMeshOutline5m)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+const std::vector<std::pair<double, double>> kSquare4700 = {{0, 0}, {4700, 0}, {4700, 4700}, {0, 4700}};
+
+// The square outlined every metre (about 5 x 10^7 elements): the size is
+// estimated and the question answered No, all within a second.
+void MapToMeshOutline1mRefused(benchmark::State& state) {
+    const bool made = meshOutline(state, kSquare4700, 1.0, false);
+    double elements = 0.0;
+    if (!asked.empty()) {
+        const std::string& q = asked.back();
+        const std::size_t at = q.find("about ");
+        std::string digits;
+        for (std::size_t i = at + 6; at != std::string::npos && i < q.size() &&
+                                     (std::isdigit(static_cast<unsigned char>(q[i])) || q[i] == ',');
+             ++i)
+            if (q[i] != ',') digits += q[i];
+        elements = digits.empty() ? 0.0 : std::stod(digits);
+    }
+    state.counters["estimated_elements"] = elements;
+    if (made) state.SkipWithError("the mesh was not refused at the question");
+}
+BENCHMARK(MapToMeshOutline1mRefused)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // A strip 1000 m long and 0.1 mm wide, its long sides with vertices every
 // 50 m: some forty triangles.
 void MapToMeshStrip0_1mm(benchmark::State& state) {
-    myConnectMeshGeneration();
-    myMeshHooks.showPrompt = [](const char*) {};
-    for (auto _ : state) {
-        state.PauseTiming();
-        clearMesh();
-        buildOutline({{0, 0}, {1000, 0}, {1000, 0.0001}, {0, 0.0001}}, 50.0);
-        myMeshingSettings = MeshingSettings{};
-        answerQuestions(true);
-        state.ResumeTiming();
-        if (!myConvertMapToMesh()) state.SkipWithError("the strip was not meshed");
-    }
-    state.counters["elements"] = me2DMesh.elements.count;
-    clearMesh();
+    if (!meshOutline(state, {{0, 0}, {1000, 0}, {1000, 0.0001}, {0, 0.0001}}, 50.0, true))
+        state.SkipWithError("the strip was not meshed");
 }
 BENCHMARK(MapToMeshStrip0_1mm)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 

@@ -187,8 +187,8 @@ void myiWarnAboutRefinePoint(const FeaturePoint* point, int id, double size) {
     gnMessage(mkWarning, text.c_str());
 }
 
-MyMeshEstimate myiEstimateMesh() {
-    MyMeshEstimate estimate;
+MeMeshSize myiEstimateMesh() {
+    MeMeshSize estimate;
     myiComputePointSizes();
     myiComputePolygonExtents();
     const double w = myXmax - myXmin, h = myYmax - myYmin;

@@ -320,7 +320,7 @@ bool myConvertMapToMesh() {
 
     // The size of the mesh, asked about before one that is large or will
     // not fit in memory.
-    const MyMeshEstimate size = myiEstimateMesh();
+    const MeMeshSize size = myiEstimateMesh();
     gnBusyCursor(0);
     if (!meConfirmMeshSize("Map -> 2D Mesh", size.elements, size.nodes, size.bytes, "Mesh")) return myiFail(false);
     gnBusyCursor(1);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "data/datasets/material.h"
+#include "data/mesh/mesh_size.h"
 
 struct Element;
 struct ElementList;
@@ -253,12 +254,7 @@ void myiWarnAboutRefinePoint(const FeaturePoint* point, int id, double size);
 // the target size sampled over the region (rows cut by the loops), an
 // element for every 0.34 times its square; the memory the mesh and the
 // quad-tree's points take.
-struct MyMeshEstimate {
-    double elements = 0.0;
-    double nodes = 0.0;
-    double bytes = 0.0;
-};
-MyMeshEstimate myiEstimateMesh();
+MeMeshSize myiEstimateMesh();
 
 // The current coverage's polygons meshed (after the inquiry when a 2D mesh
 // exists, which is deleted once the mesher's inputs are made: a Stop
