@@ -252,9 +252,9 @@ void mrRefine3DMWithChosenOptions() {
         const MeMeshSize size = mriEstimate3DRefinement();
         goOn = meConfirmMeshSize("The refinement", size.elements, size.nodes, size.bytes, "Refine");
     }
-    auto endCommand = [&nodes] {
+    auto endCommand = [] {
         mriiEmptyRefineArrays();
-        for (MeshNode* n = nodes.first; n; n = n->next) n->mark = 0;
+        for (MeshNode* n = me3DMesh.nodes.first; n; n = n->next) n->mark = 0;
         for (Element* e = me3DMesh.elements.first; e; e = e->next) e->mark = 0;
         tkRequestRedraw(0);
     };
