@@ -200,7 +200,7 @@ MeMeshSize myiEstimateMesh() {
     // span sampled at pieces no longer than a row is high.
     double elements = 0.0;
     if (w > 0.0 && h > 0.0) {
-        constexpr int kRows = 256, kSamples = 1 << 16;
+        constexpr int kRows = 128, kSamples = 1 << 14;
         const int rows = h >= w ? kRows : std::max(1, std::min(kRows, static_cast<int>(kRows * h / w)));
         const double rowHeight = h / rows;
         const double piece = std::max(rowHeight, w * rows / kSamples);
