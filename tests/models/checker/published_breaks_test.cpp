@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "../../grid/grid_fixture.h"
+#include "../modflow/files/name_file_entries.h"
+#include "../modflow/files/package_files_fixture.h"
 #include "../modflow/files/super_file_globals.h"
 #include "data/models/modflow/fortran/unit_files.h"
 #include "data/models/modpath/modpath_data.h"
@@ -66,16 +66,10 @@ std::string flowCards(const std::string& folder, const std::string& problem, boo
         {"GHB", "GHB1"}, {"RCH", "RCH1"}, {"EVT", "EVT1"}, {"SIP", "SIP1"}, {"SOR", "SOR1"}, {"PCG", "PCG2"},
         {"STR", "STR1"}, {"HFB", "HFB1"}, {"CHD", "CHD1"}};
     std::string out = "MODSUP\n";
-    std::ifstream nam(folder + problem + ".nam");
-    std::string kind, path;
-    int unit = 0;
-    while (nam >> kind >> unit >> path) {
-        std::string rest;
-        std::getline(nam, rest);
-        for (char& c : kind) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        const bool cells = kind == "WEL" || kind == "RIV" || kind == "RCH";
+    for (const NameFileEntry& n : nameFileEntries(folder + problem + ".nam")) {
+        const bool cells = n.kind == "WEL" || n.kind == "RIV" || n.kind == "RCH";
         for (const auto& [k, card] : cards)
-            if (kind == k && (cellsToo || !cells)) out += std::string(card) + " " + std::to_string(unit) + " " + fs::path(path).filename().string() + "\n";
+            if (n.kind == k && (cellsToo || !cells)) out += std::string(card) + " " + std::to_string(n.unit) + " " + n.file + "\n";
     }
     return out;
 }
@@ -83,28 +77,19 @@ std::string flowCards(const std::string& folder, const std::string& problem, boo
 // The units of a name file's DATA files bound for the flow model's arrays,
 // as the program binds them when it runs.
 void bindDataFiles(const std::string& nam) {
-    std::ifstream in(nam);
-    std::string kind, path;
-    int unit = 0;
-    while (in >> kind >> unit >> path) {
-        std::string rest;
-        std::getline(in, rest);
-        for (char& c : kind) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (kind.rfind("data", 0) != 0) continue;
+    for (const NameFileEntry& n : nameFileEntries(nam)) {
+        if (n.kind.rfind("DATA", 0) != 0) continue;
         UnitFile bound;
-        bound.path = fs::path(nam).parent_path().string() + "/" + path;
-        bound.unit = unit;
+        bound.path = fs::path(nam).parent_path().string() + "/" + n.file;
+        bound.unit = n.unit;
         mfUnitFiles.push_back(std::move(bound));
     }
 }
 
-class PublishedBreaks : public GridsWithMaterials {
+class PublishedBreaks : public PackageFiles {
 protected:
     void SetUp() override {
-        GridsWithMaterials::SetUp();
-        gd3DGrid = GridHeader{};
-        gd3DGrid.type = 1;
-        gd3DGrid.codeI = 1, gd3DGrid.codeJ = 2, gd3DGrid.codeK = 3;
+        PackageFiles::SetUp();
         transportOptions_ = transportCheckOptions;
         modpathOptions_ = modpathCheckerOptions;
         transportCheckOptions = TransportCheckOptions();
@@ -116,23 +101,16 @@ protected:
         ouSetStartDirectory(start_.c_str());
         transportCheckOptions = transportOptions_;
         modpathCheckerOptions = modpathOptions_;
-        GridsWithMaterials::TearDown();
+        PackageFiles::TearDown();
     }
     static void clear() {
         mpDeleteModel();
         mtDeleteModel();
-        mtModelExists = 0;
-        mfDeleteModel();
-        mfDeleteAllSP(3);
-        mfFreeExternalUnitFiles();
-        gdiReleaseGridStorage(true);
-        gd3DGrid = GridHeader{};
-        gd3DGrid.type = 1;
-        gd3DGrid.codeI = 1, gd3DGrid.codeJ = 2, gd3DGrid.codeK = 3;
+        resetModel();
     }
     // A copy of a published folder in the scratch; its path with '/'.
     std::string copy(const std::string& data, const std::string& name) {
-        const fs::path to = dir_.path() / name;
+        const fs::path to = dir.path() / name;
         fs::create_directories(to);
         for (const auto& e : fs::directory_iterator(zuvtest::testData(data)))
             if (e.is_regular_file()) fs::copy_file(e.path(), to / e.path().filename(), fs::copy_options::overwrite_existing);
@@ -200,8 +178,6 @@ protected:
         return out;
     }
 
-    zuvtest::ScratchDir dir_;
-    MessageLog log_;
     std::vector<std::string> stops_;
     SuperFileGlobals globals_;
 

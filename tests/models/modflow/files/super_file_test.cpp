@@ -16,6 +16,7 @@
 #include "data/files/file_type.h"
 #include "data/models/mt3d/mt3d_data.h"
 #include "toolkit/services/file_dialogs.h"
+#include "name_file_entries.h"
 #include "package_files_fixture.h"
 #include "package_reader_support.h"
 #include "super_file_globals.h"
@@ -184,21 +185,13 @@ std::vector<Example> publishedExamples() {
             const std::string folder = dataOf(release);
             if (!fs::exists(folder + problem + ".bas")) continue;
             Example e{problem + "_" + release, folder, {}, "", {}};
-            std::ifstream nam(names + problem + ".nam");
-            std::string kind, path;
-            int unit = 0;
-            while (nam >> kind >> unit >> path) {
-                std::string rest;
-                std::getline(nam, rest);
-                for (char& c : kind) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-                const std::string file = fs::path(path).filename().string();
+            for (const NameFileEntry& n : nameFileEntries(names + problem + ".nam"))
                 for (const auto& [k, card] : cards)
-                    if (kind == k && fs::exists(folder + file)) {
-                        e.files.push_back(file);
-                        e.cards += std::string(card) + " " + std::to_string(unit) + " " + file + "\n";
-                        e.packages.push_back({kind, file});
+                    if (n.kind == k && fs::exists(folder + n.file)) {
+                        e.files.push_back(n.file);
+                        e.cards += std::string(card) + " " + std::to_string(n.unit) + " " + n.file + "\n";
+                        e.packages.push_back({n.kind, n.file});
                     }
-            }
             out.push_back(e);
         }
     return out;
