@@ -733,6 +733,23 @@ TEST_F(SuperFile, OpenedByPathFromAnotherFolderFindsItsPackages) {
     EXPECT_EQ(modflowSuperFileName, from + "/run.mfs");
 }
 
+// A model without a solver is saved as it stands, but the program would
+// run it without solving: the save says so (it once said nothing).
+TEST_F(SuperFile, ASaveWithoutASolverSaysSo) {
+    makeModel(1, 2, 2, 1);
+    const char* const warning =
+        "The simulation has no solver package (SIP, SSOR or PCG2): MODFLOW will not solve it.";
+    MessageLog::entries().clear();
+    saveTo("none");
+    EXPECT_TRUE(log.contains(mkWarning, warning)) << messages();
+    ASSERT_EQ(mfInitializeSIP(), 1);
+    mfBasic->iunit[mfIunitSlots.sip1] = 19;
+    MessageLog::entries().clear();
+    saveTo("sip");
+    EXPECT_FALSE(log.contains(mkWarning, warning)) << messages();
+    EXPECT_TRUE(fs::exists(dir.path() / "sip" / "model.mfs"));
+}
+
 // Package names that came from another super file with folders in them are
 // saved into the save folder all the same, by their last part, and the
 // super file names them so.
