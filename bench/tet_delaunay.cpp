@@ -6,9 +6,10 @@
 // conflict there). Each run builds its vertex list afresh (not timed). The
 // second argument is the workers our run may use (0: every core the
 // process may run on). The anchor is CGAL's Delaunay tetrahedralisation of
-// the same points in the same process, one thread (when the bench is built
-// with it): "vs_cgal" is our time over its time; "threads" and
-// "ref_threads" say how many threads each side used.
+// the same points in the same process (when the bench is built with it):
+// on one thread against our one worker, and its own parallel insertion on
+// as many threads as our workers otherwise. "vs_cgal" is our time over its
+// time; "threads" and "ref_threads" say how many threads each side used.
 //
 // The first run of each benchmark also compares the tetrahedra with the
 // anchor's: "same_cells" is 1 when both sets are equal. A cospherical set
@@ -84,6 +85,7 @@ void run(benchmark::State& state, bool (*driver)(VertexList*, TetraList*), Layou
     const int n = static_cast<int>(state.range(0));
     gnSetThreadCount(static_cast<int>(state.range(1)));
     double ours = 0.0, anchor = 0.0, anchorCells = 0.0, same = -1.0;
+    int anchorThreads = 1;
     for (auto _ : state) {
         state.PauseTiming();
         VertexList vertices;
@@ -98,7 +100,17 @@ void run(benchmark::State& state, bool (*driver)(VertexList*, TetraList*), Layou
             index.emplace(v, static_cast<int>(points.size()));
             points.push_back({v->x, v->y, v->z});
         }
-        anchor = zuvDelaunay3Seconds(points, &anchorCells);
+        const int workers = gnThreadCount();
+        double parallelCells = 0.0;
+        const double parallel = workers > 1 ? zuvDelaunay3ParallelSeconds(points, workers, &parallelCells) : 0.0;
+        if (parallel > 0.0) {
+            anchor = parallel;
+            anchorCells = parallelCells;
+            anchorThreads = workers;
+        } else {
+            anchor = zuvDelaunay3Seconds(points, &anchorCells);
+            anchorThreads = 1;
+        }
 #endif
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
@@ -119,7 +131,7 @@ void run(benchmark::State& state, bool (*driver)(VertexList*, TetraList*), Layou
     gnSetThreadCount(0);
     if (anchor > 0.0) {
         state.counters["vs_cgal"] = ours / anchor;
-        state.counters["ref_threads"] = 1;
+        state.counters["ref_threads"] = anchorThreads;
         state.counters["cgal_tetrahedra"] = anchorCells;
         state.counters["same_cells"] = same;
     }
@@ -129,8 +141,13 @@ void BM_SpatialOrder(benchmark::State& state) { run(state, ttTetrahedralizePoint
 void BM_ListOrder(benchmark::State& state) { run(state, ttTesselateVertices, Layout::random); }
 void BM_Lattice(benchmark::State& state) { run(state, ttTesselateVertices, Layout::lattice); }
 
-BENCHMARK(BM_SpatialOrder)->Args({100000, 0})->Args({1000000, 0})->Args({1000000, 1})->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BM_ListOrder)->Args({100000, 0})->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_SpatialOrder)
+    ->Args({100000, 0})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK(BM_ListOrder)->Args({100000, 1})->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_Lattice)->Args({30, 1})->Args({40, 1})->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

@@ -14,6 +14,9 @@
 // The Delaunay triangulation of `points`: the seconds it took, and its
 // count of triangles in *triangles.
 double cgalDelaunay2Seconds(const std::vector<std::array<double, 2>>& points, double* triangles);
+// The finite triangles of the same triangulation, each as its three
+// corners' indices into `points` sorted, the triangles sorted.
+std::vector<std::array<int, 3>> cgalDelaunay2Triangles(const std::vector<std::array<double, 2>>& points);
 
 // The Delaunay tetrahedralisation's anchor is the 3D Delaunay reference of
 // the tests (tests/support/delaunay3), compiled once for both.

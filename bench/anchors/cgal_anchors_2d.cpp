@@ -9,10 +9,13 @@
 #include <CGAL/Delaunay_mesher_2.h>
 #include <CGAL/Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Triangulation_vertex_base_with_info_2.h>
 #include <CGAL/natural_neighbor_coordinates_2.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -44,6 +47,26 @@ double cgalDelaunay2Seconds(const std::vector<std::array<double, 2>>& points, do
     const double seconds = since(start);
     *triangles = static_cast<double>(dt.number_of_faces());
     return seconds;
+}
+
+std::vector<std::array<int, 3>> cgalDelaunay2Triangles(const std::vector<std::array<double, 2>>& points) {
+    using Vb = CGAL::Triangulation_vertex_base_with_info_2<int, K>;
+    using Tds = CGAL::Triangulation_data_structure_2<Vb>;
+    using Indexed = CGAL::Delaunay_triangulation_2<K, Tds>;
+    std::vector<std::pair<K::Point_2, int>> input;
+    input.reserve(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i)
+        input.emplace_back(K::Point_2(points[i][0], points[i][1]), static_cast<int>(i));
+    Indexed dt(input.begin(), input.end());
+    std::vector<std::array<int, 3>> triangles;
+    triangles.reserve(dt.number_of_faces());
+    for (auto f = dt.finite_faces_begin(); f != dt.finite_faces_end(); ++f) {
+        std::array<int, 3> corners{f->vertex(0)->info(), f->vertex(1)->info(), f->vertex(2)->info()};
+        std::sort(corners.begin(), corners.end());
+        triangles.push_back(corners);
+    }
+    std::sort(triangles.begin(), triangles.end());
+    return triangles;
 }
 
 double cgalNaturalNeighbourSeconds(const std::vector<std::array<double, 2>>& points,
