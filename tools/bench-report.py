@@ -26,7 +26,7 @@ import statistics
 import sys
 
 # The anchor counters; the first a benchmark reports is its ratio.
-ANCHORS = ('vs_cgal', 'vs_gdal', 'vs_libtiff', 'vs_mesa', 'vs_gmsh', 'vs_embree', 'vs_povray', 'vs_povray_1t',
+ANCHORS = ('vs_cgal', 'vs_gstat', 'vs_gdal', 'vs_libtiff', 'vs_mesa', 'vs_gmsh', 'vs_embree', 'vs_povray', 'vs_povray_1t',
            'vs_libavcodec', 'vs_plain')
 
 results, targets_file, cores = sys.argv[1], sys.argv[2], sys.argv[3]
