@@ -27,6 +27,14 @@ std::vector<std::array<int, 3>> cgalDelaunay2Triangles(const std::vector<std::ar
 double cgalNaturalNeighbourSeconds(const std::vector<std::array<double, 2>>& points,
                                    const std::vector<std::pair<double, double>>& targets, double* total);
 
+// Sibson's natural-neighbour interpolation of the values at `points` (x,
+// y, value) onto `targets` from nothing: the Delaunay triangulation built
+// and each target's coordinates blended with the values, all timed; the
+// seconds, and the sum of the interpolated values in *sum (targets outside
+// the hull count nothing).
+double cgalSibsonSeconds(const std::vector<std::array<double, 3>>& points,
+                         const std::vector<std::pair<double, double>>& targets, double* sum);
+
 // One step of Loop subdivision of the surface of `triangles` (indices into
 // `points`, counter-clockwise seen from above): the seconds the subdivision
 // took (building the surface is not timed).

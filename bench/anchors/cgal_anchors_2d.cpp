@@ -87,6 +87,38 @@ double cgalNaturalNeighbourSeconds(const std::vector<std::array<double, 2>>& poi
     return seconds;
 }
 
+double cgalSibsonSeconds(const std::vector<std::array<double, 3>>& points,
+                         const std::vector<std::pair<double, double>>& targets, double* sum) {
+    using Vb = CGAL::Triangulation_vertex_base_with_info_2<double, K>;
+    using Tds = CGAL::Triangulation_data_structure_2<Vb>;
+    using Valued = CGAL::Delaunay_triangulation_2<K, Tds>;
+    std::vector<std::pair<K::Point_2, double>> input;
+    input.reserve(points.size());
+    for (const auto& p : points) input.emplace_back(K::Point_2(p[0], p[1]), p[2]);
+    using Coordinate = std::pair<Valued::Vertex_handle, K::FT>;
+    std::vector<Coordinate> coords;
+    double total = 0.0;
+    const auto start = std::chrono::steady_clock::now();
+    Valued dt(input.begin(), input.end());
+    // Each location starts where the last ended, as a walk over targets
+    // in order would.
+    Valued::Face_handle near;
+    for (const auto& t : targets) {
+        coords.clear();
+        const K::Point_2 p(t.first, t.second);
+        near = dt.locate(p, near);
+        const auto result =
+            CGAL::natural_neighbor_coordinates_2(dt, p, std::back_inserter(coords), CGAL::Identity<Coordinate>(), near);
+        if (!result.third || !(result.second > 0.0)) continue;
+        double value = 0.0;
+        for (const Coordinate& c : coords) value += c.second * c.first->info();
+        total += value / result.second;
+    }
+    const double seconds = since(start);
+    *sum = total;
+    return seconds;
+}
+
 struct CgalMesher2::Triangulation {
     CDT cdt;
 };
