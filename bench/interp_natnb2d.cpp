@@ -191,11 +191,13 @@ void BM_Sibson100kTo1M(benchmark::State& state) {
     double sum = 0.0;
     for (double v : values) sum += v;
     state.counters["sum"] = sum;
+    state.counters["seconds"] = ours;
     state.counters["threads"] = gnThreadCount();
     gnSetThreadCount(0);
     if (anchor > 0.0) {
         state.counters["vs_cgal"] = ours / anchor;
         state.counters["ref_threads"] = 1;
+        state.counters["cgal_seconds"] = anchor;
         state.counters["cgal_sum"] = anchorSum;
     }
 }

@@ -1029,7 +1029,7 @@ bool nbSetUp2DNaturalNeighborInterpolation(VertexList* points, TriangleList* tri
     nbWindow = w;
 
     const int savedMethod = tinOptions.triangulationMethod;
-    tinOptions.triangulationMethod = 0;
+    tinOptions.triangulationMethod = 2;
     R.ownMatrix = false;
     // The fits of a large set take long: their bar shows from the start of
     // the set-up, the triangulation included.
