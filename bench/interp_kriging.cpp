@@ -143,6 +143,21 @@ void SampleVariogramPairs(benchmark::State& state) {
     vrFreeVertexList(&points);
 }
 
+// What the interpolation runs start from: `count` points, the model, a
+// search within `radius` taking the `nearest`, kriging the 2D method.
+KrigingData* startGridRun(VertexList* points, TriangleList* triangles, int count, double radius, int nearest) {
+    gnSetMessagePresenter(quiet);
+    trInitTriangleList(triangles);
+    fill(points, count, false);
+    KrigingData* d = model();
+    currentKrigingData = d;
+    setUp(false, radius);
+    krigingSettings.maxPoints = nearest;
+    inOptions2D = Interpolation2DOptions{};
+    inOptions2D.method = 4;
+    return d;
+}
+
 // gstat's krige() of the points onto the targets, the model of model()
 // (its exponential range is a third of ours: ours is the practical range),
 // the nmax nearest within maxdist, one thread: its seconds and the sum of
@@ -194,17 +209,9 @@ double gstatSeconds(const VertexList* points, const std::vector<InTarget>& targe
 void OrdinaryKriging2kTo10k(benchmark::State& state) {
     const int nearest = static_cast<int>(state.range(1));
     const double radius = nearest > 16 ? 300.0 : 150.0;
-    gnSetMessagePresenter(quiet);
     VertexList points;
     TriangleList triangles;
-    trInitTriangleList(&triangles);
-    fill(&points, 2000, false);
-    KrigingData* d = model();
-    currentKrigingData = d;
-    setUp(false, radius);
-    krigingSettings.maxPoints = nearest;
-    inOptions2D = Interpolation2DOptions{};
-    inOptions2D.method = 4;
+    KrigingData* d = startGridRun(&points, &triangles, 2000, radius, nearest);
     std::vector<InTarget> targets;
     for (int j = 0; j < 100; ++j)
         for (int i = 0; i < 100; ++i) targets.push_back(InTarget{i * 10.0 + 5.0, j * 10.0 + 5.0, 0.0});
@@ -241,17 +248,9 @@ void OrdinaryKriging2kTo10k(benchmark::State& state) {
 
 // Threads: 1, or 0 for every core.
 void Kriging2DGridThreads(benchmark::State& state) {
-    gnSetMessagePresenter(quiet);
     VertexList points;
     TriangleList triangles;
-    trInitTriangleList(&triangles);
-    fill(&points, 10000, false);
-    KrigingData* d = model();
-    currentKrigingData = d;
-    setUp(false, 80.0);
-    krigingSettings.maxPoints = 16;
-    inOptions2D = Interpolation2DOptions{};
-    inOptions2D.method = 4;
+    KrigingData* d = startGridRun(&points, &triangles, 10000, 80.0, 16);
     std::vector<InTarget> targets;
     for (int j = 0; j < 500; ++j)
         for (int i = 0; i < 500; ++i) targets.push_back(InTarget{i * 2.0 + 1.0, j * 2.0 + 1.0, 0.0});

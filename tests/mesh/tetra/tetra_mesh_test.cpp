@@ -123,6 +123,20 @@ TEST_F(TesselateMeshNodes, NodesInGeneralPositionGiveTheDelaunayTetrahedraOfThei
     EXPECT_GE(meshtest::expect3DBoundaryListsMatchTheFaceSearch(), 12);
 }
 
+// The 3D mesh's elements as their nodes' indices (index gives each node's),
+// sorted within each element, the elements sorted.
+std::vector<std::array<int, 4>> elementCells(const std::map<const MeshNode*, int>& index) {
+    std::vector<std::array<int, 4>> cells;
+    for (const Element* e = me3DMesh.elements.first; e; e = e->next) {
+        std::array<int, 4> cell{};
+        for (int c = 0; c < 4; ++c) cell[static_cast<std::size_t>(c)] = index.at(e->nodes[c]);
+        std::sort(cell.begin(), cell.end());
+        cells.push_back(cell);
+    }
+    std::sort(cells.begin(), cells.end());
+    return cells;
+}
+
 TEST_F(TesselateMeshNodes, TheElementsAreTheCellsOfAnIndependentDelaunayTetrahedralisation) {
     if (!zuvHaveDelaunay3()) GTEST_SKIP() << "no outside Delaunay library installed";
     for (const unsigned seed : {1u, 2u, 3u}) {
@@ -138,15 +152,7 @@ TEST_F(TesselateMeshNodes, TheElementsAreTheCellsOfAnIndependentDelaunayTetrahed
             points.push_back({n->x, n->y, n->z});
         }
         ASSERT_TRUE(ttTesselateMeshNodes());
-        std::vector<std::array<int, 4>> ours;
-        for (const Element* e = me3DMesh.elements.first; e; e = e->next) {
-            std::array<int, 4> cell{};
-            for (int c = 0; c < 4; ++c) cell[static_cast<std::size_t>(c)] = index.at(e->nodes[c]);
-            std::sort(cell.begin(), cell.end());
-            ours.push_back(cell);
-        }
-        std::sort(ours.begin(), ours.end());
-        EXPECT_EQ(ours, zuvDelaunayCells(points));
+        EXPECT_EQ(elementCells(index), zuvDelaunayCells(points));
     }
 }
 
@@ -176,15 +182,7 @@ TEST_F(TesselateMeshNodes, LatticeElementsAreTheCellsOfAnIndependentDelaunayTetr
                     points.push_back({n->x, n->y, n->z});
                 }
         ASSERT_TRUE(ttTesselateMeshNodes());
-        std::vector<std::array<int, 4>> ours;
-        for (const Element* e = me3DMesh.elements.first; e; e = e->next) {
-            std::array<int, 4> cell{};
-            for (int c = 0; c < 4; ++c) cell[static_cast<std::size_t>(c)] = index.at(e->nodes[c]);
-            std::sort(cell.begin(), cell.end());
-            ours.push_back(cell);
-        }
-        std::sort(ours.begin(), ours.end());
-        EXPECT_EQ(ours, zuvDelaunayCells(points));
+        EXPECT_EQ(elementCells(index), zuvDelaunayCells(points));
     }
 }
 
