@@ -140,7 +140,11 @@ void BM_Insertion100kTargets(benchmark::State& state) {
         run.end();
         state.ResumeTiming();
     }
-    if (anchor > 0.0) state.counters["vs_cgal"] = ours / anchor;
+    state.counters["threads"] = 1;
+    if (anchor > 0.0) {
+        state.counters["vs_cgal"] = ours / anchor;
+        state.counters["ref_threads"] = 1;
+    }
 }
 
 // Sibson's interpolation from nothing as an interpolation run makes it:
@@ -162,7 +166,7 @@ void BM_Sibson100kTo1M(benchmark::State& state) {
             targets.push_back(InTarget{i + 0.5, j + 0.5, 0.0});
             plain.push_back({i + 0.5, j + 0.5});
         }
-    double anchor = 0.0, anchorSum = 0.0, ours = 0.0;
+    double anchor = 0.0, anchorSum = 0.0, ours = 0.0, prepared = 0.0;
 #if ZUV_BENCH_CGAL
     {
         std::vector<std::array<double, 3>> points;
@@ -181,6 +185,7 @@ void BM_Sibson100kTo1M(benchmark::State& state) {
         nbOptions.nodalFunction = 0;
         inInitializeInterpolate2D();
         if (!inPrepareInterpolate2D(&run.points, &run.triangles, 8)) state.SkipWithError("set-up failed");
+        prepared = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         inInterpolateMany(true, targets.data(), static_cast<int>(targets.size()), values.data(), &run.points,
                           &run.triangles, nullptr, nullptr);
         ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -192,6 +197,7 @@ void BM_Sibson100kTo1M(benchmark::State& state) {
     for (double v : values) sum += v;
     state.counters["sum"] = sum;
     state.counters["seconds"] = ours;
+    state.counters["set_up_seconds"] = prepared;
     state.counters["threads"] = gnThreadCount();
     gnSetThreadCount(0);
     if (anchor > 0.0) {

@@ -7,7 +7,9 @@
 // relative to the query point or to the vertex concerned, so data far from
 // the origin (map coordinates) keep their digits.
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <cmath>
 #include <new>
 #include <optional>
@@ -90,9 +92,74 @@ struct Nb2DRun {
     double tolerance = 1e-9;  // gmTolerance while a set-up or an evaluation of this run works
     bool inPlace = true;      // insertion mode without temporary triangles where it gives the same
     long insertedInPlace = 0; // evaluations of this run that took that way
+    // Watson mode: the triangles across each triangle's edges, in an open
+    // hash table by the triangle's address (adjacentOf).
+    struct Across {
+        const TinTriangle* triangle;
+        TinTriangle* across[3];
+    };
+    std::vector<Across> across;
+    std::size_t acrossShift = 64;
 };
 
 Nb2DRun R;
+
+inline std::size_t acrossSlot(const TinTriangle* t) {
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(t) * 0x9E3779B97F4A7C15ull) >> R.acrossShift);
+}
+
+// The triangle across edge k of t: from the table of a Watson run, whose
+// evaluations change no triangle, where it has t; else from the corners'
+// chains, which costs a search of each.
+inline TinTriangle* adjacentOf(const TinTriangle* t, int k) {
+    if (!R.across.empty()) {
+        const std::size_t mask = R.across.size() - 1;
+        for (std::size_t i = acrossSlot(t);; i = (i + 1) & mask) {
+            const Nb2DRun::Across& a = R.across[i];
+            if (a.triangle == t) return a.across[static_cast<std::size_t>(k)];
+            if (!a.triangle) break;
+        }
+    }
+    return trGetAdjacentTriangle(t, k);
+}
+
+// The table adjacentOf reads, the adjacencies found on every core; none
+// without the memory.
+void tabulateAdjacency(const TriangleList* triangles) {
+    R.across.clear();
+    const int n = triangles->count;
+    if (n <= 0) return;
+    try {
+        std::vector<TinTriangle*> listed;
+        listed.reserve(static_cast<std::size_t>(n));
+        for (TinTriangle* t = triangles->first; t; t = t->next) listed.push_back(t);
+        std::size_t size = 64;
+        int bits = 6;
+        while (size < 2 * listed.size()) size *= 2, ++bits;
+        std::vector<Nb2DRun::Across> table(size, Nb2DRun::Across{nullptr, {nullptr, nullptr, nullptr}});
+        R.acrossShift = static_cast<std::size_t>(64 - bits);
+        std::vector<std::size_t> slot(listed.size());
+        for (std::size_t j = 0; j < listed.size(); ++j) {
+            std::size_t i = acrossSlot(listed[j]);
+            while (table[i].triangle) i = (i + 1) & (size - 1);
+            table[i].triangle = listed[j];
+            slot[j] = i;
+        }
+        gnRunParallel(
+            static_cast<int>(listed.size()), 1 << 12, gnThreadCount(),
+            [&](int, int begin, int end) {
+                for (int j = begin; j < end; ++j)
+                    for (int k = 0; k < 3; ++k)
+                        table[slot[static_cast<std::size_t>(j)]].across[k] =
+                            trGetAdjacentTriangle(listed[static_cast<std::size_t>(j)], k);
+                return true;
+            },
+            {});
+        R.across = std::move(table);
+    } catch (const std::bad_alloc&) {
+        R.across.clear();
+    }
+}
 
 constexpr double kDegenerateSine = 1e-12;
 
@@ -324,7 +391,7 @@ bool trianglesWithPointInsideCircumcircle(TinTriangle* start, double x, double y
                 // Across the edge it was reached by lies the listed triangle
                 // it was reached from.
                 if (k == entry) continue;
-                TinTriangle* n = trGetAdjacentTriangle(t, k);
+                TinTriangle* n = adjacentOf(t, k);
                 if (n && isListed(n)) continue;
                 if (n && circleHolds(n, x, y)) {
                     S.listed.push_back(n);
@@ -381,7 +448,7 @@ Watson watsonWeights(double x, double y, const BoundaryEdge** hullEdge) {
         const double cross = ax * by - ay * bx;
         const double ex = bx - ax, ey = by - ay;
         if (cross >= -1e-9 * (ex * ex + ey * ey) &&
-            !trGetAdjacentTriangle(e.triangle, trGetVertexIndex(e.triangle, e.a))) {
+            !adjacentOf(e.triangle, trGetVertexIndex(e.triangle, e.a))) {
             *hullEdge = &e;
             return Watson::hullEdge;
         }
@@ -407,7 +474,8 @@ Watson watsonWeights(double x, double y, const BoundaryEdge** hullEdge) {
                 reached = true;
                 break;
             }
-            t = trGetNeighborAfterVertex(t, v);
+            const int k = trGetVertexIndex(t, v);
+            t = k < 0 ? nullptr : adjacentOf(t, k);
         }
         if (!reached) return Watson::degenerate;
         cell.push_back(centres[i]);
@@ -1014,6 +1082,7 @@ bool addCornerPseudoPoints(VertexList* points, TriangleList* triangles) {
 bool nbSetUp2DNaturalNeighborInterpolation(VertexList* points, TriangleList* triangles, int target) {
     Nb2DState& S = threadState;
     S.last = nullptr;
+    R.across.clear();
     R.insertedInPlace = 0;
     R.watsonWarned = false;
     R.hull.clear();
@@ -1083,6 +1152,7 @@ bool nbSetUp2DNaturalNeighborInterpolation(VertexList* points, TriangleList* tri
     // points by more than its own window allows.
     R.jitterX = std::min(nbJitterX, 0.5 * (nbWindow.xmax - nbWindow.xmin) * 1e-9);
     R.jitterY = std::min(nbJitterY, 0.5 * (nbWindow.ymax - nbWindow.ymin) * 1e-9);
+    if (nbOptions.weightMode == 0) tabulateAdjacency(triangles);
     tinOptions.triangulationMethod = savedMethod;
     if (R.ownMatrix) iniFreeMatrix();
     R.ownMatrix = false;
@@ -1204,6 +1274,7 @@ double evaluateAt(double x, double y, double fx, double fy, VertexList* points, 
 
 void nbEnd2DNaturalNeighborInterpolation(VertexList* points) {
     Nb2DState& S = threadState;
+    R.across.clear();
     nbiDeletePseudoVertices(points, R.corners, 4);
     flat.clear();
     R.hull.clear();
