@@ -291,7 +291,10 @@ inline bool smallWhole(double v, double limit) { return std::fabs(v) < limit && 
 // cells ask for the exact sign at nearly every conflict test.
 bool scaledWhole(const double* v, int n, std::int64_t* out) {
     double largest = 0.0;
-    for (int i = 0; i < n; ++i) largest = std::max(largest, std::fabs(v[i]));
+    for (int i = 0; i < n; ++i) {
+        if (!std::isfinite(v[i])) return false;
+        largest = std::max(largest, std::fabs(v[i]));
+    }
     if (largest == 0.0) {
         for (int i = 0; i < n; ++i) out[i] = 0;
         return true;
