@@ -251,7 +251,13 @@ bool TetraArrays::inConflict(std::int32_t t, std::int32_t p) const {
         if (s.corner[k] != kInfinite) continue;
         const int o = orientWith(t, k, p);
         if (o != 0) return o < 0;
-        return finiteInConflict(s.neighbour[k] >> 2, p);
+        // The tetrahedron behind, when this insertion has decided it
+        // already, answers as it did.
+        const std::int32_t behind = s.neighbour[k] >> 2;
+        const std::uint32_t mark = marks_[static_cast<std::size_t>(behind)];
+        if (mark == inStamp_) return true;
+        if (mark == outStamp_) return false;
+        return finiteInConflict(behind, p);
     }
     return finiteInConflict(t, p);
 }
@@ -328,6 +334,8 @@ bool TetraArrays::growCavity(std::int32_t seed, std::int32_t p) {
     boundary_.clear();
     const std::uint32_t in = ++stamp_;
     const std::uint32_t out = ++stamp_;
+    inStamp_ = in;
+    outStamp_ = out;
     // A tetrahedron joins the cavity well before its neighbours are
     // tested: they, and their marks, are asked for as soon as it does.
     auto askForNeighbours = [this](std::int32_t t) {

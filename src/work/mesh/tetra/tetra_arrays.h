@@ -115,6 +115,8 @@ private:
     std::vector<std::int32_t> nearby_;
     std::vector<EdgeSlot> edges_;
     std::uint32_t stamp_ = 0;
+    // The marks of the cavity being grown: in it, and tested and left out.
+    std::uint32_t inStamp_ = 0, outStamp_ = 0;
     std::int32_t last_ = 0;
     // Static error bounds of the two determinants over the points' box:
     // a value beyond them has its sign; one within goes to the adaptive
