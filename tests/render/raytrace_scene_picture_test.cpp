@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "../display/iso/iso_fixture.h"
 #include "data/grid/grid_display_options.h"
@@ -130,6 +131,84 @@ TEST_F(RtScenePicture, TerrainOverAPlumeVolume) {
         EXPECT_LT(grey, seen / 2) << "the terrain's grey is gone";
         EXPECT_TRUE(keepScenePicture("raytrace-volume"));
 
+        rtiFreeOpacityCurve();
+        rtSettings = settings;
+        sdShadingMethod = method;
+        tinDisplay = tinOptions;
+        grid3DDisplay = gridOptions;
+    });
+}
+
+// A terrain inside the plume's grid, traced through a volume that the
+// opacity curve makes clear at every value: the surface shows as bright as
+// with volumes off, not darkened by the volume it lies in.
+TEST_F(RtScenePicture, ASurfaceInsideAClearVolumeShowsAsWithoutIt) {
+    runSceneWindow([](int width, int height) {
+        rtpicture::SavedTracerState saved;
+        tnConnectShading();
+        gdConnectShading();
+        rtConnectOpacityCurve();
+        const TinDisplayOptions tinOptions = tinDisplay;
+        const Grid3DDisplayOptions gridOptions = grid3DDisplay;
+        const RtSettings settings = rtSettings;
+        const std::int32_t method = sdShadingMethod;
+        tinDisplay.triangles.display = 1;
+        grid3DDisplay.displayCells = 1;
+        TestTin terrain("terrain", 12, 12, 100.0, [](double x, double y) {
+            return -28.0 + 4.0 * std::sin(x / 18.0) * std::cos(y / 23.0);
+        });
+        Material soil{};
+        soil.color = 3;
+        soil.opacity = 1.0;
+        std::strcpy(soil.name, "soil");
+        terrain.tin()->material = &soil;
+        BuiltGrid grid(true, 1, 2, 3, isotest::lines(0, 100, 10), isotest::lines(0, 100, 10), isotest::lines(-45, -10, 7));
+        ASSERT_TRUE(grid.built());
+        isotest::gridValues(plume);
+        isotest::ActiveSet values(&gd3DGrid.scalarDataSets, 0.0, 100.0);
+        ASSERT_TRUE(frameSceneView(35.0, 50.0, 1.0));
+        RtOptions* o = setPlainPass(1, 0);
+        o->viewX0 = o->viewY0 = 0.0;
+        o->viewX1 = o->viewY1 = 1.0;
+        sdShadingMethod = 3;
+        auto picture = [&] {
+            testing::internal::CaptureStdout();
+            EXPECT_EQ(sdRenderScene(), 0);
+            testing::internal::GetCapturedStdout();
+            std::vector<std::uint32_t> p;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) p.push_back(scenePixel(x, y));
+            return p;
+        };
+        // The grid's cells are surfaces of their own without volumes: the
+        // terrain alone is traced with them hidden.
+        grid3DDisplay.displayCells = 0;
+        const std::vector<std::uint32_t> alone = picture();
+        grid3DDisplay.displayCells = 1;
+        rtSettings.doVolumeRayTrace = 1;
+        ASSERT_EQ(rtiMakeDefaultOpacityCurve(), 0);
+        for (int i = 0; i < rtOpacityPointCount; ++i) rtOpacityPoints[i].opacity = 0.0;
+        const std::vector<std::uint32_t> inVolume = picture();
+        // The grid widens the scene the camera frames, so the two pictures
+        // lie a little apart: their brightness is compared over the middle
+        // of the terrain, which both show whole.
+        auto brightness = [&](const std::vector<std::uint32_t>& p, long* ink) {
+            double sum = 0.0;
+            long n = 0;
+            for (int y = height * 2 / 5; y < height * 3 / 5; ++y)
+                for (int x = width * 2 / 5; x < width * 3 / 5; ++x) {
+                    const std::uint32_t c = p[static_cast<std::size_t>(y) * width + x];
+                    sum += ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF);
+                    ++n;
+                    *ink += c != p[0];
+                }
+            return sum / (3.0 * n);
+        };
+        long inkAlone = 0, inkInVolume = 0;
+        const double seen = brightness(alone, &inkAlone), through = brightness(inVolume, &inkInVolume);
+        EXPECT_GT(inkAlone, static_cast<long>(width) * height / 30) << "the terrain fills the middle";
+        EXPECT_GT(inkInVolume, static_cast<long>(width) * height / 30);
+        EXPECT_NEAR(through, seen, 2.0) << "levels of 255";
         rtiFreeOpacityCurve();
         rtSettings = settings;
         sdShadingMethod = method;

@@ -185,7 +185,7 @@ const Mpoint3* rtiFaceNormal(int prim) {
 
 void rtiCombineQuad(RtAntiAlias* aa, const RtQuad& q, int mask, double colour[3]) {
     const RtSampling& o = rtGetRayTraceOptions()->sampling;
-    int m = mask & 15, misses = 0, volumeMask = 0, volumeCount = 0, P = -1;
+    int m = mask & 15, misses = 0, volumeMask = 0, P = -1;
     for (int i = 0; i < 4; ++i) {
         const int bit = 1 << i;
         if (!(m & bit)) continue;
@@ -198,10 +198,7 @@ void rtiCombineQuad(RtAntiAlias* aa, const RtQuad& q, int mask, double colour[3]
             continue;
         }
         if (hit) P = s->hitPrim;
-        if (volume) {
-            volumeMask |= bit;
-            ++volumeCount;
-        }
+        if (volume) volumeMask |= bit;
         if (!hit) m &= ~bit;
     }
     if (misses == 4) {
@@ -233,10 +230,20 @@ void rtiCombineQuad(RtAntiAlias* aa, const RtQuad& q, int mask, double colour[3]
         } else {
             double sum[3];
             for (int a = 0; a < 3; ++a) sum[a] = misses * aa->background[a];
-            int count = misses + volumeCount;
+            // A corner whose ray met the volume before its surface is one
+            // sample: the volume's colour over the surface's, which shows
+            // through as much as the volume lets light pass. (Counted apart,
+            // a surface inside a clear volume came out half dark.)
+            double through[4] = {1.0, 1.0, 1.0, 1.0};
+            int count = misses;
             for (int i = 0; i < 4; ++i)
-                if (volumeMask & (1 << i))
+                if (volumeMask & (1 << i)) {
                     for (int a = 0; a < 3; ++a) sum[a] += q.corners[i]->volumeColor[a] / 255.0;
+                    if (m & (1 << i))
+                        through[i] = 1.0 - q.corners[i]->opacity / 255.0;
+                    else
+                        ++count;
+                }
             const double* ambient = rtGetAmbientColor();
             int grouped = 0;
             for (int first = 0; first < 4; ++first) {
@@ -245,10 +252,13 @@ void rtiCombineQuad(RtAntiAlias* aa, const RtQuad& q, int mask, double colour[3]
                 const int nodeIndex = rtiNodeIndex(q.corners[first]->hitPrim);
                 const RtNode& K = rtiNodeOf(q.corners[first]->hitPrim);
                 int group = 0, E = 0;
+                // The group's corners as much as each shows through the volume.
+                double shown = 0.0;
                 for (int i = first; i < 4; ++i)
                     if ((m & (1 << i)) && !(grouped & (1 << i)) && rtiNodeIndex(q.corners[i]->hitPrim) == nodeIndex) {
                         group |= 1 << i;
                         ++E;
+                        shown += through[i];
                     }
                 grouped |= group;
                 double C[3] = {K.color[0], K.color[1], K.color[2]};
@@ -269,12 +279,12 @@ void rtiCombineQuad(RtAntiAlias* aa, const RtQuad& q, int mask, double colour[3]
                     double Sp = 0.0, Df = 0.0;
                     for (int i = 0; i < 4; ++i)
                         if (group & (1 << i)) {
-                            Sp += q.corners[i]->specular[a];
-                            Df += q.corners[i]->diffuse[a];
+                            Sp += through[i] * q.corners[i]->specular[a];
+                            Df += through[i] * q.corners[i]->diffuse[a];
                         }
                     Sp /= 255.0;
                     Df /= 255.0;
-                    const double A = K.ambient * E * ambient[a];
+                    const double A = K.ambient * shown * ambient[a];
                     local[a] = K.metallic ? C[a] * (A + Df + Sp) : C[a] * (A + Df) + Sp;
                 }
                 const double Ot = K.transparency * q.weight, Or = K.reflectivity * q.weight;
@@ -293,7 +303,7 @@ void rtiCombineQuad(RtAntiAlias* aa, const RtQuad& q, int mask, double colour[3]
                     }
                     if (tmask) {
                         rtiCombineQuad(aa, child, tmask, T);
-                        for (double& t : T) t *= E;
+                        for (double& t : T) t *= shown;
                         withT = true;
                     }
                 }
@@ -309,7 +319,7 @@ void rtiCombineQuad(RtAntiAlias* aa, const RtQuad& q, int mask, double colour[3]
                         if ((group & (1 << i)) && has) rmask |= 1 << i;
                     }
                     rtiCombineQuad(aa, child, rmask, Rf);
-                    for (double& r : Rf) r *= E;
+                    for (double& r : Rf) r *= shown;
                     withR = true;
                 }
                 for (int a = 0; a < 3; ++a) {
