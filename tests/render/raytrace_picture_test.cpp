@@ -201,6 +201,31 @@ TEST(RtImage, SameBitsOnOneAndEightThreads) {
     });
 }
 
+// Without its rows shown as they are traced, the adaptive picture is drawn
+// once it is done: the canvas ends as when each row is shown.
+TEST(RtImage, RowsNotShownAsTracedAreDrawnWhenThePictureIsDone) {
+    runSceneWindow([](int, int) {
+        rtpicture::SavedTracerState saved;
+        RtOptions* o = rtGetRayTraceOptions();
+        rtpicture::setView(o);
+        smallWindow(o);
+        rtpicture::buildScene(true);
+        o->sampling.method = 0;
+        o->sampling.subdivisions = 1;
+        o->sampling.showRows = 1;
+        paintWindow(0xFF00FF);
+        const Picture shown = tracePicture("", 4);
+        o->sampling.showRows = 0;
+        paintWindow(0xFF00FF);
+        const Picture held = tracePicture("", 4);
+        EXPECT_EQ(held.result, 0);
+        int unpainted = 0;
+        for (std::uint32_t p : held.pixels) unpainted += p == 0xFF00FF;
+        EXPECT_EQ(unpainted, 0) << "of " << held.pixels.size();
+        EXPECT_EQ(held.pixels, shown.pixels);
+    });
+}
+
 // Escape after the second band: the result is still 0, the rows done are
 // on the canvas and in the finished file, the others untouched.
 TEST(RtImage, EscapeKeepsTheRowsDone) {

@@ -9,8 +9,9 @@
 struct RtRayContext;
 
 // How finished rows reach the canvas: one drDrawPixelRow per row (rows
-// counted from the canvas's bottom, dithered in order), or one
-// drDrawPixelBlock per band.
+// counted from the canvas's bottom, dithered in order) as each band is
+// done, the same rows held until the run ends (the rows not shown as they
+// are traced), or one drDrawPixelBlock per band.
 enum class RtBandDrawing { rows, rowsHidden, blocks };
 
 // Traces band b (its rows start at y0 + b * bandRows) into out, rows of

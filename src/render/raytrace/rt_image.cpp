@@ -85,6 +85,31 @@ RtBandsResult rtiRunBands(int x0, int x1, int y0, int y1, int bandRows, RtBandDr
     // every band costs page faults, which the workers' threads take in turn.
     std::mutex spareLock;
     std::vector<std::vector<double>> spare;
+    // Rows not shown as they come are held, in order, until the picture is
+    // done (or stopped), and drawn then: a picture is never left blank.
+    struct HeldBand {
+        int top;
+        std::vector<double> colours;
+    };
+    std::vector<HeldBand> held;
+    if (drawing == RtBandDrawing::rowsHidden) {
+        try {
+            held.reserve(static_cast<std::size_t>(bands));
+        } catch (const std::bad_alloc&) {
+            // Without room for the list, the rows are shown as they come.
+            drawing = RtBandDrawing::rows;
+        }
+    }
+    const auto drawRows = [&](int top, const double* c, int rows) {
+        for (int j = 0; j < rows; ++j) {
+            const double* r = c + 3 * static_cast<std::size_t>(j) * W;
+            for (int i = 0; i < W; ++i) row[static_cast<std::size_t>(x0 + i)] = {r[3 * i], r[3 * i + 1], r[3 * i + 2]};
+            // The drawing layer counts rows from the canvas's bottom:
+            // traced row l lands on canvas row l, whatever part of the
+            // canvas the window covers.
+            drDrawPixelRow(canvasHeight - (top + j), x0, x1, row.data());
+        }
+    };
     const GnParallelBody body = [&](int worker, int begin, int end) {
         for (int b = begin; b < end; ++b) {
             const int rows = std::min(bandRows, H - b * bandRows);
@@ -131,16 +156,12 @@ RtBandsResult rtiRunBands(int x0, int x1, int y0, int y1, int bandRows, RtBandDr
                 for (std::size_t i = 0; i < block.size(); ++i) block[i] = {c[3 * i], c[3 * i + 1], c[3 * i + 2]};
                 drDrawPixelBlock(x0, top, W, rows, block.data());
             } else if (drawing == RtBandDrawing::rows) {
-                for (int j = 0; j < rows; ++j) {
-                    const double* r = c + 3 * static_cast<std::size_t>(j) * W;
-                    for (int i = 0; i < W; ++i)
-                        row[static_cast<std::size_t>(x0 + i)] = {r[3 * i], r[3 * i + 1], r[3 * i + 2]};
-                    // The drawing layer counts rows from the canvas's
-                    // bottom: traced row l lands on canvas row l, whatever
-                    // part of the canvas the window covers.
-                    const int l = top + j;
-                    drDrawPixelRow(canvasHeight - l, x0, x1, row.data());
-                }
+                drawRows(top, c, rows);
+            } else {
+                // The list has room for every band: no band is lost here.
+                held.push_back(HeldBand{top, std::move(band.colours)});
+                ++nextBand;
+                continue;
             }
             {
                 std::lock_guard<std::mutex> lock(spareLock);
@@ -167,6 +188,8 @@ RtBandsResult rtiRunBands(int x0, int x1, int y0, int y1, int bandRows, RtBandDr
     };
     const GnParallelResult run = gnRunParallel(bands, 1, workers, body, progress);
     drain();
+    for (const HeldBand& band : held)
+        drawRows(band.top, band.colours.data(), static_cast<int>(band.colours.size() / (3 * static_cast<std::size_t>(W))));
     gnProgress(1.0, "Ray tracing", 2);
     std::int64_t casts = 0;
     for (const RtRayContext& r : rays) casts += r.rayNumber;
