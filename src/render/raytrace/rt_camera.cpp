@@ -46,10 +46,13 @@ int rtiSetUpCameraForSize(int width, int height) {
     c.y0 = static_cast<int>(std::trunc(o->viewY0 * height));
     c.x1 = static_cast<int>(std::trunc(o->viewX1 * width)) - 1;
     c.y1 = static_cast<int>(std::trunc(o->viewY1 * height)) - 1;
-    const int columns = c.x1 - c.x0 + 1, rows = c.y1 - c.y0 + 1;
+    // The image plane spans the view over the whole canvas; the window
+    // cuts its part out, each pixel traced where the whole picture has it
+    // (the view squeezed into the window would show another picture).
     for (int a = 0; a < 3; ++a) {
-        c.columnStep[a] = columns > 0 ? X[a] * (o->viewWidth / columns) : 0.0;
-        c.rowStep[a] = rows > 0 ? -Y[a] * (o->viewHeight / rows) : 0.0;
+        c.columnStep[a] = width > 0 ? X[a] * (o->viewWidth / width) : 0.0;
+        c.rowStep[a] = height > 0 ? -Y[a] * (o->viewHeight / height) : 0.0;
+        c.imageOrigin[a] += c.x0 * c.columnStep[a] + c.y0 * c.rowStep[a];
     }
     c.parallel = o->parallel;
     c.background[0] = c.background[1] = c.background[2] = 0.0;
