@@ -89,11 +89,6 @@ const RtGrid& rtiCurrentGrid() {
     return rtiGrid;
 }
 
-// Inline comparisons that, like fmin and fmax, pass over a NaN (an
-// infinite step minus an infinite step) for the other value.
-inline double rtiMin(double a, double b) { return (b < a || a != a) ? b : a; }
-inline double rtiMax(double a, double b) { return (b > a || a != a) ? b : a; }
-
 inline double rtiDot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 // Unit length; a zero vector stays zero.
@@ -608,10 +603,15 @@ double rtiLightVector(const RtLight* light, const double point[3], double L[3]) 
 
 int rtiLightTerms(const double point[3], const double direction[3], const double normal[3], int hitPrim,
                   const double reflected[3], const RtLight* light, int opaque, double specular[3], double diffuse[3]) {
-    const RtNode& node = rtGetSceneArrays().nodes[rtiGrid.prims[hitPrim].node];
-    for (int a = 0; a < 3; ++a) specular[a] = diffuse[a] = 0.0;
     double L[3];
     rtiLightVector(light, point, L);
+    return rtiLightTermsAlong(direction, normal, hitPrim, reflected, light, L, opaque, specular, diffuse);
+}
+
+int rtiLightTermsAlong(const double direction[3], const double normal[3], int hitPrim, const double reflected[3],
+                       const RtLight* light, const double L[3], int opaque, double specular[3], double diffuse[3]) {
+    const RtNode& node = rtGetSceneArrays().nodes[rtiGrid.prims[hitPrim].node];
+    for (int a = 0; a < 3; ++a) specular[a] = diffuse[a] = 0.0;
     const double IN = rtiDot(direction, normal), LN = rtiDot(L, normal);
     if (opaque && ((IN < 0.0 && LN < 0.0) || (IN > 0.0 && LN > 0.0))) return light->kind;
     const double d = std::fabs(LN) * node.diffuse;
@@ -634,6 +634,11 @@ int rtiLightTerms(const double point[3], const double direction[3], const double
 int rtiSampleShadowed(RtRayContext* ray, const double point[3], int hitPrim, const int cell[3], const RtLight* light) {
     double L[3];
     const double lightDistance = rtiLightVector(light, point, L);
+    return rtiShadowedAlong(ray, point, hitPrim, cell, L, lightDistance);
+}
+
+int rtiShadowedAlong(RtRayContext* ray, const double point[3], int hitPrim, const int cell[3], const double L[3],
+                     double lightDistance) {
     int shadowCell[3] = {cell[0], cell[1], cell[2]};
     double d = -1.0, p[3], n[3];
     int blocker = -1;

@@ -55,6 +55,7 @@ int rtiSetUpCameraForSize(int width, int height) {
         c.imageOrigin[a] += c.x0 * c.columnStep[a] + c.y0 * c.rowStep[a];
     }
     c.parallel = o->parallel;
+    rtiUnitOf(c.lookPoint[0] - c.eye[0], c.lookPoint[1] - c.eye[1], c.lookPoint[2] - c.eye[2], c.parallelDirection);
     c.background[0] = c.background[1] = c.background[2] = 0.0;
     drGetBackgroundColor(&c.background[0], &c.background[1], &c.background[2]);
     return 0;
@@ -72,8 +73,10 @@ void rtiPixelRay(double a, double b, double start[3], double direction[3]) {
     double P[3];
     for (int k = 0; k < 3; ++k) P[k] = c.imageOrigin[k] + a * c.columnStep[k] + b * c.rowStep[k];
     if (c.parallel) {
-        rtiUnitOf(c.lookPoint[0] - c.eye[0], c.lookPoint[1] - c.eye[1], c.lookPoint[2] - c.eye[2], direction);
-        for (int k = 0; k < 3; ++k) start[k] = P[k] + (c.eye[k] - c.lookPoint[k]);
+        for (int k = 0; k < 3; ++k) {
+            direction[k] = c.parallelDirection[k];
+            start[k] = P[k] + (c.eye[k] - c.lookPoint[k]);
+        }
     } else {
         rtiUnitOf(P[0] - c.eye[0], P[1] - c.eye[1], P[2] - c.eye[2], direction);
         for (int k = 0; k < 3; ++k) start[k] = c.eye[k];
@@ -87,5 +90,5 @@ void rtiTracePixel(RtRayContext* ray, double a, double b, double color[3]) {
     ray->volumeMet = false;
     int cell[3] = {-1, -1, -1};
     rtiTraceRay(ray, start, direction, 1, -1, cell, &distance, point, color);
-    for (int k = 0; k < 3; ++k) color[k] = std::fmin(1.0, std::fmax(0.0, color[k]));
+    for (int k = 0; k < 3; ++k) color[k] = rtiUnitClamp(color[k]);
 }

@@ -66,6 +66,13 @@ RtBandsResult rtiRunBands(int x0, int x1, int y0, int y1, int bandRows, RtBandDr
     if (W <= 0 || H <= 0 || bandRows <= 0) return RtBandsResult::done;
     const int bands = (H + bandRows - 1) / bandRows;
     workers = std::max(1, std::min(workers, bands));
+    // Runs of bands: each is traced in order by one worker, which takes
+    // over what a band shares with the one above; four runs a worker keep
+    // the cores busy to the end. A lone worker's run is the picture, taken
+    // a band at a time so that Escape is read between bands.
+    const int run = workers == 1 ? bands : std::max(1, bands / (4 * workers));
+    const int chunk = workers == 1 ? 1 : run;
+    std::vector<int> lastTraced(static_cast<std::size_t>(workers), -1);
 
     // A band's rows, kept from when a worker finishes them until the
     // calling thread has drawn them.
@@ -127,7 +134,10 @@ RtBandsResult rtiRunBands(int x0, int x1, int y0, int y1, int bandRows, RtBandDr
                 failed.store(true);
                 return false;
             }
-            if (!trace(worker, rays[static_cast<std::size_t>(worker)], b, out.data())) {
+            int& last = lastTraced[static_cast<std::size_t>(worker)];
+            const bool follows = b % run != 0 && last == b - 1;
+            last = b;
+            if (!trace(worker, rays[static_cast<std::size_t>(worker)], b, follows, out.data())) {
                 failed.store(true);
                 return false;
             }
@@ -186,7 +196,7 @@ RtBandsResult rtiRunBands(int x0, int x1, int y0, int y1, int bandRows, RtBandDr
         }
         return true;
     };
-    const GnParallelResult run = gnRunParallel(bands, 1, workers, body, progress);
+    const GnParallelResult result = gnRunParallel(bands, chunk, workers, body, progress);
     drain();
     for (const HeldBand& band : held)
         drawRows(band.top, band.colours.data(), static_cast<int>(band.colours.size() / (3 * static_cast<std::size_t>(W))));
@@ -196,8 +206,8 @@ RtBandsResult rtiRunBands(int x0, int x1, int y0, int y1, int bandRows, RtBandDr
     rtiImageRays.fetch_add(casts);
     // Workers never show messages: what they met is told once, here.
     for (RtRayContext& r : rays) rtiReportUnknownPrimitives(&r);
-    if (run == GnParallelResult::failed || failed.load()) return RtBandsResult::failed;
-    if (run == GnParallelResult::stopped || escaped) return RtBandsResult::stopped;
+    if (result == GnParallelResult::failed || failed.load()) return RtBandsResult::failed;
+    if (result == GnParallelResult::stopped || escaped) return RtBandsResult::stopped;
     return RtBandsResult::done;
 }
 
