@@ -258,6 +258,27 @@ int rtiTestCastItems(RtRayContext* ray, const RtGrid& g, const double start[3], 
     // The segment box widened to floats: a float box that misses it misses
     // the double one too.
     float lowF[3], highF[3];
+#if defined(__SSE2__)
+    if (g.floatRange) {
+        // rtiFloatBelow on the three axes at once, the same operations on
+        // each lane: the same bits.
+        const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+        const __m128 ulps = _mm_set1_ps(0x1p-23f), tiny = _mm_set1_ps(1e-30f);
+        const auto below = [&](__m128 f) { return _mm_sub_ps(f, _mm_add_ps(_mm_mul_ps(_mm_and_ps(f, magnitude), ulps), tiny)); };
+        const __m128 lo = _mm_movelh_ps(_mm_cvtpd_ps(_mm_loadu_pd(low)), _mm_cvtpd_ps(_mm_load_sd(low + 2)));
+        // Negations flip the sign bit alone, as the unary minus does.
+        const __m128d signD = _mm_set1_pd(-0.0);
+        const __m128 negHi = _mm_movelh_ps(_mm_cvtpd_ps(_mm_xor_pd(_mm_loadu_pd(high), signD)),
+                                           _mm_cvtpd_ps(_mm_xor_pd(_mm_load_sd(high + 2), signD)));
+        alignas(16) float l4[4], h4[4];
+        _mm_store_ps(l4, below(lo));
+        _mm_store_ps(h4, _mm_xor_ps(below(negHi), _mm_set1_ps(-0.0f)));
+        for (int a = 0; a < 3; ++a) {
+            lowF[a] = l4[a];
+            highF[a] = h4[a];
+        }
+    } else
+#endif
     if (g.floatRange) {
         for (int a = 0; a < 3; ++a) {
             lowF[a] = rtiFloatBelow(low[a]);
