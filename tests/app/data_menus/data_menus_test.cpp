@@ -231,11 +231,14 @@ TEST_F(DataMenus, DataCalculatorComputesASum) {
                   picture(204, "data_calculator");
                   zuvtest::clickItem(204, 3);
               }),
-              [] { return !tkIsWindowShown(204); }};
+              [] { return !tkIsWindowShown(204); },
+              // Read before File > Exit, which takes the project with it.
+              step([&] {
+                  ASSERT_NE(list.active, nullptr);
+                  EXPECT_EQ(list.active->name, "total");
+                  EXPECT_EQ(stepValues(list.active, list.active->timeSteps, 2, 2), (std::vector<float>{11, 22}));
+              })};
     EXPECT_TRUE(run(steps));
-    ASSERT_NE(list.active, nullptr);
-    EXPECT_EQ(list.active->name, "total");
-    EXPECT_EQ(stepValues(list.active, list.active->timeSteps, 2, 2), (std::vector<float>{11, 22}));
     fnDeleteAllFunctions(&list);
     grid.reset();
 }
