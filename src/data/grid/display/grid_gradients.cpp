@@ -181,17 +181,19 @@ public:
     int onCentre() const { return onCentre_; }
     float share(int q) const { return shares_[q]; }
 
-#if defined(__SSE2__)
-    // Whether two points side by side (the lanes) both see four cells at
+#if defined(GD_FOUR_LANES)
+    // Whether four points side by side (the lanes) all see four cells at
     // the offsets of the last point: (dx, dy, dz) for each cell.
-    bool fourAsBefore(const __m128d* dx, const __m128d* dy, const __m128d* dz) const {
+    GD_WIDE bool fourAsBefore(const __m256d* dx, const __m256d* dy, const __m256d* dz) const {
         if (count_ != 4) return false;
-        __m128d same = _mm_castsi128_pd(_mm_set1_epi32(-1));
-        for (int q = 0; q < 4; ++q)
-            same = _mm_and_pd(same, _mm_and_pd(_mm_and_pd(_mm_cmpeq_pd(dx[q], _mm_set1_pd(d_[q][0])),
-                                                          _mm_cmpeq_pd(dy[q], _mm_set1_pd(d_[q][1]))),
-                                               _mm_cmpeq_pd(dz[q], _mm_set1_pd(d_[q][2]))));
-        return _mm_movemask_pd(same) == 3;
+        __m256d same = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+        for (int q = 0; q < 4; ++q) {
+            const __m256d x = _mm256_cmp_pd(dx[q], _mm256_broadcast_sd(&d_[q][0]), _CMP_EQ_OQ);
+            const __m256d y = _mm256_cmp_pd(dy[q], _mm256_broadcast_sd(&d_[q][1]), _CMP_EQ_OQ);
+            const __m256d z = _mm256_cmp_pd(dz[q], _mm256_broadcast_sd(&d_[q][2]), _CMP_EQ_OQ);
+            same = _mm256_and_pd(same, _mm256_and_pd(_mm256_and_pd(x, y), z));
+        }
+        return _mm256_movemask_pd(same) == 15;
     }
 #endif
 
@@ -251,6 +253,7 @@ public:
         const Mpoint3* centres;
         const double* u;  // the centres' coordinates along the plane's axes
         const double* v;
+        const double* z;  // and their z
     };
 
     // The rows of a window start at `first`; the placement is the sweep's,
@@ -266,8 +269,10 @@ public:
             centres_.resize(cells);
             u_.resize(cells);
             v_.resize(cells);
+            z_.resize(cells);
             shows_.resize(cells);
             fiveShow_.resize(cells);
+            block_.resize(static_cast<std::size_t>(nj));
             if (inPlane_) nodeXY_.resize(static_cast<std::size_t>(kRows) * (static_cast<std::size_t>(nj) + 1) * 2);
         } catch (const std::bad_alloc&) {
             return false;
@@ -289,7 +294,16 @@ public:
 
     CellRow cellRow(int i) const {
         const std::size_t at = slot(i) * static_cast<std::size_t>(nj_);
-        return {&shows_[at], &fiveShow_[at], &centres_[at], &u_[at], &v_[at]};
+        return {&shows_[at], &fiveShow_[at], &centres_[at], &u_[at], &v_[at], &z_[at]};
+    }
+
+    // By j - 1, whether cell j of the middle one of five rows of cells sees
+    // the whole block of neighbours about it showing.
+    const std::uint8_t* fullBlocks(const CellRow* rows) {
+        for (int j = 0; j < nj_; ++j)
+            block_[static_cast<std::size_t>(j)] = rows[0].fiveShow[j] & rows[1].fiveShow[j] & rows[2].fiveShow[j] &
+                                                  rows[3].fiveShow[j] & rows[4].fiveShow[j];
+        return block_.data();
     }
 
     // The x and y of the nodes of row i placed in the plane, from j = 1.
@@ -336,6 +350,7 @@ private:
             centres_[k] = c;
             u_[k] = plan ? c.x : component(c, au_);
             v_[k] = plan ? c.y : component(c, av_);
+            z_[k] = c.z;
         }
         // From the run of showing cells that ends two along.
         int run = 0;
@@ -350,10 +365,53 @@ private:
     int ni_ = 0, nj_ = 0, au_ = 0, av_ = 1;
     int cellRows_ = 0, nodeRows_ = 0;  // rows entered so far
     std::vector<Mpoint3> centres_;     // by slot of row i, then j - 1
-    std::vector<double> u_, v_;
-    std::vector<std::uint8_t> shows_, fiveShow_;
+    std::vector<double> u_, v_, z_;
+    std::vector<std::uint8_t> shows_, fiveShow_, block_;
     std::vector<double> nodeXY_;  // by slot of row i, then j - 1: x, y
 };
+
+#if defined(GD_FOUR_LANES)
+// Nodes j to j + 3 of a row of nodes side by side, for a grid in the x-y
+// plane whose gradients are all there, each seeing the four cells about it
+// showing (cells j - 1 to j + 3 of the rows above and below): when all four
+// see them at the offsets of the node before, each lane blends its node's
+// planes as blendWith does, the same operations in the same order, so the
+// four give the same bits at once (into `out`). `cells` holds the row of
+// cells above, then the one below, `first` the index of each one's cell 1
+// in the cell arrays; `xy` the nodes' x and y from node j, `elevations`
+// their elevations from node j (null for none). False where one of them
+// differs. Only where the processor has the lanes (gdiFourLanes).
+GD_WIDE bool blendFour(const BlendShares& shares, const RowWindow::CellRow* cells, const std::size_t* first,
+                       const double* xy, const double* elevations, double originZ, int j, const float* values,
+                       const float* gu, const float* gv, float* out) {
+    const __m256d a = _mm256_loadu_pd(xy), b = _mm256_loadu_pd(xy + 4);
+    const __m256d low = _mm256_permute2f128_pd(a, b, 0x20), high = _mm256_permute2f128_pd(a, b, 0x31);
+    const __m256d px = _mm256_unpacklo_pd(low, high), py = _mm256_unpackhi_pd(low, high);
+    const __m256d pz = _mm256_add_pd(elevations ? _mm256_loadu_pd(elevations) : _mm256_setzero_pd(),
+                                     _mm256_set1_pd(originZ));
+    // The cells in the order blendRow takes them: above, then below; j - 1, then j.
+    __m256d dx[4], dy[4], dz[4];
+    for (int q = 0; q < 4; ++q) {
+        const RowWindow::CellRow& row = cells[q / 2];
+        const std::size_t at = static_cast<std::size_t>(j) - 2 + static_cast<std::size_t>(q % 2);
+        dx[q] = _mm256_sub_pd(px, _mm256_loadu_pd(row.u + at));
+        dy[q] = _mm256_sub_pd(py, _mm256_loadu_pd(row.v + at));
+        dz[q] = _mm256_sub_pd(pz, _mm256_loadu_pd(row.z + at));
+    }
+    if (!shares.fourAsBefore(dx, dy, dz)) return false;
+    __m256d result = _mm256_setzero_pd();
+    for (int q = 0; q < 4; ++q) {
+        const std::size_t cell = first[q / 2] + static_cast<std::size_t>(j) - 2 + static_cast<std::size_t>(q % 2);
+        const __m256d value = _mm256_cvtps_pd(_mm_loadu_ps(values + cell));
+        const __m256d plane = _mm256_add_pd(_mm256_add_pd(value, _mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(gu + cell)), dx[q])),
+                                            _mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(gv + cell)), dy[q]));
+        const double share = shares.share(q);
+        result = _mm256_add_pd(result, _mm256_mul_pd(_mm256_broadcast_sd(&share), plane));
+    }
+    _mm_storeu_ps(out, _mm256_cvtpd_ps(result));
+    return true;
+}
+#endif
 
 constexpr const char* kGradientTitle = "Calculating cell contour information";
 
@@ -398,71 +456,26 @@ public:
         *gv = static_cast<float>(x2);
     }
 
-#if defined(__SSE2__)
-    // Cells j and j + 1 of the middle row of `rows` (five rows of cells,
-    // nearest first in i) side by side, when both see all 24 neighbours at
-    // the offsets learnt last: each lane does what solve does for its cell,
-    // the same operations in the same order, so the pair gives the same
-    // bits two cells at a time. `value` is the value of cell j, nj the
-    // length of a row of values. False (nothing written) for a pair that
-    // differs from the geometry learnt.
-    bool solvePair(const RowWindow::CellRow* rows, int j, const float* value, int nj, float* gu, float* gv) {
-        if (count_ != kBlock) return false;
-        const double* u[5];
-        const double* v[5];
-        for (int i = 0; i < 5; ++i) u[i] = rows[i].u + (j - 1), v[i] = rows[i].v + (j - 1);
-        const __m128d cu = _mm_loadu_pd(u[2]), cv = _mm_loadu_pd(v[2]);
-        __m128d same = _mm_castsi128_pd(_mm_set1_epi32(-1));
-#pragma GCC unroll 24
-        for (int k = 0; k < kBlock; ++k) {
-            const int i = blockRow(k), dj = blockColumn(k);
-            const __m128d du = _mm_sub_pd(_mm_loadu_pd(u[i] + dj), cu);
-            const __m128d dv = _mm_sub_pd(_mm_loadu_pd(v[i] + dj), cv);
-            same = _mm_and_pd(same, _mm_and_pd(_mm_cmpeq_pd(du, _mm_load_pd(pairs_[k].du)),
-                                               _mm_cmpeq_pd(dv, _mm_load_pd(pairs_[k].dv))));
-        }
-        if (_mm_movemask_pd(same) != 3) return false;
-        placeValues(nj);
-        const auto pairAt = [](const float* p) {
-            return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
-        };
-        const __m128d centre = pairAt(value);
-        __m128d r1 = _mm_setzero_pd(), r2 = _mm_setzero_pd();
-#pragma GCC unroll 23
-        for (int q = 0; q < kBlock - 1; ++q) {
-            const Pair& sum = pairs_[kBlock + q];
-            const __m128d t = _mm_mul_pd(_mm_load_pd(sum.w), _mm_sub_pd(pairAt(value + at_[q]), centre));
-            r1 = _mm_add_pd(r1, _mm_mul_pd(t, _mm_load_pd(sum.du)));
-            r2 = _mm_add_pd(r2, _mm_mul_pd(t, _mm_load_pd(sum.dv)));
-        }
-        __m128 x = _mm_setzero_ps(), y = _mm_setzero_ps();
-        if (solvable_) {
-            const __m128d x2 = _mm_div_pd(_mm_sub_pd(r2, _mm_mul_pd(_mm_set1_pd(ratio_), r1)), _mm_set1_pd(pivot2_));
-            const __m128d x1 = _mm_div_pd(_mm_sub_pd(r1, _mm_mul_pd(_mm_set1_pd(a12_), x2)), _mm_set1_pd(a11_));
-            x = _mm_cvtpd_ps(x1);
-            y = _mm_cvtpd_ps(x2);
-        }
-        _mm_storel_pi(reinterpret_cast<__m64*>(gu), x);
-        _mm_storel_pi(reinterpret_cast<__m64*>(gv), y);
-        return true;
-    }
-#endif
-
 #if defined(GD_FOUR_LANES)
-    // solvePair for cells j to j + 3, four lanes wide; only where the
-    // processor has them (gdiFourLanes).
-    GD_WIDE bool solveFour(const RowWindow::CellRow* rows, int j, const float* value, int nj, float* gu, float* gv) {
+    // Cells j to j + 3 of the middle row of five rows of cells (their
+    // centres' u and v by j - 1 in `u` and `v`, nearest first in i) side by
+    // side, when all four see all 24 neighbours at the offsets learnt
+    // last: each lane does what solve does for its cell, the same
+    // operations in the same order, so the four give the same bits at once.
+    // `value` is the value of cell j, nj the length of a row of values.
+    // False (nothing written) where one of them differs from the geometry
+    // learnt. Only where the processor has the lanes (gdiFourLanes).
+    GD_WIDE bool solveFour(const double* const* u, const double* const* v, int j, const float* value, int nj, float* gu,
+                           float* gv) {
         if (count_ != kBlock) return false;
-        const double* u[5];
-        const double* v[5];
-        for (int i = 0; i < 5; ++i) u[i] = rows[i].u + (j - 1), v[i] = rows[i].v + (j - 1);
-        const __m256d cu = _mm256_loadu_pd(u[2]), cv = _mm256_loadu_pd(v[2]);
+        const std::size_t at = static_cast<std::size_t>(j) - 1;
+        const __m256d cu = _mm256_loadu_pd(u[2] + at), cv = _mm256_loadu_pd(v[2] + at);
         __m256d same = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
 #pragma GCC unroll 24
         for (int k = 0; k < kBlock; ++k) {
             const int i = blockRow(k), dj = blockColumn(k);
-            const __m256d du = _mm256_sub_pd(_mm256_loadu_pd(u[i] + dj), cu);
-            const __m256d dv = _mm256_sub_pd(_mm256_loadu_pd(v[i] + dj), cv);
+            const __m256d du = _mm256_sub_pd(_mm256_loadu_pd(u[i] + at + dj), cu);
+            const __m256d dv = _mm256_sub_pd(_mm256_loadu_pd(v[i] + at + dj), cv);
             same = _mm256_and_pd(same, _mm256_and_pd(_mm256_cmp_pd(du, _mm256_broadcast_sd(&du_[k]), _CMP_EQ_OQ),
                                                      _mm256_cmp_pd(dv, _mm256_broadcast_sd(&dv_[k]), _CMP_EQ_OQ)));
         }
@@ -472,10 +485,10 @@ public:
         __m256d r1 = _mm256_setzero_pd(), r2 = _mm256_setzero_pd();
 #pragma GCC unroll 23
         for (int q = 0; q < kBlock - 1; ++q) {
-            const Pair& sum = pairs_[kBlock + q];
-            const __m256d t = _mm256_mul_pd(_mm256_broadcast_sd(&sum.w[0]), _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(value + at_[q])), centre));
-            r1 = _mm256_add_pd(r1, _mm256_mul_pd(t, _mm256_broadcast_sd(&sum.du[0])));
-            r2 = _mm256_add_pd(r2, _mm256_mul_pd(t, _mm256_broadcast_sd(&sum.dv[0])));
+            const __m256d df = _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(value + at_[q])), centre);
+            const __m256d t = _mm256_mul_pd(_mm256_broadcast_sd(&w_[q]), df);
+            r1 = _mm256_add_pd(r1, _mm256_mul_pd(t, _mm256_broadcast_sd(&sumDu_[q])));
+            r2 = _mm256_add_pd(r2, _mm256_mul_pd(t, _mm256_broadcast_sd(&sumDv_[q])));
         }
         __m128 x = _mm_setzero_ps(), y = _mm_setzero_ps();
         if (solvable_) {
@@ -532,16 +545,7 @@ private:
         }
         a11_ = a11, a12_ = a12;
         valueRow_ = 0;
-        if (count == kBlock) {
-            // For solvePair, each number in both lanes: the offsets in the
-            // order of the search, then the weights and offsets in the order
-            // of the sums.
-            for (q = 0; q < kBlock; ++q) pairs_[q] = {{du_[q], du_[q]}, {dv_[q], dv_[q]}, {}};
-            for (q = 0; q < used_; ++q) {
-                const int k = order_[q];
-                pairs_[kBlock + q] = {{du_[k], du_[k]}, {dv_[k], dv_[k]}, {w_[q], w_[q]}};
-            }
-        }
+        for (q = 0; q < used_; ++q) sumDu_[q] = du_[order_[q]], sumDv_[q] = dv_[order_[q]];
         // The band solver's steps: both pivots at least 1e-20 across.
         solvable_ = std::fabs(a11) >= 1e-20;
         if (!solvable_) return;
@@ -557,11 +561,8 @@ private:
     int used_ = 0;
     double a11_ = 0, a12_ = 0, pivot2_ = 0, ratio_ = 0;
     bool solvable_ = false;
-    struct alignas(16) Pair {
-        double du[2], dv[2], w[2];
-    };
-    Pair pairs_[2 * kBlock - 1] = {};
-    int at_[kBlock - 1] = {};  // for rows of valueRow_ values
+    double sumDu_[25] = {}, sumDv_[25] = {};  // the offsets in the order of the sums
+    int at_[kBlock - 1] = {};                   // for rows of valueRow_ values
     int valueRow_ = 0;
 };
 
@@ -619,36 +620,26 @@ bool sweep2DGrid(const float* values, bool solve, const Store* store, const char
         window.reach(r + 2);
         // The rows within reach, nearest first in i as the search goes.
         const int first = std::max(1, r - 2), last = std::min(ni, r + 2);
-        RowWindow::CellRow rows[5];
+        RowWindow::CellRow rows[5] = {};
         for (int i = first; i <= last; ++i) rows[i - first] = window.cellRow(i);
         const RowWindow::CellRow& own = rows[r - first];
-#if defined(__SSE2__)
+#if defined(GD_FOUR_LANES)
         // Cells two rows from either side may see the whole block of
-        // neighbours about them.
-        const bool blockRows = r - 2 >= 1 && r + 2 <= ni;
-        const auto fullBlock = [&](int j) {
-            for (const RowWindow::CellRow& row : rows)
-                if (!row.fiveShow[j - 1]) return false;
-            return true;
-        };
+        // neighbours about them: by j - 1, whether cell j does.
+        const std::uint8_t* block = fourLanes && r - 2 >= 1 && r + 2 <= ni ? window.fullBlocks(rows) : nullptr;
+        const double* u[5];
+        const double* v[5];
+        for (int i = 0; i < 5; ++i) u[i] = rows[i].u, v[i] = rows[i].v;
 #endif
         for (int j = 1; j <= nj; ++j) {
             if (!own.shows[j - 1]) continue;
             const int id = (r - 1) * nj + j;
-#if defined(__SSE2__)
-            // A cell and the next along the row (or the next three), all
-            // seeing only showing cells, two (four) at a time.
 #if defined(GD_FOUR_LANES)
-            if (fourLanes && blockRows && j + 3 <= nj && fullBlock(j) && fullBlock(j + 1) && fullBlock(j + 2) &&
-                fullBlock(j + 3) &&
-                solver.solveFour(rows, j, &values[id - 1], nj, &b.cellGradientU[id - 1], &b.cellGradientV[id - 1])) {
+            // A cell and the next three along the row, all seeing only
+            // showing cells, four at a time.
+            if (block && j + 3 <= nj && block[j - 1] && block[j] && block[j + 1] && block[j + 2] &&
+                solver.solveFour(u, v, j, &values[id - 1], nj, &b.cellGradientU[id - 1], &b.cellGradientV[id - 1])) {
                 j += 3;
-                continue;
-            }
-#endif
-            if (blockRows && j + 1 <= nj && fullBlock(j) && fullBlock(j + 1) &&
-                solver.solvePair(rows, j, &values[id - 1], nj, &b.cellGradientU[id - 1], &b.cellGradientV[id - 1])) {
-                ++j;
                 continue;
             }
 #endif
@@ -668,68 +659,47 @@ bool sweep2DGrid(const float* values, bool solve, const Store* store, const char
             solver.solve(du, dv, near, count, values[id - 1], &b.cellGradientU[id - 1], &b.cellGradientV[id - 1]);
         }
     };
-#if defined(__SSE2__)
-    // Nodes j and j + 1 of row r side by side, for a grid in the x-y plane
-    // whose gradients are all there: when both see the four cells about them
-    // showing, at the offsets of the node before, each lane blends its
-    // node's planes as blendWith does, the same operations in the same
-    // order, so the pair gives the same bits two nodes at a time. False
-    // (nothing stored) otherwise.
-    const bool pairsInPlane = inPlane && au == 0 && av == 1 && b.cellGradientU.size() == static_cast<std::size_t>(cells) &&
-                              b.cellGradientV.size() == static_cast<std::size_t>(cells);
-    const auto blendPair = [&](const RowWindow& window, const BlendShares& shares, const RowWindow::CellRow& up,
-                               const RowWindow::CellRow& down, int r, int j, GridNode* node, GridNode* next) {
-        if (!next || !next->active) return false;
-        for (const RowWindow::CellRow* row : {&up, &down})
-            if (!row->shows[j - 2] || !row->shows[j - 1] || !row->shows[j]) return false;
+#if defined(GD_FOUR_LANES)
+    // Four nodes at a time (blendFour) for a grid in the x-y plane whose
+    // gradients are all there.
+    const bool fourInPlane = fourLanes && inPlane && au == 0 && av == 1 &&
+                             b.cellGradientU.size() == static_cast<std::size_t>(cells) &&
+                             b.cellGradientV.size() == static_cast<std::size_t>(cells);
+    const auto blendFourAt = [&](const RowWindow& window, const BlendShares& shares, const RowWindow::CellRow* rows,
+                                 int r, int j, GridNode* const* nodes) {
+        for (int q = 1; q < 4; ++q)
+            if (!nodes[q] || !nodes[q]->active) return false;
+        for (int q = 0; q < 2; ++q)
+            for (int at = j - 2; at <= j + 2; ++at)
+                if (!rows[q].shows[at]) return false;
         const int id = (r - 1) * (nj + 1) + j;
-        const double* xy = window.nodeXY(r) + (static_cast<std::size_t>(j) - 1) * 2;
-        const __m128d first = _mm_loadu_pd(xy), second = _mm_loadu_pd(xy + 2);
-        const __m128d px = _mm_unpacklo_pd(first, second), py = _mm_unpackhi_pd(first, second);
+        const std::size_t first[2] = {static_cast<std::size_t>(r - 2) * static_cast<std::size_t>(nj),
+                                      static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(nj)};
         const double* e = gd2DGrid.nodeElevations;
-        const __m128d pz = _mm_add_pd(e ? _mm_loadu_pd(e + id - 1) : _mm_setzero_pd(), _mm_set1_pd(gd2DGrid.originZ));
-        // The cells in the order blendRow takes them: above, then below; j - 1, then j.
-        const RowWindow::CellRow* rows[4] = {&up, &up, &down, &down};
-        const int at[4] = {j - 2, j - 1, j - 2, j - 1};
-        __m128d dx[4], dy[4], dz[4];
-        for (int q = 0; q < 4; ++q) {
-            const RowWindow::CellRow& row = *rows[q];
-            dx[q] = _mm_sub_pd(px, _mm_loadu_pd(row.u + at[q]));
-            dy[q] = _mm_sub_pd(py, _mm_loadu_pd(row.v + at[q]));
-            dz[q] = _mm_sub_pd(pz, _mm_set_pd(row.centres[at[q] + 1].z, row.centres[at[q]].z));
-        }
-        if (!shares.fourAsBefore(dx, dy, dz)) return false;
-        const auto pairAt = [](const float* p) {
-            return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
-        };
-        __m128d result = _mm_setzero_pd();
-        for (int q = 0; q < 4; ++q) {
-            const std::size_t cell = static_cast<std::size_t>(q < 2 ? r - 2 : r - 1) * nj + at[q];
-            const __m128d plane =
-                _mm_add_pd(_mm_add_pd(pairAt(values + cell), _mm_mul_pd(pairAt(&b.cellGradientU[cell]), dx[q])),
-                           _mm_mul_pd(pairAt(&b.cellGradientV[cell]), dy[q]));
-            result = _mm_add_pd(result, _mm_mul_pd(_mm_set1_pd(static_cast<double>(shares.share(q))), plane));
-        }
         float blended[4];
-        _mm_storeu_ps(blended, _mm_cvtpd_ps(result));
-        (*store)(node, id, blended[0]);
-        (*store)(next, id + 1, blended[1]);
+        if (!blendFour(shares, rows, first, window.nodeXY(r) + (static_cast<std::size_t>(j) - 1) * 2,
+                       e ? e + id - 1 : nullptr, gd2DGrid.originZ, j, values, b.cellGradientU.data(),
+                       b.cellGradientV.data(), blended))
+            return false;
+        for (int q = 0; q < 4; ++q) (*store)(nodes[q], id + q, blended[q]);
         return true;
     };
 #endif
     const auto blendRow = [&](RowWindow& window, BlendShares& shares, int r) {
         // The cells about node (r, j): (r - 1, j - 1), (r - 1, j), (r, j - 1), (r, j).
         const bool above = r > 1, below = r <= ni;
-        const RowWindow::CellRow up = above ? window.cellRow(r - 1) : RowWindow::CellRow{};
-        const RowWindow::CellRow down = below ? window.cellRow(r) : RowWindow::CellRow{};
+        const RowWindow::CellRow rows[2] = {above ? window.cellRow(r - 1) : RowWindow::CellRow{},
+                                            below ? window.cellRow(r) : RowWindow::CellRow{}};
+        const RowWindow::CellRow& up = rows[0];
+        const RowWindow::CellRow& down = rows[1];
         for (int j = 1; j <= nj + 1; ++j) {
             const int id = (r - 1) * (nj + 1) + j;
             GridNode* node = gd2DGrid.nodes[id - 1];
             if (!node || !node->active) continue;
-#if defined(__SSE2__)
-            if (pairsInPlane && above && below && j >= 2 && j + 1 <= nj &&
-                blendPair(window, shares, up, down, r, j, node, gd2DGrid.nodes[id])) {
-                ++j;
+#if defined(GD_FOUR_LANES)
+            if (fourInPlane && above && below && j >= 2 && j + 3 <= nj &&
+                blendFourAt(window, shares, rows, r, j, &gd2DGrid.nodes[id - 1])) {
+                j += 3;
                 continue;
             }
 #endif
