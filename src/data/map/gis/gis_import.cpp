@@ -359,6 +359,11 @@ int GisImport::takeArcId(int wanted) { return takeId(arcIds_, maxArcId_, wanted)
 int GisImport::takePolygonId(int wanted) { return takeId(polygonIds_, maxPolygonId_, wanted); }
 
 bool GisImport::addPoints(const std::vector<std::pair<int, Mpoint3>>& points) {
+    if (nodesUnlisted_) {
+        for (const FeaturePoint* p = c_->nodes.head; p; p = p->next)
+            if (p->nodeData) nodeIds_.insert(p->nodeData->id);
+        nodesUnlisted_ = false;
+    }
     // The ids kept are known first, so the fresh ones given to the others
     // come after all of them and never take one a later point keeps.
     nodeIds_.reserve(nodeIds_.size() + points.size());
@@ -604,7 +609,8 @@ FeaturePoint* GisImport::freshNodeAt(int index) {
     p = feiTryNewFeaturePoint(c_, 'n');
     if (!p) return nullptr;
     p->x = values_[index].x, p->y = values_[index].y, p->z = elevations_[static_cast<std::size_t>(index)];
-    nodeIds_.insert(p->nodeData->id);
+    // Its id is entered in nodeIds_ only if points come after (addPoints).
+    nodesUnlisted_ = true;
     return p;
 }
 
@@ -641,7 +647,7 @@ private:
 
 }  // namespace
 
-bool GisImport::addRingsToEmptyCoverage(const std::vector<GisRing>& rings) {
+bool GisImport::addRingsToEmptyCoverage(const std::vector<GisRing>& rings, const std::function<void()>& pointsRead) {
     const bool progress = progress_;
     progress_ = progress && rings.size() >= 30;
     const long long ringCount = static_cast<long long>(rings.size());
@@ -659,13 +665,32 @@ bool GisImport::addRingsToEmptyCoverage(const std::vector<GisRing>& rings) {
         const GisRing& r = rings[k];
         starts[k] = places.size();
         for (int i = 0; i < r.count; ++i) {
-            const int at = look(r.points[i]);
+            // A point exactly where the place of the point before it or of
+            // the ring's first point lies is that place: the points stored
+            // lie farther apart than the tolerance, so the table would find
+            // no other, and finding it changes nothing the table keeps
+            // (every ring ends so).
+            const Mpoint3& q = r.points[i];
+            int at = -1;
+            if (i > 0)
+                for (const int known : {places.back(), places[starts[k]]})
+                    if (values_[known].x == q.x && values_[known].y == q.y) {
+                        at = known;
+                        break;
+                    }
+            if (at < 0) at = look(q);
             if (at < 0) return outOfMemory();
             if (places.size() == starts[k] || places.back() != at) places.push_back(at);
         }
         while (places.size() - starts[k] > 1 && places.back() == places[starts[k]]) places.pop_back();
     }
     starts[rings.size()] = places.size();
+    // Every point has its place: the table's search goes, and the points
+    // themselves where the caller lets them go (only the places' own
+    // coordinates are read from here on).
+    utFreeHashTable(table_);
+    table_ = nullptr;
+    if (pointsRead) pointsRead();
     auto ringOf = [&](std::size_t k) {
         return std::pair<const int*, int>(places.data() + starts[k], static_cast<int>(starts[k + 1] - starts[k]));
     };
@@ -694,6 +719,7 @@ bool GisImport::addRingsToEmptyCoverage(const std::vector<GisRing>& rings) {
     }
     for (std::size_t i = 0; i < count; ++i)
         if (neighbours[2 * i] >= 0 && neighbours[2 * i + 1] < 0) junction[i] = 1;
+    std::vector<int>().swap(neighbours);
 
     // Each ring's stretches from junction to junction as arcs, in ring
     // order; a ring without junctions is one closed arc from its first place.
@@ -776,12 +802,11 @@ bool GisImport::addRingsToEmptyCoverage(const std::vector<GisRing>& rings) {
     // polygons take their memory.
     table = StretchTable(0);
     std::vector<int>().swap(places);
-    std::vector<int>().swap(neighbours);
     std::vector<char>().swap(junction);
-    utFreeHashTable(table_);
-    table_ = nullptr;
     std::free(values_);
     values_ = nullptr;
+    std::vector<FeaturePoint*>().swap(at_);
+    std::vector<double>().swap(elevations_);
 
     FeaturePoly* open = nullptr;
     beginPass("Generating Polygons", ringCount);
@@ -827,7 +852,7 @@ bool GisImport::addRings(const std::vector<GisRing>& rings, GisRingOptions optio
     // whole at once.
     if (!options.holesByPlace && !options.keepDoubledPoints && oldNodes_.empty() && oldArcs_.empty() &&
         !c_->nodes.head && !c_->arcs.head)
-        return addRingsToEmptyCoverage(rings);
+        return addRingsToEmptyCoverage(rings, options.pointsRead);
     std::unordered_set<const FeaturePoint*> kept;
     // A few rings go by too fast for a bar.
     const bool progress = progress_;

@@ -4,6 +4,7 @@
 // unless they are taken.
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -30,6 +31,10 @@ struct GisRingOptions {
     // from one arc to the next, and a ring's first point begins its first
     // arc: both stay nodes.
     bool keepDoubledPoints = false;
+    // Called once every point of the rings has its place in a coverage that
+    // was empty, after which their points are not read: the caller may let
+    // them go (a large file's rings hold hundreds of megabytes).
+    std::function<void()> pointsRead;
 };
 
 // Told the text of each build pass as its progress bar starts; the tests
@@ -107,9 +112,10 @@ private:
     // addRings into a coverage that holds no node and no arc yet: each
     // ring's stretches between junctions become arcs at once (a stretch two
     // rings share, once), with no straight arc per edge to merge again. The
-    // tolerance table goes once the arcs are made: the rings are the last
-    // a shapefile holds, and nothing is looked up after them.
-    bool addRingsToEmptyCoverage(const std::vector<GisRing>& rings);
+    // tolerance table's search goes once every point has its place, the
+    // places' coordinates once the arcs are made: the rings are the last a
+    // shapefile holds, and nothing is looked up after them.
+    bool addRingsToEmptyCoverage(const std::vector<GisRing>& rings, const std::function<void()>& pointsRead);
     // The node at a place of the table, made when there is none.
     FeaturePoint* freshNodeAt(int index);
     // Splits every arc at each of the marked nodes it holds as a vertex,
@@ -141,6 +147,7 @@ private:
     std::vector<int> index_;
     mutable std::vector<const FeaturePoint*> path_;
     std::unordered_set<int> nodeIds_, arcIds_, polygonIds_;
+    bool nodesUnlisted_ = false;  // nodes made whose ids nodeIds_ does not hold yet
     int maxArcId_ = 0, maxPolygonId_ = 0;
     int renumbered_ = 0;
     int skipped_ = 0;
