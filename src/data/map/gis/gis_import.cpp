@@ -76,7 +76,6 @@ bool GisImport::start(const char* owner, bool withTable) {
     tolerance_ = kRelativeTolerance * magnitude;
     table_->tolerance = tolerance_;
     at_.reserve(static_cast<std::size_t>(room));
-    elevations_.reserve(static_cast<std::size_t>(room));
     for (const FeatureArc* a = c_->arcs.head; a; a = a->next) arcIds_.insert(a->id), maxArcId_ = std::max(maxArcId_, a->id);
     for (const FeaturePoly* p = c_->polys.head; p; p = p->next)
         polygonIds_.insert(p->id), maxPolygonId_ = std::max(maxPolygonId_, p->id);
@@ -307,12 +306,20 @@ int GisImport::look(const Mpoint3& p) {
                                                min_.x, min_.y, 0, &found);
     // A point taken for another that is not exactly where it is.
     if (index >= 0 && found && (values_[index].x != p.x || values_[index].y != p.y)) merged_.insert({p.x, p.y});
-    if (index >= 0 && static_cast<std::size_t>(index) >= at_.size()) {
-        at_.resize(static_cast<std::size_t>(index) + 1);
-        elevations_.resize(at_.size());
+    if (index < 0 || found) return index;
+    // A new place: the next index.
+    const std::size_t at = static_cast<std::size_t>(index);
+    if (at == at_.size()) at_.push_back(nullptr);
+    else if (at > at_.size()) at_.resize(at + 1);
+    // The first point met in a place gives the elevation of what is made
+    // there; the places' elevations are held only once one is not zero
+    // (a plain shapefile has none).
+    if (p.z != 0.0 || std::signbit(p.z)) {
+        if (at >= elevations_.size()) elevations_.resize(at + 1, 0.0);
+        elevations_[at] = p.z;
+    } else if (at < elevations_.size()) {
+        elevations_[at] = p.z;
     }
-    // The first point met in a place gives the elevation of what is made there.
-    if (index >= 0 && !found) elevations_[static_cast<std::size_t>(index)] = p.z;
     return index;
 }
 
@@ -325,7 +332,7 @@ FeaturePoint* GisImport::nodeAt(int index) {
     if (!p) {
         p = feiTryNewFeaturePoint(c_, 'n');
         if (!p) return nullptr;
-        p->x = values_[index].x, p->y = values_[index].y, p->z = elevations_[static_cast<std::size_t>(index)];
+        p->x = values_[index].x, p->y = values_[index].y, p->z = elevationAt(index);
         nodeIds_.insert(p->nodeData->id);
         touched_.push_back(p);
     } else if (!p->nodeData) {
@@ -344,7 +351,7 @@ FeaturePoint* GisImport::nodeAt(int index) {
 // point, arc or polygon's id overflow.
 constexpr int kLargestKeptId = 1000000000;
 
-int GisImport::takeId(std::unordered_set<int>& used, int& largest, int wanted) {
+int GisImport::takeId(GisIdSet& used, int& largest, int wanted) {
     int id = wanted;
     if (id <= 0 || id > kLargestKeptId || used.count(id)) {
         if (id > 0) ++renumbered_;
@@ -370,7 +377,7 @@ bool GisImport::addPoints(const std::vector<std::pair<int, Mpoint3>>& points) {
     std::vector<char> keep(points.size(), 0);
     for (std::size_t k = 0; k < points.size(); ++k) {
         const int id = points[k].first;
-        if (id > 0 && id <= kLargestKeptId && nodeIds_.insert(id).second) {
+        if (id > 0 && id <= kLargestKeptId && nodeIds_.insert(id)) {
             keep[k] = 1;
             feUpdateLastNodeId(id);
         }
@@ -444,7 +451,7 @@ bool GisImport::addLine(int id, const Mpoint3* points, int count) {
         if (!p) {
             p = feiTryNewFeaturePoint(c_, 'v');
             if (!p) return outOfMemory();
-            p->x = values_[i].x, p->y = values_[i].y, p->z = elevations_[static_cast<std::size_t>(i)];
+            p->x = values_[i].x, p->y = values_[i].y, p->z = elevationAt(i);
         } else if (!nodeAt(i)) {
             // Shared with another arc (or met before on this one): a node at
             // which the repair splits every arc holding it.
@@ -608,7 +615,7 @@ FeaturePoint* GisImport::freshNodeAt(int index) {
     if (p) return p;
     p = feiTryNewFeaturePoint(c_, 'n');
     if (!p) return nullptr;
-    p->x = values_[index].x, p->y = values_[index].y, p->z = elevations_[static_cast<std::size_t>(index)];
+    p->x = values_[index].x, p->y = values_[index].y, p->z = elevationAt(index);
     // Its id is entered in nodeIds_ only if points come after (addPoints).
     nodesUnlisted_ = true;
     return p;
@@ -691,6 +698,7 @@ bool GisImport::addRingsToEmptyCoverage(const std::vector<GisRing>& rings, const
     utFreeHashTable(table_);
     table_ = nullptr;
     if (pointsRead) pointsRead();
+    utReturnFreedMemory();
     auto ringOf = [&](std::size_t k) {
         return std::pair<const int*, int>(places.data() + starts[k], static_cast<int>(starts[k + 1] - starts[k]));
     };
@@ -751,7 +759,7 @@ bool GisImport::addRingsToEmptyCoverage(const std::vector<GisRing>& rings, const
             if (!v) {
                 v = feiTryNewFeaturePoint(c_, 'v');
                 if (!v) return nullptr;
-                v->x = values_[place].x, v->y = values_[place].y, v->z = elevations_[static_cast<std::size_t>(place)];
+                v->x = values_[place].x, v->y = values_[place].y, v->z = elevationAt(place);
             }
             auto* cell = static_cast<ArcVertex*>(utCalloc(1, sizeof(ArcVertex)));
             if (!cell) return nullptr;
@@ -807,6 +815,7 @@ bool GisImport::addRingsToEmptyCoverage(const std::vector<GisRing>& rings, const
     values_ = nullptr;
     std::vector<FeaturePoint*>().swap(at_);
     std::vector<double>().swap(elevations_);
+    utReturnFreedMemory();
 
     FeaturePoly* open = nullptr;
     beginPass("Generating Polygons", ringCount);

@@ -474,7 +474,10 @@ bool giImportShapefile(const char* path) {
         for (const Parts::Piece& part : shapes.rings.pieces)
             rings.push_back({part.id > 0 ? part.id : part.id == 0 ? ++nextId : -1, shapes.rings.at(part), part.count});
         GisRingOptions options;
-        options.pointsRead = [&shapes] { std::vector<Mpoint3>().swap(shapes.rings.points); };
+        options.pointsRead = [&shapes] {
+            std::vector<Mpoint3>().swap(shapes.rings.points);
+            std::vector<Parts::Piece>().swap(shapes.rings.pieces);
+        };
         if (!in.addRings(rings, options)) {
             gnBusyCursor(0);
             return false;
