@@ -1,6 +1,8 @@
 #include "data/map/gis/gis_import.h"
 
 #include <algorithm>
+#include <array>
+#include <deque>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -640,13 +642,22 @@ public:
     }
     // The slot of the key: its arc, or null where it is new (then set it).
     FeatureArc*& at(std::uint64_t key) {
-        std::size_t i = (key * 0x9E3779B97F4A7C15ull) >> 20 & (keys_.size() - 1);
+        std::size_t i = slot(key);
         while (keys_[i] != kEmpty && keys_[i] != key) i = (i + 1) & (keys_.size() - 1);
         keys_[i] = key;
         return arcs_[i];
     }
 
+    // The key's first slot, read ahead of its lookup: the slots lie at
+    // random over a table larger than the caches.
+    void prefetch(std::uint64_t key) const {
+        const std::size_t i = slot(key);
+        __builtin_prefetch(&keys_[i]);
+        __builtin_prefetch(&arcs_[i]);
+    }
+
 private:
+    std::size_t slot(std::uint64_t key) const { return (key * 0x9E3779B97F4A7C15ull) >> 20 & (keys_.size() - 1); }
     static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
     std::vector<std::uint64_t> keys_;
     std::vector<FeatureArc*> arcs_;
@@ -771,39 +782,60 @@ bool GisImport::addRingsToEmptyCoverage(const std::vector<GisRing>& rings, const
         feLinkArcToNodes(arc);
         return arc;
     };
-    for (std::size_t k = 0; k < rings.size(); ++k) {
-        if (!step(++done)) return false;
-        arcStarts[k] = ringArcs.size();
+    // The stretches of the rings this far ahead are found, and their slots
+    // read in, while the ring here waits for its own.
+    struct Stretch {
+        std::uint64_t key;
+        int from, length;
+    };
+    constexpr std::size_t kAhead = 8;
+    std::deque<Stretch> queued;
+    std::array<int, kAhead> queuedCounts{};
+    // Ring k's stretches in ring order.
+    auto queue = [&](std::size_t k) {
+        const std::size_t before = queued.size();
+        auto add = [&](std::uint64_t key, int from, int length) {
+            table.prefetch(key);
+            queued.push_back({key, from, length});
+        };
         const auto [p, m] = ringOf(k);
-        if (m < 3) continue;
         int first = -1;
         for (int i = 0; i < m && first < 0; ++i)
             if (junction[static_cast<std::size_t>(p[i])]) first = i;
-        auto add = [&](FeatureArc* arc) {
-            // A ring that runs along one arc twice names it once.
-            for (std::size_t j = arcStarts[k]; j < ringArcs.size(); ++j)
-                if (ringArcs[j] == arc) return;
-            ringArcs.push_back(arc);
-        };
-        if (first < 0) {
+        if (m < 3) {
+            // Not a ring: no arc.
+        } else if (first < 0) {
             const int lowest = *std::min_element(p, p + m);
-            FeatureArc*& arc = table.at(edgeKey(lowest, lowest));
-            if (!arc && !(arc = makeArc(p, m, 0, m))) return outOfMemory();
-            add(arc);
-            continue;
+            add(edgeKey(lowest, lowest), 0, m);
+        } else {
+            for (int s = first, walked = 0; walked < m;) {
+                int length = 1;
+                while (!junction[static_cast<std::size_t>(p[(s + length) % m])]) ++length;
+                const int e = (s + length) % m;
+                add(std::min(edgeKey(p[s], p[(s + 1) % m]), edgeKey(p[e], p[(e + m - 1) % m])), s, length);
+                walked += length;
+                s = e;
+            }
         }
-        for (int s = first, walked = 0; walked < m;) {
-            int length = 1;
-            while (!junction[static_cast<std::size_t>(p[(s + length) % m])]) ++length;
-            const int e = (s + length) % m;
-            const std::uint64_t key =
-                std::min(edgeKey(p[s], p[(s + 1) % m]), edgeKey(p[e], p[(e + m - 1) % m]));
-            FeatureArc*& arc = table.at(key);
-            if (!arc && !(arc = makeArc(p, m, s, length))) return outOfMemory();
-            add(arc);
-            walked += length;
-            s = e;
+        queuedCounts[k % kAhead] = static_cast<int>(queued.size() - before);
+    };
+    for (std::size_t k = 0; k < std::min(kAhead, rings.size()); ++k) queue(k);
+    for (std::size_t k = 0; k < rings.size(); ++k) {
+        if (!step(++done)) return false;
+        arcStarts[k] = ringArcs.size();
+        const int n = queuedCounts[k % kAhead];
+        const auto [p, m] = ringOf(k);
+        for (int i = 0; i < n; ++i) {
+            const Stretch here = queued.front();
+            queued.pop_front();
+            FeatureArc*& arc = table.at(here.key);
+            if (!arc && !(arc = makeArc(p, m, here.from, here.length))) return outOfMemory();
+            // A ring that runs along one arc twice names it once.
+            bool named = false;
+            for (std::size_t j = arcStarts[k]; j < ringArcs.size() && !named; ++j) named = ringArcs[j] == arc;
+            if (!named) ringArcs.push_back(arc);
         }
+        if (k + kAhead < rings.size()) queue(k + kAhead);
     }
     arcStarts[rings.size()] = ringArcs.size();
     // Every place has its point now: what found them goes before the
