@@ -16,6 +16,8 @@
 
 #include "grid_import_fixture.h"
 #include "data/datasets/dataset.h"
+#include "data/datasets/inactive_values.h"
+#include "data/common/module_codes.h"
 #include "data/datasets/material.h"
 #include "data/files/card_file.h"
 #include "data/files/file_type.h"
@@ -598,10 +600,10 @@ std::string storedValues(const DataSetList& list, int values, int cells) {
 }
 
 // Saved over the files it read, a project's data sets of one object share
-// one scratch file: elevations stored or built anew replace the elevation
-// data set's values and leave the others' readable; the file goes with the
-// last of them.
-TEST_F(SaveAs, ElevationsStoredAfterASaveOverLeaveTheOtherDataSetsValues) {
+// one scratch file: a data set rewritten (elevations stored or built anew,
+// inactive cells flagged) leaves the others' values readable; the file goes
+// with the last of them.
+TEST_F(SaveAs, ADataSetRewrittenAfterASaveOverLeavesTheOthersValues) {
     struct Case {
         const char* what;
         DataSetList* list;
@@ -628,6 +630,21 @@ TEST_F(SaveAs, ElevationsStoredAfterASaveOverLeaveTheOtherDataSetsValues) {
          [] { ASSERT_TRUE(noStoreGridElevationsInFunction()); }},
         {"3D grid stored", &gd3DGrid.scalarDataSets, grid3DCounts,
          [] { ASSERT_TRUE(noStore3DGridElevationsInFunction()); }},
+        // Not an elevation: the data set flagged is rewritten the same way.
+        {"3D grid cells flagged", &gd3DGrid.scalarDataSets, grid3DCounts,
+         [grid3DCounts] {
+             DataSetList& list = gd3DGrid.scalarDataSets;
+             list.active = list.first == list.mapped ? list.first->next : list.first;
+             const int module = ModuleCode, mode = fnInactiveFlagsMode;
+             ModuleCode = MODULE_3DGRID;
+             fnInactiveFlagsMode = 1;
+             fnInactiveValues = {3.0};
+             const auto [values, cells] = grid3DCounts();
+             fniApplyInactiveFlags(values, cells, true);
+             fnClearInactiveValues();
+             fnInactiveFlagsMode = mode;
+             ModuleCode = module;
+         }},
     };
     zuvtest::runInToolkit([&] {
         loadFullProject();
