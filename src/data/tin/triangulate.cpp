@@ -18,6 +18,7 @@
 #include "data/tin/triangulate.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -28,6 +29,7 @@
 #include <system_error>
 #include <thread>
 #include <type_traits>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -91,9 +93,46 @@ void drawTriangleVertices(const TinTriangle* t) {
     if (tnDrawHooks.drawTriangleVertices) tnDrawHooks.drawTriangleVertices(t);
 }
 
+// The vertices whose fans the record operations below change while it is
+// open, each noted before its first change with the triangles its chain
+// held then. A whole-set run that starts from a triangulation known to be
+// sound opens it for the few changes it makes afterwards (the fill to the
+// hull, the vertices the fill left behind), so that only the fans it
+// touched are checked again. Every change of a chain or of a triangle's
+// corners goes through newTriangle (its corners are attached after) and
+// replaceCorner, which note every corner concerned.
+class FanLog {
+public:
+    void note(const TinVertex* v) {
+        if (!seen_.insert(v).second) return;
+        vertices_.push_back(v);
+        if (v->triangles) ++used_;
+        for (const TriangleCornerLink* link = v->triangles; link; link = link->next) before_.insert(link->triangle);
+    }
+    const std::vector<const TinVertex*>& vertices() const { return vertices_; }
+    // The triangles at the noted vertices before their changes.
+    std::size_t trianglesBefore() const { return before_.size(); }
+    // The noted vertices that had a triangle before their changes.
+    long usedBefore() const { return used_; }
+
+private:
+    std::unordered_set<const TinVertex*> seen_;
+    std::vector<const TinVertex*> vertices_;
+    std::unordered_set<const TinTriangle*> before_;
+    long used_ = 0;
+};
+
+FanLog* fanLog = nullptr;
+
+void noteFan(const TinVertex* v) {
+    if (fanLog && v) fanLog->note(v);
+}
+
 // Stores a new vertex in corner k, moving the triangle's link from the old
 // vertex's chain to the new one's.
 void replaceCorner(TinTriangle* t, int k, TinVertex* v) {
+    for (const TinVertex* c : t->corners) noteFan(c);
+    noteFan(v);
     vrRemoveTriangleFromVertex(t->corners[k], t, k);
     t->corners[k] = v;
     vrAddTriangleToVertex(v, t, k);
@@ -228,6 +267,9 @@ bool swapOpposite(TinTriangle* t, TinVertex* p) {
 bool outOfMemory = false;
 
 TinTriangle* newTriangle(TriangleList* list, TinVertex* a, TinVertex* b, TinVertex* c) {
+    noteFan(a);
+    noteFan(b);
+    noteFan(c);
     TinTriangle* t = nullptr;
     trNewTriangle(list, &t);
     if (!t) {
@@ -816,6 +858,14 @@ void deleteEnclosingVertices() {
 
 enum class Outcome { Finished, Cancelled, Failed };
 
+// What the check at the end of a run holds the result of `method` to.
+TinCheckOptions finalCheckOptions(int method) {
+    TinCheckOptions options;
+    options.setAside = leftOut;
+    options.convexHull = method != 1;
+    return options;
+}
+
 Outcome tniInsertAllVertices(VertexList* list, TriangleList* triangles) {
     std::vector<TinVertex*> order;
     order.reserve(static_cast<std::size_t>(list->count));
@@ -842,16 +892,28 @@ Outcome tniInsertAllVertices(VertexList* list, TriangleList* triangles) {
 
 // The whole set in the order of insertion, and its coordinates after the
 // enclosing triangle's corners, as the flat-array insertion takes them.
+// The run that inserts it tells what it learnt of its result.
 struct WholeSet {
     UtLargeVector<TinVertex*> order;
     UtLargeVector<DelaunayArrays::Point> points;
     double lo[2] = {}, hi[2] = {};  // the plan extents
+    // The records were made afresh (no triangle in the list, no vertex
+    // with a chain before) from arrays whose every triangle is clockwise:
+    // a sound triangulation less the triangles at an enclosing corner.
+    bool sound = false;
+    // Then: the vertices on its boundary (some more than once), how many
+    // triangles it has and how many vertices are in one.
+    std::vector<TinVertex*> rim;
+    long triangles = 0;
+    long used = 0;
+    // Set at the end: the result is known to pass the check.
+    bool provenSound = false;
 };
 
 // Leaves the set empty when a vertex has a coordinate that is not a number
 // (the caller's walk of the list names it). Throws std::bad_alloc.
 void prepareWholeSet(const VertexList* list, WholeSet* set) {
-    set->order.clear();
+    *set = WholeSet();
     set->order.reserve(static_cast<std::size_t>(list->count));
     for (TinVertex* v = list->first; v; v = v->next) {
         if (!std::isfinite(v->x) || !std::isfinite(v->y)) {
@@ -896,25 +958,51 @@ void prepareWholeSet(const VertexList* list, WholeSet* set) {
 // corner, as making them one at a time in the arrays' order leaves them:
 // each the newest of the list so far, and each vertex's chain newest
 // first. The fields are filled on every core, each record by one thread.
+// *learnt gets whether the list and the chains were empty before (sound
+// stays false otherwise), the vertices on the boundary of what is kept,
+// and the counts of its triangles and of the vertices in one.
 // False when memory ran out (reported).
-bool makeRecords(const DelaunayArrays& mesh, const UtLargeVector<TinVertex*>& order, TriangleList* triangles) {
+bool makeRecords(const DelaunayArrays& mesh, const UtLargeVector<TinVertex*>& order, TriangleList* triangles,
+                 WholeSet* learnt) {
     using Triangle = DelaunayArrays::Triangle;
     const auto& made = mesh.triangles();
     const auto count = static_cast<std::int32_t>(made.size());
     const auto points = static_cast<std::int32_t>(mesh.points().size());
     auto at = [](std::int32_t i) { return static_cast<std::size_t>(i); };
-    // Each kept triangle's place among the records.
+    auto vertexAt = [&](std::int32_t corner) { return order[at(corner - 3)]; };
+    // Each kept triangle's place among the records. A kept triangle's
+    // edge is on the boundary when the triangle across it is not kept or
+    // there is none (points exactly on the enclosing triangle's sides).
     UtLargeVector<std::int32_t> place(at(count));
+    std::vector<std::int32_t> dropped;
     std::int32_t kept = 0;
+    learnt->rim.clear();
     for (std::int32_t i = 0; i < count; ++i) {
         const Triangle& t = made[at(i)];
-        place[at(i)] = t.corner[0] < 3 || t.corner[1] < 3 || t.corner[2] < 3 ? -1 : kept++;
+        if (t.corner[0] < 3 || t.corner[1] < 3 || t.corner[2] < 3) {
+            place[at(i)] = -1;
+            dropped.push_back(i);
+            continue;
+        }
+        place[at(i)] = kept++;
+        for (int k = 0; k < 3; ++k)
+            if (t.neighbour[k] < 0) {
+                learnt->rim.push_back(vertexAt(t.corner[k]));
+                learnt->rim.push_back(vertexAt(t.corner[k == 2 ? 0 : k + 1]));
+            }
+    }
+    for (std::int32_t i : dropped) {
+        const Triangle& t = made[at(i)];
+        for (int k = 0; k < 3; ++k)
+            if (t.neighbour[k] >= 0 && place[at(t.neighbour[k])] >= 0) {
+                learnt->rim.push_back(vertexAt(t.corner[k]));
+                learnt->rim.push_back(vertexAt(t.corner[k == 2 ? 0 : k + 1]));
+            }
     }
     UtLargeVector<TinTriangle*> records;
     if (!triTakeTriangleRecords(at(kept), &records)) return false;
     TinTriangle* const earlier = triangles->first;
     const std::int32_t base = triangles->count;
-    auto vertexAt = [&](std::int32_t corner) { return order[at(corner - 3)]; };
     constexpr int kChunk = 1 << 14;
     const GnParallelResult filled = gnRunParallel(
         count, kChunk, gnThreadCount(),
@@ -944,6 +1032,8 @@ bool makeRecords(const DelaunayArrays& mesh, const UtLargeVector<TinVertex*>& or
     // the vertex records lie all over memory and are written once each
     // afterwards, on every core.
     UtLargeVector<TriangleCornerLink*> last(at(points), nullptr);
+    std::atomic<bool> hadChains{false};
+    std::atomic<long> used{0};
     for (std::int32_t i = 0; i < count; ++i) {
         const std::int32_t p = place[at(i)];
         if (p < 0) continue;
@@ -959,12 +1049,15 @@ bool makeRecords(const DelaunayArrays& mesh, const UtLargeVector<TinVertex*>& or
     const GnParallelResult chained = gnRunParallel(
         points - 3, kChunk, gnThreadCount(),
         [&](int, int begin, int end) {
+            long inOne = 0;
             for (std::int32_t q = begin + 3; q < end + 3; ++q) {
                 if (q + 16 < end + 3) __builtin_prefetch(&vertexAt(q + 16)->triangles, 1);
                 TriangleCornerLink* newestLink = last[at(q)];
-                if (!newestLink) continue;  // left out
-                // A chain the vertex had goes after its oldest new link.
                 TinVertex* v = vertexAt(q);
+                if (v->triangles) hadChains.store(true, std::memory_order_relaxed);
+                if (!newestLink) continue;  // left out
+                ++inOne;
+                // A chain the vertex had goes after its oldest new link.
                 if (v->triangles) {
                     TriangleCornerLink* oldest = newestLink;
                     while (oldest->next) oldest = oldest->next;
@@ -972,6 +1065,7 @@ bool makeRecords(const DelaunayArrays& mesh, const UtLargeVector<TinVertex*>& or
                 }
                 v->triangles = newestLink;
             }
+            used.fetch_add(inOne, std::memory_order_relaxed);
             return true;
         },
         {});
@@ -981,6 +1075,9 @@ bool makeRecords(const DelaunayArrays& mesh, const UtLargeVector<TinVertex*>& or
         triangles->count = base + kept;
     }
     if (filled != GnParallelResult::done || chained != GnParallelResult::done) throw std::bad_alloc();
+    learnt->triangles = kept;
+    learnt->used = used.load(std::memory_order_relaxed);
+    if (earlier || hadChains.load(std::memory_order_relaxed)) learnt->sound = false;
     return true;
 }
 
@@ -1011,7 +1108,8 @@ Outcome tniInsertAllVerticesAtOnce(VertexList* list, TriangleList* triangles, Wh
             if (!progress.update(i + 1)) return Outcome::Cancelled;
         }
         if (waitForScan.scan && waitForScan.scan->wait() != 0) return Outcome::Failed;  // the caller tells why
-        if (!makeRecords(mesh, order, triangles)) return Outcome::Failed;
+        set->sound = static_cast<long>(order.size()) == list->count && mesh.clockwiseEverywhere(gnThreadCount());
+        if (!makeRecords(mesh, order, triangles, set)) return Outcome::Failed;
     } catch (const std::bad_alloc&) {
         if (scan && scan->started() && scan->wait() != 0) return Outcome::Failed;
         gnOutOfMemory("tnTriangulate");
@@ -1456,12 +1554,33 @@ bool tniTriangulateByEnclosingTriangle(VertexList* list, TriangleList* triangles
         // Without the fill, losing every triangle to the enclosing triangle
         // is what the method does near a hull of long thin triangles.
         leftOut.insert(leftOut.end(), bereft.begin(), bereft.end());
+        set->provenSound = set->sound;
         return false;
+    }
+    // After a sound start only what the fill and the vertices it left
+    // behind change needs checking again: the fans they touch, and those on
+    // the boundary they start from.
+    FanLog changes;
+    struct CloseLog {
+        ~CloseLog() { fanLog = nullptr; }
+    } closeLog;
+    if (set->sound) {
+        fanLog = &changes;
+        for (const TinVertex* v : set->rim) noteFan(v);
+        for (const TinVertex* v : bereft) noteFan(v);
     }
     if (triangles->count > 1) tniFillConvexHull(triangles, left.lowest);
     if (!insertLeftBehind(list, triangles, bereft)) {
         dropTriangles(list, triangles);
         return true;
+    }
+    fanLog = nullptr;
+    if (set->sound && !outOfMemory) {
+        TinCheckNear near;
+        near.vertices = changes.vertices();
+        near.trianglesElsewhere = set->triangles - static_cast<long>(changes.trianglesBefore());
+        near.usedElsewhere = set->used - changes.usedBefore();
+        set->provenSound = tnCheckTriangulationNear(triangles, finalCheckOptions(method), near);
     }
     return false;
 }
@@ -1783,11 +1902,10 @@ bool tnTriangulate(VertexList* vertices, TriangleList* triangles) {
         }
     }
     if (!result) {
-        // A broken triangulation is a failure, never a result.
-        TinCheckOptions options;
-        options.setAside = leftOut;
-        options.convexHull = method != 1;
-        std::string problem = tnCheckTriangulation(vertices, triangles, options);
+        // A broken triangulation is a failure, never a result. A whole-set
+        // run may already know that this one passes.
+        TinCheckOptions options = finalCheckOptions(method);
+        std::string problem = wholeSet.provenSound ? std::string() : tnCheckTriangulation(vertices, triangles, options);
         if (!problem.empty() && method == 2) {
             result = tniCoverHullInstead(vertices, triangles);
             options.setAside = leftOut;
