@@ -1,10 +1,8 @@
 #include "data/tin/delaunay_arrays.h"
 
-#include <atomic>
 #include <utility>
 
 #include "foundation/geom2d.h"
-#include "foundation/parallel.h"
 #include "foundation/predicates.h"
 
 namespace {
@@ -183,21 +181,3 @@ std::int32_t DelaunayArrays::insert(std::int32_t i) {
     return -1;
 }
 
-bool DelaunayArrays::clockwiseEverywhere(int workers) const {
-    std::atomic<bool> turned{false};
-    const auto count = static_cast<int>(triangles_.size());
-    gnRunParallel(
-        count, 1 << 16, workers,
-        [&](int, int begin, int end) {
-            for (int i = begin; i < end; ++i) {
-                const Triangle& t = triangles_[static_cast<std::size_t>(i)];
-                if (turn(points_[at(t.corner[0])], points_[at(t.corner[1])], points_[at(t.corner[2])]) >= 0) {
-                    turned.store(true, std::memory_order_relaxed);
-                    return false;
-                }
-            }
-            return true;
-        },
-        {});
-    return !turned.load(std::memory_order_relaxed);
-}

@@ -10,6 +10,17 @@
 // on one circle take the diagonal through the lowest of them in (x, y)
 // order, the rule the record-based insertion keeps, so both give the same
 // triangles whatever the insertion order.
+//
+// The insertion only ever splits a triangle or an edge and flips a
+// diagonal, so the triangles always form one disc whose boundary is the
+// first triangle's, its edges split only at points exactly on them. Such a
+// disc with every triangle clockwise covers the first triangle once,
+// nothing folded over (a fan winding round a vertex twice would cover the
+// points near it twice): one pass of exact turns over the triangles proves
+// the whole triangulation sound. What could go wrong is a point that
+// rounding put on the wrong side of the first triangle, or a repeated
+// point the tolerance does not catch, and each leaves a triangle flat or
+// turned over.
 #pragma once
 
 #include <cstdint>
@@ -35,19 +46,6 @@ public:
     // the index of the corner of the triangle that holds it which lies
     // within the tolerance of it (the point is then left out).
     std::int32_t insert(std::int32_t i);
-
-    // Whether every triangle turns clockwise by the exact test, on
-    // `workers` threads. The insertion only ever splits a triangle or an
-    // edge and flips a diagonal, so the triangles always form one disc
-    // whose boundary is the first triangle's, its edges split only at
-    // points exactly on them; with every triangle clockwise such a disc
-    // covers the first triangle once, nothing folded over (a fan winding
-    // round a vertex twice would cover the points near it twice). This one
-    // pass then stands for the whole check of the triangulation: what can
-    // go wrong is a point that rounding put on the wrong side of the first
-    // triangle, or a repeated point the tolerance does not catch, and each
-    // leaves a triangle flat or turned over.
-    bool clockwiseEverywhere(int workers) const;
 
     const UtLargeVector<Triangle>& triangles() const { return triangles_; }
     const UtLargeVector<Point>& points() const { return points_; }

@@ -899,13 +899,17 @@ struct WholeSet {
     double lo[2] = {}, hi[2] = {};  // the plan extents
     // The records were made afresh (no triangle in the list, no vertex
     // with a chain before) from arrays whose every triangle is clockwise:
-    // a sound triangulation less the triangles at an enclosing corner.
+    // a sound triangulation less the triangles at an enclosing corner (the
+    // insertion's own steps keep the arrays one disc over the enclosing
+    // triangle; see delaunay_arrays.h).
     bool sound = false;
     // Then: the vertices on its boundary (some more than once), how many
-    // triangles it has and how many vertices are in one.
+    // triangles it has and how many vertices are in one; the list's last
+    // triangle when the list was empty before.
     std::vector<TinVertex*> rim;
     long triangles = 0;
     long used = 0;
+    TinTriangle* last = nullptr;
     // Set at the end: the result is known to pass the check.
     bool provenSound = false;
 };
@@ -957,104 +961,121 @@ void prepareWholeSet(const VertexList* list, WholeSet* set) {
 // The records of the finished arrays, less the triangles at an enclosing
 // corner, as making them one at a time in the arrays' order leaves them:
 // each the newest of the list so far, and each vertex's chain newest
-// first. The fields are filled on every core, each record by one thread.
-// *learnt gets whether the list and the chains were empty before (sound
-// stays false otherwise), the vertices on the boundary of what is kept,
-// and the counts of its triangles and of the vertices in one.
-// False when memory ran out (reported).
+// first. *learnt gets whether every triangle of the arrays turns
+// clockwise and the list and the chains were empty before (sound), the
+// vertices on the boundary of what is kept, the counts of its triangles
+// and of the vertices in one, and its last record. False when memory ran
+// out (reported).
 bool makeRecords(const DelaunayArrays& mesh, const UtLargeVector<TinVertex*>& order, TriangleList* triangles,
                  WholeSet* learnt) {
     using Triangle = DelaunayArrays::Triangle;
     const auto& made = mesh.triangles();
+    const auto& coords = mesh.points();
     const auto count = static_cast<std::int32_t>(made.size());
-    const auto points = static_cast<std::int32_t>(mesh.points().size());
+    const auto points = static_cast<std::int32_t>(coords.size());
     auto at = [](std::int32_t i) { return static_cast<std::size_t>(i); };
     auto vertexAt = [&](std::int32_t corner) { return order[at(corner - 3)]; };
-    // Each kept triangle's place among the records. A kept triangle's
-    // edge is on the boundary when the triangle across it is not kept or
-    // there is none (points exactly on the enclosing triangle's sides).
-    UtLargeVector<std::int32_t> place(at(count));
+    auto isKept = [](const Triangle& t) { return t.corner[0] >= 3 && t.corner[1] >= 3 && t.corner[2] >= 3; };
+    auto clockwise = [&](const Triangle& t) {
+        const DelaunayArrays::Point& a = coords[at(t.corner[0])];
+        const DelaunayArrays::Point& b = coords[at(t.corner[1])];
+        const DelaunayArrays::Point& c = coords[at(t.corner[2])];
+        return gmOrient2D(a.x, a.y, b.x, b.y, c.x, c.y) < 0;
+    };
+    // One pass in the order of making is all that depends on the order:
+    // each kept triangle's source in the arrays, and each of its links'
+    // next, the link made before it at the same corner, as a code (3 times
+    // the record's place plus the corner, plus 1; 0 for none). Nothing of
+    // the records is touched here: they are filled afterwards on every
+    // core, each by one thread, and each vertex's chain head after them.
+    // A kept triangle's edge is on the boundary when the triangle across it
+    // is not kept or there is none (points exactly on the enclosing
+    // triangle's sides).
+    UtLargeVector<std::int32_t> source;
+    UtLargeVector<std::int32_t> nextLink;
+    source.reserve(at(count));
+    nextLink.reserve(3 * at(count));
+    UtLargeVector<std::int32_t> newest(at(points), 0);
     std::vector<std::int32_t> dropped;
-    std::int32_t kept = 0;
     learnt->rim.clear();
     for (std::int32_t i = 0; i < count; ++i) {
         const Triangle& t = made[at(i)];
-        if (t.corner[0] < 3 || t.corner[1] < 3 || t.corner[2] < 3) {
-            place[at(i)] = -1;
+        if (!isKept(t)) {
             dropped.push_back(i);
             continue;
         }
-        place[at(i)] = kept++;
-        for (int k = 0; k < 3; ++k)
+        const auto p = static_cast<std::int32_t>(source.size());
+        source.push_back(i);
+        for (int k = 0; k < 3; ++k) {
+            std::int32_t& head = newest[at(t.corner[k])];
+            nextLink.push_back(head);
+            head = 3 * p + k + 1;
             if (t.neighbour[k] < 0) {
                 learnt->rim.push_back(vertexAt(t.corner[k]));
                 learnt->rim.push_back(vertexAt(t.corner[k == 2 ? 0 : k + 1]));
             }
+        }
     }
+    bool turned = false;
     for (std::int32_t i : dropped) {
         const Triangle& t = made[at(i)];
+        if (!clockwise(t)) turned = true;
         for (int k = 0; k < 3; ++k)
-            if (t.neighbour[k] >= 0 && place[at(t.neighbour[k])] >= 0) {
+            if (t.neighbour[k] >= 0 && isKept(made[at(t.neighbour[k])])) {
                 learnt->rim.push_back(vertexAt(t.corner[k]));
                 learnt->rim.push_back(vertexAt(t.corner[k == 2 ? 0 : k + 1]));
             }
     }
+    const auto kept = static_cast<std::int32_t>(source.size());
     UtLargeVector<TinTriangle*> records;
     if (!triTakeTriangleRecords(at(kept), &records)) return false;
+    auto link = [&](std::int32_t code) {
+        if (code == 0) return static_cast<TriangleCornerLink*>(nullptr);
+        const std::int32_t c = code - 1;
+        return &records[at(c / 3)]->cornerLinks[c % 3];
+    };
     TinTriangle* const earlier = triangles->first;
     const std::int32_t base = triangles->count;
     constexpr int kChunk = 1 << 14;
+    std::atomic<bool> anyTurned{turned};
     const GnParallelResult filled = gnRunParallel(
-        count, kChunk, gnThreadCount(),
+        kept, kChunk, gnThreadCount(),
         [&](int, int begin, int end) {
-            for (std::int32_t i = begin; i < end; ++i) {
-                const std::int32_t p = place[at(i)];
-                if (p < 0) continue;
-                const Triangle& t = made[at(i)];
+            bool turnedHere = false;
+            for (std::int32_t p = begin; p < end; ++p) {
+                if (p + 8 < end) __builtin_prefetch(records[at(p + 8)], 1);
+                const Triangle& t = made[at(source[at(p)])];
+                turnedHere = turnedHere || !clockwise(t);
                 TinTriangle* r = records[at(p)];
                 r->next = p > 0 ? records[at(p - 1)] : earlier;
                 for (int k = 0; k < 3; ++k) {
                     r->corners[k] = vertexAt(t.corner[k]);
                     r->cornerLinks[k].triangle = r;
+                    r->cornerLinks[k].next = link(nextLink[3 * at(p) + at(k)]);
                 }
                 r->id = base + p + 1;
                 r->workMark = 0;
                 r->visible = 1;
                 r->circumX = r->circumY = r->circumRadiusSquared = 0.0;
             }
+            if (turnedHere) anyTurned.store(true, std::memory_order_relaxed);
             return true;
         },
         {});
-    // The chains, in the order of making as one at a time would thread
-    // them: each link's next is the link made before it at its corner.
-    // The newest link of each point is kept in an array in the order of
-    // insertion, where the points of nearby triangles lie close together;
-    // the vertex records lie all over memory and are written once each
-    // afterwards, on every core.
-    UtLargeVector<TriangleCornerLink*> last(at(points), nullptr);
+    // The vertex records lie all over memory: each is written once, on
+    // every core.
     std::atomic<bool> hadChains{false};
     std::atomic<long> used{0};
-    for (std::int32_t i = 0; i < count; ++i) {
-        const std::int32_t p = place[at(i)];
-        if (p < 0) continue;
-        if (at(p) + 8 < records.size()) __builtin_prefetch(&records[at(p) + 8]->cornerLinks, 1);
-        const Triangle& t = made[at(i)];
-        TinTriangle* r = records[at(p)];
-        for (int k = 0; k < 3; ++k) {
-            TriangleCornerLink*& newestLink = last[at(t.corner[k])];
-            r->cornerLinks[k].next = newestLink;
-            newestLink = &r->cornerLinks[k];
-        }
-    }
     const GnParallelResult chained = gnRunParallel(
         points - 3, kChunk, gnThreadCount(),
         [&](int, int begin, int end) {
             long inOne = 0;
+            bool chainsHere = false;
             for (std::int32_t q = begin + 3; q < end + 3; ++q) {
                 if (q + 16 < end + 3) __builtin_prefetch(&vertexAt(q + 16)->triangles, 1);
-                TriangleCornerLink* newestLink = last[at(q)];
                 TinVertex* v = vertexAt(q);
-                if (v->triangles) hadChains.store(true, std::memory_order_relaxed);
+                chainsHere = chainsHere || v->triangles;
+                TriangleCornerLink* newestLink = link(newest[at(q)]);
                 if (!newestLink) continue;  // left out
                 ++inOne;
                 // A chain the vertex had goes after its oldest new link.
@@ -1066,6 +1087,7 @@ bool makeRecords(const DelaunayArrays& mesh, const UtLargeVector<TinVertex*>& or
                 v->triangles = newestLink;
             }
             used.fetch_add(inOne, std::memory_order_relaxed);
+            if (chainsHere) hadChains.store(true, std::memory_order_relaxed);
             return true;
         },
         {});
@@ -1077,7 +1099,8 @@ bool makeRecords(const DelaunayArrays& mesh, const UtLargeVector<TinVertex*>& or
     if (filled != GnParallelResult::done || chained != GnParallelResult::done) throw std::bad_alloc();
     learnt->triangles = kept;
     learnt->used = used.load(std::memory_order_relaxed);
-    if (earlier || hadChains.load(std::memory_order_relaxed)) learnt->sound = false;
+    learnt->sound = !anyTurned.load(std::memory_order_relaxed) && !earlier && !hadChains.load(std::memory_order_relaxed);
+    learnt->last = kept > 0 && !earlier ? records.front() : nullptr;
     return true;
 }
 
@@ -1108,8 +1131,8 @@ Outcome tniInsertAllVerticesAtOnce(VertexList* list, TriangleList* triangles, Wh
             if (!progress.update(i + 1)) return Outcome::Cancelled;
         }
         if (waitForScan.scan && waitForScan.scan->wait() != 0) return Outcome::Failed;  // the caller tells why
-        set->sound = static_cast<long>(order.size()) == list->count && mesh.clockwiseEverywhere(gnThreadCount());
         if (!makeRecords(mesh, order, triangles, set)) return Outcome::Failed;
+        if (static_cast<long>(order.size()) != list->count) set->sound = false;
     } catch (const std::bad_alloc&) {
         if (scan && scan->started() && scan->wait() != 0) return Outcome::Failed;
         gnOutOfMemory("tnTriangulate");
@@ -1245,8 +1268,22 @@ private:
     std::vector<std::size_t> start_, places_;
 };
 
-// The boundary from `start`, its lowest vertex, filled out to the convex hull.
-void tniFillConvexHull(TriangleList* triangles, TinVertex* start) {
+// The triangles made appended to the list, after `last` when it is known
+// to be the list's last: a million triangles' list is long to walk.
+void appendMade(TriangleList* triangles, TinTriangle* last, TriangleList* made) {
+    if (!last || !made->first) {
+        trAppendTriangleList(triangles, made);
+        return;
+    }
+    last->next = made->first;
+    triangles->count += made->count;
+    made->first = nullptr;
+    made->count = 0;
+}
+
+// The boundary from `start`, its lowest vertex, filled out to the convex
+// hull; `last` is the list's last triangle if known (null otherwise).
+void tniFillConvexHull(TriangleList* triangles, TinVertex* start, TinTriangle* last) {
     if (!start) return;
     std::vector<TinVertex*> ring = boundaryFrom(start, 2L * triangles->count + 3);
     if (ring.size() < 3) return;
@@ -1283,7 +1320,7 @@ void tniFillConvexHull(TriangleList* triangles, TinVertex* start) {
                 if (clear) {
                     TinTriangle* t = newTriangle(&made, ring[a], ring[b], ring[c]);
                     if (!t) {
-                        trAppendTriangleList(triangles, &made);
+                        appendMade(triangles, last, &made);
                         return;
                     }
                     trAttachToVertices(t);
@@ -1305,7 +1342,7 @@ void tniFillConvexHull(TriangleList* triangles, TinVertex* start) {
         }
     }
     tniSwapAllEdges(made.first, drawList != nullptr);
-    trAppendTriangleList(triangles, &made);
+    appendMade(triangles, last, &made);
 }
 
 // ---- Convex hull method -------------------------------------------------
@@ -1569,7 +1606,7 @@ bool tniTriangulateByEnclosingTriangle(VertexList* list, TriangleList* triangles
         for (const TinVertex* v : set->rim) noteFan(v);
         for (const TinVertex* v : bereft) noteFan(v);
     }
-    if (triangles->count > 1) tniFillConvexHull(triangles, left.lowest);
+    if (triangles->count > 1) tniFillConvexHull(triangles, left.lowest, set->last);
     if (!insertLeftBehind(list, triangles, bereft)) {
         dropTriangles(list, triangles);
         return true;
