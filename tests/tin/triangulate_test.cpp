@@ -883,6 +883,73 @@ TEST_F(Triangulation, TheCheckNamesWhatIsBroken) {
     }
 }
 
+// The check of a few changed places of a sound triangulation agrees with
+// the whole check: told the changed vertices (with those on the boundary
+// before) and the counts of the rest, it passes what the whole check
+// passes and nothing it faults.
+TEST_F(Triangulation, TheCheckOfChangedPlacesAgreesWithTheWholeCheck) {
+    // A 4 x 4 grid of unit cells, ids row by row from the bottom left, each
+    // cell split along its rising diagonal; cell (i, j) is two triangles.
+    auto id = [](int i, int j) { return j * 5 + i + 1; };
+    auto cell = [&](int i, int j) {
+        return std::vector<std::array<int, 3>>{{id(i, j), id(i + 1, j + 1), id(i + 1, j)},
+                                               {id(i, j), id(i, j + 1), id(i + 1, j + 1)}};
+    };
+    std::vector<int> rim;
+    for (int k = 0; k < 4; ++k) rim.insert(rim.end(), {id(k, 0), id(4, k), id(4 - k, 4), id(0, 4 - k)});
+    struct Change {
+        const char* name;
+        std::vector<std::array<int, 3>> take, put;  // triangles out of the grid, then into it
+        std::vector<int> near;                      // the changed vertices
+        int miscount = 0;                           // added to the triangles claimed elsewhere
+    };
+    const Change changes[] = {
+        {"nothing changed", {}, {}, {}},
+        {"a diagonal swapped", cell(1, 1), {{id(1, 1), id(1, 2), id(2, 1)}, {id(1, 2), id(2, 2), id(2, 1)}},
+         {id(1, 1), id(2, 1), id(1, 2), id(2, 2)}},
+        {"a triangle turned over", cell(1, 1), {{id(1, 1), id(2, 1), id(1, 2)}, {id(1, 2), id(2, 2), id(2, 1)}},
+         {id(1, 1), id(2, 1), id(1, 2), id(2, 2)}},
+        {"a hole", {cell(2, 1)[0]}, {}, {id(2, 1), id(3, 2), id(3, 1)}},
+        {"short of the hull", {cell(3, 0)[0]}, {}, {id(3, 0), id(4, 1), id(4, 0)}},
+        {"a vertex left out", {cell(3, 0)[0], cell(3, 1)[0]}, {{id(3, 0), id(4, 2), id(4, 0)}},
+         {id(3, 0), id(4, 1), id(4, 0), id(4, 2), id(3, 1)}},
+        {"an overlapping triangle", {}, {{id(0, 0), id(4, 4), id(4, 0)}}, {id(0, 0), id(4, 4), id(4, 0)}},
+        {"a count that does not add up", {}, {}, {}, 1},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::array<int, 3>> triangles;
+        for (int j = 0; j < 4; ++j)
+            for (int i = 0; i < 4; ++i)
+                for (const auto& t : cell(i, j))
+                    if (std::find(c.take.begin(), c.take.end(), t) == c.take.end()) triangles.push_back(t);
+        triangles.insert(triangles.end(), c.put.begin(), c.put.end());
+        TinBuilder tin;
+        std::vector<TinVertex*> at;
+        for (int j = 0; j < 5; ++j)
+            for (int i = 0; i < 5; ++i) at.push_back(tin.vertex(i, j));
+        for (const auto& t : triangles) tin.triangle(at[t[0] - 1], at[t[1] - 1], at[t[2] - 1]);
+        TinCheckNear near;
+        std::set<int> ids(rim.begin(), rim.end());
+        ids.insert(c.near.begin(), c.near.end());
+        for (int k : ids) near.vertices.push_back(at[k - 1]);
+        for (const auto& t : triangles)
+            if (!ids.count(t[0]) && !ids.count(t[1]) && !ids.count(t[2])) ++near.trianglesElsewhere;
+        for (const TinVertex* v : at)
+            if (!ids.count(v->id) && v->triangles) ++near.usedElsewhere;
+        near.trianglesElsewhere += c.miscount;
+        TinCheckOptions options;
+        options.convexHull = true;
+        const bool passes = tnCheckTriangulationNear(tin.triangles(), options, near);
+        for (const TinTriangle* t = tin.triangles()->first; t; t = t->next) EXPECT_EQ(t->workMark, 0);
+        const std::string whole = tnCheckTriangulation(tin.vertices(), tin.triangles(), options);
+        const bool sound = c.miscount == 0 && whole.empty();
+        EXPECT_EQ(passes, sound) << whole;
+        EXPECT_EQ(sound, std::string(c.name) == "nothing changed" || std::string(c.name) == "a diagonal swapped")
+            << whole;
+    }
+}
+
 // The check runs on every core; whatever the number of threads it names
 // the same fault, the first in list order, on a triangulation large enough
 // to be cut into many chunks, broken in one or two places far apart.

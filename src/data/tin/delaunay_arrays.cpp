@@ -180,3 +180,4 @@ std::int32_t DelaunayArrays::insert(std::int32_t i) {
     last_ = t;
     return -1;
 }
+

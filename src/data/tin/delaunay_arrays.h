@@ -10,6 +10,17 @@
 // on one circle take the diagonal through the lowest of them in (x, y)
 // order, the rule the record-based insertion keeps, so both give the same
 // triangles whatever the insertion order.
+//
+// The insertion only ever splits a triangle or an edge and flips a
+// diagonal, so the triangles always form one disc whose boundary is the
+// first triangle's, its edges split only at points exactly on them. Such a
+// disc with every triangle clockwise covers the first triangle once,
+// nothing folded over (a fan winding round a vertex twice would cover the
+// points near it twice): one pass of exact turns over the triangles proves
+// the whole triangulation sound. What could go wrong is a point that
+// rounding put on the wrong side of the first triangle, or a repeated
+// point the tolerance does not catch, and each leaves a triangle flat or
+// turned over.
 #pragma once
 
 #include <cstdint>

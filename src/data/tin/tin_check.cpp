@@ -380,7 +380,63 @@ std::string checkOnCores(const VertexList* vertices, TriangleList* triangles, co
     return std::string();
 }
 
+bool checkNear(TriangleList* triangles, const TinCheckOptions& options, const TinCheckNear& near) {
+    UtLargeVector<const TinVertex*> around(near.vertices.begin(), near.vertices.end());
+    std::sort(around.begin(), around.end());
+    around.erase(std::unique(around.begin(), around.end()), around.end());
+    auto isAround = [&](const TinVertex* v) { return std::binary_search(around.begin(), around.end(), v); };
+    // Their triangles, from their chains (checked again by the fans).
+    const long linkLimit = 3 * static_cast<long>(triangles->count);
+    UtLargeVector<TinTriangle*> list;
+    for (const TinVertex* v : around) {
+        long links = 0;
+        for (const TriangleCornerLink* link = v->triangles; link; link = link->next) {
+            const int k = linkIndex(link);
+            if (++links > linkLimit || k < 0 || link->triangle->corners[k] != v) return false;
+            list.push_back(link->triangle);
+        }
+    }
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    const int n = static_cast<int>(list.size());
+    CheckFault fault;
+    checkTriangles(list, 0, n, &fault);
+    bool sound = fault.kind == CheckFault::kNone;
+    if (sound) {
+        std::vector<const TinVertex*> aside(options.setAside.begin(), options.setAside.end());
+        std::sort(aside.begin(), aside.end());
+        const FanSettings settings{linkLimit, &aside, &options};
+        VertexChunk chunk;
+        checkFans(around, 0, static_cast<int>(around.size()), settings, &chunk);
+        // Every corner of these triangles among the vertices is in that
+        // vertex's chain, and the list holds these and those elsewhere.
+        long corners = 0;
+        for (const TinTriangle* t : list)
+            for (const TinVertex* c : t->corners)
+                if (isAround(c)) ++corners;
+        sound = chunk.fault.kind == CheckFault::kNone && chunk.links == corners &&
+                triangles->count == near.trianglesElsewhere + n;
+        if (sound && options.convexHull) {
+            const long used = near.usedElsewhere + chunk.used;
+            const long edges = (3 * static_cast<long>(triangles->count) + static_cast<long>(chunk.boundary.size())) / 2;
+            sound = checkConvexLoop(chunk.boundary).empty() && used - edges + triangles->count == 1;
+        }
+    }
+    // The work marks are 0 again whatever was found: the whole check that
+    // follows a doubt starts from them.
+    for (TinTriangle* t : list) t->workMark = 0;
+    return sound;
+}
+
 }  // namespace
+
+bool tnCheckTriangulationNear(TriangleList* triangles, const TinCheckOptions& options, const TinCheckNear& near) {
+    try {
+        return checkNear(triangles, options, near);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
 
 std::string tnCheckTriangulation(const VertexList* vertices, TriangleList* triangles,
                                  const TinCheckOptions& options) {

@@ -33,3 +33,25 @@ struct TinCheckOptions {
 // (0 again when it finds nothing wrong).
 std::string tnCheckTriangulation(const VertexList* vertices, TriangleList* triangles,
                                  const TinCheckOptions& options = {});
+
+// What a run that changed a few places of a sound triangulation knows of
+// the rest, for tnCheckTriangulationNear: every vertex whose chain or
+// whose triangles' corners it changed, and every vertex that was on the
+// boundary before; how many triangles have no corner among them and how
+// many vertices outside them are in a triangle. The triangles elsewhere
+// are as they were, so the fans of the vertices outside are too: closed,
+// winding once.
+struct TinCheckNear {
+    std::vector<const TinVertex*> vertices;
+    long trianglesElsewhere = 0;
+    long usedElsewhere = 0;
+};
+
+// Whether the triangles pass tnCheckTriangulation, by checking only the
+// fans of near.vertices and their triangles: with the fans elsewhere
+// closed, every boundary edge has both ends among those vertices, and the
+// counts of the rest give the whole triangulation's for the test of one
+// piece without holes. False says only that this check could not tell
+// (tnCheckTriangulation names what is wrong). It uses the work marks of
+// the triangles it looks at as the whole check does.
+bool tnCheckTriangulationNear(TriangleList* triangles, const TinCheckOptions& options, const TinCheckNear& near);

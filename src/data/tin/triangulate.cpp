@@ -18,6 +18,7 @@
 #include "data/tin/triangulate.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -28,6 +29,7 @@
 #include <system_error>
 #include <thread>
 #include <type_traits>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -91,9 +93,46 @@ void drawTriangleVertices(const TinTriangle* t) {
     if (tnDrawHooks.drawTriangleVertices) tnDrawHooks.drawTriangleVertices(t);
 }
 
+// The vertices whose fans the record operations below change while it is
+// open, each noted before its first change with the triangles its chain
+// held then. A whole-set run that starts from a triangulation known to be
+// sound opens it for the few changes it makes afterwards (the fill to the
+// hull, the vertices the fill left behind), so that only the fans it
+// touched are checked again. Every change of a chain or of a triangle's
+// corners goes through newTriangle (its corners are attached after) and
+// replaceCorner, which note every corner concerned.
+class FanLog {
+public:
+    void note(const TinVertex* v) {
+        if (!seen_.insert(v).second) return;
+        vertices_.push_back(v);
+        if (v->triangles) ++used_;
+        for (const TriangleCornerLink* link = v->triangles; link; link = link->next) before_.insert(link->triangle);
+    }
+    const std::vector<const TinVertex*>& vertices() const { return vertices_; }
+    // The triangles at the noted vertices before their changes.
+    std::size_t trianglesBefore() const { return before_.size(); }
+    // The noted vertices that had a triangle before their changes.
+    long usedBefore() const { return used_; }
+
+private:
+    std::unordered_set<const TinVertex*> seen_;
+    std::vector<const TinVertex*> vertices_;
+    std::unordered_set<const TinTriangle*> before_;
+    long used_ = 0;
+};
+
+FanLog* fanLog = nullptr;
+
+void noteFan(const TinVertex* v) {
+    if (fanLog && v) fanLog->note(v);
+}
+
 // Stores a new vertex in corner k, moving the triangle's link from the old
 // vertex's chain to the new one's.
 void replaceCorner(TinTriangle* t, int k, TinVertex* v) {
+    for (const TinVertex* c : t->corners) noteFan(c);
+    noteFan(v);
     vrRemoveTriangleFromVertex(t->corners[k], t, k);
     t->corners[k] = v;
     vrAddTriangleToVertex(v, t, k);
@@ -228,6 +267,9 @@ bool swapOpposite(TinTriangle* t, TinVertex* p) {
 bool outOfMemory = false;
 
 TinTriangle* newTriangle(TriangleList* list, TinVertex* a, TinVertex* b, TinVertex* c) {
+    noteFan(a);
+    noteFan(b);
+    noteFan(c);
     TinTriangle* t = nullptr;
     trNewTriangle(list, &t);
     if (!t) {
@@ -816,6 +858,14 @@ void deleteEnclosingVertices() {
 
 enum class Outcome { Finished, Cancelled, Failed };
 
+// What the check at the end of a run holds the result of `method` to.
+TinCheckOptions finalCheckOptions(int method) {
+    TinCheckOptions options;
+    options.setAside = leftOut;
+    options.convexHull = method != 1;
+    return options;
+}
+
 Outcome tniInsertAllVertices(VertexList* list, TriangleList* triangles) {
     std::vector<TinVertex*> order;
     order.reserve(static_cast<std::size_t>(list->count));
@@ -842,16 +892,32 @@ Outcome tniInsertAllVertices(VertexList* list, TriangleList* triangles) {
 
 // The whole set in the order of insertion, and its coordinates after the
 // enclosing triangle's corners, as the flat-array insertion takes them.
+// The run that inserts it tells what it learnt of its result.
 struct WholeSet {
     UtLargeVector<TinVertex*> order;
     UtLargeVector<DelaunayArrays::Point> points;
     double lo[2] = {}, hi[2] = {};  // the plan extents
+    // The records were made afresh (no triangle in the list, no vertex
+    // with a chain before) from arrays whose every triangle is clockwise:
+    // a sound triangulation less the triangles at an enclosing corner (the
+    // insertion's own steps keep the arrays one disc over the enclosing
+    // triangle; see delaunay_arrays.h).
+    bool sound = false;
+    // Then: the vertices on its boundary (some more than once), how many
+    // triangles it has and how many vertices are in one; the list's last
+    // triangle when the list was empty before.
+    std::vector<TinVertex*> rim;
+    long triangles = 0;
+    long used = 0;
+    TinTriangle* last = nullptr;
+    // Set at the end: the result is known to pass the check.
+    bool provenSound = false;
 };
 
 // Leaves the set empty when a vertex has a coordinate that is not a number
 // (the caller's walk of the list names it). Throws std::bad_alloc.
 void prepareWholeSet(const VertexList* list, WholeSet* set) {
-    set->order.clear();
+    *set = WholeSet();
     set->order.reserve(static_cast<std::size_t>(list->count));
     for (TinVertex* v = list->first; v; v = v->next) {
         if (!std::isfinite(v->x) || !std::isfinite(v->y)) {
@@ -895,76 +961,124 @@ void prepareWholeSet(const VertexList* list, WholeSet* set) {
 // The records of the finished arrays, less the triangles at an enclosing
 // corner, as making them one at a time in the arrays' order leaves them:
 // each the newest of the list so far, and each vertex's chain newest
-// first. The fields are filled on every core, each record by one thread.
-// False when memory ran out (reported).
-bool makeRecords(const DelaunayArrays& mesh, const UtLargeVector<TinVertex*>& order, TriangleList* triangles) {
+// first. *learnt gets whether every triangle of the arrays turns
+// clockwise and the list and the chains were empty before (sound), the
+// vertices on the boundary of what is kept, the counts of its triangles
+// and of the vertices in one, and its last record. False when memory ran
+// out (reported).
+bool makeRecords(const DelaunayArrays& mesh, const UtLargeVector<TinVertex*>& order, TriangleList* triangles,
+                 WholeSet* learnt) {
     using Triangle = DelaunayArrays::Triangle;
     const auto& made = mesh.triangles();
+    const auto& coords = mesh.points();
     const auto count = static_cast<std::int32_t>(made.size());
-    const auto points = static_cast<std::int32_t>(mesh.points().size());
+    const auto points = static_cast<std::int32_t>(coords.size());
     auto at = [](std::int32_t i) { return static_cast<std::size_t>(i); };
-    // Each kept triangle's place among the records.
-    UtLargeVector<std::int32_t> place(at(count));
-    std::int32_t kept = 0;
+    auto vertexAt = [&](std::int32_t corner) { return order[at(corner - 3)]; };
+    auto isKept = [](const Triangle& t) { return t.corner[0] >= 3 && t.corner[1] >= 3 && t.corner[2] >= 3; };
+    auto clockwise = [&](const Triangle& t) {
+        const DelaunayArrays::Point& a = coords[at(t.corner[0])];
+        const DelaunayArrays::Point& b = coords[at(t.corner[1])];
+        const DelaunayArrays::Point& c = coords[at(t.corner[2])];
+        return gmOrient2D(a.x, a.y, b.x, b.y, c.x, c.y) < 0;
+    };
+    // One pass in the order of making is all that depends on the order:
+    // each kept triangle's source in the arrays, and each of its links'
+    // next, the link made before it at the same corner, as a code (3 times
+    // the record's place plus the corner, plus 1; 0 for none). Nothing of
+    // the records is touched here: they are filled afterwards on every
+    // core, each by one thread, and each vertex's chain head after them.
+    // A kept triangle's edge is on the boundary when the triangle across it
+    // is not kept or there is none (points exactly on the enclosing
+    // triangle's sides).
+    UtLargeVector<std::int32_t> source;
+    UtLargeVector<std::int32_t> nextLink;
+    source.reserve(at(count));
+    nextLink.reserve(3 * at(count));
+    UtLargeVector<std::int32_t> newest(at(points), 0);
+    std::vector<std::int32_t> dropped;
+    learnt->rim.clear();
     for (std::int32_t i = 0; i < count; ++i) {
         const Triangle& t = made[at(i)];
-        place[at(i)] = t.corner[0] < 3 || t.corner[1] < 3 || t.corner[2] < 3 ? -1 : kept++;
+        if (!isKept(t)) {
+            dropped.push_back(i);
+            continue;
+        }
+        const auto p = static_cast<std::int32_t>(source.size());
+        source.push_back(i);
+        for (int k = 0; k < 3; ++k) {
+            std::int32_t& head = newest[at(t.corner[k])];
+            nextLink.push_back(head);
+            head = 3 * p + k + 1;
+            if (t.neighbour[k] < 0) {
+                learnt->rim.push_back(vertexAt(t.corner[k]));
+                learnt->rim.push_back(vertexAt(t.corner[k == 2 ? 0 : k + 1]));
+            }
+        }
     }
+    bool turned = false;
+    for (std::int32_t i : dropped) {
+        const Triangle& t = made[at(i)];
+        if (!clockwise(t)) turned = true;
+        for (int k = 0; k < 3; ++k)
+            if (t.neighbour[k] >= 0 && isKept(made[at(t.neighbour[k])])) {
+                learnt->rim.push_back(vertexAt(t.corner[k]));
+                learnt->rim.push_back(vertexAt(t.corner[k == 2 ? 0 : k + 1]));
+            }
+    }
+    const auto kept = static_cast<std::int32_t>(source.size());
     UtLargeVector<TinTriangle*> records;
     if (!triTakeTriangleRecords(at(kept), &records)) return false;
+    auto link = [&](std::int32_t code) {
+        if (code == 0) return static_cast<TriangleCornerLink*>(nullptr);
+        const std::int32_t c = code - 1;
+        return &records[at(c / 3)]->cornerLinks[c % 3];
+    };
     TinTriangle* const earlier = triangles->first;
     const std::int32_t base = triangles->count;
-    auto vertexAt = [&](std::int32_t corner) { return order[at(corner - 3)]; };
     constexpr int kChunk = 1 << 14;
+    std::atomic<bool> anyTurned{turned};
     const GnParallelResult filled = gnRunParallel(
-        count, kChunk, gnThreadCount(),
+        kept, kChunk, gnThreadCount(),
         [&](int, int begin, int end) {
-            for (std::int32_t i = begin; i < end; ++i) {
-                const std::int32_t p = place[at(i)];
-                if (p < 0) continue;
-                const Triangle& t = made[at(i)];
+            bool turnedHere = false;
+            for (std::int32_t p = begin; p < end; ++p) {
+                if (p + 8 < end) __builtin_prefetch(records[at(p + 8)], 1);
+                const Triangle& t = made[at(source[at(p)])];
+                turnedHere = turnedHere || !clockwise(t);
                 TinTriangle* r = records[at(p)];
                 r->next = p > 0 ? records[at(p - 1)] : earlier;
                 for (int k = 0; k < 3; ++k) {
                     r->corners[k] = vertexAt(t.corner[k]);
                     r->cornerLinks[k].triangle = r;
+                    r->cornerLinks[k].next = link(nextLink[3 * at(p) + at(k)]);
                 }
                 r->id = base + p + 1;
                 r->workMark = 0;
                 r->visible = 1;
                 r->circumX = r->circumY = r->circumRadiusSquared = 0.0;
             }
+            if (turnedHere) anyTurned.store(true, std::memory_order_relaxed);
             return true;
         },
         {});
-    // The chains, in the order of making as one at a time would thread
-    // them: each link's next is the link made before it at its corner.
-    // The newest link of each point is kept in an array in the order of
-    // insertion, where the points of nearby triangles lie close together;
-    // the vertex records lie all over memory and are written once each
-    // afterwards, on every core.
-    UtLargeVector<TriangleCornerLink*> last(at(points), nullptr);
-    for (std::int32_t i = 0; i < count; ++i) {
-        const std::int32_t p = place[at(i)];
-        if (p < 0) continue;
-        if (at(p) + 8 < records.size()) __builtin_prefetch(&records[at(p) + 8]->cornerLinks, 1);
-        const Triangle& t = made[at(i)];
-        TinTriangle* r = records[at(p)];
-        for (int k = 0; k < 3; ++k) {
-            TriangleCornerLink*& newestLink = last[at(t.corner[k])];
-            r->cornerLinks[k].next = newestLink;
-            newestLink = &r->cornerLinks[k];
-        }
-    }
+    // The vertex records lie all over memory: each is written once, on
+    // every core.
+    std::atomic<bool> hadChains{false};
+    std::atomic<long> used{0};
     const GnParallelResult chained = gnRunParallel(
         points - 3, kChunk, gnThreadCount(),
         [&](int, int begin, int end) {
+            long inOne = 0;
+            bool chainsHere = false;
             for (std::int32_t q = begin + 3; q < end + 3; ++q) {
                 if (q + 16 < end + 3) __builtin_prefetch(&vertexAt(q + 16)->triangles, 1);
-                TriangleCornerLink* newestLink = last[at(q)];
-                if (!newestLink) continue;  // left out
-                // A chain the vertex had goes after its oldest new link.
                 TinVertex* v = vertexAt(q);
+                chainsHere = chainsHere || v->triangles;
+                TriangleCornerLink* newestLink = link(newest[at(q)]);
+                if (!newestLink) continue;  // left out
+                ++inOne;
+                // A chain the vertex had goes after its oldest new link.
                 if (v->triangles) {
                     TriangleCornerLink* oldest = newestLink;
                     while (oldest->next) oldest = oldest->next;
@@ -972,6 +1086,8 @@ bool makeRecords(const DelaunayArrays& mesh, const UtLargeVector<TinVertex*>& or
                 }
                 v->triangles = newestLink;
             }
+            used.fetch_add(inOne, std::memory_order_relaxed);
+            if (chainsHere) hadChains.store(true, std::memory_order_relaxed);
             return true;
         },
         {});
@@ -981,6 +1097,10 @@ bool makeRecords(const DelaunayArrays& mesh, const UtLargeVector<TinVertex*>& or
         triangles->count = base + kept;
     }
     if (filled != GnParallelResult::done || chained != GnParallelResult::done) throw std::bad_alloc();
+    learnt->triangles = kept;
+    learnt->used = used.load(std::memory_order_relaxed);
+    learnt->sound = !anyTurned.load(std::memory_order_relaxed) && !earlier && !hadChains.load(std::memory_order_relaxed);
+    learnt->last = kept > 0 && !earlier ? records.front() : nullptr;
     return true;
 }
 
@@ -1011,7 +1131,8 @@ Outcome tniInsertAllVerticesAtOnce(VertexList* list, TriangleList* triangles, Wh
             if (!progress.update(i + 1)) return Outcome::Cancelled;
         }
         if (waitForScan.scan && waitForScan.scan->wait() != 0) return Outcome::Failed;  // the caller tells why
-        if (!makeRecords(mesh, order, triangles)) return Outcome::Failed;
+        if (!makeRecords(mesh, order, triangles, set)) return Outcome::Failed;
+        if (static_cast<long>(order.size()) != list->count) set->sound = false;
     } catch (const std::bad_alloc&) {
         if (scan && scan->started() && scan->wait() != 0) return Outcome::Failed;
         gnOutOfMemory("tnTriangulate");
@@ -1147,8 +1268,22 @@ private:
     std::vector<std::size_t> start_, places_;
 };
 
-// The boundary from `start`, its lowest vertex, filled out to the convex hull.
-void tniFillConvexHull(TriangleList* triangles, TinVertex* start) {
+// The triangles made appended to the list, after `last` when it is known
+// to be the list's last: a million triangles' list is long to walk.
+void appendMade(TriangleList* triangles, TinTriangle* last, TriangleList* made) {
+    if (!last || !made->first) {
+        trAppendTriangleList(triangles, made);
+        return;
+    }
+    last->next = made->first;
+    triangles->count += made->count;
+    made->first = nullptr;
+    made->count = 0;
+}
+
+// The boundary from `start`, its lowest vertex, filled out to the convex
+// hull; `last` is the list's last triangle if known (null otherwise).
+void tniFillConvexHull(TriangleList* triangles, TinVertex* start, TinTriangle* last) {
     if (!start) return;
     std::vector<TinVertex*> ring = boundaryFrom(start, 2L * triangles->count + 3);
     if (ring.size() < 3) return;
@@ -1185,7 +1320,7 @@ void tniFillConvexHull(TriangleList* triangles, TinVertex* start) {
                 if (clear) {
                     TinTriangle* t = newTriangle(&made, ring[a], ring[b], ring[c]);
                     if (!t) {
-                        trAppendTriangleList(triangles, &made);
+                        appendMade(triangles, last, &made);
                         return;
                     }
                     trAttachToVertices(t);
@@ -1207,7 +1342,7 @@ void tniFillConvexHull(TriangleList* triangles, TinVertex* start) {
         }
     }
     tniSwapAllEdges(made.first, drawList != nullptr);
-    trAppendTriangleList(triangles, &made);
+    appendMade(triangles, last, &made);
 }
 
 // ---- Convex hull method -------------------------------------------------
@@ -1456,12 +1591,33 @@ bool tniTriangulateByEnclosingTriangle(VertexList* list, TriangleList* triangles
         // Without the fill, losing every triangle to the enclosing triangle
         // is what the method does near a hull of long thin triangles.
         leftOut.insert(leftOut.end(), bereft.begin(), bereft.end());
+        set->provenSound = set->sound;
         return false;
     }
-    if (triangles->count > 1) tniFillConvexHull(triangles, left.lowest);
+    // After a sound start only what the fill and the vertices it left
+    // behind change needs checking again: the fans they touch, and those on
+    // the boundary they start from.
+    FanLog changes;
+    struct CloseLog {
+        ~CloseLog() { fanLog = nullptr; }
+    } closeLog;
+    if (set->sound) {
+        fanLog = &changes;
+        for (const TinVertex* v : set->rim) noteFan(v);
+        for (const TinVertex* v : bereft) noteFan(v);
+    }
+    if (triangles->count > 1) tniFillConvexHull(triangles, left.lowest, set->last);
     if (!insertLeftBehind(list, triangles, bereft)) {
         dropTriangles(list, triangles);
         return true;
+    }
+    fanLog = nullptr;
+    if (set->sound && !outOfMemory) {
+        TinCheckNear near;
+        near.vertices = changes.vertices();
+        near.trianglesElsewhere = set->triangles - static_cast<long>(changes.trianglesBefore());
+        near.usedElsewhere = set->used - changes.usedBefore();
+        set->provenSound = tnCheckTriangulationNear(triangles, finalCheckOptions(method), near);
     }
     return false;
 }
@@ -1783,11 +1939,10 @@ bool tnTriangulate(VertexList* vertices, TriangleList* triangles) {
         }
     }
     if (!result) {
-        // A broken triangulation is a failure, never a result.
-        TinCheckOptions options;
-        options.setAside = leftOut;
-        options.convexHull = method != 1;
-        std::string problem = tnCheckTriangulation(vertices, triangles, options);
+        // A broken triangulation is a failure, never a result. A whole-set
+        // run may already know that this one passes.
+        TinCheckOptions options = finalCheckOptions(method);
+        std::string problem = wholeSet.provenSound ? std::string() : tnCheckTriangulation(vertices, triangles, options);
         if (!problem.empty() && method == 2) {
             result = tniCoverHullInstead(vertices, triangles);
             options.setAside = leftOut;

@@ -4,6 +4,8 @@
 #include "work/mesh/tetra/tetra_arrays.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -14,7 +16,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "foundation/parallel.h"
 #include "foundation/predicates.h"
+#include "work/mesh/tetra/hull_closure.h"
 
 namespace {
 
@@ -477,4 +481,69 @@ TetraArrays::Insertion TetraArrays::insert(std::int32_t i, double tolerance) {
     }
     fillCavity(i);
     return Insertion::kInserted;
+}
+
+bool TetraArrays::wellFormed(int workers) const {
+    constexpr int kChunk = 1 << 15;
+    const auto count = static_cast<std::int32_t>(tets_.size());
+    const auto points = static_cast<std::int32_t>(points_.size());
+    using Face = std::array<std::int32_t, 3>;
+    // A face's corners from the lowest, so two listings of one face compare
+    // equal exactly when they run the same way.
+    auto faceOf = [&](const Tet& s, int f) {
+        Face r = {s.corner[kFace[f][0]], s.corner[kFace[f][1]], s.corner[kFace[f][2]]};
+        std::rotate(r.begin(), std::min_element(r.begin(), r.end()), r.end());
+        return r;
+    };
+    std::vector<std::vector<Face>> hulls(static_cast<std::size_t>((count + kChunk - 1) / kChunk));
+    std::atomic<bool> broken{false};
+    const GnParallelResult ran = gnRunParallel(
+        count, kChunk, workers,
+        [&](int, int begin, int end) {
+            std::vector<Face>& hull = hulls[static_cast<std::size_t>(begin / kChunk)];
+            for (std::int32_t t = begin; t < end; ++t) {
+                const Tet& s = tet(t);
+                if (s.corner[0] == kDead || !isFinite(t)) continue;
+                bool bad = false;
+                for (int i = 0; i < 4; ++i) {
+                    bad = bad || s.corner[i] >= points;
+                    for (int j = i + 1; j < 4; ++j) bad = bad || s.corner[i] == s.corner[j];
+                }
+                bad = bad || gmOrient3D(mp(point(s.corner[0])), mp(point(s.corner[1])), mp(point(s.corner[2])),
+                                        mp(point(s.corner[3]))) >= 0;
+                for (int f = 0; f < 4 && !bad; ++f) {
+                    const std::int32_t code = s.neighbour[f];
+                    const std::int32_t n = code >> 2;
+                    if (code < 0 || n >= count) {
+                        bad = true;
+                        break;
+                    }
+                    const Tet& o = tet(n);
+                    const int back = code & 3;
+                    if (o.corner[0] == kDead || o.neighbour[back] != 4 * t + f) {
+                        bad = true;
+                        break;
+                    }
+                    // The shared face, listed from each side, runs opposite
+                    // ways; across it toward infinity it is a hull face.
+                    Face mine = faceOf(s, f), theirs = faceOf(o, back);
+                    std::swap(theirs[1], theirs[2]);
+                    if (mine != theirs)
+                        bad = true;
+                    else if (o.corner[back] == kInfinite)
+                        hull.push_back({s.corner[kFace[f][0]], s.corner[kFace[f][1]], s.corner[kFace[f][2]]});
+                }
+                if (bad) {
+                    broken.store(true, std::memory_order_relaxed);
+                    return false;
+                }
+            }
+            return true;
+        },
+        {});
+    if (ran != GnParallelResult::done || broken.load(std::memory_order_relaxed)) return false;
+    std::vector<Face> faces;
+    for (const std::vector<Face>& h : hulls) faces.insert(faces.end(), h.begin(), h.end());
+    std::pair<std::int32_t, std::int32_t> open;
+    return ttHullFault(faces, &open) == TtHullFault::kNone;
 }

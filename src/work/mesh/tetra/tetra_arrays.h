@@ -55,6 +55,14 @@ public:
     // Throws std::bad_alloc, with nothing changed.
     Insertion insert(std::int32_t i, double tolerance);
 
+    // Whether the finite tetrahedra pass, on `workers` threads, what the
+    // check of the records asks of them: four distinct corners, well
+    // oriented by the exact test, each face shared face to face with a
+    // tetrahedron that names it back, and the faces toward infinity closing
+    // one hull. Records copied from such arrays need no second look at
+    // their tetrahedra. Throws std::bad_alloc.
+    bool wellFormed(int workers) const;
+
     const UtLargeVector<Tet>& tets() const { return tets_; }
     bool isFinite(std::int32_t t) const {
         const Tet& s = tets_[static_cast<std::size_t>(t)];

@@ -8,6 +8,7 @@
 #include "foundation/large_pages.h"
 #include "foundation/parallel.h"
 #include "foundation/predicates.h"
+#include "work/mesh/tetra/hull_closure.h"
 #include "work/mesh/tetra/tetrahedralize.h"
 #include "foundation/messages.h"
 
@@ -46,8 +47,7 @@ struct CheckFault {
 struct TetraChunk {
     CheckFault fault;
     long neighbourLinks = 0, confirmed = 0;
-    std::vector<std::pair<const TinVertex*, const TinVertex*>> hullEdges;
-    std::vector<std::array<const TinVertex*, 3>> hullFaces;
+    std::vector<std::array<const TinVertex*, 3>> hullFaces;  // as listed
 };
 
 struct VertexChunk {
@@ -76,12 +76,7 @@ void checkTetra(const Tetra* t, long at, TetraChunk* chunk) {
         if (!n) {
             TinVertex *a, *b, *c;
             taGetFaceVertices(t, f, &a, &b, &c);
-            chunk->hullEdges.emplace_back(a, b);
-            chunk->hullEdges.emplace_back(b, c);
-            chunk->hullEdges.emplace_back(c, a);
-            std::array<const TinVertex*, 3> face = {a, b, c};
-            std::sort(face.begin(), face.end());
-            chunk->hullFaces.push_back(face);
+            chunk->hullFaces.push_back({a, b, c});
             continue;
         }
         ++chunk->neighbourLinks;
@@ -218,29 +213,26 @@ std::string checkOnCores(const VertexList* vertices, const TetraList* tetras) {
     if (longer) return "the tetrahedron list is longer than its count";
     if (n != count) return "the tetrahedron list is shorter than its count";
     long neighbourLinks = 0, confirmed = 0;
-    std::vector<std::pair<const TinVertex*, const TinVertex*>> hullEdges;
     std::vector<std::array<const TinVertex*, 3>> hullFaces;
     for (TetraChunk& c : chunks) {
         neighbourLinks += c.neighbourLinks;
         confirmed += c.confirmed;
-        hullEdges.insert(hullEdges.end(), c.hullEdges.begin(), c.hullEdges.end());
         hullFaces.insert(hullFaces.end(), c.hullFaces.begin(), c.hullFaces.end());
     }
     chunks.clear();
     if (confirmed != neighbourLinks) return "a tetrahedron names a neighbour that does not name it back";
-    // Two tetrahedra on either side of one face that do not name each
-    // other leave that face twice on the hull.
-    std::sort(hullFaces.begin(), hullFaces.end());
-    if (std::adjacent_find(hullFaces.begin(), hullFaces.end()) != hullFaces.end())
-        return "a face inside lies on the hull twice: its tetrahedra do not name each other";
-    // The hull closes: every hull edge is met once each way.
-    std::sort(hullEdges.begin(), hullEdges.end());
-    if (std::adjacent_find(hullEdges.begin(), hullEdges.end()) != hullEdges.end())
-        return "an edge of the hull belongs to more than two hull faces";
-    for (const auto& e : hullEdges)
-        if (!std::binary_search(hullEdges.begin(), hullEdges.end(), std::make_pair(e.second, e.first)))
-            return gnFormatText("the hull is open at the edge from vertex %d to vertex %d", idOf(e.first),
-                                idOf(e.second));
+    std::pair<const TinVertex*, const TinVertex*> open;
+    switch (ttHullFault(hullFaces, &open)) {
+        case TtHullFault::kFaceTwice:
+            return "a face inside lies on the hull twice: its tetrahedra do not name each other";
+        case TtHullFault::kEdgeShared:
+            return "an edge of the hull belongs to more than two hull faces";
+        case TtHullFault::kOpen:
+            return gnFormatText("the hull is open at the edge from vertex %d to vertex %d", idOf(open.first),
+                                idOf(open.second));
+        case TtHullFault::kNone:
+            break;
+    }
 
     UtLargeVector<const TinVertex*> listed;
     listed.reserve(static_cast<std::size_t>(std::max(vertices->count, 0)));

@@ -446,7 +446,7 @@ private:
 // kept.
 bool ttiMakeRecords(VertexList* vertices, TetraList* tetras, const TetraArrays& arrays,
                     const std::vector<TinVertex*>& byIndex, const std::vector<Tetra*>& startRecords,
-                    TtiRecordMemory* memory) {
+                    TtiRecordMemory* memory, std::size_t* bare) {
     const auto& tets = arrays.tets();
     const std::size_t slots = tets.size();
     const std::size_t kept = startRecords.size();
@@ -543,15 +543,21 @@ bool ttiMakeRecords(VertexList* vertices, TetraList* tetras, const TetraArrays& 
             for (int i = 0; i < 4; ++i) t->neighbors[i] = records[static_cast<std::size_t>(a.neighbour[i] >> 2)];
         });
         // Each vertex's links in making order, the newest first, joined in
-        // front of the chain it had.
+        // front of the chain it had; *bare gets how many are in no
+        // tetrahedron.
+        std::atomic<std::size_t> inNone{0};
         gnRunParallel(
             static_cast<int>(vertexCount), kChunk, threads,
             [&](int, int begin, int end) {
+                std::size_t none = 0;
                 for (int j = begin; j < end; ++j) {
                     const std::size_t v = static_cast<std::size_t>(j);
                     std::uint32_t* first = incidence.get() + start[v];
                     std::uint32_t* last = incidence.get() + start[v + 1];
-                    if (first == last) continue;
+                    if (first == last) {
+                        none += byIndex[v]->tetrahedra == nullptr;
+                        continue;
+                    }
                     std::sort(first, last);
                     auto link = [&](std::uint32_t code) { return &records[code >> 2]->vertexLinks[code & 3]; };
                     TinVertex* vertex = byIndex[v];
@@ -565,9 +571,11 @@ bool ttiMakeRecords(VertexList* vertices, TetraList* tetras, const TetraArrays& 
                     }
                     vertex->tetrahedra = older;
                 }
+                inNone.fetch_add(none, std::memory_order_relaxed);
                 return true;
             },
             {});
+        *bare = inNone.load(std::memory_order_relaxed);
     } catch (...) {
         for (std::size_t k = 0; k < made; ++k) taStartNewTetra(batch, k);
         taFreeTetraList(tetras);
@@ -583,7 +591,8 @@ bool ttiMakeRecords(VertexList* vertices, TetraList* tetras, const TetraArrays& 
 // the new ones get records linked to their corners and neighbours. A vertex
 // that repeats one inserted leaves the list; one that cannot be placed
 // stays out of every tetrahedron (the check names it).
-bool ttiInsertInArrays(VertexList* vertices, TetraList* tetras, const UtLargeVector<TtiCurveItem>& order) {
+bool ttiInsertInArrays(VertexList* vertices, TetraList* tetras, const UtLargeVector<TtiCurveItem>& order,
+                       bool* proven) {
     // About six and a half tetrahedra a point, fewer on lattices and flat
     // sets; what is missing comes from the pool as usual.
     TtiRecordMemory memory;
@@ -593,6 +602,8 @@ bool ttiInsertInArrays(VertexList* vertices, TetraList* tetras, const UtLargeVec
     std::vector<TinVertex*> byIndex;
     std::vector<std::uint8_t> insertedByRank;
     std::vector<TinVertex*> repeated;
+    bool placedEvery = true;
+    *proven = false;
     try {
         std::unordered_map<const TinVertex*, std::int32_t> indexOf;
         std::unordered_map<const Tetra*, std::int32_t> tetraIndex;
@@ -658,12 +669,19 @@ bool ttiInsertInArrays(VertexList* vertices, TetraList* tetras, const UtLargeVec
                     repeated.push_back(byIndex[k]);
                     break;
                 case TetraArrays::Insertion::kFailed:
+                    placedEvery = false;
                     break;
             }
         }
         gnProgress(1.0, kProgressTitle, 2);
 
-        if (!ttiMakeRecords(vertices, tetras, arrays, byIndex, startRecords, &memory)) return false;
+        // Arrays that pass leave the records only their vertices' chains to
+        // be sure of, and those say here whether each vertex is in one.
+        const bool formed = placedEvery && static_cast<long>(byIndex.size()) == vertices->count &&
+                            arrays.wellFormed(gnThreadCount());
+        std::size_t bare = 0;
+        if (!ttiMakeRecords(vertices, tetras, arrays, byIndex, startRecords, &memory, &bare)) return false;
+        *proven = formed && bare == repeated.size();
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("ttiInsertPoints");
         return false;
@@ -692,8 +710,10 @@ bool ttiRun(VertexList* vertices, TetraList* tetras) {
     ttiSetTolerances(vertices);
     ttiOrderCornerVertices(vertices);
     if (!ttiMakeInitialTetra(vertices, tetras)) return false;
-    if (!ttiInsertPoints(vertices, tetras)) return false;
-    return ttiFinish(vertices, tetras);
+    // Records made from arrays that were found sound are not walked again.
+    bool proven = false;
+    if (!ttiInsertPoints(vertices, tetras, &proven)) return false;
+    return proven || ttiFinish(vertices, tetras);
 }
 
 }  // namespace
@@ -857,7 +877,7 @@ bool ttiCurveLess(const TtiCurveItem& a, const TtiCurveItem& b) {
 
 }  // namespace
 
-bool ttiInsertPoints(VertexList* vertices, TetraList* tetras) {
+bool ttiInsertPoints(VertexList* vertices, TetraList* tetras, bool* proven) {
     // Along the curve every walk from the last point made is short; ties
     // (points in one cell of the curve, repeated points) keep their list
     // order, so that of two repeated points the one listed first stays.
@@ -902,7 +922,7 @@ bool ttiInsertPoints(VertexList* vertices, TetraList* tetras) {
         gnOutOfMemory("ttiInsertPoints");
         return false;
     }
-    return ttiInsertInArrays(vertices, tetras, order);
+    return ttiInsertInArrays(vertices, tetras, order, proven);
 }
 
 bool ttTesselateVertices(VertexList* vertices, TetraList* tetras) { return ttiRun(vertices, tetras); }

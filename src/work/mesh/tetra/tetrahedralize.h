@@ -78,8 +78,10 @@ void ttiOrderCornerVertices(VertexList* vertices);
 TinVertex* ttiNearestVertex(double x, double y, double z, VertexList* vertices);
 bool ttiMakeInitialTetra(VertexList* vertices, TetraList* tetras);
 // Inserts every vertex not inserted yet, along a space-filling curve (ties
-// in list order); false after the out-of-memory report.
-bool ttiInsertPoints(VertexList* vertices, TetraList* tetras);
+// in list order); false after the out-of-memory report. *proven gets
+// whether the result is already known to pass ttCheckTetrahedralization
+// (its flat arrays were checked before the records were made from them).
+bool ttiInsertPoints(VertexList* vertices, TetraList* tetras, bool* proven);
 
 // What is wrong with the tetrahedra as a tetrahedralisation of the list,
 // or an empty string when they are sound: four distinct corners turning the
