@@ -29,6 +29,7 @@
 #include "toolkit/services/messages.h"
 
 #include <malloc.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #ifdef ZUV_BENCH_GDAL
@@ -220,6 +221,13 @@ long long statusBytes(const char* key) {
     std::fclose(f);
     return kb * 1024;
 }
+// Page faults the process has taken so far that needed no read from disk:
+// each sets up fresh memory, a small page or a large one.
+long long minorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
 void resetPeak() {
     if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
         std::fputs("5", f);
@@ -254,7 +262,7 @@ double gdalFeatureLoopSeconds(const std::string& path) {
 // before it, over the file's size.
 void runAnchoredImport(benchmark::State& state, const std::string& path) {
     double ours = 0;
-    long long peak = 0;
+    long long peak = 0, faults = 0;
     for (auto _ : state) {
         state.PauseTiming();
         fresh();
@@ -264,14 +272,17 @@ void runAnchoredImport(benchmark::State& state, const std::string& path) {
         const long long before = statusBytes("VmRSS:");
         resetPeak();
         state.ResumeTiming();
+        const long long faultsBefore = minorFaults();
         const double start = processSeconds();
         benchmark::DoNotOptimize(giImportShapefile(path.c_str()));
         ours = processSeconds() - start;
+        faults = minorFaults() - faultsBefore;
         peak = statusBytes("VmHWM:") - before;
     }
     state.counters["arcs"] = currentCoverage->arcs.count;
     state.counters["polygons"] = currentCoverage->polys.count;
     state.counters["cpu_s"] = ours;
+    state.counters["page_faults"] = static_cast<double>(faults);
     state.counters["memory_to_file"] = static_cast<double>(peak) / static_cast<double>(std::filesystem::file_size(path));
     fresh();
     const double anchor = gdalFeatureLoopSeconds(path);

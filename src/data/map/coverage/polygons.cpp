@@ -35,14 +35,14 @@ void freePolygon(FeaturePolyList& list, FeaturePoly* polygon) {
     }
     resetSides(polygon->outer);
     feFreeFpolyAtts(&polygon->atts, kAllAttParts);
-    utDelete(polygon);
+    feiDeleteRecord(polygon);
     --list.count;
 }
 
 }  // namespace
 
 FeaturePoly* feiTryNewFeaturePoly(Coverage* coverage) {
-    auto* polygon = utNew<FeaturePoly>();
+    auto* polygon = feiNewRecord<FeaturePoly>();
     if (!polygon) return nullptr;
     polygon->coverage = coverage;
     feInitFpolyAtts(polygon);

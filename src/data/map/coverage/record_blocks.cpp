@@ -1,4 +1,4 @@
-// Feature points, their NodeData and arcs come from blocks of records of
+// Feature points, their NodeData, arcs and polygons come from blocks of records of
 // their own kind. A lattice or an imported network makes millions of them
 // at once: taking each from the heap on its own paid a small-page fault
 // every few records and a heap header on each, which dominated building
@@ -62,6 +62,7 @@ constexpr std::size_t recordSize() {
 RecordKind pointRecords{recordSize<FeaturePoint>()};
 RecordKind nodeDataRecords{recordSize<NodeData>()};
 RecordKind arcRecords{recordSize<FeatureArc>()};
+RecordKind polyRecords{recordSize<FeaturePoly>()};
 
 #ifndef ZUV_RECORDS_ON_HEAP
 
@@ -147,6 +148,10 @@ template <>
 RecordKind& kindOf<FeatureArc>() {
     return arcRecords;
 }
+template <>
+RecordKind& kindOf<FeaturePoly>() {
+    return polyRecords;
+}
 
 }  // namespace
 
@@ -188,6 +193,8 @@ std::vector<FeiRecordRun> feiArcRecordRuns(std::size_t* stride, std::size_t* liv
 template FeaturePoint* feiNewRecord<FeaturePoint>();
 template NodeData* feiNewRecord<NodeData>();
 template FeatureArc* feiNewRecord<FeatureArc>();
+template FeaturePoly* feiNewRecord<FeaturePoly>();
 template void feiDeleteRecord<FeaturePoint>(FeaturePoint*);
 template void feiDeleteRecord<NodeData>(NodeData*);
 template void feiDeleteRecord<FeatureArc>(FeatureArc*);
+template void feiDeleteRecord<FeaturePoly>(FeaturePoly*);

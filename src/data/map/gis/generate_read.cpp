@@ -231,7 +231,7 @@ bool giImportPolygons(const char* path) {
     if (!readParts(in, true, c->nodes.count, parts)) return false;
     GisImport build(c, in.name());
     if (!startBuild(build, parts, "giImportPolygons")) return false;
-    std::vector<GisRing> rings;
+    GisRings rings;
     int skipped = 0;
     for (GenPart& part : parts) {
         // A ring needs three corners; it is closed here when the file did not.

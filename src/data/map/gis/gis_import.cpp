@@ -66,7 +66,7 @@ bool GisImport::start(const char* owner, bool withTable) {
         return false;
     }
     table_ = utHashTableInit(static_cast<int>(room));
-    if (table_) values_ = static_cast<Mpoint3*>(std::malloc(sizeof(Mpoint3) * static_cast<std::size_t>(table_->capacity)));
+    if (table_) values_ = static_cast<Mpoint3*>(utAllocateLarge(sizeof(Mpoint3) * static_cast<std::size_t>(table_->capacity)));
     if (!table_ || !values_) {
         gnOutOfMemory(owner);
         return false;
@@ -659,13 +659,13 @@ public:
 private:
     std::size_t slot(std::uint64_t key) const { return (key * 0x9E3779B97F4A7C15ull) >> 20 & (keys_.size() - 1); }
     static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
-    std::vector<std::uint64_t> keys_;
-    std::vector<FeatureArc*> arcs_;
+    UtLargeVector<std::uint64_t> keys_;
+    UtLargeVector<FeatureArc*> arcs_;
 };
 
 }  // namespace
 
-bool GisImport::addRingsToEmptyCoverage(const std::vector<GisRing>& rings, const std::function<void()>& pointsRead) {
+bool GisImport::addRingsToEmptyCoverage(const GisRings& rings, const std::function<void()>& pointsRead) {
     const bool progress = progress_;
     progress_ = progress && rings.size() >= 30;
     const long long ringCount = static_cast<long long>(rings.size());
@@ -673,8 +673,8 @@ bool GisImport::addRingsToEmptyCoverage(const std::vector<GisRing>& rings, const
     // out.
     std::size_t total = 0;
     for (const GisRing& r : rings) total += static_cast<std::size_t>(std::max(r.count, 0));
-    std::vector<int> places;
-    std::vector<std::size_t> starts(rings.size() + 1, 0);
+    UtLargeVector<int> places;
+    UtLargeVector<std::size_t> starts(rings.size() + 1, 0);
     places.reserve(total);
     beginPass("Generating Arcs for Polygons", ringCount);
     long long done = 0;
@@ -718,8 +718,8 @@ bool GisImport::addRingsToEmptyCoverage(const std::vector<GisRing>& rings, const
     // the rings, or a ring turns back on itself there: arcs begin and end
     // at junctions, and every other place lies inside one arc.
     const std::size_t count = at_.size();
-    std::vector<int> neighbours(2 * count, -1);
-    std::vector<char> junction(count, 0);
+    UtLargeVector<int> neighbours(2 * count, -1);
+    UtLargeVector<char> junction(count, 0);
     auto link = [&](int a, int b) {
         int* n = &neighbours[2 * static_cast<std::size_t>(a)];
         if (n[0] < 0) n[0] = b;
@@ -738,7 +738,7 @@ bool GisImport::addRingsToEmptyCoverage(const std::vector<GisRing>& rings, const
     }
     for (std::size_t i = 0; i < count; ++i)
         if (neighbours[2 * i] >= 0 && neighbours[2 * i + 1] < 0) junction[i] = 1;
-    std::vector<int>().swap(neighbours);
+    decltype(neighbours)().swap(neighbours);
 
     // Each ring's stretches from junction to junction as arcs, in ring
     // order; a ring without junctions is one closed arc from its first place.
@@ -750,8 +750,8 @@ bool GisImport::addRingsToEmptyCoverage(const std::vector<GisRing>& rings, const
         stretches += std::max<std::size_t>(here, 1);
     }
     StretchTable table(stretches);
-    std::vector<FeatureArc*> ringArcs;
-    std::vector<std::size_t> arcStarts(rings.size() + 1, 0);
+    UtLargeVector<FeatureArc*> ringArcs;
+    UtLargeVector<std::size_t> arcStarts(rings.size() + 1, 0);
     ringArcs.reserve(rings.size());
     beginPass("Reducing Arcs for Polygons", ringCount);
     done = 0;
@@ -841,11 +841,11 @@ bool GisImport::addRingsToEmptyCoverage(const std::vector<GisRing>& rings, const
     // Every place has its point now: what found them goes before the
     // polygons take their memory.
     table = StretchTable(0);
-    std::vector<int>().swap(places);
-    std::vector<char>().swap(junction);
+    decltype(places)().swap(places);
+    decltype(junction)().swap(junction);
     std::free(values_);
     values_ = nullptr;
-    std::vector<FeaturePoint*>().swap(at_);
+    decltype(at_)().swap(at_);
     std::vector<double>().swap(elevations_);
     utReturnFreedMemory();
 
@@ -883,7 +883,7 @@ bool GisImport::addRingsToEmptyCoverage(const std::vector<GisRing>& rings, const
     return true;
 }
 
-bool GisImport::addRings(const std::vector<GisRing>& rings, GisRingOptions options) {
+bool GisImport::addRings(const GisRings& rings, GisRingOptions options) {
     if (!c_->polys.head) {
         // The universal polygon, as feInitFeaturePolys makes it.
         c_->polys = {nullptr, nullptr, 0, 0, nullptr};

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/hash.h"
+#include "foundation/large_pages.h"
 #include "data/map/coverage/coverage.h"
 
 // One ring as read: id > 0 an outer ring with that polygon id, 0 an outer
@@ -23,6 +24,8 @@ struct GisRing {
     int count;
     double labelX = 0, labelY = 0;  // used when both are nonzero
 };
+// A million rings make a table of tens of megabytes.
+using GisRings = UtLargeVector<GisRing>;
 
 struct GisRingOptions {
     // A hole goes to the smallest polygon around its first point (not to
@@ -116,7 +119,7 @@ public:
     // Polygons from closed rings (first point repeated at the end): one arc
     // per stretch between junctions, shared edges one arc. False also when
     // the user pressed Escape and the import was undone.
-    bool addRings(const std::vector<GisRing>& rings, GisRingOptions options = {});
+    bool addRings(const GisRings& rings, GisRingOptions options = {});
     // Arc label points, sorting, and the messages about renumbered ids and
     // skipped pieces.
     void finish(int skipped);
@@ -160,7 +163,7 @@ private:
     // tolerance table's search goes once every point has its place, the
     // places' coordinates once the arcs are made: the rings are the last a
     // shapefile holds, and nothing is looked up after them.
-    bool addRingsToEmptyCoverage(const std::vector<GisRing>& rings, const std::function<void()>& pointsRead);
+    bool addRingsToEmptyCoverage(const GisRings& rings, const std::function<void()>& pointsRead);
     // The node at a place of the table, made when there is none.
     FeaturePoint* freshNodeAt(int index);
     // Splits every arc at each of the marked nodes it holds as a vertex,
@@ -185,7 +188,7 @@ private:
     std::set<std::pair<double, double>> merged_;
     HashTable* table_ = nullptr;
     Mpoint3* values_ = nullptr;
-    std::vector<FeaturePoint*> at_;  // the feature point at each table index
+    UtLargeVector<FeaturePoint*> at_;  // the feature point at each table index
     // The z of the first point read at each table index, up to the last
     // that is not zero; the others are zero.
     std::vector<double> elevations_;

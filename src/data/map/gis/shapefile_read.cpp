@@ -37,8 +37,8 @@ struct Parts {
         std::size_t first;
         int count;
     };
-    std::vector<Mpoint3> points;
-    std::vector<Piece> pieces;
+    UtLargeVector<Mpoint3> points;
+    UtLargeVector<Piece> pieces;
     bool empty() const { return pieces.empty(); }
     std::size_t size() const { return pieces.size(); }
     const Mpoint3* at(const Piece& p) const { return points.data() + p.first; }
@@ -99,7 +99,7 @@ bool hasM(std::int32_t type) { return type >= 11 && type <= 28; }
 
 class ShapeReader {
 public:
-    ShapeReader(const std::string& name, const std::vector<unsigned char>& bytes)
+    ShapeReader(const std::string& name, const UtLargeVector<unsigned char>& bytes)
         : name_(name), r_(bytes.data(), bytes.size()) {}
 
     bool read(ShapeContents& out) {
@@ -296,7 +296,7 @@ private:
             // One ring, the common record: an outer ring, put straight where
             // the rings are kept.
             const Mpoint3* first = points_.data();
-            std::vector<Mpoint3>& kept = out.rings.points;
+            auto& kept = out.rings.points;
             const std::size_t at = kept.size();
             kept.insert(kept.end(), first, first + count);
             if (count > 0 && (first->x != first[count - 1].x || first->y != first[count - 1].y)) kept.push_back(*first);
@@ -387,7 +387,7 @@ private:
     std::vector<Mpoint3> points_;  // the points of the record being read, kept from record to record
 };
 
-bool readWholeFile(const char* path, const std::string& name, std::vector<unsigned char>& bytes) {
+bool readWholeFile(const char* path, const std::string& name, UtLargeVector<unsigned char>& bytes) {
     std::FILE* f = std::fopen(path, "rb");
     if (!f) {
         gnMessage(mkStop, gnCannotOpenText(name).c_str());
@@ -422,7 +422,7 @@ bool readWholeFile(const char* path, const std::string& name, std::vector<unsign
 bool giImportShapefile(const char* path) {
     std::string name = path ? path : "";
     daExtractFileName(name);
-    std::vector<unsigned char> bytes;
+    UtLargeVector<unsigned char> bytes;
     if (!path || !readWholeFile(path, name, bytes)) return false;
     gnBusyCursor(1);
     ShapeContents shapes;
@@ -469,14 +469,14 @@ bool giImportShapefile(const char* path) {
         return false;
     }
     if (!shapes.rings.empty()) {
-        std::vector<GisRing> rings;
+        GisRings rings;
         rings.reserve(shapes.rings.size());
         for (const Parts::Piece& part : shapes.rings.pieces)
             rings.push_back({part.id > 0 ? part.id : part.id == 0 ? ++nextId : -1, shapes.rings.at(part), part.count});
         GisRingOptions options;
         options.pointsRead = [&shapes] {
-            std::vector<Mpoint3>().swap(shapes.rings.points);
-            std::vector<Parts::Piece>().swap(shapes.rings.pieces);
+            decltype(shapes.rings.points)().swap(shapes.rings.points);
+            decltype(shapes.rings.pieces)().swap(shapes.rings.pieces);
         };
         if (!in.addRings(rings, options)) {
             gnBusyCursor(0);
