@@ -7,7 +7,7 @@
 #include <cstring>
 #include <new>
 
-#include "ui/media/filmloop/alp.h"
+#include "work/media/filmloop/alp_read.h"
 
 namespace {
 
