@@ -75,7 +75,7 @@ static_assert(sizeof(FwCanalHooks) == 5 * sizeof(void*), "list the new entries o
 static_assert(sizeof(DaObjectDeleters) == 4 * sizeof(void*), "list the new entries of daObjectDeleters below");
 static_assert(sizeof(DaViewHooks) == 8 * sizeof(void*), "list the new entries of daViewHooks below");
 static_assert(sizeof(DaDisplayHooks) == 3 * sizeof(void*), "list the new entries of daDisplayHooks below");
-static_assert(sizeof(TnDrawHooks) == 7 * sizeof(void*), "list the new entries of tnDrawHooks below");
+static_assert(sizeof(TnDrawHooks) == 11 * sizeof(void*), "list the new entries of tnDrawHooks below");
 static_assert(sizeof(DaModelMenuHooks) == 2 * sizeof(void*), "list the new entries of daModelMenuHooks below");
 static_assert(sizeof(GnFileDialogs) == 2 * sizeof(void*), "list the new entries of gnFileDialogs below");
 static_assert(sizeof(GnQuestionDialogs) == 6 * sizeof(void*), "list the new entries of gnQuestionDialogs below");
@@ -194,6 +194,10 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(tnDrawHooks, drawVertexSymbol),
         ENTRY(tnDrawHooks, eraseTriangle),
         ENTRY(tnDrawHooks, eraseTrianglesAtVertex),
+        ENTRY(tnDrawHooks, drawVertexEdge),
+        ENTRY(tnDrawHooks, drawVertex),
+        ENTRY(tnDrawHooks, redrawTriangle),
+        ENTRY(tnDrawHooks, redrawTrianglesAtVertex),
         ENTRY(tnDrawHooks, flush),
         ENTRY(daModelMenuHooks, mfUpdateMenu),
         ENTRY(daModelMenuHooks, mtUpdateMenu),
