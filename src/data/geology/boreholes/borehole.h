@@ -92,6 +92,9 @@ BoreholeContact* bhiGetContactByIndex(Borehole* borehole, int n);
 void bhiLocateBorehole(Borehole* head, Borehole** borehole, int* position);
 // The plan position of the hole at its water table elevation.
 void bhGetWaterTableXY(const Borehole* borehole, double* x, double* y);
+// Where the hole's water table is; false, after a Stop naming the hole, when
+// it or its elevation is not a number.
+bool bhiWaterTablePoint(const Borehole* borehole, double* x, double* y);
 
 // ---- Deleting ------------------------------------------------------------------------------------
 

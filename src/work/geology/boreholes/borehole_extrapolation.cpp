@@ -11,20 +11,22 @@
 #include <unordered_set>
 #include <vector>
 
+#include "work/geology/boreholes/borehole_extrapolation.h"
+
 #include "foundation/geom2d.h"
-#include "data/tin/tinlocate.h"
+#include "foundation/messages.h"
 #include "data/geology/boreholes/borehole.h"
-#include "ui/geology/boreholes/borehole_tins.h"
 #include "data/geology/boreholes/boundary_loops.h"
-#include "work/interp/frame/interpolate.h"
-#include "ui/select/selection/selection_lists.h"
 #include "data/tin/edge_hash.h"
 #include "data/tin/tin.h"
-#include "ui/tin/tin_edit.h"
 #include "data/tin/tin_options.h"
+#include "data/tin/tinlocate.h"
 #include "data/tin/triangulate.h"
-#include "foundation/messages.h"
 #include "data/tin/vertex_geometry.h"
+#include "work/interp/frame/interpolate.h"
+#include "work/tin/breaklines.h"
+
+ExtrapolationPolygon extrapolationPolygon;
 
 namespace {
 
@@ -111,15 +113,12 @@ bool addPoint(Run& run, double x, double y, double z, bool isData, int* made) {
     return true;
 }
 
-BoreholeContact* contactOf(const SelectionCell* cell) { return static_cast<BoreholeContact*>(cell->item); }
-
-bool gatherPoints(Run& run, bool fromContacts, int* dataCount) {
+bool gatherPoints(Run& run, const std::vector<const BoreholeContact*>* contacts, int* dataCount) {
     *dataCount = 0;
-    if (fromContacts) {
+    if (contacts) {
         std::unordered_set<const Borehole*> owners;
         double sum = 0.0;
-        for (const SelectionCell* cell = seSelectedInterfaces.first; cell; cell = cell->next) {
-            const BoreholeContact* c = contactOf(cell);
+        for (const BoreholeContact* c : *contacts) {
             if (!c) continue;
             owners.insert(c->borehole);
             const int before = *dataCount;
@@ -678,7 +677,8 @@ TinTriangle* locate(Tin* tin, double x, double y) {
 
 }  // namespace
 
-void bhMakeTinWithAutoextrapolation(int option, bool fromContacts, double minDistance, bool* failed) {
+void bhExtrapolateTin(int option, const std::vector<const BoreholeContact*>* contacts, double minDistance,
+                      bool* failed) {
     *failed = false;
     Tin* tin = tnActiveTin;
     if (!tin || tin->vertices.first || extrapolationPolygon.count < 3 ||
@@ -694,7 +694,7 @@ void bhMakeTinWithAutoextrapolation(int option, bool fromContacts, double minDis
     }
     Run run;
     int dataCount = 0;
-    if (!gatherPoints(run, fromContacts, &dataCount)) return failRun(failed);
+    if (!gatherPoints(run, contacts, &dataCount)) return failRun(failed);
     // Data on one line give no planes to take gradients from: they are
     // extrapolated as fewer than three points are.
     const bool useGradients = dataCount >= 3 && !allOnOneLine(run.data);
