@@ -6,16 +6,10 @@
 
 #include "data/datasets/dataset.h"
 #include "data/geology/boreholes/borehole.h"
-#include "ui/geology/boreholes/borehole_commands.h"
 #include "data/geology/boreholes/sample_rewrite.h"
-#include "data/geology/sampledata/range_sets.h"
-#include "ui/select/selection/selection_lists.h"
 #include "foundation/messages.h"
 
 namespace {
-
-// The contact a selection cell refers to.
-BoreholeContact* cellContact(const SelectionCell* cell) { return static_cast<BoreholeContact*>(cell->item); }
 
 struct Block {
     long long start, count;
@@ -114,25 +108,6 @@ void bhiDeleteContact(BoreholeContact* contact) {
     delete contact;
 }
 
-void bhDeleteSelectedContacts(SelectionList* list) {
-    bool refused = false;
-    for (SelectionCell* c = list ? list->first : nullptr; c; c = c->next) {
-        BoreholeContact* contact = cellContact(c);
-        if (!contact) continue;
-        if (bhCountContacts(contact->borehole) >= 3)
-            bhiDeleteContact(contact);
-        else
-            refused = true;
-        // The cell no longer refers to anything that exists.
-        c->item = nullptr;
-    }
-    if (refused)
-        gnMessage(mkWarning, "One or more of the selections could not be deleted.  A borehole must have at least 3 "
-                             "contacts (2 regions) to delete a contact or region.");
-    seClearSelectedInterfaces(1);
-    seClearSelectedBhRegions(1);
-}
-
 bool bhiDeleteBorehole(Borehole* borehole) {
     if (!borehole) return false;
     bool taken = false;
@@ -160,18 +135,9 @@ bool bhDeleteBorehole(Borehole* borehole, Borehole** head) {
     return true;
 }
 
-bool bhDeleteSelectedBoreholes(SelectionList* list, Borehole** head) {
-    if (!list || !head) return false;
-    std::vector<Borehole*> holes;
+bool bhDeleteBoreholes(const std::vector<Borehole*>& holes, Borehole** head) {
+    if (!head) return false;
     try {
-        for (const SelectionCell* c = list->first; c; c = c->next) {
-            const BoreholeContact* top = cellContact(c);
-            Borehole* b = top ? top->borehole : nullptr;
-            if (!b || std::find(holes.begin(), holes.end(), b) != holes.end()) continue;
-            bool listed = false;
-            for (const Borehole* h = *head; h && !listed; h = h->next) listed = h == b;
-            if (listed) holes.push_back(b);
-        }
         if (head == &boreholeList && !takeOutSamples(holes)) {
             gnMessage(mkWarning, "The selected boreholes were not deleted: their sample data could not be rewritten.");
             return false;
@@ -180,27 +146,6 @@ bool bhDeleteSelectedBoreholes(SelectionList* list, Borehole** head) {
         gnOutOfMemory("bhDeleteSelectedBoreholes");
         return false;
     }
-    // The cells refer to contacts about to be freed.
-    for (SelectionCell* c = list->first; c; c = c->next) {
-        const BoreholeContact* top = cellContact(c);
-        if (top && std::find(holes.begin(), holes.end(), top->borehole) != holes.end()) c->item = nullptr;
-    }
     for (Borehole* b : holes) unlinkAndFree(b, head);
     return true;
-}
-
-void bhInitBoreholeList() {
-    boreholeList = nullptr;
-    seSelectedBoreholes = SelectionList{};
-    seSelectedInterfaces = SelectionList{};
-    seSelectedBhRegions = SelectionList{};
-}
-
-void bhDeleteAllBoreholes() {
-    seClearSelectedInterfaces(0);
-    seClearSelectedBhRegions(0);
-    seClearSelectedBoreholes(&seSelectedBoreholes, 0);
-    bhFreeBoreholeList(&boreholeList, &boreholeDataSets);
-    bhInitBoreholeList();
-    bhiClearRangeSets();
 }
