@@ -1,21 +1,15 @@
 // What the sample-data importers share: the open file with its line count
-// and progress bar, the row reader, the Import Sample Data dialog and the
-// turning of a read file into a hole.
-#include "ui/geology/boreholes/sample_import.h"
-
+// and progress bar, the row reader and the turning of a read file into a
+// hole.
 #include <new>
 
 #include "data/datasets/dataset.h"
 #include "data/datasets/material.h"
 #include "data/geology/borehole_options.h"
 #include "data/geology/boreholes/borehole.h"
-#include "ui/geology/boreholes/borehole_commands.h"
-#include "ui/geology/boreholes/borehole_draw.h"
-#include "toolkit/controls/controls.h"
-#include "toolkit/controls/dialog_loop.h"
+#include "data/geology/boreholes/sample_formats.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
-#include "toolkit/toolkit.h"
 
 BhImportFile::BhImportFile(const char* p, const char* progressFormat)
     : path(p ? p : ""), file_(p ? std::fopen(p, "rb") : nullptr), progressFormat_(progressFormat ? progressFormat : "") {
@@ -99,39 +93,14 @@ bool bhiReadRow(BhImportFile& in, BhColumns& columns, const char* missingText) {
     return true;
 }
 
-bool bhiImportSampleDataDialog(std::string& name, double* x, double* y, double* z, int* depthColumn,
-                               bool depthGreyed) {
-    constexpr int kDialog = 186;
-    constexpr int kName = 10, kX = 11, kY = 12, kZ = 13, kLabel = 25, kDepth = 40;
-    tkFindWindow(kDialog, 1, 1);
-    char text[255];
-    std::snprintf(text, sizeof text, "%s", name.c_str());
-    std::int32_t column = depthGreyed ? 0 : *depthColumn;
-    tkBindString(kDialog, kName, text, sizeof text);
-    tkBindReal(kDialog, kX, x, 6);
-    tkBindReal(kDialog, kY, y, 6);
-    tkBindReal(kDialog, kZ, z, 6);
-    tkBindSelection(kDialog, kDepth, &column);
-    tkSetControlEnabled(kDialog, kDepth, !depthGreyed);
-    tkSetControlEnabled(kDialog, kLabel, !depthGreyed);
-    tkSetFocusEdit(kDialog, kName);
-    const bool ok = tkRunDialog(kDialog, [](int) {});
-    if (!ok) tkRestoreBoundValues(kDialog);
-    tkCloseWindow(kDialog);
-    if (!ok) return false;
-    name = text;
-    *depthColumn = depthGreyed ? 0 : column;
-    return true;
-}
-
-void bhiFinishImport(BhImport& im) {
+bool bhiFinishImport(BhImport& im) {
     int rows = im.rows();
     const int columns = static_cast<int>(im.columns.size());
-    if (rows <= 0 || columns <= 0 || im.depthColumn < 0 || im.depthColumn >= columns) return;
-    if (!bhiRemoveDuplicateSampleDataPoints(&rows, columns, im.columns)) return;
+    if (rows <= 0 || columns <= 0 || im.depthColumn < 0 || im.depthColumn >= columns) return false;
+    if (!bhiRemoveDuplicateSampleDataPoints(&rows, columns, im.columns)) return false;
     const bool wasEmpty = boreholeList == nullptr;
     Borehole* b = nullptr;
-    if (!bhNewBorehole(&boreholeList, &b)) return;
+    if (!bhNewBorehole(&boreholeList, &b)) return false;
     std::snprintf(b->name, sizeof b->name, "%s", im.name.c_str());
     const int depth = im.elevations ? 0 : im.depthColumn;
     try {
@@ -143,7 +112,7 @@ void bhiFinishImport(BhImport& im) {
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("bhiFinishImport");
         bhDeleteBorehole(b, &boreholeList);
-        return;
+        return false;
     }
     b->sampleCount = rows;
     b->topPoint = {im.x, im.y, im.z};
@@ -153,7 +122,7 @@ void bhiFinishImport(BhImport& im) {
     if (!bhNewInterface(&top, b) || !bhNewInterface(&bottom, b)) {
         delete top;
         bhDeleteBorehole(b, &boreholeList);
-        return;
+        return false;
     }
     std::uint8_t created = 0;
     top->x = b->topPoint.x;
@@ -171,10 +140,10 @@ void bhiFinishImport(BhImport& im) {
         // Its samples never reached the data sets.
         b->firstSampleIndex = -1;
         bhDeleteBorehole(b, &boreholeList);
-        return;
+        return false;
     }
     BhColumns().swap(im.columns);
     bhFillCurrentSampleDataScalarArrays(boreholeList);
     if (wasEmpty) bhComputeDefaultWidths();
-    tkRequestRedraw(0);
+    return true;
 }

@@ -1,16 +1,16 @@
 // The four sample-data file formats: Hogentogler cone penetration files,
 // SCAPS penetrometer files of either layout and the program's own sample
-// data file. Each reads its whole file into columns, then hands them to
-// bhiFinishImport.
+// data file. Each reads its whole file into columns, which bhiFinishImport
+// then makes a hole of.
 #include <cctype>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <new>
 
+#include "data/geology/boreholes/sample_formats.h"
+
 #include "data/geology/boreholes/borehole.h"
-#include "ui/geology/boreholes/borehole_commands.h"
-#include "ui/geology/boreholes/sample_import.h"
 #include "foundation/messages.h"
 
 namespace {
@@ -97,36 +97,15 @@ bool bhiReadHogentoglerFile(BhImportFile& in, BhImport& im,
     return !in.line.outOfMemory;
 }
 
-void bhImportHogentoglerFile(const char* path) {
-    BhImportFile in(path, "Importing Hogentogler file \"%s\".");
-    if (!in.open()) {
-        tkBeep();
-        gnMessage(mkStop, "The file could not be opened for reading.");
-        return;
-    }
-    BhImport im;
-    const auto ask = [](BhImport& i, bool greyed) {
-        return bhiImportSampleDataDialog(i.name, &i.x, &i.y, &i.z, &i.depthColumn, greyed);
-    };
-    if (bhiReadHogentoglerFile(in, im, ask)) bhiFinishImport(im);
-}
-
-void bhImportSCAPSFile(const char* path) {
-    BhImportFile in(path, "Importing SCAPS file \"%s\".");
-    if (!in.open()) {
-        tkBeep();
-        gnMessage(mkStop, "The SCAPS file could not be opened for reading.");
-        return;
-    }
-    BhImport im;
+bool bhiReadSCAPSFile(BhImportFile& in, BhImport& im, const std::function<bool(BhImport& im)>& ask) {
     im.name = in.holeName();
-    if (!bhiImportSampleDataDialog(im.name, &im.x, &im.y, &im.z, &im.depthColumn, true)) return;
+    if (!ask(im)) return false;
     // The header runs to the first line that begins with '-'.
     bool separator = false;
     while (!separator && in.next()) separator = in.line.text()[0] == '-';
     if (!separator || !in.next()) {
         if (!in.line.outOfMemory) in.stop(kNoDataRow);
-        return;
+        return false;
     }
     const char* p = in.line.text();
     std::string lead;
@@ -134,9 +113,9 @@ void bhImportSCAPSFile(const char* path) {
     const int columns = countTokens(p);
     if (columns < 1 || columns > 4) {
         in.stopAtLine(gnFormatText("a SCAPS data row has a name and 1 to 4 values, not %d.  Import aborted.", columns));
-        return;
+        return false;
     }
-    if (!bhiDataSetCountMatches(columns)) return;
+    if (!bhiDataSetCountMatches(columns)) return false;
     static const char* const kTitles[4] = {"Depth", "Cone", "Sleeve", "Soil Class."};
     for (int c = 0; c < columns; ++c) im.titles.push_back(kTitles[c]);
     im.columns.assign(static_cast<std::size_t>(columns), {});
@@ -145,29 +124,21 @@ void bhImportSCAPSFile(const char* path) {
             std::string name;
             if (!daGetToken(in.line, name)) {
                 in.stopAtLine(gnFormatText("the row has none of its %d values.  Import aborted.", columns));
-                return;
+                return false;
             }
-            if (!bhiReadRow(in, im.columns, nullptr)) return;
-            if (!in.offer()) return;
+            if (!bhiReadRow(in, im.columns, nullptr)) return false;
+            if (!in.offer()) return false;
         } while (in.next());
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("bhImportSCAPSFile");
-        return;
+        return false;
     }
-    if (in.line.outOfMemory) return;
-    bhiFinishImport(im);
+    return !in.line.outOfMemory;
 }
 
-void bhImportSCAPSFile2(const char* path) {
-    constexpr int kColumns = 5;
-    if (!bhiDataSetCountMatches(kColumns)) return;
-    BhImportFile in(path, "Importing SCAPS file \"%s\".");
-    if (!in.open()) {
-        tkBeep();
-        gnMessage(mkStop, "The SCAPS file could not be opened for reading.");
-        return;
-    }
-    BhImport im;
+bool bhiReadSCAPSFile2(BhImportFile& in, BhImport& im) {
+    constexpr int kColumns = bhSCAPS2Columns;
+    if (!bhiDataSetCountMatches(kColumns)) return false;
     im.elevations = true;
     auto line = [&](const char* what) {
         if (in.next()) return true;
@@ -183,38 +154,38 @@ void bhImportSCAPSFile2(const char* path) {
     }
     if (!found) {
         if (!in.line.outOfMemory) in.stop(kNoDataRow);
-        return;
+        return false;
     }
     DaNumberFault fault;
     int rows = 0;
     if (!daTakeCheckedCount(in.line, &rows, &fault)) {
         in.stopAtLine(daNumberFaultText(fault, "the row count") + "  Import aborted.");
-        return;
+        return false;
     }
     // Lines 2 to 5: two words, then the name, x, y and z of the hole's top.
     std::string skipped, name;
-    if (!line("the hole name")) return;
+    if (!line("the hole name")) return false;
     daGetToken(in.line, skipped);
     daGetToken(in.line, skipped);
     if (!daGetToken(in.line, name)) {
         in.stopAtLine("the hole name is missing.  Import aborted.");
-        return;
+        return false;
     }
     im.name = cutTitle(name);
     double* const top[3] = {&im.x, &im.y, &im.z};
     for (int k = 0; k < 3; ++k) {
-        if (!line("the hole's top")) return;
+        if (!line("the hole's top")) return false;
         daGetToken(in.line, skipped);
         daGetToken(in.line, skipped);
         if (!daTakeCheckedDouble(in.line, top[k], &fault)) {
             in.stopAtLine(daNumberFaultText(fault, gnFormatText("%c", "xyz"[k])) + "  Import aborted.");
-            return;
+            return false;
         }
     }
-    if (!line("the data rows") || !line("the data rows")) return;
+    if (!line("the data rows") || !line("the data rows")) return false;
     if (rows == 0) {
         in.stop(kNoDataRow);
-        return;
+        return false;
     }
     im.titles = {"depth", "cone", "sleeve", "soil clsfn", "resistivity"};
     im.columns.assign(kColumns, {});
@@ -223,26 +194,19 @@ void bhImportSCAPSFile2(const char* path) {
             if (!in.next()) {
                 if (!in.line.outOfMemory)
                     in.stop(gnFormatText("the file ends after %d of its %d data rows.  Import aborted.", r, rows));
-                return;
+                return false;
             }
-            if (!bhiReadRow(in, im.columns, nullptr)) return;
-            if (!in.offer()) return;
+            if (!bhiReadRow(in, im.columns, nullptr)) return false;
+            if (!in.offer()) return false;
         }
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("bhImportSCAPSFile2");
-        return;
+        return false;
     }
-    bhiFinishImport(im);
+    return true;
 }
 
-void bhImportZUVSampleDataFile(const char* path) {
-    BhImportFile in(path, "Importing ZUV Sample Data file \"%s\".");
-    if (!in.open()) {
-        tkBeep();
-        gnMessage(mkStop, "The ZUV Sample Data file could not be opened for reading.");
-        return;
-    }
-    BhImport im;
+bool bhiReadZUVSampleDataFile(BhImportFile& in, BhImport& im) {
     bool haveName = false, haveTop = false, haveTitles = false;
     int numCols = -1, numRows = -1;
     DaNumberFault fault;
@@ -262,7 +226,7 @@ void bhImportZUVSampleDataFile(const char* path) {
                     std::string name;
                     if (!daGetToken(p, name)) {
                         in.stopAtLine("Could not read NAME card.  Import aborted.");
-                        return;
+                        return false;
                     }
                     im.name = cutTitle(name);
                     haveName = true;
@@ -272,7 +236,7 @@ void bhImportZUVSampleDataFile(const char* path) {
                     for (double* v : {&im.x, &im.y, &im.z})
                         if (!daTakeCheckedDouble(p, v, &fault)) {
                             failCard("Could not read XYZ card.  Import aborted.", "a coordinate");
-                            return;
+                            return false;
                         }
                     haveTop = true;
                     break;
@@ -280,13 +244,13 @@ void bhImportZUVSampleDataFile(const char* path) {
                     if (!daTakeCheckedInt(p, &numCols, &fault) || numCols <= 0) {
                         if (numCols <= 0 && fault.status == daNumberOk) fault.status = daNumberMissing;
                         failCard("Could not read NUMCOLS card.  Import aborted.", "the column count");
-                        return;
+                        return false;
                     }
                     break;
                 case 3:
                     if (!daTakeCheckedCount(p, &numRows, &fault)) {
                         failCard("Could not read NUMROWS card.  Import aborted.", "the row count");
-                        return;
+                        return false;
                     }
                     break;
                 default: {
@@ -296,15 +260,15 @@ void bhImportZUVSampleDataFile(const char* path) {
                     if (!*q) break;
                     if (haveTitles) {
                         in.stopAtLine("a second titles line follows the data rows.  Import aborted.");
-                        return;
+                        return false;
                     }
                     if (numCols < 0) {
                         in.stopAtLine("The NUMCOLS card must precede the titles.  Import aborted.");
-                        return;
+                        return false;
                     }
                     if (numRows < 0) {
                         in.stopAtLine("The NUMROWS card must precede the titles.  Import aborted.");
-                        return;
+                        return false;
                     }
                     // The titles are taken one by one, so a column count is
                     // never trusted beyond the words the line holds.
@@ -312,12 +276,12 @@ void bhImportZUVSampleDataFile(const char* path) {
                         std::string title;
                         if (!daGetToken(p, title)) {
                             in.stopAtLine("Could not read titles.  Import aborted.");
-                            return;
+                            return false;
                         }
                         im.titles.push_back(cutTitle(title));
                     }
                     haveTitles = true;
-                    if (!bhiDataSetCountMatches(numCols)) return;
+                    if (!bhiDataSetCountMatches(numCols)) return false;
                     im.columns.assign(static_cast<std::size_t>(numCols), {});
                     for (int r = 0; r < numRows; ++r) {
                         if (!in.next()) {
@@ -325,7 +289,7 @@ void bhImportZUVSampleDataFile(const char* path) {
                                 in.stop(gnFormatText("End of file reached on line %d before end of line.  Import "
                                                      "aborted.",
                                                      in.lineNumber + 1));
-                            return;
+                            return false;
                         }
                         for (int c = 0; c < numCols; ++c) {
                             double v = 0.0;
@@ -335,7 +299,7 @@ void bhImportZUVSampleDataFile(const char* path) {
                                 if (fault.status != daNumberMissing)
                                     what += " " + daNumberFaultText(fault, gnFormatText("column %d", c + 1));
                                 in.stop(what);
-                                return;
+                                return false;
                             }
                             im.columns[static_cast<std::size_t>(c)].push_back(v);
                         }
@@ -344,9 +308,9 @@ void bhImportZUVSampleDataFile(const char* path) {
                             in.stopAtLine(gnFormatText("the row has more values than the %d titles (\"%s\").  "
                                                        "Import aborted.",
                                                        numCols, extra.c_str()));
-                            return;
+                            return false;
                         }
-                        if (r % 20 == 19 && !in.offer()) return;
+                        if (r % 20 == 19 && !in.offer()) return false;
                     }
                     break;
                 }
@@ -354,22 +318,22 @@ void bhImportZUVSampleDataFile(const char* path) {
         }
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("bhImportZUVSampleDataFile");
-        return;
+        return false;
     }
-    if (in.line.outOfMemory) return;
+    if (in.line.outOfMemory) return false;
     if (!haveName) {
         tkBeep();
         in.stop("No NAME card in file.  Import aborted.");
-        return;
+        return false;
     }
     if (!haveTop) {
         tkBeep();
         in.stop("No XYZ card in file.  Import aborted.");
-        return;
+        return false;
     }
     if (!haveTitles || im.rows() == 0) {
         in.stop(kNoDataRow);
-        return;
+        return false;
     }
-    bhiFinishImport(im);
+    return true;
 }
