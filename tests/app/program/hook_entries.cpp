@@ -70,7 +70,7 @@ static_assert(sizeof(MapMeshHooks) == 2 * sizeof(void*), "list the new entries o
 static_assert(sizeof(MyMeshHooks) == 12 * sizeof(void*), "list the new entries of myMeshHooks below");
 static_assert(sizeof(DaDeleteHooks) == 6 * sizeof(void*), "list the new entries of daDeleteHooks below");
 static_assert(sizeof(DaFileHooks) == 5 * sizeof(void*), "list the new entries of daFileHooks below");
-static_assert(sizeof(DaSelectionHooks) == 6 * sizeof(void*), "list the new entries of daSelectionHooks below");
+static_assert(sizeof(DaSelectionHooks) == 7 * sizeof(void*), "list the new entries of daSelectionHooks below");
 static_assert(sizeof(FwCanalHooks) == 5 * sizeof(void*), "list the new entries of fwCanalHooks below");
 static_assert(sizeof(DaObjectDeleters) == 4 * sizeof(void*), "list the new entries of daObjectDeleters below");
 static_assert(sizeof(DaViewHooks) == 8 * sizeof(void*), "list the new entries of daViewHooks below");
@@ -167,6 +167,7 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daSelectionHooks, seForgetScatterSet),
         ENTRY(daSelectionHooks, seForgetXSection),
         ENTRY(daSelectionHooks, seForgetSolid),
+        ENTRY(daSelectionHooks, seForgetBoreholes),
         ENTRY(daSelectionHooks, seComputeTinIconPoints),
         ENTRY(fwCanalHooks, seRemoveCanalReachFromSelecteds),
         ENTRY(fwCanalHooks, seRemoveCanalReachNodeFromSelecteds),

@@ -1,18 +1,20 @@
-// The state and the non-drawing work of the stratigraphy-from-samples tools.
-#include "ui/geology/sampledata/stratigraphy_state.h"
+// The state and the non-drawing work of the stratigraphy-from-samples tools:
+// what the tools keep between runs, the range-set and contact-line edits,
+// their application to every hole and the backup a cancelled run returns to.
+#include "data/geology/sampledata/stratigraphy_state.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <new>
 #include <vector>
 
+#include "data/common/selection_hooks.h"
 #include "data/datasets/material.h"
 #include "data/geology/boreholes/borehole.h"
 #include "data/geology/boreholes/sample_data.h"
 #include "data/geology/sampledata/range_sets.h"
 #include "data/geology/sampledata/soil_polygons.h"
 #include "data/geology/sampledata/stratigraphy.h"
-#include "ui/select/selection/selection_lists.h"
 #include "foundation/messages.h"
 
 BhStratigraphyState bhStratigraphy;
@@ -194,9 +196,7 @@ bool bhiTakeStratigraphyBackup(BhStratigraphyBackup* backup) {
 }
 
 void bhiRestoreStratigraphyBackup(BhStratigraphyBackup* backup) {
-    seClearSelectedInterfaces(0);
-    seClearSelectedBhRegions(0);
-    seClearSelectedBoreholes(&seSelectedBoreholes, 0);
+    daForgetBoreholes();
     bhFreeBoreholeList(&boreholeList, &boreholeDataSets);
     boreholeList = backup->holes;
     // The copied data sets own their files: they move in whole.
