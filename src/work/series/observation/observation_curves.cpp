@@ -1,4 +1,4 @@
-#include "ui/series/observation/observation_curves.h"
+#include "work/series/observation/observation_curves.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +17,7 @@
 #include "foundation/messages.h"
 #include "foundation/numeric.h"
 #include "foundation/progress.h"
-#include "ui/series/observation/observation_plots.h"
+#include "data/series/observation/plot_records.h"
 #include "work/series/observation/computed_values.h"
 #include "work/series/observation/profile_walks.h"
 
