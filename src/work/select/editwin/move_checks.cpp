@@ -1,4 +1,6 @@
-#include "ui/select/editwin/move_checks.h"
+// The tests that guard moving a TIN vertex, a mesh node or a grid node: the
+// geometry of what moving it would turn over or collapse.
+#include "work/select/editwin/move_checks.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -11,7 +13,6 @@
 #include "data/mesh/edit/mesh_edit.h"
 #include "data/mesh/element_topology.h"
 #include "data/mesh/mesh.h"
-#include "ui/select/editwin/edit_window.h"
 #include "data/tin/tin.h"
 #include "foundation/messages.h"
 
@@ -59,8 +60,7 @@ struct SavedCentroid {
 
 }  // namespace
 
-bool ewiVertexMoveInvalid(const TinVertex* vertex, double x, double y, double z) {
-    if (z < editWindow.zMin || z > editWindow.zMax) return true;
+bool ewiVertexMoveFlattensTriangle(const TinVertex* vertex, double x, double y) {
     const double least = 10.0 * gmTolerance;
     for (const TriangleCornerLink* l = vertex->triangles; l; l = l->next) {
         const TinTriangle* t = l->triangle;
@@ -122,7 +122,7 @@ bool ewiNodeMoveCollapsesTriangles(MeshNode* node, const NodeNeighbor* neighbour
     return collapses;
 }
 
-bool ewi2DMeshNodeMoveValid(MeshNode* node, double x, double y, double z) {
+bool ewi2DMeshNodeMoveKeepsElements(MeshNode* node, const NodeNeighbor* neighbours, double x, double y, double z) {
     for (ElementLink* l = node->elementLinks; l; l = l->next) {
         const Element* e = l->element;
         if (e->nodeCount == 4 || e->nodeCount == 8) {
@@ -136,7 +136,7 @@ bool ewi2DMeshNodeMoveValid(MeshNode* node, double x, double y, double z) {
             node->z = oz;
             if (!convex) return false;
         } else if (e->nodeCount == 3 || e->nodeCount == 6) {
-            if (ewiNodeMoveCollapsesTriangles(node, editWindow.nodeNeighbours, x, y, z)) return false;
+            if (ewiNodeMoveCollapsesTriangles(node, neighbours, x, y, z)) return false;
         }
     }
     return true;
