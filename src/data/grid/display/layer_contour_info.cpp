@@ -7,16 +7,12 @@
 #include <new>
 #include <vector>
 
-#include "work/display/contour/contour.h"
-#include "ui/display/contour/contour_ui.h"
 #include "data/display/contour_options.h"
 #include "data/grid/display/grid_contours.h"
-#include "ui/grid/display/grid_contours_ui.h"
 #include "data/grid/display/grid_contours_internal.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_local_frame.h"
 #include "data/grid/grid_display_options.h"
-#include "render/view/view.h"
 #include "foundation/progress.h"
 
 namespace {
@@ -618,10 +614,10 @@ void faceMidpoint(const Frame& f, const NodePlacement& place, int s, int r, int 
     point[out] = centre[out];
 }
 
-void clampToContourRange() {
+void clampToContourRange(double contourMin, double contourMax) {
     const int option = contourOptions.intervalOption;
     if (option != 0 && option != 1) return;
-    const float lo = static_cast<float>(cnLevels.dataMin), hi = static_cast<float>(cnLevels.dataMax);
+    const float lo = static_cast<float>(contourMin), hi = static_cast<float>(contourMax);
     auto clamp = [&](std::vector<float>& values) {
         for (float& v : values) {
             if (!(v >= lo)) v = lo;
@@ -700,7 +696,7 @@ void gdiGetSliceFaceMidpoint(int cellId, int side, const double* centre, double*
     faceMidpoint(f, NodePlacement{}, cell.s, cell.r, cell.c, side, centre, point);
 }
 
-void gdiGenerateLayerContourInfo(const float* values, BYTE allCellsHaveValues) {
+void gdiComputeLayerContourInfo(const float* values, BYTE allCellsHaveValues, double contourMin, double contourMax) {
     LayerContourInfo& info = gdLayerContourInfo;
     if (info.isCurrent) return;
     int ni = 0, nj = 0, nk = 0;
@@ -845,6 +841,6 @@ void gdiGenerateLayerContourInfo(const float* values, BYTE allCellsHaveValues) {
         }
     }
     if (progress.shown) gnProgress(1.0, progress.text, 2);
-    clampToContourRange();
+    clampToContourRange(contourMin, contourMax);
     info.isCurrent = 1;
 }
