@@ -1,6 +1,6 @@
 // The statistics of the Data Set Info dialog over the active values of a
 // data set's active time step.
-#include "ui/datasets/dataset_info.h"
+#include "data/datasets/dataset_statistics.h"
 
 #include <cmath>
 #include <vector>
