@@ -3,10 +3,12 @@
 // polygons and arcs cut by the columns of a 1000 x 1000 3D grid. Where the
 // bench is built with an independent GIS library, the grid import also
 // times that library's read of the same file in the same run: "vs_gdal" is
-// our time over its time.
+// our processor time (of every thread) over its, "wall_vs_gdal" the same on
+// the clock.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -94,29 +96,41 @@ std::string arcGridFile() {
 
 benchmark::State* gState = nullptr;
 
+double processSeconds() {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+struct Seconds {
+    double wall = 1e300, cpu = 1e300;
+};
+
 // The independent library's read of the same file: opened, every value
-// into a single precision array, closed. The best of three, in seconds;
-// 0 where the bench was built without it.
-double gdalReadSeconds(const std::string& path) {
+// into a single precision array, closed. The best of three on the clock
+// and in processor time; none where the bench was built without it.
+bool gdalReadSeconds(const std::string& path, Seconds* best) {
 #ifdef ZUV_BENCH_GDAL
     GDALAllRegister();
     std::vector<float> values(static_cast<std::size_t>(kGridSide) * kGridSide);
-    double best = 1e300;
     for (int run = 0; run < 3; ++run) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpu = processSeconds();
         GDALDatasetH dataset = GDALOpen(path.c_str(), GA_ReadOnly);
-        if (!dataset) return 0.0;
+        if (!dataset) return false;
         GDALRasterBandH band = GDALGetRasterBand(dataset, 1);
         const CPLErr error = GDALRasterIO(band, GF_Read, 0, 0, kGridSide, kGridSide, values.data(), kGridSide,
                                           kGridSide, GDT_Float32, 0, 0);
         GDALClose(dataset);
-        if (error != CE_None) return 0.0;
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (error != CE_None) return false;
+        best->cpu = std::min(best->cpu, processSeconds() - cpu);
+        best->wall = std::min(best->wall, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    return best;
+    return true;
 #else
     (void)path;
-    return 0.0;
+    (void)best;
+    return false;
 #endif
 }
 
@@ -126,23 +140,27 @@ double gdalReadSeconds(const std::string& path) {
 void readLoop() {
     daConnectObjectDeleters();
     const std::string path = arcGridFile();
-    double ours = 1e300;
+    Seconds ours;
     for (auto _ : *gState) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpu = processSeconds();
         if (!giReadGIS2DGrid(1, path.c_str())) {
             gState->SkipWithError("the import failed");
             break;
         }
-        ours = std::min(ours, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        ours.cpu = std::min(ours.cpu, processSeconds() - cpu);
+        ours.wall = std::min(ours.wall, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         gState->PauseTiming();
         daDelete2DGrid();
         gState->ResumeTiming();
     }
     // After the timed loop: the library's reads are not counted in ours.
-    const double anchor = gdalReadSeconds(path);
-    if (anchor > 0.0) {
-        gState->counters["gdal_s"] = anchor;
-        gState->counters["vs_gdal"] = ours / anchor;
+    Seconds anchor;
+    if (gdalReadSeconds(path, &anchor)) {
+        gState->counters["cpu_s"] = ours.cpu;
+        gState->counters["gdal_cpu_s"] = anchor.cpu;
+        gState->counters["vs_gdal"] = ours.cpu / anchor.cpu;
+        gState->counters["wall_vs_gdal"] = ours.wall / anchor.wall;
     }
 }
 

@@ -27,7 +27,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cctype>
 #include <cstdlib>
+#include <string>
+#include <utility>
 #include <random>
 #include <vector>
 
@@ -48,6 +51,13 @@ namespace {
 
 void quiet(int, const char*) {}
 
+FeaturePoint* newPoint(double x, double y, char kind) {
+    FeaturePoint* p = nullptr;
+    feNewFeaturePoint(currentCoverage, &p, kind);
+    p->x = x, p->y = y;
+    return p;
+}
+
 // The lattice: nodes every 100 units, arcs through vertices every 7 units
 // that wiggle by a sine of up to 3 units; each polygon one of three
 // materials. `holes` polygons in the middle are deleted (empty holes) and
@@ -61,12 +71,7 @@ void buildLattice(int holes, int refines) {
     std::mt19937 rng(243);
     std::uniform_real_distribution<double> u(-1.0, 1.0);
     std::vector<FeaturePoint*> nodes;
-    auto point = [](double x, double y, char kind) {
-        FeaturePoint* p = nullptr;
-        feNewFeaturePoint(currentCoverage, &p, kind);
-        p->x = x, p->y = y;
-        return p;
-    };
+    const auto point = newPoint;
     for (int j = 0; j <= cells; ++j)
         for (int i = 0; i <= cells; ++i) nodes.push_back(point(i * side, j * side, 'n'));
     auto join = [&](FeaturePoint* a, FeaturePoint* b, bool wiggle) {
@@ -208,6 +213,106 @@ void runOurs(benchmark::State& state, int holes, int refines, bool merge, bool a
     clearMesh();
     if (inverted) state.SkipWithError("an inverted element");
 }
+
+// One polygon of the given corners, counter-clockwise, each side an arc
+// with vertices every `spacing` (none for a spacing of 0).
+void buildOutline(const std::vector<std::pair<double, double>>& corners, double spacing) {
+    feFreeAllCoverages();
+    feInitCoverages();
+    currentCoverage->type = ct2DMesh;
+    std::vector<FeaturePoint*> nodes;
+    const auto point = newPoint;
+    for (const auto& [x, y] : corners) nodes.push_back(point(x, y, 'n'));
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        FeaturePoint* a = nodes[i];
+        FeaturePoint* b = nodes[(i + 1) % nodes.size()];
+        FeatureArc* r = nullptr;
+        feNewFeatureArc(currentCoverage, &r);
+        r->beginNode = a, r->endNode = b;
+        const double length = std::hypot(b->x - a->x, b->y - a->y);
+        const int pieces = spacing > 0.0 ? static_cast<int>(std::lround(length / spacing)) : 1;
+        ArcVertex* last = nullptr;
+        for (int k = 1; k < pieces; ++k) {
+            const double t = static_cast<double>(k) / pieces;
+            auto* cell = static_cast<ArcVertex*>(std::calloc(1, sizeof(ArcVertex)));
+            cell->vertex = point(a->x + (b->x - a->x) * t, a->y + (b->y - a->y) * t, 'v');
+            cell->prev = last;
+            (last ? last->next : r->vertices) = cell;
+            last = cell;
+        }
+        feLinkArcToNodes(r);
+        r->selected = 1;
+    }
+    feBuildPolygons();
+}
+
+std::vector<std::string> asked;
+
+// The meshing's questions kept and answered as told.
+void answerQuestions(bool yes) {
+    asked.clear();
+    gnSetMessagePresenter(nullptr);
+    gnMessageDialogs.ready = [] { return true; };
+    gnMessageDialogs.message = quiet;
+    gnMessageDialogs.inquiry = yes ? +[](int, const char* text, const char*, const char*) {
+        asked.push_back(text);
+        return true;
+    } : +[](int, const char* text, const char*, const char*) {
+        asked.push_back(text);
+        return false;
+    };
+}
+
+// Map -> 2D Mesh of one outline, every question answered `yes`; whether
+// the conversion made a mesh.
+bool meshOutline(benchmark::State& state, const std::vector<std::pair<double, double>>& corners, double spacing,
+                 bool yes) {
+    myConnectMeshGeneration();
+    myMeshHooks.showPrompt = [](const char*) {};
+    bool made = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        clearMesh();
+        buildOutline(corners, spacing);
+        myMeshingSettings = MeshingSettings{};
+        answerQuestions(yes);
+        state.ResumeTiming();
+        made = myConvertMapToMesh();
+    }
+    state.counters["elements"] = me2DMesh.elements.count;
+    clearMesh();
+    return made;
+}
+
+const std::vector<std::pair<double, double>> kSquare4700 = {{0, 0}, {4700, 0}, {4700, 4700}, {0, 4700}};
+
+// The square outlined every metre (about 5 x 10^7 elements): the size is
+// estimated and the question answered No, all within a second.
+void MapToMeshOutline1mRefused(benchmark::State& state) {
+    const bool made = meshOutline(state, kSquare4700, 1.0, false);
+    double elements = 0.0;
+    if (!asked.empty()) {
+        const std::string& q = asked.back();
+        const std::size_t at = q.find("about ");
+        std::string digits;
+        for (std::size_t i = at + 6; at != std::string::npos && i < q.size() &&
+                                     (std::isdigit(static_cast<unsigned char>(q[i])) || q[i] == ',');
+             ++i)
+            if (q[i] != ',') digits += q[i];
+        elements = digits.empty() ? 0.0 : std::stod(digits);
+    }
+    state.counters["estimated_elements"] = elements;
+    if (made) state.SkipWithError("the mesh was not refused at the question");
+}
+BENCHMARK(MapToMeshOutline1mRefused)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// A strip 1000 m long and 0.1 mm wide, its long sides with vertices every
+// 50 m: some forty triangles.
+void MapToMeshStrip0_1mm(benchmark::State& state) {
+    if (!meshOutline(state, {{0, 0}, {1000, 0}, {1000, 0.0001}, {0, 0.0001}}, 50.0, true))
+        state.SkipWithError("the strip was not meshed");
+}
+BENCHMARK(MapToMeshStrip0_1mm)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 void MapToMeshLattice10x10(benchmark::State& state) { runOurs(state, 0, 0, false, true); }
 BENCHMARK(MapToMeshLattice10x10)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();

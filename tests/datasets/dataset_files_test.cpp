@@ -426,6 +426,20 @@ TEST_F(DataSetFiles, ReadersFollowTheirRules) {
              EXPECT_EQ(scalarsOf(&t->w->tins[1].vertices.scalarDataSets), std::vector<std::string>{"kept"});
              EXPECT_EQ(t->w->tins[0].vertices.scalarDataSets.first, nullptr);
          }},
+        {"a TIN data set without its OBJID is refused", "t.dat",
+         tin4 + tinSet(11, "kept") + "BEGSCL\nND 4\nNAME \"nowhere\"\nTS 0 0.0\n1\n2\n3\n4\nENDDS\n" + tinSet(12, "after"), 3,
+         "t.dat, line 20: the data set gives no OBJID, so it belongs to no TIN. It was not read, nor what follows it.",
+         [&](DataSetFiles* t) {
+             EXPECT_EQ(scalarsOf(&t->w->tins[0].vertices.scalarDataSets), std::vector<std::string>{"kept"});
+             EXPECT_EQ(t->w->tins[1].vertices.scalarDataSets.first, nullptr);
+         }},
+        {"a binary TIN data set without its object id is refused", "t.bin",
+         Bytes{}.header3000(dokTin).scalarSet(11, 4, "kept", {0}).scalarSet(0, 4, "nowhere", {0}).out, 3,
+         "The data set \"nowhere\" in t.bin gives no object id, so it belongs to no TIN. It was not read, nor what "
+         "follows it.",
+         [&](DataSetFiles* t) {
+             EXPECT_EQ(scalarsOf(&t->w->tins[0].vertices.scalarDataSets), std::vector<std::string>{"kept"});
+         }},
         {"card 170 of 2^31 - 1", "t.bin", Bytes{}.header3000(dok2DScatter).i32(130).i32(160).i32(7).i32(170).i32(0x7fffffff).out, 8,
          "Number of nodes in dataset binary file ", nullptr},
     };

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/datasets/dataset.h"
@@ -47,7 +48,8 @@ TEST_F(Materials, AFreshListHoldsMaterialOne) {
     const Material* m = mlMaterialList->first;
     EXPECT_EQ(m->id, 1);
     EXPECT_STREQ(m->name, "material_1");
-    EXPECT_EQ(m->color, 1);
+    // Light grey, not palette 1 (black): a surface of it shades in every picture.
+    EXPECT_EQ(m->color, kMlLightDefaultColor);
     EXPECT_EQ(m->pattern, 0);
     EXPECT_EQ(m->listIndex, 0);
     EXPECT_EQ(m->opacity, 1.0);
@@ -64,6 +66,21 @@ TEST_F(Materials, AFreshListHoldsMaterialOne) {
     // Save Defaults records the current material's properties.
     ASSERT_NE(mlCurrentMaterialProperties, nullptr);
     EXPECT_EQ(mlCurrentMaterialProperties(), &mlCurrentMaterial->properties);
+}
+
+// The fresh list's material and material 0 made for a file: light grey,
+// or light yellow over a light grey background.
+TEST_F(Materials, TheDefaultColourIsLightAndNeverTheBackgrounds) {
+    const int kept = backgroundColor;
+    for (const auto& [background, colour] : {std::pair{3, kMlLightDefaultColor}, std::pair{kMlLightDefaultColor, 5}}) {
+        mlDeleteMaterialList();
+        backgroundColor = background;
+        mlMaterialList = mlInitializeMaterialList();
+        std::uint8_t created = 0;
+        EXPECT_EQ(mlMaterialList->first->color, colour) << "background " << background;
+        EXPECT_EQ(mlGetMaterialById(0, &created)->color, colour) << "background " << background;
+    }
+    backgroundColor = kept;
 }
 
 TEST_F(Materials, ColoursStepByTwoSkippingTheBackground) {
@@ -109,7 +126,7 @@ TEST_F(Materials, IdsFillTheFirstGapAndAreCreatedOnDemand) {
     Material* zero = mlGetMaterialById(0, &created);
     EXPECT_EQ(created, 1);
     EXPECT_STREQ(zero->name, "material_0");
-    EXPECT_EQ(zero->color, 1);
+    EXPECT_EQ(zero->color, kMlLightDefaultColor);
 
     // A material not in the list is left alone.
     Material stray{};

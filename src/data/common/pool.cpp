@@ -1,5 +1,6 @@
 #include "data/common/pool.h"
 
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -147,6 +148,7 @@ PoolKind gmiPools[4] = {
 };
 
 GmAllocationGate gmiGate = nullptr;
+std::atomic<std::size_t> gmiShortages{0};
 
 PoolKind* gmiPool(int kind) {
     if (kind > -1 || kind < -4) return nullptr;
@@ -466,7 +468,21 @@ void gmFreeAllPools() {
     gmiFreeSlab();
 }
 
+namespace {
+void* gmiAllocSmallArray(std::size_t bytes);
+}  // namespace
+
 void* gmAllocSmallArray(std::size_t bytes) {
+    void* array = gmiAllocSmallArray(bytes);
+    if (!array) ++gmiShortages;
+    return array;
+}
+
+std::size_t gmShortageCount() { return gmiShortages.load(); }
+
+namespace {
+
+void* gmiAllocSmallArray(std::size_t bytes) {
     if (bytes == 0) bytes = 1;
     const std::size_t cls = (bytes - 1) / kSlabStep;
     if (cls >= kSlabClasses) {
@@ -507,6 +523,8 @@ void* gmAllocSmallArray(std::size_t bytes) {
     gmiSlab.inUse += size;
     return array;
 }
+
+}  // namespace
 
 void gmFreeSmallArray(void* array) {
     if (!array) return;
@@ -569,6 +587,7 @@ bool gmiPoisoning() {
 void gmiReportPoolShortage(int kind, std::size_t records) {
     const PoolKind* pool = gmiPool(kind);
     if (!pool) return;
+    ++gmiShortages;
     const std::string text = "Not enough memory for " + gmiGroupDigits(records) + " " +
                              (records == 1 ? pool->singular : pool->plural) + ".";
     tkBeep();

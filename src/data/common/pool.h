@@ -63,6 +63,11 @@ void gmFreeAllPools();
 // records of the kind: "Not enough memory for 12,000,000 grid cells."
 void gmiReportPoolShortage(int kind, std::size_t records);
 
+// How many times a record or a small array could not be made since the
+// program started: a long run notes it before it starts and stops at the
+// first failure it did not see coming, instead of failing again and again.
+std::size_t gmShortageCount();
+
 // The pool's counters of a kind, for diagnostics: the number of blocks, the
 // number of free records and the free stack's capacity (each at most
 // INT_MAX). False for an unknown kind.

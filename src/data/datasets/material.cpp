@@ -35,6 +35,11 @@ namespace {
 
 void mliSetName(Material* m, const char* format, int id) { std::snprintf(m->name, sizeof m->name, format, id); }
 
+// The colour of a material nobody chose one for: the fresh list's own and
+// one a file names without defining it. Palette 1 is black, the colour of
+// lines: a surface of it shades black in every picture.
+int mliLightDefaultColor() { return backgroundColor == kMlLightDefaultColor ? 5 : kMlLightDefaultColor; }
+
 MaterialProperties* mliCurrentProperties() { return mlCurrentMaterial ? &mlCurrentMaterial->properties : nullptr; }
 
 // Ids in use by the objects of a kind, gathered in one pass over them.
@@ -106,7 +111,7 @@ Material* mliGetById(MaterialList* list, int id, std::uint8_t* created, const ch
     Material* m = mlNewMaterial(list);
     if (!m) return nullptr;
     m->id = id;
-    if (id == 0 && idZeroColor) m->color = 1;
+    if (id == 0 && idZeroColor) m->color = mliLightDefaultColor();
     mliSetName(m, format, id);
     *created = 1;
     return m;
@@ -162,7 +167,7 @@ MaterialList* mlInitializeMaterialList() {
     }
     m->id = 1;
     m->listIndex = 0;
-    m->color = 1;
+    m->color = mliLightDefaultColor();
     m->pattern = 0;
     mliSetName(m, "material_%d", 1);
     mlCurrentMaterial = m;

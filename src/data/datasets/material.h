@@ -74,6 +74,9 @@ extern Material* mlDefaultListMaterial;
 // The colour of the next new material: starts at 5 when the program starts
 // and keeps running across File New.
 extern int mlColorCounter;
+// The light grey of the fresh list's material and of material 0 made for a
+// file (light yellow over a background of that grey).
+inline constexpr int kMlLightDefaultColor = 2;
 // The MODPATH zone materials; created and freed by the MODPATH model.
 extern MaterialList* mpZoneMaterials;
 

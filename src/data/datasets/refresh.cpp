@@ -258,10 +258,14 @@ bool fnGetActiveScalarRange(double* maximum, double* minimum, int group) {
         *minimum = scan.minimum;
         return false;
     }
-    if (gd3DGrid.scalarDataSets.active) {
-        // The range last used for element contouring stands in.
-        *maximum = 1.0;
-        *minimum = 0.0;
+    if (const DataSet* d = gd3DGrid.scalarDataSets.active) {
+        // The range last used for element contouring stands in; before the
+        // first pass, the active step's own range (0 to 1 would be no range
+        // of the data at all).
+        const DataSetTimeStep* step = d->activeTimeStep;
+        const bool stepRange = step && step->max >= step->min;
+        *maximum = stepRange ? step->max : 1.0;
+        *minimum = stepRange ? step->min : 0.0;
         if (fnRefreshHooks.mcGetContourDataRange) fnRefreshHooks.mcGetContourDataRange(maximum, minimum);
         return false;
     }

@@ -66,7 +66,8 @@ void fnRefreshActiveFunction(bool isVector, int moduleCode);
 // Group 0 contours, 1 colour fringes, 2 all objects with data. True when
 // nothing contributed and the defaults (1, 0) were used. With nothing
 // contributing but an active data set on the 3D grid: the range of the last
-// element contouring pass (1, 0 before any), and false.
+// element contouring pass (before any, that of the data set's active step),
+// and false.
 bool fnGetActiveScalarRange(double* maximum, double* minimum, int group);
 bool fnGetActiveVectorRange(double* maximum, double* minimum);
 // Module 8 or 11; true when there is no active set with data (1, 0).

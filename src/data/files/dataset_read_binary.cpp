@@ -210,6 +210,7 @@ bool daReadBinaryDatasetFile(std::FILE* file, const char* path, int noRefresh) {
     bool vector = false, error = false, importing = false, elevationReplaced = false, skipMarker = false;
     int vecType = 0, valueCount = 0, cellCount = 0;
     bool actts = false, mapts = false;
+    bool idGiven = false;  // the data set under way named its object (card 160)
     float acttsTime = 0, maptsTime = 0;
     DataSet *activeScalar = nullptr, *activeVector = nullptr, *mappedCandidate = nullptr;
     float activeScalarTime = 0, activeVectorTime = 0, mappedTime = 0;
@@ -288,6 +289,7 @@ bool daReadBinaryDatasetFile(std::FILE* file, const char* path, int noRefresh) {
                 dataSetAt = at;
                 dataSetName.clear();
                 dataSetSteps = 0;
+                idGiven = false;
                 break;
             case 145:
                 // A SEEP2D solution block: its reader takes the cards up to
@@ -310,6 +312,7 @@ bool daReadBinaryDatasetFile(std::FILE* file, const char* path, int noRefresh) {
                     error = true;
                     break;
                 }
+                idGiven = true;
                 if (selectsById && !object.exists()) {
                     if (kind == dokTin) {
                         Tin* tin = fnFindTinById(value);
@@ -366,6 +369,19 @@ bool daReadBinaryDatasetFile(std::FILE* file, const char* path, int noRefresh) {
                 std::string name(reinterpret_cast<char*>(raw), n);
                 while (!name.empty() && name.back() == ' ') name.pop_back();
                 dataSetName = name;
+                if (selectsById && !idGiven) {
+                    // Without its id the data set belongs to no TIN or
+                    // scatter set: passed over, it would vanish without a word.
+                    tkBeep();
+                    gnMessage(mkStop,
+                              gnFormatText("The data set \"%s\" in %s gives no object id, so it belongs to no %s. It "
+                                           "was not read, nor what follows it.",
+                                           name.c_str(), baseName(path).c_str(),
+                                           kind == dokTin ? "TIN" : kind == dok2DScatter ? "2D scatter set" : "3D scatter set")
+                                  .c_str());
+                    error = true;
+                    break;
+                }
                 if (!object.exists()) break;
                 if (!maker.beginInPlace(object, name, vector, vecType, where)) {
                     error = true;

@@ -205,6 +205,13 @@ bool isCard(const std::string& token, const char* upper) {
 
 bool anyTin() { return tnFirstTin != nullptr; }
 
+bool pointKind(int kind) { return kind == dokTin || kind == dok2DScatter || kind == dok3DScatter; }
+
+// The object a point kind's data set must name by its id.
+const char* pointObjectName(int kind) {
+    return kind == dokTin ? "TIN" : kind == dok2DScatter ? "2D scatter set" : "3D scatter set";
+}
+
 // The step of the data set within 0.0001 of the time becomes active.
 // The object among the TINs or scatter sets whose list holds the data set.
 }  // namespace
@@ -233,6 +240,7 @@ void daReadAsciiDatasetFile(std::FILE* file, const char* fileName, int importFla
     DaDataSetMaker maker;
     FnDataSetObject makerTarget;
     bool pendingVector = false, pending = true, lastEnded = true, stop = false;
+    bool idGiven = false;  // the data set under way named its object
     std::string currentName;
     int vecType = 0, lineNo = 0;
     bool acttsNote = false, maptsNote = false;
@@ -364,6 +372,7 @@ void daReadAsciiDatasetFile(std::FILE* file, const char* fileName, int importFla
             pendingVector = isCard(token, "BEGVEC");
             pending = true;
             lastEnded = false;
+            idGiven = false;
         } else if (isCard(token, "BEGSEEP")) {
             // A SEEP2D solution block: its reader goes on to its ENDDS. The
             // rest of the file is not read after an error in it.
@@ -379,6 +388,7 @@ void daReadAsciiDatasetFile(std::FILE* file, const char* fileName, int importFla
                 if (!unread()) refuse("the object id of OBJID");
                 continue;
             }
+            idGiven = true;
             if (target.exists() || (kind != dokTin && kind != dok2DScatter && kind != dok3DScatter)) continue;
             if (kind == dokTin) {
                 Tin* tin = fnFindTinById(id);
@@ -402,6 +412,17 @@ void daReadAsciiDatasetFile(std::FILE* file, const char* fileName, int importFla
             }
             lastTarget = target;
         } else if (isCard(token, "ND") || isCard(token, "NC")) {
+            if (!target.exists() && pointKind(kind) && !idGiven && !lastEnded) {
+                // Without its id the data set belongs to no TIN or scatter
+                // set: passed over, it would vanish without a word.
+                say(mkStop,
+                    gnFormatText("%s, line %d: the data set gives no OBJID, so it belongs to no %s. It was not read, "
+                                 "nor what follows it.",
+                                 name, lineNo, pointObjectName(kind)),
+                    true);
+                stop = true;
+                continue;
+            }
             if (!target.exists()) continue;
             const bool isNd = isCard(token, "ND");
             int n = 0;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "data/datasets/dataset.h"
 
@@ -109,6 +110,20 @@ struct Mesh {
 
 extern Mesh me2DMesh;
 extern Mesh me3DMesh;
+
+// Chains the records (nodes or elements) in the order given, each one's
+// prev and next set; the first, which heads the list again.
+template <class T>
+T* meChainInOrder(const std::vector<T*>& order) {
+    T* previous = nullptr;
+    for (T* record : order) {
+        record->prev = previous;
+        if (previous) previous->next = record;
+        previous = record;
+    }
+    if (previous) previous->next = nullptr;
+    return order.empty() ? nullptr : order.front();
+}
 
 // The sub-triangle of the last successful point search in the 2D mesh;
 // never names a freed element.

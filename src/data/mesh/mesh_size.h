@@ -8,6 +8,14 @@
 // pools' bookkeeping.
 double meEstimateMeshBytes(double elements, int nodesPerElement, double nodes);
 
+// A mesh a command is about to make: its elements and nodes, and the bytes
+// of memory it will take for them.
+struct MeMeshSize {
+    double elements = 0.0;
+    double nodes = 0.0;
+    double bytes = 0.0;
+};
+
 // Above this many elements a mesh is large enough to ask about.
 inline constexpr double meLargeMeshElements = 5.0e6;
 

@@ -16,6 +16,9 @@ std::string tkFormatReal(double value, int digits) {
     std::string text(static_cast<std::size_t>(length) + 1, '\0');
     std::snprintf(text.data(), text.size(), format, decimals, value);
     text.resize(static_cast<std::size_t>(length));
+    // A value that rounds to zero shows no sign: "-0.00" reads as a value
+    // below zero that is not there.
+    if (!text.empty() && text[0] == '-' && text.find_first_of("123456789") == std::string::npos) text.erase(0, 1);
     return text;
 }
 

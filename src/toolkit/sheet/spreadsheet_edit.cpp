@@ -260,6 +260,11 @@ void ssCommitCellEdit(HWND sheet) {
         }
     }
     cell->text = text;
+    // The cell shows what it now holds as soon as the editor leaves it, not
+    // the text it was painted with before the entry.
+    int column = 0, row = 0;
+    ssGetCurrentCell(sheet, &column, &row);
+    ssRepaintCell(sheet, column, row, ssCells(sheet));
 }
 
 void ssHandleKey(HWND sheet, int code) {

@@ -241,6 +241,13 @@ bool fdiCheckBiasSizes(char axis, double length, double bias, double base, doubl
     return ok;
 }
 
+bool gdi::gridDialogKeptZ(double* origin, double* length) {
+    if (!(gd3DGrid.cells || gd3DGrid.nodes) || !(gd3DGrid.lengthZ > 0.0)) return false;
+    *origin = gd3DGrid.originZ;
+    *length = gd3DGrid.lengthZ;
+    return true;
+}
+
 bool fdiCreateGridDialog(GridCreationParams* params, bool want2D) {
     GridHeader& g = want2D ? gd2DGrid : gd3DGrid;
     GridCreationParams& d = fdCreateGridDefaults;
@@ -267,6 +274,8 @@ bool fdiCreateGridDialog(GridCreationParams* params, bool want2D) {
                 *originOf(d, a) = lo[a];
                 *lengthOf(d, a) = gridDialogStartLength(hi[a] - lo[a], saved[3 + a]);
             }
+            if (currentModule == MODULE_MAP && !want2D && !(hi[2] > lo[2]))
+                gridDialogKeptZ(&d.originZ, &d.lengthZ);
             d.angle = 0.0;
             if (currentModule != MODULE_MAP) s.type = 0;
         }

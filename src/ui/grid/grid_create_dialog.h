@@ -19,6 +19,11 @@ constexpr double kGridFieldMinimum = 0.0001;
 // set: the extent, or the creation default where the extent is too short
 // for the field (a map drawn at one elevation has no thickness).
 double gridDialogStartLength(double extent, double fallback);
+// A map drawn at one elevation gives a 3D grid no z extent: the 3D grid
+// there (the one the dialog made last) keeps its Z origin and length, rather
+// than the defaults taking the place of what was typed. False when there is
+// no such grid.
+bool gridDialogKeptZ(double* origin, double* length);
 
 // Axis panel a (0 X, 1 Y, 2 Z): controls 100(a+1) + 0..13 (group box,
 // origin, length, bias, number/base radios, number of cells, base and

@@ -40,6 +40,7 @@
 #include "work/models/femwater/files/super_file.h"
 #include "work/models/modpath/files/response_file.h"
 #include "data/models/modpath/modpath_data.h"
+#include "work/models/runs/saved_model.h"
 
 namespace {
 
@@ -60,6 +61,19 @@ void daiTakeFolder() {
 void daiRemember(int component, const char* name) {
     daFileNames.components[component] = name ? name : "";
     daiTakeFolder();
+}
+
+// Opening a flow model replaces the one in memory and deletes its particle
+// tracking: work that was never saved is asked about first.
+bool daiReplaceModflowAllowed(const char* name) {
+    const bool flow = gnModelChangedSinceSaved(gsmModflow);
+    const bool tracking = gnModelChangedSinceSaved(gsmModpath);
+    if (!flow && !tracking) return true;
+    const char* what = flow && tracking ? "The MODFLOW and MODPATH simulations in memory have"
+                       : flow           ? "The MODFLOW simulation in memory has"
+                                        : "The MODPATH simulation in memory has";
+    return daiAsk(gnFormatText("%s changes that were not saved. Opening %s deletes them. Open it anyway?", what, name)
+                      .c_str());
 }
 
 bool daiEndsWith(const char* path, const char* tail) {
@@ -255,7 +269,11 @@ int daOpenFileByType(int code, DaFile& file, const char* name, const char* direc
             return 0;
         case kFileTypeModflowSuper:
             file.reset();
-            mfOpenModel(path, true);
+            if (!daiReplaceModflowAllowed(name)) return 0;
+            if (mfOpenModel(path, true)) {
+                gnForgetSavedModel(gsmModpath);
+                gnNoteModelSaved(gsmModflow);
+            }
             return 0;
         case kFileTypeTransportSuper:
             file.reset();
@@ -270,7 +288,10 @@ int daOpenFileByType(int code, DaFile& file, const char* name, const char* direc
             }
             file.reset();
             mpDeleteModel();
-            mpiImportResponseFile(path);
+            if (mpiImportResponseFile(path))
+                gnNoteModelSaved(gsmModpath);
+            else
+                gnForgetSavedModel(gsmModpath);
             return 0;
         case kFileTypeFemwater:
             file.reset();

@@ -97,6 +97,44 @@ TEST_F(MapToGrid, AFlatMapGetsTheDefaultThicknessAndARefusedEntryIsToldOnce) {
     EXPECT_DOUBLE_EQ(thickness, standard);
 }
 
+// The Z origin and length typed into Map -> 3D Grid over a flat map are
+// what the dialog shows when it opens again, not the defaults.
+TEST_F(MapToGrid, TheZOriginAndLengthTypedAreKeptWhenTheDialogOpensAgain) {
+    constexpr int kOriginZ = 302;
+    const std::string map = scratch_.write("site.map", kFlatMap);
+    std::string origin, length;
+    // The questions of a grid that exists are answered OK, one a step;
+    // then the dialog.
+    const auto toDialog = [] {
+        const auto answer = [] {
+            if (tkIsWindowShown(kCreateGrid)) return true;
+            if (!tkIsWindowShown(kInquiry)) return false;
+            zuvtest::clickItem(kInquiry, 1);
+            return true;
+        };
+        return Steps{answer, answer, answer, [] { return tkIsWindowShown(kCreateGrid); }};
+    };
+    const Steps steps =
+        Steps{step([] { gsSwitchModule(MODULE_MAP); })} + menu({"File", "Open..."}) +
+        Steps{filestest::answerFileDialog(map), [] { return currentCoverage && currentCoverage->arcs.count == 3; }} +
+        menu({"Feature Objects", "Map -> 3D Grid"}) + toDialog() + Steps{step([] {
+            zuvtest::typeInto(kCreateGrid, kOriginZ, "50");
+            zuvtest::typeInto(kCreateGrid, kLengthZ, "50");
+            zuvtest::clickItem(kCreateGrid, 1);
+        })} +
+        Steps{[] { return !tkIsWindowShown(kCreateGrid); }} + menu({"Feature Objects", "Map -> 3D Grid"}) +
+        toDialog() +
+        Steps{step([&] {
+                  origin = zuvtest::text(zuvtest::dialogItem(kCreateGrid, kOriginZ));
+                  length = zuvtest::text(zuvtest::dialogItem(kCreateGrid, kLengthZ));
+                  zuvtest::clickItem(kCreateGrid, 2);
+              }),
+              [] { return !tkIsWindowShown(kCreateGrid); }, step([this] { forgetProject(); })};
+    ASSERT_TRUE(run(steps));
+    EXPECT_DOUBLE_EQ(std::strtod(origin.c_str(), nullptr), 50.0) << origin;
+    EXPECT_DOUBLE_EQ(std::strtod(length.c_str(), nullptr), 50.0) << length;
+}
+
 // The grid of a published model with the model on it: declining either
 // question or cancelling the dialog keeps both; answering all of them
 // replaces the grid and drops the model.

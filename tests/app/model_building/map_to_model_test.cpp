@@ -85,9 +85,11 @@ TEST_F(MapToModel, AnArcBesideTheGridIsNamedInTheOneWarning) {
         })};
     ASSERT_TRUE(run(steps));
     EXPECT_EQ(warnings, 1);
-    EXPECT_EQ(told, "These feature objects touch no cell of the grid; nothing was written for them: coverage "
-                    "\"river\" arc " +
-                        std::to_string(arcBeside) + ".");
+    // The whole text within the box's three lines: what to do, and how far
+    // beside the grid the arc lies.
+    EXPECT_EQ(told, "Nothing was written for these feature objects: they touch no cell of the grid. Move them onto it "
+                    "or into its layers, or enlarge the grid: coverage \"river\" arc " +
+                        std::to_string(arcBeside) + " (0.13 off the grid).");
     EXPECT_GT(headsInside, 0) << "the arc inside fixes the heads of its cells";
 }
 

@@ -65,6 +65,28 @@ TEST(InfoDialog, ReservedNamesAreKeptAndRefused) {
     fnDeleteAllFunctions(&list);
 }
 
+// A statistic that rounds to zero shows as zero, without a sign: a data set
+// whose values are -0 and a hair below it.
+TEST(InfoDialog, AStatisticThatRoundsToZeroHasNoSign) {
+    const zuvtest::DataSetScratch scratch;
+    DataSetList list{};
+    fnInitFunctionList(&list);
+    DataSet* d = makeDataSet(&list, "drawdown", {{0.0, {-0.0f, -0.0f, -1e-31f}, {}}}, 0, dok2DMesh);
+    std::string minimum, maximum;
+    zuvtest::runInToolkit([&] {
+        ModuleCode = 6;
+        zuvtest::IdleScript script({whenShown(kInfoDialog, [&] {
+            minimum = zuvtest::text(zuvtest::dialogItem(kInfoDialog, 160));
+            maximum = zuvtest::text(zuvtest::dialogItem(kInfoDialog, 170));
+            clickItem(kInfoDialog, 2);
+        })});
+        fniDataSetInfoDialog(d, 1000, 3, 3);
+    });
+    EXPECT_EQ(minimum, "0.00000");
+    EXPECT_EQ(maximum, "0.00000");
+    fnDeleteAllFunctions(&list);
+}
+
 TEST(InfoDialog, HistogramControlsAndCancelGivesBackTheBarStyles) {
     zuvtest::DataSetScratch scratch;
     DataSetList list{};

@@ -274,6 +274,47 @@ TEST(GridFromMap, UsingNoRefinePointsBuildsAnOrdinaryGrid) {
     });
 }
 
+// Over a map drawn at one elevation, both forms of the dialog open again
+// with the Z origin and length typed for the 3D grid they made last, not
+// the defaults; with no grid there the defaults stand.
+TEST(GridFromMap, AFlatMapsDialogKeepsTheZTypedForTheGridItMade) {
+    for (const bool refined : {false, true}) {
+        SCOPED_TRACE(refined ? "map form" : "ordinary form");
+        zuvtest::runInToolkit([&] {
+            start();
+            TestMap map;
+            map.hi[2] = 0.0;
+            map.coverages = {coverage(true, refined ? std::vector<GridMapRefinePoint>{pointAt(50, 25, refine(1, 1.2))}
+                                                    : std::vector<GridMapRefinePoint>{})};
+            useMap(map);
+            double first[2] = {}, again[2] = {};
+            zuvtest::IdleScript script({
+                whenShown(kDialog,
+                          [&] {
+                              first[0] = field(302), first[1] = field(304);
+                              typeInto(kDialog, 302, "50");
+                              typeInto(kDialog, 304, "50");
+                              clickItem(kDialog, 1);
+                          }),
+                whenShown(kDialog,
+                          [&] {
+                              again[0] = field(302), again[1] = field(304);
+                              clickItem(kDialog, 2);
+                          }),
+            });
+            ASSERT_TRUE(fdGridFromMap(false));
+            EXPECT_DOUBLE_EQ(gd3DGrid.originZ, 50.0);
+            EXPECT_DOUBLE_EQ(gd3DGrid.lengthZ, 50.0);
+            EXPECT_FALSE(fdGridFromMap(false));
+            EXPECT_EQ(first[0], 0.0);
+            EXPECT_EQ(first[1], fdCreateGridDefaults.lengthZ);
+            EXPECT_EQ(again[0], 50.0);
+            EXPECT_EQ(again[1], 50.0);
+            finish();
+        });
+    }
+}
+
 // The map form starts from the grid frame while it is shown, else from the
 // coverage's extents with no rotation.
 TEST(GridFromMap, TheMapDialogStartsFromTheShownFrame) {

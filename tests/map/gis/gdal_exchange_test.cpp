@@ -11,10 +11,53 @@
 namespace {
 
 using namespace gistest;
-using GdalExchange = GisTest;
-
 const char* const kOgr2ogr = "/usr/bin/ogr2ogr";
 const char* const kOgrinfo = "/usr/bin/ogrinfo";
+
+struct ToolkitPolygons {
+    int count = -1;
+    double area = -1;
+};
+
+class GdalExchange : public GisTest {
+protected:
+    // The shapes as a shapefile written by hand: the polygons the toolkit
+    // reads from it, counted and measured by an independent geometry
+    // library (a polygon the toolkit builds from rings wound the wrong way
+    // round, a hole larger than its outer ring, made valid there: the area
+    // the rings enclose); then the same file read by us into a fresh map.
+    ToolkitPolygons readByToolkitAndUs(const std::vector<Shape>& shapes) {
+        const char* measure =
+            "import json, sys\n"
+            "from shapely.geometry import shape\n"
+            "from shapely.validation import make_valid\n"
+            "polygons = []\n"
+            "for f in json.load(open(sys.argv[1]))['features']:\n"
+            "    g = shape(f['geometry'])\n"
+            "    if not g.is_valid: g = make_valid(g)\n"
+            "    polygons += list(g.geoms) if g.geom_type == 'MultiPolygon' else [g]\n"
+            "print(len(polygons), repr(sum(p.area for p in polygons)))\n";
+        dir.write("measure.py", measure);
+        write("r.shp", shapefile(shapes));
+        std::filesystem::remove(dir.file("r.shx"));
+        std::filesystem::remove(dir.file("r.json"));
+        ToolkitPolygons out;
+        const zuvtest::ToolRun read = zuvtest::runToolArgv(
+            {kOgr2ogr, "--config", "SHAPE_RESTORE_SHX", "YES", "-f", "GeoJSON", "r.json", "r.shp"}, dir.path().string());
+        EXPECT_EQ(read.status, 0) << read.errors;
+        const zuvtest::ToolRun r = zuvtest::runToolArgv({zuvtest::kPython, "measure.py", "r.json"}, dir.path().string());
+        EXPECT_EQ(r.status, 0) << r.errors;
+        std::istringstream answer(r.output);
+        answer >> out.count >> out.area;
+        feResetCoverages();
+        log.clear();
+        std::filesystem::remove(dir.file("r.shx"));
+        if (!giImportShapefile(dir.file("r.shp").c_str())) ADD_FAILURE() << "the import failed";
+        check();
+        return out;
+    }
+};
+
 
 // Swaps the byte order of every field of a shapefile we know the layout of.
 std::string swapped(const std::string& s) {
@@ -229,41 +272,12 @@ TEST_F(GdalExchange, PolygonRingsAreAssignedAsTheToolkitAssignsThem) {
         {"the wrong winding, the hole first", {Shape{5, {clockwiseHole, reversed}}}},
         {"records of each kind", {Shape{5, {hole, outer}}, Shape{5, {far}}, Shape{5, {farther}}, Shape{5, {island}}}},
     };
-    // A polygon the toolkit builds from rings wound the wrong way round (a
-    // hole larger than its outer ring) is made valid by the geometry
-    // library: the area the rings enclose.
-    const char* measure =
-        "import json, sys\n"
-        "from shapely.geometry import shape\n"
-        "from shapely.validation import make_valid\n"
-        "polygons = []\n"
-        "for f in json.load(open(sys.argv[1]))['features']:\n"
-        "    g = shape(f['geometry'])\n"
-        "    if not g.is_valid: g = make_valid(g)\n"
-        "    polygons += list(g.geoms) if g.geom_type == 'MultiPolygon' else [g]\n"
-        "print(len(polygons), repr(sum(p.area for p in polygons)))\n";
-    dir.write("measure.py", measure);
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        write("r.shp", shapefile(k.shapes));
-        std::filesystem::remove(dir.file("r.shx"));
-        std::filesystem::remove(dir.file("r.json"));
-        const zuvtest::ToolRun read = zuvtest::runToolArgv(
-            {kOgr2ogr, "--config", "SHAPE_RESTORE_SHX", "YES", "-f", "GeoJSON", "r.json", "r.shp"}, dir.path().string());
-        ASSERT_EQ(read.status, 0) << read.errors;
-        const zuvtest::ToolRun r = zuvtest::runToolArgv({zuvtest::kPython, "measure.py", "r.json"}, dir.path().string());
-        ASSERT_EQ(r.status, 0) << r.errors;
-        std::istringstream answer(r.output);
-        int polygons = -1;
-        double area = -1;
-        answer >> polygons >> area;
-        feResetCoverages();
-        log.clear();
-        std::filesystem::remove(dir.file("r.shx"));
-        ASSERT_TRUE(giImportShapefile(dir.file("r.shp").c_str()));
-        check();
-        EXPECT_EQ(countPolygons(cov()), polygons);
-        EXPECT_NEAR(polygonArea(cov()), area, 1e-9 * area);
+        const ToolkitPolygons toolkit = readByToolkitAndUs(k.shapes);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(countPolygons(cov()), toolkit.count);
+        EXPECT_NEAR(polygonArea(cov()), toolkit.area, 1e-9 * toolkit.area);
     }
 }
 
@@ -298,38 +312,14 @@ TEST_F(GdalExchange, SurveyDetailKeepsEveryVertexWhateverTheFilesExtent) {
         {"a shared edge given two ways within the coordinates' precision", {Shape{5, {left}}, Shape{5, {right}}}, 6,
          3, "2 points of r.shp lay within 0.0005 of another point and were merged with it."},
     };
-    const char* measure =
-        "import json, sys\n"
-        "from shapely.geometry import shape\n"
-        "polygons = []\n"
-        "for f in json.load(open(sys.argv[1]))['features']:\n"
-        "    g = shape(f['geometry'])\n"
-        "    polygons += list(g.geoms) if g.geom_type == 'MultiPolygon' else [g]\n"
-        "print(len(polygons), repr(sum(p.area for p in polygons)))\n";
-    dir.write("measure.py", measure);
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        write("r.shp", shapefile(k.shapes));
-        std::filesystem::remove(dir.file("r.shx"));
-        std::filesystem::remove(dir.file("r.json"));
-        const zuvtest::ToolRun read = zuvtest::runToolArgv(
-            {kOgr2ogr, "--config", "SHAPE_RESTORE_SHX", "YES", "-f", "GeoJSON", "r.json", "r.shp"}, dir.path().string());
-        ASSERT_EQ(read.status, 0) << read.errors;
-        const zuvtest::ToolRun r = zuvtest::runToolArgv({zuvtest::kPython, "measure.py", "r.json"}, dir.path().string());
-        ASSERT_EQ(r.status, 0) << r.errors;
-        std::istringstream answer(r.output);
-        int polygons = -1;
-        double area = -1;
-        answer >> polygons >> area;
-        feResetCoverages();
-        log.clear();
-        std::filesystem::remove(dir.file("r.shx"));
-        ASSERT_TRUE(giImportShapefile(dir.file("r.shp").c_str()));
-        check();
-        EXPECT_EQ(countPolygons(cov()), polygons);
+        const ToolkitPolygons toolkit = readByToolkitAndUs(k.shapes);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(countPolygons(cov()), toolkit.count);
         // Areas of rings so far from the origin are good to a few tenths of
         // a thousandth; the places count the smallest detail.
-        EXPECT_NEAR(polygonArea(cov()), area, 1e-3);
+        EXPECT_NEAR(polygonArea(cov()), toolkit.area, 1e-3);
         EXPECT_EQ(cov()->nodes.count, k.places);
         EXPECT_EQ(countArcs(cov()), k.arcs);
         const std::vector<std::string> texts = log.texts();

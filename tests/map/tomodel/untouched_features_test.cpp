@@ -1,6 +1,8 @@
 // Feature objects with attributes that touch no cell of the grid (drawn a
 // hair beside it, or in layers it does not have): the conversion ends with
-// one warning that names each of them, and features inside are not named.
+// one warning that says what to do and names each of them with how far off
+// the grid it lies or which layers it asks for, and features inside are
+// not named.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -57,11 +59,13 @@ TEST_F(UntouchedFeatures, MapToModflowNamesEachInOneWarning) {
     zuvtest::MessageLog log;
     ASSERT_TRUE(convert());
     EXPECT_EQ(warnings(log),
-              std::vector<std::string>{"These feature objects touch no cell of the grid; nothing was written for "
-                                       "them: coverage \"boundary\" point " +
-                                       std::to_string(well->nodeData->id) + " arcs " + std::to_string(outside->id) +
-                                       ", " + std::to_string(deep->id) + " polygon " + std::to_string(field->id) +
-                                       "."});
+              std::vector<std::string>{"Nothing was written for these feature objects: they touch no cell of the "
+                                       "grid. Move them onto it or into its layers, or enlarge the grid: coverage "
+                                       "\"boundary\" point " +
+                                       std::to_string(well->nodeData->id) + " (2 off the grid), arcs " +
+                                       std::to_string(outside->id) + " (0.13 off the grid), " +
+                                       std::to_string(deep->id) + " (layer 7; the grid has 3), polygon " +
+                                       std::to_string(field->id) + " (14.1 off the grid)."});
     // The arc inside fixed its heads; the one beside the grid nothing.
     EXPECT_EQ(flow(1, 5, 1).ibound, -1);
     EXPECT_EQ(flow(2, 5, 1).ibound, 1);
@@ -103,8 +107,9 @@ TEST_F(UntouchedFeatures, AFewAreNamedAndTheRestCounted) {
     }
     list.polygon(&c, &polygons[0]);  // met twice: named once
     EXPECT_EQ(list.text(),
-              "These feature objects touch no cell of the grid; nothing was written for them: coverage \"wells\" "
-              "polygons 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12; and 3 more.");
+              "Nothing was written for these feature objects: they touch no cell of the grid. Move them onto it or "
+              "into its layers, or enlarge the grid: coverage \"wells\" polygons 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, "
+              "12; and 3 more.");
 }
 
 }  // namespace

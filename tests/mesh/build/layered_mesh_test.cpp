@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <cmath>
 #include <map>
 #include <set>
@@ -175,6 +177,80 @@ TEST_F(LayeredMesh, ASecondRunOnTheSharedSurfaceSharesItsNodes) {
     EXPECT_EQ(me3DMesh.nodes.count, 16 * 4);
     for (const auto& [xy, zs] : columns()) EXPECT_EQ(zs.size(), 4u);
     EXPECT_EQ(me3DMesh.elements.count, 9 * 3);
+}
+
+// A 2D mesh of n x n quadrilaterals of the given size from (x0, 0), in
+// place of the one there.
+void blockOf2DMesh(int n, double x0, double size) {
+    daDelete2DMesh();
+    std::vector<MeshNode*> at(static_cast<std::size_t>((n + 1) * (n + 1)));
+    for (int i = 0; i <= n; ++i)
+        for (int j = 0; j <= n; ++j) {
+            MeshNode* m = nullptr;
+            noNewNode(&me2DMesh.nodes, &m);
+            m->x = x0 + size * i, m->y = size * j;
+            at[static_cast<std::size_t>(i * (n + 1) + j)] = m;
+        }
+    auto node = [&](int i, int j) { return at[static_cast<std::size_t>(i * (n + 1) + j)]; };
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            Element* e = nullptr;
+            elNewElement(&me2DMesh.elements, &e, nullptr, 4);
+            MeshNode* q[4] = {node(i, j), node(i + 1, j), node(i + 1, j + 1), node(i, j + 1)};
+            for (int k = 0; k < 4; ++k) e->nodes[k] = q[k];
+            noLinkElementToNodes(e);
+            elComputeCentroid(e);
+        }
+}
+
+// The faces of the 3D mesh's elements that no other element shares, and
+// the nodes that stand where another node stands.
+std::pair<int, int> openFacesAndTwins() {
+    std::map<std::vector<const MeshNode*>, int> faces;
+    static constexpr int kHexFaces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                                            {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+    for (const Element* e = me3DMesh.elements.first; e; e = e->next) {
+        if (e->nodeCount != 8) continue;
+        for (const auto& f : kHexFaces) {
+            std::vector<const MeshNode*> key{e->nodes[f[0]], e->nodes[f[1]], e->nodes[f[2]], e->nodes[f[3]]};
+            std::sort(key.begin(), key.end());
+            ++faces[key];
+        }
+    }
+    int open = 0;
+    for (const auto& [key, count] : faces) open += count == 1;
+    std::set<std::array<double, 3>> places;
+    int twins = 0;
+    for (const MeshNode* n = me3DMesh.nodes.first; n; n = n->next) twins += !places.insert({n->x, n->y, n->z}).second;
+    return {open, twins};
+}
+
+// Two areas side by side filled one after the other, three layers each:
+// every layer of the second joins the first on their shared nodes, so the
+// block is one, its only open faces its outside; filling an area again is
+// refused, naming an element it would lie over, and changes nothing.
+TEST_F(LayeredMesh, BlocksOfSeveralLayersJoinAndAFillOverElementsIsRefused) {
+    Tin* top = buildtest::latticeTin(4, 0.0, 20.0, [](double x, double) { return 10.0 + 0.1 * x; }, false);
+    Tin* bottom = buildtest::latticeTin(4, 0.0, 20.0, [](double, double y) { return 0.05 * y; }, false);
+    blockOf2DMesh(2, 0.0, 5.0);
+    ASSERT_TRUE(run(top, bottom, 3));
+    blockOf2DMesh(2, 10.0, 5.0);
+    ASSERT_TRUE(run(top, bottom, 3));
+    // 5 x 3 columns of 4 nodes; 2 x 4 quadrilaterals in 3 layers.
+    EXPECT_EQ(me3DMesh.nodes.count, 60);
+    EXPECT_EQ(me3DMesh.elements.count, 24);
+    // Top and bottom 8 each, the long sides 12 each, the short ones 6 each.
+    EXPECT_EQ(openFacesAndTwins(), std::make_pair(52, 0));
+
+    const int nodes = me3DMesh.nodes.count, elements = me3DMesh.elements.count;
+    zuvtest::MessageLog log;
+    EXPECT_FALSE(run(top, bottom, 3));
+    ASSERT_EQ(log.texts().size(), 1u);
+    EXPECT_EQ(log.texts()[0].rfind("The fill would lie over element ", 0), 0u) << log.texts()[0];
+    EXPECT_NE(log.texts()[0].find("a fill may join the elements there, not overlap them.  Nothing was added."),
+              std::string::npos);
+    EXPECT_EQ(me3DMesh.nodes.count, nodes);
+    EXPECT_EQ(me3DMesh.elements.count, elements);
 }
 
 // Borehole regions give surfaces of scattered points whose values are the

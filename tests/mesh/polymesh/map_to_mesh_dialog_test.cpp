@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "support/program_run.h"
 #include "toolkit/toolkit.h"
 #include "ui/common/module_state.h"
+#include "ui/mesh/polymesh/mesh_generation_ui.h"
 #include "work/mesh/polymesh/polymesh.h"
 #include "work/mesh/triangulate/mesh_triangulate.h"
 
@@ -156,6 +158,48 @@ TEST_F(MapToMeshCommand, OverAMeshTheDialogThenTheInquiryThenTheNewMesh) {
     EXPECT_TRUE(merge);
     EXPECT_TRUE(display);
     EXPECT_NE(path, "");
+}
+
+// The merge's smallest interior angle is held to 1 to 89 degrees: 0, -40
+// and 400 are refused, each with the field's range, and the angle stays;
+// 45 is taken.
+TEST(MapToMeshDialog, TheMergeAngleIsHeldToItsRange) {
+    constexpr int kAngle = 7;
+    static std::vector<std::string> told;
+    told.clear();
+    myMeshingSettings = MeshingSettings{};
+    myMeshingSettings.mergeAfterMeshing = 1;
+    double kept[3] = {0, 0, 0};
+    std::vector<std::function<bool()>> steps;
+    const char* typed[3] = {"0", "-40", "400"};
+    for (int i = 0; i < 3; ++i)
+        steps.push_back(zuvtest::whenShown(kMapToMesh, [&kept, &typed, i] {
+            zuvtest::typeInto(kMapToMesh, kAngle, typed[i]);
+            kept[i] = myMeshingSettings.minInteriorAngle;
+        }));
+    steps.push_back(zuvtest::whenShown(kMapToMesh, [] {
+        zuvtest::typeInto(kMapToMesh, kAngle, "45");
+        zuvtest::clickItem(kMapToMesh, 1);
+    }));
+    const GnMessageDialogs saved = gnMessageDialogs;
+    bool ok = false;
+    zuvtest::runInToolkit([&] {
+        // The toolkit's boxes are in place now: the messages are kept instead.
+        gnMessageDialogs.message = [](int, const char* text) { told.push_back(text); };
+        zuvtest::IdleScript script(std::move(steps));
+        ok = myMapToMeshDialog();
+        EXPECT_TRUE(script.finished());
+    });
+    gnMessageDialogs = saved;
+    EXPECT_TRUE(ok);
+    ASSERT_EQ(told.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(told[static_cast<std::size_t>(i)],
+                  "\"" + std::string(typed[i]) + "\" is outside the range 1 to 89. The previous value is kept.");
+        EXPECT_DOUBLE_EQ(kept[i], 65.0);
+    }
+    EXPECT_DOUBLE_EQ(myMeshingSettings.minInteriorAngle, 45.0);
+    myMeshingSettings = MeshingSettings{};
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <array>
 #include <cstdint>
 #include <sstream>
@@ -12,6 +14,9 @@
 #include <vector>
 
 #include "../../map/coverage/map_fixture.h"
+#include "../mesh_fixture.h"
+#include "data/common/pool.h"
+#include "platform/system/process.h"
 #include "data/datasets/material.h"
 #include "data/map/attributes/feature_attributes.h"
 #include "data/map/coverage/coverage.h"
@@ -485,8 +490,8 @@ double smallestAngle(const Element* e) {
 
 // Merging makes quadrilaterals within one material, each pass at the
 // thresholds 87.5, 85, ... 65, and the merge setting keeps the angle
-// afterwards; Escape in the swap sweeps ends the rounds and
-// skips the merge, and the mesh is still finished and numbered; the
+// afterwards; Escape in the swap sweeps of the relaxation ends the rounds
+// and skips the merge, and the mesh is still finished and numbered; the
 // conversion's settings are saved with the others.
 TEST_F(MapToMesh, MergeEscapeAndTheSavedSettings) {
     const Corners square = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
@@ -500,7 +505,12 @@ TEST_F(MapToMesh, MergeEscapeAndTheSavedSettings) {
         myMeshingSettings.minInteriorAngle = 65;
         mesh2DOptions.minimumInteriorQuadAngle = 30;
         const GnWorkHooks saved = gnWorkHooks;
-        if (escape) gnWorkHooks.checkAbort = [] { return 1; };
+        // Escape once the relaxation has begun (before it a stopped run
+        // keeps the old mesh instead).
+        static bool relaxing;
+        relaxing = false;
+        myMeshHooks.showPrompt = [](const char* text) { relaxing = relaxing || std::string(text) == "Relaxing mesh..."; };
+        if (escape) gnWorkHooks.checkAbort = [] { return relaxing ? 1 : 0; };
         static std::vector<double> thresholds;
         thresholds.clear();
         myMeshHooks.mergeAllTriangles = [] {
@@ -561,6 +571,218 @@ TEST_F(MapToMesh, MergeEscapeAndTheSavedSettings) {
     EXPECT_EQ(myMeshingSettings.interpolateZFromExistingMesh, 0);
     EXPECT_EQ(myMeshingSettings.preserveMaterialBoundaries, 1);
     mesh2DOptions = options;
+}
+
+// The boxes of a conversion: the questions and the messages kept apart,
+// every question answered by `answer` (the text it asks).
+struct Boxes {
+    static inline std::vector<std::string> questions, messages;
+    static inline bool (*answer)(const std::string&) = nullptr;
+    GnMessageDialogs saved = gnMessageDialogs;
+    GnMessagePresenter presenter = gnSetMessagePresenter(nullptr);
+    explicit Boxes(bool (*policy)(const std::string&)) {
+        questions.clear();
+        messages.clear();
+        answer = policy;
+        gnMessageDialogs.ready = [] { return true; };
+        gnMessageDialogs.inquiry = [](int, const char* text, const char*, const char*) {
+            questions.push_back(text);
+            return answer(text);
+        };
+        gnMessageDialogs.message = [](int, const char* text) { messages.push_back(text); };
+        gnMessageDialogs.beep = [] {};
+    }
+    ~Boxes() {
+        gnMessageDialogs = saved;
+        gnSetMessagePresenter(presenter);
+        platformLimitAvailableMemory(-1);
+    }
+};
+
+bool yes(const std::string&) { return true; }
+// Yes to replacing the mesh, No to a size.
+bool notThatLarge(const std::string& q) { return q.rfind("Map -> 2D Mesh makes about ", 0) != 0; }
+
+// The element count a size question gives.
+double askedElements(const std::string& q) {
+    const std::size_t at = q.find("about ");
+    std::string digits;
+    for (std::size_t i = at + 6; at != std::string::npos && i < q.size() && (std::isdigit(q[i]) || q[i] == ','); ++i)
+        if (q[i] != ',') digits += q[i];
+    return digits.empty() ? -1.0 : std::stod(digits);
+}
+
+// The size of the mesh to make is told before anything changes: with the
+// free memory short, the question gives the elements, the nodes and the
+// memory, and No keeps the old mesh as it was.
+TEST_F(MapToMesh, TheSizeIsAskedAboutBeforeAMeshThatWillNotFit) {
+    freshMap();
+    build({{{{0, 0}, {100, 0}, {100, 100}, {0, 100}}, 0}}, 1.0);
+    polymeshtest::squareMesh(3, 30.0, 0.2, 5);
+    const std::vector<std::uint64_t> before = polymeshtest::meshBits();
+    Boxes boxes(notThatLarge);
+    platformLimitAvailableMemory(1 << 20);
+    EXPECT_FALSE(myConvertMapToMesh());
+    ASSERT_EQ(Boxes::questions.size(), 2u);
+    const std::string& q = Boxes::questions[1];
+    EXPECT_EQ(q.rfind("Map -> 2D Mesh makes about ", 0), 0u) << q;
+    EXPECT_NE(q.find(" MB of memory, more than the 1 MB that are free.  Mesh anyway?"), std::string::npos) << q;
+    // Spacing 1 over 100 x 100: about 30,000 elements.
+    EXPECT_GT(askedElements(q), 15000);
+    EXPECT_LT(askedElements(q), 60000);
+    EXPECT_TRUE(Boxes::messages.empty());
+    EXPECT_TRUE(polymeshtest::meshBits() == before) << "the old mesh changed";
+}
+
+// The estimate is near the count of elements made: plain squares at two
+// spacings, two materials with their arc between them, and refine points.
+TEST_F(MapToMesh, TheEstimateIsNearTheMeshMade) {
+    const Corners square = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    const Corners beside = {{100, 0}, {200, 0}, {200, 100}, {100, 100}};
+    struct Case {
+        const char* what;
+        std::vector<Shape> shapes;
+        double step;
+        std::vector<std::array<double, 3>> refines;
+    } cases[] = {
+        {"a square at 10", {{square, 0}}, 10.0, {}},
+        {"a square at 2", {{square, 0}}, 2.0, {}},
+        {"two materials at 5", {{square, 0}, {beside, 1}}, 5.0, {}},
+        {"refine points in a square at 10", {{square, 0}}, 10.0, {{30, 30, 1}, {70, 60, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshMap();
+        build(c.shapes, c.step);
+        for (const auto& r : c.refines) {
+            FeaturePoint* p = node(r[0], r[1], 'p');
+            ASSERT_TRUE(feCreateFpointAtts(&p->nodeData->atts, apRefine));
+            p->nodeData->atts.refine->xBaseSize = r[2];
+        }
+        Boxes boxes(yes);
+        platformLimitAvailableMemory(1);
+        ASSERT_TRUE(myConvertMapToMesh());
+        ASSERT_EQ(Boxes::questions.size(), 1u);
+        const double estimate = askedElements(Boxes::questions[0]);
+        const double made = me2DMesh.elements.count;
+        EXPECT_GT(estimate, 0.5 * made) << estimate << " for " << made;
+        EXPECT_LT(estimate, 2.0 * made) << estimate << " for " << made;
+    }
+}
+
+// Memory running out part way through the meshing, for the elements and
+// for the nodes: one message, and the old mesh is there as it was.
+TEST_F(MapToMesh, MemoryRunningOutPartWayKeepsTheOldMesh) {
+    for (int kind : {static_cast<int>(prElement), static_cast<int>(prMeshNode)}) {
+        SCOPED_TRACE(kind == prElement ? "elements" : "nodes");
+        freshMap();
+        build({{{{0, 0}, {100, 0}, {100, 100}, {0, 100}}, 0}}, 2.0);
+        polymeshtest::squareMesh(3, 30.0, 0.2, 5);
+        const std::vector<std::uint64_t> before = polymeshtest::meshBits();
+        Boxes boxes(yes);
+        bool ran = true;
+        {
+            meshtest::ExhaustedPool exhausted(kind, 700);
+            ran = myConvertMapToMesh();
+        }
+        EXPECT_FALSE(ran);
+        ASSERT_EQ(Boxes::messages.size(), 1u);
+        EXPECT_EQ(Boxes::messages[0].rfind("Not enough memory for ", 0), 0u) << Boxes::messages[0];
+        EXPECT_TRUE(polymeshtest::meshBits() == before) << "the old mesh changed";
+    }
+}
+
+// Escape while the nodes go in stops the conversion: the old mesh stays,
+// and the user is told.
+TEST_F(MapToMesh, EscapeBeforeTheRelaxationKeepsTheOldMesh) {
+    freshMap();
+    build({{{{0, 0}, {100, 0}, {100, 100}, {0, 100}}, 0}}, 2.0);
+    polymeshtest::squareMesh(3, 30.0, 0.2, 5);
+    const std::vector<std::uint64_t> before = polymeshtest::meshBits();
+    Boxes boxes(yes);
+    const GnWorkHooks saved = gnWorkHooks;
+    gnWorkHooks.checkAbort = [] { return 1; };
+    const bool ran = myConvertMapToMesh();
+    gnWorkHooks = saved;
+    gnForgetUserStop();
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(Boxes::messages, std::vector<std::string>{"Map -> 2D Mesh stopped: the mesh is as it was."});
+    EXPECT_TRUE(polymeshtest::meshBits() == before) << "the old mesh changed";
+}
+
+// A strip a kilometre long and a tenth of a millimetre wide meshes at once
+// (its quad-tree has as few top cells as its elements call for).
+TEST_F(MapToMesh, AThinStripMeshesAtOnce) {
+    freshMap();
+    build({{{{0, 0}, {1000, 0}, {1000, 0.0001}, {0, 0.0001}}, 0}}, 50.0);
+    Boxes boxes(yes);
+    const auto t0 = std::chrono::steady_clock::now();
+    ASSERT_TRUE(myConvertMapToMesh());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_LT(seconds, 5.0);
+    EXPECT_GE(me2DMesh.elements.count, 38);
+    double area = 0;
+    for (Element* e = me2DMesh.elements.first; e; e = e->next) area += elComputeElementArea(e);
+    EXPECT_NEAR(area, 0.1, 1e-9);
+}
+
+// An outline that crosses itself is refused, naming its polygon and the
+// crossing; the old mesh stays.
+TEST_F(MapToMesh, AnOutlineThatCrossesItselfIsRefused) {
+    freshMap();
+    FeaturePoint* a = node(0, 0);
+    FeatureArc* r = arc(a, a, {{10, 0}, {0, 10}, {10, 10}});
+    r->selected = 1;
+    ASSERT_TRUE(feBuildPolygons());
+    int id = 0;
+    for (const FeaturePoly* p = cov()->polys.head; p; p = p->next)
+        if (p->id) id = p->id;
+    ASSERT_NE(id, 0);
+    polymeshtest::squareMesh(3, 30.0, 0.2, 5);
+    const std::vector<std::uint64_t> before = polymeshtest::meshBits();
+    Boxes boxes(yes);
+    EXPECT_FALSE(myConvertMapToMesh());
+    EXPECT_EQ(Boxes::messages,
+              std::vector<std::string>{"Polygon " + std::to_string(id) +
+                                       " crosses itself at (5.00, 5.00): an outline that crosses itself cannot be "
+                                       "meshed.  Add a node at the crossing or move the arcs apart, then build the "
+                                       "polygons again."});
+    EXPECT_TRUE(polymeshtest::meshBits() == before) << "the old mesh changed";
+}
+
+// A refine point far finer than the elements round it, and one whose
+// polygon's arcs have vertices far apart for it, are warned about; the mesh
+// is made all the same.
+TEST_F(MapToMesh, RefinePointsFarFinerThanTheirSurroundingsAreWarnedAbout) {
+    struct Case {
+        const char* what;
+        double step;  // the arcs' vertex spacing
+        double size;
+        std::string warning;  // %1: the refine point's id
+    } cases[] = {
+        {"a tenth of a millimetre among 50 m", 50.0, 0.0001,
+         "Refine point #%1 asks for elements of 0.0001 among elements of 50: the elements between them will be "
+         "needle-thin.  Give it a size nearer its neighbours'."},
+        {"5 m in arcs without vertices", 2000.0, 5.0,
+         "Arcs 1, 2, 3 and 4 round refine point #%1 have vertices up to 1000 apart, far coarser than the 5 it asks "
+         "for: the elements between them will be huge triangles and slivers.  Redistribute the vertices of the arcs "
+         "(Redistribute Vertices) so that their spacing grades toward the refine point's size."},
+        {"5 m among arcs at 50: nothing said", 50.0, 5.0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshMap();
+        build({{{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}, 0}}, c.step);
+        FeaturePoint* p = node(300, 400, 'p');
+        ASSERT_TRUE(feCreateFpointAtts(&p->nodeData->atts, apRefine));
+        p->nodeData->atts.refine->xBaseSize = c.size;
+        std::string expected = c.warning;
+        for (std::size_t at; (at = expected.find("%1")) != std::string::npos;)
+            expected.replace(at, 2, std::to_string(p->nodeData->id));
+        Boxes boxes(yes);
+        EXPECT_TRUE(myConvertMapToMesh());
+        EXPECT_EQ(Boxes::messages, expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{expected});
+    }
 }
 
 }  // namespace

@@ -66,6 +66,16 @@ struct Mesh2D {
     }
 };
 
+// A sound Delaunay mesh of 3- or 6-node triangles.
+void expectSoundDelaunay(const meshcheck::Report& r) {
+    EXPECT_EQ(r.notDelaunay, 0);
+    EXPECT_EQ(r.clockwise, 0);
+    EXPECT_EQ(r.edgeClashes, 0);
+    EXPECT_EQ(r.badMidsides, 0);
+    EXPECT_EQ(r.sharedMidsideMismatch, 0);
+    EXPECT_EQ(r.danglingLinks, 0);
+}
+
 }  // namespace
 
 TEST(Triangulate, BothMethodsGiveDelaunayTriangles) {
@@ -82,12 +92,7 @@ TEST(Triangulate, BothMethodsGiveDelaunayTriangles) {
                 EXPECT_TRUE(ok);
                 const meshcheck::Report r = meshcheck::check(m.nodes, m.elements);
                 EXPECT_GT(r.triangles, 0);
-                EXPECT_EQ(r.notDelaunay, 0);
-                EXPECT_EQ(r.clockwise, 0);
-                EXPECT_EQ(r.edgeClashes, 0);
-                EXPECT_EQ(r.badMidsides, 0);
-                EXPECT_EQ(r.sharedMidsideMismatch, 0);
-                EXPECT_EQ(r.danglingLinks, 0);
+                expectSoundDelaunay(r);
                 int corners = 0;
                 for (const MeshNode* p = m.nodes.first; p; p = p->next) corners += !p->midside;
                 EXPECT_EQ(corners, n);  // the enclosing nodes are gone, every node kept
@@ -160,13 +165,7 @@ TEST(TriangulateCommand, CoversTheConvexHullOfTheNodes) {
         const long double hull = hullArea(points);
         EXPECT_LE(std::fabs(static_cast<double>((area - hull) / hull)), 1e-12)
             << "triangles " << static_cast<double>(area) << ", hull " << static_cast<double>(hull);
-        const meshcheck::Report r = meshcheck::check(me2DMesh.nodes, me2DMesh.elements);
-        EXPECT_EQ(r.notDelaunay, 0);
-        EXPECT_EQ(r.clockwise, 0);
-        EXPECT_EQ(r.edgeClashes, 0);
-        EXPECT_EQ(r.badMidsides, 0);
-        EXPECT_EQ(r.sharedMidsideMismatch, 0);
-        EXPECT_EQ(r.danglingLinks, 0);
+        expectSoundDelaunay(meshcheck::check(me2DMesh.nodes, me2DMesh.elements));
         for (const MeshNode* p = me2DMesh.nodes.first; p; p = p->next) EXPECT_NE(p->elementLinks, nullptr);
     }
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "data/common/module_codes.h"
 #include "data/datasets/dataset.h"
 #include "data/grid/grid.h"
+#include "data/models/model_flags.h"
+#include "data/models/modflow/modflow_packages.h"
 #include "data/models/modpath/modpath_data.h"
 #include "data/models/modpath/particles/particle_set.h"
 #include "data/models/mt3d/mt3d_data.h"
@@ -46,6 +49,23 @@ using zuvtest::Steps;
 using zuvtest::operator+;
 
 std::string staticText(int n, int id) { return zuvtest::text(zuvtest::dialogItem(n, id)); }
+
+// The shown box of that title, or null.
+HWND visibleBox(const char* title) {
+    HWND box = nullptr;
+    for (HWND w : zuvtest::allWindows())
+        if (IsWindowVisible(w) && zuvtest::text(w) == title) box = w;
+    return box;
+}
+
+// The texts shown in a box, in order, one blank between.
+std::string boxText(HWND box) {
+    std::string text;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (IsWindowVisible(child) && !zuvtest::text(child).empty())
+            text += (text.empty() ? "" : " ") + zuvtest::text(child);
+    return text;
+}
 
 Steps press(int n, int control) {
     return {[n, control] {
@@ -99,6 +119,25 @@ protected:
     std::function<bool()> messageCount(std::size_t n) {
         return [this, n] { return messages_ && messages_->texts().size() >= n; };
     }
+    // The stand-in started on the super file by Run MODFLOW and the
+    // chooser's OK.
+    Steps startModflowRun(const std::string& super) {
+        return begin(MODULE_3DGRID,
+                     [super] {
+                         modflowSuperFileName = super;
+                         gnModelProgramPaths[gmpModflow] = runstest::standIn();
+                     }) +
+               menu({"MODFLOW", "Run MODFLOW"}) + press(gnSuperFileChooser, 1);
+    }
+    // The grid of the FORTRAN producer's result files: 10 columns, 7 rows and
+    // 3 layers of unit cells, its axes as a flow model's.
+    static void producerGrid(std::optional<BuiltGrid>& grid) {
+        std::vector<double> xs, ys, zs;
+        for (int n = 0; n <= 10; ++n) xs.push_back(n);
+        for (int n = 0; n <= 7; ++n) ys.push_back(n);
+        for (int n = 0; n <= 3; ++n) zs.push_back(n);
+        grid.emplace(true, -2, 1, -3, xs, ys, zs);
+    }
     static std::function<bool()> runEnded(std::size_t index) {
         return [index] { return index < gnModelRuns.size() && gnModelRuns[index].state != grsRunning; };
     }
@@ -134,11 +173,7 @@ TEST_F(ModelRunMenus, ModflowRunFromChooserToResults) {
     const Steps script =
         begin(MODULE_3DGRID,
               [&] {
-                  std::vector<double> xs, ys, zs;
-                  for (int n = 0; n <= 10; ++n) xs.push_back(n);
-                  for (int n = 0; n <= 7; ++n) ys.push_back(n);
-                  for (int n = 0; n <= 3; ++n) zs.push_back(n);
-                  grid.emplace(true, -2, 1, -3, xs, ys, zs);
+                  producerGrid(grid);
                   modflowSuperFileName.clear();
                   gnModelProgramPaths[gmpModflow] = runstest::standIn();
               }) +
@@ -294,12 +329,7 @@ TEST_F(ModelRunMenus, CancelRunFromTheWindow) {
     std::chrono::steady_clock::time_point pressed;
     std::chrono::milliseconds took{0};
     const Steps script =
-        begin(MODULE_3DGRID,
-              [&] {
-                  modflowSuperFileName = super;
-                  gnModelProgramPaths[gmpModflow] = runstest::standIn();
-              }) +
-        menu({"MODFLOW", "Run MODFLOW"}) + press(gnSuperFileChooser, 1) +
+        startModflowRun(super) +
         Steps{zuvtest::whenShown(gnModelRunsWindow, [] {})} +
         Steps{[] {
             gnRefreshModelRuns();
@@ -337,12 +367,7 @@ TEST_F(ModelRunMenus, RunEndsWhileAModalDialogIsOpen) {
     std::chrono::steady_clock::time_point opened;
     UINT_PTR waitTimer = 0;
     const Steps script =
-        begin(MODULE_3DGRID,
-              [&] {
-                  modflowSuperFileName = super;
-                  gnModelProgramPaths[gmpModflow] = runstest::standIn();
-              }) +
-        menu({"MODFLOW", "Run MODFLOW"}) + press(gnSuperFileChooser, 1) +
+        startModflowRun(super) +
         Steps{zuvtest::whenShown(gnModelRunsWindow, [] {})} + press(gnModelRunsWindow, gnRunsClose) +
         Steps{step([&] { closedWhileRunning = !tkIsWindowShown(gnModelRunsWindow) && gnAnyModelRunRunning(); })} +
         menu({"MODFLOW", "Run MODFLOW"}) +
@@ -434,7 +459,7 @@ TEST_F(ModelRunMenus, ChooserRefusalsAndTexts) {
     const std::string geometry = writeFile(dir_ + "/mesh.3dm", "MESH3D\n");
     const std::string missingProgram = dir_ + "/gone/femwater";
     const std::string programDir = dir_ + "/programs";
-    std::string femwaterFile, rt3dFile, seepFile, seepProgram, rt3dItem;
+    std::string femwaterFile, rt3dFile, seepFile, seepProgram, rt3dItem, fileLabel;
     std::vector<std::string> texts;
     const Steps script =
         begin(MODULE_3DMESH,
@@ -444,7 +469,10 @@ TEST_F(ModelRunMenus, ChooserRefusalsAndTexts) {
               }) +
         menu({"FEMWATER", "Run FEMWATER..."}) +
         Steps{zuvtest::whenShown(gnSuperFileChooser,
-                                 [&] { femwaterFile = staticText(gnSuperFileChooser, gnChooserFile); })} +
+                                 [&] {
+                                     femwaterFile = staticText(gnSuperFileChooser, gnChooserFile);
+                                     fileLabel = staticText(gnSuperFileChooser, gnChooserFileLabel);
+                                 })} +
         press(gnSuperFileChooser, gnChooserBrowse) +
         Steps{filestest::answerFileDialog(writeFile(dir_ + "/f.3sp", "FEMSUP\n")), step([] {})} +
         press(gnSuperFileChooser, 1) + Steps{messageCount(1)} + press(gnSuperFileChooser, 2) +
@@ -480,6 +508,7 @@ TEST_F(ModelRunMenus, ChooserRefusalsAndTexts) {
             platformSetProgramDirectory(nullptr);
         })};
     ASSERT_TRUE(run(script));
+    EXPECT_EQ(fileLabel, "File:") << "the super file is a file, not a folder";
     EXPECT_EQ(femwaterFile, "NOT DEFINED");
     EXPECT_EQ(rt3dFile, "NOT DEFINED");
     EXPECT_NE(seepFile.find("seep2d.sps"), std::string::npos) << seepFile;
@@ -612,12 +641,7 @@ TEST_F(ModelRunMenus, ARunThatEndsWhileCancelIsAskedIsLabelledAsItEnded) {
     std::vector<std::string> rows;
     bool readEnabled = false;
     const Steps script =
-        begin(MODULE_3DGRID,
-              [&] {
-                  modflowSuperFileName = super;
-                  gnModelProgramPaths[gmpModflow] = runstest::standIn();
-              }) +
-        menu({"MODFLOW", "Run MODFLOW"}) + press(gnSuperFileChooser, 1) +
+        startModflowRun(super) +
         Steps{zuvtest::whenShown(gnModelRunsWindow, [] {}), step([&] { messages_.reset(); })} +
         press(gnModelRunsWindow, gnRunsCancel) +
         // The program ends while the question is on the screen; OK comes after.
@@ -647,24 +671,15 @@ TEST_F(ModelRunMenus, ExitWhileARunGoesAsksAndCancelsIt) {
     bool runningAfterKeep = false;
     long long pid = 0;
     const Steps script =
-        begin(MODULE_3DGRID,
-              [&] {
-                  modflowSuperFileName = super;
-                  gnModelProgramPaths[gmpModflow] = runstest::standIn();
-              }) +
-        menu({"MODFLOW", "Run MODFLOW"}) + press(gnSuperFileChooser, 1) +
+        startModflowRun(super) +
         Steps{zuvtest::whenShown(gnModelRunsWindow, [&] { pid = gnModelRuns[0].pid; })} +
         press(gnModelRunsWindow, gnRunsClose) +
         // The question is asked, not recorded.
         Steps{step([&] { messages_.reset(); })} + menu({"File", "Exit"}) +
         Steps{[&] {
-            HWND box = nullptr;
-            for (HWND w : zuvtest::allWindows())
-                if (IsWindowVisible(w) && zuvtest::text(w) == "Inquiry") box = w;
+            HWND box = visibleBox("Inquiry");
             if (!box) return false;
-            for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-                if (IsWindowVisible(child) && !zuvtest::text(child).empty())
-                    question += (question.empty() ? "" : " ") + zuvtest::text(child);
+            question = boxText(box);
             // Cancel.
             platform::wmInputKey(VK_ESCAPE, true);
             platform::wmInputKey(VK_ESCAPE, false);
@@ -681,6 +696,155 @@ TEST_F(ModelRunMenus, ExitWhileARunGoesAsksAndCancelsIt) {
     ASSERT_EQ(gnModelRuns.size(), 1u);
     EXPECT_EQ(gnModelRuns[0].state, grsCancelled);
     EXPECT_FALSE(runstest::processExists(pid));
+}
+
+
+// The bcf2ss problem with a super file, copied into the folder; the super
+// file's path.
+std::string copyBcf2ss(const std::string& folder) {
+    const std::string from = zuvtest::testData("modflow-data/mf88/");
+    fs::create_directories(folder);
+    for (const char* n : {"bcf2ss.bas", "bcf2ss.bcf", "bcf2ss.oc", "bcf2ss.pcg", "bcf2ss.wel", "bcf2ss.riv",
+                          "bcf2ss.rch"})
+        fs::copy_file(from + n, folder + "/" + n, fs::copy_options::overwrite_existing);
+    std::ofstream(folder + "/bcf2ss.mfs", std::ios::binary)
+        << "MODSUP\nBAS1 5 bcf2ss.bas\nBCF3 11 bcf2ss.bcf\nWEL1 12 bcf2ss.wel\nRIV1 14 bcf2ss.riv\n"
+           "RCH1 18 bcf2ss.rch\nPCG2 19 bcf2ss.pcg\nOUT1 20 bcf2ss.oc\n";
+    return folder + "/bcf2ss.mfs";
+}
+
+std::string wholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Run MODFLOW of the model's own super file after an edit that was not
+// saved: the run says so; "Run Saved" runs the files as they are, "Save"
+// saves through the save dialog and runs what was saved; with nothing
+// changed since, no question.
+TEST_F(ModelRunMenus, ARunAfterAnUnsavedEditOffersToSaveFirst) {
+    ZUV_REQUIRE_TEST_DATA("modflow-data/mf88/bcf2ss.bas");
+    const std::string super = copyBcf2ss(dir_ + "/model");
+    const std::string saveFolder = dir_ + "/saved/";
+    fs::create_directories(saveFolder);
+    std::string questions[3];
+    int answered = 0;
+    // The question (answered with the button given) or, when none is
+    // asked, the run's window.
+    const auto questionOrRun = [&](int run, int button) {
+        return [&, run, button] {
+            if (HWND box = visibleBox("Inquiry")) {
+                questions[run] = boxText(box);
+                zuvtest::clickItem(31, button);
+                ++answered;
+                return true;
+            }
+            return tkIsWindowShown(gnModelRunsWindow);
+        };
+    };
+    const auto ended = [](std::size_t run) {
+        return Steps{[run] { return gnModelRuns.size() > run && gnModelRuns[run].state != grsRunning; },
+                     step([] { zuvtest::clickItem(gnModelRunsWindow, gnRunsClose); })};
+    };
+    const auto edit = [](const char* heading) { return step([heading] { mfBasic->heading1 = heading; }); };
+    const Steps script =
+        begin(MODULE_3DGRID,
+              [&] {
+                  gnModelProgramPaths[gmpModflow] = runstest::standIn();
+                  // The questions are answered in their boxes.
+                  messages_.reset();
+              }) +
+        menu({"File", "Open..."}) + Steps{filestest::answerFileDialog(super), step([&] {
+            mfiSetModflowDirectory(saveFolder);
+        })} +
+        Steps{edit("an edit not saved")} + menu({"MODFLOW", "Run MODFLOW"}) + press(gnSuperFileChooser, 1) +
+        Steps{questionOrRun(0, 3)} + ended(0) +
+        Steps{edit("an edit saved first")} + menu({"MODFLOW", "Run MODFLOW"}) + press(gnSuperFileChooser, 1) +
+        Steps{questionOrRun(1, 1),
+              [] {
+                  if (tkIsWindowShown(142)) {
+                      zuvtest::clickItem(142, 1);
+                      return true;
+                  }
+                  return tkIsWindowShown(gnModelRunsWindow);
+              },
+              [] {
+                  // The saved files replace the earlier save's, if any.
+                  if (tkIsWindowShown(11)) zuvtest::clickItem(11, 2);
+                  return tkIsWindowShown(gnModelRunsWindow);
+              }} +
+        ended(1) + menu({"MODFLOW", "Run MODFLOW"}) + press(gnSuperFileChooser, 1) + Steps{questionOrRun(2, 2)} +
+        ended(2);
+    ASSERT_TRUE(run(script));
+    EXPECT_NE(questions[0].find("The MODFLOW model has changed since bcf2ss.mfs was saved"), std::string::npos)
+        << questions[0];
+    EXPECT_NE(questions[1].find("has changed since"), std::string::npos) << questions[1];
+    EXPECT_EQ(questions[2], "");
+    EXPECT_EQ(answered, 2);
+    const auto records = runstest::readRecords(record_);
+    ASSERT_EQ(records.size(), 3u);
+    // The first run read the files as they were; the second the files saved
+    // with the edit, which the third ran again.
+    EXPECT_EQ(records[0].argv.back(), super);
+    EXPECT_EQ(records[1].argv.back(), saveFolder + "bcf2ss.mfs");
+    EXPECT_EQ(records[2].argv.back(), saveFolder + "bcf2ss.mfs");
+    EXPECT_EQ(wholeFile(dir_ + "/model/bcf2ss.bas").find("an edit"), std::string::npos);
+    EXPECT_NE(wholeFile(saveFolder + "bcf2ss.bas").find("an edit saved first"), std::string::npos);
+}
+
+// File > Open of a super file replaces the flow model and deletes its
+// particle tracking: asked first when either holds changes not saved, in
+// words that name which; not asked when nothing changed.
+TEST_F(ModelRunMenus, OpeningASuperFileOverUnsavedWorkAsksFirst) {
+    ZUV_REQUIRE_TEST_DATA("modflow-data/mf88/bcf2ss.bas");
+    const std::string first = copyBcf2ss(dir_ + "/first");
+    const std::string second = copyBcf2ss(dir_ + "/second");
+    std::vector<std::string> questions;
+    std::string heading, afterCancel, afterOk;
+    bool trackingAfterOk = true;
+    const auto open = [&](const std::string& path, int button) {
+        return menu({"File", "Open..."}) +
+               Steps{filestest::answerFileDialog(path), step([] {}), step([&, button] {
+                         if (HWND box = visibleBox("Inquiry")) {
+                             questions.push_back(boxText(box));
+                             zuvtest::clickItem(17, button);
+                         } else {
+                             questions.push_back("");
+                         }
+                     }),
+                     step([] {})};
+    };
+    const Steps script =
+        begin(MODULE_3DGRID, [this] { messages_.reset(); }) + open(first, 1) + open(second, 1) +
+        Steps{step([&] {
+            heading = mfBasic->heading1;
+            mfBasic->heading1 = "an edit not saved";
+        })} +
+        open(first, 2) + Steps{step([&] {
+            afterCancel = modflowSuperFileName;
+            // Put back as read: the flow model equals its files again.
+            mfBasic->heading1 = heading;
+        })} +
+        menu({"MODPATH", "New Simulation"}) + open(first, 1) + Steps{step([&] {
+            afterOk = modflowSuperFileName;
+            trackingAfterOk = mpModelDefined != 0;
+        })};
+    ASSERT_TRUE(run(script));
+    ASSERT_EQ(questions.size(), 4u);
+    EXPECT_EQ(questions[0], "");
+    EXPECT_EQ(questions[1], "");
+    EXPECT_NE(questions[2].find("The MODFLOW simulation in memory has changes that were not saved. Opening "
+                                "bcf2ss.mfs deletes them."),
+              std::string::npos)
+        << questions[2];
+    EXPECT_NE(questions[3].find("The MODPATH simulation in memory has changes that were not saved."),
+              std::string::npos)
+        << questions[3];
+    EXPECT_EQ(afterCancel, second);
+    EXPECT_EQ(afterOk, first);
+    EXPECT_FALSE(trackingAfterOk);
 }
 
 #ifdef ZUV_RESULTS_WRITER
@@ -705,11 +869,7 @@ TEST_F(ModelRunMenus, ReadResultsKeepsTheHeadsActiveAndGivesTheBudgetTheModelsTi
     const Steps script =
         begin(MODULE_3DGRID,
               [&] {
-                  std::vector<double> xs, ys, zs;
-                  for (int n = 0; n <= 10; ++n) xs.push_back(n);
-                  for (int n = 0; n <= 7; ++n) ys.push_back(n);
-                  for (int n = 0; n <= 3; ++n) zs.push_back(n);
-                  grid.emplace(true, -2, 1, -3, xs, ys, zs);
+                  producerGrid(grid);
                   modflowSuperFileName = super;
                   gnModelProgramPaths[gmpModflow] = runstest::standIn();
               }) +

@@ -672,3 +672,62 @@ TEST(Sheet, PictureOfATable) {
         tkCloseWindow(kDialog);
     });
 }
+
+namespace {
+
+// The pixels inside a cell's borders as the sheet shows them now.
+std::vector<std::uint32_t> cellPixels(int column, int row) {
+    HWND sheet = sheetOf();
+    const RECT r = ssGetCellRect(sheet, ssGetVisibleRange(sheet), column, row);
+    const platform::Surface picture = zuvtest::image(sheet);
+    std::vector<std::uint32_t> out;
+    for (int y = r.top + 1; y < r.bottom - 1; ++y)
+        for (int x = r.left + 1; x < r.right - 1; ++x)
+            out.push_back(picture.pixels[static_cast<std::size_t>(y) * picture.width + x] & 0xFFFFFF);
+    return out;
+}
+
+}  // namespace
+
+// A number typed into a cell shows in it as soon as the editor leaves,
+// whichever way it leaves: the cell looks as a fresh paint of the sheet
+// draws it, not as it was before the entry.
+TEST(Sheet, ACellShowsItsNewValueWhenTheEditorLeavesIt) {
+    const struct {
+        const char* how;
+        std::function<void()> leave;
+    } ways[] = {
+        {"Tab", [] { pressKey(VK_TAB); }},
+        {"Return", [] { pressKey(VK_RETURN); }},
+        {"Up", [] { pressKey(VK_UP); }},
+        {"a click on another cell", [] { clickCell(3, 4); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        run([&] {
+            Table table(20, 200);
+            setUpTable(table);
+            std::vector<std::uint32_t> before, shown, fresh;
+            zuvtest::IdleScript script({
+                act([] { clickCell(1, 2); }),
+                act([] { typeOver("12.25"); }),
+                act([&] {
+                    way.leave();
+                }),
+                act([] {}),
+                act([&] {
+                    shown = cellPixels(1, 2);
+                    ssRedrawSheet(sheetOf());
+                }),
+                act([&] { fresh = cellPixels(1, 2); }),
+                act([] { clickButton(1); }),
+            });
+            EXPECT_EQ(waitForEnd(&table), EV_ENTER);
+            EXPECT_DOUBLE_EQ(table.columns[1][2], 12.25);
+            EXPECT_EQ(cellText(1, 2), "12.25");
+            ASSERT_FALSE(fresh.empty());
+            EXPECT_TRUE(shown == fresh) << "the cell still shows what it showed before the entry";
+            tkCloseWindow(kDialog);
+        });
+    }
+}

@@ -147,3 +147,10 @@ std::vector<std::array<double, 3>> dxiPolylineOutline(const DxfPolyline* pl) {
     }
     return out;
 }
+
+std::vector<std::array<double, 3>> dxiPolylinePoints(const DxfPolyline* pl) {
+    if (dxiIsPlanarPolyline(pl)) return dxiPolylineOutline(pl);
+    std::vector<std::array<double, 3>> out;
+    for (const DxfVertex* v = pl->vertices; v; v = v->next) out.push_back({v->x, v->y, v->z});
+    return out;
+}

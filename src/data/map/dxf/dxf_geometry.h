@@ -86,3 +86,6 @@ inline bool dxiIsPlanarPolyline(const DxfPolyline* pl) { return !(pl->flags & (8
 // last vertex's to the first too, when it is closed). A closed outline
 // does not repeat its first point.
 std::vector<std::array<double, 3>> dxiPolylineOutline(const DxfPolyline* pl);
+// The points a polyline is turned into: a 2D one's outline, any other's
+// vertices as they are.
+std::vector<std::array<double, 3>> dxiPolylinePoints(const DxfPolyline* pl);

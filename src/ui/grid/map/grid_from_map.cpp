@@ -229,6 +229,7 @@ bool fdiMapGridDialog(AdaptiveGridDef* def, bool is2D, bool refineX, bool refine
             shown.lengthX = gridDialogStartLength(hi[0] - lo[0], fdCreateGridDefaults.lengthX);
             shown.lengthY = gridDialogStartLength(hi[1] - lo[1], fdCreateGridDefaults.lengthY);
             shown.lengthZ = gridDialogStartLength(hi[2] - lo[2], fdCreateGridDefaults.lengthZ);
+            if (!is2D && !(hi[2] > lo[2])) gridDialogKeptZ(&shown.originZ, &shown.lengthZ);
         }
         shown.angle = 0.0;
     }

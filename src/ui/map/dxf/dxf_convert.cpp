@@ -187,11 +187,7 @@ void dxiPolylinesToFeatureArcs() {
         if (!layerShown(pl->layer)) continue;
         const bool closed = (pl->flags & 1) != 0;
         // A 2D polyline's bulges become the chords the screen draws.
-        std::vector<std::array<double, 3>> pts;
-        if (dxiIsPlanarPolyline(pl))
-            pts = dxiPolylineOutline(pl);
-        else
-            for (const DxfVertex* v = pl->vertices; v; v = v->next) pts.push_back({v->x, v->y, v->z});
+        const std::vector<std::array<double, 3>> pts = dxiPolylinePoints(pl);
         const int count = static_cast<int>(pts.size());
         // An open polyline needs two vertices for its two ends.
         if (count == 0 || (!closed && count == 1)) continue;

@@ -206,11 +206,7 @@ void addPolyline(const DxfPolyline* p, const Place& pl, TriList* surf, TriList* 
         return;
     }
     // A 2D polyline's arcs become chords as on the screen.
-    std::vector<std::array<double, 3>> pts;
-    if (dxiIsPlanarPolyline(p))
-        pts = dxiPolylineOutline(p);
-    else
-        for (const DxfVertex* v = p->vertices; v; v = v->next) pts.push_back({v->x, v->y, v->z});
+    const std::vector<std::array<double, 3>> pts = dxiPolylinePoints(p);
     const int k = static_cast<int>(pts.size());
     if (p->flags & 8) {
         const int s = addOutline(seg, pts, nullptr, pl, 0.0, nullptr);

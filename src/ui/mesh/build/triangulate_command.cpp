@@ -44,19 +44,6 @@ void mdiMoveElement(Element* e, ElementList* from, ElementList* to) {
     ++to->count;
 }
 
-// Chains the records (nodes or elements) in the order given; the first.
-template <class T>
-T* mdiChainInOrder(const std::vector<T*>& order) {
-    T* previous = nullptr;
-    for (T* record : order) {
-        record->prev = previous;
-        if (previous) previous->next = record;
-        previous = record;
-    }
-    if (previous) previous->next = nullptr;
-    return order.empty() ? nullptr : order.front();
-}
-
 // The elements set aside go for good: their midside nodes with them, their
 // corner nodes left alone (the run may have removed some as duplicates).
 void mdiDropHeldElements(NodeList* nodes, ElementList* held) {
@@ -202,12 +189,12 @@ void mdTriangulateNodes() {
         noAppendNodeList(&meshNodes, &duplicates);
         if (held.first) {
             for (Element* e = held.first; e; e = e->next) noLinkElementToNodes(e);
-            meshElements.first = mdiChainInOrder(order);
+            meshElements.first = meChainInOrder(order);
             meshElements.count = static_cast<std::int32_t>(order.size());
             elInitElementList(&held);
             mdiMeshListsChanged(&meshElements);
         }
-        if (meshNodes.count == static_cast<std::int32_t>(nodeOrder.size())) meshNodes.first = mdiChainInOrder(nodeOrder);
+        if (meshNodes.count == static_cast<std::int32_t>(nodeOrder.size())) meshNodes.first = meChainInOrder(nodeOrder);
         // Memory and a broken result have had their message.
         if (end == MdRunEnd::stopped)
             gnMessage(mkInformation, "Triangulation stopped: the mesh is as it was.");

@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int kMapToMeshDialog = 243;
+constexpr double kSmallestMergeAngle = 1.0, kLargestMergeAngle = 89.0;
 constexpr int kBiasScroll = 5, kBiasEdit = 6, kAngleEdit = 7, kAngleLabel = 8, kMergeCheck = 9, kDisplayCheck = 10;
 
 std::int8_t* myiFlag(std::uint8_t* b) { return reinterpret_cast<std::int8_t*>(b); }
@@ -38,6 +39,10 @@ bool myMapToMeshDialog() {
     tkLinkScrollEdit(n, kBiasEdit, kBiasScroll);
     tkBindCheck(n, kMergeCheck, myiFlag(&s.mergeAfterMeshing));
     tkBindReal(n, kAngleEdit, &s.minInteriorAngle, 2);
+    // A quadrilateral's smallest angle lies between 0 and 90 degrees: 0 or
+    // below lets the merge make non-convex quadrilaterals, 90 or above
+    // leaves it nothing to step down through.
+    tkSetRealLimits(n, kAngleEdit, kSmallestMergeAngle, kLargestMergeAngle);
     tkBindCheck(n, kDisplayCheck, myiFlag(&s.displayMeshingProcess));
     myiEnableMergeAngle();
     tkSetFocusEdit(n, kBiasEdit);

@@ -110,7 +110,7 @@ int mrRefine2DM() {
     };
     if (!mriiGoOnDespiteUnusable(eachSelected, elIs2DElementClockwiseOrFlat, "turns clockwise or is flat",
                                  "turn clockwise or are flat")) return 1;
-    const RefineEstimate size = mriEstimate2DRefinement();
+    const MeMeshSize size = mriEstimate2DRefinement();
     if (!meConfirmMeshSize("The refinement", size.elements, size.nodes, size.bytes, "Refine")) return 1;
     // With every element selected, none is left for the transition pass.
     const bool everything = selected.size() == elements;
@@ -249,12 +249,12 @@ void mrRefine3DMWithChosenOptions() {
         eachChosen, [](const Element* e) { return !cmElementCornersTurnInward(e); },
         "is turned inside out, flat or folded", "are turned inside out, flat or folded");
     if (goOn) {
-        const RefineEstimate size = mriEstimate3DRefinement();
+        const MeMeshSize size = mriEstimate3DRefinement();
         goOn = meConfirmMeshSize("The refinement", size.elements, size.nodes, size.bytes, "Refine");
     }
-    auto endCommand = [&nodes] {
+    auto endCommand = [] {
         mriiEmptyRefineArrays();
-        for (MeshNode* n = nodes.first; n; n = n->next) n->mark = 0;
+        for (MeshNode* n = me3DMesh.nodes.first; n; n = n->next) n->mark = 0;
         for (Element* e = me3DMesh.elements.first; e; e = e->next) e->mark = 0;
         tkRequestRedraw(0);
     };

@@ -32,12 +32,14 @@
 #include "toolkit/toolkit.h"
 #include "ui/common/shell_windows.h"
 #include "ui/models/modflow/ui/menu_state.h"
+#include "ui/models/modflow/ui/modflow_menu.h"
 #include "ui/models/seep2d/seep2d.h"
 #include "work/models/femwater/files/super_file.h"
 #include "work/models/modflow/files/super_file.h"
 #include "work/models/modflow/results/modflow_results.h"
 #include "work/models/mt3d/files/super_file.h"
 #include "work/models/runs/model_runs.h"
+#include "work/models/runs/saved_model.h"
 #include "work/models/seep2d/files/seep2d_files.h"
 
 namespace {
@@ -131,6 +133,30 @@ const char* reasonText(unsigned code) {
         case ERROR_BAD_FORMAT: return "The file is not a program this system can run.";
         default: return "The system could not start it.";
     }
+}
+
+// A run of the flow model's own super file while the model in memory has
+// changed since it was saved would run what the files hold, not what is
+// shown: the user saves first (the super file then being the one saved)
+// or runs the saved files knowingly. False to stay in the chooser.
+bool savedFilesAgreed(int program, std::string* superFile) {
+    if (program != gmpModflow || modflowSuperFileName.empty()) return true;
+    if (*superFile != absolutePath(modflowSuperFileName) || !gnModelChangedSinceSaved(gsmModflow)) return true;
+    std::string name = *superFile;
+    daExtractFileName(name);
+    const int answer = gnInquiryYesNoCancel(
+        mkInquiry,
+        ("The MODFLOW model has changed since " + name +
+         " was saved: a run now reads the saved files. Save the model first, or run the saved files?")
+            .c_str(),
+        "Save", "Run Saved", "Cancel");
+    if (answer < 0) return false;
+    if (answer == 0) return true;
+    mfWriteModel();
+    // The save dialog cancelled, or the save failed: nothing to run yet.
+    if (gnModelChangedSinceSaved(gsmModflow)) return false;
+    *superFile = absolutePath(modflowSuperFileName);
+    return true;
 }
 
 // ---- The window ------------------------------------------------------------------------
@@ -422,6 +448,10 @@ void gnRunModelProgram(int model) {
         }
         if (::access(superFile.c_str(), F_OK) != 0) {
             gnMessage(mkStop, gnFormatText("The super file %s does not exist.", superFile.c_str()).c_str());
+            continue;
+        }
+        if (!savedFilesAgreed(program, &superFile)) {
+            showFile();
             continue;
         }
         std::uint32_t why = 0;

@@ -11,7 +11,7 @@ enum : int {
     gnSuperFileChooser = 212,
     gnChooserFrame = 5,
     gnChooserBrowse = 6,
-    gnChooserDirLabel = 7,
+    gnChooserFileLabel = 7,
     gnChooserFile = 8,
     gnChooserProgramButton = 9,
     gnChooserProgramLabel = 10,

@@ -10,6 +10,7 @@
 #include "ui/common/shell_services.h"
 #include "data/grid/grid.h"
 #include "work/models/check/check_options.h"
+#include "work/models/runs/saved_model.h"
 #include "data/models/model_flags.h"
 #include "data/models/modflow/modflow_options.h"
 #include "data/models/modflow/modflow_packages.h"
@@ -122,6 +123,7 @@ void gsiDoModpathMenu(int item) {
             gnCloseModelCheckerOf({mckModpath});
             if (!mpInitializeModel()) return;
             mpModelDefined = 1;
+            gnForgetSavedModel(gsmModpath);
             gsRedrawGraphicsWindow(0);
             break;
         case 1:
@@ -142,6 +144,7 @@ void gsiDoModpathMenu(int item) {
             mpDeleteModel();
             mpModelDefined = 0;
             mpResponseFileName[0] = '\0';
+            gnForgetSavedModel(gsmModpath);
             gsRedrawGraphicsWindow(0);
             break;
         case 7: mpDisplayOptionsDialog(); break;

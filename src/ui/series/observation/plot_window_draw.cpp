@@ -11,6 +11,7 @@
 #include "data/map/attributes/feature_attributes.h"
 #include "data/map/coverage/coverage.h"
 #include "foundation/display_style.h"
+#include "toolkit/toolkit.h"
 #include "render/style/draw_calls.h"
 #include "render/style/draw_calls_extra.h"
 #include "toolkit/controls/controls.h"
@@ -32,9 +33,8 @@ namespace {
 std::string statistic(const ObsPlotCurve* summary, int k) {
     if (!summary || summary->count < 3 || !summary->x) return " ";
     if (summary->x[k] == kObNoStatistic) return "???";
-    char text[64];
-    std::snprintf(text, sizeof text, "%1.2f", summary->x[k]);
-    return text;
+    // A mean error that rounds to zero is "0.00", not "-0.00".
+    return tkFormatReal(summary->x[k], 2);
 }
 
 }  // namespace

@@ -297,11 +297,15 @@ TinTriangle* locate(TriangleList* triangles, double x, double y) {
 double inInterpolate2D(double x, double y, VertexList* points, TriangleList* triangles, std::uint8_t* failed) {
     const Interpolation2DOptions& o = inOptions2D;
     *failed = 0;
+    inRun().tookExtrapolationValue = false;
     std::uint8_t skipTruncation = 0;
     double result = o.defaultExtrapolationValue;
     switch (o.method) {
     case 0:
-        if (TinTriangle* t = locate(triangles, x, y)) result = inComputeTriangleLinearValue(t, x, y);
+        if (TinTriangle* t = locate(triangles, x, y))
+            result = inComputeTriangleLinearValue(t, x, y);
+        else
+            result = inExtrapolationValue();
         break;
     case 1:
         if (o.idwNodalFunction == 0) {
@@ -311,6 +315,8 @@ double inInterpolate2D(double x, double y, VertexList* points, TriangleList* tri
                 iniSetBlendTriangle(t);
                 result = o.idwNodalFunction == 1 ? iniBlendTriangleGradient(t, x, y)
                                                  : iniBlendTriangleQuadratic(t, x, y);
+            } else {
+                result = inExtrapolationValue();
             }
         } else if (o.idwNodalFunction == 1) {
             result = inIdwGradient2D(*triangles, *points, x, y, failed);
@@ -324,6 +330,8 @@ double inInterpolate2D(double x, double y, VertexList* points, TriangleList* tri
             // patch holds until the next preparation changes the nodal data.
             if (!iniCloughTocherTriangleIsSet(t)) iniSetCloughTocherTriangle(t);
             result = iniCloughTocher(x, y);
+        } else {
+            result = inExtrapolationValue();
         }
         break;
     case 3:

@@ -571,6 +571,7 @@ double inInterpolate3D(double x, double y, double z, VertexList* points, TetraLi
                        std::uint8_t* failed) {
     const Interpolation3DOptions& o = inOptions3D;
     *failed = 0;
+    inRun().tookExtrapolationValue = false;
     std::uint8_t skipTruncation = 0;
     double result = inOptions2D.defaultExtrapolationValue;
     if (o.method == 0) {

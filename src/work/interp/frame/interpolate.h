@@ -134,7 +134,18 @@ enum class GnParallelResult;
 // Evaluates the prepared method at every target into values (one per
 // target), on every core the method allows: the same bits on any number of
 // threads. progress runs on the calling thread between chunks (false:
-// stop). Stops at the first evaluation that fails.
+// stop). Stops at the first evaluation that fails. With extrapolated (not
+// null, one per target) a target whose value is the default extrapolation
+// value, because the method had none there, is marked 1.
 GnParallelResult inInterpolateMany(bool is2D, const InTarget* targets, int count, double* values, VertexList* points,
                                    TriangleList* triangles, TetraList* tetrahedra,
-                                   const std::function<bool(double share)>& progress);
+                                   const std::function<bool(double share)>& progress,
+                                   std::uint8_t* extrapolated = nullptr);
+
+// The default extrapolation value, which the evaluation under way takes:
+// the methods return this where they have no value of their own (outside
+// the data's hull without extrapolation), so that the run can tell how
+// many targets took it.
+double inExtrapolationValue();
+// Whether the last evaluation of this thread took it.
+bool inTookExtrapolationValue();

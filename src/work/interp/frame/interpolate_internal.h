@@ -379,6 +379,7 @@ struct InRunContext {
     std::vector<InMergeEntry> mergeRuns;  // two halves of 8n entries
     KrigingWorker* kriging = nullptr;     // a worker's own kriging estimation
     bool worker = false;                  // made by inNewWorkerContext
+    bool tookExtrapolationValue = false;  // by the evaluation under way
 };
 
 // The context of the calling thread: a worker's own while it is bound, else

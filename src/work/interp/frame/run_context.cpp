@@ -89,9 +89,16 @@ void inStartChunk() {
     c.ct.triangle = nullptr;
 }
 
+double inExtrapolationValue() {
+    inRun().tookExtrapolationValue = true;
+    return inOptions2D.defaultExtrapolationValue;
+}
+
+bool inTookExtrapolationValue() { return inRun().tookExtrapolationValue; }
+
 GnParallelResult inInterpolateMany(bool is2D, const InTarget* targets, int count, double* values, VertexList* points,
                                    TriangleList* triangles, TetraList* tetrahedra,
-                                   const std::function<bool(double share)>& progress) {
+                                   const std::function<bool(double share)>& progress, std::uint8_t* extrapolated) {
     // Small enough that a worker's walk and caches still pay, large enough
     // that handing chunks out costs nothing; never tied to the thread count.
     constexpr int kChunk = 64;
@@ -124,6 +131,7 @@ GnParallelResult inInterpolateMany(bool is2D, const InTarget* targets, int count
                 values[i] = is2D ? inInterpolate2D(t.x, t.y, points, triangles, &failed)
                                  : inInterpolate3D(t.x, t.y, t.z, points, tetrahedra, &failed);
                 if (failed) return false;
+                if (extrapolated) extrapolated[i] = inTookExtrapolationValue() ? 1 : 0;
             }
             return true;
         },

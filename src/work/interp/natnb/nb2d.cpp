@@ -637,9 +637,8 @@ bool insertInPlace(double x, double y, double* result, bool* ok) {
 }
 
 double extrapolateOutsideHull(double x, double y, TriangleList* triangles) {
-    const double fallback = inOptions2D.defaultExtrapolationValue;
     // Outside the window the point's clipped cell is empty.
-    if (!insideWindow(x, y)) return fallback;
+    if (!insideWindow(x, y)) return inExtrapolationValue();
     resetTemporary(x, y);
     S.boundary.clear();
     S.remembered.clear();
@@ -669,11 +668,11 @@ double extrapolateOutsideHull(double x, double y, TriangleList* triangles) {
         S.remembered.clear();
         return 0.0;
     }
-    double result = fallback;
     bool made = !S.boundary.empty();
     for (const BoundaryEdge& e : S.boundary)
         if (!makeTriangle(triangles, e.b, e.a, &S.temporary, true)) made = false;
-    if (made && insertionWeights(nbiComputeThiessenArea(&S.temporary))) result = blendRaw(x, y);
+    const double result = made && insertionWeights(nbiComputeThiessenArea(&S.temporary)) ? blendRaw(x, y)
+                                                                                         : inExtrapolationValue();
     removeMade(triangles);
     for (TinTriangle* t : S.remembered) trAttachToVertices(t);
     S.remembered.clear();
@@ -1064,7 +1063,7 @@ double evaluateAt(double x, double y, double fx, double fy, VertexList* points, 
 double nbNaturalNeighbor2D(double x, double y, VertexList* points, TriangleList* triangles) {
     const GmToleranceScope tolerance(S.tolerance);
     // A target without a position (a NaN coordinate) has no neighbours.
-    if (!triangles->first || !std::isfinite(x) || !std::isfinite(y)) return inOptions2D.defaultExtrapolationValue;
+    if (!triangles->first || !std::isfinite(x) || !std::isfinite(y)) return inExtrapolationValue();
     const bool watson = nbOptions.weightMode == 0;
     if (watson) {
         const double jx = x + (2.0 * nbiJitterUniform() - 1.0) * S.jitterX;
@@ -1095,10 +1094,10 @@ double evaluateAt(double x, double y, double fx, double fy, VertexList* points, 
     TinTriangle* t = S.last ? S.last : triangles->first;
     std::uint8_t outside = 0;
     gmWalkToTriangleContainingPoint(triangles, &t, x, y, &outside);
-    if (!t) return inOptions2D.defaultExtrapolationValue;
+    if (!t) return inExtrapolationValue();
     S.last = t;
     if (outside) {
-        if (!nbOptions.extrapolate) return inOptions2D.defaultExtrapolationValue;
+        if (!nbOptions.extrapolate) return inExtrapolationValue();
         if (!watson) return extrapolateOutsideHull(x, y, triangles);
         if (!S.watsonWarned) {
             S.watsonWarned = true;
@@ -1110,7 +1109,7 @@ double evaluateAt(double x, double y, double fx, double fy, VertexList* points, 
         // weights are taken where the point's nearest window point lies.
         const double cx = std::clamp(x, nbWindow.xmin, nbWindow.xmax);
         const double cy = std::clamp(y, nbWindow.ymin, nbWindow.ymax);
-        if (cx == x && cy == y) return inOptions2D.defaultExtrapolationValue;
+        if (cx == x && cy == y) return inExtrapolationValue();
         return evaluateAt(cx, cy, fx, fy, points, triangles);
     }
     if (!trianglesWithPointInsideCircumcircle(t, x, y)) return 0.0;
@@ -1148,7 +1147,7 @@ double evaluateAt(double x, double y, double fx, double fy, VertexList* points, 
     }
     // Nothing sound came out: the nearest corner's nodal function.
     const TinVertex* nearest = gmFindNearestCorner(t, x, y);
-    return nearest ? nbiEvaluateNodalFunction(nearest, fx, fy) : inOptions2D.defaultExtrapolationValue;
+    return nearest ? nbiEvaluateNodalFunction(nearest, fx, fy) : inExtrapolationValue();
 }
 
 }  // namespace

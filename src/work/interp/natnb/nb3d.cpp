@@ -372,7 +372,7 @@ double smoothedMean(double total, double x, double y, double z) {
         h += s;
         sum += s * nodalAt(S.around[i], x, y, z);
     }
-    return h > 0.0 ? sum / h : inOptions2D.defaultExtrapolationValue;
+    return h > 0.0 ? sum / h : inExtrapolationValue();
 }
 
 // Watson's coordinates from the circumcentres of the cavity's faces joined
@@ -435,9 +435,9 @@ double nbiWatsonInterpolate3D(double x, double y, double z) {
         } catch (const std::bad_alloc&) {
             gnOutOfMemory("nbNaturalNeighbor3D");
             S.failed = true;
-            return inOptions2D.defaultExtrapolationValue;
+            return inExtrapolationValue();
         }
-        if (!(total > 0.0)) return inOptions2D.defaultExtrapolationValue;
+        if (!(total > 0.0)) return inExtrapolationValue();
     }
     return smoothedMean(total, x, y, z);
 }
@@ -456,7 +456,7 @@ double nbiInsertionWeights3D(TinVertex* p) {
                 S.around.push_back(w);
             }
     // A cell squeezed to nothing (the point beyond the window) steals nothing.
-    if (!(own > 0.0)) return inOptions2D.defaultExtrapolationValue;
+    if (!(own > 0.0)) return inExtrapolationValue();
     for (TinVertex* w : S.around) S.weights.push_back(inThiessenArea(w) - nbiComputeVoronoiVolume(w));
     return smoothedMean(own, p->x, p->y, p->z);
 }
@@ -476,12 +476,12 @@ double nbiInterpolateInside3D(Tetra* t, double x, double y, double z, TetraList*
     // Both fail only when memory runs out (already said): no value is made.
     if (!findCavity(t, p)) {
         S.failed = true;
-        return inOptions2D.defaultExtrapolationValue;
+        return inExtrapolationValue();
     }
     if (!S.insertion) return nbiWatsonInterpolate3D(x, y, z);
     if (!insertIntoCavity(p, tetras)) {
         S.failed = true;
-        return inOptions2D.defaultExtrapolationValue;
+        return inExtrapolationValue();
     }
     double result = inOptions2D.defaultExtrapolationValue;
     try {
@@ -502,7 +502,7 @@ double nbiExtrapolatePointOutsideHull3D(Tetra* hull, double x, double y, double 
         taFreeTetraList(&faRemovedTetraList);
         S.failed = true;
         S.outsideNotJoined = true;
-        return inOptions2D.defaultExtrapolationValue;
+        return inExtrapolationValue();
     }
     double result = inOptions2D.defaultExtrapolationValue;
     try {
@@ -758,7 +758,7 @@ double evaluate(double x, double y, double z, VertexList* points, TetraList* tet
         z += (2.0 * nbiJitterUniform() - 1.0) * S.jitterZ;
     }
     S.queryX = x, S.queryY = y, S.queryZ = z;
-    if (!tetras->first) return inOptions2D.defaultExtrapolationValue;
+    if (!tetras->first) return inExtrapolationValue();
     Tetra* t = S.last ? S.last : tetras->first;
     if (S.insertion && inRun().index.serves(points, 3)) {
         const double p[3] = {x, y, z};
@@ -768,10 +768,10 @@ double evaluate(double x, double y, double z, VertexList* points, TetraList* tet
     }
     std::uint8_t outside = 0;
     gmWalkToTetraContainingPoint(tetras, &t, Mpoint3{x, y, z}, &outside);
-    if (!t) return inOptions2D.defaultExtrapolationValue;
+    if (!t) return inExtrapolationValue();
     S.last = t;
     if (!outside) return nbiInterpolateInside3D(t, x, y, z, tetras);
-    if (!nbOptions.extrapolate) return inOptions2D.defaultExtrapolationValue;
+    if (!nbOptions.extrapolate) return inExtrapolationValue();
     if (!S.insertion) {
         if (!S.watsonWarned) {
             S.watsonWarned = true;
@@ -779,7 +779,7 @@ double evaluate(double x, double y, double z, VertexList* points, TetraList* tet
                       "Error: Point found outside convex hull of data point using Watson's Natural Neighbor "
                       "Coordinates.  It shouldn't do that");
         }
-        return inOptions2D.defaultExtrapolationValue;
+        return inExtrapolationValue();
     }
     return nbiExtrapolatePointOutsideHull3D(t, x, y, z, tetras);
 }

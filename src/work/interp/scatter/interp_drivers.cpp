@@ -3,6 +3,7 @@
 // cells or nodes, stored there as a new scalar data set. Also the three
 // helpers the jackknife shares: the active-point copy, the scatter point
 // table and the kriging loan between time steps.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,7 @@
 #include "data/tin/tin.h"
 #include "data/tin/triangulate.h"
 #include "foundation/messages.h"
+#include "foundation/numeric.h"
 #include "foundation/progress.h"
 #include "data/common/module_codes.h"
 
@@ -541,6 +543,23 @@ private:
     std::FILE* file_ = nullptr;
 };
 
+// A value the method had none for is the default extrapolation value:
+// without a word, a grid's nodes beyond the data's hull would read as data
+// (a spike at that value, contours dragged towards it).
+void tellExtrapolated(const TargetSpec& spec, const std::vector<std::uint8_t>& tookDefault, std::size_t interpolated) {
+    const long long count = std::count(tookDefault.begin(), tookDefault.end(), std::uint8_t{1});
+    if (count == 0) return;
+    const char* what = spec.module == 3                    ? "TIN vertices"
+                       : spec.grid && (spec.module == 7 ? gd2DGrid.type : gd3DGrid.type) == 1 ? "grid cells"
+                       : spec.grid                                                           ? "grid nodes"
+                                                                                             : "mesh nodes";
+    gnMessage(mkWarning,
+              gnFormatText("%lld of the %zu %s lie outside the scatter points' hull and took the default "
+                           "extrapolation value, %s (set in the interpolation options).",
+                           count, interpolated, what, gnShortestText(inOptions2D.defaultExtrapolationValue).c_str())
+                  .c_str());
+}
+
 bool isKriging(bool is2D) { return is2D ? inOptions2D.method == 4 : inOptions3D.method == 2; }
 
 void runDriver(bool fromScript, int target) {
@@ -619,6 +638,10 @@ void runDriver(bool fromScript, int target) {
 
     gnForgetUserStop();
     NewDataSet made(spec);
+    // The targets (by index) that took the extrapolation value in any step,
+    // of those interpolated.
+    std::vector<std::uint8_t> tookDefault;
+    std::size_t interpolated = 0;
     bool failed = false;
     bool stopped = false;  // by the user, at a progress bar
     bool coincidenceShown = false;
@@ -693,9 +716,12 @@ void runDriver(bool fromScript, int target) {
             }
         }
         std::vector<double> evaluated;
+        std::vector<std::uint8_t> extrapolated;
         if (!failed) {
             try {
                 evaluated.assign(distinct.size(), 0.0);
+                extrapolated.assign(distinct.size(), 0);
+                if (tookDefault.empty()) tookDefault.assign(static_cast<std::size_t>(spec.valueCount), 0);
             } catch (const std::bad_alloc&) {
                 gnOutOfMemory("scInterpolateFromScatteredDataToGrid");
                 failed = true;
@@ -704,14 +730,20 @@ void runDriver(bool fromScript, int target) {
         if (!failed) {
             const GnParallelResult run = inInterpolateMany(
                 is2D, distinct.data(), static_cast<int>(distinct.size()), evaluated.data(), &points, &triangles,
-                &tetrahedra, [&](double share) { return gnProgress(share, title.c_str(), 1) != 0; });
+                &tetrahedra, [&](double share) { return gnProgress(share, title.c_str(), 1) != 0; },
+                extrapolated.data());
             if (run != GnParallelResult::done) failed = true;
             if (run == GnParallelResult::stopped) stopped = true;
         }
         if (!failed) {
-            for (std::size_t i = 0; i < distinct.size(); ++i)
+            std::vector<std::uint8_t> entryExtrapolated(table.values.size(), 0);
+            for (std::size_t i = 0; i < distinct.size(); ++i) {
                 table.values[static_cast<std::size_t>(entryOf[i])] = static_cast<float>(evaluated[i]);
+                entryExtrapolated[static_cast<std::size_t>(entryOf[i])] = extrapolated[i];
+            }
+            interpolated = placed.size();
             for (const auto& [index, entry] : placed) {
+                if (entryExtrapolated[static_cast<std::size_t>(entry)]) tookDefault[static_cast<std::size_t>(index)] = 1;
                 const float value = table.values[static_cast<std::size_t>(entry)];
                 values[static_cast<std::size_t>(index)] = value;
                 if (value < minimum) minimum = value;
@@ -742,6 +774,7 @@ void runDriver(bool fromScript, int target) {
         fnRefreshActiveFunction(false, target);
     }
     restore();
+    if (!failed) tellExtrapolated(spec, tookDefault, interpolated);
 }
 
 }  // namespace

@@ -2,10 +2,15 @@
 // of the map's feature objects written into the flow model's cells and
 // stress periods.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/grid/grid.h"
+#include "data/grid/grid_local_frame.h"
 #include "data/map/coverage/coverage.h"
 #include "data/map/coverage/point_arrays.h"
 #include "data/map/dialogs/coverage_copy.h"
@@ -111,19 +116,138 @@ std::vector<FeiPolyPiece> polygonPiecesIn(const Coverage* coverage, const Featur
     return pieces;
 }
 
-void UntouchedFeatures::add(const Coverage* coverage, int kind, std::int32_t id) {
+namespace {
+
+double pointToPlan(double x, double y, double lx, double ly) {
+    double gx = 0.0, gy = 0.0, gz = 0.0;
+    gdWorldToGridFrame(x, y, 0.0, &gx, &gy, &gz, 1);
+    const double dx = std::max({0.0, -gx, gx - lx});
+    const double dy = std::max({0.0, -gy, gy - ly});
+    return std::hypot(dx, dy);
+}
+
+// The distance of the segment from the plan [0, lx] x [0, ly] of the grid
+// frame: 0 when it crosses it, else the least of its ends' distances and
+// the plan's corners' distances from it.
+double segmentToPlan(double x0, double y0, double x1, double y1, double lx, double ly) {
+    double t0 = 0.0, t1 = 1.0;
+    const double dx = x1 - x0, dy = y1 - y0;
+    bool crosses = true;
+    for (const auto& [p, q] : {std::pair{-dx, x0}, std::pair{dx, lx - x0}, std::pair{-dy, y0}, std::pair{dy, ly - y0}}) {
+        if (p == 0.0) {
+            if (q < 0.0) crosses = false;
+        } else {
+            const double r = q / p;
+            if (p < 0.0)
+                t0 = std::max(t0, r);
+            else
+                t1 = std::min(t1, r);
+        }
+    }
+    if (crosses && t0 <= t1) return 0.0;
+    const auto outside = [&](double x, double y) {
+        return std::hypot(std::max({0.0, -x, x - lx}), std::max({0.0, -y, y - ly}));
+    };
+    double best = std::min(outside(x0, y0), outside(x1, y1));
+    const double length2 = dx * dx + dy * dy;
+    for (const auto& [cx, cy] : {std::pair{0.0, 0.0}, std::pair{lx, 0.0}, std::pair{0.0, ly}, std::pair{lx, ly}}) {
+        const double t = length2 > 0.0 ? std::clamp(((cx - x0) * dx + (cy - y0) * dy) / length2, 0.0, 1.0) : 0.0;
+        best = std::min(best, std::hypot(x0 + t * dx - cx, y0 + t * dy - cy));
+    }
+    return best;
+}
+
+std::string distanceText(double d) {
+    char text[32];
+    std::snprintf(text, sizeof text, d >= 1000.0 ? "%.0f" : "%.3g", d);
+    return text;
+}
+
+// Why a feature with the plan distance and the layer range given missed
+// every cell.
+std::string missText(double distance, std::int32_t begin, std::int32_t end) {
+    if (distance > 0.0) return distanceText(distance) + " off the grid";
+    int ni = 0, nj = 0, nk = 0;
+    gdGet3DGridDimensions(&ni, &nj, &nk);
+    const LayerRange r = layerRange(begin, end);
+    if (r.first > r.last && distance == 0.0) {
+        const std::string layers =
+            begin == end ? "layer " + std::to_string(begin) : "layers " + std::to_string(begin) + "-" + std::to_string(end);
+        return layers + "; the grid has " + std::to_string(nk);
+    }
+    return std::string();
+}
+
+}  // namespace
+
+double feiPlanDistanceFromGrid(const Mpoint3* points, int count, bool closed) {
+    const GridHeader& g = gd3DGrid;
+    if (!points || count < 1 || g.countX < 1 || g.countY < 1 || !g.coordX || !g.coordY) return -1.0;
+    const double lx = g.coordX[g.countX], ly = g.coordY[g.countY];
+    if (count == 1) return pointToPlan(points[0].x, points[0].y, lx, ly);
+    double best = 1e300;
+    const int segments = closed ? count : count - 1;
+    for (int s = 0; s < segments; ++s) {
+        const Mpoint3& a = points[s];
+        const Mpoint3& b = points[(s + 1) % count];
+        double ax = 0.0, ay = 0.0, bx = 0.0, by = 0.0, z = 0.0;
+        gdWorldToGridFrame(a.x, a.y, 0.0, &ax, &ay, &z, 1);
+        gdWorldToGridFrame(b.x, b.y, 0.0, &bx, &by, &z, 1);
+        best = std::min(best, segmentToPlan(ax, ay, bx, by, lx, ly));
+    }
+    return best;
+}
+
+void UntouchedFeatures::point(const Coverage* coverage, const FeaturePoint* p) {
+    const Mpoint3 at{p->x, p->y, p->z};
+    const FpointAtts* a = p->nodeData ? &p->nodeData->atts : nullptr;
+    add(coverage, 0, p->nodeData ? p->nodeData->id : 0,
+        missText(feiPlanDistanceFromGrid(&at, 1, false), a ? a->beginLayer : 1, a ? a->endLayer : 1));
+}
+
+void UntouchedFeatures::arc(const Coverage* coverage, const FeatureArc* a) {
+    Mpoint3* points = nullptr;
+    int count = 0;
+    feGetArcMpoints(a, &points, &count);
+    const double distance = feiPlanDistanceFromGrid(points, count, false);
+    std::free(points);
+    // A barrier has no layers of its own.
+    const bool layered = a->atts.kind != akBarrier;
+    add(coverage, 1, a->id, missText(distance, layered ? a->atts.beginLayer : 1, layered ? a->atts.endLayer : 1));
+}
+
+void UntouchedFeatures::polygon(const Coverage* coverage, const FeaturePoly* p) {
+    // Its rings, the holes too: a grid inside a hole is as near as the hole.
+    PolygonPointArrays* rings = nullptr;
+    feGetPolygonMpointArrays(p, &rings);
+    double distance = -1.0;
+    if (rings) {
+        distance = feiPlanDistanceFromGrid(rings->outer, rings->outerCount, true);
+        for (int h = 0; h < rings->holeCount; ++h) {
+            const double d = feiPlanDistanceFromGrid(rings->holes[h].points, rings->holes[h].count, true);
+            if (d >= 0.0 && (distance < 0.0 || d < distance)) distance = d;
+        }
+        feFreePolygonPointArrays(&rings);
+    }
+    const bool layer = coverage->type == ctMfLayer;
+    add(coverage, 2, p->id,
+        missText(distance, layer ? coverage->beginLayer : p->atts.beginLayer, layer ? coverage->endLayer : p->atts.endLayer));
+}
+
+void UntouchedFeatures::add(const Coverage* coverage, int kind, std::int32_t id, const std::string& why) {
     for (const Entry& e : entries_)
         if (e.coverage == coverage && e.kind == kind && e.id == id) return;
-    entries_.push_back({coverage, kind, id});
+    entries_.push_back({coverage, kind, id, why});
 }
 
 std::string UntouchedFeatures::text() const {
     if (entries_.empty()) return std::string();
     // The message box shows a few lines: past a dozen ids the rest are
-    // counted.
+    // counted, and what to do comes first.
     constexpr std::size_t kNamed = 12;
     static const char* const kinds[3][2] = {{"point", "points"}, {"arc", "arcs"}, {"polygon", "polygons"}};
-    std::string text = "These feature objects touch no cell of the grid; nothing was written for them:";
+    std::string text = "Nothing was written for these feature objects: they touch no cell of the grid. Move them "
+                       "onto it or into its layers, or enlarge the grid:";
     std::size_t named = 0;
     std::vector<const Coverage*> order;
     for (const Entry& e : entries_)
@@ -132,13 +256,15 @@ std::string UntouchedFeatures::text() const {
         if (named >= kNamed) break;
         text += std::string(c == order.front() ? " " : "; ") + "coverage \"" + c->name + "\"";
         for (int kind = 0; kind < 3 && named < kNamed; ++kind) {
-            std::vector<std::int32_t> ids;
+            std::vector<const Entry*> ids;
             for (const Entry& e : entries_)
-                if (e.coverage == c && e.kind == kind) ids.push_back(e.id);
+                if (e.coverage == c && e.kind == kind) ids.push_back(&e);
             if (ids.empty()) continue;
-            text += std::string(" ") + kinds[kind][ids.size() > 1 ? 1 : 0];
-            for (std::size_t k = 0; k < ids.size() && named < kNamed; ++k, ++named)
-                text += (k ? ", " : " ") + std::to_string(ids[k]);
+            text += std::string(text.back() == '"' ? " " : ", ") + kinds[kind][ids.size() > 1 ? 1 : 0];
+            for (std::size_t k = 0; k < ids.size() && named < kNamed; ++k, ++named) {
+                text += (k ? ", " : " ") + std::to_string(ids[k]->id);
+                if (!ids[k]->why.empty()) text += " (" + ids[k]->why + ")";
+            }
         }
     }
     if (entries_.size() > named) text += "; and " + std::to_string(entries_.size() - named) + " more";

@@ -56,12 +56,13 @@ bool pointColumn(const FeaturePoint* point, int* i, int* j);
 // so that nothing the user attributed is dropped without a word.
 class UntouchedFeatures {
 public:
-    void point(const Coverage* coverage, const FeaturePoint* p) { add(coverage, 0, p->nodeData ? p->nodeData->id : 0); }
-    void arc(const Coverage* coverage, const FeatureArc* a) { add(coverage, 1, a->id); }
-    void polygon(const Coverage* coverage, const FeaturePoly* p) { add(coverage, 2, p->id); }
+    void point(const Coverage* coverage, const FeaturePoint* p);
+    void arc(const Coverage* coverage, const FeatureArc* a);
+    void polygon(const Coverage* coverage, const FeaturePoly* p);
     bool empty() const { return entries_.empty(); }
-    // The Warning's text: a line per coverage with its point, arc and
-    // polygon ids; empty when every feature touched a cell.
+    // The Warning's text: what to do, then per coverage its point, arc and
+    // polygon ids, each with why it missed (how far beyond the grid's plan,
+    // or the layers the grid lacks); empty when every feature touched a cell.
     std::string text() const;
     void report() const;
 
@@ -70,10 +71,16 @@ private:
         const Coverage* coverage;
         int kind;  // 0 point, 1 arc, 2 polygon
         std::int32_t id;
+        std::string why;  // "" when none can be told
     };
-    void add(const Coverage* coverage, int kind, std::int32_t id);
+    void add(const Coverage* coverage, int kind, std::int32_t id, const std::string& why);
     std::vector<Entry> entries_;
 };
+
+// How far the points (a polyline, or a ring when closed) lie from the 3D
+// grid's plan, in world units: 0 when they reach it; negative without
+// points or grid.
+double feiPlanDistanceFromGrid(const Mpoint3* points, int count, bool closed);
 
 // The pieces of a feature in the grid for its layer range: none, and the
 // feature noted in `untouched`, when the range lies outside the grid's

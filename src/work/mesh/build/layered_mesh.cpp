@@ -1,6 +1,8 @@
 // The 2D mesh extruded into layers of wedges and hexahedra between a top
 // and a bottom surface, added to the 3D mesh.
 #include <algorithm>
+#include <cmath>
+#include <utility>
 #include <memory>
 #include <new>
 #include <string>
@@ -11,6 +13,7 @@
 #include "data/geology/boreholes/borehole.h"
 #include "data/mesh/display/mesh_display.h"
 #include "data/mesh/mesh.h"
+#include "data/mesh/mesh_locate.h"
 #include "data/tin/tin.h"
 #include "data/tin/tinlocate.h"
 #include "foundation/hash.h"
@@ -135,10 +138,169 @@ int bmiCornerSlots(const Element* e, int slots[4]) {
     }
 }
 
+// The elements of the 3D mesh as a run begins, listed by the plan cells
+// their boxes cover, for the question whether a point lies in one.
+class BmiElementsByPlace {
+public:
+    BmiElementsByPlace() {
+        try {
+            build();
+            ready_ = true;
+        } catch (const std::bad_alloc&) {
+            ready_ = false;
+        }
+    }
+    bool ready() const { return ready_; }
+
+    const Element* holding(const double point[3]) const {
+        if (cells_.empty() || point[0] < x0_ || point[0] > x1_ || point[1] < y0_ || point[1] > y1_) return nullptr;
+        const std::size_t at = cell(point[0], point[1]);
+        for (std::size_t i = start_[at]; i < start_[at + 1]; ++i) {
+            const Element* e = cells_[i];
+            if (elIsPointIn3DElement(point, e)) return e;
+        }
+        return nullptr;
+    }
+
+private:
+    void build() {
+        int count = 0;
+        bool any = false;
+        for (const Element* e = me3DMesh.elements.first; e; e = e->next, ++count)
+            for (int k = 0; k < e->nodeCount; ++k) {
+                const MeshNode* n = e->nodes[k];
+                if (!n) continue;
+                if (!any) x0_ = x1_ = n->x, y0_ = y1_ = n->y, any = true;
+                x0_ = std::min(x0_, n->x), x1_ = std::max(x1_, n->x);
+                y0_ = std::min(y0_, n->y), y1_ = std::max(y1_, n->y);
+            }
+        if (!any) return;
+        side_ = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(count))));
+        std::vector<std::pair<std::size_t, const Element*>> entries;
+        for (const Element* e = me3DMesh.elements.first; e; e = e->next) {
+            double lo[2] = {HUGE_VAL, HUGE_VAL}, hi[2] = {-HUGE_VAL, -HUGE_VAL};
+            for (int k = 0; k < e->nodeCount; ++k) {
+                if (!e->nodes[k]) continue;
+                lo[0] = std::min(lo[0], e->nodes[k]->x), hi[0] = std::max(hi[0], e->nodes[k]->x);
+                lo[1] = std::min(lo[1], e->nodes[k]->y), hi[1] = std::max(hi[1], e->nodes[k]->y);
+            }
+            if (lo[0] > hi[0]) continue;
+            const std::size_t a = column(lo[0]), b = column(hi[0]), c = row(lo[1]), d = row(hi[1]);
+            for (std::size_t j = c; j <= d; ++j)
+                for (std::size_t i = a; i <= b; ++i) entries.emplace_back(j * side_ + i, e);
+        }
+        std::sort(entries.begin(), entries.end(),
+                  [](const auto& p, const auto& q) { return p.first < q.first; });
+        start_.assign(static_cast<std::size_t>(side_) * side_ + 1, 0);
+        for (const auto& entry : entries) ++start_[entry.first + 1];
+        for (std::size_t k = 1; k < start_.size(); ++k) start_[k] += start_[k - 1];
+        cells_.reserve(entries.size());
+        for (const auto& entry : entries) cells_.push_back(entry.second);
+    }
+    std::size_t column(double x) const {
+        const double w = x1_ - x0_;
+        return w > 0.0 ? static_cast<std::size_t>(std::clamp((x - x0_) / w * side_, 0.0, side_ - 1.0)) : 0;
+    }
+    std::size_t row(double y) const {
+        const double h = y1_ - y0_;
+        return h > 0.0 ? static_cast<std::size_t>(std::clamp((y - y0_) / h * side_, 0.0, side_ - 1.0)) : 0;
+    }
+    std::size_t cell(double x, double y) const { return row(y) * static_cast<std::size_t>(side_) + column(x); }
+
+    bool ready_ = false;
+    int side_ = 1;
+    double x0_ = 0.0, x1_ = 0.0, y0_ = 0.0, y1_ = 0.0;
+    std::vector<std::size_t> start_;
+    std::vector<const Element*> cells_;
+};
+
 }  // namespace
 
+// The nodes of the 3D mesh a layered run joins, found by place through a
+// tolerance hash over the extents of the boreholes, the 2D mesh and the 3D
+// mesh; the nodes the run makes join it too, so that every layer, not only
+// the surfaces, shares the nodes of a block filled before.
+struct BmSharedNodes {
+    HashTable* table = nullptr;
+    std::vector<Mpoint3> stored;
+    std::vector<MeshNode*> nodeAt;
+    double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+
+    BmSharedNodes() = default;
+    BmSharedNodes(const BmSharedNodes&) = delete;
+    BmSharedNodes& operator=(const BmSharedNodes&) = delete;
+    ~BmSharedNodes() {
+        if (table) utFreeHashTable(table);
+    }
+
+    // Nothing to join in a 3D mesh without elements. False when memory ran
+    // out (reported).
+    bool build(int layerCount) {
+        if (!me3DMesh.elements.first) return true;
+        auto grow = [&](double x, double y, double z) {
+            const double p[3] = {x, y, z};
+            for (int k = 0; k < 3; ++k) {
+                lo[k] = std::min(lo[k], p[k]);
+                hi[k] = std::max(hi[k], p[k]);
+            }
+        };
+        for (const Borehole* b = boreholeList; b; b = b->next) {
+            grow(b->topPoint.x, b->topPoint.y, b->topPoint.z);
+            grow(b->bottomPoint.x, b->bottomPoint.y, b->bottomPoint.z);
+        }
+        for (const MeshNode* n = me2DMesh.nodes.first; n; n = n->next)
+            if (!n->midside) grow(n->x, n->y, n->z);
+        for (const MeshNode* n = me3DMesh.nodes.first; n; n = n->next) grow(n->x, n->y, n->z);
+        if (lo[0] > hi[0]) return true;
+        const int room = me3DMesh.nodes.count + (layerCount + 1) * me2DMesh.nodes.count + 1;
+        table = utHashTableInitWithRoom(std::max(me2DMesh.nodes.count, 1), room);
+        if (!table) return false;
+        try {
+            stored.resize(static_cast<std::size_t>(std::max(room, table->capacity)));
+            nodeAt.resize(stored.size(), nullptr);
+        } catch (const std::bad_alloc&) {
+            gnOutOfMemory("bmiGenerate3DMesh");
+            return false;
+        }
+        int duplicates = 0;
+        for (MeshNode* n = me3DMesh.nodes.first; n; n = n->next) {
+            int found = 0;
+            const int at = find(n->x, n->y, n->z, &found);
+            if (at < 0) return false;
+            if (found)
+                ++duplicates;
+            else
+                nodeAt[static_cast<std::size_t>(at)] = n;
+        }
+        if (duplicates > 0)
+            gnMessage(mkStop, gnFormatText("Error in bmiCreateNodesFromTin. There should be no duplicate elements. "
+                                           "(%d duplicate nodes)",
+                                           duplicates)
+                                  .c_str());
+        return true;
+    }
+
+    int find(double x, double y, double z, int* found) {
+        Mpoint3* values = stored.data();
+        return utFindOrAddMpoint3(table, &values, x, y, z, hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2], lo[0], lo[1],
+                                  lo[2], found);
+    }
+
+    // The node at the place: the mesh's own there, else a new one (which
+    // later layers find in its turn). Null when memory ran out.
+    MeshNode* at(double x, double y, double z, std::vector<MeshNode*>* made) {
+        if (!table) return bmiNew3DNode(x, y, z, made);
+        int found = 0;
+        const int slot = find(x, y, z, &found);
+        if (slot < 0) return nullptr;
+        MeshNode*& node = nodeAt[static_cast<std::size_t>(slot)];
+        if (!found || !node) node = bmiNew3DNode(x, y, z, made);
+        return node;
+    }
+};
+
 bool bmiCreateNodesFromVertexlist(VertexList* vertices, TriangleList* triangles, std::vector<MeshNode*>* lookup,
-                                  int mode, std::vector<MeshNode*>* made) {
+                                  int mode, BmSharedNodes* shared, std::vector<MeshNode*>* made) {
     std::unique_ptr<NaturalNeighborScope> natural;
     if (mode == 0) {
         natural = std::make_unique<NaturalNeighborScope>(vertices, triangles);
@@ -146,105 +308,22 @@ bool bmiCreateNodesFromVertexlist(VertexList* vertices, TriangleList* triangles,
     }
     SurfaceSampler surface{vertices, triangles, mode};
     const int largest = static_cast<int>(lookup->size()) - 1;
-
-    if (!me3DMesh.elements.first) {
-        for (const MeshNode* n = me2DMesh.nodes.first; n; n = n->next) {
-            if (n->midside || n->id < 1 || n->id > largest) continue;
-            double z = 0.0;
-            if (!surface.at(n->x, n->y, &z)) {
-                bmiOutsideTin();
-                return false;
-            }
-            MeshNode* node = bmiNew3DNode(n->x, n->y, z, made);
-            if (!node) return false;
-            (*lookup)[static_cast<std::size_t>(n->id)] = node;
-        }
-        return true;
-    }
-
-    // Merging into an existing 3D mesh: nodes that coincide with its nodes
-    // are shared, through a tolerance hash over the extents of the
-    // boreholes and of the 2D mesh.
-    double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
-    auto grow = [&](double x, double y, double z) {
-        const double p[3] = {x, y, z};
-        for (int k = 0; k < 3; ++k) {
-            lo[k] = std::min(lo[k], p[k]);
-            hi[k] = std::max(hi[k], p[k]);
-        }
-    };
-    for (const Borehole* b = boreholeList; b; b = b->next) {
-        grow(b->topPoint.x, b->topPoint.y, b->topPoint.z);
-        grow(b->bottomPoint.x, b->bottomPoint.y, b->bottomPoint.z);
-    }
-    for (const MeshNode* n = me2DMesh.nodes.first; n; n = n->next)
-        if (!n->midside) grow(n->x, n->y, n->z);
-    for (const MeshNode* n = me3DMesh.nodes.first; n; n = n->next) grow(n->x, n->y, n->z);
-    if (lo[0] > hi[0]) return true;
-
-    const int room = me3DMesh.nodes.count + me2DMesh.nodes.count + 1;
-    HashTable* table = utHashTableInitWithRoom(std::max(me2DMesh.nodes.count, 1), room);
-    if (!table) return false;
-    std::vector<Mpoint3> stored;
-    std::vector<MeshNode*> nodeAt;
-    try {
-        stored.resize(static_cast<std::size_t>(std::max(room, table->capacity)));
-        nodeAt.resize(stored.size(), nullptr);
-    } catch (const std::bad_alloc&) {
-        utFreeHashTable(table);
-        gnOutOfMemory("bmiGenerate3DMesh");
-        return false;
-    }
-    Mpoint3* values = stored.data();
-    auto find = [&](double x, double y, double z, int* found) {
-        return utFindOrAddMpoint3(table, &values, x, y, z, hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2], lo[0], lo[1],
-                                  lo[2], found);
-    };
-    int duplicates = 0;
-    for (MeshNode* n = me3DMesh.nodes.first; n; n = n->next) {
-        int found = 0;
-        const int at = find(n->x, n->y, n->z, &found);
-        if (at < 0) {
-            utFreeHashTable(table);
-            return false;
-        }
-        if (found)
-            ++duplicates;
-        else
-            nodeAt[static_cast<std::size_t>(at)] = n;
-    }
-    if (duplicates > 0)
-        gnMessage(mkStop, gnFormatText("Error in bmiCreateNodesFromTin. There should be no duplicate elements. "
-                                       "(%d duplicate nodes)",
-                                       duplicates)
-                              .c_str());
-    bool ok = true;
-    for (const MeshNode* n = me2DMesh.nodes.first; n && ok; n = n->next) {
+    for (const MeshNode* n = me2DMesh.nodes.first; n; n = n->next) {
         if (n->midside || n->id < 1 || n->id > largest) continue;
         double z = 0.0;
         if (!surface.at(n->x, n->y, &z)) {
             bmiOutsideTin();
-            ok = false;
-            break;
+            return false;
         }
-        int found = 0;
-        const int at = find(n->x, n->y, z, &found);
-        if (at < 0) {
-            ok = false;
-            break;
-        }
-        MeshNode*& node = nodeAt[static_cast<std::size_t>(at)];
-        if (!found || !node) {
-            node = bmiNew3DNode(n->x, n->y, z, made);
-            if (!node) ok = false;
-        }
+        MeshNode* node = shared->at(n->x, n->y, z, made);
+        if (!node) return false;
         (*lookup)[static_cast<std::size_t>(n->id)] = node;
     }
-    utFreeHashTable(table);
-    return ok;
+    return true;
 }
 
-bool bmiInterpolateNodeLayer(BmNodeLayers* layers, int layerCount, int layer, std::vector<MeshNode*>* made) {
+bool bmiInterpolateNodeLayer(BmNodeLayers* layers, int layerCount, int layer, BmSharedNodes* shared,
+                             std::vector<MeshNode*>* made) {
     const std::vector<MeshNode*>& top = (*layers)[0];
     const std::vector<MeshNode*>& bottom = (*layers)[static_cast<std::size_t>(layerCount)];
     std::vector<MeshNode*>& here = (*layers)[static_cast<std::size_t>(layer)];
@@ -259,7 +338,7 @@ bool bmiInterpolateNodeLayer(BmNodeLayers* layers, int layerCount, int layer, st
             gnMessage(mkWarning, kPinchOut);
             return false;
         }
-        MeshNode* node = bmiNew3DNode(n->x, n->y, a->z - t * d, made);
+        MeshNode* node = shared->at(n->x, n->y, a->z - t * d, made);
         if (!node) return false;
         here[static_cast<std::size_t>(n->id)] = node;
     }
@@ -286,9 +365,17 @@ bool bmiGenerate3DMesh(VertexList* topVertices, TriangleList* topTriangles, Vert
         return false;
     };
     gnProgress(0.0, kLayerTitle, 0);
-    if (!bmiCreateNodesFromVertexlist(topVertices, topTriangles, &layers[0], mode, &madeNodes)) return fail();
+    BmSharedNodes shared;
+    if (!shared.build(layerCount)) return fail();
+    // The elements there before: a fill may join them but not lie over them.
+    const BmiElementsByPlace existing;
+    if (!existing.ready()) {
+        gnOutOfMemory("bmiGenerate3DMesh");
+        return fail();
+    }
+    if (!bmiCreateNodesFromVertexlist(topVertices, topTriangles, &layers[0], mode, &shared, &madeNodes)) return fail();
     if (!bmiCreateNodesFromVertexlist(bottomVertices, bottomTriangles, &layers[static_cast<std::size_t>(layerCount)],
-                                      mode, &madeNodes))
+                                      mode, &shared, &madeNodes))
         return fail();
     // Surfaces that cross would turn elements inside out: touching is
     // allowed only where one layer joins them directly.
@@ -304,7 +391,7 @@ bool bmiGenerate3DMesh(VertexList* topVertices, TriangleList* topTriangles, Vert
         }
     }
     for (int p = 1; p < layerCount; ++p)
-        if (!bmiInterpolateNodeLayer(&layers, layerCount, p, &madeNodes)) return fail();
+        if (!bmiInterpolateNodeLayer(&layers, layerCount, p, &shared, &madeNodes)) return fail();
 
     try {
         madeElements.reserve(static_cast<std::size_t>(me2DMesh.elements.count) * layerCount);
@@ -333,6 +420,19 @@ bool bmiGenerate3DMesh(VertexList* topVertices, TriangleList* topTriangles, Vert
                 if (!column[k] || !column[corners + k]) complete = false;
             }
             if (!complete) continue;
+            double centre[3] = {0.0, 0.0, 0.0};
+            for (int k = 0; k < 2 * corners; ++k) {
+                centre[0] += column[k]->x / (2 * corners);
+                centre[1] += column[k]->y / (2 * corners);
+                centre[2] += column[k]->z / (2 * corners);
+            }
+            if (const Element* under = existing.holding(centre)) {
+                gnMessage(mkStop, gnFormatText("The fill would lie over element %d of the 3D mesh: a fill may join "
+                                               "the elements there, not overlap them.  Nothing was added.",
+                                               under->id)
+                                      .c_str());
+                return fail();
+            }
             Element* e = nullptr;
             elNewElement(&me3DMesh.elements, &e, mlCurrentMaterial, 2 * corners);
             if (!e) return fail();

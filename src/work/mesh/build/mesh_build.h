@@ -46,15 +46,22 @@ using BmNodeLayers = std::vector<std::vector<MeshNode*>>;
 // lists with their triangles) into the 3D mesh, all of the current
 // material. mode 1: the surfaces are TINs and each node takes the z of the
 // triangle below it; mode 0: natural neighbour interpolation of the
-// vertices' values. On failure nothing the run made is left and the 3D
-// mesh is as it was before. The warnings and Stops have been shown.
+// vertices' values. Into a 3D mesh with elements every layer's nodes join
+// the mesh's where they coincide, and a fill whose element would lie over
+// an element there is refused with a Stop naming it. On failure nothing
+// the run made is left and the 3D mesh is as it was before. The warnings
+// and Stops have been shown.
 bool bmiGenerate3DMesh(VertexList* topVertices, TriangleList* topTriangles, VertexList* bottomVertices,
                        TriangleList* bottomTriangles, int layerCount, int mode);
+// The nodes of the 3D mesh a run joins, found by place (layered_mesh.cpp).
+struct BmSharedNodes;
 // One layer of nodes from a surface, entered in `lookup` under the 2D node
 // ids; nodes that coincide with 3D mesh nodes already there are shared.
 // `made` receives the nodes the call created.
 bool bmiCreateNodesFromVertexlist(VertexList* vertices, TriangleList* triangles, std::vector<MeshNode*>* lookup,
-                                  int mode, std::vector<MeshNode*>* made);
-// The nodes of intermediate layer p of n; false, after the pinch-out
-// warning, where the top is not above the bottom.
-bool bmiInterpolateNodeLayer(BmNodeLayers* layers, int layerCount, int layer, std::vector<MeshNode*>* made);
+                                  int mode, BmSharedNodes* shared, std::vector<MeshNode*>* made);
+// The nodes of intermediate layer p of n, shared with the 3D mesh's where
+// they coincide; false, after the pinch-out warning, where the top is not
+// above the bottom.
+bool bmiInterpolateNodeLayer(BmNodeLayers* layers, int layerCount, int layer, BmSharedNodes* shared,
+                             std::vector<MeshNode*>* made);

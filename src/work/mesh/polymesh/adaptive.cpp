@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/common/module_codes.h"
+#include "data/common/pool.h"
 #include "data/datasets/dataset.h"
 #include "data/mesh/edit/mesh_edit.h"
 #include "data/mesh/element_topology.h"
@@ -22,6 +23,11 @@
 namespace {
 
 constexpr const char* kMeshingTitle = "Meshing polygons...";
+
+// The run's stop: the pools' shortages when it began, and whether Escape
+// ended it.
+std::size_t myiShortagesAtStart = 0;
+bool myiStoppedByUser = false;
 
 // The strings' nodes, the mesh boundary and the nodes at fixed points stay.
 void myiMarkRelaxableNodes(const MyNodeStrings& breaklines, const MyNodeStrings& loops) {
@@ -71,7 +77,34 @@ void myiTellStringFaults() {
     myStringFaults = MyStringFaults{};
 }
 
+// The run ends early: the bar closed, the busy cursor off. Memory that ran
+// out outside the pools (which said so themselves) is told here.
+bool myiEndEarly(const char* where) {
+    if (where && !myiMemoryRanOut() && !myiStoppedByUser) gnOutOfMemory(where);
+    gnProgress(1.0, kMeshingTitle, 2);
+    myiPrompt("");
+    gnBusyCursor(0);
+    return false;
+}
+
 }  // namespace
+
+void myiBeginRunChecks() {
+    myiShortagesAtStart = gmShortageCount();
+    myiStoppedByUser = false;
+}
+
+bool myiMemoryRanOut() { return gmShortageCount() != myiShortagesAtStart; }
+
+bool myiRunMustStop(bool poll) {
+    if (myiMemoryRanOut()) return true;
+    if (poll && !myiStoppedByUser && gnCheckAbort()) myiStoppedByUser = true;
+    return myiStoppedByUser;
+}
+
+bool myiRunStoppedByUser() { return myiStoppedByUser; }
+
+void myiNoteUserStop() { myiStoppedByUser = true; }
 
 bool myiOrientLoopsByNesting() {
     // Depth 0 (inside no loop) and every even depth: an outer boundary; odd:
@@ -127,16 +160,12 @@ bool myiTesselateAdaptively() {
         myiDrawPolystructs(myRefineList);
     }
     gnBusyCursor(1);
+    myiBeginRunChecks();
     myiOrientLoopsByNesting();
     gnProgress(0.0, kMeshingTitle, 0);
 
     myiPrompt("Making foreground mesh...");
-    if (!myiMakeForegroundGrid()) {
-        gnOutOfMemory("myiMakeForegroundGrid");
-        gnProgress(1.0, kMeshingTitle, 2);
-        gnBusyCursor(0);
-        return false;
-    }
+    if (!myiMakeForegroundGrid()) return myiEndEarly("myiMakeForegroundGrid");
     for (int i = 0; i < myFixedPointCount; ++i) {
         const FeaturePoint* p = myFixedPoints[i];
         if (!p) continue;
@@ -145,44 +174,50 @@ bool myiTesselateAdaptively() {
         MeshNode* n = myiFindOrCreateNode(p->x, p->y, p->z, &existing, &containing);
         if (n && !existing && containing)
             mdInsertNodeIntoTriangulation(&me2DMesh.nodes, &me2DMesh.elements, &n, containing, display);
+        if (myiRunMustStop(i % 256 == 255)) return myiEndEarly(nullptr);
     }
     myiComputePointSizes();
-    myiFillByQuadtree();
+    if (!myiFillByQuadtree(0.0, 0.3, kMeshingTitle)) return myiEndEarly(nullptr);
     gnProgress(0.3, kMeshingTitle, 1);
 
+    // Until the relaxation a stopped run has no mesh to give: Escape and
+    // memory running out end it, and the caller keeps the old mesh.
     myiPrompt("Forcing boundary vertices into mesh...");
     MyNodeStrings loops, breaklines, refines;
-    bool made = myiForceVerticesIntoMesh(myLoopList, &loops) && myiForceVerticesIntoMesh(myBreaklineList, &breaklines) &&
-                myiForceVerticesIntoMesh(myRefineList, &refines);
-    if (!made) gnOutOfMemory("myiNewPolystruct");
+    if (!(myiForceVerticesIntoMesh(myLoopList, &loops) && myiForceVerticesIntoMesh(myBreaklineList, &breaklines) &&
+          myiForceVerticesIntoMesh(myRefineList, &refines)) ||
+        myiRunMustStop(true))
+        return myiEndEarly("myiNewPolystruct");
+    gnProgress(0.35, kMeshingTitle, 1);
 
     myiPrompt("Forcing edges...");
-    if (made) {
-        MyNodeStrings outlines = loops;
-        outlines.insert(outlines.end(), refines.begin(), refines.end());
-        made = myiForceStringEdges(&outlines, display);
-        loops.assign(outlines.begin(), outlines.begin() + static_cast<long>(loops.size()));
-        refines.assign(outlines.begin() + static_cast<long>(loops.size()), outlines.end());
-    }
+    MyNodeStrings outlines = loops;
+    outlines.insert(outlines.end(), refines.begin(), refines.end());
+    bool made = myiForceStringEdges(&outlines, display);
+    loops.assign(outlines.begin(), outlines.begin() + static_cast<long>(loops.size()));
+    refines.assign(outlines.begin() + static_cast<long>(loops.size()), outlines.end());
+    if (!made || myiRunMustStop(true)) return myiEndEarly(nullptr);
     gnProgress(0.4, kMeshingTitle, 1);
-    if (made) {
-        myiRemoveElementsOutsideMap();
-        myiRemoveOuterElements(refines);
-        if (!breaklines.empty()) made = myiForceStringEdges(&breaklines, display);
-    }
+    myiRemoveElementsOutsideMap();
+    myiRemoveOuterElements(refines);
+    if (!breaklines.empty()) made = myiForceStringEdges(&breaklines, display);
+    if (!made || myiRunMustStop(true)) return myiEndEarly(nullptr);
     tkRequestRedraw(0);
 
     MyTags tags;
-    if (made) {
-        if (!breaklines.empty()) {
-            myiResetElementMaterials();
-            myiMarkChainElements(breaklines, &tags);
-            myiMarkChainElements(loops, &tags);
-        }
-        myiPrompt("Relaxing mesh...");
-        myiRelaxAndMerge(breaklines, loops, display);
-        made = myiFillRefinePoints(refines);
-        if (!made) gnOutOfMemory("myiFillRefinePoints");
+    if (!breaklines.empty()) {
+        myiResetElementMaterials();
+        myiMarkChainElements(breaklines, &tags);
+        myiMarkChainElements(loops, &tags);
+    }
+    myiPrompt("Relaxing mesh...");
+    // Escape here ends only the relaxation: the mesh is whole already.
+    myiRelaxAndMerge(breaklines, loops, display);
+    made = myiFillRefinePoints(refines) && !myiMemoryRanOut();
+    if (!made) {
+        // The run's tags go before the run's records do.
+        myiResetElementMaterials();
+        return myiEndEarly("myiFillRefinePoints");
     }
     elComputeAllCentroids(&me2DMesh.elements);
     // The tags go before the run's records do.

@@ -9,7 +9,10 @@
 #include "data/map/attributes/feature_attributes.h"
 #include "data/map/coverage/coverage.h"
 #include "data/map/coverage/point_arrays.h"
+#include "data/datasets/material.h"
+#include "data/mesh/display/mesh_display.h"
 #include "data/mesh/mesh.h"
+#include "data/mesh/mesh_size.h"
 #include "foundation/geom2d.h"
 #include "foundation/heap.h"
 #include "foundation/messages.h"
@@ -75,6 +78,46 @@ double myiRefineSize(const FeaturePoint* p) {
 bool myiHasRefine(const FeaturePoint* p) { return p->nodeData && p->nodeData->atts.refine; }
 int myiPointId(const FeaturePoint* p) { return p->nodeData ? p->nodeData->id : 0; }
 
+// The old 2D mesh set aside while its replacement is made into the empty
+// header (only the header moves; its contour labels stay its own): a run
+// that fails gives it back as it was, one that succeeds deletes it with
+// all that hangs on it.
+class MyHeldMesh {
+public:
+    explicit MyHeldMesh(bool any) : any_(any) {
+        meLastHitSubTriangle = SubTriangle{nullptr, 0};
+        held_ = me2DMesh;
+        meClearMesh(&me2DMesh);
+        me2DMesh.elements.contourLabels = nullptr;
+        me2DMesh.elements.labelsExist = 0;
+    }
+    MyHeldMesh(const MyHeldMesh&) = delete;
+    MyHeldMesh& operator=(const MyHeldMesh&) = delete;
+    void dropOld() {
+        const Mesh made = me2DMesh;
+        me2DMesh = held_;
+        if (any_) myiDeleteMesh();
+        me2DMesh = made;
+        mdiMeshListsChanged(&me2DMesh.nodes);
+        mdiMeshListsChanged(&me2DMesh.elements);
+    }
+    void restoreOld() {
+        meLastHitSubTriangle = SubTriangle{nullptr, 0};
+        noClearNodeElementLinks(&me2DMesh.nodes);
+        mlFreeMaterialzoneList(&me2DMesh.materialZones, &me2DMesh.zoneCount);
+        elFreeElementList(&me2DMesh.elements);
+        noFreeNodeList(&me2DMesh.nodes);
+        meClearMesh(&me2DMesh);
+        me2DMesh = held_;
+        mdiMeshListsChanged(&me2DMesh.nodes);
+        mdiMeshListsChanged(&me2DMesh.elements);
+    }
+
+private:
+    bool any_;
+    Mesh held_{};
+};
+
 }  // namespace
 
 bool myConvertMapToMesh() {
@@ -102,6 +145,7 @@ bool myConvertMapToMesh() {
         return false;
     }
     myiBeginMapPolygons();
+    if (!myiRefuseCrossingOutlines()) return myiFail(true);
 
     // Every group of adjoining polygons is an inside boundary of the
     // universal polygon: each becomes an outer loop.
@@ -181,6 +225,8 @@ bool myConvertMapToMesh() {
     }
 
     // The points: refine points become hexagons, the others fixed nodes.
+    // The polylines' sizes are known first, for the refine points' checks.
+    myiComputePointSizes();
     int refines = 0, fixed = 0;
     for (const FeaturePoint* p = coverage->points.head; p; p = p->next) (myiHasRefine(p) ? refines : fixed) += 1;
     if (refines) {
@@ -241,6 +287,9 @@ bool myConvertMapToMesh() {
             gnMessage(mkWarning, refused.c_str());
             continue;
         }
+        gnBusyCursor(0);
+        myiWarnAboutRefinePoint(p, id, s);
+        gnBusyCursor(1);
         myRefinePoints[myRefineCount] = RefinePoint{p->x, p->y, p->z, s, 0.0};
         // Clockwise, with the rounded sine of the original hexagons.
         const Mpoint3 hexagon[7] = {{p->x + s, p->y, p->z},
@@ -269,13 +318,31 @@ bool myConvertMapToMesh() {
     myMeshingSettings.interpolateZFromExistingMesh = 0;
     myMeshingSettings.preserveMaterialBoundaries = 1;
 
-    if (replace) myiDeleteMesh();
-    myiTesselateAdaptively();
+    // The size of the mesh, asked about before one that is large or will
+    // not fit in memory.
+    const MeMeshSize size = myiEstimateMesh();
+    gnBusyCursor(0);
+    if (!meConfirmMeshSize("Map -> 2D Mesh", size.elements, size.nodes, size.bytes, "Mesh")) return myiFail(false);
+    gnBusyCursor(1);
+
+    // The new mesh is made beside the old one, which goes only once the new
+    // one is there.
+    MyHeldMesh held(replace);
+    myExpectedElements = size.elements;
+    const bool made = myiTesselateAdaptively();
+    myExpectedElements = 0.0;
+    if (made)
+        held.dropOld();
+    else
+        held.restoreOld();
     myiFreePolystructs();
     std::free(myFixedPoints);
     myFixedPoints = nullptr;
     myFixedPointCount = 0;
     myiEndMapPolygons();
     gnBusyCursor(0);
-    return true;
+    if (!made && myiRunStoppedByUser())
+        gnMessage(mkInformation, "Map -> 2D Mesh stopped: the mesh is as it was.");
+    tkRequestRedraw(0);
+    return made;
 }

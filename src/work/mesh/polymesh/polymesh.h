@@ -17,10 +17,12 @@
 #include <vector>
 
 #include "data/datasets/material.h"
+#include "data/mesh/mesh_size.h"
 
 struct Element;
 struct ElementList;
 struct FeaturePoint;
+struct FeaturePoly;
 struct MeshNode;
 struct SubTriangle;
 
@@ -133,9 +135,14 @@ Material* myiDefaultMaterial();
 // loop extents, which grow by a tenth on every side (the quad-tree's
 // extents). False when out of memory.
 bool myiMakeForegroundGrid();
-// Cuts the extents into a row or a column of square-ish cells and refines
-// each; nodes go into the 2D mesh by Delaunay insertion.
-void myiFillByQuadtree();
+// The elements the run expects (its estimate), which bounds the count of
+// the quad-tree's top cells; 0 for none known.
+extern double myExpectedElements;
+// Cuts the extents into a row or a column of square-ish cells (at most four
+// for every element expected) and refines each; nodes go into the 2D mesh
+// by Delaunay insertion. The bar under the title moves from one fraction to
+// the other. False when the run must stop (memory ran out, or Escape).
+bool myiFillByQuadtree(double progressFrom = 0.0, double progressTo = 0.0, const char* title = nullptr);
 // kind 1: every quadrant is refined; kind 2: the quadrants the classifier
 // does not put outside.
 void myiRefineQuadtreeCell(int kind, double x0, double x1, double y0, double y1);
@@ -177,7 +184,7 @@ extern MyStringFaults myStringFaults;
 // Every point of every polyline of the list made a node of the mesh (an
 // existing node at the place, else a new one put in by Delaunay insertion,
 // or left apart outside the mesh). False, with no strings, when out of
-// memory.
+// memory or stopped (Escape, polled every few hundred points).
 bool myiForceVerticesIntoMesh(const Polystruct* list, MyNodeStrings* strings);
 // The elements right of the strings, and all reachable from them without
 // crossing a string, go; then the nodes left without elements that are on
@@ -214,11 +221,40 @@ bool myiOrientLoopsByNesting();
 bool myiRelaxAndMerge(const MyNodeStrings& breaklines, const MyNodeStrings& loops, int display);
 // The loops, breaklines, refine polygons and fixed points made the 2D mesh
 // (which must be empty), the elements taking the map polygons' materials.
-// False when the mesh could not be finished (out of memory, or the
-// breakline service failed); what was made stays, numbered.
+// False when the mesh could not be finished: memory ran out (stopped at the
+// first record that could not be made, after the one message), the
+// breakline service failed, or Escape before the relaxation; what was made
+// then stays, unfinished, for the caller to free.
 bool myiTesselateAdaptively();
+// The checks of a run: the pools' shortages from its start, and Escape.
+void myiBeginRunChecks();
+bool myiMemoryRanOut();
+// True when the run must stop: memory ran out since it began, or Escape
+// (asked only when poll is set; once seen it stays).
+bool myiRunMustStop(bool poll);
+void myiNoteUserStop();
+bool myiRunStoppedByUser();
 
 // ---- Map -> 2D Mesh -------------------------------------------------------------------------------
+
+// The real polygon of the current coverage whose outline (less its holes)
+// holds the point; null outside them all.
+const FeaturePoly* myiMapPolygonAt(double x, double y);
+// False, after a Stop message naming the polygon and the point, when the
+// outline of a real polygon of the current coverage (its outer ring with
+// its holes) crosses itself.
+bool myiRefuseCrossingOutlines();
+// Warnings about an accepted refine point of that id and size: a size far
+// below that of the elements around it (the nearest polyline point's or
+// refine point's), and the arcs round its polygon whose vertices lie far
+// apart for it, which give huge triangles and slivers (told only when the
+// size is not far below its neighbours' already).
+void myiWarnAboutRefinePoint(const FeaturePoint* point, int id, double size);
+// How large a mesh the loops, breaklines and refine polygons will make:
+// the target size sampled over the region (rows cut by the loops), an
+// element for every 0.34 times its square; the memory the mesh and the
+// quad-tree's points take.
+MeMeshSize myiEstimateMesh();
 
 // The current coverage's polygons meshed (after the inquiry when a 2D mesh
 // exists, which is deleted once the mesher's inputs are made: a Stop

@@ -104,28 +104,36 @@ void myiRemoveDuplicatePoints(Polystruct* poly) {
 // ---- Sizes --------------------------------------------------------------------------------------
 
 void myiComputePointSizes() {
+    const double smallestBefore = mySmallestSize;
     mySmallestSize = 1e20;
+    // The size field is made again only when a size changed: a run that
+    // asks for the sizes twice over the same points keeps its field.
+    bool changed = false;
+    auto set = [&changed](PolyPoint& p, double size) {
+        changed = changed || p.size != size;
+        p.size = size;
+    };
     for (Polystruct* loop = myLoopList; loop; loop = loop->next) {
         const int n = loop->count;
         PolyPoint* p = loop->points;
         // A loop needs a point and its closing repeat.
         if (n < 2) continue;
-        p[0].size = (myiDistance(p[0], p[1]) + myiDistance(p[0], p[n - 2])) / 2.0;
-        for (int i = 1; i <= n - 2; ++i) p[i].size = (myiDistance(p[i], p[i + 1]) + myiDistance(p[i], p[i - 1])) / 2.0;
+        set(p[0], (myiDistance(p[0], p[1]) + myiDistance(p[0], p[n - 2])) / 2.0);
+        for (int i = 1; i <= n - 2; ++i) set(p[i], (myiDistance(p[i], p[i + 1]) + myiDistance(p[i], p[i - 1])) / 2.0);
         for (int i = 0; i <= n - 2; ++i) myiTakeSmallest(p[i].size);
     }
     for (Polystruct* line = myBreaklineList; line; line = line->next) {
         const int n = line->count;
         PolyPoint* p = line->points;
         if (n < 2) continue;
-        p[0].size = myiDistance(p[0], p[1]);
-        p[n - 1].size = myiDistance(p[n - 1], p[n - 2]);
-        for (int i = 1; i < n - 1; ++i) p[i].size = (myiDistance(p[i], p[i + 1]) + myiDistance(p[i], p[i - 1])) / 2.0;
+        set(p[0], myiDistance(p[0], p[1]));
+        set(p[n - 1], myiDistance(p[n - 1], p[n - 2]));
+        for (int i = 1; i < n - 1; ++i) set(p[i], (myiDistance(p[i], p[i + 1]) + myiDistance(p[i], p[i - 1])) / 2.0);
         for (int i = 0; i < n; ++i) myiTakeSmallest(p[i].size);
     }
     for (Polystruct* hexagon = myRefineList; hexagon; hexagon = hexagon->next)
         for (int i = 0; i < hexagon->count; ++i) myiTakeSmallest(hexagon->points[i].size);
-    myiPointsChanged();
+    if (changed || mySmallestSize != smallestBefore) myiPointsChanged();
 }
 
 // ---- Loops ----------------------------------------------------------------------------------------

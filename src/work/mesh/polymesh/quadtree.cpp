@@ -12,6 +12,7 @@
 // and its tries are found first, its subtrees on every core, and the nodes
 // then go in on this thread in the depth-first order of a plain recursion,
 // so the mesh is the same on any number of threads.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <new>
@@ -23,6 +24,7 @@
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_options.h"
 #include "foundation/geom2d.h"
+#include "foundation/progress.h"
 #include "foundation/parallel.h"
 #include "work/mesh/polymesh/polymesh.h"
 #include "work/mesh/triangulate/mesh_triangulate.h"
@@ -43,8 +45,18 @@ constexpr double kLineTolerance = 0.001;
 struct EdgeArrays {
     std::uint64_t generation = ~std::uint64_t{0};
     // Every edge of every loop, breakline and refine polygon long enough to
-    // have a line: its end point, direction and length.
+    // have a line: its end point, direction and length, the edges of one
+    // line next to each other.
     std::vector<double> ex, ey, dx, dy, length;
+    // The lines: edges [begin, end) lie within `spread` of the line of unit
+    // normal (nx, ny) and offset c anywhere in the box of the points, so a
+    // point farther than the tolerance and the spread from it is on none of
+    // their lines. A straight arc of thousands of edges is one line.
+    struct Line {
+        double nx, ny, c, spread;
+        std::size_t begin, end;
+    };
+    std::vector<Line> lines;
     // Edges too short for a line: a point on them is a point at their start.
     std::vector<double> px, py;
     // Every edge of every loop, for the cell test.
@@ -59,11 +71,20 @@ EdgeArrays& myiEdges() {
     edges = EdgeArrays{};
     edges.generation = myPointsGeneration;
     const Polystruct* lists[] = {myLoopList, myBreaklineList, myRefineList};
+    struct Edge {
+        double ex, ey, dx, dy, length, angle, c;
+    };
+    std::vector<Edge> lineEdges;
+    double lo[2] = {HUGE_VAL, HUGE_VAL}, hi[2] = {-HUGE_VAL, -HUGE_VAL};
     for (const Polystruct* list : lists)
         for (const Polystruct* p = list; p; p = p->next)
             for (int i = 0; i + 1 < p->count; ++i) {
                 const PolyPoint& a = p->points[i];
                 const PolyPoint& b = p->points[i + 1];
+                for (const PolyPoint* q : {&a, &b}) {
+                    lo[0] = std::min(lo[0], q->x), hi[0] = std::max(hi[0], q->x);
+                    lo[1] = std::min(lo[1], q->y), hi[1] = std::max(hi[1], q->y);
+                }
                 const double ddx = b.x - a.x, ddy = b.y - a.y;
                 const double len = std::sqrt(ddx * ddx + ddy * ddy);
                 if (len <= kLineTolerance) {
@@ -71,12 +92,45 @@ EdgeArrays& myiEdges() {
                     edges.py.push_back(a.y);
                     continue;
                 }
-                edges.ex.push_back(b.x);
-                edges.ey.push_back(b.y);
-                edges.dx.push_back(ddx);
-                edges.dy.push_back(ddy);
-                edges.length.push_back(len);
+                // The normal turned into one half plane, so that an edge and
+                // its reverse share their line's key.
+                double nx = -ddy / len, ny = ddx / len;
+                if (ny < 0.0 || (ny == 0.0 && nx < 0.0)) nx = -nx, ny = -ny;
+                lineEdges.push_back({b.x, b.y, ddx, ddy, len, std::atan2(ny, nx), nx * b.x + ny * b.y});
             }
+    std::sort(lineEdges.begin(), lineEdges.end(),
+              [](const Edge& a, const Edge& b) { return a.angle < b.angle || (a.angle == b.angle && a.c < b.c); });
+    // The box's farthest corner from the origin bounds how far two nearly
+    // equal lines part within it.
+    const double reach = lineEdges.empty() ? 0.0
+                                           : std::hypot(std::max(std::fabs(lo[0]), std::fabs(hi[0])),
+                                                        std::max(std::fabs(lo[1]), std::fabs(hi[1])));
+    for (std::size_t i = 0; i < lineEdges.size();) {
+        const Edge& first = lineEdges[i];
+        const double nx = std::cos(first.angle), ny = std::sin(first.angle);
+        EdgeArrays::Line line{nx, ny, first.c, 0.0, edges.ex.size(), 0};
+        std::size_t j = i;
+        for (; j < lineEdges.size() && lineEdges[j].angle - first.angle < 1e-9 &&
+               std::fabs(lineEdges[j].c - first.c) < 1e-7;
+             ++j) {
+            const Edge& e = lineEdges[j];
+            const double mx = -e.dy / e.length, my = e.dx / e.length;
+            // Its distance function against the line's, over the box: the
+            // normals' difference times the reach, and the offsets'.
+            const double s = (my < 0.0 || (my == 0.0 && mx < 0.0)) ? -1.0 : 1.0;
+            const double spread = std::hypot(s * mx - nx, s * my - ny) * reach +
+                                  std::fabs(s * (mx * e.ex + my * e.ey) - first.c);
+            line.spread = std::max(line.spread, spread * (1.0 + 1e-9) + 1e-12 * (1.0 + reach));
+            edges.ex.push_back(e.ex);
+            edges.ey.push_back(e.ey);
+            edges.dx.push_back(e.dx);
+            edges.dy.push_back(e.dy);
+            edges.length.push_back(e.length);
+        }
+        line.end = edges.ex.size();
+        edges.lines.push_back(line);
+        i = j;
+    }
     for (const Polystruct* p = myLoopList; p; p = p->next) {
         for (int i = 0; i + 1 < p->count; ++i) {
             edges.ax.push_back(p->points[i].x);
@@ -194,7 +248,14 @@ bool myiIsOnPolystructLine(double x, double y) {
     const EdgeArrays& e = myiEdges();
     for (std::size_t i = 0; i < e.px.size(); ++i)
         if (gmPointsEqual2D(x, y, e.px[i], e.py[i])) return true;
-    return myiAnyOnLine(e.ex.data(), e.ey.data(), e.dx.data(), e.dy.data(), e.length.data(), e.ex.size(), x, y);
+    for (const EdgeArrays::Line& l : e.lines) {
+        if (std::fabs(l.nx * x + l.ny * y - l.c) > kLineTolerance + l.spread) continue;
+        const std::size_t b = l.begin;
+        if (myiAnyOnLine(e.ex.data() + b, e.ey.data() + b, e.dx.data() + b, e.dy.data() + b, e.length.data() + b,
+                         l.end - b, x, y))
+            return true;
+    }
+    return false;
 }
 
 int myiClassifyCell(double x0, double x1, double y0, double y1) {
@@ -307,8 +368,8 @@ void myiWalkTop(const QuadCell& c, int depth, std::vector<QuadStretch>* stretche
 }
 
 // The tries of the cell's whole tree in depth-first order, the subtrees
-// walked on every core. Throws std::bad_alloc.
-std::vector<QuadPoint> myiQuadtreeTries(const QuadCell& cell) {
+// walked on that many cores. Throws std::bad_alloc.
+std::vector<QuadPoint> myiQuadtreeTries(const QuadCell& cell, int workers) {
     // The edge arrays and the size field are made here, before any worker
     // reads them.
     myiIsOnPolystructLine(cell.x0, cell.y0);
@@ -319,7 +380,7 @@ std::vector<QuadPoint> myiQuadtreeTries(const QuadCell& cell) {
     for (QuadStretch& s : stretches)
         if (s.subtree) subtrees.push_back(&s);
     const GnParallelResult run = gnRunParallel(
-        static_cast<int>(subtrees.size()), 1, gnThreadCount(),
+        static_cast<int>(subtrees.size()), 1, workers,
         [&](int, int begin, int end) {
             try {
                 for (int i = begin; i < end; ++i) myiWalkSubtree(subtrees[static_cast<std::size_t>(i)]->cell,
@@ -366,32 +427,79 @@ void myiRefineInPlace(const QuadCell& c, double z, int draw) {
 
 }  // namespace
 
-void myiRefineQuadtreeCell(int kind, double x0, double x1, double y0, double y1) {
-    const QuadCell cell{kind, x0, x1, y0, y1};
+namespace {
+
+// The progress of a fill over its top cells, and its stop.
+struct FillProgress {
+    double from = 0.0, to = 0.0;
+    const char* title = nullptr;
+    long cells = 1;
+    long cell = 0;
+    // False when the run must stop: memory ran out, or Escape (in the bar
+    // or polled every few hundred nodes).
+    bool step(std::size_t done, std::size_t total) {
+        const bool poll = done % 256 == 255;
+        if (myiRunMustStop(poll)) return false;
+        if (title && done % 4096 == 4095) {
+            const double share = (static_cast<double>(cell) + static_cast<double>(done + 1) / static_cast<double>(total)) /
+                                 static_cast<double>(cells);
+            if (!gnProgress(from + (to - from) * share, title, 1)) {
+                myiNoteUserStop();
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+bool myiRefineCell(const QuadCell& cell, int workers, FillProgress* progress) {
     const double z = mesh2DOptions.defaultZ;
     const int draw = myiDisplay() ? 1 : 0;
     std::vector<QuadPoint> tries;
     try {
-        tries = myiQuadtreeTries(cell);
+        tries = myiQuadtreeTries(cell, workers);
     } catch (const std::bad_alloc&) {
         myiRefineInPlace(cell, z, draw);
-        return;
+        return !myiRunMustStop(true);
     }
-    for (const QuadPoint& p : tries) myiInsertQuadtreePoint(p, z, draw);
+    for (std::size_t i = 0; i < tries.size(); ++i) {
+        myiInsertQuadtreePoint(tries[i], z, draw);
+        if (!progress->step(i, tries.size())) return false;
+    }
+    return true;
 }
 
-void myiFillByQuadtree() {
+}  // namespace
+
+double myExpectedElements = 0.0;
+
+void myiRefineQuadtreeCell(int kind, double x0, double x1, double y0, double y1) {
+    FillProgress progress;
+    myiRefineCell(QuadCell{kind, x0, x1, y0, y1}, gnThreadCount(), &progress);
+}
+
+bool myiFillByQuadtree(double progressFrom, double progressTo, const char* title) {
     const double w = myXmax - myXmin, h = myYmax - myYmin;
-    if (!(w > 0.0) || !(h > 0.0)) return;
+    if (!(w > 0.0) || !(h > 0.0)) return true;
+    // Square-ish top cells, but no more of them than the elements expected
+    // call for: a strip a thousand times longer than wide would otherwise
+    // ask millions of cells that none splits.
+    const double cap = myExpectedElements > 0.0 ? std::max(16.0, 4.0 * myExpectedElements) : HUGE_VAL;
     int columns = 1, rows = 1;
     if (h >= w)
-        rows = static_cast<int>(h / w);
+        rows = static_cast<int>(std::min(h / w, cap));
     else
-        columns = static_cast<int>(w / h);
+        columns = static_cast<int>(std::min(w / h, cap));
     const double cw = w / columns, ch = h / rows;
+    // Read once: the count of cores costs a file read.
+    const int workers = gnThreadCount();
+    // The fill's stop counts from here (a run has checked everything before).
+    myiBeginRunChecks();
+    FillProgress progress{progressFrom, progressTo, title, static_cast<long>(columns) * rows, 0};
     for (int i = 0; i < columns; ++i)
-        for (int j = 0; j < rows; ++j) {
+        for (int j = 0; j < rows; ++j, ++progress.cell) {
             const double x0 = myXmin + i * cw, y0 = myYmin + j * ch;
-            myiRefineQuadtreeCell(2, x0, x0 + cw, y0, y0 + ch);
+            if (!myiRefineCell(QuadCell{2, x0, x0 + cw, y0, y0 + ch}, workers, &progress)) return false;
         }
+    return true;
 }

@@ -58,11 +58,14 @@ bool myiNodeOnStrings(const MyNodeStrings& strings, const MeshNode* n) {
 bool myiForceVerticesIntoMesh(const Polystruct* list, MyNodeStrings* strings) {
     strings->clear();
     const int draw = myMeshingSettings.displayMeshingProcess ? 1 : 0;
+    // The step's stop counts from here (a run has checked everything before).
+    myiBeginRunChecks();
     try {
         for (const Polystruct* p = list; p; p = p->next) {
             std::vector<MeshNode*> string;
             string.reserve(static_cast<std::size_t>(p->count));
             for (int i = 0; i < p->count; ++i) {
+                if (myiRunMustStop(i % 256 == 255)) throw std::bad_alloc();
                 const PolyPoint& q = p->points[i];
                 SubTriangle s{nullptr, 0};
                 MeshNode* n = nullptr;
@@ -140,12 +143,84 @@ void myiRemoveOuterElements(const MyNodeStrings& strings) {
 
 namespace {
 
+// A ring and an index of its edges by height: the bands of its box, each
+// listing the edges that reach within the tolerance of it. The point test
+// reads only the edges of the point's band, which are all that count for
+// the horizontal through it, and answers as gmPointInPolygon2D does.
 struct Ring {
     std::vector<Mpoint3> points;
     double x0, x1, y0, y1;
+    double bandHeight = 0.0;
+    double tolerance = 0.0;               // the one the bands were made for
+    std::vector<std::int32_t> bandStart;  // bands + 1 offsets into bandEdges
+    std::vector<std::int32_t> bandEdges;  // edge i runs from point i to point i + 1 (cyclic)
+
+    void index() {
+        const int n = static_cast<int>(points.size());
+        if (n < 2) return;
+        const int bands = std::max(1, std::min(n / 4, 1 << 16));
+        bandHeight = (y1 - y0) / bands;
+        if (!(bandHeight > 0.0)) return;
+        const double t = tolerance = gmTolerance;
+        auto band = [&](double y) {
+            const double b = std::floor((y - y0) / bandHeight);
+            return static_cast<int>(std::clamp(b, 0.0, static_cast<double>(bands - 1)));
+        };
+        std::vector<std::int32_t> count(static_cast<std::size_t>(bands) + 1, 0);
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int i = 0; i < n; ++i) {
+                const double a = points[i].y, b = points[(i + 1) % n].y;
+                const int from = band(std::min(a, b) - t), to = band(std::max(a, b) + t);
+                for (int k = from; k <= to; ++k) {
+                    if (pass == 0)
+                        ++count[static_cast<std::size_t>(k) + 1];
+                    else
+                        bandEdges[static_cast<std::size_t>(bandStart[static_cast<std::size_t>(k)] + count[static_cast<std::size_t>(k)]++)] = i;
+                }
+            }
+            if (pass == 0) {
+                for (int k = 0; k < bands; ++k) count[static_cast<std::size_t>(k) + 1] += count[static_cast<std::size_t>(k)];
+                bandStart = count;
+                bandEdges.assign(static_cast<std::size_t>(count.back()), 0);
+                std::fill(count.begin(), count.end(), 0);
+            }
+        }
+    }
+
     bool holds(double x, double y) const {
-        return x >= x0 && x <= x1 && y >= y0 && y <= y1 &&
-               gmPointInPolygon2D(points.data(), static_cast<int>(points.size()), x, y) == 1;
+        if (!(x >= x0 && x <= x1 && y >= y0 && y <= y1)) return false;
+        if (bandStart.empty() || gmTolerance > tolerance)
+            return gmPointInPolygon2D(points.data(), static_cast<int>(points.size()), x, y) == 1;
+        const int bands = static_cast<int>(bandStart.size()) - 1;
+        const int k = static_cast<int>(std::clamp(std::floor((y - y0) / bandHeight), 0.0, static_cast<double>(bands - 1)));
+        const int n = static_cast<int>(points.size());
+        const double t = gmTolerance;
+        // The crossing count of foundation/crossing.h over the band's edges.
+        int left = 0, right = 0;
+        for (std::int32_t at = bandStart[static_cast<std::size_t>(k)]; at < bandStart[static_cast<std::size_t>(k) + 1]; ++at) {
+            const int i = bandEdges[static_cast<std::size_t>(at)], j = (i + 1) % n;
+            const Mpoint3& a = points[static_cast<std::size_t>(i)];
+            const Mpoint3& b = points[static_cast<std::size_t>(j)];
+            const double dy0 = std::fabs(a.y - y), dy1 = std::fabs(b.y - y);
+            if (dy0 > t && dy1 > t) {
+                if ((a.y < y && y < b.y) || (b.y < y && y < a.y)) {
+                    const double d = (y - a.y) * (b.x - a.x) / (b.y - a.y) + a.x - x;
+                    if (std::fabs(d) <= t) return false;
+                    (d <= 0 ? left : right)++;
+                }
+            } else if (dy0 > t) {
+                const double d = b.x - x;
+                if (std::fabs(d) <= t) return false;
+                if (b.y < a.y) (d <= 0 ? left : right)++;
+            } else if (dy1 > t) {
+                const double d = a.x - x;
+                if (std::fabs(d) <= t) return false;
+                if (a.y < b.y) (d <= 0 ? left : right)++;
+            } else if ((a.x <= x && x <= b.x) || (b.x <= x && x <= a.x)) {
+                return false;
+            }
+        }
+        return left % 2 == 1 && right % 2 == 1;
     }
 };
 
@@ -156,7 +231,9 @@ struct MapPolygon {
 };
 
 Ring myiRing(const Mpoint3* points, int count) {
-    Ring r{std::vector<Mpoint3>(points, points + count), 0, 0, 0, 0};
+    Ring r;
+    r.points.assign(points, points + count);
+    r.x0 = r.x1 = r.y0 = r.y1 = 0.0;
     if (count > 0) {
         r.x0 = r.x1 = points[0].x;
         r.y0 = r.y1 = points[0].y;
@@ -165,6 +242,7 @@ Ring myiRing(const Mpoint3* points, int count) {
         r.x0 = std::min(r.x0, points[i].x), r.x1 = std::max(r.x1, points[i].x);
         r.y0 = std::min(r.y0, points[i].y), r.y1 = std::max(r.y1, points[i].y);
     }
+    r.index();
     return r;
 }
 
@@ -207,6 +285,13 @@ bool myiInPolygon(const MapPolygon& m, double x, double y) {
 
 void myiBeginMapPolygons() { myiMapCache = std::make_unique<std::vector<MapPolygon>>(myiMapPolygons()); }
 void myiEndMapPolygons() { myiMapCache.reset(); }
+
+const FeaturePoly* myiMapPolygonAt(double x, double y) {
+    std::vector<MapPolygon> local;
+    for (const MapPolygon& m : myiRunPolygons(&local))
+        if (myiInPolygon(m, x, y)) return m.polygon;
+    return nullptr;
+}
 
 bool myiPointInMapPolygons(double x, double y) {
     std::vector<MapPolygon> local;

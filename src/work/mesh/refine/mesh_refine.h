@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "data/mesh/mesh_size.h"
+
 class ElKnownFaceNeighbors;
 struct Element;
 struct MeshNode;
@@ -60,16 +62,11 @@ void mriRestoreOldMesh();
 // The mesh after a refinement, estimated from the templates before it runs:
 // its elements and nodes, and the bytes of memory the pieces and new
 // nodes take (beside the old mesh, which stays until the new one is whole).
-struct RefineEstimate {
-    double elements = 0.0;
-    double nodes = 0.0;
-    double bytes = 0.0;
-};
 // The 2D command over the selected elements of the 2D mesh.
-RefineEstimate mriEstimate2DRefinement();
+MeMeshSize mriEstimate2DRefinement();
 // The 3D mode of refineMethod, refineFineness and refineScope over the 3D
 // mesh, with the columns and marks the options dialog left.
-RefineEstimate mriEstimate3DRefinement();
+MeMeshSize mriEstimate3DRefinement();
 
 // ---- New-point sharing ----------------------------------------------------------------
 

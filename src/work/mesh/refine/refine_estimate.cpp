@@ -72,8 +72,8 @@ struct Tally {
         madeSlots += pieces * g.slots;
         madeNodes += g.nodes * share;
     }
-    RefineEstimate result(double oldNodes) const {
-        RefineEstimate r;
+    MeMeshSize result(double oldNodes) const {
+        MeMeshSize r;
         r.elements = elements;
         r.nodes = oldNodes + madeNodes;
         const int slots = madeElements > 0.0 ? static_cast<int>(madeSlots / madeElements + 0.999) : 4;
@@ -104,7 +104,7 @@ void mriiClearMarks(NodeList& nodes) {
 
 }  // namespace
 
-RefineEstimate mriEstimate2DRefinement() {
+MeMeshSize mriEstimate2DRefinement() {
     ElementList& list = me2DMesh.elements;
     Tally t;
     mriiMarkCorners(list, [](const Element* e) { return e->selected != 0; });
@@ -125,7 +125,7 @@ RefineEstimate mriEstimate2DRefinement() {
     return t.result(me2DMesh.nodes.count);
 }
 
-RefineEstimate mriEstimate3DRefinement() {
+MeMeshSize mriEstimate3DRefinement() {
     ElementList& list = me3DMesh.elements;
     Tally t;
     // The elements the mode refines whole and those beside them: the

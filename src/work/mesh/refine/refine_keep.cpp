@@ -168,29 +168,17 @@ void mriRestoreOldMesh() {
         mriiCopyState(original, copy);
     }
     while (Element* e = old.before.first) elFreeElement(&old.before, &e);
-    Element* previous = nullptr;
-    for (Element* e : old.elements) {
-        e->mark = 0;
-        e->prev = previous;
-        if (previous) previous->next = e;
-        previous = e;
-    }
-    if (previous) previous->next = nullptr;
-    elements.first = old.elements.empty() ? nullptr : old.elements.front();
+    for (Element* e : old.elements) e->mark = 0;
+    elements.first = meChainInOrder(old.elements);
     elements.count = static_cast<std::int32_t>(old.elements.size());
     elements.maxId = old.elementMaxId;
-    MeshNode* before = nullptr;
     for (std::size_t i = 0; i < old.nodes.size(); ++i) {
         MeshNode* n = old.nodes[i];
         n->midside = old.midside[i];
         n->mark = 0;
         n->elementLinks = nullptr;
-        n->prev = before;
-        if (before) before->next = n;
-        before = n;
     }
-    if (before) before->next = nullptr;
-    nodes.first = old.nodes.empty() ? nullptr : old.nodes.front();
+    nodes.first = meChainInOrder(old.nodes);
     nodes.count = static_cast<std::int32_t>(old.nodes.size());
     nodes.maxId = old.nodeMaxId;
     for (Element* e : old.elements) noLinkElementToNodes(e);

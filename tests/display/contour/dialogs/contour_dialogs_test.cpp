@@ -621,6 +621,40 @@ TEST_F(ThroughTheDataMenu, ContourOptionsFillThenOkFreesLabelsAndRedraws) {
     grid.reset();
 }
 
+// Heads read into the 3D grid and no contours drawn yet: the dialog shows
+// the heads' range, not 0 to 1.
+TEST_F(ThroughTheDataMenu, BeforeTheFirstContoursTheRangeIsTheDataSets) {
+    Saved saved;
+    const Grid3DDisplayOptions display = grid3DDisplay;
+    std::unique_ptr<BuiltGrid> grid;
+    DataSetList& list = gd3DGrid.scalarDataSets;
+    std::string range[3];
+    const Steps steps =
+        Steps{step([&] {
+            grid = std::make_unique<BuiltGrid>(true, 1, 2, 3, std::vector<double>{0, 1, 2}, std::vector<double>{0, 1},
+                                               std::vector<double>{0, 1}, 0, 0, 0, 0, 1);
+            ASSERT_TRUE(grid->built());
+            list.active = makeDataSet(&list, "heads", {{0.0, {95.25, 100.0}, {}}}, 0, dok3DGrid);
+            grid3DDisplay.displayGridContours = 0;
+            grid3DDisplay.displayLayerContours = 0;
+            gsSwitchModule(MODULE_3DGRID);
+        })} +
+        zuvtest::menu({"Data", "Contour Opts..."}) +
+        Steps{zuvtest::whenShown(6,
+                                 [&] {
+                                     for (int k = 0; k < 3; ++k) range[k] = textOf(6, 17 + k);
+                                     zuvtest::clickItem(6, 2);
+                                 }),
+              [] { return !tkIsWindowShown(6); }};
+    EXPECT_TRUE(run(steps));
+    EXPECT_EQ(range[0], "95.2500");
+    EXPECT_EQ(range[1], "100.0000");
+    EXPECT_EQ(range[2], "4.7500");
+    fnDeleteAllFunctions(&list);
+    grid.reset();
+    grid3DDisplay = display;
+}
+
 TEST_F(ThroughTheDataMenu, ColorRampSwatchAndReverseThenCancelRestore) {
     Saved saved;
     std::unique_ptr<BuiltGrid> grid;

@@ -98,6 +98,57 @@ TEST_F(MenuPath, InterpolationToThe2DGridFromTheMenu) {
     }
 }
 
+// Every method with a default extrapolation value says, after ...to 2D
+// Grid, how many cells took it: the cells whose centres lie outside the
+// scatter points' hull (a square of data in the middle of the grid).
+// Methods that extrapolate say nothing.
+TEST_F(MenuPath, TheCellsThatTookTheExtrapolationValueAreCounted) {
+    ModuleCode = 8;
+    readFile("SCAT2D\nXYD 9 wells 1 head\n2 2 1\n8 2 2\n2 8 3\n8 8 4\n5 5 6\n3.5 6.2 5\n6.4 3.3 7\n4 3 2\n6.5 7 8\n",
+             false);
+    std::vector<double> lines;
+    for (int n = 0; n <= 10; ++n) lines.push_back(n);
+    BuiltGrid grid(false, 1, 2, 0, lines, lines, {});
+    ASSERT_TRUE(grid.built());
+    // Centres 0.5 .. 9.5: 6 x 6 lie inside the square [2, 8]^2.
+    const std::string told = "64 of the 100 grid cells lie outside the scatter points' hull and took the default "
+                             "extrapolation value, -5 (set in the interpolation options).";
+    struct Case {
+        const char* label;
+        int method, nodal, weights;
+        std::uint8_t extrapolate;  // natural neighbour's own
+        bool counted;
+    };
+    const Case cases[] = {
+        {"linear", 0, 0, 0, 1, true},
+        {"Clough-Tocher", 2, 0, 0, 1, true},
+        {"inverse distance, gradient nodal functions blended in the enclosing triangle", 1, 1, 2, 1, true},
+        {"natural neighbour without extrapolation", 3, 0, 0, 0, true},
+        {"inverse distance", 1, 0, 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        inOptions2D.method = c.method;
+        inOptions2D.idwNodalFunction = c.nodal;
+        inOptions2D.weightsComputation = c.weights;
+        inOptions2D.defaultExtrapolationValue = -5.0;
+        nbOptions.extrapolate = c.extrapolate;
+        shownMessages().clear();
+        run([&] {
+            zuvtest::IdleScript script({zuvtest::whenShown(158, [] { zuvtest::clickItem(158, 1); })});
+            scInterpolateFromScatteredDataToGrid(false, 7);
+        });
+        ASSERT_NE(gd2DGrid.scalarDataSets.active, nullptr);
+        std::vector<std::string> texts;
+        for (const auto& m : shownMessages()) texts.push_back(m.second);
+        if (c.counted)
+            EXPECT_EQ(texts, std::vector<std::string>{told});
+        else
+            EXPECT_TRUE(texts.empty()) << texts.front();
+        fnDeleteAllFunctions(&gd2DGrid.scalarDataSets);
+    }
+}
+
 // Runs ...to 2D Grid on `threads` workers onto the grid built, with Escape
 // pressed at the `pressAt`-th poll of the run (released at once for a tap,
 // else after the run), and checks that the grid's data sets stay as they

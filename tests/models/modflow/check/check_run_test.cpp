@@ -57,10 +57,14 @@ protected:
             m.top = 100.0 - 10.0 * (c.k - 1);
             m.bot = m.top - 10.0;
         });
+        // A solver, and periods of one step.
+        ASSERT_TRUE(mfInitializePCG2());
+        mfBasic->iunit[mfIunitSlots.pcg2] = 19;
         StressPeriod* prev = nullptr;
         for (int n = 0; n < periods; ++n) {
             StressPeriod* p = mfNewSP();
             p->perlen = 1.0;
+            p->nstp = 1;
             p->prev = prev;
             (prev ? prev->next : mfStressPeriods) = p;
             prev = p;
@@ -68,6 +72,7 @@ protected:
         mfBCF->iss = 0;
     }
     void drop() {
+        mfFreePCG2();
         mfFreeBarrier();
         mfDeleteAllSP(3);
         mfFreeCellData();
@@ -196,7 +201,9 @@ TEST_F(ModflowRun, EachPackagesRecordsByItsRules) {
          only(&S::bcf), [] { return Records{{-5, -1, -1}, {-1, -1, -1}, {-2, -1, -1}}; }},
         {"cell widths 10, 15 and 30 along i: one 55 at (3, 1, 1)", 1, 1, {0, 10, 25, 55}, [] {}, only(&S::bcf),
          [] { return Records{{-5, -1, -1}, {55, id(3, 1, 1), -1}, {-2, -1, -1}}; }},
-        {"steady with three periods: a zero stage every period, a large drain conductance once", 1, 3, even,
+        // A steady model solves every period's stresses in turn: every
+        // period is walked (once only the first).
+        {"steady with three periods: a zero stage and a large drain conductance every period", 1, 3, even,
          [&] {
              mfBCF->iss = 1;
              switchOn(mfIunitSlots.riv1);
@@ -214,8 +221,9 @@ TEST_F(ModflowRun, EachPackagesRecordsByItsRules) {
              return s;
          }(),
          [] {
-             return Records{{-8, -1, -1},       {43, -1, 1}, {43, -1, 2}, {43, -1, 3}, {-2, -1, -1},
-                            {-9, -1, -1},       {58, id(2, 1, 1), 1},       {-2, -1, -1}};
+             return Records{{-8, -1, -1}, {43, -1, 1},          {43, -1, 2},          {43, -1, 3},
+                            {-2, -1, -1}, {-9, -1, -1},         {58, id(2, 1, 1), 1}, {58, id(2, 1, 1), 2},
+                            {58, id(2, 1, 1), 3}, {-2, -1, -1}};
          }},
         {"a period reusing the drains is skipped and the next keeps its number", 1, 3, even,
          [] {
@@ -247,6 +255,65 @@ TEST_F(ModflowRun, EachPackagesRecordsByItsRules) {
              return Records{{-12, -1, -1}, {53, id(1, 2, 1), 1}, {53, id(1, 2, 1), 2}, {54, id(1, 2, 1), -1},
                             {-2, -1, -1}};
          }},
+        // What makes the programs stop or give nonsense.
+        {"no solver in use: its record made but its slot empty", 1, 1, even,
+         [] { mfBasic->iunit[mfIunitSlots.pcg2] = 0; }, only(&S::basic),
+         [] { return Records{{-3, -1, -1}, {-1, -1, -1}, {81, -1, -1}}; }},
+        {"a period of no length and one of no steps, each by its number", 1, 3, even,
+         [] {
+             periods()[0]->perlen = 0.0;
+             periods()[2]->nstp = 0;
+             periods()[2]->perlen = -1.0;
+         },
+         only(&S::basic), [] { return Records{{-3, -1, -1}, {-1, -1, -1}, {84, 1, -1}, {84, 3, -1}, {85, 3, -1}}; }},
+        {"bottoms above tops in a type-3 layer: a layer record, a cell record; type 0 is not asked", 3, 1, even,
+         [] {
+             mfBCF->layers[0].laycon = 3;
+             mfBCF->layers[1].laycon = 3;
+             eachCell([](GridCell&, ModflowCellValues& m) { m.bot = m.top + 1.0, m.startingHead = 200.0; }, 1);
+             values(2, 2, 2).bot = values(2, 2, 2).top + 1.0;
+             eachCell([](GridCell&, ModflowCellValues& m) { m.bot = m.top + 1.0; }, 3);
+         },
+         [] {
+             S s = only(&S::bcf);
+             s.suppressWarnings = true;
+             return s;
+         }(),
+         [] { return Records{{-5, -1, -1}, {83, 1, -1}, {82, id(2, 2, 2), -1}}; }},
+        {"the top multiplier counts", 1, 1, even,
+         [] {
+             mfBCF->layers[0].laycon = 3;
+             mfBCF->layers[0].top.cnstnt = 0.5;  // 100 x 0.5 = 50, below the bottoms of 90
+         },
+         [] {
+             S s = only(&S::bcf);
+             s.suppressWarnings = true;
+             return s;
+         }(),
+         [] { return Records{{-5, -1, -1}, {83, 1, -1}}; }},
+        // Valid models, no finding: a steady model's wells that pump in its
+        // second period only; heads saved at a period's last step, drawdowns
+        // of layer 2 only.
+        {"a steady model's well that pumps in period 2 only", 1, 2, even,
+         [] {
+             mfBCF->iss = 1;
+             switchOn(mfIunitSlots.wel1);
+             prepend(periods()[0]->wells, WellCell{nullptr, cell(1, 2, 1), 0.0, 0, {}, {}});
+             prepend(periods()[1]->wells, WellCell{nullptr, cell(1, 2, 1), -5.0, 0, {}, {}});
+         },
+         only(&S::well), [] { return Records{{-12, -1, -1}, {-1, -1, -1}, {-2, -1, -1}}; }},
+        {"heads saved at the last step, drawdowns of layer 2 only", 2, 1, even,
+         [] {
+             switchOn(mfIunitSlots.out1);
+             mfBasic->istrt = 1;
+             StressPeriod* p = periods()[0];
+             p->nstp = 2;
+             p->steps.assign(2, TimeStepOutput{});
+             for (TimeStepOutput& t : p->steps) t.hdsv = t.ddsv = {0, 0};
+             p->steps[1].hdsv = {1, 1};
+             p->steps[0].ddsv = {0, 1};
+         },
+         only(&S::output), [] { return Records{{-4, -1, -1}, {-1, -1, -1}, {-2, -1, -1}}; }},
         {"barriers of -1 and 0: one 71", 1, 1, even,
          [] {
              switchOn(mfIunitSlots.hfb1);

@@ -130,12 +130,17 @@ TEST_F(ModflowCheckText, EveryMessageWithItsIdsFilledIn) {
         {78, -1, 7, " Warning:  Time Variant Specified Head head values are all zero for stress period 7."},
         {79, id(3, 4, 1), id(3, 4, 2), " Error:  Top elevation of cell i=3, j=4, k=2 is higher than bottom elevation of cell i=3, j=4, k=1."},
         {80, 1, -1, " Error:  Top elevations of layer 2 are all higher than bottom elevations in layer 1."},
+        {81, -1, -1, " Error:  No solver package (SIP, SSOR or PCG2) is in use.  MODFLOW would not solve the model."},
+        {82, id(2, 3, 1), -1, " Error:  Bottom elevation is above top elevation in cell i=2, j=3, k=1."},
+        {83, 2, -1, " Error:  Bottom elevations are all above top elevations in layer 2."},
+        {84, 3, -1, " Error:  Stress period 3 has a length of zero or less."},
+        {85, 3, -1, " Error:  Stress period 3 has no time steps."},
         // The two layer forms whose wording is ours.
         {6, 2, -1, " Error:  Leakance values are all negative in layer 2."},
         {12, 2, -1, " Error:  Hydraulic conductivity values are all negative in layer 2."},
         // Codes without a text, and a cell the grid no longer has.
         {0, -1, -1, " Error: Unsupported error id in MODFLOW model checker."},
-        {81, -1, -1, " Error: Unsupported error id in MODFLOW model checker."},
+        {86, -1, -1, " Error: Unsupported error id in MODFLOW model checker."},
         {-15, -1, -1, " Error: Unsupported error id in MODFLOW model checker."},
         {72, 999, -1, " Warning:  River in inactive cell i=0, j=0, k=0."},
     };
@@ -158,7 +163,12 @@ TEST_F(ModflowCheckText, EachSolutionHasItsLines) {
         {-1, 1, 0, " "},
         {59, 1, 0, " "},
         {0, 1, 0, " Error: Unsupported error id in MODFLOW model checker."},
-        {81, 1, 0, " Error: Unsupported error id in MODFLOW model checker."},
+        {86, 1, 0, " Error: Unsupported error id in MODFLOW model checker."},
+        {81, 3, 2, "3. Select one solver: SIP, SSOR or PCG2."},
+        {82, 2, 1, "2. Enter a new value in the Top Elevation field or the Bottom Elevation field."},
+        {83, 4, 2, "3. Select either the Top Elevation or the Bottom Elevation button."},
+        {84, 3, 2, "3. Enter a length above zero for the stress period."},
+        {85, 3, 1, "2. Select the Stress Periods button."},
         {1, 2, 1, "2. Enter a new value in the Transmissivity field."},
         {15, 2, 1, "2. Enter a new value in the Primary Storage Coefficient field"},
         {79, 2, 1, "2. Enter a new value in the Bottom Elevation field."},
@@ -206,10 +216,10 @@ TEST_F(ModflowCheckText, EachSolutionHasItsLines) {
         std::vector<int> codes;
         std::size_t lines;
     } groups[] = {
-        {{1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 32, 79}, 2},
-        {{2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 28, 80}, 4},
+        {{1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 32, 79, 82}, 2},
+        {{2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 28, 80, 83}, 4},
         {{26}, 9},
-        {{29, 37}, 3},
+        {{29, 37, 81, 84, 85}, 3},
         {{30, 31, 60, 71}, 2},
         {{42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 58, 78}, 2},
         {{33, 34, 35, 36, 55, 56, 57, 72, 73, 74, 75, 76, 77}, 5},
@@ -224,9 +234,9 @@ TEST_F(ModflowCheckText, EachSolutionHasItsLines) {
             EXPECT_EQ(gnGetModflowFixText(lines, &r), static_cast<int>(g.lines)) << code;
             ++covered;
         }
-    EXPECT_EQ(covered, 80) << "every finding code 1 to 80 in one group";
+    EXPECT_EQ(covered, 85) << "every finding code 1 to 85 in one group";
     // Every finding code has a solution of its own or the blank.
-    for (int code = 1; code <= 80; ++code) {
+    for (int code = 1; code <= 85; ++code) {
         const CheckerError r{code, 1, -1};
         std::vector<std::string> lines;
         gnGetModflowFixText(lines, &r);

@@ -100,11 +100,9 @@ protected:
         const GridCell* c = gdGet3DGridCell(r.row, r.column, r.layer);
         return c ? c->id : -1;
     }
-    // The periods a boundary check examines: not reused, the first alone
-    // in a steady model.
-    static bool examined(const std::vector<PeriodTable>& t, std::size_t p) {
-        return !t[p].reused && !(mfBCF && mfBCF->iss != 0 && p > 0);
-    }
+    // The periods a boundary check examines: those not reused, in a steady
+    // model too (it solves every period's stresses in turn).
+    static bool examined(const std::vector<PeriodTable>& t, std::size_t p) { return !t[p].reused; }
 };
 
 TEST_F(PublishedCheck, RiversAndWellsOfTheTwoLayerValley) {

@@ -155,7 +155,11 @@ TEST_F(ModelOpen, AFileThatCannotBeReadKeepsTheSimulationInMemoryWhole) {
         {"a super file without a basic file", bcf2ss("nobasic", {}, "MODSUP\nBCF3 11 bcf2ss.bcf\n"),
          "run.mfs names no basic package file (no BAS1 card): nothing was read.", false},
     };
-    platformLimitAvailableMemory(1LL << 50);
+    // Whatever memory the machine has free, the grid asks for no more.
+    struct Unlimited {
+        Unlimited() { platformLimitAvailableMemory(1LL << 50); }
+        ~Unlimited() { platformLimitAvailableMemory(-1); }
+    } unlimited;
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -177,7 +181,6 @@ TEST_F(ModelOpen, AFileThatCannotBeReadKeepsTheSimulationInMemoryWhole) {
         ASSERT_TRUE(mfiSetModflowDirectory(folder));
         modflowSuperFileName = superName;
     }
-    platformLimitAvailableMemory(-1);
 }
 
 // twri's BCF file read as a transient one: after its steady arrays the file

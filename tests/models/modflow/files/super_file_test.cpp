@@ -16,6 +16,7 @@
 #include "data/files/file_type.h"
 #include "data/models/mt3d/mt3d_data.h"
 #include "toolkit/services/file_dialogs.h"
+#include "name_file_entries.h"
 #include "package_files_fixture.h"
 #include "package_reader_support.h"
 #include "super_file_globals.h"
@@ -184,21 +185,13 @@ std::vector<Example> publishedExamples() {
             const std::string folder = dataOf(release);
             if (!fs::exists(folder + problem + ".bas")) continue;
             Example e{problem + "_" + release, folder, {}, "", {}};
-            std::ifstream nam(names + problem + ".nam");
-            std::string kind, path;
-            int unit = 0;
-            while (nam >> kind >> unit >> path) {
-                std::string rest;
-                std::getline(nam, rest);
-                for (char& c : kind) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-                const std::string file = fs::path(path).filename().string();
+            for (const NameFileEntry& n : nameFileEntries(names + problem + ".nam"))
                 for (const auto& [k, card] : cards)
-                    if (kind == k && fs::exists(folder + file)) {
-                        e.files.push_back(file);
-                        e.cards += std::string(card) + " " + std::to_string(unit) + " " + file + "\n";
-                        e.packages.push_back({kind, file});
+                    if (n.kind == k && fs::exists(folder + n.file)) {
+                        e.files.push_back(n.file);
+                        e.cards += std::string(card) + " " + std::to_string(n.unit) + " " + n.file + "\n";
+                        e.packages.push_back({n.kind, n.file});
                     }
-            }
             out.push_back(e);
         }
     return out;
@@ -738,6 +731,23 @@ TEST_F(SuperFile, OpenedByPathFromAnotherFolderFindsItsPackages) {
     ASSERT_NE(mfSIP, nullptr);
     EXPECT_EQ(mfSIP->isDefault, 0);
     EXPECT_EQ(modflowSuperFileName, from + "/run.mfs");
+}
+
+// A model without a solver is saved as it stands, but the program would
+// run it without solving: the save says so (it once said nothing).
+TEST_F(SuperFile, ASaveWithoutASolverSaysSo) {
+    makeModel(1, 2, 2, 1);
+    const char* const warning =
+        "The simulation has no solver package (SIP, SSOR or PCG2): MODFLOW will not solve it.";
+    MessageLog::entries().clear();
+    saveTo("none");
+    EXPECT_TRUE(log.contains(mkWarning, warning)) << messages();
+    ASSERT_EQ(mfInitializeSIP(), 1);
+    mfBasic->iunit[mfIunitSlots.sip1] = 19;
+    MessageLog::entries().clear();
+    saveTo("sip");
+    EXPECT_FALSE(log.contains(mkWarning, warning)) << messages();
+    EXPECT_TRUE(fs::exists(dir.path() / "sip" / "model.mfs"));
 }
 
 // Package names that came from another super file with folders in them are

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../files/mp_files_fixture.h"
+#include "data/models/modpath/starting_particles.h"
 #include "foundation/settings_file.h"
 #include "support/dialog_driver.h"
 #include "support/frame_runner.h"
@@ -130,13 +131,21 @@ TEST_F(ModpathCheck, FindingsOfEachFaultInTheirOrder) {
         std::vector<Want> want;
     } cases[] = {
         {"clean", 2, [] {}, {none(-3), none(-1), none(-2)}},
-        {"suppressed warnings leave zero porosities out", 2,
+        {"suppressed warnings leave zero confining porosities out", 2,
          [] {
              modpathCheckerOptions.suppressWarnings = 1;
-             eachCell([](ModflowCellValues&, ModpathCellValues& p) { p.aquiferPorosity = p.confiningPorosity = 0.0; });
+             eachCell([](ModflowCellValues&, ModpathCellValues& p) { p.confiningPorosity = 0.0; });
              mpLayerData->bedCodes = {1, 1};
          },
          {none(-3), none(-2)}},
+        // A particle in a cell of no porosity moves without end: an error,
+        // whether warnings are listed or not.
+        {"zero aquifer porosities are errors", 2,
+         [] {
+             modpathCheckerOptions.suppressWarnings = 1;
+             eachCell([](ModflowCellValues&, ModpathCellValues& p) { p.aquiferPorosity = 0.0; });
+         },
+         {none(-3), layer(5, 1), layer(5, 2)}},
         {"a layer of zero bottoms, its inactive cell not counted; one zero cell", 2,
          [] {
              eachCell([](ModflowCellValues& f, ModpathCellValues&) { f.bot = 0.0; }, 2);
@@ -160,6 +169,7 @@ TEST_F(ModpathCheck, FindingsOfEachFaultInTheirOrder) {
         {"all thicknesses exactly 0 give one record each", 2,
          [] {
              mpLayerData->igrid = 1;
+             mpLayerData->bedCodes = {1, 1};
              mpLayerData->aquiferThickness = {0.0, 0.0};
              mpLayerData->confiningThickness = {0.0, 0.0};
          },
@@ -167,10 +177,20 @@ TEST_F(ModpathCheck, FindingsOfEachFaultInTheirOrder) {
         {"1e-20 is not zero", 2,
          [] {
              mpLayerData->igrid = 1;
+             mpLayerData->bedCodes = {1, 1};
              mpLayerData->aquiferThickness = {1e-20, 0.0};
              mpLayerData->confiningThickness = {0.0, 0.0};
          },
          {none(-3), layer(8, 2), none(11), none(-1)}},
+        // The published samples: layers 2 to 5 have no confining bed, and
+        // their confining thickness of 0 is no fault.
+        {"the confining thickness only of layers with a bed", 3,
+         [] {
+             mpLayerData->igrid = 1;
+             mpLayerData->bedCodes = {1, 0, 1};
+             mpLayerData->confiningThickness = {20.0, 0.0, 0.0};
+         },
+         {none(-3), layer(10, 3), none(-1)}},
         {"thickness errors stay when warnings are suppressed", 2,
          [] {
              modpathCheckerOptions.suppressWarnings = 1;
@@ -194,6 +214,7 @@ TEST_F(ModpathCheck, FindingsOfEachFaultInTheirOrder) {
         {"negative thicknesses by layer", 3,
          [] {
              mpLayerData->igrid = 1;
+             mpLayerData->bedCodes = {1, 0, 1};
              mpLayerData->aquiferThickness = {1.0, -1.0, 1.0};
              mpLayerData->confiningThickness = {-2.0, 1.0, -2.0};
          },
@@ -234,7 +255,27 @@ TEST_F(ModpathCheck, FindingsOfEachFaultInTheirOrder) {
              c->modelData->particleValues = nullptr;
              particle(1, 1, 1)->zoneCode = 0;
          },
-         {none(-3), cell(4, 1, 2, 1), cell(12, 2, 2, 2), cell(22, 1, 1, 1), layer(23, 2)}},
+         {none(-3), none(-1), cell(4, 1, 2, 1), cell(12, 2, 2, 2), cell(22, 1, 1, 1), layer(23, 2)}},
+        // The particle tracker needs |IBOUND| below 1000.
+        {"zone codes 999 and 1000", 1,
+         [] {
+             particle(1, 1, 1)->zoneCode = 999;
+             particle(2, 2, 1)->zoneCode = 1000;
+         },
+         {none(-3), none(-1), cell(22, 2, 2, 1)}},
+        // Particles the program would drop (and with none left it stops):
+        // each inactive cell once, in the order of the list.
+        {"starting particles in inactive cells", 2,
+         [] {
+             flow(2, 1, 1)->ibound = 0;
+             flow(1, 2, 2)->ibound = 0;
+             const double times[] = {0.0};
+             mpiAddStartingParticle(1, 1, 1, 0.5, 0.5, 0.5, 1, times);
+             mpiAddStartingParticle(2, 1, 1, 0.5, 0.5, 0.5, 1, times);
+             mpiAddStartingParticle(1, 2, 2, 0.5, 0.5, 0.5, 1, times);
+             mpiAddStartingParticle(2, 1, 1, 0.25, 0.5, 0.5, 1, times);
+         },
+         {none(-3), none(-1), cell(31, 2, 1, 1), cell(31, 1, 2, 2)}},
         {"the options, the output control and the budget", 2,
          [] {
              mpOutputOptions->outputMode = 1;
@@ -246,7 +287,8 @@ TEST_F(ModpathCheck, FindingsOfEachFaultInTheirOrder) {
              mfBasic->iunit[mfIunitSlots.out1] = 0;
              mfBCF->cbcOption = 1;
          },
-         {none(-3), none(-1), none(20), none(21), none(24), none(25), none(28), none(30)}},
+         // A zero balance tolerance is a warning: the program runs on.
+         {none(-3), none(21), none(20), none(24), none(25), none(28), none(30)}},
         {"options that pass", 2,
          [] {
              mpOutputOptions->outputMode = 0;
@@ -271,7 +313,7 @@ TEST_F(ModpathCheck, FindingsOfEachFaultInTheirOrder) {
              mpLayerData->aquiferThickness = {5.0};
              mpLayerData->confiningThickness.clear();
          },
-         {none(-3), layer(8, 2), none(11), none(-1)}},
+         {none(-3), layer(8, 2), none(-1)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -295,7 +337,8 @@ TEST_F(ModpathCheck, NothingWithoutASimulation) {
 TEST_F(ModpathCheck, LinesOfTheSuppressedRunAndTheRepeatLimit) {
     healthy(2);
     modpathCheckerOptions.suppressWarnings = 1;
-    eachCell([](ModflowCellValues&, ModpathCellValues& p) { p.aquiferPorosity = 0.0; });
+    mpLayerData->bedCodes = {1, 1};
+    eachCell([](ModflowCellValues&, ModpathCellValues& p) { p.confiningPorosity = 0.0; });
     EXPECT_EQ(texts(run()), (std::vector<std::string>{" MODPATH MODEL:", " No errors detected in model."}));
 
     // Zone codes out of range in the cells of ids 5, 6 and 9: two lines,
@@ -309,7 +352,7 @@ TEST_F(ModpathCheck, LinesOfTheSuppressedRunAndTheRepeatLimit) {
     const std::vector<std::string> lines = texts(r);
     ASSERT_EQ(lines.size(), 5u);
     auto zoneLine = [](const GridCell* c) {
-        return " Error:  Zone code is not within the 1 - 1000 range in cell i=" + std::to_string(c->i) +
+        return " Error:  Zone code is not within the 1 - 999 range in cell i=" + std::to_string(c->i) +
                ", j=" + std::to_string(c->j) + ", k=" + std::to_string(c->k) + ".";
     };
     EXPECT_EQ(lines[0], " MODPATH MODEL:");
@@ -336,7 +379,10 @@ TEST_F(ModpathCheck, TextsAndFixesOfEachKind) {
         {7, 3, " Warning:  Confining layer porosity values are all zero in layer 3."},
         {8, 2, " Error: Aquifer layer thickness value is zero in layer 2."},
         {11, -1, " Error:  Confining layer thickness values are all zero in all layers."},
-        {22, c->id, " Error:  Zone code is not within the 1 - 1000 range in cell i=2, j=1, k=3."},
+        {22, c->id, " Error:  Zone code is not within the 1 - 999 range in cell i=2, j=1, k=3."},
+        {5, 2, " Error:  Aquifer layer porosity values are all zero in layer 2."},
+        {21, -1, " Warning:  Volumetric tolerance should be greater than zero in general options dialog."},
+        {31, c->id, " Error:  Starting particles in inactive cell i=2, j=1, k=3."},
         {30, -1, " Error:  Save cell to cell flow terms not selected in BCF package."},
         {26, -1, " Error:  Unsupported error id in MODPATH model checker."},
     };
@@ -368,6 +414,10 @@ TEST_F(ModpathCheck, TextsAndFixesOfEachKind) {
         {28,
          {"Select the Basic Package command in the MODFLOW menu.",
           "Select the Packages button in the MODFLOW Basic Package dialog.", "Turn on the Output Control package."}},
+        {22, {cells, "2. Enter a value between 1-999 in the Zone Code field."}},
+        {31,
+         {"Select the cell's starting locations with the Select Particle Starting Location tool.", "Delete them.",
+          "or:", "Select the Cell Attributes command in the MODFLOW menu.", "Enter a non-zero value in the IBOUND field."}},
     };
     for (const auto& f : fixes) {
         const CheckerError r{f.code, 4, -1};

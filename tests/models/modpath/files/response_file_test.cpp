@@ -694,9 +694,11 @@ TEST_F(Samples, OptionsOfTheSamples) {
 }
 
 // The checker on the first sample finds what its main data file holds: it
-// is a rectangular grid (IGRID 1), so each layer whose confining thickness
-// (item 8) is exactly 0 is an error and all of them zero one error; its
-// porosities (the "constant" arrays) are all positive and its options pass.
+// is a rectangular grid (IGRID 1), so each layer whose thickness (items 7
+// and 8) is exactly 0 is an error and all of them zero one error, the
+// confining thickness asked only of layers with a confining bed (item 4:
+// every other layer has none, and its 0 is no fault); its porosities (the
+// "constant" arrays) are all positive and its options pass.
 TEST_F(Samples, CheckerFindsTheZeroThicknessesOfTheFirstSample) {
     ASSERT_TRUE(readSample("path-s1.rsp"));
     std::ifstream in(data_ + "demo-s.mp");
@@ -729,6 +731,13 @@ TEST_F(Samples, CheckerFindsTheZeroThicknessesOfTheFirstSample) {
     const std::vector<double>& aquifer = lists[2];
     std::vector<double> confining = lists[3];
     confining.resize(lists[2].size());
+    // Items 3 and 4: the layer types, then the confining bed codes.
+    std::istringstream beds(lines[3]);
+    std::vector<int> bedCodes;
+    for (int b; beds >> b;) bedCodes.push_back(b);
+    ASSERT_EQ(static_cast<int>(bedCodes.size()), nk);
+    for (int k = 0; k < nk; ++k)
+        if (bedCodes[static_cast<std::size_t>(k)] != 1) confining[static_cast<std::size_t>(k)] = 1.0;
     ASSERT_EQ(static_cast<int>(aquifer.size()), nk);
     for (double p : porosities) ASSERT_GT(p, 0.0);
 
@@ -753,7 +762,8 @@ TEST_F(Samples, CheckerFindsTheZeroThicknessesOfTheFirstSample) {
     std::vector<std::pair<int, int>> got;
     for (const CheckerError& e : records) got.push_back({e.code, e.firstId});
     EXPECT_EQ(got, want);
-    EXPECT_GT(want.size(), 3u) << "the sample has layers without a confining bed";
+    EXPECT_EQ(std::count(bedCodes.begin(), bedCodes.end(), 0), nk - 1) << "layers without a confining bed";
+    EXPECT_EQ(std::count(lists[3].begin(), lists[3].end(), 0.0), nk - 1) << "and of confining thickness 0";
 }
 
 // What a read-save-read must keep.

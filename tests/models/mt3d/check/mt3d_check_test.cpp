@@ -111,9 +111,11 @@ TEST_F(Mt3dCheck, BasicPackageScansActiveCellsLayerByLayer) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::vector<BasicCase> cases = {
         {"healthy", [] {}, [] { return Records{{-3, -1, -1}, {-1, -1, -1}, {-2, -1, -1}}; }},
+        // The transport program makes a cell of no porosity or thickness
+        // inactive, and one layer of them all: errors, no warnings.
         {"every active cell of layer 2 at porosity 0 gives one layer record",
          [] { eachCell([](TransportCellData& t) { t.porosity = 0.0; }, 2); },
-         [] { return Records{{-3, -1, -1}, {5, 2, -1}, {-2, -1, -1}}; }},
+         [] { return Records{{-3, -1, -1}, {-1, -1, -1}, {5, 2, -1}}; }},
         {"a layer without active cells gives nothing",
          [] {
              eachCell(
@@ -131,7 +133,19 @@ TEST_F(Mt3dCheck, BasicPackageScansActiveCellsLayerByLayer) {
              cellValues(2, 1, 3)->thickness = 1e-15;
              cellValues(2, 2, 3)->thickness = 2e-15;
          },
-         [] { return Records{{-3, -1, -1}, {2, idOf(2, 1, 3), -1}, {2, idOf(1, 2, 3), -1}, {-2, -1, -1}}; }},
+         [] { return Records{{-3, -1, -1}, {-1, -1, -1}, {2, idOf(2, 1, 3), -1}, {2, idOf(1, 2, 3), -1}}; }},
+        {"periods of no length, each by its number",
+         [] {
+             mfStressPeriods->perlen = 0.0;
+             StressPeriod* last = mfStressPeriods;
+             while (last->next) last = last->next;
+             if (last != mfStressPeriods) last->perlen = -2.0;
+         },
+         [] {
+             Records r{{-3, -1, -1}, {-1, -1, -1}, {40, 1, -1}};
+             if (mfCountSP() > 1) r.push_back({40, mfCountSP(), -1});
+             return r;
+         }},
         {"an inactive cell is passed over, the rest of the layer all failing gives the layer",
          [] {
              eachCell([](TransportCellData& t) { t.htop = 0.0; }, 1);
@@ -233,12 +247,14 @@ TEST_F(Mt3dCheck, PackagesNotInUseOrSwitchedOffAreNotChecked) {
 
 // ---- Advection and dispersion ----
 
+// The finite-difference scheme is implicit and takes any PERCEL: above 1
+// (which the writer writes as 1) is a warning, never an error.
 TEST_F(Mt3dCheck, PercelIsLimitedForTheFiniteDifferenceMethodOnly) {
     const struct {
         int mixelm;
         double percel;
-        int error;
-    } cases[] = {{0, 1.0, -2}, {0, 1.01, 11}, {0, 0.75, -2}, {1, 5.0, -2}, {3, 1.01, -2}};
+        int warning;
+    } cases[] = {{0, 1.0, -1}, {0, 1.01, 11}, {0, 0.75, -1}, {1, 5.0, -1}, {3, 1.01, -1}};
     healthy(1);
     mtTrnop.advection = 1;
     mtInitializeTrnopPackages();
@@ -247,7 +263,7 @@ TEST_F(Mt3dCheck, PercelIsLimitedForTheFiniteDifferenceMethodOnly) {
         SCOPED_TRACE(std::to_string(c.mixelm) + " " + std::to_string(c.percel));
         mtAdvection->mixelm = c.mixelm;
         mtAdvection->percel = c.percel;
-        const Records want{{-4, -1, -1}, {-1, -1, -1}, {c.error, -1, -1}};
+        const Records want{{-4, -1, -1}, {c.warning, -1, -1}, {-2, -1, -1}};
         EXPECT_TRUE(sameRecords(run(), want));
     }
 }
@@ -433,16 +449,16 @@ TEST_F(Mt3dCheck, EachKindOfTextFillsItsIds) {
         {{-2, -1, -1}, " No errors detected in this package."},
         {{0, cell, -1}, " Warning:  HTOP value is zero in cell i=2, j=3, k=2."},
         {{1, 4, -1}, " Warning:  HTOP values are all zero in layer #4."},
-        {{2, cell, -1}, " Warning:  Thickness value is zero in cell i=2, j=3, k=2."},
-        {{3, 4, -1}, " Warning:  Thickness values are all zero in layer #4."},
-        {{4, cell, -1}, " Warning:  Porosity value is zero in cell i=2, j=3, k=2."},
-        {{5, 4, -1}, " Warning:  Porosity values are all zero in layer #4."},
+        {{2, cell, -1}, " Error:  Thickness value is zero in cell i=2, j=3, k=2."},
+        {{3, 4, -1}, " Error:  Thickness values are all zero in layer #4."},
+        {{4, cell, -1}, " Error:  Porosity value is zero in cell i=2, j=3, k=2."},
+        {{5, 4, -1}, " Error:  Porosity values are all zero in layer #4."},
         {{6, -1, -1}, " Warning:  Option to save binary concentration file is not selected."},
         {{7, cell, -1}, " Error: Thickness value is negative in cell i=2, j=3, k=2."},
         {{8, 4, -1}, " Error:  Thickness values are all negative in layer #4."},
         {{9, cell, -1}, " Error:  Porosity value is negative in cell i=2, j=3, k=2."},
         {{10, 4, -1}, " Error:  Porosity values are all negative in layer #4."},
-        {{11, -1, -1}, " Error:  PERCEL must not exceed 1 when using finite difference method."},
+        {{11, -1, -1}, " Warning:  PERCEL above 1 is written as 1 for the finite difference method."},
         {{12, cell, -1}, " Warning:  Dispersivity value is zero in cell i=2, j=3, k=2."},
         {{13, 4, -1}, " Warning:  Dispersivity values are all zero in layer #4."},
         {{14, cell, -1}, " Error:  Dispersivity value is negative in cell i=2, j=3, k=2."},
@@ -471,7 +487,8 @@ TEST_F(Mt3dCheck, EachKindOfTextFillsItsIds) {
         {{37, -1, -1}, " Error:  Recharge toggle must be selected if MODFLOW Recharge package is active."},
         {{38, -1, -1}, " Error:  Evapotranspiration toggle must be selected if MODFLOW Evapotranspiration package is active."},
         {{39, -1, -1}, " Error:  Source/Sink Package toggle must be selected if a point source/sink is present."},
-        {{40, cell, 1}, " Error:  Unsupported error id in MT3D model checker."},
+        {{40, 12, -1}, " Error:  Stress period 12 has a length of zero or less."},
+        {{41, cell, 1}, " Error:  Unsupported error id in MT3D model checker."},
     };
     for (const auto& c : cases) EXPECT_EQ(gnGetMt3dErrorText(c.record), c.text) << c.record.code;
 }
@@ -527,7 +544,8 @@ TEST_F(Mt3dCheck, FixesOfEachCodeAndWhatGoToLeavesAlone) {
         {30, {mixing, "2. Select the Recharge button.", "3. Enter nonzero positive values for the concentration."}},
         {36, {mixing, "2. Select the General Head toggle."}},
         {39, {basic, "2. Select the Packages button.", "3. Select the Source/Sink Mixing Package toggle."}},
-        {40, {" Error: Unsupported error id in MT3D model checker."}},
+        {40, {basic, "2. Select the Stress Periods button.", "3. Enter a length above zero for the stress period."}},
+        {41, {" Error: Unsupported error id in MT3D model checker."}},
     };
     for (const auto& c : cases) {
         const CheckerError r{c.code, 4, -1};
@@ -539,7 +557,8 @@ TEST_F(Mt3dCheck, FixesOfEachCodeAndWhatGoToLeavesAlone) {
     // layers the grid does not have: none of them reaches the palette.
     healthy(2);
     for (const CheckerError& r : std::vector<CheckerError>{
-             {30, 1, -1}, {6, -1, -1}, {25, -1, -1}, {-3, -1, -1}, {4, 13, -1}, {4, 0, -1}, {5, 3, -1}, {5, 0, -1}})
+             {30, 1, -1}, {6, -1, -1}, {25, -1, -1}, {-3, -1, -1}, {4, 13, -1}, {4, 0, -1}, {5, 3, -1}, {5, 0, -1},
+             {40, 1, -1}})
         EXPECT_EQ(gnGoToMt3dError(&r), 0) << r.code << " " << r.firstId;
     EXPECT_EQ(gnGoToMt3dError(nullptr), 0);
 }

@@ -13,7 +13,7 @@ bool mfiIsCellCode(int code) {
         case 1: case 3: case 5: case 7: case 9: case 11: case 13: case 15: case 17: case 19: case 21: case 23:
         case 25: case 27: case 32: case 33: case 34: case 35: case 36: case 42: case 44: case 47: case 50: case 53:
         case 54: case 58: case 61: case 62: case 63: case 64: case 67: case 68: case 69: case 70: case 72: case 73:
-        case 74: case 75: case 76: case 77: case 79: return true;
+        case 74: case 75: case 76: case 77: case 79: case 82: return true;
         default: return false;
     }
 }
@@ -21,7 +21,7 @@ bool mfiIsCellCode(int code) {
 bool mfiIsLayerCode(int code) {
     switch (code) {
         case 2: case 4: case 6: case 8: case 12: case 14: case 16: case 18: case 20: case 22: case 24: case 26:
-        case 28: case 37: return true;
+        case 28: case 37: case 83: return true;
         default: return false;
     }
 }

@@ -31,6 +31,7 @@
 #include "ui/models/modflow/dialogs/stream_dialog.h"
 #include "ui/models/modflow/display/display_options_dialog.h"
 #include "work/models/modflow/files/super_file.h"
+#include "work/models/runs/saved_model.h"
 #include "data/models/modflow/modflow_options.h"
 #include "data/models/modflow/modflow_packages.h"
 #include "data/models/modflow/stress_periods.h"
@@ -60,6 +61,8 @@ void readSimulation() {
     ouGetStartDirectory(directory);
     if (!ouGetOpenFileName("Enter a MODFLOW Super File", directory, name, kSuperFileType, "*.mfs")) return;
     mfReadModel(name.c_str(), directory.c_str());
+    gnForgetSavedModel(gsmModpath);
+    gnNoteModelSaved(gsmModflow);
 }
 
 void deleteSimulation() {
@@ -72,6 +75,8 @@ void deleteSimulation() {
     mpDeleteModel();
     modflowPresent = 0;
     mpModelDefined = 0;
+    gnForgetSavedModel(gsmModflow);
+    gnForgetSavedModel(gsmModpath);
     modflowSuperFileName.clear();
     tkRequestRedraw(0);
 }

@@ -11,6 +11,7 @@
 #include "data/files/card_file.h"
 #include "ui/common/path_text.h"
 #include "work/models/modflow/files/super_file.h"
+#include "work/models/runs/saved_model.h"
 #include "ui/models/modflow/ui/modflow_menu.h"
 #include "data/models/modflow/modflow_options.h"
 #include "data/models/model_flags.h"
@@ -293,8 +294,11 @@ void mfWriteModel() {
     }
     std::snprintf(hffFile, sizeof hffFile, "%s", hffText.data());
     saveHff = hffChecked ? 1 : 0;
-    if (!mfiWriteSimulation(superName))
+    if (!mfiWriteSimulation(superName)) {
         gnMessage(mkStop, ("The MODFLOW simulation was not saved: " + superName +
                            " was not written, and a run would not find the files it names.")
                               .c_str());
+        return;
+    }
+    gnNoteModelSaved(gsmModflow);
 }

@@ -11,6 +11,7 @@
 #include "data/models/modflow/modflow_options.h"
 #include "data/models/modflow/modflow_packages.h"
 #include "work/models/modpath/files/response_file.h"
+#include "work/models/runs/saved_model.h"
 #include "data/models/modpath/modpath_data.h"
 #include "data/models/modpath/modpath_options.h"
 #include "toolkit/controls/dialog_loop.h"
@@ -202,6 +203,7 @@ bool save(SaveState& s) {
     gnBusyCursor(1);
     const bool written = mpiExportResponseFile((std::string(mpDirectory) + s.responseName).c_str());
     gnBusyCursor(0);
+    if (written) gnNoteModelSaved(gsmModpath);
     return written;
 }
 
@@ -340,7 +342,9 @@ bool mpReadModel() {
     if (!ouGetOpenFileName("Enter a MODPATH Response File", directory, name, kResponseFileType, "*.rsp")) return false;
     if (!directory.empty() && directory.back() != '/' && directory.back() != '\\') directory += '/';
     std::snprintf(mpDirectory, sizeof mpDirectory, "%s", directory.c_str());
-    return mpiImportResponseFile((directory + name).c_str());
+    const bool read = mpiImportResponseFile((directory + name).c_str());
+    if (read) gnNoteModelSaved(gsmModpath);
+    return read;
 }
 
 void mpiModpathUnitsDialog() {

@@ -7,7 +7,7 @@
 
 #include "work/models/checker/checker.h"
 
-// The message of a record (codes -14 to 80), its ids filled in: a cell id as
+// The message of a record (codes -14 to 85), its ids filled in: a cell id as
 // the cell's i, j, k (zeros for a cell the grid no longer has), the stress
 // period, layer or segment numbers as they stand. Any other code gives the
 // "Unsupported error id" line.

@@ -39,11 +39,20 @@ double bottomMultiplier(int k) {
     if (!mfBCF || k < 1 || static_cast<std::size_t>(k) > mfBCF->layers.size()) return 1.0;
     return mfBCF->layers[static_cast<std::size_t>(k) - 1].bot.cnstnt;
 }
+double topMultiplier(int k) {
+    if (!mfBCF || k < 1 || static_cast<std::size_t>(k) > mfBCF->layers.size()) return 1.0;
+    return mfBCF->layers[static_cast<std::size_t>(k) - 1].top.cnstnt;
+}
 bool convertibleTop(int k) { return layerType(k) == 1 || layerType(k) == 3; }
 bool typeTwoOrThree(int k) { return layerType(k) == 2 || layerType(k) == 3; }
 bool typeZeroOrTwo(int k) { return layerType(k) == 0 || layerType(k) == 2; }
 bool steadyState() { return mfBCF && mfBCF->iss != 0; }
 bool packageOn(std::int32_t slot) { return mfBasic && slot >= 0 && slot < 25 && mfBasic->iunit[slot] != 0; }
+// A solver in use: its slot named and its record made, as a save writes it.
+bool solverInUse() {
+    const MfIunitSlots& u = mfIunitSlots;
+    return (packageOn(u.sip1) && mfSIP) || (packageOn(u.sor1) && mfSSOR) || (packageOn(u.pcg2) && mfPCG2);
+}
 
 // A cell bottom (times its layer's multiplier) above a level.
 bool bottomAbove(const GridCell* cell, double level) {
@@ -113,16 +122,14 @@ private:
     std::size_t start_ = 0;
 };
 
-// The periods a boundary package examines: not reusing the previous
-// period's cells, and only the first in a steady-state model unless all
-// are walked; f(period, number).
+// The periods a boundary package examines: those not reusing the previous
+// period's cells, in a steady model too (it solves every period's stresses
+// in turn); f(period, number).
 template <typename UsePrevious, typename F>
-void eachPeriod(UsePrevious usePrevious, bool allPeriods, F f) {
-    const bool firstOnly = steadyState() && !allPeriods;
+void eachPeriod(UsePrevious usePrevious, F f) {
     int number = 0;
     for (StressPeriod* p = mfStressPeriods; p; p = p->next) {
         ++number;
-        if (firstOnly && number > 1) break;
         if (usePrevious(*p)) continue;
         f(*p, number);
     }
@@ -169,14 +176,25 @@ void checkBasic(Records& out, bool suppress) {
                 if (m && m->ibound < 0 && m->bot * bottomMultiplier(k) > m->startingHead) out.add(32, c->id);
             }
     }
+    // Without a solver the program runs without solving; a period of no
+    // length or no steps is refused by one release and gives undefined
+    // heads in the other.
+    if (!solverInUse()) out.add(81);
+    int n = 0;
+    for (const StressPeriod* p = mfStressPeriods; p; p = p->next) {
+        ++n;
+        if (!(p->perlen > 0.0)) out.add(84, n);
+        if (p->nstp < 1) out.add(85, n);
+    }
     s.endErrors();
 }
 
-// The save flag of layer 1 in a period's first time step.
-bool savesLayerOne(const StressPeriod& p, bool heads) {
-    if (p.steps.empty()) return false;
-    const std::vector<BYTE>& flags = heads ? p.steps.front().hdsv : p.steps.front().ddsv;
-    return !flags.empty() && flags.front() != 0;
+// Whether any time step of the period saves heads (drawdowns) of any layer.
+bool savesAnyLayer(const StressPeriod& p, bool heads) {
+    for (const TimeStepOutput& step : p.steps)
+        for (BYTE flag : heads ? step.hdsv : step.ddsv)
+            if (flag) return true;
+    return false;
 }
 
 void checkOutput(Records& out, bool suppress) {
@@ -189,11 +207,11 @@ void checkOutput(Records& out, bool suppress) {
         }
         int n = 0;
         for (StressPeriod* p = mfStressPeriods; p; p = p->next)
-            if (++n, !savesLayerOne(*p, true)) out.add(30, n);
+            if (++n, !savesAnyLayer(*p, true)) out.add(30, n);
         if (mfBasic->istrt) {
             n = 0;
             for (StressPeriod* p = mfStressPeriods; p; p = p->next)
-                if (++n, !savesLayerOne(*p, false)) out.add(31, n);
+                if (++n, !savesAnyLayer(*p, false)) out.add(31, n);
         } else {
             out.add(60);
         }
@@ -288,6 +306,14 @@ void checkBCF(Records& out, bool suppress) {
             }
         for (int k = 1; k < nk; ++k)
             if ((k == 1 ? convertibleTop(1) : layerType(k) == 3) && typeTwoOrThree(k + 1)) layerOverlaps(out, k);
+        // A layer that holds both elevations: a bottom above its own top
+        // gives a negative thickness.
+        for (int k = 1; k <= nk; ++k)
+            if (layerType(k) == 3) {
+                const double bottom = bottomMultiplier(k), top = topMultiplier(k);
+                out.layer(k, 82, 83, clwJOuter,
+                          [bottom, top](C, M m) { return m.bot * bottom > m.top * top; });
+            }
         if (transient) {
             for (int k = 1; k <= nk; ++k) out.layer(k, 15, 16, clwJOuter, [](C, M m) { return isNegative(m.sf1); });
             for (int k = 1; k <= nk; ++k)
@@ -300,7 +326,7 @@ void checkBCF(Records& out, bool suppress) {
 void checkRecharge(Records& out, bool suppress) {
     Section s(out, -6, suppress);
     if (s.warnings())
-        eachPeriod([](const StressPeriod& p) { return p.inrech != 0; }, true, [&](const StressPeriod& p, int n) {
+        eachPeriod([](const StressPeriod& p) { return p.inrech != 0; }, [&](const StressPeriod& p, int n) {
             if (allZero(p.rech)) out.add(38, -1, n);
         });
     s.endWarnings();
@@ -310,11 +336,11 @@ void checkRecharge(Records& out, bool suppress) {
 void checkET(Records& out, bool suppress) {
     Section s(out, -7, suppress);
     if (s.warnings()) {
-        eachPeriod([](const StressPeriod& p) { return p.insurf != 0; }, true,
+        eachPeriod([](const StressPeriod& p) { return p.insurf != 0; },
                    [&](const StressPeriod& p, int n) { if (allZero(p.surf)) out.add(39, -1, n); });
-        eachPeriod([](const StressPeriod& p) { return p.inexdp != 0; }, true,
+        eachPeriod([](const StressPeriod& p) { return p.inexdp != 0; },
                    [&](const StressPeriod& p, int n) { if (allZero(p.exdp)) out.add(40, -1, n); });
-        eachPeriod([](const StressPeriod& p) { return p.inevtr != 0; }, true,
+        eachPeriod([](const StressPeriod& p) { return p.inevtr != 0; },
                    [&](const StressPeriod& p, int n) { if (allZero(p.evtr)) out.add(41, -1, n); });
     }
     s.endWarnings();
@@ -358,15 +384,15 @@ bool allZeroIn(const Cell* first, Field field) {
 // cell that fails.
 template <typename Cell, typename List, typename UsePrevious, typename Fails>
 void cellPass(Records& out, List list, UsePrevious usePrevious, int code, Fails fails) {
-    eachPeriod(usePrevious, false, [&](const StressPeriod& p, int n) {
+    eachPeriod(usePrevious, [&](const StressPeriod& p, int n) {
         for (const Cell* c = list(p); c; c = c->next)
             if (c->cell && fails(*c)) out.add(code, c->cell->id, n);
     });
 }
 
 template <typename Cell, typename List, typename UsePrevious, typename Field>
-void allZeroPass(Records& out, List list, UsePrevious usePrevious, bool allPeriods, int code, Field field) {
-    eachPeriod(usePrevious, allPeriods, [&](const StressPeriod& p, int n) {
+void allZeroPass(Records& out, List list, UsePrevious usePrevious, int code, Field field) {
+    eachPeriod(usePrevious, [&](const StressPeriod& p, int n) {
         if (allZeroIn<Cell>(list(p), field)) out.add(code, -1, n);
     });
 }
@@ -379,10 +405,10 @@ void checkRiver(Records& out, bool suppress) {
     auto reuse = [](const StressPeriod& p) { return p.riverUsePrevious != 0; };
     if (s.warnings()) {
         if (!first->riverUsePrevious) inactiveCells(out, first->rivers, 72);
-        allZeroPass<RiverCell>(out, list, reuse, true, 43, [](const RiverCell& c) { return c.stage; });
-        allZeroPass<RiverCell>(out, list, reuse, false, 45, [](const RiverCell& c) { return c.cond; });
+        allZeroPass<RiverCell>(out, list, reuse, 43, [](const RiverCell& c) { return c.stage; });
+        allZeroPass<RiverCell>(out, list, reuse, 45, [](const RiverCell& c) { return c.cond; });
         cellPass<RiverCell>(out, list, reuse, 58, [](const RiverCell& c) { return c.cond > kLargeConductance; });
-        allZeroPass<RiverCell>(out, list, reuse, false, 46, [](const RiverCell& c) { return c.rbot; });
+        allZeroPass<RiverCell>(out, list, reuse, 46, [](const RiverCell& c) { return c.rbot; });
     }
     s.endWarnings();
     cellPass<RiverCell>(out, list, reuse, 42, [](const RiverCell& c) { return c.rbot > c.stage; });
@@ -398,7 +424,7 @@ void checkStream(Records& out, bool suppress) {
     if (s.noCells(!first || !first->streamSegments)) return;
     auto reuse = [](const StressPeriod& p) { return p.streamUsePrevious != 0; };
     auto reaches = [&](int code, auto fails) {
-        eachPeriod(reuse, false, [&](const StressPeriod& p, int n) {
+        eachPeriod(reuse, [&](const StressPeriod& p, int n) {
             for (const StreamSegment* g = p.streamSegments; g; g = g->next)
                 for (const StreamReach& r : g->reaches)
                     if (r.cell && fails(r)) out.add(code, r.cell->id, n);
@@ -417,7 +443,7 @@ void checkStream(Records& out, bool suppress) {
         reaches(63, [](const StreamReach& r) { return isZero(r.sbot); });
         reaches(64, [](const StreamReach& r) { return isZero(r.stop); });
         for (int code : {65, 66})
-            eachPeriod(reuse, false, [&](const StressPeriod& p, int n) {
+            eachPeriod(reuse, [&](const StressPeriod& p, int n) {
                 for (const StreamSegment* g = p.streamSegments; g; g = g->next)
                     if (g->iupseg > 0 && (code == 65 ? isZero(g->flow) : isNegative(g->flow))) out.add(code, g->seg, n);
             });
@@ -438,9 +464,9 @@ void checkDrain(Records& out, bool suppress) {
     auto reuse = [](const StressPeriod& p) { return p.drainUsePrevious != 0; };
     if (s.warnings()) {
         if (!first->drainUsePrevious) inactiveCells(out, first->drains, 74);
-        allZeroPass<DrainCell>(out, list, reuse, false, 48, [](const DrainCell& c) { return c.cond; });
+        allZeroPass<DrainCell>(out, list, reuse, 48, [](const DrainCell& c) { return c.cond; });
         cellPass<DrainCell>(out, list, reuse, 58, [](const DrainCell& c) { return c.cond > kLargeConductance; });
-        allZeroPass<DrainCell>(out, list, reuse, false, 49, [](const DrainCell& c) { return c.elevation; });
+        allZeroPass<DrainCell>(out, list, reuse, 49, [](const DrainCell& c) { return c.elevation; });
     }
     s.endWarnings();
     cellPass<DrainCell>(out, list, reuse, 47, [](const DrainCell& c) { return isNegative(c.cond); });
@@ -456,10 +482,10 @@ void checkGeneralHead(Records& out, bool suppress) {
     auto reuse = [](const StressPeriod& p) { return p.ghbUsePrevious != 0; };
     if (s.warnings()) {
         if (!first->ghbUsePrevious) inactiveCells(out, first->generalHeads, 76);
-        allZeroPass<GeneralHeadCell>(out, list, reuse, false, 51, [](const GeneralHeadCell& c) { return c.cond; });
+        allZeroPass<GeneralHeadCell>(out, list, reuse, 51, [](const GeneralHeadCell& c) { return c.cond; });
         cellPass<GeneralHeadCell>(out, list, reuse, 58,
                                   [](const GeneralHeadCell& c) { return c.cond > kLargeConductance; });
-        allZeroPass<GeneralHeadCell>(out, list, reuse, false, 52, [](const GeneralHeadCell& c) { return c.bhead; });
+        allZeroPass<GeneralHeadCell>(out, list, reuse, 52, [](const GeneralHeadCell& c) { return c.bhead; });
     }
     s.endWarnings();
     cellPass<GeneralHeadCell>(out, list, reuse, 50, [](const GeneralHeadCell& c) { return isNegative(c.cond); });
@@ -474,7 +500,7 @@ void checkSpecHead(Records& out, bool suppress) {
     if (s.noCells(!first || !first->specHeads)) return;
     if (s.warnings()) {
         if (!first->chdUsePrevious) inactiveCells(out, first->specHeads, 77);
-        eachPeriod([](const StressPeriod& p) { return p.chdUsePrevious != 0; }, false,
+        eachPeriod([](const StressPeriod& p) { return p.chdUsePrevious != 0; },
                    [&](const StressPeriod& p, int n) {
                        if (allZeroIn(p.specHeads, [](const SpecHeadCell& c) { return c.shead; }) &&
                            allZeroIn(p.specHeads, [](const SpecHeadCell& c) { return c.ehead; }))
@@ -497,7 +523,7 @@ void checkWell(Records& out, bool suppress) {
         // Every period holds the same wells in the same order: one cursor a
         // period walks them in step.
         std::vector<const WellCell*> cursors;
-        eachPeriod(reuse, false, [&](const StressPeriod& p, int) { cursors.push_back(p.wells); });
+        eachPeriod(reuse, [&](const StressPeriod& p, int) { cursors.push_back(p.wells); });
         for (const WellCell* w = first->wells; w; w = w->next) {
             bool flowing = false;
             for (const WellCell*& c : cursors) {

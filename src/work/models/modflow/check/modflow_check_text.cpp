@@ -141,6 +141,11 @@ constexpr CodeText kTexts[] = {
     {79, mfiLowerUpper,
      " Error:  Top elevation of cell i=%d, j=%d, k=%d is higher than bottom elevation of cell i=%d, j=%d, k=%d."},
     {80, mfiLayerBelow, " Error:  Top elevations of layer %d are all higher than bottom elevations in layer %d."},
+    {81, mfiNone, " Error:  No solver package (SIP, SSOR or PCG2) is in use.  MODFLOW would not solve the model."},
+    {82, mfiCell, " Error:  Bottom elevation is above top elevation in cell i=%d, j=%d, k=%d."},
+    {83, mfiFirst, " Error:  Bottom elevations are all above top elevations in layer %d."},
+    {84, mfiFirst, " Error:  Stress period %d has a length of zero or less."},
+    {85, mfiFirst, " Error:  Stress period %d has no time steps."},
 };
 
 constexpr const char* kUnsupported = " Error: Unsupported error id in MODFLOW model checker.";
@@ -274,8 +279,19 @@ int gnGetModflowFixText(std::vector<std::string>& lines, const CheckerError* rec
                                            "4. Edit the layer values for starting head."});
             break;
         case 80:
+        case 83:
             lines = mfiLayerFix("3. Select either the Top Elevation or the Bottom Elevation button.",
                                 "4. Adjust the elevations.");
+            break;
+        case 82: second = "2. Enter a new value in the Top Elevation field or the Bottom Elevation field."; break;
+        case 81:
+            lines = {kBasicPackage, "2. Select the Packages button.", "3. Select one solver: SIP, SSOR or PCG2."};
+            break;
+        case 84:
+        case 85:
+            lines = {kBasicPackage, "2. Select the Stress Periods button.",
+                     code == 84 ? "3. Enter a length above zero for the stress period."
+                                : "3. Enter one time step or more for the stress period."};
             break;
         case 29: lines = {kBasicPackage, "2. Select the Packages button.", "3. Select the Output Control toggle."}; break;
         case 37:

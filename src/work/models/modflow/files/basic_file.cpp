@@ -179,8 +179,11 @@ bool readBody(MfPackageLines& in, const BasicStart& s, int unit, MfFileProgress&
         if (!mfGetFixedFieldDouble(text, 10, &perlen)) return in.failLine("Failed reading perlen.");
         if (!mfGetFixedFieldInt(text, 10, &nstp)) return in.failLine("Failed reading nstp.");
         if (!mfGetFixedFieldDouble(text, 10, &tsmult)) return in.failLine("Failed reading tsmult.");
-        // Each step holds its output flags, four a layer.
+        // Each step holds its output flags, four a layer. A period of no
+        // steps one release refuses and the other solves into undefined
+        // heads: it is refused here rather than given a step it lacks.
         if (nstp < 0) return in.failLine("Failed reading nstp.");
+        if (nstp == 0) return in.failLine("Failed reading nstp: a stress period needs one time step or more.");
         if (!mfiMemoryFits(path, in.count(),
                            static_cast<double>(nstp) * (sizeof(TimeStepOutput) + 4.0 * (s.nlay + 16))))
             return false;

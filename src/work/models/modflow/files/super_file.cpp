@@ -1005,5 +1005,9 @@ bool mfiWriteSimulation(const std::string& superFileName) {
         modflowSuperFileName = superPath;
     }
     gnBusyCursor(0);
+    // Saved as it stands, but the program would run it without solving.
+    if (ok && !inUse(&MfIunitSlots::sip1, mfSIP != nullptr) && !inUse(&MfIunitSlots::sor1, mfSSOR != nullptr) &&
+        !inUse(&MfIunitSlots::pcg2, mfPCG2 != nullptr))
+        gnMessage(mkWarning, "The simulation has no solver package (SIP, SSOR or PCG2): MODFLOW will not solve it.");
     return ok;
 }

@@ -3,6 +3,7 @@
 // grid, and the options and flow model settings a particle run needs.
 #include "work/models/modpath/check/modpath_check.h"
 
+#include <algorithm>
 #include <new>
 
 #include "data/grid/grid.h"
@@ -36,11 +37,12 @@ public:
     std::vector<CheckerError>& records() { return records_; }
     void fail() { ok_ = false; }
     bool ok() const { return ok_; }
-    // Whether a record with a code from low to high was appended from
-    // record `from` on.
-    bool anySince(std::size_t from, int low, int high) const {
+    // Whether a record of a code the test picks was appended from record
+    // `from` on.
+    template <typename Pick>
+    bool anySince(std::size_t from, Pick pick) const {
         for (std::size_t n = from; n < records_.size(); ++n)
-            if (records_[n].code >= low && records_[n].code <= high) return true;
+            if (pick(records_[n].code)) return true;
         return false;
     }
 
@@ -101,19 +103,40 @@ std::int32_t layerOneType() { return mfBCF && !mfBCF->layers.empty() ? mfBCF->la
 bool rectangular() { return mpLayerData && mpLayerData->igrid == 1; }
 
 // The layer thicknesses that fail, one record a layer, or the one
-// all-layers record when every layer fails.
+// all-layers record when every layer fails. The confining thickness is
+// asked only of layers with a confining bed: the others have none.
 template <typename Fails>
 void thicknesses(Appender& out, int nk, const std::vector<double> ModpathLayerData::*member, int layerCode,
                  int allCode, Fails fails) {
     if (nk < 1) return;
+    const bool beds = member == &ModpathLayerData::confiningThickness;
     std::vector<int> failing;
     for (int k = 1; k <= nk; ++k)
-        if (fails(thicknessOf(member, k))) failing.push_back(k);
+        if ((!beds || bedCode(k) == 1) && fails(thicknessOf(member, k))) failing.push_back(k);
     if (static_cast<int>(failing.size()) == nk) {
         out.add(allCode);
         return;
     }
     for (int k : failing) out.add(layerCode, k);
+}
+
+// Warnings: the zero elevations and confining porosities, a balance
+// tolerance of zero; every other finding is an error.
+bool isWarning(int code) { return (code >= 0 && code <= 3) || code == 6 || code == 7 || code == 21; }
+
+// The cells of the starting particles that the flow model has inactive,
+// each once, in the order of the list: the particle tracker drops their
+// particles, and with none left it stops.
+void inactiveStarts(Appender& out) {
+    std::vector<int> named;
+    for (const StartingParticle* p = mpStartingParticles; p; p = p->next) {
+        const GridCell* cell = gdGet3DGridCell(p->i, p->j, p->k);
+        const ModflowCellValues* f = cell ? flowOf(*cell) : nullptr;
+        if (!f || f->ibound != 0) continue;
+        if (std::find(named.begin(), named.end(), cell->id) != named.end()) continue;
+        named.push_back(cell->id);
+        out.add(31, cell->id);
+    }
 }
 
 }  // namespace
@@ -153,16 +176,20 @@ int mpRunModpathCheck(std::vector<CheckerError>& records) {
         if (nk != 1) thicknesses(out, nk, &ModpathLayerData::confiningThickness, 10, 11, exactlyZero);
     }
     if (!suppress) {
-        for (int k = 1; k <= nk; ++k)
-            scanParticle(out, scratch, k, 4, 5, [](const ModpathCellValues& p) { return zero(p.aquiferPorosity); });
         if (nk != 1 || typeOne != 0)
             for (int k = 1; k <= nk; ++k)
                 if (bedCode(k) == 1)
                     scanParticle(out, scratch, k, 6, 7,
                                  [](const ModpathCellValues& p) { return zero(p.confiningPorosity); });
-        if (!out.anySince(start, 0, 7)) out.add(kNoWarnings);
+        // A zero tolerance asks for no balance the program cannot meet.
+        if (mpGeneralOptions && mpGeneralOptions->checkBalance && mpGeneralOptions->balanceTolerance <= 0.0)
+            out.add(21);
+        if (!out.anySince(start, isWarning)) out.add(kNoWarnings);
     }
 
+    // A particle in a cell of no porosity moves without end.
+    for (int k = 1; k <= nk; ++k)
+        scanParticle(out, scratch, k, 4, 5, [](const ModpathCellValues& p) { return zero(p.aquiferPorosity); });
     for (int k = 1; k <= nk; ++k)
         scanParticle(out, scratch, k, 12, 13, [](const ModpathCellValues& p) { return negative(p.aquiferPorosity); });
     for (int k = 1; k <= nk; ++k)
@@ -174,10 +201,12 @@ int mpRunModpathCheck(std::vector<CheckerError>& records) {
         if (nk != 1) thicknesses(out, nk, &ModpathLayerData::confiningThickness, 18, 19, belowZero);
     }
     if (mpStartingParticleCount == 0 && mpOutputOptions && mpOutputOptions->outputMode != 0) out.add(20);
-    if (mpGeneralOptions && mpGeneralOptions->checkBalance && mpGeneralOptions->balanceTolerance <= 0.0) out.add(21);
+    inactiveStarts(out);
+    // The particle tracker holds a zone code with its sign in IBOUND, whose
+    // magnitude must stay below 1000.
     for (int k = 1; k <= nk; ++k)
         scanParticle(out, scratch, k, 22, 23,
-                     [](const ModpathCellValues& p) { return p.zoneCode < 1 || p.zoneCode > 1000; });
+                     [](const ModpathCellValues& p) { return p.zoneCode < 1 || p.zoneCode > 999; });
     if (mpGeneralOptions && mpGeneralOptions->stopAtMaxTime && mpGeneralOptions->maxTrackingTime <= 0.0)
         out.add(24);
     if (mpOutputOptions && mpOutputOptions->timePointOption == 0 && mpOutputOptions->timeInterval <= 0.0)
@@ -186,7 +215,7 @@ int mpRunModpathCheck(std::vector<CheckerError>& records) {
     if (!mfBasic || mfBasic->iunit[ocSlot] == 0) out.add(28);
     // Option 0 of the budget output writes the cell-by-cell flow file.
     if (mfBCF && mfBCF->cbcOption != 0) out.add(30);
-    if (!out.anySince(start, 8, 30)) out.add(kNoErrors);
+    if (!out.anySince(start, [](int code) { return code >= 0 && !isWarning(code); })) out.add(kNoErrors);
 
     gnBusyCursor(0);
     if (!out.ok()) {

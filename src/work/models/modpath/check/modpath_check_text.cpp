@@ -21,8 +21,8 @@ constexpr CodeText kTexts[] = {
     {1, ikLayer, " Warning:  Bottom elevations are all zero in layer %d."},
     {2, ikCell, " Warning:  Top elevation is zero in cell i=%d, j=%d, k=%d."},
     {3, ikLayer, " Warning:  Top elevations are all zero in layer %d."},
-    {4, ikCell, " Warning:  Aquifer layer porosity value is zero in cell i=%d, j=%d, k=%d."},
-    {5, ikLayer, " Warning:  Aquifer layer porosity values are all zero in layer %d."},
+    {4, ikCell, " Error:  Aquifer layer porosity value is zero in cell i=%d, j=%d, k=%d."},
+    {5, ikLayer, " Error:  Aquifer layer porosity values are all zero in layer %d."},
     {6, ikCell, " Warning:  Confining layer porosity value is zero in cell i=%d, j=%d, k=%d."},
     {7, ikLayer, " Warning:  Confining layer porosity values are all zero in layer %d."},
     {8, ikLayer, " Error: Aquifer layer thickness value is zero in layer %d."},
@@ -38,13 +38,14 @@ constexpr CodeText kTexts[] = {
     {18, ikLayer, " Error: Confining layer thickness value is negative in layer %d."},
     {19, ikNone, " Error:  Confining layer thickness values are all negative in all layers."},
     {20, ikNone, " Error:  No starting locations indicated in model."},
-    {21, ikNone, " Error:  Volumetric tolerance should be greater than zero in general options dialog."},
-    {22, ikCell, " Error:  Zone code is not within the 1 - 1000 range in cell i=%d, j=%d, k=%d."},
-    {23, ikLayer, " Error:  Zone codes are not within the 1-1000 range in layer %d."},
+    {21, ikNone, " Warning:  Volumetric tolerance should be greater than zero in general options dialog."},
+    {22, ikCell, " Error:  Zone code is not within the 1 - 999 range in cell i=%d, j=%d, k=%d."},
+    {23, ikLayer, " Error:  Zone codes are not within the 1-999 range in layer %d."},
     {24, ikNone, " Error:  Maximum tracking time should be greater than zero."},
     {25, ikNone, " Error:  Step size should be greater than zero in output options dialog."},
     {28, ikNone, " Error:  Output control package is not turned on."},
     {30, ikNone, " Error:  Save cell to cell flow terms not selected in BCF package."},
+    {31, ikCell, " Error:  Starting particles in inactive cell i=%d, j=%d, k=%d."},
 };
 
 // The i, j, k of a cell id; zeros for a cell the grid no longer has.
@@ -164,7 +165,7 @@ int gnGetModpathFixText(std::vector<std::string>& lines, const CheckerError* rec
                      "Define particle starting locations."};
             break;
         case 21: lines = {kGeneral, "Enter a positive value for the Volumetric Balance Check Tolerance."}; break;
-        case 22: lines = {kCells, "2. Enter a value between 1-1000 in the Zone Code field."}; break;
+        case 22: lines = {kCells, "2. Enter a value between 1-999 in the Zone Code field."}; break;
         case 23: layerSteps("2. Select the Zone Codes button.", "4. Edit the layer values for zone codes."); break;
         case 24: lines = {kGeneral, "Enter a positive value for the Maximum Tracking Time."}; break;
         case 25:
@@ -179,6 +180,11 @@ int gnGetModpathFixText(std::vector<std::string>& lines, const CheckerError* rec
         case 30:
             lines = {"Select the BCF Package command in the MODFLOW menu.",
                      "Select the Save to file option in the Cell by Cell Flow group."};
+            break;
+        case 31:
+            lines = {"Select the cell's starting locations with the Select Particle Starting Location tool.",
+                     "Delete them.", "or:", "Select the Cell Attributes command in the MODFLOW menu.",
+                     "Enter a non-zero value in the IBOUND field."};
             break;
         default: lines = {code < 0 ? " " : " Error: Unsupported error id in MODPATH model checker."}; break;
     }

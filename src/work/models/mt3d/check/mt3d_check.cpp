@@ -187,14 +187,19 @@ bool mtiCheckBasicPackage(std::vector<CheckerError>& records) {
     if (!suppressed()) {
         const std::size_t before = out.size();
         layerScan(out, 1, 1, 0, 1, [](const TransportCellData& t) { return arrayZero(t.htop); });
-        layerScan(out, 1, nk, 2, 3, [](const TransportCellData& t) { return arrayZero(t.thickness); });
-        layerScan(out, 1, nk, 4, 5, [](const TransportCellData& t) { return arrayZero(t.porosity); });
         if (!mtOutput || !mtOutput->savucn) out.add(6);
         if (out.size() == before) out.add(kNoWarnings);
     }
     const std::size_t before = out.size();
+    // The transport program makes a cell of no thickness or porosity
+    // inactive: with them all so it ends having computed nothing.
+    layerScan(out, 1, nk, 2, 3, [](const TransportCellData& t) { return arrayZero(t.thickness); });
+    layerScan(out, 1, nk, 4, 5, [](const TransportCellData& t) { return arrayZero(t.porosity); });
     layerScan(out, 1, nk, 7, 8, [](const TransportCellData& t) { return negative(t.thickness); });
     layerScan(out, 1, nk, 9, 10, [](const TransportCellData& t) { return negative(t.porosity); });
+    int number = 0;
+    for (const StressPeriod* p = mfStressPeriods; p; p = p->next)
+        if (++number, !(p->perlen > 0.0)) out.add(40, number);
     if (modflowPresent) {
         const bool flowSources = mfWell || mfRiver || mfGeneralHead || mfRecharge || anyConstantHead();
         if (flowSources && !mtTrnop.sourceSink) out.add(39);
@@ -206,11 +211,10 @@ bool mtiCheckBasicPackage(std::vector<CheckerError>& records) {
 bool mtiCheckAdvectionPackage(std::vector<CheckerError>& records) {
     Appender out(records);
     out.add(kAdvectionHeading);
-    if (!suppressed()) out.add(kNoWarnings);
-    if (mtAdvection && mtAdvection->mixelm == 0 && mtAdvection->percel > 1.0)
-        out.add(11);
-    else
-        out.add(kNoErrors);
+    // The finite-difference scheme is implicit and takes any PERCEL; the
+    // writer still writes 1 above it.
+    if (!suppressed()) out.add(mtAdvection && mtAdvection->mixelm == 0 && mtAdvection->percel > 1.0 ? 11 : kNoWarnings);
+    out.add(kNoErrors);
     return out.ok();
 }
 

@@ -36,16 +36,16 @@ struct CodeText {
 constexpr CodeText kTexts[] = {
     {0, ikCell, " Warning:  HTOP value is zero in cell i=%d, j=%d, k=%d."},
     {1, ikLayer, " Warning:  HTOP values are all zero in layer #%d."},
-    {2, ikCell, " Warning:  Thickness value is zero in cell i=%d, j=%d, k=%d."},
-    {3, ikLayer, " Warning:  Thickness values are all zero in layer #%d."},
-    {4, ikCell, " Warning:  Porosity value is zero in cell i=%d, j=%d, k=%d."},
-    {5, ikLayer, " Warning:  Porosity values are all zero in layer #%d."},
+    {2, ikCell, " Error:  Thickness value is zero in cell i=%d, j=%d, k=%d."},
+    {3, ikLayer, " Error:  Thickness values are all zero in layer #%d."},
+    {4, ikCell, " Error:  Porosity value is zero in cell i=%d, j=%d, k=%d."},
+    {5, ikLayer, " Error:  Porosity values are all zero in layer #%d."},
     {6, ikNone, " Warning:  Option to save binary concentration file is not selected."},
     {7, ikCell, " Error: Thickness value is negative in cell i=%d, j=%d, k=%d."},
     {8, ikLayer, " Error:  Thickness values are all negative in layer #%d."},
     {9, ikCell, " Error:  Porosity value is negative in cell i=%d, j=%d, k=%d."},
     {10, ikLayer, " Error:  Porosity values are all negative in layer #%d."},
-    {11, ikNone, " Error:  PERCEL must not exceed 1 when using finite difference method."},
+    {11, ikNone, " Warning:  PERCEL above 1 is written as 1 for the finite difference method."},
     {12, ikCell, " Warning:  Dispersivity value is zero in cell i=%d, j=%d, k=%d."},
     {13, ikLayer, " Warning:  Dispersivity values are all zero in layer #%d."},
     {14, ikCell, " Error:  Dispersivity value is negative in cell i=%d, j=%d, k=%d."},
@@ -96,6 +96,7 @@ constexpr CodeText kTexts[] = {
     {38, ikNone,
      " Error:  Evapotranspiration toggle must be selected if MODFLOW Evapotranspiration package is active."},
     {39, ikNone, " Error:  Source/Sink Package toggle must be selected if a point source/sink is present."},
+    {40, ikPeriod, " Error:  Stress period %d has a length of zero or less."},
 };
 
 // The i, j, k of a 1-based cell id (j fastest, then i, then k).
@@ -263,6 +264,9 @@ int gnGetMt3dFixText(std::vector<std::string>& lines, const CheckerError* record
         case 38: lines = {kMixing, "2. Select the Evapotranspiration toggle."}; break;
         case 39:
             lines = {kBasic, "2. Select the Packages button.", "3. Select the Source/Sink Mixing Package toggle."};
+            break;
+        case 40:
+            lines = {kBasic, "2. Select the Stress Periods button.", "3. Enter a length above zero for the stress period."};
             break;
         default:
             lines = {code < 0 ? " " : " Error: Unsupported error id in MT3D model checker."};
