@@ -1,5 +1,5 @@
 // The DXF drawing as triangle and segment lists, one pair per palette
-// colour, for the ray tracer. Every point and element goes through one
+// colour, for the ray tracer and the overlays. Every point and element goes through one
 // checked append, so no builder writes past what its list holds and a
 // failed growth abandons the whole build.
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "data/map/dxf/dxf.h"
 #include "data/map/dxf/dxf_geometry.h"
 #include "data/map/dxf/dxf_internal.h"
-#include "ui/map/dxf/dxf_trilists.h"
+#include "data/map/dxf/dxf_trilists.h"
 #include "foundation/trilist.h"
 #include "foundation/messages.h"
 
@@ -27,6 +27,7 @@ struct Build {
     TriList* lastList = nullptr;
     int* lastPoints = nullptr;
     int* lastElements = nullptr;
+    DxTextStrokes textStrokes = nullptr;
 };
 
 Build* build = nullptr;
@@ -237,7 +238,7 @@ void addPolyline(const DxfPolyline* p, const Place& pl, TriList* surf, TriList* 
 }
 
 void addText(const DxfText* t, const Place& pl, double heightFactor, TriList* seg) {
-    TriList* font = dxiTextStrokes(t, pl.off, pl.m, heightFactor);
+    TriList* font = build->textStrokes ? build->textStrokes(t, pl.off, pl.m, heightFactor) : nullptr;
     if (!font) return;
     const int base = seg->nverts;
     for (int i = 0; i < font->nverts && !build->failed; ++i) {
@@ -373,7 +374,7 @@ void dxFreeTrilists(TriList* surfaces[20], TriList* segments[20]) {
     }
 }
 
-int dxCreateTrilists(TriList* surfaces[20], TriList* segments[20]) {
+int dxBuildTrilists(TriList* surfaces[20], TriList* segments[20], DxTextStrokes textStrokes) {
     for (int c = 0; c < 20; ++c) surfaces[c] = segments[c] = nullptr;
     for (int c = 0; c < 20; ++c) {
         surfaces[c] = soInitTriList();
@@ -388,6 +389,7 @@ int dxCreateTrilists(TriList* surfaces[20], TriList* segments[20]) {
     Build b;
     b.surfaces = surfaces;
     b.segments = segments;
+    b.textStrokes = textStrokes;
     build = &b;
     const double zero[3] = {0.0, 0.0, 0.0};
     addLists(*dxfDrawing, Place{zero, dxiIdentity}, 1.0, nullptr, -1);
