@@ -29,6 +29,7 @@
 #include "work/map/togrid/map_to_grid.h"
 #include "ui/map/togrid/map_to_grid_ui.h"
 #include "work/media/flow/flow_generate.h"
+#include "work/mesh/edit/merge_split.h"
 #include "work/mesh/polymesh/polymesh.h"
 #include "data/mesh/mesh.h"
 #include "render/axes/plot_axes.h"
@@ -68,6 +69,7 @@ static_assert(sizeof(RtConvertHooks) == 1 * sizeof(void*), "list the new entries
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MapMeshHooks) == 2 * sizeof(void*), "list the new entries of feMeshHooks below");
 static_assert(sizeof(MyMeshHooks) == 12 * sizeof(void*), "list the new entries of myMeshHooks below");
+static_assert(sizeof(MeEditHooks) == 2 * sizeof(void*), "list the new entries of meEditHooks below");
 static_assert(sizeof(DaDeleteHooks) == 6 * sizeof(void*), "list the new entries of daDeleteHooks below");
 static_assert(sizeof(DaFileHooks) == 5 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(DaSelectionHooks) == 7 * sizeof(void*), "list the new entries of daSelectionHooks below");
@@ -151,6 +153,8 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(myMeshHooks, mergeAllTriangles),
         ENTRY(myMeshHooks, drawElement),
         ENTRY(myMeshHooks, eraseElement),
+        ENTRY(meEditHooks, drawElement),
+        ENTRY(meEditHooks, eraseElement),
         ENTRY(daDeleteHooks, gdFreeGridDisplayLists),
         ENTRY(daDeleteHooks, obClearObjectLinks),
         ENTRY(daDeleteHooks, tmImageRegistered),
