@@ -68,7 +68,7 @@ static_assert(sizeof(RtTiffHooks) == 4 * sizeof(void*), "list the new entries of
 static_assert(sizeof(RtConvertHooks) == 1 * sizeof(void*), "list the new entries of rtConvertHooks below");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MapMeshHooks) == 2 * sizeof(void*), "list the new entries of feMeshHooks below");
-static_assert(sizeof(MyMeshHooks) == 12 * sizeof(void*), "list the new entries of myMeshHooks below");
+static_assert(sizeof(MyMeshHooks) == 11 * sizeof(void*), "list the new entries of myMeshHooks below");
 static_assert(sizeof(MeEditHooks) == 2 * sizeof(void*), "list the new entries of meEditHooks below");
 static_assert(sizeof(DaDeleteHooks) == 6 * sizeof(void*), "list the new entries of daDeleteHooks below");
 static_assert(sizeof(DaFileHooks) == 5 * sizeof(void*), "list the new entries of daFileHooks below");
@@ -147,7 +147,6 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(myMeshHooks, showPrompt),
         ENTRY(myMeshHooks, clearGraphicsWindow),
         ENTRY(myMeshHooks, deleteMesh),
-        ENTRY(myMeshHooks, forceStringEdges),
         ENTRY(myMeshHooks, drawNode),
         ENTRY(myMeshHooks, drawPolystructs),
         ENTRY(myMeshHooks, mergeAllTriangles),
