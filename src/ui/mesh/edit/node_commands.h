@@ -4,12 +4,10 @@
 #pragma once
 
 #include "data/mesh/mesh.h"
+#include "work/mesh/edit/delete_nodes.h"
 
 struct SelectionList;
 
-// Deletes one 2D mesh node and its elements and fills the hole; false when
-// the fill stopped (the rest of the hole stays open, the mesh valid).
-bool meiDeleteNodeAndRefill(MeshNode* node);
 void meDeleteSelectedNodes(SelectionList* selection, NodeList* nodes, ElementList* elements);
 void meDeleteSelected2DNodes(SelectionList* selection, NodeList* nodes, ElementList* elements);
 
