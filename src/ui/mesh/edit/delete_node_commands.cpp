@@ -13,7 +13,6 @@
 #include "work/mesh/edit/delete_nodes.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
-#include "toolkit/toolkit.h"
 
 void meDeleteSelectedNodes(SelectionList* selection, NodeList* nodes, ElementList* elements) {
     if (!selection->first) return;

@@ -1,45 +1,17 @@
-// Find Duplicate Nodes: nodes that coincide within the duplicate tolerance
-// are counted and, with the remove option, deleted; the newest node of each
-// coincident group stays.
-#include "ui/mesh/edit/node_commands.h"
+// Finding mesh nodes that coincide within a tolerance, and removing them;
+// the newest node of each coincident group stays.
+#include "work/mesh/edit/duplicate_nodes.h"
 
 #include <cstdlib>
 
 #include "foundation/hash.h"
-#include "data/mesh/element_checks.h"
-#include "data/mesh/mesh_options.h"
-#include "data/common/selection_hooks.h"
 #include "foundation/messages.h"
 #include "foundation/progress.h"
-#include "data/common/module_codes.h"
-#include "ui/common/object_dialogs.h"
+#include "data/mesh/mesh.h"
 
-namespace {
-
-constexpr int kMesh2DModule = 6;
-
-}  // namespace
-
-void meFindDuplicateNodes() {
-    const bool is2D = ModuleCode == kMesh2DModule;
-    Mesh& mesh = is2D ? me2DMesh : me3DMesh;
-    NodeList* nodes = &mesh.nodes;
-    if (!nodes->first) {
-        gnMessage(mkWarning, is2D ? "A 2D Mesh must exist." : "A 3D Mesh must exist.");
-        return;
-    }
-    if (!nodes->first->next) {
-        gnMessage(mkWarning, is2D ? "There is only one node in the 2D Mesh." : "There is only one node in the 3D Mesh.");
-        return;
-    }
-    if (mesh.elements.first) {
-        gnMessage(mkWarning, "Remove all elements before finding duplicate nodes.");
-        return;
-    }
-    daClearAllSelections(1);
-    unsigned char cancelled = 1;
-    gnDuplicateNodeOptions(&cancelled);
-    if (cancelled) return;
+int meFindDuplicateNodesIn(NodeList* nodes, bool plan, double tolerance, bool remove) {
+    if (!nodes->first) return 0;
+    const bool is2D = plan;
     gnBusyCursor(1);
     double xmin = nodes->first->x, xmax = xmin, ymin = nodes->first->y, ymax = ymin, zmin = nodes->first->z,
            zmax = zmin;
@@ -61,10 +33,9 @@ void meFindDuplicateNodes() {
         if (table) gnOutOfMemory("etRemoveDuplicateVertices");
         utFreeHashTable(table);
         gnBusyCursor(0);
-        return;
+        return -1;
     }
-    table->tolerance = mesh2DOptions.duplicateTolerance;
-    const bool remove = mesh2DOptions.removeDuplicateOption == 1;
+    table->tolerance = tolerance;
     int duplicates = 0;
     bool failed = false;
     for (MeshNode* n = nodes->first; n;) {
@@ -87,7 +58,5 @@ void meFindDuplicateNodes() {
     std::free(points);
     utFreeHashTable(table);
     gnBusyCursor(0);
-    if (failed) return;
-    gnMessage(mkInformation, gnFormatText("There were %d duplicate nodes found", duplicates).c_str());
-    if (remove) tkRequestRedraw(0);
+    return failed ? -1 : duplicates;
 }
