@@ -69,7 +69,7 @@ static_assert(sizeof(RtConvertHooks) == 1 * sizeof(void*), "list the new entries
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MapMeshHooks) == 2 * sizeof(void*), "list the new entries of feMeshHooks below");
 static_assert(sizeof(MyMeshHooks) == 11 * sizeof(void*), "list the new entries of myMeshHooks below");
-static_assert(sizeof(MeEditHooks) == 2 * sizeof(void*), "list the new entries of meEditHooks below");
+static_assert(sizeof(MeEditHooks) == 3 * sizeof(void*), "list the new entries of meEditHooks below");
 static_assert(sizeof(DaDeleteHooks) == 6 * sizeof(void*), "list the new entries of daDeleteHooks below");
 static_assert(sizeof(DaFileHooks) == 5 * sizeof(void*), "list the new entries of daFileHooks below");
 static_assert(sizeof(DaSelectionHooks) == 7 * sizeof(void*), "list the new entries of daSelectionHooks below");
@@ -154,6 +154,7 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(myMeshHooks, eraseElement),
         ENTRY(meEditHooks, drawElement),
         ENTRY(meEditHooks, eraseElement),
+        ENTRY(meEditHooks, drawNode),
         ENTRY(daDeleteHooks, gdFreeGridDisplayLists),
         ENTRY(daDeleteHooks, obClearObjectLinks),
         ENTRY(daDeleteHooks, tmImageRegistered),

@@ -5,6 +5,7 @@
 
 #include "data/mesh/mesh.h"
 #include "work/mesh/edit/delete_nodes.h"
+#include "work/mesh/edit/interpolate_nodes.h"
 
 struct SelectionList;
 
@@ -19,7 +20,6 @@ void meRenumber2DMesh();
 // Renumbers the 3D mesh from the selected boundary faces.
 void meRenumber3DMesh();
 
-MeshNode* meFindNearestNodeInPlan(const NodeList* list, double x, double y);
 void meInterpolateNodes();
 
 // Forces the segments of the selected node strings into corner edges of

@@ -25,6 +25,10 @@ void meiEraseEditedElement(const Element* element) {
     if (meEditHooks.eraseElement) meEditHooks.eraseElement(element);
 }
 
+void meiDrawEditedNode(MeshNode* node) {
+    if (meEditHooks.drawNode) meEditHooks.drawNode(node);
+}
+
 namespace {
 
 constexpr double kPi = 3.141592654;

@@ -6,16 +6,20 @@
 #pragma once
 
 struct Element;
+struct MeshNode;
 
 struct MeEditHooks {
     void (*drawElement)(Element* element) = nullptr;
     void (*eraseElement)(const Element* element) = nullptr;
+    // A new node in the node display style.
+    void (*drawNode)(MeshNode* node) = nullptr;
 };
 extern MeEditHooks meEditHooks;
 
 // The rows above, called when filled.
 void meiDrawEditedElement(Element* element);
 void meiEraseEditedElement(const Element* element);
+void meiDrawEditedNode(MeshNode* node);
 
 // The smallest interior angle, in degrees, of the quadrilateral the two
 // triangles would form; 0 when they share no edge.

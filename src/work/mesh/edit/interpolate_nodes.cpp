@@ -1,19 +1,15 @@
-// Interp Nodes: a row of evenly spaced new 2D mesh nodes on the straight
-// line between two selected nodes, optionally inserted into the
-// triangulation.
-#include <vector>
+// A row of evenly spaced new 2D mesh nodes on the straight line between two
+// nodes, optionally inserted into the triangulation.
+#include "work/mesh/edit/interpolate_nodes.h"
 
 #include "foundation/geom2d.h"
-#include "data/mesh/display/mesh_display.h"
-#include "ui/mesh/display/mesh_display_ui.h"
 #include "data/mesh/edit/mesh_edit.h"
-#include "ui/mesh/edit/node_commands.h"
+#include "data/mesh/mesh.h"
 #include "data/mesh/mesh_locate.h"
 #include "data/mesh/mesh_options.h"
+#include "work/mesh/edit/merge_split.h"
 #include "work/mesh/triangulate/mesh_triangulate.h"
-#include "ui/select/selection/mesh_node_selection.h"
 #include "foundation/messages.h"
-#include "foundation/progress.h"
 
 MeshNode* meFindNearestNodeInPlan(const NodeList* list, double x, double y) {
     // Coincidence is a question of plan position: a node straight above
@@ -38,20 +34,7 @@ bool meiOnlyTriangles(const MeshNode* node) {
 
 }  // namespace
 
-void meInterpolateNodes() {
-    const int selected = seCountSelection(&seSelected2DNodes);
-    if (selected < 2) {
-        gnMessage(mkWarning, "You must select two nodes first.");
-        return;
-    }
-    if (selected > 2) {
-        gnMessage(mkWarning, "You must select only two nodes first.");
-        return;
-    }
-    gnBusyCursor(1);
-    auto* a = static_cast<MeshNode*>(seSelected2DNodes.first->item);
-    auto* b = static_cast<MeshNode*>(seSelected2DNodes.first->next->item);
-    seClearAllSelections(0);
+void meInterpolateNodesBetween(const MeshNode* a, const MeshNode* b) {
     // Copies: creating nodes may not move the two ends, but the loop must
     // not depend on them either.
     const double ax = a->x, ay = a->y, az = a->z, av = a->value;
@@ -81,7 +64,6 @@ void meInterpolateNodes() {
             meFindElementContainingPoint(&me2DMesh.elements, &hit, x, y, &notFound);
             if (!notFound && hit.element) mdInsertNodeIntoTriangulation(&nodes, &me2DMesh.elements, &node, hit.element, 1);
         }
-        if (node) mdDrawNode(node);
+        if (node) meiDrawEditedNode(node);
     }
-    gnBusyCursor(0);
 }
