@@ -5,9 +5,25 @@
 // every core) and of 200,000 (every core, target 20 s). And the run an
 // interpolation to a grid makes, on one thread and on every core: 10,000
 // points onto 250,000 cells with the 16 nearest (target 1 s on 8 cores).
+//
+// Ordinary kriging of 2,000 points onto a 100 x 100 grid of targets with
+// the 16 (or 64) nearest within 150 (or 300), through the interpolation
+// run, on one worker and on every worker, against gstat's krige() of the same points, targets,
+// model and neighbourhood in R on one thread (when Rscript and gstat are
+// installed): "vs_gstat" is our time over its time, "threads" and
+// "ref_threads" the threads each side used, "sum" and "gstat_sum" the sums
+// of the estimates (the same computation gives the same sum).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <chrono>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "foundation/parallel.h"
@@ -127,21 +143,114 @@ void SampleVariogramPairs(benchmark::State& state) {
     vrFreeVertexList(&points);
 }
 
+// What the interpolation runs start from: `count` points, the model, a
+// search within `radius` taking the `nearest`, kriging the 2D method.
+KrigingData* startGridRun(VertexList* points, TriangleList* triangles, int count, double radius, int nearest) {
+    gnSetMessagePresenter(quiet);
+    trInitTriangleList(triangles);
+    fill(points, count, false);
+    KrigingData* d = model();
+    currentKrigingData = d;
+    setUp(false, radius);
+    krigingSettings.maxPoints = nearest;
+    inOptions2D = Interpolation2DOptions{};
+    inOptions2D.method = 4;
+    return d;
+}
+
+// gstat's krige() of the points onto the targets, the model of model()
+// (its exponential range is a third of ours: ours is the practical range),
+// the nmax nearest within maxdist, one thread: its seconds and the sum of
+// its estimates, or 0 seconds when R or gstat is not there.
+double gstatSeconds(const VertexList* points, const std::vector<InTarget>& targets, int nmax, double maxdist,
+                    double* sum) {
+    *sum = 0.0;
+    if (std::system("Rscript -e 'suppressMessages(library(gstat))' >/dev/null 2>&1") != 0) return 0.0;
+    std::string pattern = (std::filesystem::temp_directory_path() / "zuv-gstat-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return 0.0;
+    const std::filesystem::path folder(pattern);
+    {
+        std::ofstream data(folder / "points.csv");
+        data << "x,y,v\n";
+        data.precision(17);
+        for (const TinVertex* v = points->first; v; v = v->next)
+            data << v->x << ',' << v->y << ',' << static_cast<double>(v->value) << '\n';
+        std::ofstream at(folder / "targets.csv");
+        at << "x,y\n";
+        at.precision(17);
+        for (const InTarget& t : targets) at << t.x << ',' << t.y << '\n';
+        std::ofstream script(folder / "krige.R");
+        script << "suppressMessages(library(gstat))\n"
+                  "a <- commandArgs(TRUE)\n"
+                  "p <- read.csv(a[1]); t <- read.csv(a[2])\n"
+                  "m <- vgm(5, 'Sph', 300, 0.1, add.to = vgm(3, 'Exp', 200))\n"
+                  "s <- system.time(k <- krige(v ~ 1, ~x+y, p, t, model = m, nmax = as.integer(a[3]), "
+                  "maxdist = as.numeric(a[4]), debug.level = 0))\n"
+                  "cat(sprintf('%.6f %.17g\\n', s[['elapsed']], sum(k$var1.pred)))\n";
+    }
+    const std::string command = "OMP_NUM_THREADS=1 OPENBLAS_NUM_THREADS=1 Rscript " + (folder / "krige.R").string() +
+                                " " + (folder / "points.csv").string() + " " + (folder / "targets.csv").string() +
+                                " " + std::to_string(nmax) + " " + std::to_string(maxdist) + " > " +
+                                (folder / "out.txt").string() + " 2>/dev/null";
+    double seconds = 0.0;
+    if (std::system(command.c_str()) == 0) {
+        std::ifstream out(folder / "out.txt");
+        if (!(out >> seconds >> *sum)) seconds = 0.0;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return seconds;
+}
+
 }  // namespace
+
+// Workers (1, or 0 for every CPU the process may run on), then the most
+// points a target takes (16 within 150, or 64 within 300).
+void OrdinaryKriging2kTo10k(benchmark::State& state) {
+    const int nearest = static_cast<int>(state.range(1));
+    const double radius = nearest > 16 ? 300.0 : 150.0;
+    VertexList points;
+    TriangleList triangles;
+    KrigingData* d = startGridRun(&points, &triangles, 2000, radius, nearest);
+    std::vector<InTarget> targets;
+    for (int j = 0; j < 100; ++j)
+        for (int i = 0; i < 100; ++i) targets.push_back(InTarget{i * 10.0 + 5.0, j * 10.0 + 5.0, 0.0});
+    std::vector<double> values(targets.size());
+    double anchorSum = 0.0;
+    const double anchor = gstatSeconds(&points, targets, nearest, radius, &anchorSum);
+    gnSetThreadCount(static_cast<int>(state.range(0)));
+    double ours = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        inInitializeInterpolate2D();
+        if (!inPrepareInterpolate2D(&points, &triangles, 7)) state.SkipWithError("preparation failed");
+        inInterpolateMany(true, targets.data(), static_cast<int>(targets.size()), values.data(), &points, &triangles,
+                          nullptr, nullptr);
+        ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        benchmark::DoNotOptimize(values.data());
+        inEndInterpolate2D(&triangles, &points);
+        inFreeInterpolate2D();
+    }
+    double sum = 0.0;
+    for (double v : values) sum += v;
+    state.counters["sum"] = sum;
+    state.counters["threads"] = gnThreadCount();
+    gnSetThreadCount(0);
+    if (anchor > 0.0) {
+        state.counters["vs_gstat"] = ours / anchor;
+        state.counters["ref_threads"] = 1;
+        state.counters["gstat_sum"] = anchorSum;
+    }
+    currentKrigingData = nullptr;
+    ikFreeKrigingData(d);
+    vrFreeVertexList(&points);
+}
 
 // Threads: 1, or 0 for every core.
 void Kriging2DGridThreads(benchmark::State& state) {
-    gnSetMessagePresenter(quiet);
     VertexList points;
     TriangleList triangles;
-    trInitTriangleList(&triangles);
-    fill(&points, 10000, false);
-    KrigingData* d = model();
-    currentKrigingData = d;
-    setUp(false, 80.0);
-    krigingSettings.maxPoints = 16;
-    inOptions2D = Interpolation2DOptions{};
-    inOptions2D.method = 4;
+    KrigingData* d = startGridRun(&points, &triangles, 10000, 80.0, 16);
     std::vector<InTarget> targets;
     for (int j = 0; j < 500; ++j)
         for (int i = 0; i < 500; ++i) targets.push_back(InTarget{i * 2.0 + 1.0, j * 2.0 + 1.0, 0.0});
@@ -164,6 +273,13 @@ void Kriging2DGridThreads(benchmark::State& state) {
 }
 
 BENCHMARK(Kriging2DGridThreads)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(OrdinaryKriging2kTo10k)
+    ->Args({1, 16})
+    ->Args({0, 16})
+    ->Args({1, 64})
+    ->Args({0, 64})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(Kriging2D)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Kriging3D)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(SampleVariogramPairs)

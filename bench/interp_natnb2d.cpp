@@ -140,11 +140,77 @@ void BM_Insertion100kTargets(benchmark::State& state) {
         run.end();
         state.ResumeTiming();
     }
-    if (anchor > 0.0) state.counters["vs_cgal"] = ours / anchor;
+    state.counters["threads"] = 1;
+    if (anchor > 0.0) {
+        state.counters["vs_cgal"] = ours / anchor;
+        state.counters["ref_threads"] = 1;
+    }
+}
+
+// Sibson's interpolation from nothing as an interpolation run makes it:
+// Watson mode, constant nodal functions, 100,000 points, the set-up
+// (triangulation and all) and the evaluation at the million nodes of a
+// 1000 x 1000 grid, on the workers of the argument (0: every CPU the
+// process may run on). The anchor is CGAL's triangulation and its
+// natural-neighbour coordinates blended with the same values at the same
+// targets, on one thread: "vs_cgal" our time over its time, "sum" and
+// "cgal_sum" the sums of the values (the same interpolation gives nearly
+// the same sum; the window's corner points give ours values CGAL leaves
+// out beyond the hull).
+void BM_Sibson100kTo1M(benchmark::State& state) {
+    Run run(100000);
+    std::vector<InTarget> targets;
+    std::vector<std::pair<double, double>> plain;
+    for (int j = 0; j < 1000; ++j)
+        for (int i = 0; i < 1000; ++i) {
+            targets.push_back(InTarget{i + 0.5, j + 0.5, 0.0});
+            plain.push_back({i + 0.5, j + 0.5});
+        }
+    double anchor = 0.0, anchorSum = 0.0, ours = 0.0, prepared = 0.0;
+#if ZUV_BENCH_CGAL
+    {
+        std::vector<std::array<double, 3>> points;
+        for (const TinVertex* v = run.points.first; v; v = v->next) points.push_back({v->x, v->y, v->value});
+        anchor = cgalSibsonSeconds(points, plain, &anchorSum);
+    }
+#endif
+    std::vector<double> values(targets.size());
+    gnSetThreadCount(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        inOptions2D = Interpolation2DOptions{};
+        inOptions2D.method = 3;
+        nbOptions = NaturalNeighborOptions{};
+        nbOptions.weightMode = 0;
+        nbOptions.nodalFunction = 0;
+        inInitializeInterpolate2D();
+        if (!inPrepareInterpolate2D(&run.points, &run.triangles, 8)) state.SkipWithError("set-up failed");
+        prepared = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        inInterpolateMany(true, targets.data(), static_cast<int>(targets.size()), values.data(), &run.points,
+                          &run.triangles, nullptr, nullptr);
+        ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        run.end();
+        state.ResumeTiming();
+    }
+    double sum = 0.0;
+    for (double v : values) sum += v;
+    state.counters["sum"] = sum;
+    state.counters["seconds"] = ours;
+    state.counters["set_up_seconds"] = prepared;
+    state.counters["threads"] = gnThreadCount();
+    gnSetThreadCount(0);
+    if (anchor > 0.0) {
+        state.counters["vs_cgal"] = ours / anchor;
+        state.counters["ref_threads"] = 1;
+        state.counters["cgal_seconds"] = anchor;
+        state.counters["cgal_sum"] = anchorSum;
+    }
 }
 
 }  // namespace
 
+BENCHMARK(BM_Sibson100kTo1M)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SetUpClosest64)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SetUpAllPoints10k)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SetUpAllPoints150kEveryCore)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

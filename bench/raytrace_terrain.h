@@ -3,6 +3,7 @@
 // space as one node, seen in an oblique parallel view over the whole TIN.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -43,8 +44,10 @@ inline const std::vector<double>& terrainCorners() {
 }
 
 // The triangles as one node of the voxel space (not yet sorted into
-// cells), with the voxel resolution a picture of them gets; the node's index.
-inline int storeTerrain(const std::vector<double>& corners) {
+// cells), with the voxel resolution a picture of them gets, in the terrain
+// and boreholes' bounds or, when given, the triangles' own (as the scene's
+// extents bound the program's); the node's index.
+inline int storeTerrain(const std::vector<double>& corners, bool ownBounds = false) {
     Mtx4x4 identity;
     utMtxSetIdentity(identity);
     vwView.zMagnification = 1.0;
@@ -52,7 +55,14 @@ inline int storeTerrain(const std::vector<double>& corners) {
     // The cube root of the primitives.
     o->sampling.voxelResolution = static_cast<int>(std::pow(static_cast<double>(corners.size() / 9), 0.333333));
     vxReinitSpace(static_cast<int>(corners.size() / 9));
-    const double lo[3] = {0, 0, -40}, hi[3] = {200, 200, 20};
+    double lo[3] = {0, 0, -40}, hi[3] = {200, 200, 20};
+    if (ownBounds) {
+        for (int a = 0; a < 3; ++a) lo[a] = hi[a] = corners[static_cast<std::size_t>(a)];
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            lo[i % 3] = std::min(lo[i % 3], corners[i]);
+            hi[i % 3] = std::max(hi[i % 3], corners[i]);
+        }
+    }
     vxSetSpaceBounds(lo, hi);
     const double white[3] = {1, 1, 1};
     const int node = vxStoreNode("scene", 0, nullptr, white, identity, 0);

@@ -14,6 +14,9 @@
 // The Delaunay triangulation of `points`: the seconds it took, and its
 // count of triangles in *triangles.
 double cgalDelaunay2Seconds(const std::vector<std::array<double, 2>>& points, double* triangles);
+// The finite triangles of the same triangulation, each as its three
+// corners' indices into `points` sorted, the triangles sorted.
+std::vector<std::array<int, 3>> cgalDelaunay2Triangles(const std::vector<std::array<double, 2>>& points);
 
 // The Delaunay tetrahedralisation's anchor is the 3D Delaunay reference of
 // the tests (tests/support/delaunay3), compiled once for both.
@@ -23,6 +26,14 @@ double cgalDelaunay2Seconds(const std::vector<std::array<double, 2>>& points, do
 // they took, and the sum of their normalising totals in *total.
 double cgalNaturalNeighbourSeconds(const std::vector<std::array<double, 2>>& points,
                                    const std::vector<std::pair<double, double>>& targets, double* total);
+
+// Sibson's natural-neighbour interpolation of the values at `points` (x,
+// y, value) onto `targets` from nothing: the Delaunay triangulation built
+// and each target's coordinates blended with the values, all timed; the
+// seconds, and the sum of the interpolated values in *sum (targets outside
+// the hull count nothing).
+double cgalSibsonSeconds(const std::vector<std::array<double, 3>>& points,
+                         const std::vector<std::pair<double, double>>& targets, double* sum);
 
 // One step of Loop subdivision of the surface of `triangles` (indices into
 // `points`, counter-clockwise seen from above): the seconds the subdivision

@@ -4,12 +4,17 @@
 #include "foundation/parallel.h"
 
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <condition_variable>
+#include <fstream>
+#include <sstream>
 #include <new>
 #include <mutex>
 #include <system_error>
@@ -238,11 +243,112 @@ GnParallelResult gniRunHere(int count, int chunk, int chunks, const GnParallelBo
 
 }  // namespace
 
+namespace {
+
+// The first line of a small file; empty when it cannot be read.
+std::string gniFirstLine(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    if (in) std::getline(in, line);
+    return line;
+}
+
+// Whole CPUs, rounded up, of a quota per period; 0 for no quota.
+int gniQuotaCpus(double quota, double period) {
+    if (!(quota > 0.0) || !(period > 0.0) || !std::isfinite(quota / period)) return 0;
+    return static_cast<int>(std::min(256.0, std::max(1.0, std::ceil(quota / period))));
+}
+
+// "max 100000" or "150000 100000" (cpu.max).
+int gniUnifiedLimit(const std::string& folder) {
+    std::istringstream in(gniFirstLine(folder + "/cpu.max"));
+    std::string quota;
+    double period = 0.0;
+    if (!(in >> quota >> period) || quota == "max") return 0;
+    char* end = nullptr;
+    const double q = std::strtod(quota.c_str(), &end);
+    return end && *end == '\0' ? gniQuotaCpus(q, period) : 0;
+}
+
+// cpu.cfs_quota_us (-1 for none) over cpu.cfs_period_us.
+int gniControllerLimit(const std::string& folder) {
+    char* end = nullptr;
+    const std::string quota = gniFirstLine(folder + "/cpu.cfs_quota_us");
+    const double q = std::strtod(quota.c_str(), &end);
+    if (quota.empty() || end == quota.c_str()) return 0;
+    const std::string period = gniFirstLine(folder + "/cpu.cfs_period_us");
+    const double p = std::strtod(period.c_str(), &end);
+    if (period.empty() || end == period.c_str()) return 0;
+    return gniQuotaCpus(q, p);
+}
+
+int gniAllowedByQuota() {
+    static const int quota = [] {
+        std::ifstream in("/proc/self/cgroup");
+        std::stringstream text;
+        text << in.rdbuf();
+        return gnCgroupCpuQuota("/sys/fs/cgroup", text.str());
+    }();
+    return quota;
+}
+
+}  // namespace
+
+int gnCgroupCpuQuota(const std::string& root, const std::string& membership) {
+    int tightest = 0;
+    auto take = [&tightest](int cpus) {
+        if (cpus > 0 && (tightest == 0 || cpus < tightest)) tightest = cpus;
+    };
+    // The group's folder under `base` and every folder above it up to base.
+    auto alongPath = [&](const std::string& base, std::string path, int (*limit)(const std::string&)) {
+        for (;;) {
+            while (!path.empty() && path.back() == '/') path.pop_back();
+            if (path.find("..") != std::string::npos) return;
+            take(limit(base + path));
+            if (path.empty()) return;
+            path.erase(path.rfind('/') == std::string::npos ? 0 : path.rfind('/'));
+        }
+    };
+    std::istringstream lines(membership);
+    std::string line;
+    // hierarchy:controllers:path, the path last (it may hold colons).
+    while (std::getline(lines, line)) {
+        const std::size_t first = line.find(':');
+        const std::size_t second = first == std::string::npos ? first : line.find(':', first + 1);
+        if (second == std::string::npos) continue;
+        const std::string controllers = line.substr(first + 1, second - first - 1);
+        const std::string path = line.substr(second + 1);
+        if (path.empty() || path[0] != '/') continue;
+        if (controllers.empty()) {
+            alongPath(root, path, gniUnifiedLimit);
+            alongPath(root + "/unified", path, gniUnifiedLimit);
+            continue;
+        }
+        bool cpu = false;
+        std::istringstream names(controllers);
+        for (std::string name; std::getline(names, name, ',');) cpu |= name == "cpu";
+        if (!cpu) continue;
+        alongPath(root + "/" + controllers, path, gniControllerLimit);
+        if (controllers != "cpu") alongPath(root + "/cpu", path, gniControllerLimit);
+    }
+    return tightest;
+}
+
+int gnAllowedCpus() {
+    int cpus = 0;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) cpus = CPU_COUNT(&set);
+    if (cpus <= 0) cpus = static_cast<int>(std::thread::hardware_concurrency());
+    const int quota = gniAllowedByQuota();
+    if (quota > 0) cpus = cpus > 0 ? std::min(cpus, quota) : quota;
+    return std::max(1, std::min(cpus, 256));
+}
+
 int gnThreadCount() {
     const int limit = threadLimit.load();
     if (limit > 0) return limit;
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores > 0 ? static_cast<int>(std::min(cores, 256u)) : 1;
+    return gnAllowedCpus();
 }
 
 void gnSetThreadCount(int count) { threadLimit.store(std::max(0, count)); }

@@ -11,8 +11,24 @@
 
 #include <functional>
 
-// The number of workers a loop gets: every core unless a limit is set.
+#include <string>
+
+// The number of workers a loop gets: every CPU the process may run on
+// (gnAllowedCpus) unless a limit is set.
 int gnThreadCount();
+// The CPUs the process may run on: those of the calling thread's affinity
+// mask (as taskset or a container's CPU set gives it), no more than the CPU
+// quota of its control group allows, at least 1. A machine's count of cores
+// says nothing of either: 15 workers on 4 allowed CPUs only take turns.
+int gnAllowedCpus();
+// The CPU quota in whole CPUs, rounded up, that the control groups set for
+// the process whose /proc/self/cgroup reads `membership`, with the control
+// group file system mounted at `root` (/sys/fs/cgroup); 0 when none is set.
+// Both layouts count (cpu.max of the unified hierarchy, also under
+// root/unified; cpu.cfs_quota_us over cpu.cfs_period_us of the cpu
+// controller), and the group's ancestors' limits hold too: the tightest
+// wins.
+int gnCgroupCpuQuota(const std::string& root, const std::string& membership);
 // Limits the workers of later loops; 0 gives every core again.
 void gnSetThreadCount(int count);
 

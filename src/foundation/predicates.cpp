@@ -1,6 +1,7 @@
 #include "foundation/predicates.h"
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -186,19 +187,6 @@ Offset<2> offset(const Mpoint3& p, const Mpoint3& from) {
     return {difference(p.x, from.x), difference(p.y, from.y), difference(p.z, from.z)};
 }
 
-bool exactOffset(const Mpoint3& p, const Mpoint3& from, Offset<1>& o) {
-    double v[3];
-    if (!exactDifference(p.x, from.x, v[0]) || !exactDifference(p.y, from.y, v[1]) ||
-        !exactDifference(p.z, from.z, v[2]))
-        return false;
-    Terms<1>* axes[3] = {&o.x, &o.y, &o.z};
-    for (int k = 0; k < 3; ++k) {
-        axes[k]->n = v[k] != 0.0 ? 1 : 0;
-        axes[k]->t[0] = v[k];
-    }
-    return true;
-}
-
 // det[a; b; c] of three offsets, expanded along z as the filter does.
 template <int K>
 void determinant3(const Offset<K>& a, const Offset<K>& b, const Offset<K>& c, Terms<24 * K * K * K>& det) {
@@ -250,9 +238,12 @@ struct SphereWork {
 
 // Expanded along the lifted column: each point's lift against the 3 x 3
 // determinant of the other three.
+// The signs of the orientations with e in place of corner a, b, c, d in
+// turn are those of -bcd, cda, -dab and abc: the determinant's cofactors
+// along the lifted column, which a tie on the sphere is broken by.
 template <int K>
 int inSphereSign(const Offset<K>& ae, const Offset<K>& be, const Offset<K>& ce, const Offset<K>& de,
-                 SphereWork<K>& w) {
+                 SphereWork<K>& w, int* cofactors) {
     determinant3(ae, be, ce, w.abc);
     determinant3(be, ce, de, w.bcd);
     determinant3(ce, de, ae, w.cda);
@@ -268,6 +259,12 @@ int inSphereSign(const Offset<K>& ae, const Offset<K>& be, const Offset<K>& ce, 
     productTerms(w.lift, w.bcd, w.q, w.spare);
     sumTerms(w.p, w.q, w.second, -1.0);
     sumTerms(w.first, w.second, w.det);
+    if (cofactors) {
+        cofactors[0] = -signOfExpansion(w.bcd);
+        cofactors[1] = signOfExpansion(w.cda);
+        cofactors[2] = -signOfExpansion(w.dab);
+        cofactors[3] = signOfExpansion(w.abc);
+    }
     return signOfExpansion(w.det);
 }
 
@@ -285,6 +282,60 @@ T& threadStorage() {
 // holds exactly, so its sign is exact without expansions: the common case
 // of cocircular lattice cells and of points on lattice lines.
 inline bool smallWhole(double v, double limit) { return std::fabs(v) < limit && v == std::trunc(v); }
+
+// Offsets that become whole numbers below 2^19 once scaled by one power of
+// two (which changes no sign): lattices of any power-of-two spacing, whole
+// units, halves, at map coordinates too. Their determinants are exact in
+// integers (gmi::orient3DWhole, gmi::inSphereWhole) at the cost of the
+// plain ones, where expansions cost fifty times that: cospherical lattice
+// cells ask for the exact sign at nearly every conflict test.
+bool scaledWhole(const double* v, int n, std::int64_t* out) {
+    double largest = 0.0;
+    for (int i = 0; i < n; ++i) {
+        if (!std::isfinite(v[i])) return false;
+        largest = std::max(largest, std::fabs(v[i]));
+    }
+    if (largest == 0.0) {
+        for (int i = 0; i < n; ++i) out[i] = 0;
+        return true;
+    }
+    int exponent;
+    std::frexp(largest, &exponent);  // largest < 2^exponent
+    const int shift = gmi::kWholeBits - exponent;
+    if (shift > 1000 || shift < -1000) return false;
+    const double scale = std::ldexp(1.0, shift);
+    for (int i = 0; i < n; ++i) {
+        const double s = v[i] * scale;  // below 2^19 in magnitude
+        const std::int64_t w = static_cast<std::int64_t>(s);
+        if (static_cast<double>(w) != s) return false;
+        out[i] = w;
+    }
+    return true;
+}
+
+
+// The offsets of the points from `from`, x, y, z each, into v; false when
+// one of them is not exact.
+bool exactOffsets(const Mpoint3* const* points, int n, const Mpoint3& from, double* v) {
+    bool exact = true;
+    for (int i = 0; i < n; ++i) {
+        exact &= exactDifference(points[i]->x, from.x, v[3 * i]);
+        exact &= exactDifference(points[i]->y, from.y, v[3 * i + 1]);
+        exact &= exactDifference(points[i]->z, from.z, v[3 * i + 2]);
+    }
+    return exact;
+}
+
+// An offset of exact differences.
+Offset<1> offsetOfTerms(const double* v) {
+    Offset<1> o;
+    Terms<1>* axes[3] = {&o.x, &o.y, &o.z};
+    for (int k = 0; k < 3; ++k) {
+        axes[k]->n = v[k] != 0.0 ? 1 : 0;
+        axes[k]->t[0] = v[k];
+    }
+    return o;
+}
 
 }  // namespace
 
@@ -308,8 +359,13 @@ int orient2DExact(double ax, double ay, double bx, double by, double cx, double 
 }
 
 int orient3DExact(const Mpoint3& a, const Mpoint3& b, const Mpoint3& c, const Mpoint3& d) {
-    Offset<1> ad, bd, cd;
-    if (exactOffset(a, d, ad) && exactOffset(b, d, bd) && exactOffset(c, d, cd)) return orient3DSign(ad, bd, cd);
+    const Mpoint3* corners[3] = {&a, &b, &c};
+    double v[9];
+    if (exactOffsets(corners, 3, d, v)) {
+        std::int64_t w[9];
+        if (scaledWhole(v, 9, w)) return orient3DWhole(w);
+        return orient3DSign(offsetOfTerms(v), offsetOfTerms(v + 3), offsetOfTerms(v + 6));
+    }
     return orient3DSign(offset(a, d), offset(b, d), offset(c, d));
 }
 
@@ -363,18 +419,29 @@ int inCircleExact(double ax, double ay, double bx, double by, double cx, double 
     return signOfExpansion(w.det);
 }
 
-int inSphereExact(const Mpoint3& a, const Mpoint3& b, const Mpoint3& c, const Mpoint3& d, const Mpoint3& e) {
-    Offset<1> ae, be, ce, de;
-    if (exactOffset(a, e, ae) && exactOffset(b, e, be) && exactOffset(c, e, ce) && exactOffset(d, e, de)) {
-        SphereWork<1> w;  // about 26 KB
-        return inSphereSign(ae, be, ce, de, w);
+int inSphereExact(const Mpoint3& a, const Mpoint3& b, const Mpoint3& c, const Mpoint3& d, const Mpoint3& e,
+                  int* cofactors) {
+    const Mpoint3* corners[4] = {&a, &b, &c, &d};
+    double v[12];
+    if (exactOffsets(corners, 4, e, v)) {
+        std::int64_t w[12];
+        if (scaledWhole(v, 12, w)) return inSphereWhole(w, cofactors);
+        SphereWork<1> w1;  // about 26 KB
+        return inSphereSign(offsetOfTerms(v), offsetOfTerms(v + 3), offsetOfTerms(v + 6), offsetOfTerms(v + 9), w1,
+                            cofactors);
     }
-    return inSphereSign(offset(a, e), offset(b, e), offset(c, e), offset(d, e), threadStorage<SphereWork<2>>());
+    return inSphereSign(offset(a, e), offset(b, e), offset(c, e), offset(d, e), threadStorage<SphereWork<2>>(),
+                        cofactors);
 }
 
 }  // namespace gmi
 
 int gmInSphere(const Mpoint3& a, const Mpoint3& b, const Mpoint3& c, const Mpoint3& d, const Mpoint3& e) {
+    return gmInSphereOrCofactors(a, b, c, d, e, nullptr);
+}
+
+int gmInSphereOrCofactors(const Mpoint3& a, const Mpoint3& b, const Mpoint3& c, const Mpoint3& d, const Mpoint3& e,
+                          int* cofactors) {
     const double aex = a.x - e.x, bex = b.x - e.x, cex = c.x - e.x, dex = d.x - e.x;
     const double aey = a.y - e.y, bey = b.y - e.y, cey = c.y - e.y, dey = d.y - e.y;
     const double aez = a.z - e.z, bez = b.z - e.z, cez = c.z - e.z, dez = d.z - e.z;
@@ -407,5 +474,5 @@ int gmInSphere(const Mpoint3& a, const Mpoint3& b, const Mpoint3& c, const Mpoin
                              (abp * dz + bdp * az + dap * bz) * clift + (bcp * az + acp * bz + abp * cz) * dlift;
     const double bound = gmi::kInSphereBound * permanent;
     if (det > bound || -det > bound) return gmi::signOf(det);
-    return gmi::inSphereExact(a, b, c, d, e);
+    return gmi::inSphereExact(a, b, c, d, e, cofactors);
 }

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 #include "foundation/types.h"
 
@@ -28,9 +29,48 @@ constexpr double kInSphereBound = (16.0 + 224.0 * kEpsilon) * kEpsilon;
 int orient2DExact(double ax, double ay, double bx, double by, double cx, double cy);
 int orient3DExact(const Mpoint3& a, const Mpoint3& b, const Mpoint3& c, const Mpoint3& d);
 int inCircleExact(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy);
-int inSphereExact(const Mpoint3& a, const Mpoint3& b, const Mpoint3& c, const Mpoint3& d, const Mpoint3& e);
+// cofactors, when given, gets the signs gmInSphereOrCofactors describes.
+int inSphereExact(const Mpoint3& a, const Mpoint3& b, const Mpoint3& c, const Mpoint3& d, const Mpoint3& e,
+                  int* cofactors = nullptr);
 
 inline int signOf(double v) { return v > 0.0 ? 1 : (v < 0.0 ? -1 : 0); }
+
+// Whole numbers below 2^kWholeBits in magnitude: a 3 x 3 determinant of
+// them stays below 2^61, exact in 64-bit integers, and the in-sphere sum of
+// lifts times such determinants below 2^102, exact in 128 bits. Offsets
+// that are such numbers once scaled by one power of two (which changes no
+// sign: lattices of power-of-two spacing) get their exact signs here.
+constexpr int kWholeBits = 19;
+
+__extension__ typedef __int128 WholeWide;
+
+inline std::int64_t wholeDeterminant3(const std::int64_t* a, const std::int64_t* b, const std::int64_t* c) {
+    return a[2] * (b[0] * c[1] - c[0] * b[1]) + b[2] * (c[0] * a[1] - a[0] * c[1]) + c[2] * (a[0] * b[1] - b[0] * a[1]);
+}
+
+template <class T>
+inline int signOfWhole(T v) {
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
+
+// The orientation of a - d, b - d, c - d given whole (x, y, z each, in w).
+inline int orient3DWhole(const std::int64_t w[9]) { return signOfWhole(wholeDeterminant3(w, w + 3, w + 6)); }
+
+// The in-sphere sign of a - e, b - e, c - e, d - e given whole (in w), with
+// the cofactors gmInSphereOrCofactors gives when cofactors is not null.
+inline int inSphereWhole(const std::int64_t w[12], int* cofactors) {
+    const std::int64_t *a = w, *b = w + 3, *c = w + 6, *d = w + 9;
+    const std::int64_t abc = wholeDeterminant3(a, b, c), bcd = wholeDeterminant3(b, c, d);
+    const std::int64_t cda = wholeDeterminant3(c, d, a), dab = wholeDeterminant3(d, a, b);
+    if (cofactors) {
+        cofactors[0] = -signOfWhole(bcd);
+        cofactors[1] = signOfWhole(cda);
+        cofactors[2] = -signOfWhole(dab);
+        cofactors[3] = signOfWhole(abc);
+    }
+    auto lift = [](const std::int64_t* p) { return WholeWide{p[0] * p[0] + p[1] * p[1] + p[2] * p[2]}; };
+    return signOfWhole((lift(d) * abc - lift(c) * dab) + (lift(b) * cda - lift(a) * bcd));
+}
 
 }  // namespace gmi
 
@@ -99,3 +139,13 @@ inline int gmOrient3D(const Mpoint3& a, const Mpoint3& b, const Mpoint3& c, cons
 // gmOrient3D(a, b, c, d) is +1; the sign is reversed for the other
 // orientation. 0 when the five points are cospherical.
 int gmInSphere(const Mpoint3& a, const Mpoint3& b, const Mpoint3& c, const Mpoint3& d, const Mpoint3& e);
+
+// The same sign; when it is 0 (the five points cospherical) also, in
+// cofactors[i], the sign gmOrient3D gives the four corners with e in place
+// of corner i. Those are the determinant's cofactors along its lifted
+// column, which the exact evaluation has made already: a tie on the sphere
+// broken by a symbolic perturbation of the lifts needs them, and gets them
+// without evaluating four orientations again. When the sign is not 0
+// cofactors may or may not have been written.
+int gmInSphereOrCofactors(const Mpoint3& a, const Mpoint3& b, const Mpoint3& c, const Mpoint3& d, const Mpoint3& e,
+                          int cofactors[4]);

@@ -458,6 +458,12 @@ int tkWaitEvent(int acceptMenus, const int* dialogs, int dialogCount, const int*
     releaseHoldsOn(windows, windowCount, false);
     for (int i = 0; i < dialogCount; ++i) {
         WindowRecord* r = tkFindWindow(dialogs[i], 1, 1);
+        // A dialog that could not be made (memory ran out) is cancelled:
+        // waiting on it would wait for ever.
+        if (!r && modal) {
+            gnOutOfMemory("tkWaitEvent");
+            return EV_CANCEL;
+        }
         if (!r) continue;
         if (!(r->flags & WF_VALUES_SAVED)) {
             tkSaveBoundValues(r);

@@ -166,7 +166,14 @@ WindowRecord* tkFindWindow(int n, int dialog, int create) {
     if (!create) return nullptr;
     WindowRecord* record = tkNewWindow();
     if (!tkOpenWindow(record, dialog, stored)) {
-        tkRecycleWindow(record);
+        // A window half made (memory ran out at one of its controls) goes
+        // with all it holds.
+        if (record->window || record->firstControl) {
+            append(record);
+            tkFreeWindow(record);
+        } else {
+            tkRecycleWindow(record);
+        }
         return nullptr;
     }
     append(record);

@@ -229,6 +229,11 @@ bool tkCreateTemplateDialog(WindowRecord* record, int templateId) {
 int tkCreateDialog(WindowRecord* record) {
     record->flags |= WF_DIALOG;
     if (tkCreateTemplateDialog(record, record->number)) return 1;
+    // Without memory for its windows the dialog is not made: the caller
+    // goes on without it, as after a Cancel.
+    if (FindResourceA(tkInstance, MAKEINTRESOURCEA(static_cast<std::uintptr_t>(record->number)), RT_DIALOG) &&
+        platformWindowCreationLackedMemory())
+        return 0;
     const long number = record->number % 1000;
     Loaded res;
     int step = 0;
@@ -262,6 +267,7 @@ int tkCreateDialog(WindowRecord* record) {
         }
         RECT place = placeIn(head, tkClient);
         hwnd = createMdiChild(cls.c_str(), title.c_str(), styleOf(kDialogStyles, head.style), place, record);
+        if (!hwnd && platformWindowCreationLackedMemory()) return 0;
         if (!hwnd) tkiFatalf("Fatal ZUV Error\nCreating MDI Number %d", number);
         record->flags |= WF_MDICHILD;
         EnableWindow(hwnd, TRUE);
@@ -270,11 +276,12 @@ int tkCreateDialog(WindowRecord* record) {
         hwnd = CreateWindowExA(0, tkCustomDialogCls, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, place.left,
                                place.top, place.right - place.left, place.bottom - place.top, tkFrame, nullptr,
                                tkInstance, nullptr);
+        if (!hwnd && platformWindowCreationLackedMemory()) return 0;
         if (!hwnd) tkiFatalf("Fatal ZUV Error\nCreating Custom Number %d", number);
         record->flags |= WF_PLACED;
     }
     record->window = hwnd;
-    tkCreateDialogControls(record, head);
+    if (!tkCreateDialogControls(record, head)) return 0;
     tkStyleDialogControls(tkInstance, hwnd, 1, 1);
     return 1;
 }
@@ -309,6 +316,7 @@ int tkCreateDialogControls(WindowRecord* record, const ResourceHeader& head) {
         HWND hwnd = CreateWindowExA(0, info->cls, nullptr, WS_CHILD | WS_VISIBLE | info->style, place.left, place.top,
                                     place.right - place.left, place.bottom - place.top, record->window,
                                     reinterpret_cast<HMENU>(static_cast<std::intptr_t>(h.id)), tkInstance, nullptr);
+        if (!hwnd && platformWindowCreationLackedMemory()) return 0;
         if (!hwnd) tkiFatalf("Fatal ZUV Error\nCreating Control %d", id);
         c->window = hwnd;
         c->kind = info->recordKind;

@@ -71,17 +71,6 @@ protected:
         GridImportTest::SetUp();
         daResetFileNames();
     }
-    std::string dir(const std::string& name) {
-        const std::filesystem::path p = files_.path() / name;
-        std::filesystem::create_directories(p);
-        return p.string() + "/";
-    }
-    static int open(const std::string& path) {
-        DaFile file(std::fopen(path.c_str(), "rb"));
-        if (!file) return -1;
-        const int code = daIdentifyFileOrBinary(path.c_str(), file);
-        return daOpenFileByPath(code, file, path.c_str());
-    }
     // Save As: both grids and their data sets, and the project file.
     static void saveAs(const std::string& directory) {
         bool components[pcComponentCount] = {};

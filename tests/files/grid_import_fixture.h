@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -12,6 +14,9 @@
 
 #include "../datasets/scratch.h"
 #include "data/datasets/material.h"
+#include "data/files/card_file.h"
+#include "data/files/file_type.h"
+#include "work/files/file_open.h"
 #include "ui/files/new_project.h"
 #include "render/view/view.h"
 #include "support/scratch.h"
@@ -41,11 +46,26 @@ protected:
         gnSetMessagePresenter(previous_);
         ScratchTest::TearDown();
     }
-    // Writes the bytes to a file of the scratch directory; its path.
+    // Writes the bytes to a file of the scratch directory (its folders made
+    // as needed); its path.
     std::string put(const std::string& name, const std::string& bytes) {
-        const std::string p = (files_.path() / name).string();
+        const std::filesystem::path p = files_.path() / name;
+        std::filesystem::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary) << bytes;
-        return p;
+        return p.string();
+    }
+    // A folder of the scratch directory, made; its path with the '/'.
+    std::string dir(const std::string& name) {
+        const std::filesystem::path p = files_.path() / name;
+        std::filesystem::create_directories(p);
+        return p.string() + "/";
+    }
+    // File Open of the path, as the command-line opens do it.
+    static int open(const std::string& path) {
+        DaFile file(std::fopen(path.c_str(), "rb"));
+        if (!file) return -1;
+        const int code = daIdentifyFileOrBinary(path.c_str(), file);
+        return daOpenFileByPath(code, file, path.c_str());
     }
     zuvtest::ScratchDir files_;
     GnMessagePresenter previous_ = nullptr;

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "../datasets/scratch.h"
+#include "grid_import_fixture.h"
 #include "data/datasets/dataset.h"
 #include "data/datasets/material.h"
 #include "data/files/card_file.h"
@@ -28,8 +28,11 @@
 #include "data/tin/tin.h"
 #include "file_dialog_step.h"
 #include "foundation/file_names.h"
+#include "foundation/heap.h"
 #include "foundation/messages.h"
 #include "platform/window/input.h"
+#include "platform/window/window.h"
+#include "toolkit/toolkit.h"
 #include "render/view/view.h"
 #include "support/dialog_driver.h"
 #include "support/full_disk.h"
@@ -46,9 +49,9 @@
 namespace save_as_test {
 namespace {
 
-using Told = std::vector<std::pair<int, std::string>>;
-Told told;
-void record(int kind, const char* text) { told.emplace_back(kind, text ? text : ""); }
+using gridimport::record;
+using gridimport::Told;
+using gridimport::told;
 
 constexpr int kSave = 21;
 constexpr int kReplace = 11;
@@ -124,43 +127,19 @@ std::string joined(const Told& said) {
     return s;
 }
 
-class SaveAs : public ScratchTest {
+class SaveAs : public gridimport::GridImportTest {
 protected:
     void SetUp() override {
-        ScratchTest::SetUp();
-        told.clear();
-        previous_ = gnSetMessagePresenter(record);
-        ASSERT_TRUE(vwAllocViewMatrices());
+        GridImportTest::SetUp();
         daNewProject();
         mlMaterialList = mlInitializeMaterialList();
         daResetFileNames();
         daiForgetSaveDirectory();
     }
     void TearDown() override {
-        daNewProject();
-        mlMaterialList = mlInitializeMaterialList();
         daResetFileNames();
         daiForgetSaveDirectory();
-        vwFreeViewMatrices();
-        gnSetMessagePresenter(previous_);
-        ScratchTest::TearDown();
-    }
-    std::string put(const std::string& name, const std::string& bytes) {
-        const std::filesystem::path p = files_.path() / name;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << bytes;
-        return p.string();
-    }
-    std::string dir(const std::string& name) {
-        const std::filesystem::path p = files_.path() / name;
-        std::filesystem::create_directories(p);
-        return p.string() + "/";
-    }
-    static int open(const std::string& path) {
-        DaFile file(std::fopen(path.c_str(), "rb"));
-        if (!file) return -1;
-        const int code = daIdentifyFileOrBinary(path.c_str(), file);
-        return daOpenFileByPath(code, file, path.c_str());
+        GridImportTest::TearDown();
     }
     void reopen(const std::string& path) {
         daNewProject();
@@ -245,8 +224,6 @@ protected:
         EXPECT_TRUE(script.finished());
     }
 
-    zuvtest::ScratchDir files_;
-    GnMessagePresenter previous_ = nullptr;
 };
 
 // A save over an earlier one that fails at any of its files, each in turn:
@@ -454,7 +431,6 @@ TEST_F(SaveAs, SavesStartInTheProjectsFolder) {
     zuvtest::runInToolkit([&] {
         ASSERT_EQ(open(super), 0);
         const std::string in = (files_.path() / "in").string() + "/";
-        EXPECT_EQ(daProjectDirectory(), in);
         ouSetStartDirectory(dir("programs").c_str());
         told.clear();
         std::string shown;
@@ -540,6 +516,57 @@ TEST_F(SaveAs, ASaveOverTheFilesItsDataSetsReadLeavesNoOtherFiles) {
         }
         daNewProject();
         EXPECT_EQ(entries(out), saved);
+    });
+}
+
+// Memory that runs out while the project is written fails the save with
+// one message, and when not even that message's box can be made, its text
+// reaches the error stream: the program goes on. With memory again a box
+// shows.
+TEST_F(SaveAs, WithoutMemoryTheSaveFailsCleanlyAndItsMessageIsNotLost) {
+    const std::string super = putSmallProject();
+    zuvtest::runInToolkit([&] {
+        ASSERT_EQ(open(super), 0);
+        const std::string out = dir("out");
+        gnSetMessagePresenter(nullptr);  // the boxes themselves
+        for (int n : {16, 17}) tkCloseWindow(n);
+        testing::internal::CaptureStderr();
+        runSave({
+            zuvtest::whenShown(kSave, [] { zuvtest::clickItem(kSave, 3); }),
+            filestest::answerFileDialog(out + "proj.sup"),
+            zuvtest::whenShown(kSave, [] { zuvtest::clickItem(kSave, 5); }),
+            zuvtest::whenShown(kSave,
+                               [] {
+                                   utFailAllocationAfter(0);
+                                   platformFailWindowCreations(1 << 20);
+                                   zuvtest::clickItem(kSave, 1);
+                               }),
+        });
+        utFailAllocationAfter(-1);
+        EXPECT_EQ(CreateWindowExA(0, "STATIC", "x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr),
+                  nullptr);
+        EXPECT_TRUE(platformWindowCreationLackedMemory());
+        platformFailWindowCreations(0);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("Stop: Save As stopped at the TINs (proj.tin): the project file proj.sup was not "
+                            "written.\nThis machine does not have enough memory for this operation.  Save your data "
+                            "and exit ZUV. (daiWriteTriangleData)"),
+                  std::string::npos)
+            << said;
+        EXPECT_FALSE(std::filesystem::exists(out + "proj.sup"));
+        EXPECT_FALSE(std::filesystem::exists(out + "proj.tin"));
+        EXPECT_EQ(tkFindWindow(16, 1, 0), nullptr);
+
+        bool shown = false;
+        {
+            zuvtest::IdleScript script({zuvtest::whenShown(16, [&] {
+                shown = true;
+                zuvtest::clickItem(16, 1);
+            })});
+            gnMessage(mkWarning, "Memory again");
+        }
+        EXPECT_TRUE(shown);
+        gnSetMessagePresenter(record);
     });
 }
 

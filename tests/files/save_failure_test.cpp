@@ -97,12 +97,6 @@ protected:
         std::filesystem::create_directories(files_.path() / folder);
         return put(folder + "/" + name, bytes);
     }
-    static int open(const std::string& path) {
-        DaFile file(std::fopen(path.c_str(), "rb"));
-        if (!file) return -1;
-        const int code = daIdentifyFileOrBinary(path.c_str(), file);
-        return daOpenFileByPath(code, file, path.c_str());
-    }
     // A TIN, a 2D mesh, a 2D grid and a scatter set, data sets on the TIN
     // and the grid (with sample variograms on a step of the grid's), two
     // materials.

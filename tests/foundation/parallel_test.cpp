@@ -1,6 +1,7 @@
 // The worker pool: every chunk runs once on any number of threads, a stop
 // from the calling thread or a failing chunk ends the run and says which.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "foundation/parallel.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -85,6 +87,74 @@ TEST(Parallel, TheThreadCountFollowsItsLimit) {
     EXPECT_EQ(threads.count(std::this_thread::get_id()), 0u);
     gnSetThreadCount(0);
     EXPECT_GE(gnThreadCount(), 1);
+}
+
+// Without a limit the workers are the CPUs the process may run on: on two
+// allowed CPUs a loop gets two workers, whatever the machine has.
+TEST(Parallel, WithoutALimitTheWorkersAreTheCpusTheProcessMayRunOn) {
+    cpu_set_t kept;
+    ASSERT_EQ(sched_getaffinity(0, sizeof kept, &kept), 0);
+    if (CPU_COUNT(&kept) < 2) GTEST_SKIP() << "the process may run on one CPU only";
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu)
+        if (CPU_ISSET(cpu, &kept)) CPU_SET(cpu, &two), ++taken;
+    ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
+    gnSetThreadCount(0);
+    const int onTwo = gnThreadCount();
+    gnSetThreadCount(5);
+    const int limited = gnThreadCount();
+    gnSetThreadCount(0);
+    ASSERT_EQ(sched_setaffinity(0, sizeof kept, &kept), 0);
+    EXPECT_GE(onTwo, 1);
+    EXPECT_LE(onTwo, 2);
+    EXPECT_EQ(limited, 5) << "a limit set holds as it was set";
+    EXPECT_LE(gnThreadCount(), CPU_COUNT(&kept));
+}
+
+// The quota the control groups set, in whole CPUs rounded up, from
+// folders laid out as the kernel lays them out.
+TEST(Parallel, TheCpuQuotaComesFromTheControlGroups) {
+    struct File {
+        const char* path;
+        const char* text;
+    };
+    struct Case {
+        const char* name;
+        std::vector<File> files;
+        const char* membership;
+        int cpus;
+    };
+    const Case cases[] = {
+        {"unified, no quota", {{"cpu.max", "max 100000\n"}}, "0::/\n", 0},
+        {"unified, one and a half CPUs", {{"cpu.max", "150000 100000\n"}}, "0::/\n", 2},
+        {"unified, half a CPU", {{"cpu.max", "50000 100000\n"}}, "0::/\n", 1},
+        {"unified, the group's own below its parent's",
+         {{"cpu.max", "max 100000\n"}, {"a/cpu.max", "800000 100000\n"}, {"a/b/cpu.max", "300000 100000\n"}},
+         "0::/a/b\n", 3},
+        {"unified, the parent's below the group's",
+         {{"a/cpu.max", "200000 100000\n"}, {"a/b/cpu.max", "max 100000\n"}}, "0::/a/b\n", 2},
+        {"unified under root/unified beside v1 controllers",
+         {{"unified/s/cpu.max", "400000 100000\n"}}, "1:cpu:/\n0::/s\n", 4},
+        {"v1, no quota", {{"cpu/cpu.cfs_quota_us", "-1\n"}, {"cpu/cpu.cfs_period_us", "100000\n"}}, "3:cpu:/\n", 0},
+        {"v1, joined controllers",
+         {{"cpu,cpuacct/g/cpu.cfs_quota_us", "250000\n"}, {"cpu,cpuacct/g/cpu.cfs_period_us", "100000\n"}},
+         "4:cpu,cpuacct:/g\n", 3},
+        {"v1, a controller that is not the CPU's",
+         {{"cpuset/cpu.cfs_quota_us", "100000\n"}, {"cpuset/cpu.cfs_period_us", "100000\n"}}, "2:cpuset:/\n", 0},
+        {"no files", {}, "0::/x\n1:cpu:/y\n", 0},
+        {"unreadable text", {{"cpu.max", "lots 0\n"}}, "0::/\nnot a line\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zuvtest::ScratchDir root;
+        for (const File& f : c.files) {
+            const std::filesystem::path path = root.path() / f.path;
+            std::filesystem::create_directories(path.parent_path());
+            root.write(f.path, f.text);
+        }
+        EXPECT_EQ(gnCgroupCpuQuota(root.path().string(), c.membership), c.cpus);
+    }
 }
 
 // A sum made of per-chunk parts, the same bits whatever the workers.

@@ -239,6 +239,63 @@ TEST(Predicates, RandomQuestionsMatchExactReference) {
     EXPECT_GT(zeros, 0) << "the lattice rounds should meet exact ties";
 }
 
+// Lattice points in the neighbourhood of a cell, some nudged off by ulps:
+// the in-sphere sign of every five, and when it is 0 the cofactors a tie
+// is broken by, against the exact reference's orientations with the fifth
+// point in place of each corner. The spacings take the whole-number path
+// (whole units, halves at map coordinates, a tiny power of two, odd whole
+// steps spanning just under 2^19) and the expansions (odd whole steps
+// spanning over 2^21, which no one power of two makes small and whole; a
+// tenth; a third).
+TEST(Predicates, CosphericalTiesGiveTheOrientationsTheyAreBrokenBy) {
+    struct Lattice {
+        const char* name;
+        double step;
+        Mpoint3 origin;
+        int reach;  // the lattice's span in steps
+    };
+    const Lattice lattices[] = {
+        {"whole units", 1.0, P(0, 0, 0), 3},
+        {"halves at map coordinates", 0.5, P(500000.0, 4500000.0, 120.0), 3},
+        {"2^-30 steps", 0x1p-30, P(1.0, -2.0, 0.5), 3},
+        {"odd whole steps spanning under 2^19", 0x1p17 + 1.0, P(0, 0, 0), 3},
+        {"odd whole steps spanning over 2^21", 0x1p20 + 1.0, P(7.0, 0, 0), 3},
+        {"tenths", 0.1, P(0, 0, 0), 3},
+        {"thirds at map coordinates", 1.0 / 3.0, P(500000.0, 4500000.0, 0.0), 3},
+    };
+    std::mt19937 random(7);
+    for (const Lattice& l : lattices) {
+        SCOPED_TRACE(l.name);
+        std::uniform_int_distribution<int> at(0, l.reach);
+        std::uniform_int_distribution<int> nudge(-2, 2);
+        int ties = 0, zeroCofactors = 0;
+        for (int round = 0; round < 1200; ++round) {
+            Mpoint3 q[5];
+            for (int i = 0; i < 5; ++i) {
+                q[i] = P(l.origin.x + at(random) * l.step, l.origin.y + at(random) * l.step,
+                         l.origin.z + at(random) * l.step);
+                if (round % 4 == 3 && i == 4) q[i].z = ulpsFrom(q[i].z, nudge(random));
+            }
+            if (refOrient3D(q[0], q[1], q[2], q[3]) == 0) continue;
+            int cofactors[4] = {9, 9, 9, 9};
+            const int side = gmInSphereOrCofactors(q[0], q[1], q[2], q[3], q[4], cofactors);
+            ASSERT_EQ(side, refInSphere(q[0], q[1], q[2], q[3], q[4])) << "round " << round;
+            ASSERT_EQ(gmInSphere(q[0], q[1], q[2], q[3], q[4]), side);
+            if (side != 0) continue;
+            ++ties;
+            for (int k = 0; k < 4; ++k) {
+                Mpoint3 r[4] = {q[0], q[1], q[2], q[3]};
+                r[k] = q[4];
+                ASSERT_EQ(cofactors[k], refOrient3D(r[0], r[1], r[2], r[3])) << "round " << round << " corner " << k;
+                ASSERT_EQ(gmOrient3D(r[0], r[1], r[2], r[3]), cofactors[k]);
+                zeroCofactors += cofactors[k] == 0;
+            }
+        }
+        EXPECT_GT(ties, 20) << "lattice cells should meet ties on their spheres";
+        EXPECT_GT(zeroCofactors, 0) << "and coplanar replacements among them";
+    }
+}
+
 }  // namespace
 
 // The exact paths as they were first written, on growing vectors: the

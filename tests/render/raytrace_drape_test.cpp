@@ -4,6 +4,7 @@
 // and the TIN's material is left as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -104,16 +105,12 @@ TEST(RtDrape, TheImageDrapedOnATinColoursItsTriangles) {
         double left[2], right[2];
         vwWorldToScreen(20.0, 50.0, 0.0, &left[0], &left[1]);
         vwWorldToScreen(80.0, 50.0, 0.0, &right[0], &right[1]);
-        // The whole view traced into a fifth of the window each way: a
-        // canvas point lands at the same fraction of that part.
-        o->viewX0 = o->viewY0 = 0.4;
-        o->viewX1 = o->viewY1 = 0.6;
-        const int x0 = static_cast<int>(0.4 * width), x1 = static_cast<int>(0.6 * width) - 1;
-        const int y0 = static_cast<int>(0.4 * height), y1 = static_cast<int>(0.6 * height) - 1;
-        for (double* p : {left, right}) {
-            p[0] = x0 + p[0] * (x1 - x0 + 1) / width;
-            p[1] = y0 + p[1] * (y1 - y0 + 1) / height;
-        }
+        // Only the part of the window round the probes is traced: a
+        // canvas point keeps its place in it.
+        o->viewX0 = std::min(left[0], right[0]) / width - 0.02;
+        o->viewX1 = std::max(left[0], right[0]) / width + 0.02;
+        o->viewY0 = std::min(left[1], right[1]) / height - 0.02;
+        o->viewY1 = std::max(left[1], right[1]) / height + 0.02;
         struct Case {
             const char* what;
             int drapeMode;

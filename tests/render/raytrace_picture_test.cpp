@@ -63,12 +63,15 @@ std::vector<std::uint32_t> canvasPixels() {
     return out;
 }
 
-// A fifth of the canvas each way: the whole view at a fifth of the
-// pixels, so pictures stay cheap.
+// The middle fifth of the canvas each way, where the scene's objects
+// meet: a part of the picture, so that it stays cheap.
+constexpr double kSmallFrom = 0.4, kSmallTo = 0.6;
 void smallWindow(RtOptions* o) {
-    o->viewX1 = 0.2;
-    o->viewY1 = 0.2;
+    o->viewX0 = o->viewY0 = kSmallFrom;
+    o->viewX1 = o->viewY1 = kSmallTo;
 }
+// The pixels of the small window along a canvas side of n.
+int smallSide(int n) { return static_cast<int>(kSmallTo * n) - static_cast<int>(kSmallFrom * n); }
 
 std::string capturedTime(const std::function<int()>& body, int* result) {
     testing::internal::CaptureStdout();
@@ -93,12 +96,12 @@ TEST(RtImage, DriverWindowTimeLineAndVoxels) {
         EXPECT_EQ(out, "Raytrace time: 0 secs.\n");
         EXPECT_EQ(rtGetVoxelsStale(), 0);
         const RtCamera& c = rtGetCamera();
-        EXPECT_EQ(c.x1 - c.x0 + 1, static_cast<int>(0.2 * width));
-        EXPECT_EQ(c.y1 - c.y0 + 1, static_cast<int>(0.2 * height));
+        EXPECT_EQ(c.x1 - c.x0 + 1, smallSide(width));
+        EXPECT_EQ(c.y1 - c.y0 + 1, smallSide(height));
         const rtpicture::TiffRows tiff = rtpicture::readTiff(tif);
         ASSERT_TRUE(tiff.read);
-        EXPECT_EQ(tiff.width, static_cast<int>(0.2 * width));
-        EXPECT_EQ(tiff.height, static_cast<int>(0.2 * height));
+        EXPECT_EQ(tiff.width, smallSide(width));
+        EXPECT_EQ(tiff.height, smallSide(height));
         EXPECT_EQ(tiff.bits, 24);
         // The canvas holds the file's pixels, row l on row l (the display
         // is true colour: each byte within the dithering of the row).
@@ -117,7 +120,7 @@ TEST(RtImage, DriverWindowTimeLineAndVoxels) {
         int n = 0;
         vxGetGridParams(size, low, high, &n);
         o->sampling.voxelResolution = 4;
-        o->viewX1 = o->viewY1 = 0.05;
+        o->viewX1 = o->viewY1 = kSmallFrom + 0.05;
         rtSetTiffOutput(false, nullptr);
         capturedTime(rtRaytrace, &result);
         int again = 0;
@@ -199,6 +202,73 @@ TEST(RtImage, SameBitsOnOneAndEightThreads) {
             for (std::uint32_t p : one.pixels) unpainted += p == 0xFF00FF;
             EXPECT_EQ(unpainted, 0);
         }
+    });
+}
+
+// The window's fractions cut a part out of the picture: each of its
+// pixels is the whole picture's at the same place of the canvas (by area
+// interpolation, whose blocks start at the window's corner, but for the
+// blocks that then interpolate other corners: a few in a hundred).
+TEST(RtImage, AWindowIsCutOutOfTheWholePicture) {
+    runSceneWindow([](int width, int height) {
+        rtpicture::SavedTracerState saved;
+        RtOptions* o = rtGetRayTraceOptions();
+        rtpicture::setView(o);
+        rtpicture::buildScene(true);
+        for (int method : {0, 1}) {
+            SCOPED_TRACE(method == 0 ? "adaptive" : "area interpolation");
+            o->sampling.method = method;
+            o->viewX0 = o->viewY0 = 0.0;
+            o->viewX1 = o->viewY1 = 1.0;
+            const Picture whole = tracePicture("", 0);
+            ASSERT_EQ(whole.result, 0);
+            smallWindow(o);
+            paintWindow(0xFF00FF);
+            const Picture part = tracePicture("", 0);
+            ASSERT_EQ(part.result, 0);
+            const RtCamera& c = rtGetCamera();
+            ASSERT_GT(c.x1, c.x0);
+            std::size_t at = 0;
+            long differ = 0;
+            std::set<std::uint32_t> colours;
+            for (int y = c.y0; y <= c.y1; ++y)
+                for (int x = c.x0; x <= c.x1; ++x, ++at) {
+                    const std::uint32_t there = whole.pixels[static_cast<std::size_t>(y) * width + x];
+                    differ += part.pixels[at] != there;
+                    colours.insert(there);
+                }
+            if (method == 0)
+                EXPECT_EQ(differ, 0) << "of " << at;
+            else
+                EXPECT_LT(differ, static_cast<long>(at) / 10) << "of " << at;
+            EXPECT_GT(colours.size(), 20u) << "the window shows the scene";
+            static_cast<void>(height);
+        }
+    });
+}
+
+// Without its rows shown as they are traced, the adaptive picture is drawn
+// once it is done: the canvas ends as when each row is shown.
+TEST(RtImage, RowsNotShownAsTracedAreDrawnWhenThePictureIsDone) {
+    runSceneWindow([](int, int) {
+        rtpicture::SavedTracerState saved;
+        RtOptions* o = rtGetRayTraceOptions();
+        rtpicture::setView(o);
+        smallWindow(o);
+        rtpicture::buildScene(true);
+        o->sampling.method = 0;
+        o->sampling.subdivisions = 1;
+        o->sampling.showRows = 1;
+        paintWindow(0xFF00FF);
+        const Picture shown = tracePicture("", 4);
+        o->sampling.showRows = 0;
+        paintWindow(0xFF00FF);
+        const Picture held = tracePicture("", 4);
+        EXPECT_EQ(held.result, 0);
+        int unpainted = 0;
+        for (std::uint32_t p : held.pixels) unpainted += p == 0xFF00FF;
+        EXPECT_EQ(unpainted, 0) << "of " << held.pixels.size();
+        EXPECT_EQ(held.pixels, shown.pixels);
     });
 }
 
@@ -396,8 +466,8 @@ TEST(RtImage, ShadeTracesTheConvertedTins) {
         o->sampling.subdivisions = 0;
         o->sampling.maxDepth = 5;
         // The middle of the window, where the framed TIN lies.
-        o->viewX0 = o->viewY0 = 0.4;
-        o->viewX1 = o->viewY1 = 0.6;
+        o->viewX0 = o->viewY0 = 0.25;
+        o->viewX1 = o->viewY1 = 0.75;
         const RtSettings settings = rtSettings;
         const std::int32_t method = sdShadingMethod;
         sdShadingMethod = 3;

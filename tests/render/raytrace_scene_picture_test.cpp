@@ -8,9 +8,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "../display/iso/iso_fixture.h"
 #include "data/grid/grid_display_options.h"
@@ -59,32 +61,52 @@ RtOptions* setPlainPass(int surfaces, int volumes) {
     return o;
 }
 
+// A terrain TIN of soil over, or in, the plume's 3D grid, both shown, the
+// view framed on them; the settings the pictures change are put back, and
+// the opacity curve freed, when it goes.
+struct TerrainAndPlume {
+    TerrainAndPlume(const std::function<double(double, double)>& height, double opacity, double alpha)
+        : connected((tnConnectShading(), gdConnectShading(), rtConnectOpacityCurve(), true)),
+          terrain("terrain", 12, 12, 100.0, height),
+          grid(true, 1, 2, 3, isotest::lines(0, 100, 10), isotest::lines(0, 100, 10), isotest::lines(-45, -10, 7)),
+          values(&gd3DGrid.scalarDataSets, 0.0, 100.0) {
+        tinDisplay.triangles.display = 1;
+        grid3DDisplay.displayCells = 1;
+        soil.color = 3;
+        soil.opacity = opacity;
+        std::strcpy(soil.name, "soil");
+        terrain.tin()->material = &soil;
+        if (grid.built()) isotest::gridValues(plume);
+        framed = grid.built() && frameSceneView(35.0, alpha, 1.0);
+    }
+    ~TerrainAndPlume() {
+        rtiFreeOpacityCurve();
+        rtSettings = settings;
+        sdShadingMethod = method;
+        tinDisplay = tinOptions;
+        grid3DDisplay = gridOptions;
+    }
+    TerrainAndPlume(const TerrainAndPlume&) = delete;
+    TerrainAndPlume& operator=(const TerrainAndPlume&) = delete;
+
+    const TinDisplayOptions tinOptions = tinDisplay;
+    const Grid3DDisplayOptions gridOptions = grid3DDisplay;
+    const RtSettings settings = rtSettings;
+    const std::int32_t method = sdShadingMethod;
+    bool connected;
+    TestTin terrain;
+    Material soil{};
+    BuiltGrid grid;
+    isotest::ActiveSet values;
+    bool framed = false;
+};
+
 TEST_F(RtScenePicture, TerrainOverAPlumeVolume) {
     runSceneWindow([](int width, int height) {
         rtpicture::SavedTracerState saved;
-        tnConnectShading();
-        gdConnectShading();
-        rtConnectOpacityCurve();
-        const TinDisplayOptions tinOptions = tinDisplay;
-        const Grid3DDisplayOptions gridOptions = grid3DDisplay;
-        const RtSettings settings = rtSettings;
-        const std::int32_t method = sdShadingMethod;
-        tinDisplay.triangles.display = 1;
-        grid3DDisplay.displayCells = 1;
-
-        TestTin terrain("terrain", 12, 12, 100.0, [](double x, double y) {
-            return 6.0 * std::sin(x / 18.0) * std::cos(y / 23.0) + 0.05 * x;
-        });
-        Material soil{};
-        soil.color = 3;
-        soil.opacity = 0.55;
-        std::strcpy(soil.name, "soil");
-        terrain.tin()->material = &soil;
-        BuiltGrid grid(true, 1, 2, 3, isotest::lines(0, 100, 10), isotest::lines(0, 100, 10), isotest::lines(-45, -10, 7));
-        ASSERT_TRUE(grid.built());
-        isotest::gridValues(plume);
-        isotest::ActiveSet values(&gd3DGrid.scalarDataSets, 0.0, 100.0);
-        ASSERT_TRUE(frameSceneView(35.0, 30.0, 1.0));
+        const TerrainAndPlume scene(
+            [](double x, double y) { return 6.0 * std::sin(x / 18.0) * std::cos(y / 23.0) + 0.05 * x; }, 0.55, 30.0);
+        ASSERT_TRUE(scene.framed);
 
         RtOptions* o = setPlainPass(1, 1);
         o->sampling.maxDepth = 3;
@@ -129,12 +151,60 @@ TEST_F(RtScenePicture, TerrainOverAPlumeVolume) {
             }
         EXPECT_LT(grey, seen / 2) << "the terrain's grey is gone";
         EXPECT_TRUE(keepScenePicture("raytrace-volume"));
+    });
+}
 
-        rtiFreeOpacityCurve();
-        rtSettings = settings;
-        sdShadingMethod = method;
-        tinDisplay = tinOptions;
-        grid3DDisplay = gridOptions;
+// A terrain inside the plume's grid, traced through a volume that the
+// opacity curve makes clear at every value: the surface shows as bright as
+// with volumes off, not darkened by the volume it lies in.
+TEST_F(RtScenePicture, ASurfaceInsideAClearVolumeShowsAsWithoutIt) {
+    runSceneWindow([](int width, int height) {
+        rtpicture::SavedTracerState saved;
+        const TerrainAndPlume scene(
+            [](double x, double y) { return -28.0 + 4.0 * std::sin(x / 18.0) * std::cos(y / 23.0); }, 1.0, 50.0);
+        ASSERT_TRUE(scene.framed);
+        RtOptions* o = setPlainPass(1, 0);
+        o->viewX0 = o->viewY0 = 0.0;
+        o->viewX1 = o->viewY1 = 1.0;
+        sdShadingMethod = 3;
+        auto picture = [&] {
+            testing::internal::CaptureStdout();
+            EXPECT_EQ(sdRenderScene(), 0);
+            testing::internal::GetCapturedStdout();
+            std::vector<std::uint32_t> p;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) p.push_back(scenePixel(x, y));
+            return p;
+        };
+        // The grid's cells are surfaces of their own without volumes: the
+        // terrain alone is traced with them hidden.
+        grid3DDisplay.displayCells = 0;
+        const std::vector<std::uint32_t> alone = picture();
+        grid3DDisplay.displayCells = 1;
+        rtSettings.doVolumeRayTrace = 1;
+        ASSERT_EQ(rtiMakeDefaultOpacityCurve(), 0);
+        for (int i = 0; i < rtOpacityPointCount; ++i) rtOpacityPoints[i].opacity = 0.0;
+        const std::vector<std::uint32_t> inVolume = picture();
+        // The grid widens the scene the camera frames, so the two pictures
+        // lie a little apart: their brightness is compared over the middle
+        // of the terrain, which both show whole.
+        auto brightness = [&](const std::vector<std::uint32_t>& p, long* ink) {
+            double sum = 0.0;
+            long n = 0;
+            for (int y = height * 2 / 5; y < height * 3 / 5; ++y)
+                for (int x = width * 2 / 5; x < width * 3 / 5; ++x) {
+                    const std::uint32_t c = p[static_cast<std::size_t>(y) * width + x];
+                    sum += ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF);
+                    ++n;
+                    *ink += c != p[0];
+                }
+            return sum / (3.0 * n);
+        };
+        long inkAlone = 0, inkInVolume = 0;
+        const double seen = brightness(alone, &inkAlone), through = brightness(inVolume, &inkInVolume);
+        EXPECT_GT(inkAlone, static_cast<long>(width) * height / 30) << "the terrain fills the middle";
+        EXPECT_GT(inkInVolume, static_cast<long>(width) * height / 30);
+        EXPECT_NEAR(through, seen, 2.0) << "levels of 255";
     });
 }
 

@@ -144,3 +144,4 @@ TEST(WordWrap, TheLongRunWrapperGivesTheLinesOfTheOneByOneWrap) {
                         << t << " " << width;
     });
 }
+

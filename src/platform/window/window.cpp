@@ -3,6 +3,7 @@
 // properties.
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "platform/backend/backend.h"
 #include "platform/gdi/gdi.h"
@@ -206,8 +207,15 @@ void freeWindow(HWND h) {
 using namespace platform;
 using namespace platform::wm;
 
-HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
-                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+namespace {
+
+bool creationLackedMemory = false;
+int failingCreations = 0;  // the test seam's count
+
+// The body of CreateWindowExA; `made` gets the handle as soon as there is
+// one, so that a creation that runs out of memory half way can be undone.
+HWND createWindow(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                  int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param, HWND& made) {
     ensureSystemClasses();
     WindowClass* cls = findClass(className);
     if (!cls) return nullptr;
@@ -228,6 +236,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     Window* w = rec.get();
     w->handle = reinterpret_cast<HWND>(S.nextSerial++ << 4);
     const HWND h = w->handle;
+    made = h;
     w->cls = cls;
     w->proc = cls->proc;
     w->style = style & ~WS_VISIBLE;
@@ -324,6 +333,34 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     }
     return win(h) ? h : nullptr;
 }
+
+}  // namespace
+
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+    creationLackedMemory = false;
+    HWND made = nullptr;
+    try {
+        if (failingCreations > 0) {
+            --failingCreations;
+            throw std::bad_alloc();
+        }
+        return createWindow(exStyle, className, windowName, style, x, y, width, height, parent, menu, instance, param,
+                            made);
+    } catch (const std::bad_alloc&) {
+        // As the system's call does: no window, and the caller told why.
+        creationLackedMemory = true;
+        try {
+            if (made && IsWindow(made)) DestroyWindow(made);
+        } catch (const std::bad_alloc&) {
+        }
+        return nullptr;
+    }
+}
+
+bool platformWindowCreationLackedMemory() { return creationLackedMemory; }
+
+void platformFailWindowCreations(int count) { failingCreations = count > 0 ? count : 0; }
 
 BOOL DestroyWindow(HWND hwnd) {
     Window* w = win(hwnd);

@@ -698,6 +698,11 @@ inline HWND CreateWindowA(LPCSTR className, LPCSTR windowName, DWORD style, int 
                           HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
     return CreateWindowExA(0, className, windowName, style, x, y, width, height, parent, menu, instance, param);
 }
+// Whether the last CreateWindowExA made no window because memory ran out
+// (no allocation failure leaves the call).
+bool platformWindowCreationLackedMemory();
+// Test seam: the next `count` window creations fail as when memory runs out.
+void platformFailWindowCreations(int count);
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 BOOL IsWindowVisible(HWND hwnd);

@@ -160,18 +160,6 @@ void rtiReleaseCache(RtAntiAlias* aa, bool keepRightEdge) {
 
 namespace {
 
-const RtNode& rtiNodeOf(int prim) {
-    RtPrim* prims = nullptr;
-    vxGetPrims(&prims);
-    return rtGetSceneArrays().nodes[prims[prim].node];
-}
-
-int rtiNodeIndex(int prim) {
-    RtPrim* prims = nullptr;
-    vxGetPrims(&prims);
-    return prims[prim].node;
-}
-
 // The face normal of the triangle a primitive is.
 const Mpoint3* rtiFaceNormal(int prim) {
     RtPrim* prims = nullptr;
@@ -185,7 +173,14 @@ const Mpoint3* rtiFaceNormal(int prim) {
 
 void rtiCombineQuad(RtAntiAlias* aa, const RtQuad& q, int mask, double colour[3]) {
     const RtSampling& o = rtGetRayTraceOptions()->sampling;
-    int m = mask & 15, misses = 0, volumeMask = 0, volumeCount = 0, P = -1;
+    // The records are fetched once a quad: every pixel asks for its corners'
+    // nodes several times.
+    RtPrim* prims = nullptr;
+    vxGetPrims(&prims);
+    const RtNode* nodes = rtGetSceneArrays().nodes;
+    const auto indexOf = [prims](int prim) { return prims[prim].node; };
+    const auto nodeOf = [prims, nodes](int prim) -> const RtNode& { return nodes[prims[prim].node]; };
+    int m = mask & 15, misses = 0, volumeMask = 0, P = -1;
     for (int i = 0; i < 4; ++i) {
         const int bit = 1 << i;
         if (!(m & bit)) continue;
@@ -198,10 +193,7 @@ void rtiCombineQuad(RtAntiAlias* aa, const RtQuad& q, int mask, double colour[3]
             continue;
         }
         if (hit) P = s->hitPrim;
-        if (volume) {
-            volumeMask |= bit;
-            ++volumeCount;
-        }
+        if (volume) volumeMask |= bit;
         if (!hit) m &= ~bit;
     }
     if (misses == 4) {
@@ -209,11 +201,11 @@ void rtiCombineQuad(RtAntiAlias* aa, const RtQuad& q, int mask, double colour[3]
     } else {
         bool uniform = true;
         if (q.level < aa->subdivisions && P >= 0) {
-            const RtNode& node = rtiNodeOf(P);
-            const int nodeIndex = rtiNodeIndex(P);
+            const RtNode& node = nodeOf(P);
+            const int nodeIndex = indexOf(P);
             if (m != 15) uniform = false;
             for (int i = 0; i < 4 && uniform; ++i)
-                if ((m & (1 << i)) && rtiNodeIndex(q.corners[i]->hitPrim) != nodeIndex) uniform = false;
+                if ((m & (1 << i)) && indexOf(q.corners[i]->hitPrim) != nodeIndex) uniform = false;
             if (uniform && o.transparency)
                 for (int i = 1; i < 4 && uniform; ++i)
                     if (q.corners[i]->hasTransmitted != q.corners[0]->hasTransmitted) uniform = false;
@@ -233,22 +225,35 @@ void rtiCombineQuad(RtAntiAlias* aa, const RtQuad& q, int mask, double colour[3]
         } else {
             double sum[3];
             for (int a = 0; a < 3; ++a) sum[a] = misses * aa->background[a];
-            int count = misses + volumeCount;
+            // A corner whose ray met the volume before its surface is one
+            // sample: the volume's colour over the surface's, which shows
+            // through as much as the volume lets light pass. (Counted apart,
+            // a surface inside a clear volume came out half dark.)
+            double through[4] = {1.0, 1.0, 1.0, 1.0};
+            int count = misses;
             for (int i = 0; i < 4; ++i)
-                if (volumeMask & (1 << i))
+                if (volumeMask & (1 << i)) {
                     for (int a = 0; a < 3; ++a) sum[a] += q.corners[i]->volumeColor[a] / 255.0;
+                    if (m & (1 << i))
+                        through[i] = 1.0 - q.corners[i]->opacity / 255.0;
+                    else
+                        ++count;
+                }
             const double* ambient = rtGetAmbientColor();
             int grouped = 0;
             for (int first = 0; first < 4; ++first) {
                 const int firstBit = 1 << first;
                 if (!(m & firstBit) || (grouped & firstBit)) continue;
-                const int nodeIndex = rtiNodeIndex(q.corners[first]->hitPrim);
-                const RtNode& K = rtiNodeOf(q.corners[first]->hitPrim);
+                const int nodeIndex = indexOf(q.corners[first]->hitPrim);
+                const RtNode& K = nodeOf(q.corners[first]->hitPrim);
                 int group = 0, E = 0;
+                // The group's corners as much as each shows through the volume.
+                double shown = 0.0;
                 for (int i = first; i < 4; ++i)
-                    if ((m & (1 << i)) && !(grouped & (1 << i)) && rtiNodeIndex(q.corners[i]->hitPrim) == nodeIndex) {
+                    if ((m & (1 << i)) && !(grouped & (1 << i)) && indexOf(q.corners[i]->hitPrim) == nodeIndex) {
                         group |= 1 << i;
                         ++E;
+                        shown += through[i];
                     }
                 grouped |= group;
                 double C[3] = {K.color[0], K.color[1], K.color[2]};
@@ -269,12 +274,12 @@ void rtiCombineQuad(RtAntiAlias* aa, const RtQuad& q, int mask, double colour[3]
                     double Sp = 0.0, Df = 0.0;
                     for (int i = 0; i < 4; ++i)
                         if (group & (1 << i)) {
-                            Sp += q.corners[i]->specular[a];
-                            Df += q.corners[i]->diffuse[a];
+                            Sp += through[i] * q.corners[i]->specular[a];
+                            Df += through[i] * q.corners[i]->diffuse[a];
                         }
                     Sp /= 255.0;
                     Df /= 255.0;
-                    const double A = K.ambient * E * ambient[a];
+                    const double A = K.ambient * shown * ambient[a];
                     local[a] = K.metallic ? C[a] * (A + Df + Sp) : C[a] * (A + Df) + Sp;
                 }
                 const double Ot = K.transparency * q.weight, Or = K.reflectivity * q.weight;
@@ -293,7 +298,7 @@ void rtiCombineQuad(RtAntiAlias* aa, const RtQuad& q, int mask, double colour[3]
                     }
                     if (tmask) {
                         rtiCombineQuad(aa, child, tmask, T);
-                        for (double& t : T) t *= E;
+                        for (double& t : T) t *= shown;
                         withT = true;
                     }
                 }
@@ -309,7 +314,7 @@ void rtiCombineQuad(RtAntiAlias* aa, const RtQuad& q, int mask, double colour[3]
                         if ((group & (1 << i)) && has) rmask |= 1 << i;
                     }
                     rtiCombineQuad(aa, child, rmask, Rf);
-                    for (double& r : Rf) r *= E;
+                    for (double& r : Rf) r *= shown;
                     withR = true;
                 }
                 for (int a = 0; a < 3; ++a) {
@@ -327,7 +332,7 @@ void rtiCombineQuad(RtAntiAlias* aa, const RtQuad& q, int mask, double colour[3]
             for (int a = 0; a < 3; ++a) colour[a] = count > 0 ? sum[a] / count : aa->background[a];
         }
     }
-    for (int a = 0; a < 3; ++a) colour[a] = std::fmin(1.0, std::fmax(0.0, colour[a]));
+    for (int a = 0; a < 3; ++a) colour[a] = rtiUnitClamp(colour[a]);
 }
 
 namespace {
@@ -510,7 +515,7 @@ int rtiAdaptiveAntiAlias(int x0, int x1, int y0, int y1) {
     const int workers = rtiImageWorkers(bands);
     std::vector<std::unique_ptr<RtAntiAlias>> state(static_cast<std::size_t>(workers));
     std::atomic<bool> rowMemory{true};
-    const RtBandTrace trace = [&](int worker, RtRayContext& ray, int band, double* out) {
+    const RtBandTrace trace = [&](int worker, RtRayContext& ray, int band, bool follows, double* out) {
         std::unique_ptr<RtAntiAlias>& aa = state[static_cast<std::size_t>(worker)];
         if (!aa) {
             aa.reset(new (std::nothrow) RtAntiAlias);
@@ -551,11 +556,11 @@ int rtiAdaptiveAntiAlias(int x0, int x1, int y0, int y1) {
         }
         const int first = y0 + band * rtBandRows;
         const int rows = std::min(rtBandRows, y1 - first + 1);
-        // A lone worker takes the bands in order; its rows of top corners
-        // then hold the band's top row already. With several workers a
-        // band's top row is traced again, so that the picture's ray count
-        // does not hang on which worker took which band.
-        const bool topRowTraced = workers == 1 && aa->lastBand == band - 1 && band > 0;
+        // A band that follows the one its worker traced just before, in
+        // the same run, finds its top row in that band's corners; the first
+        // band of a run traces it again, so that the picture's ray count
+        // hangs on the runs alone, not on which worker took which.
+        const bool topRowTraced = follows && aa->lastBand == band - 1;
         aa->lastBand = band;
         return rtiTraceAntiAliasBand(aa.get(), x0, x1, y0, first, rows, strips, w, topRowTraced, out);
     };

@@ -139,7 +139,7 @@ int rtiInterpolateArea(int x0, int x1, int y0, int y1) {
     const int bandRows = perBand * bh;
     const int bands = (H + bandRows - 1) / bandRows;
     const int workers = rtiImageWorkers(bands);
-    const RtBandTrace trace = [&](int, RtRayContext& ray, int band, double* out) {
+    const RtBandTrace trace = [&](int, RtRayContext& ray, int band, bool, double* out) {
         RtAreaBand a;
         a.ray = &ray;
         a.x0 = x0, a.x1 = x1, a.y0 = y0, a.y1 = y1;

@@ -89,11 +89,6 @@ const RtGrid& rtiCurrentGrid() {
     return rtiGrid;
 }
 
-// Inline comparisons that, like fmin and fmax, pass over a NaN (an
-// infinite step minus an infinite step) for the other value.
-inline double rtiMin(double a, double b) { return (b < a || a != a) ? b : a; }
-inline double rtiMax(double a, double b) { return (b > a || a != a) ? b : a; }
-
 inline double rtiDot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 // Unit length; a zero vector stays zero.
@@ -263,6 +258,27 @@ int rtiTestCastItems(RtRayContext* ray, const RtGrid& g, const double start[3], 
     // The segment box widened to floats: a float box that misses it misses
     // the double one too.
     float lowF[3], highF[3];
+#if defined(__SSE2__)
+    if (g.floatRange) {
+        // rtiFloatBelow on the three axes at once, the same operations on
+        // each lane: the same bits.
+        const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+        const __m128 ulps = _mm_set1_ps(0x1p-23f), tiny = _mm_set1_ps(1e-30f);
+        const auto below = [&](__m128 f) { return _mm_sub_ps(f, _mm_add_ps(_mm_mul_ps(_mm_and_ps(f, magnitude), ulps), tiny)); };
+        const __m128 lo = _mm_movelh_ps(_mm_cvtpd_ps(_mm_loadu_pd(low)), _mm_cvtpd_ps(_mm_load_sd(low + 2)));
+        // Negations flip the sign bit alone, as the unary minus does.
+        const __m128d signD = _mm_set1_pd(-0.0);
+        const __m128 negHi = _mm_movelh_ps(_mm_cvtpd_ps(_mm_xor_pd(_mm_loadu_pd(high), signD)),
+                                           _mm_cvtpd_ps(_mm_xor_pd(_mm_load_sd(high + 2), signD)));
+        alignas(16) float l4[4], h4[4];
+        _mm_store_ps(l4, below(lo));
+        _mm_store_ps(h4, _mm_xor_ps(below(negHi), _mm_set1_ps(-0.0f)));
+        for (int a = 0; a < 3; ++a) {
+            lowF[a] = l4[a];
+            highF[a] = h4[a];
+        }
+    } else
+#endif
     if (g.floatRange) {
         for (int a = 0; a < 3; ++a) {
             lowF[a] = rtiFloatBelow(low[a]);
@@ -608,10 +624,15 @@ double rtiLightVector(const RtLight* light, const double point[3], double L[3]) 
 
 int rtiLightTerms(const double point[3], const double direction[3], const double normal[3], int hitPrim,
                   const double reflected[3], const RtLight* light, int opaque, double specular[3], double diffuse[3]) {
-    const RtNode& node = rtGetSceneArrays().nodes[rtiGrid.prims[hitPrim].node];
-    for (int a = 0; a < 3; ++a) specular[a] = diffuse[a] = 0.0;
     double L[3];
     rtiLightVector(light, point, L);
+    return rtiLightTermsAlong(direction, normal, hitPrim, reflected, light, L, opaque, specular, diffuse);
+}
+
+int rtiLightTermsAlong(const double direction[3], const double normal[3], int hitPrim, const double reflected[3],
+                       const RtLight* light, const double L[3], int opaque, double specular[3], double diffuse[3]) {
+    const RtNode& node = rtGetSceneArrays().nodes[rtiGrid.prims[hitPrim].node];
+    for (int a = 0; a < 3; ++a) specular[a] = diffuse[a] = 0.0;
     const double IN = rtiDot(direction, normal), LN = rtiDot(L, normal);
     if (opaque && ((IN < 0.0 && LN < 0.0) || (IN > 0.0 && LN > 0.0))) return light->kind;
     const double d = std::fabs(LN) * node.diffuse;
@@ -634,6 +655,11 @@ int rtiLightTerms(const double point[3], const double direction[3], const double
 int rtiSampleShadowed(RtRayContext* ray, const double point[3], int hitPrim, const int cell[3], const RtLight* light) {
     double L[3];
     const double lightDistance = rtiLightVector(light, point, L);
+    return rtiShadowedAlong(ray, point, hitPrim, cell, L, lightDistance);
+}
+
+int rtiShadowedAlong(RtRayContext* ray, const double point[3], int hitPrim, const int cell[3], const double L[3],
+                     double lightDistance) {
     int shadowCell[3] = {cell[0], cell[1], cell[2]};
     double d = -1.0, p[3], n[3];
     int blocker = -1;

@@ -62,8 +62,14 @@ double rtiLightVector(const RtLight* light, const double point[3], double L[3]);
 // without the surface colour.
 int rtiLightTerms(const double point[3], const double direction[3], const double normal[3], int hitPrim,
                   const double reflected[3], const RtLight* light, int opaque, double specular[3], double diffuse[3]);
+// The same with the light's vector from the point given (rtiLightVector's).
+int rtiLightTermsAlong(const double direction[3], const double normal[3], int hitPrim, const double reflected[3],
+                       const RtLight* light, const double L[3], int opaque, double specular[3], double diffuse[3]);
 // 1 when something opaque lies between point and the light.
 int rtiSampleShadowed(RtRayContext* ray, const double point[3], int hitPrim, const int cell[3], const RtLight* light);
+// The same along the light's vector and distance from the point given.
+int rtiShadowedAlong(RtRayContext* ray, const double point[3], int hitPrim, const int cell[3], const double L[3],
+                     double lightDistance);
 void rtiReflect(const double direction[3], const double normal[3], double reflected[3]);
 // 0 with the unit refracted direction, 1 for total internal reflection.
 int rtiRefract(const double direction[3], const double normal[3], double index, double refracted[3]);

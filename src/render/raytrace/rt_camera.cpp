@@ -46,12 +46,16 @@ int rtiSetUpCameraForSize(int width, int height) {
     c.y0 = static_cast<int>(std::trunc(o->viewY0 * height));
     c.x1 = static_cast<int>(std::trunc(o->viewX1 * width)) - 1;
     c.y1 = static_cast<int>(std::trunc(o->viewY1 * height)) - 1;
-    const int columns = c.x1 - c.x0 + 1, rows = c.y1 - c.y0 + 1;
+    // The image plane spans the view over the whole canvas; the window
+    // cuts its part out, each pixel traced where the whole picture has it
+    // (the view squeezed into the window would show another picture).
     for (int a = 0; a < 3; ++a) {
-        c.columnStep[a] = columns > 0 ? X[a] * (o->viewWidth / columns) : 0.0;
-        c.rowStep[a] = rows > 0 ? -Y[a] * (o->viewHeight / rows) : 0.0;
+        c.columnStep[a] = width > 0 ? X[a] * (o->viewWidth / width) : 0.0;
+        c.rowStep[a] = height > 0 ? -Y[a] * (o->viewHeight / height) : 0.0;
+        c.imageOrigin[a] += c.x0 * c.columnStep[a] + c.y0 * c.rowStep[a];
     }
     c.parallel = o->parallel;
+    rtiUnitOf(c.lookPoint[0] - c.eye[0], c.lookPoint[1] - c.eye[1], c.lookPoint[2] - c.eye[2], c.parallelDirection);
     c.background[0] = c.background[1] = c.background[2] = 0.0;
     drGetBackgroundColor(&c.background[0], &c.background[1], &c.background[2]);
     return 0;
@@ -69,8 +73,10 @@ void rtiPixelRay(double a, double b, double start[3], double direction[3]) {
     double P[3];
     for (int k = 0; k < 3; ++k) P[k] = c.imageOrigin[k] + a * c.columnStep[k] + b * c.rowStep[k];
     if (c.parallel) {
-        rtiUnitOf(c.lookPoint[0] - c.eye[0], c.lookPoint[1] - c.eye[1], c.lookPoint[2] - c.eye[2], direction);
-        for (int k = 0; k < 3; ++k) start[k] = P[k] + (c.eye[k] - c.lookPoint[k]);
+        for (int k = 0; k < 3; ++k) {
+            direction[k] = c.parallelDirection[k];
+            start[k] = P[k] + (c.eye[k] - c.lookPoint[k]);
+        }
     } else {
         rtiUnitOf(P[0] - c.eye[0], P[1] - c.eye[1], P[2] - c.eye[2], direction);
         for (int k = 0; k < 3; ++k) start[k] = c.eye[k];
@@ -84,5 +90,5 @@ void rtiTracePixel(RtRayContext* ray, double a, double b, double color[3]) {
     ray->volumeMet = false;
     int cell[3] = {-1, -1, -1};
     rtiTraceRay(ray, start, direction, 1, -1, cell, &distance, point, color);
-    for (int k = 0; k < 3; ++k) color[k] = std::fmin(1.0, std::fmax(0.0, color[k]));
+    for (int k = 0; k < 3; ++k) color[k] = rtiUnitClamp(color[k]);
 }

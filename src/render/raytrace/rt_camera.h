@@ -16,6 +16,9 @@ struct RtCamera {
     int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // the pixel window, inclusive
     std::int16_t canvasWidth = 0, canvasHeight = 0;
     std::uint8_t parallel = 1;
+    // The parallel rays' one direction, unit(lookPoint - eye), worked out
+    // once for the picture's million rays.
+    double parallelDirection[3] = {0, 0, 0};
     // What a ray that meets nothing shows: the canvas's background as the
     // camera was set up (black without a canvas). The workers read it here:
     // the current canvas is the calling thread's, which selects the status

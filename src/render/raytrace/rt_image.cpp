@@ -66,6 +66,13 @@ RtBandsResult rtiRunBands(int x0, int x1, int y0, int y1, int bandRows, RtBandDr
     if (W <= 0 || H <= 0 || bandRows <= 0) return RtBandsResult::done;
     const int bands = (H + bandRows - 1) / bandRows;
     workers = std::max(1, std::min(workers, bands));
+    // Runs of bands: each is traced in order by one worker, which takes
+    // over what a band shares with the one above; four runs a worker keep
+    // the cores busy to the end. A lone worker's run is the picture, taken
+    // a band at a time so that Escape is read between bands.
+    const int run = workers == 1 ? bands : std::max(1, bands / (4 * workers));
+    const int chunk = workers == 1 ? 1 : run;
+    std::vector<int> lastTraced(static_cast<std::size_t>(workers), -1);
 
     // A band's rows, kept from when a worker finishes them until the
     // calling thread has drawn them.
@@ -85,6 +92,31 @@ RtBandsResult rtiRunBands(int x0, int x1, int y0, int y1, int bandRows, RtBandDr
     // every band costs page faults, which the workers' threads take in turn.
     std::mutex spareLock;
     std::vector<std::vector<double>> spare;
+    // Rows not shown as they come are held, in order, until the picture is
+    // done (or stopped), and drawn then: a picture is never left blank.
+    struct HeldBand {
+        int top;
+        std::vector<double> colours;
+    };
+    std::vector<HeldBand> held;
+    if (drawing == RtBandDrawing::rowsHidden) {
+        try {
+            held.reserve(static_cast<std::size_t>(bands));
+        } catch (const std::bad_alloc&) {
+            // Without room for the list, the rows are shown as they come.
+            drawing = RtBandDrawing::rows;
+        }
+    }
+    const auto drawRows = [&](int top, const double* c, int rows) {
+        for (int j = 0; j < rows; ++j) {
+            const double* r = c + 3 * static_cast<std::size_t>(j) * W;
+            for (int i = 0; i < W; ++i) row[static_cast<std::size_t>(x0 + i)] = {r[3 * i], r[3 * i + 1], r[3 * i + 2]};
+            // The drawing layer counts rows from the canvas's bottom:
+            // traced row l lands on canvas row l, whatever part of the
+            // canvas the window covers.
+            drDrawPixelRow(canvasHeight - (top + j), x0, x1, row.data());
+        }
+    };
     const GnParallelBody body = [&](int worker, int begin, int end) {
         for (int b = begin; b < end; ++b) {
             const int rows = std::min(bandRows, H - b * bandRows);
@@ -102,7 +134,10 @@ RtBandsResult rtiRunBands(int x0, int x1, int y0, int y1, int bandRows, RtBandDr
                 failed.store(true);
                 return false;
             }
-            if (!trace(worker, rays[static_cast<std::size_t>(worker)], b, out.data())) {
+            int& last = lastTraced[static_cast<std::size_t>(worker)];
+            const bool follows = b % run != 0 && last == b - 1;
+            last = b;
+            if (!trace(worker, rays[static_cast<std::size_t>(worker)], b, follows, out.data())) {
                 failed.store(true);
                 return false;
             }
@@ -131,16 +166,12 @@ RtBandsResult rtiRunBands(int x0, int x1, int y0, int y1, int bandRows, RtBandDr
                 for (std::size_t i = 0; i < block.size(); ++i) block[i] = {c[3 * i], c[3 * i + 1], c[3 * i + 2]};
                 drDrawPixelBlock(x0, top, W, rows, block.data());
             } else if (drawing == RtBandDrawing::rows) {
-                for (int j = 0; j < rows; ++j) {
-                    const double* r = c + 3 * static_cast<std::size_t>(j) * W;
-                    for (int i = 0; i < W; ++i)
-                        row[static_cast<std::size_t>(x0 + i)] = {r[3 * i], r[3 * i + 1], r[3 * i + 2]};
-                    // The drawing layer counts rows from the canvas's
-                    // bottom: traced row l lands on canvas row l, whatever
-                    // part of the canvas the window covers.
-                    const int l = top + j;
-                    drDrawPixelRow(canvasHeight - l, x0, x1, row.data());
-                }
+                drawRows(top, c, rows);
+            } else {
+                // The list has room for every band: no band is lost here.
+                held.push_back(HeldBand{top, std::move(band.colours)});
+                ++nextBand;
+                continue;
             }
             {
                 std::lock_guard<std::mutex> lock(spareLock);
@@ -165,16 +196,18 @@ RtBandsResult rtiRunBands(int x0, int x1, int y0, int y1, int bandRows, RtBandDr
         }
         return true;
     };
-    const GnParallelResult run = gnRunParallel(bands, 1, workers, body, progress);
+    const GnParallelResult result = gnRunParallel(bands, chunk, workers, body, progress);
     drain();
+    for (const HeldBand& band : held)
+        drawRows(band.top, band.colours.data(), static_cast<int>(band.colours.size() / (3 * static_cast<std::size_t>(W))));
     gnProgress(1.0, "Ray tracing", 2);
     std::int64_t casts = 0;
     for (const RtRayContext& r : rays) casts += r.rayNumber;
     rtiImageRays.fetch_add(casts);
     // Workers never show messages: what they met is told once, here.
     for (RtRayContext& r : rays) rtiReportUnknownPrimitives(&r);
-    if (run == GnParallelResult::failed || failed.load()) return RtBandsResult::failed;
-    if (run == GnParallelResult::stopped || escaped) return RtBandsResult::stopped;
+    if (result == GnParallelResult::failed || failed.load()) return RtBandsResult::failed;
+    if (result == GnParallelResult::stopped || escaped) return RtBandsResult::stopped;
     return RtBandsResult::done;
 }
 

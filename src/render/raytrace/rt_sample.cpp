@@ -56,7 +56,7 @@ int rtiTraceSample(RtRayContext* ray, RtSample* s, double weight) {
         s->volume = 1;
         rtiMarchVolumeGrid(ray, s, ray->volumeGrid, scene.nodes[ray->volumeNode].inverse, ray->volumeEntry);
         ray->volumeMet = false;
-        weight = std::fmax(0.0, weight - s->opacity / 255.0);
+        weight = rtiMax(0.0, weight - s->opacity / 255.0);
     }
     if (!node) return 0;
 
@@ -69,12 +69,15 @@ int rtiTraceSample(RtRayContext* ray, RtSample* s, double weight) {
     s->shadowMask.assign(static_cast<std::size_t>(groups), 0);
     for (int g = 0; g < groups; ++g) {
         for (int i = 8 * g; i < 8 * g + 8 && i < lightCount; ++i) {
+            // The light's vector once, for the shadow ray and the terms.
+            double L[3];
+            const double lightDistance = rtiLightVector(lights[i], s->hitPoint, L);
             if (options.shadows) {
-                if (rtiSampleShadowed(ray, s->hitPoint, s->hitPrim, s->cell, lights[i])) continue;
+                if (rtiShadowedAlong(ray, s->hitPoint, s->hitPrim, s->cell, L, lightDistance)) continue;
                 s->shadowMask[static_cast<std::size_t>(g)] |= static_cast<std::uint8_t>(1u << (i - 8 * g));
             }
             double specular[3], diffuse[3];
-            rtiLightTerms(s->hitPoint, s->direction, s->normal, s->hitPrim, R, lights[i], opaque, specular, diffuse);
+            rtiLightTermsAlong(s->direction, s->normal, s->hitPrim, R, lights[i], L, opaque, specular, diffuse);
             rtiAddSaturating(s->specular, specular);
             rtiAddSaturating(s->diffuse, diffuse);
         }

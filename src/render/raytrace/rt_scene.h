@@ -15,6 +15,13 @@
 
 #include "foundation/types.h"
 
+// Inline comparisons that, like fmin and fmax, pass over a NaN for the
+// other value: every ray takes several, and the library's are calls.
+inline double rtiMin(double a, double b) { return (b < a || a != a) ? b : a; }
+inline double rtiMax(double a, double b) { return (b > a || a != a) ? b : a; }
+// Held to 0..1, a NaN to 0, as fmin(1, fmax(0, v)) holds it.
+inline double rtiUnitClamp(double v) { return rtiMin(1.0, rtiMax(0.0, v)); }
+
 struct TexMap;
 
 // Primitive type codes (RtNode::type).

@@ -653,8 +653,8 @@ void vxEnterGrid(const double origin[3], const double direction[3], int cell[3],
             }
             continue;
         }
-        tEnter = std::fmax(tEnter, t0);
-        tExit = std::fmin(tExit, t1);
+        tEnter = rtiMax(tEnter, t0);
+        tExit = rtiMin(tExit, t1);
     }
     if (tEnter + 0.001 >= tExit || tExit < 0.0) {
         *miss = 1;

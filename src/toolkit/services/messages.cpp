@@ -66,6 +66,16 @@ namespace {
 
 bool tkiMessageBoxesReady() { return tkFrame && IsWindow(tkFrame) && !tkShuttingDown; }
 
+// Whether box n can be had; when memory for its windows has run out, the
+// text goes to the error stream instead, so that it is never lost.
+bool tkiBoxOrStream(int n, int kind, const char* text) {
+    if (tkFindWindow(n, 1, 1)) return true;
+    const char* title = gnMessageKindTitle(kind);
+    std::fprintf(stderr, "%s: %s\n", title ? title : "Message", text ? text : "");
+    std::fflush(stderr);
+    return false;
+}
+
 void tkiShowMessage(int kind, const char* text) {
     if (gnMessageDepth > 0) {
         // A message raised while a message box is up (by a paint of the box
@@ -74,6 +84,7 @@ void tkiShowMessage(int kind, const char* text) {
         tkMessageBox(text, title ? title : "");
         return;
     }
+    if (!tkiBoxOrStream(kMessageDialog, kind, text)) return;
     ++gnMessageDepth;
     gniShowMessageLines(kMessageDialog, 3, text, kWrapWidth);
     gnSetMessageKind(kMessageDialog, kind);
@@ -84,6 +95,8 @@ void tkiShowMessage(int kind, const char* text) {
 }
 
 bool tkiAsk(int kind, const char* text, const char* ok, const char* cancel) {
+    // Nobody can answer a question that cannot be shown: the safe way.
+    if (!tkiBoxOrStream(kInquiryDialog, kind, text)) return false;
     gniSetText(kInquiryDialog, 1, ok);
     gniSetText(kInquiryDialog, 2, cancel);
     gniShowMessageLines(kInquiryDialog, 3, text, kWrapWidth);
@@ -99,6 +112,7 @@ bool tkiAsk(int kind, const char* text, const char* ok, const char* cancel) {
 }
 
 int tkiAskThree(int kind, const char* text, const char* yes, const char* no, const char* cancel) {
+    if (!tkiBoxOrStream(kThreeButtonDialog, kind, text)) return -1;
     gniSetText(kThreeButtonDialog, 1, yes);
     gniSetText(kThreeButtonDialog, 3, no);
     gniSetText(kThreeButtonDialog, 2, cancel);

@@ -381,8 +381,7 @@ bool save(std::int8_t flags[kSaveRowCount], const std::string& prefix, const std
     std::vector<GnHeldMessage> held;
     gnHoldMessages(&held);
     int failedRow = -1;
-    for (std::size_t k = 0; k < order.size() && failedRow < 0; ++k) {
-        const int row = order[k];
+    for (int row : order) {
         const bool written = kRows[row].kind == rkComponent ? writeComponent(kRows[row].index, pathOf(row))
                                                             : writeDataSets(kRows[row].index, pathOf(row));
         if (!written) {

@@ -85,14 +85,17 @@ TEST_F(BoreholeMenus, AnImportedHoleIsDrawn) {
                                                                clickItem(186, 1);
                                                            }),
               [] { return boreholeList != nullptr; }} +
-        menu({"View", "Frame Image"}) + settle() + Steps{step([&] { after = pixelsOfColor(12); })};
+        menu({"View", "Frame Image"}) + settle() + Steps{step([&] { after = pixelsOfColor(12); })} +
+        // Read before File > Exit, which takes the project with it.
+        Steps{step([] {
+            ASSERT_NE(boreholeList, nullptr);
+            EXPECT_STREQ(boreholeList->name, "cpt");
+            EXPECT_EQ(boreholeList->topPoint.x, 500);
+            EXPECT_EQ(boreholeDataSets.count, 3);
+        })};
     ASSERT_TRUE(run(steps));
     EXPECT_EQ(before, 0);
     EXPECT_GT(after, 50) << "the hole's column in its material's colour";
-    ASSERT_NE(boreholeList, nullptr);
-    EXPECT_STREQ(boreholeList->name, "cpt");
-    EXPECT_EQ(boreholeList->topPoint.x, 500);
-    EXPECT_EQ(boreholeDataSets.count, 3);
 }
 
 const char* const kFile =

@@ -231,11 +231,14 @@ TEST_F(DataMenus, DataCalculatorComputesASum) {
                   picture(204, "data_calculator");
                   zuvtest::clickItem(204, 3);
               }),
-              [] { return !tkIsWindowShown(204); }};
+              [] { return !tkIsWindowShown(204); },
+              // Read before File > Exit, which takes the project with it.
+              step([&] {
+                  ASSERT_NE(list.active, nullptr);
+                  EXPECT_EQ(list.active->name, "total");
+                  EXPECT_EQ(stepValues(list.active, list.active->timeSteps, 2, 2), (std::vector<float>{11, 22}));
+              })};
     EXPECT_TRUE(run(steps));
-    ASSERT_NE(list.active, nullptr);
-    EXPECT_EQ(list.active->name, "total");
-    EXPECT_EQ(stepValues(list.active, list.active->timeSteps, 2, 2), (std::vector<float>{11, 22}));
     fnDeleteAllFunctions(&list);
     grid.reset();
 }
@@ -293,6 +296,8 @@ TEST_F(DataMenus, BoreholeBrowserAndCalculatorTakeTheSampleDataSets) {
     std::vector<std::string> browsed, calculated;
     std::string browserTitle;
     bool scalarImport = false, vectorImport = true;
+    std::string activeName;
+    std::vector<float> activeValues;
     const Steps steps =
         Steps{step([] {
             for (int h = 0; h < 2; ++h) {
@@ -323,16 +328,21 @@ TEST_F(DataMenus, BoreholeBrowserAndCalculatorTakeTheSampleDataSets) {
                                      zuvtest::clickItem(204, 29);
                                  }),
               [] { return rows(204, 4).size() == 2; }, step([] { zuvtest::clickItem(204, 3); }),
-              [] { return !tkIsWindowShown(204); }};
+              [] { return !tkIsWindowShown(204); },
+              // File > Exit frees the project: what the calculator made is read before.
+              step([&] {
+                  if (!list.active) return;
+                  activeName = list.active->name;
+                  activeValues = stepValues(list.active, list.active->timeSteps, 4, 4);
+              })};
     EXPECT_TRUE(run(steps));
     EXPECT_EQ(browserTitle, "Borehole Data Browser");
     EXPECT_EQ(browsed, std::vector<std::string>{"cone (active)"});
     EXPECT_TRUE(scalarImport);
     EXPECT_FALSE(vectorImport) << "the boreholes keep no vector data sets";
     EXPECT_EQ(calculated, std::vector<std::string>{"a. cone"});
-    ASSERT_NE(list.active, nullptr);
-    EXPECT_EQ(list.active->name, "scaled");
-    EXPECT_EQ(stepValues(list.active, list.active->timeSteps, 4, 4), (std::vector<float>{10, 20, 30, 40}));
+    EXPECT_EQ(activeName, "scaled");
+    EXPECT_EQ(activeValues, (std::vector<float>{10, 20, 30, 40}));
     bhDeleteAllBoreholes();
 }
 

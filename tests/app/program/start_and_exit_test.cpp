@@ -3,17 +3,16 @@
 // Exit.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "data/files/card_file.h"
@@ -54,33 +53,35 @@ protected:
 };
 
 // A pipe named ZUV.INI (or any file that is no plain file) is not opened:
-// the program starts with its default settings and says so once.
+// the program starts with its default settings and says so once. The start
+// runs in a child process that an alarm ends should it wait on the pipe.
 TEST_F(StartAndExit, ASettingsFileThatIsNoPlainFileIsSaidOnceAndTheDefaultsAreUsed) {
     const std::string folder = dir_ + "/zuv";
     std::filesystem::create_directories(folder);
     const std::string ini = folder + "/ZUV.INI";
     ASSERT_EQ(::mkfifo(ini.c_str(), 0600), 0);
-    // Were the program to wait on the pipe, a writer that comes and goes
-    // lets it on, so that the test fails instead of hanging.
-    std::atomic<bool> started{false}, unblocked{false};
-    std::thread watchdog([&] {
-        for (int i = 0; i < 100 && !started; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (started) return;
-        const int fd = ::open(ini.c_str(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0) {
-            unblocked = true;
-            ::close(fd);
-        }
-    });
-    const bool ran = runRecordingStart(Steps{step([&] { started = true; })});
-    started = true;
-    watchdog.join();
-    EXPECT_TRUE(ran);
-    EXPECT_FALSE(unblocked) << "the start waited on the pipe";
-    const std::vector<std::pair<int, std::string>> expected = {
-        {mkWarning, "The settings file " + ini +
-                        " is not a regular file and was not read: the default settings are used."}};
-    EXPECT_EQ(said, expected);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(60);
+        const bool ran = runRecordingStart(Steps{});
+        const std::vector<std::pair<int, std::string>> expected = {
+            {mkWarning, "The settings file " + ini +
+                            " is not a regular file and was not read: the default settings are used."}};
+        if (said != expected)
+            for (const auto& [kind, text] : said) std::fprintf(stderr, "said %d: %s\n", kind, text.c_str());
+        std::fflush(stderr);
+        ::_exit(ran && said == expected ? 0 : 1);
+    }
+    int status = 0;
+    const pid_t waited = ::waitpid(child, &status, 0);
+    // Nothing after the child reads the pipe.
+    ::unlink(ini.c_str());
+    ASSERT_EQ(waited, child);
+    EXPECT_FALSE(WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) << "the start waited on the pipe";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the start said other than one warning (above)";
 }
 
 // File > Exit removes the scratch files of the project's data sets, as

@@ -161,7 +161,10 @@ TEST_F(MeshGridSelecting, NodesByABoxAndNodeStringsByKeys) {
             Steps{step([&] { boxed = seSelected2DNodes.count; })};
     // Node strings: two clicks, Backspace, a Ctrl-click along the boundary
     // from (100, 0) to (300, 100), then Escape.
-    MeshNode* last = nullptr;
+    // Where the string's last node lies, read before File > Exit takes the
+    // mesh.
+    bool found = false;
+    double lastX = 0.0, lastY = 0.0;
     auto node = [](double x, double y) { return [x, y] { return screenOf(x, y); }; };
     steps = steps + Steps{step([] { zuvtest::clickItem(1, 22); })} + settle() + clickAt(node(100, 100)) + settle() +
             clickAt(node(200, 100)) + settle() + length() + keyPress(VK_BACK) + settle() + length() +
@@ -169,7 +172,9 @@ TEST_F(MeshGridSelecting, NodesByABoxAndNodeStringsByKeys) {
             ctrl(clickAt(node(300, 100))) + settle() + length() + Steps{step([&] {
                 const SelectionCell* c = seSelectedNodeStrings ? seSelectedNodeStrings->first : nullptr;
                 while (c && c->next) c = c->next;
-                last = c ? static_cast<MeshNode*>(c->item) : nullptr;
+                const MeshNode* last = c ? static_cast<const MeshNode*>(c->item) : nullptr;
+                found = last != nullptr;
+                if (last) lastX = last->x, lastY = last->y;
             })} +
             keyPress(VK_ESCAPE) + settle() + length();
     ASSERT_TRUE(run(steps));
@@ -179,9 +184,9 @@ TEST_F(MeshGridSelecting, NodesByABoxAndNodeStringsByKeys) {
     EXPECT_EQ(lengths[1], 1u);
     EXPECT_EQ(lengths[2], 0u);
     EXPECT_GE(lengths[3], 4u) << "(100, 0) and the boundary nodes up to (300, 100)";
-    ASSERT_NE(last, nullptr);
-    EXPECT_EQ(last->x, 300);
-    EXPECT_EQ(last->y, 100);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(lastX, 300);
+    EXPECT_EQ(lastY, 100);
     EXPECT_EQ(lengths[4], 0u);
 }
 

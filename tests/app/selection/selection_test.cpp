@@ -107,18 +107,21 @@ TEST_F(Selecting, VerticesByClicksShiftClicksAndABox) {
             Steps{step([&] { bellsAfter = bells(); })} + note();
     // A box from between (100, 100) and (200, 100) around (200..300) x (0..200).
     steps = steps + dragFrom([] { return screenOf(150, 250); }, [] { return screenOf(350, -50); }) + settle() + note();
+    // The vertices by place, taken before File > Exit takes the TIN.
+    std::vector<std::pair<std::pair<double, double>, void*>> places;
     steps = steps + Steps{step([&] {
                 marked = picture();
                 gsRedrawGraphicsWindow(0);
                 redrawn = picture();
+                for (const Tin* tin = tnFirstTin; tin; tin = tin->next)
+                    for (TinVertex* v = tin->vertices.first; v; v = v->next) places.push_back({{v->x, v->y}, v});
             })};
     ASSERT_TRUE(run(steps));
     ASSERT_EQ(after.size(), 6u);
-    Tin* tin = tnFirstTin;
-    ASSERT_NE(tin, nullptr);
+    ASSERT_FALSE(places.empty());
     auto at = [&](double x, double y) -> void* {
-        for (TinVertex* v = tin->vertices.first; v; v = v->next)
-            if (v->x == x && v->y == y) return v;
+        for (const auto& [place, v] : places)
+            if (place.first == x && place.second == y) return v;
         return nullptr;
     };
     EXPECT_EQ(after[0], (std::vector<void*>{at(100, 100)}));
@@ -165,7 +168,7 @@ TEST_F(Selecting, ABoxTakesTrianglesOnItsEdges) {
 // (the double click closes it back to the first point); the vertices
 // strictly inside it are selected and the rubber band goes.
 TEST_F(Selecting, SelectWithPolyByClicksAndADoubleClick) {
-    std::vector<void*> selected;
+    std::vector<void*> selected, expected;
     std::vector<std::uint32_t> withMarkers, redrawn;
     Steps steps = Steps{step([] {
                       gridTin("grid");
@@ -181,12 +184,12 @@ TEST_F(Selecting, SelectWithPolyByClicksAndADoubleClick) {
                 withMarkers = picture();
                 gsRedrawGraphicsWindow(0);
                 redrawn = picture();
+                // Before File > Exit takes the TIN.
+                for (TinVertex* v = tnFirstTin->vertices.first; v; v = v->next)
+                    if (v->x >= 100 && v->x <= 200 && v->y >= 100 && v->y <= 200) expected.push_back(v);
             })};
     ASSERT_TRUE(run(steps));
     std::sort(selected.begin(), selected.end());
-    std::vector<void*> expected;
-    for (TinVertex* v = tnFirstTin->vertices.first; v; v = v->next)
-        if (v->x >= 100 && v->x <= 200 && v->y >= 100 && v->y <= 200) expected.push_back(v);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(selected, expected);
     EXPECT_EQ(withMarkers, redrawn) << "no rubber band is left behind";

@@ -199,71 +199,62 @@ TEST_F(ShadeCommand, TheNearerOfTwoCrossingTinsShowsAtEveryProbe) {
     }
 }
 
-TEST_F(ShadeCommand, EscapeEndsALargePictureEarlyAndAsksForARedraw) {
-    int result = -1;
+namespace {
+
+// A large TIN's picture in a display mode with Escape held throughout: its
+// result, whether it asked for a redraw, and the pixels it left unlike the
+// background in the middle of the window.
+struct EscapedPicture {
+    int result = -1, ink = -1;
     bool redrawAsked = false;
-    const Steps steps = Steps{step([&] {
+};
+Steps escapedPictureSteps(int mode, int method, EscapedPicture* seen) {
+    return Steps{step([mode, method, seen] {
         tinDisplay.triangles.display = 1;
         tinDisplay.displayVertices = 0;
         makeTin(300, 1000.0, [](double x, double y) { return 20.0 * std::sin(x / 50.0) * std::cos(y / 70.0); });
         frameView(30.0, 40.0);
-        shadingAlgorithm = 4;
-        sdShadingMethod = 2;
+        shadingAlgorithm = mode;
+        sdShadingMethod = method;
         // The program's redraw request, watched for the picture's length.
         static bool* asked = nullptr;
-        asked = &redrawAsked;
+        asked = &seen->redrawAsked;
         const auto saved = gnWorkHooks.requestRedraw;
         gnWorkHooks.requestRedraw = [](int) {
             *asked = true;
             return 0;
         };
         zuvtest::keyDown(VK_ESCAPE);
-        result = sdRenderScene();
+        seen->result = sdRenderScene();
         zuvtest::keyUp(VK_ESCAPE);
         gnWorkHooks.requestRedraw = saved;
+        int width = 0, height = 0;
+        drGetWindowCanvasSize(&width, &height, 0, -1);
+        const Canvas* canvas = tkGetCanvas(0, -1, 0x1000);
+        const COLORREF background = GetPixel(canvas->dc, 2, 2);
+        seen->ink = 0;
+        for (int y = height / 4; y < 3 * height / 4; y += 2)
+            for (int x = width / 4; x < 3 * width / 4; x += 2) seen->ink += GetPixel(canvas->dc, x, y) != background;
     })};
-    ASSERT_TRUE(run(steps));
-    EXPECT_EQ(result, 1);
-    EXPECT_TRUE(redrawAsked);
+}
+
+}  // namespace
+
+TEST_F(ShadeCommand, EscapeEndsALargePictureEarlyAndAsksForARedraw) {
+    EscapedPicture seen;
+    ASSERT_TRUE(run(escapedPictureSteps(4, 2, &seen)));
+    EXPECT_EQ(seen.result, 1);
+    EXPECT_TRUE(seen.redrawAsked);
 }
 
 // The same in the z-buffered picture: nothing of the stopped picture is
 // drawn, and the redraw puts the window's own picture back.
 TEST_F(ShadeCommand, EscapeEndsALargeZBufferedPictureAndAsksForARedraw) {
-    int result = -1, ink = -1;
-    bool redrawAsked = false;
-    const Steps steps = Steps{step([&] {
-        tinDisplay.triangles.display = 1;
-        tinDisplay.displayVertices = 0;
-        makeTin(300, 1000.0, [](double x, double y) { return 20.0 * std::sin(x / 50.0) * std::cos(y / 70.0); });
-        frameView(30.0, 40.0);
-        shadingAlgorithm = 3;
-        sdShadingMethod = 1;
-        // The program's redraw request, watched for the picture's length.
-        static bool* asked = nullptr;
-        asked = &redrawAsked;
-        const auto saved = gnWorkHooks.requestRedraw;
-        gnWorkHooks.requestRedraw = [](int) {
-            *asked = true;
-            return 0;
-        };
-        zuvtest::keyDown(VK_ESCAPE);
-        result = sdRenderScene();
-        zuvtest::keyUp(VK_ESCAPE);
-        gnWorkHooks.requestRedraw = saved;
-        // What the stopped picture left in the middle of the window.
-        int width = 0, height = 0;
-        drGetWindowCanvasSize(&width, &height, 0, -1);
-        const Canvas* canvas = tkGetCanvas(0, -1, 0x1000);
-        const COLORREF background = GetPixel(canvas->dc, 2, 2);
-        ink = 0;
-        for (int y = height / 4; y < 3 * height / 4; y += 2)
-            for (int x = width / 4; x < 3 * width / 4; x += 2) ink += GetPixel(canvas->dc, x, y) != background;
-    })};
-    ASSERT_TRUE(run(steps));
-    EXPECT_EQ(result, 1);
-    EXPECT_TRUE(redrawAsked);
-    EXPECT_EQ(ink, 0) << "the stopped picture's pixels are on screen";
+    EscapedPicture seen;
+    ASSERT_TRUE(run(escapedPictureSteps(3, 1, &seen)));
+    EXPECT_EQ(seen.result, 1);
+    EXPECT_TRUE(seen.redrawAsked);
+    EXPECT_EQ(seen.ink, 0) << "the stopped picture's pixels are on screen";
 }
 
 // The level TIN in yellow and the one rising through it in red, seen from

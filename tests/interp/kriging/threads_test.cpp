@@ -56,9 +56,9 @@ protected:
     }
 };
 
-// Natural neighbour is not in the table: it runs on one thread, and its
-// Watson weights jitter each target by the next number of a random
-// sequence, so no two runs of it agree bit for bit.
+// Natural neighbour is not in the table: its Watson weights jitter each
+// target by numbers of a random sequence, and its insertion mode stays on
+// one thread (the test after this one).
 TEST_F(Threads, EachMethodGivesTheSameBitsOnOneAndOnFourThreads) {
     const ThreadCase cases[] = {
         {"2D linear", true, 0, 1, 0},
@@ -133,6 +133,66 @@ TEST_F(Threads, EachMethodGivesTheSameBitsOnOneAndOnFourThreads) {
             inFreeInterpolate3D();
         }
     }
+}
+
+// Watson-mode natural neighbour runs on every worker and gives the bits of
+// the evaluations one after another from the same set-up: each target's
+// jitter is its own draws of the run's sequence (targets without a
+// position draw none), and the sequence goes on after the run as after the
+// loop. The insertion mode, which reorders the triangle chains later
+// evaluations sum in, stays on one thread.
+TEST_F(Threads, WatsonNaturalNeighbourOnFourWorkersGivesTheBitsOfOneEvaluationAfterAnother) {
+    PointSet set;
+    fillSpread(set, 400, 13, true);
+    inOptions2D.method = 3;
+    nbOptions.weightMode = 1;
+    EXPECT_FALSE(inEvaluationThreadSafe(true)) << "insertion mode";
+    nbOptions.weightMode = 0;
+    EXPECT_TRUE(inEvaluationThreadSafe(true)) << "Watson mode";
+    std::vector<InTarget> t = targets(true);
+    for (std::size_t i = 5; i < t.size(); i += 97) t[i].x = std::nan("");
+    for (int i = 0; i < 3000; ++i) t.push_back(InTarget{100.0 + i * 0.29, 200.0 + i * 0.17, 0.0});
+    const int n = static_cast<int>(t.size());
+    const InTarget after{333.3, 444.4, 0.0};
+    // One set-up for all three (another triangulates afresh, and the
+    // triangles' corners may come in another turn), the sequence wound back
+    // to where the set-up left it before each.
+    ASSERT_TRUE(inInitializeInterpolate2D());
+    ASSERT_TRUE(inPrepareInterpolate2D(&set.list, &set.triangles, 3));
+    const std::uint64_t start = nbiJitterState();
+    struct Run {
+        std::vector<double> values;
+        double after = 0.0;
+    };
+    auto runOn = [&](int workers) {
+        Run r;
+        r.values.assign(t.size(), -1.0);
+        nbiSetJitterState(start);
+        std::uint8_t failed = 0;
+        if (workers > 0) {
+            gnSetThreadCount(workers);
+            EXPECT_EQ(inInterpolateMany(true, t.data(), n, r.values.data(), &set.list, &set.triangles, nullptr,
+                                        nullptr),
+                      GnParallelResult::done);
+        } else {
+            for (int i = 0; i < n; ++i)
+                r.values[static_cast<std::size_t>(i)] = inInterpolate2D(t[i].x, t[i].y, &set.list, &set.triangles, &failed);
+        }
+        r.after = inInterpolate2D(after.x, after.y, &set.list, &set.triangles, &failed);
+        return r;
+    };
+    const Run loop = runOn(0), one = runOn(1), four = runOn(4);
+    inEndInterpolate2D(&set.triangles, &set.list);
+    inFreeInterpolate2D();
+    int differOne = 0, differFour = 0;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        differOne += std::memcmp(&loop.values[i], &one.values[i], sizeof(double)) != 0;
+        differFour += std::memcmp(&loop.values[i], &four.values[i], sizeof(double)) != 0;
+    }
+    EXPECT_EQ(differOne, 0);
+    EXPECT_EQ(differFour, 0);
+    EXPECT_EQ(std::memcmp(&loop.after, &one.after, sizeof(double)), 0) << "the sequence goes on after the run";
+    EXPECT_EQ(std::memcmp(&loop.after, &four.after, sizeof(double)), 0);
 }
 
 // A stop from the calling thread ends a threaded run between chunks; the

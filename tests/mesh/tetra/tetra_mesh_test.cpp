@@ -123,6 +123,20 @@ TEST_F(TesselateMeshNodes, NodesInGeneralPositionGiveTheDelaunayTetrahedraOfThei
     EXPECT_GE(meshtest::expect3DBoundaryListsMatchTheFaceSearch(), 12);
 }
 
+// The 3D mesh's elements as their nodes' indices (index gives each node's),
+// sorted within each element, the elements sorted.
+std::vector<std::array<int, 4>> elementCells(const std::map<const MeshNode*, int>& index) {
+    std::vector<std::array<int, 4>> cells;
+    for (const Element* e = me3DMesh.elements.first; e; e = e->next) {
+        std::array<int, 4> cell{};
+        for (int c = 0; c < 4; ++c) cell[static_cast<std::size_t>(c)] = index.at(e->nodes[c]);
+        std::sort(cell.begin(), cell.end());
+        cells.push_back(cell);
+    }
+    std::sort(cells.begin(), cells.end());
+    return cells;
+}
+
 TEST_F(TesselateMeshNodes, TheElementsAreTheCellsOfAnIndependentDelaunayTetrahedralisation) {
     if (!zuvHaveDelaunay3()) GTEST_SKIP() << "no outside Delaunay library installed";
     for (const unsigned seed : {1u, 2u, 3u}) {
@@ -138,15 +152,37 @@ TEST_F(TesselateMeshNodes, TheElementsAreTheCellsOfAnIndependentDelaunayTetrahed
             points.push_back({n->x, n->y, n->z});
         }
         ASSERT_TRUE(ttTesselateMeshNodes());
-        std::vector<std::array<int, 4>> ours;
-        for (const Element* e = me3DMesh.elements.first; e; e = e->next) {
-            std::array<int, 4> cell{};
-            for (int c = 0; c < 4; ++c) cell[static_cast<std::size_t>(c)] = index.at(e->nodes[c]);
-            std::sort(cell.begin(), cell.end());
-            ours.push_back(cell);
-        }
-        std::sort(ours.begin(), ours.end());
-        EXPECT_EQ(ours, zuvDelaunayCells(points));
+        EXPECT_EQ(elementCells(index), zuvDelaunayCells(points));
+    }
+}
+
+// Lattices are cospherical cell by cell: the tie rule must give the
+// independent library's tetrahedra there too, on the integer path of the
+// exact tests (whole units, halves at map coordinates) and on the
+// expansions (tenths, whose points are only nearly a lattice).
+TEST_F(TesselateMeshNodes, LatticeElementsAreTheCellsOfAnIndependentDelaunayTetrahedralisation) {
+    if (!zuvHaveDelaunay3()) GTEST_SKIP() << "no outside Delaunay library installed";
+    struct Lattice {
+        const char* name;
+        double step, x0, y0, z0;
+    };
+    const Lattice lattices[] = {{"whole units", 1.0, 0.0, 0.0, 0.0},
+                                {"halves at map coordinates", 0.5, 500000.0, 4500000.0, 100.0},
+                                {"tenths", 0.1, 0.0, 0.0, 0.0}};
+    for (const Lattice& l : lattices) {
+        SCOPED_TRACE(l.name);
+        reset();
+        std::vector<std::array<double, 3>> points;
+        std::map<const MeshNode*, int> index;
+        for (int k = 0; k < 6; ++k)
+            for (int j = 0; j < 5; ++j)
+                for (int i = 0; i < 7; ++i) {
+                    MeshNode* n = node(l.x0 + i * l.step, l.y0 + j * l.step, l.z0 + k * l.step);
+                    index[n] = static_cast<int>(points.size());
+                    points.push_back({n->x, n->y, n->z});
+                }
+        ASSERT_TRUE(ttTesselateMeshNodes());
+        EXPECT_EQ(elementCells(index), zuvDelaunayCells(points));
     }
 }
 

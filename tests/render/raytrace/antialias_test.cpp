@@ -106,7 +106,7 @@ TEST_F(AntiAlias, QuadColourFromItsCorners) {
         {"four misses: the background", {-1, -1, -1, -1}, -1, false},
         {"three misses and a hit: 3/4 background", {-1, -1, -1, 0}, -1, false},
         {"two nodes blend by their counts", {0, 1, 1, 1}, -1, false},
-        {"a corner that met the volume and hit counts twice", {0, 0, 0, 0}, 2, false},
+        {"a corner that met the volume before its surface shows the surface through it", {0, 0, 0, 0}, 2, false},
         {"a volume alone, the rest missing", {-1, -1, -1, -1}, 1, false},
         {"a metallic node tints its highlight", {1, 1, 1, 1}, -1, true},
     };
@@ -122,18 +122,22 @@ TEST_F(AntiAlias, QuadColourFromItsCorners) {
                 hit(s[i], c.prims[i], 100, 30);
             q.corners[i] = &s[i];
         }
+        // Half opaque: a surface behind it shows at half its colour.
+        const double through = 1.0 - 128 / 255.0;
         if (c.volume >= 0) {
             s[c.volume].volume = 1;
             s[c.volume].volumeColor[0] = 51, s[c.volume].volumeColor[1] = 102, s[c.volume].volumeColor[2] = 255;
+            s[c.volume].opacity = 128;
         }
         double colour[3];
         rtiCombineQuad(&aa, q, 15, colour);
         for (int a = 0; a < 3; ++a) {
             double sum = 0.0;
             int count = 0;
+            // A volume corner is a sample of its own only where it hit nothing.
             if (c.volume >= 0) {
                 sum += s[c.volume].volumeColor[a] / 255.0;
-                ++count;
+                if (c.prims[c.volume] < 0) ++count;
             }
             int misses = 0, on[2] = {0, 0};
             for (int i = 0; i < 4; ++i) {
@@ -142,6 +146,8 @@ TEST_F(AntiAlias, QuadColourFromItsCorners) {
                 else if (i != c.volume)
                     ++misses;
             }
+            // The surface behind the volume corner, as far as it shows.
+            const int behind = c.volume >= 0 && c.prims[c.volume] >= 0 ? c.prims[c.volume] : -1;
             double expect;
             if (misses == 4) {
                 expect = aa.background[a];
@@ -150,7 +156,8 @@ TEST_F(AntiAlias, QuadColourFromItsCorners) {
                 count += misses;
                 for (int n = 0; n < 2; ++n)
                     if (on[n]) {
-                        sum += local(n, a, on[n], 100, 30);
+                        const int clear = n == behind ? on[n] - 1 : on[n];
+                        sum += local(n, a, clear, 100, 30) + (n == behind ? through * local(n, a, 1, 100, 30) : 0.0);
                         count += on[n];
                     }
                 expect = std::fmin(1.0, sum / count);

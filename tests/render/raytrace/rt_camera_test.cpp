@@ -51,11 +51,14 @@ TEST_F(Camera, WindowAndImagePlane) {
         EXPECT_EQ(cam.x1, c.wx1);
         EXPECT_EQ(cam.y0, 0);
         EXPECT_EQ(cam.y1, c.wy1);
-        // X is +x, Y is +y: the plane spans the whole view in the window's columns.
-        EXPECT_NEAR(cam.columnStep[0], 8.0 / (c.wx1 - c.wx0 + 1), 1e-15);
-        EXPECT_NEAR(cam.rowStep[1], -6.0 / (c.wy1 + 1), 1e-15);
+        // X is +x, Y is +y: the plane spans the whole view over the whole
+        // canvas, and the window's first corner lies where the canvas has
+        // its column (a window is cut out of the picture, not a squeezed
+        // copy of it).
+        EXPECT_NEAR(cam.columnStep[0], 8.0 / c.width, 1e-15);
+        EXPECT_NEAR(cam.rowStep[1], -6.0 / c.height, 1e-15);
         EXPECT_NEAR(cam.lookPoint[2], 10.0, 1e-15);
-        EXPECT_NEAR(cam.imageOrigin[0], 1.0 - 4.0, 1e-15);
+        EXPECT_NEAR(cam.imageOrigin[0], 1.0 - 4.0 + c.wx0 * 8.0 / c.width, 1e-15);
         EXPECT_NEAR(cam.imageOrigin[1], 2.0 + 3.0, 1e-15);
     }
 }

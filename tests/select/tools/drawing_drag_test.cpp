@@ -220,6 +220,9 @@ TEST_F(DrawingDragging, RectangleHandlesResizeInTheirOwnPlane) {
     steps = steps + dragFrom(worldPixel(400, 200, 5), worldPixel(500, 150, 5)) + settle() + note();
     // The left side's midpoint (200, 225) in to 250.
     steps = steps + dragFrom(worldPixel(200, 225, 5), worldPixel(250, 225, 5)) + settle() + note();
+    // Read before File > Exit takes the map with it.
+    int selected = -1;
+    steps = steps + Steps{step([&] { selected = box->selected; })};
     ASSERT_TRUE(run(steps));
     ASSERT_EQ(after.size(), 2u);
     EXPECT_NEAR(after[0].left, 200.0, 2 * pixel);
@@ -232,7 +235,7 @@ TEST_F(DrawingDragging, RectangleHandlesResizeInTheirOwnPlane) {
     EXPECT_NEAR(after[1].bottom, after[0].bottom, 2 * pixel);
     EXPECT_NEAR(after[1].top, after[0].top, 2 * pixel);
     EXPECT_EQ(after[1].z, 5.0);
-    EXPECT_EQ(box->selected, 1);
+    EXPECT_EQ(selected, 1);
 }
 
 // A shape made in another view is not resized in this one: the question

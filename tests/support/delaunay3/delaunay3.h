@@ -19,3 +19,8 @@ std::vector<std::array<int, 4>> zuvDelaunayCells(const std::vector<std::array<do
 // tetrahedralisation of `points` took (their conversion not timed), and its
 // count of finite tetrahedra in *cells. 0 and no cells without the library.
 double zuvDelaunay3Seconds(const std::vector<std::array<double, 3>>& points, double* cells);
+
+// The same on `threads` threads by the library's own parallel insertion
+// (its Parallel_tag, with a grid of locks over the points' box); 0 and no
+// cells without the library or its thread support.
+double zuvDelaunay3ParallelSeconds(const std::vector<std::array<double, 3>>& points, int threads, double* cells);

@@ -38,6 +38,15 @@ extern double nbJitterX, nbJitterY, nbJitterZ;
 // gives the same values twice. Uniform in [0, 1].
 void nbiSeedJitter();
 double nbiJitterUniform();
+// The jitter sequence's state; each draw advances it by one step, so the
+// state k draws on is known without drawing them.
+std::uint64_t nbiJitterState();
+void nbiSetJitterState(std::uint64_t state);
+std::uint64_t nbiJitterAdvanced(std::uint64_t state, std::uint64_t draws);
+// Binds the calling thread's draws to a sequence of its own from `state`
+// (a worker's share of a run); false draws from the program's sequence
+// again.
+void nbiBindJitter(bool bound, std::uint64_t state);
 
 // The extents of the target object kind (a module code): 3 the current
 // TIN's vertices, 6 and 9 the 2D and 3D mesh nodes, 7 the 2D grid nodes, 8
@@ -81,6 +90,20 @@ extern std::int32_t nbVertexVisitedFlagCounter;
 
 bool nbSetUp2DNaturalNeighborInterpolation(VertexList* points, TriangleList* triangles, int target);
 double nbNaturalNeighbor2D(double x, double y, VertexList* points, TriangleList* triangles);
+// Watson-mode evaluations read the triangulation and change nothing that a
+// later one reads: many of them may run on several workers at once (each
+// thread has its own working state), and give what one thread gives when
+// each chunk of targets starts its walk afresh (nbStartChunk2D) and each
+// target takes its own draws of the run's jitter sequence: the draws
+// nbJitterDraws2D counts for every target before it (nbiBindJitter). The
+// insertion mode changes the order of the vertices' triangle chains, which
+// later evaluations sum in: it stays on one thread.
+bool nbParallelEvaluation2D();
+int nbJitterDraws2D(double x, double y, const TriangleList* triangles);
+void nbStartChunk2D();
+// The tolerance the evaluations of the run work with: a run of many sets it
+// once, before its workers start.
+double nbRunTolerance2D();
 void nbEnd2DNaturalNeighborInterpolation(VertexList* points);
 
 // The nodal function of a vertex at (x, y) with the current nodalFunction.

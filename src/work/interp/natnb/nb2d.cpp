@@ -7,8 +7,12 @@
 // relative to the query point or to the vertex concerned, so data far from
 // the origin (map coordinates) keep their digits.
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdint>
 #include <cmath>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "foundation/geom2d.h"
@@ -49,6 +53,9 @@ struct HullEdge {
     TinVertex* b;
 };
 
+// What one evaluation works in, and the walk's start: each thread that
+// evaluates has its own, so that Watson-mode evaluations may run on several
+// workers at once.
 struct Nb2DState {
     std::vector<TinTriangle*> listed;     // triangles whose circumcircles hold the point
     std::vector<int> entries;             // the edge by which each listed triangle was reached
@@ -56,7 +63,6 @@ struct Nb2DState {
     std::vector<BoundaryEdge> scratch;
     std::vector<TinTriangle*> made;       // triangles of a temporary insertion
     std::vector<TinTriangle*> remembered; // triangles an exterior insertion took away
-    std::vector<HullEdge> hull;           // the hull ring, insertion mode
     std::vector<Pt> polygon, clipped;     // cell clipping
     std::vector<Pt> cell;                 // stolen-area polygons
     std::vector<Pt> centres;              // circumcentres of an insertion's new triangles
@@ -65,20 +71,95 @@ struct Nb2DState {
     std::vector<double> values;
     std::vector<NbRawWeight> raw;
     std::vector<ClosestVertex> neighbours;
-    TinVertex* corners[4] = {nullptr, nullptr, nullptr, nullptr};
     TinTriangle* last = nullptr;
-    bool watsonWarned = false;
+    double queryX = 0.0, queryY = 0.0;
+    TinVertex temporary{};  // the inserted query point; never in a vertex list
+};
+
+// Each function takes its thread's state once. The library is loaded with
+// the program, never opened later, so its threads' variables may live in
+// the static block the initial-exec model reaches without a call.
+__attribute__((tls_model("initial-exec"))) thread_local Nb2DState threadState;
+
+// What the set-up decides for the whole run, read by every evaluation.
+struct Nb2DRun {
+    std::vector<HullEdge> hull;           // the hull ring, insertion mode
+    TinVertex* corners[4] = {nullptr, nullptr, nullptr, nullptr};
+    std::atomic<bool> watsonWarned{false};
     bool ownMatrix = false;
     bool progress = false;  // the set-up's progress run is on
-    double queryX = 0.0, queryY = 0.0;
     double jitterX = 0.0, jitterY = 0.0;  // the amplitudes this run uses
-    TinVertex temporary{};  // the inserted query point; never in a vertex list
     double tolerance = 1e-9;  // gmTolerance while a set-up or an evaluation of this run works
     bool inPlace = true;      // insertion mode without temporary triangles where it gives the same
     long insertedInPlace = 0; // evaluations of this run that took that way
+    // Watson mode: the triangles across each triangle's edges, in an open
+    // hash table by the triangle's address (adjacentOf).
+    struct Across {
+        const TinTriangle* triangle;
+        TinTriangle* across[3];
+    };
+    std::vector<Across> across;
+    std::size_t acrossShift = 64;
 };
 
-Nb2DState S;
+Nb2DRun R;
+
+inline std::size_t acrossSlot(const TinTriangle* t) {
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(t) * 0x9E3779B97F4A7C15ull) >> R.acrossShift);
+}
+
+// The triangle across edge k of t: from the table of a Watson run, whose
+// evaluations change no triangle, where it has t; else from the corners'
+// chains, which costs a search of each.
+inline TinTriangle* adjacentOf(const TinTriangle* t, int k) {
+    if (!R.across.empty()) {
+        const std::size_t mask = R.across.size() - 1;
+        for (std::size_t i = acrossSlot(t);; i = (i + 1) & mask) {
+            const Nb2DRun::Across& a = R.across[i];
+            if (a.triangle == t) return a.across[static_cast<std::size_t>(k)];
+            if (!a.triangle) break;
+        }
+    }
+    return trGetAdjacentTriangle(t, k);
+}
+
+// The table adjacentOf reads, the adjacencies found on every core; none
+// without the memory.
+void tabulateAdjacency(const TriangleList* triangles) {
+    R.across.clear();
+    const int n = triangles->count;
+    if (n <= 0) return;
+    try {
+        std::vector<TinTriangle*> listed;
+        listed.reserve(static_cast<std::size_t>(n));
+        for (TinTriangle* t = triangles->first; t; t = t->next) listed.push_back(t);
+        std::size_t size = 64;
+        int bits = 6;
+        while (size < 2 * listed.size()) size *= 2, ++bits;
+        std::vector<Nb2DRun::Across> table(size, Nb2DRun::Across{nullptr, {nullptr, nullptr, nullptr}});
+        R.acrossShift = static_cast<std::size_t>(64 - bits);
+        std::vector<std::size_t> slot(listed.size());
+        for (std::size_t j = 0; j < listed.size(); ++j) {
+            std::size_t i = acrossSlot(listed[j]);
+            while (table[i].triangle) i = (i + 1) & (size - 1);
+            table[i].triangle = listed[j];
+            slot[j] = i;
+        }
+        gnRunParallel(
+            static_cast<int>(listed.size()), 1 << 12, gnThreadCount(),
+            [&](int, int begin, int end) {
+                for (int j = begin; j < end; ++j)
+                    for (int k = 0; k < 3; ++k)
+                        table[slot[static_cast<std::size_t>(j)]].across[k] =
+                            trGetAdjacentTriangle(listed[static_cast<std::size_t>(j)], k);
+                return true;
+            },
+            {});
+        R.across = std::move(table);
+    } catch (const std::bad_alloc&) {
+        R.across.clear();
+    }
+}
 
 constexpr double kDegenerateSine = 1e-12;
 
@@ -209,6 +290,7 @@ double nbiEvaluateNodalFunction(const TinVertex* v, double x, double y) {
 // ---- Thiessen areas ----------------------------------------------------------------
 
 double nbiClosedThiessenArea(TinVertex* v, TinTriangle* start) {
+    Nb2DState& S = threadState;
     std::vector<Pt>& p = S.polygon;
     p.clear();
     TinTriangle* t = start;
@@ -222,6 +304,7 @@ double nbiClosedThiessenArea(TinVertex* v, TinTriangle* start) {
 }
 
 double nbiNormsThiessonArea(TinVertex* v) {
+    Nb2DState& S = threadState;
     std::vector<Pt>& poly = S.polygon;
     poly.clear();
     poly.push_back(Pt{nbWindow.xmin - v->x, nbWindow.ymax - v->y});
@@ -285,6 +368,7 @@ namespace {
 // ---- Natural neighbour triangles and the cavity boundary ---------------------------
 
 bool isListed(const TinTriangle* t) {
+    Nb2DState& S = threadState;
     for (const TinTriangle* u : S.listed)
         if (u == t) return true;
     return false;
@@ -293,6 +377,7 @@ bool isListed(const TinTriangle* t) {
 // The triangles whose circumcircles hold (x, y), grown through neighbours
 // from start, with the boundary edges of their union in S.scratch.
 bool trianglesWithPointInsideCircumcircle(TinTriangle* start, double x, double y) {
+    Nb2DState& S = threadState;
     S.listed.clear();
     S.entries.clear();
     S.scratch.clear();
@@ -306,7 +391,7 @@ bool trianglesWithPointInsideCircumcircle(TinTriangle* start, double x, double y
                 // Across the edge it was reached by lies the listed triangle
                 // it was reached from.
                 if (k == entry) continue;
-                TinTriangle* n = trGetAdjacentTriangle(t, k);
+                TinTriangle* n = adjacentOf(t, k);
                 if (n && isListed(n)) continue;
                 if (n && circleHolds(n, x, y)) {
                     S.listed.push_back(n);
@@ -326,6 +411,7 @@ bool trianglesWithPointInsideCircumcircle(TinTriangle* start, double x, double y
 // Orders S.scratch into the closed chain S.boundary; false when the edges do
 // not close into one loop (a pinched cavity).
 bool orderBoundary() {
+    Nb2DState& S = threadState;
     S.boundary.clear();
     const std::size_t n = S.scratch.size();
     if (n < 2) return false;
@@ -348,6 +434,7 @@ enum class Watson { ok, degenerate, hullEdge };
 // The stolen areas of the cavity's boundary vertices, from the polygons of
 // new and old Voronoi vertices; S.raw gets the raw weights.
 Watson watsonWeights(double x, double y, const BoundaryEdge** hullEdge) {
+    Nb2DState& S = threadState;
     const std::size_t n = S.boundary.size();
     S.raw.clear();
     // The new Voronoi vertices, one per boundary edge.
@@ -361,7 +448,7 @@ Watson watsonWeights(double x, double y, const BoundaryEdge** hullEdge) {
         const double cross = ax * by - ay * bx;
         const double ex = bx - ax, ey = by - ay;
         if (cross >= -1e-9 * (ex * ex + ey * ey) &&
-            !trGetAdjacentTriangle(e.triangle, trGetVertexIndex(e.triangle, e.a))) {
+            !adjacentOf(e.triangle, trGetVertexIndex(e.triangle, e.a))) {
             *hullEdge = &e;
             return Watson::hullEdge;
         }
@@ -387,7 +474,8 @@ Watson watsonWeights(double x, double y, const BoundaryEdge** hullEdge) {
                 reached = true;
                 break;
             }
-            t = trGetNeighborAfterVertex(t, v);
+            const int k = trGetVertexIndex(t, v);
+            t = k < 0 ? nullptr : adjacentOf(t, k);
         }
         if (!reached) return Watson::degenerate;
         cell.push_back(centres[i]);
@@ -401,6 +489,7 @@ Watson watsonWeights(double x, double y, const BoundaryEdge** hullEdge) {
 }
 
 double blendRaw(double x, double y) {
+    Nb2DState& S = threadState;
     S.weights.clear();
     S.values.clear();
     for (const NbRawWeight& r : S.raw) {
@@ -412,6 +501,7 @@ double blendRaw(double x, double y) {
 
 // The value on a hull edge: the two ends weighted by where the point falls.
 double hullEdgeValue(const BoundaryEdge& e, double x, double y, double fx, double fy) {
+    Nb2DState& S = threadState;
     const double ex = e.b->x - e.a->x, ey = e.b->y - e.a->y;
     const double e2 = ex * ex + ey * ey;
     double t = e2 > 0.0 ? ((x - e.a->x) * ex + (y - e.a->y) * ey) / e2 : 0.5;
@@ -425,6 +515,7 @@ double hullEdgeValue(const BoundaryEdge& e, double x, double y, double fx, doubl
 // ---- Insertion mode ----------------------------------------------------------------
 
 void resetTemporary(double x, double y) {
+    Nb2DState& S = threadState;
     TinVertex& p = S.temporary;
     p = TinVertex{};
     p.x = x;
@@ -435,6 +526,7 @@ void resetTemporary(double x, double y) {
 }
 
 bool makeTriangle(TriangleList* triangles, TinVertex* a, TinVertex* b, TinVertex* c, bool keepFlat) {
+    Nb2DState& S = threadState;
     TinTriangle* t = nullptr;
     trNewTriangle(triangles, &t);
     if (!t) return false;
@@ -451,6 +543,7 @@ bool makeTriangle(TriangleList* triangles, TinVertex* a, TinVertex* b, TinVertex
 }
 
 void removeMade(TriangleList* triangles) {
+    Nb2DState& S = threadState;
     // Newest first: each is then at the head of the list.
     for (auto it = S.made.rbegin(); it != S.made.rend(); ++it) {
         TinTriangle* t = *it;
@@ -463,6 +556,7 @@ void removeMade(TriangleList* triangles) {
 // Raw weights of the distinct vertices of the chain from their Thiessen
 // areas before and after the insertion of S.temporary.
 bool insertionWeights(double areaOfP) {
+    Nb2DState& S = threadState;
     S.raw.clear();
     if (!(areaOfP > 0.0) || !std::isfinite(areaOfP)) return false;
     const int stamp = nbNextVertexFlag();
@@ -480,6 +574,7 @@ bool insertionWeights(double areaOfP) {
 }
 
 double insertInside(double x, double y, TriangleList* triangles, bool* ok) {
+    Nb2DState& S = threadState;
     *ok = false;
     resetTemporary(x, y);
     for (TinTriangle* t : S.listed) trDetachFromVertices(t);
@@ -517,6 +612,7 @@ constexpr std::size_t kFanLimit = 64;
 // (the clipped cell follows the chain's order, which only the temporary
 // triangles give) or the fan is not plain.
 bool cellAfterInsertion(std::size_t i, double* area) {
+    Nb2DState& S = threadState;
     const std::size_t n = S.boundary.size();
     const std::size_t before = (i + n - 1) % n;
     const TinVertex* v = S.boundary[i].a;
@@ -584,6 +680,7 @@ bool cellAfterInsertion(std::size_t i, double* area) {
 // nothing changed, where that order is not certain: a vertex twice on the
 // boundary, a flat new triangle, a cell open or leaving the window.
 bool insertInPlace(double x, double y, double* result, bool* ok) {
+    Nb2DState& S = threadState;
     const std::size_t n = S.boundary.size();
     if (n < 3) return false;
     for (std::size_t i = 1; i < n; ++i)
@@ -629,7 +726,7 @@ bool insertInPlace(double x, double y, double* result, bool* ok) {
         take(i);
         take((i + 1) % n);
     }
-    ++S.insertedInPlace;
+    ++R.insertedInPlace;
     if (S.raw.empty()) return true;
     *result = blendRaw(x, y);
     *ok = true;
@@ -637,6 +734,7 @@ bool insertInPlace(double x, double y, double* result, bool* ok) {
 }
 
 double extrapolateOutsideHull(double x, double y, TriangleList* triangles) {
+    Nb2DState& S = threadState;
     // Outside the window the point's clipped cell is empty.
     if (!insideWindow(x, y)) return inExtrapolationValue();
     resetTemporary(x, y);
@@ -645,7 +743,7 @@ double extrapolateOutsideHull(double x, double y, TriangleList* triangles) {
     S.made.clear();
     try {
         // The hull edges the point sees: strictly beyond them, exactly.
-        for (const HullEdge& h : S.hull)
+        for (const HullEdge& h : R.hull)
             if (gmOrient2D(h.a->x, h.a->y, h.b->x, h.b->y, x, y) > 0)
                 S.boundary.push_back(BoundaryEdge{h.a, h.b, nullptr, nullptr});
         for (std::size_t i = 0; i < S.boundary.size(); ++i) {
@@ -682,7 +780,7 @@ double extrapolateOutsideHull(double x, double y, TriangleList* triangles) {
 // ---- Set-up pieces ------------------------------------------------------------------
 
 bool createHullRing(const TriangleList* triangles) {
-    S.hull.clear();
+    R.hull.clear();
     int k = -1;
     TinTriangle* start = gmFindBoundaryTriangle(triangles, &k);
     if (!start || k < 0) return true;
@@ -690,13 +788,13 @@ bool createHullRing(const TriangleList* triangles) {
     int edge = k;
     try {
         for (long guard = 0; guard <= 3L * triangles->count + 3; ++guard) {
-            S.hull.push_back(HullEdge{t->corners[edge], t->corners[trNextIndex(edge)]});
+            R.hull.push_back(HullEdge{t->corners[edge], t->corners[trNextIndex(edge)]});
             if (!gmGetNextBoundaryEdge(&t, &edge)) break;
             if (t == start && edge == k) break;
         }
     } catch (const std::bad_alloc&) {
         gnOutOfMemory("nbiCreateEdgeListOfConvexHull");
-        S.hull.clear();
+        R.hull.clear();
         return false;
     }
     return true;
@@ -708,6 +806,7 @@ void computeAllCircumcentres(TriangleList* triangles) {
 
 // The neighbour list of a vertex for its nodal function, the farthest last.
 bool collectNeighbours(TinVertex* v, VertexList* points) {
+    Nb2DState& S = threadState;
     std::vector<ClosestVertex>& list = S.neighbours;
     list.clear();
     try {
@@ -768,6 +867,7 @@ bool flatten(const VertexList* points) { return flat.fits(points) || flat.fill(p
 }  // namespace
 
 bool nbiGradient2D(TinVertex* v, VertexList* points) {
+    Nb2DState& S = threadState;
     double sums[5];
     if (nbOptions.nodalFunctionsFrom != 0 && nbOptions.nodalFunctionsFrom != 1) {
         if (!flatten(points)) {
@@ -821,6 +921,7 @@ bool nbiSolveGradient(TinVertex* v, const double s[5]) {
 }
 
 bool nbiQuadratic2D(TinVertex* v, VertexList* points) {
+    Nb2DState& S = threadState;
     if (!collectNeighbours(v, points)) {
         gnOutOfMemory("nbiQuadratic2D");
         return false;
@@ -925,11 +1026,11 @@ bool fitAllNodalFunctions(VertexList* points, bool progress) {
 }
 
 bool fail(int savedMethod) {
-    if (S.progress) gnEndProgress();
-    S.progress = false;
+    if (R.progress) gnEndProgress();
+    R.progress = false;
     tinOptions.triangulationMethod = savedMethod;
-    if (S.ownMatrix) iniFreeMatrix();
-    S.ownMatrix = false;
+    if (R.ownMatrix) iniFreeMatrix();
+    R.ownMatrix = false;
     return false;
 }
 
@@ -961,14 +1062,14 @@ bool addCornerPseudoPoints(VertexList* points, TriangleList* triangles) {
         for (const TinVertex* v = points->first; v && !taken; v = v->next)
             taken = std::fabs(v->x - cx[i]) <= nearX && std::fabs(v->y - cy[i]) <= nearY;
         if (taken) continue;
-        S.corners[i] = nbiNewPseudoVertex(points, cx[i], cy[i], nbWindow.zmin, values[i],
+        R.corners[i] = nbiNewPseudoVertex(points, cx[i], cy[i], nbWindow.zmin, values[i],
                                           "nbSetUp2DNaturalNeighborInterpolation");
-        if (!S.corners[i]) return false;
+        if (!R.corners[i]) return false;
     }
     if (tnTriangulate(points, triangles) || !triangles->first) return false;
     computeAllCircumcentres(triangles);
     if (nbOptions.nodalFunction == 1 || nbOptions.nodalFunction == 2)
-        for (TinVertex* c : S.corners)
+        for (TinVertex* c : R.corners)
             if (c && !fitNodalFunction(c, points)) return false;
     nbJitterX = 0.5 * (nbWindow.xmax - nbWindow.xmin) * 1e-9;
     nbJitterY = 0.5 * (nbWindow.ymax - nbWindow.ymin) * 1e-9;
@@ -978,33 +1079,35 @@ bool addCornerPseudoPoints(VertexList* points, TriangleList* triangles) {
 }  // namespace
 
 bool nbSetUp2DNaturalNeighborInterpolation(VertexList* points, TriangleList* triangles, int target) {
+    Nb2DState& S = threadState;
     S.last = nullptr;
-    S.insertedInPlace = 0;
-    S.watsonWarned = false;
-    S.hull.clear();
+    R.across.clear();
+    R.insertedInPlace = 0;
+    R.watsonWarned = false;
+    R.hull.clear();
     flat.clear();  // the values may have changed since the last run
     nbiSeedJitter();
     if (!points->first) return false;
 
     NbWindow w = nbiUnionBox(points, target, 1.0);
     const double dx = w.xmax - w.xmin, dy = w.ymax - w.ymin;
-    S.tolerance = 1e-10 * std::sqrt(dx * dx + dy * dy);
-    const GmToleranceScope tolerance(S.tolerance);
+    R.tolerance = 1e-10 * std::sqrt(dx * dx + dy * dy);
+    const GmToleranceScope tolerance(R.tolerance);
     nbiWidenWindow(&w, nbOptions.windowPercent);
     nbWindow = w;
 
     const int savedMethod = tinOptions.triangulationMethod;
-    tinOptions.triangulationMethod = 0;
-    S.ownMatrix = false;
+    tinOptions.triangulationMethod = 2;
+    R.ownMatrix = false;
     // The fits of a large set take long: their bar shows from the start of
     // the set-up, the triangulation included.
     const bool fitting = nbOptions.nodalFunction == 1 || nbOptions.nodalFunction == 2;
     const bool progress = fitting && points->count > 100;
-    S.progress = false;
+    R.progress = false;
     if (progress) {
         gnProgress(0.0, kFitTitle, 0);
         if (!gnProgress(0.0, kFitTitle, 1)) return fail(savedMethod);
-        S.progress = true;
+        R.progress = true;
     }
     if (!triangles->first) {
         if (tnTriangulate(points, triangles)) return fail(savedMethod);
@@ -1031,13 +1134,13 @@ bool nbSetUp2DNaturalNeighborInterpolation(VertexList* points, TriangleList* tri
                 gnOutOfMemory("nbSetUp2DNaturalNeighborInterpolation");
                 return fail(savedMethod);
             }
-            S.ownMatrix = true;
+            R.ownMatrix = true;
         }
         // The closest-point searches go through the exact-list index; it
         // must be built after the triangulation has put the list in order.
         if (nbOptions.nodalFunctionsFrom == 1 && points->count > 32) inRun().index.build(points, 2);
         const bool fitted = fitAllNodalFunctions(points, progress);
-        S.progress = false;  // ended by the fits either way
+        R.progress = false;  // ended by the fits either way
         if (!fitted) return fail(savedMethod);
     }
     S.last = nullptr;
@@ -1046,11 +1149,12 @@ bool nbSetUp2DNaturalNeighborInterpolation(VertexList* points, TriangleList* tri
     }
     // Amplitudes kept from a run over larger data would move this run's
     // points by more than its own window allows.
-    S.jitterX = std::min(nbJitterX, 0.5 * (nbWindow.xmax - nbWindow.xmin) * 1e-9);
-    S.jitterY = std::min(nbJitterY, 0.5 * (nbWindow.ymax - nbWindow.ymin) * 1e-9);
+    R.jitterX = std::min(nbJitterX, 0.5 * (nbWindow.xmax - nbWindow.xmin) * 1e-9);
+    R.jitterY = std::min(nbJitterY, 0.5 * (nbWindow.ymax - nbWindow.ymin) * 1e-9);
+    if (nbOptions.weightMode == 0) tabulateAdjacency(triangles);
     tinOptions.triangulationMethod = savedMethod;
-    if (S.ownMatrix) iniFreeMatrix();
-    S.ownMatrix = false;
+    if (R.ownMatrix) iniFreeMatrix();
+    R.ownMatrix = false;
     return true;
 }
 
@@ -1060,14 +1164,29 @@ double evaluateAt(double x, double y, double fx, double fy, VertexList* points, 
 
 }  // namespace
 
+bool nbParallelEvaluation2D() { return nbOptions.weightMode == 0; }
+
+int nbJitterDraws2D(double x, double y, const TriangleList* triangles) {
+    return nbOptions.weightMode == 0 && triangles->first && std::isfinite(x) && std::isfinite(y) ? 2 : 0;
+}
+
+void nbStartChunk2D() { threadState.last = nullptr; }
+
+double nbRunTolerance2D() { return R.tolerance; }
+
 double nbNaturalNeighbor2D(double x, double y, VertexList* points, TriangleList* triangles) {
-    const GmToleranceScope tolerance(S.tolerance);
-    // A target without a position (a NaN coordinate) has no neighbours.
+    Nb2DState& S = threadState;
+    // Workers of a run of many find the run's tolerance already in place and
+    // leave it alone.
+    std::optional<GmToleranceScope> tolerance;
+    if (gmTolerance != R.tolerance) tolerance.emplace(R.tolerance);
+    // A target without a position (a NaN coordinate) has no neighbours: it
+    // draws no jitter (nbJitterDraws2D counts the draws).
     if (!triangles->first || !std::isfinite(x) || !std::isfinite(y)) return inExtrapolationValue();
     const bool watson = nbOptions.weightMode == 0;
     if (watson) {
-        const double jx = x + (2.0 * nbiJitterUniform() - 1.0) * S.jitterX;
-        const double jy = y + (2.0 * nbiJitterUniform() - 1.0) * S.jitterY;
+        const double jx = x + (2.0 * nbiJitterUniform() - 1.0) * R.jitterX;
+        const double jy = y + (2.0 * nbiJitterUniform() - 1.0) * R.jitterY;
         // Amplitudes kept from an earlier run with corner pseudo-points can
         // carry a point on the data's hull out of it: such a point stays put.
         TinTriangle* t = S.last ? S.last : triangles->first;
@@ -1090,6 +1209,7 @@ double nbNaturalNeighbor2D(double x, double y, VertexList* points, TriangleList*
 namespace {
 
 double evaluateAt(double x, double y, double fx, double fy, VertexList* points, TriangleList* triangles) {
+    Nb2DState& S = threadState;
     const bool watson = nbOptions.weightMode == 0;
     TinTriangle* t = S.last ? S.last : triangles->first;
     std::uint8_t outside = 0;
@@ -1099,8 +1219,7 @@ double evaluateAt(double x, double y, double fx, double fy, VertexList* points, 
     if (outside) {
         if (!nbOptions.extrapolate) return inExtrapolationValue();
         if (!watson) return extrapolateOutsideHull(x, y, triangles);
-        if (!S.watsonWarned) {
-            S.watsonWarned = true;
+        if (!R.watsonWarned.exchange(true)) {
             gnMessage(mkStop,
                       "Error: Point found outside convex hull of data point using Watson's Natural Neighbor "
                       "Coordinates.  It shouldn't do that");
@@ -1141,7 +1260,7 @@ double evaluateAt(double x, double y, double fx, double fy, VertexList* points, 
         } else {
             bool ok = false;
             double value = 0.0;
-            if (!S.inPlace || !insertInPlace(px, py, &value, &ok)) value = insertInside(px, py, triangles, &ok);
+            if (!R.inPlace || !insertInPlace(px, py, &value, &ok)) value = insertInside(px, py, triangles, &ok);
             if (ok) return value;
         }
     }
@@ -1153,10 +1272,12 @@ double evaluateAt(double x, double y, double fx, double fy, VertexList* points, 
 }  // namespace
 
 void nbEnd2DNaturalNeighborInterpolation(VertexList* points) {
-    nbiDeletePseudoVertices(points, S.corners, 4);
+    Nb2DState& S = threadState;
+    R.across.clear();
+    nbiDeletePseudoVertices(points, R.corners, 4);
     flat.clear();
-    S.hull.clear();
-    S.hull.shrink_to_fit();
+    R.hull.clear();
+    R.hull.shrink_to_fit();
     S.listed.clear();
     S.boundary.clear();
     S.scratch.clear();
@@ -1166,16 +1287,18 @@ void nbEnd2DNaturalNeighborInterpolation(VertexList* points) {
     S.last = nullptr;
 }
 
-void nbiSetInsertionInPlace(bool on) { S.inPlace = on; }
+void nbiSetInsertionInPlace(bool on) { R.inPlace = on; }
 
-long nbiInsertionsInPlace() { return S.insertedInPlace; }
+long nbiInsertionsInPlace() { return R.insertedInPlace; }
 
 void nbiLastQueryPoint(double* x, double* y) {
+    Nb2DState& S = threadState;
     *x = S.queryX;
     *y = S.queryY;
 }
 
 int nbiLastRawWeights(const NbRawWeight** weights) {
+    Nb2DState& S = threadState;
     *weights = S.raw.data();
     return static_cast<int>(S.raw.size());
 }

@@ -51,12 +51,31 @@ int advance(std::int32_t* counter, const char* message) {
     return ++*counter;
 }
 
+constexpr std::uint64_t kJitterStep = 0x9e3779b97f4a7c15ULL;
+
+// A worker's own run of the sequence, when it is bound to one (in the
+// static block of the threads' variables, as nb2d.cpp says why).
+__attribute__((tls_model("initial-exec"))) thread_local bool jitterBound = false;
+__attribute__((tls_model("initial-exec"))) thread_local std::uint64_t boundJitterState = 0;
+
 }  // namespace
 
 void nbiSeedJitter() { jitterState = kJitterSeed; }
 
+std::uint64_t nbiJitterState() { return jitterState; }
+
+void nbiSetJitterState(std::uint64_t state) { jitterState = state; }
+
+std::uint64_t nbiJitterAdvanced(std::uint64_t state, std::uint64_t draws) { return state + draws * kJitterStep; }
+
+void nbiBindJitter(bool bound, std::uint64_t state) {
+    jitterBound = bound;
+    boundJitterState = state;
+}
+
 double nbiJitterUniform() {
-    std::uint64_t z = (jitterState += 0x9e3779b97f4a7c15ULL);
+    std::uint64_t& state = jitterBound ? boundJitterState : jitterState;
+    std::uint64_t z = (state += kJitterStep);
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
     z ^= z >> 31;

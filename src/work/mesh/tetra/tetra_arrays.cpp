@@ -29,6 +29,26 @@ std::uint64_t edgeKey(std::int32_t a, std::int32_t b) {
 
 std::uint64_t edgeHash(std::uint64_t key) { return (key * 0x9E3779B97F4A7C15ull) >> 32; }
 
+// The power of two that makes every coordinate a whole number and the
+// box's extent fewer than 2^kWholeBits of them, or 0 when there is none.
+// Scaled coordinates below 2^53 make every difference exact.
+double wholeScaleOf(const UtLargeVector<TetraArrays::Point>& points, double extent) {
+    if (!(extent > 0.0) || !std::isfinite(extent)) return 0.0;
+    int exponent;
+    std::frexp(extent, &exponent);  // extent < 2^exponent
+    const int shift = gmi::kWholeBits - exponent;
+    if (shift > 1000 || shift < -1000) return 0.0;
+    const double scale = std::ldexp(1.0, shift);
+    constexpr double kLimit = 0x1p53;
+    auto whole = [scale](double c) {
+        const double s = c * scale;
+        return std::fabs(s) < kLimit && s == std::trunc(s);
+    };
+    for (const TetraArrays::Point& p : points)
+        if (!whole(p.x) || !whole(p.y) || !whole(p.z)) return 0.0;
+    return scale;
+}
+
 }  // namespace
 
 TetraArrays::TetraArrays(UtLargeVector<Point> points, const std::vector<Tet>& start) : points_(std::move(points)) {
@@ -50,6 +70,7 @@ TetraArrays::TetraArrays(UtLargeVector<Point> points, const std::vector<Tet>& st
         // exact tests.
         if (!std::isfinite(orientBound_)) orientBound_ = std::numeric_limits<double>::infinity();
         if (!std::isfinite(sphereBound_)) sphereBound_ = std::numeric_limits<double>::infinity();
+        wholeScale_ = wholeScaleOf(points_, std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z}));
     }
     tets_.reserve(start.size() * 2 + points_.size() * 7 + 16);
     tets_.assign(start.begin(), start.end());
@@ -136,10 +157,21 @@ int TetraArrays::orient(const Point& a, const Point& b, const Point& c, const Po
     const double det = adz * (bdx * cdy - cdx * bdy) + bdz * (cdx * ady - adx * cdy) + cdz * (adx * bdy - bdx * ady);
     if (det > orientBound_) return 1;
     if (det < -orientBound_) return -1;
+    // A plain zero (coplanar lattice points) would be one again in the
+    // adaptive filter: only the exact evaluation can tell.
+    if (det == 0.0) {
+        if (wholeScale_ > 0.0) {
+            const std::int64_t w[9] = {whole(adx), whole(ady), whole(adz), whole(bdx), whole(bdy),
+                                       whole(bdz), whole(cdx), whole(cdy), whole(cdz)};
+            return gmi::orient3DWhole(w);
+        }
+        return gmi::orient3DExact(mp(a), mp(b), mp(c), mp(d));
+    }
     return gmOrient3D(mp(a), mp(b), mp(c), mp(d));
 }
 
-int TetraArrays::inSphere(const Point& a, const Point& b, const Point& c, const Point& d, const Point& e) const {
+int TetraArrays::inSphere(const Point& a, const Point& b, const Point& c, const Point& d, const Point& e,
+                          int cofactors[4]) const {
     const double aex = a.x - e.x, bex = b.x - e.x, cex = c.x - e.x, dex = d.x - e.x;
     const double aey = a.y - e.y, bey = b.y - e.y, cey = c.y - e.y, dey = d.y - e.y;
     const double aez = a.z - e.z, bez = b.z - e.z, cez = c.z - e.z, dez = d.z - e.z;
@@ -156,7 +188,17 @@ int TetraArrays::inSphere(const Point& a, const Point& b, const Point& c, const 
     const double det = (dlift * abc - clift * dab) + (blift * cda - alift * bcd);
     if (det > sphereBound_) return 1;
     if (det < -sphereBound_) return -1;
-    return gmInSphere(mp(a), mp(b), mp(c), mp(d), mp(e));
+    // The adaptive filter evaluates the same sum: a plain zero
+    // (cospherical lattice points) goes to the exact evaluation at once.
+    if (det == 0.0) {
+        if (wholeScale_ > 0.0) {
+            const std::int64_t w[12] = {whole(aex), whole(aey), whole(aez), whole(bex), whole(bey), whole(bez),
+                                        whole(cex), whole(cey), whole(cez), whole(dex), whole(dey), whole(dez)};
+            return gmi::inSphereWhole(w, cofactors);
+        }
+        return gmi::inSphereExact(mp(a), mp(b), mp(c), mp(d), mp(e), cofactors);
+    }
+    return gmInSphereOrCofactors(mp(a), mp(b), mp(c), mp(d), mp(e), cofactors);
 }
 
 int TetraArrays::orientWith(std::int32_t t, int k, std::int32_t p) const {
@@ -179,21 +221,25 @@ bool TetraArrays::lexLess(std::int32_t a, std::int32_t b) const {
 // rank: the sign is that of the first non-zero cofactor in that rank, the
 // point's own (the volume, never zero) putting it outside. The rule
 // depends on the coordinates alone, so a cospherical set gets one
-// tetrahedralisation whatever the insertion order.
+// tetrahedralisation whatever the insertion order. The cofactors are the
+// orientations of the tetrahedron with the point in place of each corner,
+// which the exact in-sphere evaluation leaves behind.
 bool TetraArrays::finiteInConflict(std::int32_t t, std::int32_t p) const {
     const std::int32_t* v = tet(t).corner;
-    const int side = inSphere(point(v[0]), point(v[1]), point(v[2]), point(v[3]), point(p));
+    int cofactors[4];
+    const int side = inSphere(point(v[0]), point(v[1]), point(v[2]), point(v[3]), point(p), cofactors);
     if (side != 0) return side < 0;
-    std::int32_t order[5] = {v[0], v[1], v[2], v[3], p};
-    std::sort(order, order + 5, [this](std::int32_t a, std::int32_t b) { return lexLess(b, a); });
-    for (const std::int32_t q : order) {
-        if (q == p) return false;
-        int k = 0;
-        while (v[k] != q) ++k;
-        const int o = orientWith(t, k, p);
-        if (o != 0) return o < 0;
+    // The ranks are taken greatest first, one at a time: the first corner
+    // mostly decides.
+    bool left[4] = {true, true, true, true};
+    for (;;) {
+        int top = -1;
+        for (int k = 0; k < 4; ++k)
+            if (left[k] && (top < 0 || lexLess(v[top], v[k]))) top = k;
+        if (top < 0 || lexLess(v[top], p)) return false;
+        if (cofactors[top] != 0) return cofactors[top] < 0;
+        left[top] = false;
     }
-    return false;
 }
 
 // An infinite tetrahedron's sphere is the half-space beyond its finite
@@ -205,7 +251,13 @@ bool TetraArrays::inConflict(std::int32_t t, std::int32_t p) const {
         if (s.corner[k] != kInfinite) continue;
         const int o = orientWith(t, k, p);
         if (o != 0) return o < 0;
-        return finiteInConflict(s.neighbour[k] >> 2, p);
+        // The tetrahedron behind, when this insertion has decided it
+        // already, answers as it did.
+        const std::int32_t behind = s.neighbour[k] >> 2;
+        const std::uint32_t mark = marks_[static_cast<std::size_t>(behind)];
+        if (mark == inStamp_) return true;
+        if (mark == outStamp_) return false;
+        return finiteInConflict(behind, p);
     }
     return finiteInConflict(t, p);
 }
@@ -282,6 +334,8 @@ bool TetraArrays::growCavity(std::int32_t seed, std::int32_t p) {
     boundary_.clear();
     const std::uint32_t in = ++stamp_;
     const std::uint32_t out = ++stamp_;
+    inStamp_ = in;
+    outStamp_ = out;
     // A tetrahedron joins the cavity well before its neighbours are
     // tested: they, and their marks, are asked for as soon as it does.
     auto askForNeighbours = [this](std::int32_t t) {

@@ -77,7 +77,11 @@ private:
     const Tet& tet(std::int32_t t) const { return tets_[static_cast<std::size_t>(t)]; }
 
     int orient(const Point& a, const Point& b, const Point& c, const Point& d) const;
-    int inSphere(const Point& a, const Point& b, const Point& c, const Point& d, const Point& e) const;
+    // A difference of two coordinates in units of wholeScale_ (exact).
+    std::int64_t whole(double difference) const { return static_cast<std::int64_t>(difference * wholeScale_); }
+    // The in-sphere sign; when 0, the signs of the orientations with e in
+    // place of each corner in cofactors (gmInSphereOrCofactors).
+    int inSphere(const Point& a, const Point& b, const Point& c, const Point& d, const Point& e, int cofactors[4]) const;
     // The orientation of tetrahedron t with corner k replaced by point p.
     int orientWith(std::int32_t t, int k, std::int32_t p) const;
     bool lexLess(std::int32_t a, std::int32_t b) const;
@@ -111,11 +115,19 @@ private:
     std::vector<std::int32_t> nearby_;
     std::vector<EdgeSlot> edges_;
     std::uint32_t stamp_ = 0;
+    // The marks of the cavity being grown: in it, and tested and left out.
+    std::uint32_t inStamp_ = 0, outStamp_ = 0;
     std::int32_t last_ = 0;
     // Static error bounds of the two determinants over the points' box:
     // a value beyond them has its sign; one within goes to the adaptive
     // exact test.
     double orientBound_ = 0.0;
     double sphereBound_ = 0.0;
+    // When every coordinate is a whole number of one power-of-two unit and
+    // the box spans fewer than 2^19 of them (a lattice, whole units or
+    // halves, also at map coordinates), every difference is exact and
+    // whole in that unit: the power of two that scales coordinates to
+    // units; 0 otherwise. Ties then cost integer determinants.
+    double wholeScale_ = 0.0;
     std::thread supplier_;
 };

@@ -176,19 +176,19 @@ bool ttiLexLess(const TinVertex* a, const TinVertex* b) {
 // vanishes, so the rule always decides.
 bool ttiInConflict(const Tetra* t, const TinVertex* p) {
     const TinVertex* const* v = t->vertices;
-    const int side = gmInSphere(ttiPoint(v[0]), ttiPoint(v[1]), ttiPoint(v[2]), ttiPoint(v[3]), ttiPoint(p));
+    // cofactors[i]: the orientation with the point in place of corner i.
+    int cofactors[4];
+    const int side =
+        gmInSphereOrCofactors(ttiPoint(v[0]), ttiPoint(v[1]), ttiPoint(v[2]), ttiPoint(v[3]), ttiPoint(p), cofactors);
     if (side != 0) return side < 0;
     const TinVertex* order[5] = {v[0], v[1], v[2], v[3], p};
     std::sort(order, order + 5, [](const TinVertex* a, const TinVertex* b) { return ttiLexLess(b, a); });
     for (const TinVertex* q : order) {
         if (q == p) return false;
-        Mpoint3 corners[4] = {ttiPoint(v[0]), ttiPoint(v[1]), ttiPoint(v[2]), ttiPoint(v[3])};
-        for (int i = 0; i < 4; ++i)
-            if (v[i] == q) corners[i] = ttiPoint(p);
         // Well oriented is a negative determinant: the point on the
         // corner's side keeps that sign.
-        const int o = gmOrient3D(corners[0], corners[1], corners[2], corners[3]);
-        if (o != 0) return o < 0;
+        for (int i = 0; i < 4; ++i)
+            if (v[i] == q && cofactors[i] != 0) return cofactors[i] < 0;
     }
     return false;
 }

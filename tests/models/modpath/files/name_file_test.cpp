@@ -259,4 +259,35 @@ TEST_F(NameFile, NamesBesideTheFileSavedIntoTheSaveFolderOrNotAtAll) {
     resetGrid();
 }
 
+// Every file of a particle-tracking save that cannot be written is named
+// with the system's reason: a full disk at each file in turn, and a folder
+// that is not there.
+TEST_F(NameFile, AFailedSaveSaysWhichFileAndWhy) {
+    ZUV_REQUIRE_TEST_DATA("modpath-3.2/data/demo-s1.mpn");
+    sampleModel(false);
+    ASSERT_TRUE(mpiImportNameFile((kSamples + "demo-s1.mpn").c_str()));
+    const std::string folder = dir_.file("saved") + "/";
+    std::filesystem::create_directories(folder);
+    std::snprintf(mpDirectory, sizeof mpDirectory, "%s", folder.c_str());
+    ASSERT_TRUE(mpiExportNameFile((folder + "run.mpn").c_str()));
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) files.push_back(e.path().filename().string());
+    ASSERT_GT(files.size(), 2u);
+    for (const std::string& name : files) {
+        SCOPED_TRACE(name);
+        zuvtest::MessageLog log;
+        {
+            const zuvtest::FailingSave failing(name, PlatformSaveStep::Write, ENOSPC);
+            EXPECT_FALSE(mpiExportNameFile((folder + "run.mpn").c_str()));
+        }
+        ASSERT_EQ(log.texts().size(), 1u);
+        EXPECT_EQ(log.texts()[0], "Error writing file: " + folder + name + ": No space left on device.");
+    }
+    zuvtest::MessageLog log;
+    EXPECT_FALSE(mpiExportNameFile((dir_.file("missing") + "/run.mpn").c_str()));
+    ASSERT_EQ(log.texts().size(), 1u);
+    EXPECT_EQ(log.texts()[0], "Error opening file: " + dir_.file("missing") + "/run.mpn: No such file or directory.");
+    resetGrid();
+}
+
 }  // namespace name_file_test

@@ -274,10 +274,11 @@ TEST_F(BtnTest, AWriteThatFailsIsReported) {
     makeModel(1, 0, 1);
     zuvtest::MessageLog log;
     EXPECT_FALSE(mtExportBasic("/dev/full"));
-    EXPECT_EQ(log.texts(), std::vector<std::string>{"Error writing file: /dev/full"});
+    EXPECT_EQ(log.texts(), std::vector<std::string>{"Error writing file: /dev/full: No space left on device."});
     log.clear();
     EXPECT_FALSE(mtExportBasic("/nonexistent-folder/a.btn"));
-    EXPECT_EQ(log.texts(), std::vector<std::string>{"Error opening file: /nonexistent-folder/a.btn"});
+    EXPECT_EQ(log.texts(),
+              std::vector<std::string>{"Error opening file: /nonexistent-folder/a.btn: No such file or directory."});
 }
 
 TEST_F(BtnTest, BadCountsAreRefusedBeforeAnythingChanges) {

@@ -362,7 +362,7 @@ TEST_F(PackageFileTest, AFullDiskKeepsTheOldFile) {
         zuvtest::FullDisk disk(40);
         EXPECT_FALSE(mtExportSourceSink(file.c_str()));
     });
-    EXPECT_EQ(texts, std::vector<std::string>{"Error writing file: " + file});
+    EXPECT_EQ(texts, std::vector<std::string>{"Error writing file: " + file + ": No space left on device."});
     EXPECT_EQ(zuvtest::readWholeFile(file), "old\n");
 }
 }  // namespace ssm_file_test

@@ -97,21 +97,31 @@ inline void mfiAddInactiveValue(double value) {
     fnInactiveValues.push_back(value);
 }
 
+// "what: path", and the system's reason for the file's failure when it
+// has one.
+inline std::string mfiFileFailureText(const char* what, const char* path, const PlatformAtomicFile& file) {
+    std::string text = std::string(what) + path;
+    if (file.error()) text += ": " + file.reason() + ".";
+    return text;
+}
+
 // A package file is written beside its target and renamed over it once
 // whole, so a failed write leaves the old file as it was. False after
-// "Error opening file: " and the path.
+// "Error opening file: ", the path and the reason.
 inline bool mfiOpenPackageFile(PlatformAtomicFile& file, const char* path) {
     if (file.open(path)) return true;
-    gnMessage(mkStop, (std::string("Error opening file: ") + path).c_str());
+    gnMessage(mkStop, mfiFileFailureText("Error opening file: ", path, file).c_str());
     return false;
 }
 
 // Puts the new file in place when ok and every write succeeded; else drops
-// it and says "Error writing file: " and the path. True when in place.
+// it and says "Error writing file: ", the path and the reason. True when in
+// place.
 inline bool mfiFinishPackageFile(PlatformAtomicFile& file, const char* path, bool ok) {
     if (ok && file.good() && !std::ferror(file.file()) && file.commit()) return true;
+    const std::string text = mfiFileFailureText("Error writing file: ", path, file);
     file.discard();
-    gnMessage(mkStop, (std::string("Error writing file: ") + path).c_str());
+    gnMessage(mkStop, text.c_str());
     return false;
 }
 

@@ -32,7 +32,7 @@ inline bool mtiPut(std::FILE* file, const std::string& text) {
 // Writes a package file beside its target through write(FILE*) -> bool and
 // renames it over the target once whole, so a failed write keeps the old
 // file. False after "Error opening file: " or "Error writing file: " with
-// the path, or after the out-of-memory report naming owner.
+// the path and the reason, or after the out-of-memory report naming owner.
 template <class Write>
 bool mtiWritePackageFile(const char* path, const char* owner, Write write) {
     PlatformAtomicFile file;
