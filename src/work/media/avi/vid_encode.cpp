@@ -15,7 +15,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include "ui/media/avi/vid_internal.h"
+#include "work/media/avi/vid_encode.h"
 
 struct VidStream {
     VidFile* file = nullptr;
@@ -123,6 +123,12 @@ void finishStream(VidStream& s) {
 }
 
 }  // namespace
+
+int vidQuantiserForQuality(long quality) {
+    if (quality < 0) quality = 0;
+    if (quality > 10000) quality = 10000;
+    return static_cast<int>(2 + (10000 - quality) * 29 / 10000);
+}
 
 void vidiFileInit() { av_log_set_level(AV_LOG_ERROR); }
 
