@@ -1,10 +1,15 @@
 // What the three condition dialogs (boundary nodes, boundary faces, wells)
 // start from, when they refuse OK, and what OK stores: the dialogs bind
-// their controls to these values and call these steps.
+// their controls to these values and call these steps. The boundary nodes
+// and faces carry their own selected flags; the selected mesh nodes the
+// wells stand on are handed in (ui/models/femwater/conditions/
+// well_selection.h takes them from the selection).
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+struct MeshNode;
 struct TimeSeries;
 struct TimeSeriesList;
 
@@ -54,14 +59,13 @@ FwConditionValues fwiInitFaceBCValues();
 const char* fwiRefuseFaceBC(const FwConditionValues& v);
 bool fwiApplyFaceBC(const FwConditionValues& v);
 
-// Point source dialog. Selects the wells on the selected mesh nodes and
-// counts the selected wells; with none and no selected mesh node, the
-// warning is shown and -1 returned.
-int fwiPrepareWellSelection();
+// Point source dialog. Selects the wells on the nodes and counts the
+// selected wells; with none and no node, the warning is shown and -1
+// returned.
+int fwiPrepareWellSelectionAt(const std::vector<MeshNode*>& nodes);
 FwConditionValues fwiInitWellValues(int selectedWells);
 const char* fwiRefuseWellBC(const FwConditionValues& v);
 // Selected wells get the conditions (or, with both boxes clear, are
-// deleted); without selected wells every selected mesh node gets a new
-// well when a box is ticked. The mesh node selection is cleared. False
-// after an out-of-memory report.
-bool fwiApplyWellBC(const FwConditionValues& v);
+// deleted); without selected wells every node given gets a new well when a
+// box is ticked. False after an out-of-memory report.
+bool fwiApplyWellBCAt(const FwConditionValues& v, const std::vector<MeshNode*>& nodes);

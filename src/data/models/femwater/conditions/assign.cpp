@@ -1,11 +1,11 @@
-#include "ui/models/femwater/conditions/assign.h"
+// What the condition dialogs of the FEMWATER model start from, refuse and
+// store on the boundary nodes, boundary faces and wells.
+#include "data/models/femwater/conditions/assign.h"
 
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_boundary.h"
 #include "data/models/femwater/conditions/conditions.h"
 #include "data/models/femwater/femwater_model.h"
-#include "ui/select/selection/mesh_node_selection.h"
-#include "ui/select/selection/selection_lists.h"
 #include "data/series/xy/xy_series.h"
 #include "foundation/messages.h"
 
@@ -149,13 +149,13 @@ bool fwiApplyFaceBC(const FwConditionValues& given) {
     return true;
 }
 
-int fwiPrepareWellSelection() {
-    for (const SelectionCell* c = seSelected3DNodes.first; c; c = c->next)
+int fwiPrepareWellSelectionAt(const std::vector<MeshNode*>& nodes) {
+    for (const MeshNode* n : nodes)
         for (FemwaterWell* w = fwWells; w; w = w->next)
-            if (w->node == c->item) w->selected = 1;
+            if (w->node == n) w->selected = 1;
     int count = 0;
     for (const FemwaterWell* w = fwWells; w; w = w->next) count += w->selected != 0;
-    if (count == 0 && !seSelected3DNodes.first) {
+    if (count == 0 && nodes.empty()) {
         gnMessage(mkWarning, "You must first select a node or well to assign boundary conditions.");
         return -1;
     }
@@ -178,7 +178,7 @@ const char* fwiRefuseWellBC(const FwConditionValues& v) {
     return refuse(v, "Variable flow rate selected!  You must define a series.");
 }
 
-bool fwiApplyWellBC(const FwConditionValues& given) {
+bool fwiApplyWellBCAt(const FwConditionValues& given, const std::vector<MeshNode*>& nodes) {
     FwConditionValues v = given;
     concentrationRule(v);
     for (FwConditionChoice* c : {&v.first, &v.concentration})
@@ -199,17 +199,16 @@ bool fwiApplyWellBC(const FwConditionValues& given) {
             }
         }
     } else if (any) {
-        for (const SelectionCell* c = seSelected3DNodes.first; c && ok; c = c->next) {
+        for (std::size_t k = 0; k < nodes.size() && ok; ++k) {
             FemwaterWell* w = fwNewWell();
             if (!w) {
                 ok = false;
                 break;
             }
-            w->node = static_cast<MeshNode*>(c->item);
+            w->node = nodes[k];
             ok = store(w->flowRate, v.first, w->node, false, kWellOwner) &&
                  store(w->concentration, v.concentration, w->node, false, kWellOwner);
         }
     }
-    if (seSelected3DNodes.first) seClearNodeSelectionList(&seSelected3DNodes);
     return ok;
 }
