@@ -16,6 +16,7 @@
 #include "data/datasets/material.h"
 #include "data/files/card_file.h"
 #include "data/files/file_type.h"
+#include "data/map/coverage/coverage.h"
 #include "work/files/file_open.h"
 #include "ui/files/new_project.h"
 #include "render/view/view.h"
@@ -31,15 +32,21 @@ inline void record(int kind, const char* text) { told.emplace_back(kind, text ? 
 
 class GridImportTest : public ScratchTest {
 protected:
+    bool hadCoverages_ = false;
     void SetUp() override {
         ScratchTest::SetUp();
         told.clear();
         previous_ = gnSetMessagePresenter(record);
         ASSERT_TRUE(vwAllocViewMatrices());
         if (!mlMaterialList) mlMaterialList = mlInitializeMaterialList();
+        hadCoverages_ = coverages != nullptr;
     }
     void TearDown() override {
         daNewProject();
+        // A new project's map starts with a coverage of its own; a test that
+        // found none takes it away again, for a later test that starts its
+        // own map (feInitCoverages) would drop it unfreed.
+        if (!hadCoverages_) feFreeAllCoverages();
         mlDeleteMaterialList();
         mlMaterialList = mlInitializeMaterialList();
         vwFreeViewMatrices();

@@ -17,6 +17,7 @@
 
 #include "data/files/card_file.h"
 #include "data/files/file_type.h"
+#include "data/files/temp_directory.h"
 #include "data/interp/scatter/scatter.h"
 #include "foundation/messages.h"
 #include "support/program_run.h"
@@ -87,6 +88,12 @@ TEST_F(StartAndExit, ASettingsFileThatIsNoPlainFileIsSaidOnceAndTheDefaultsAreUs
 // File > Exit removes the scratch files of the project's data sets, as
 // File > New does.
 TEST_F(StartAndExit, ExitRemovesTheProjectsScratchFiles) {
+    // The program keeps the temporary folder it found first: this run's
+    // must be its own folder, and the next test finds its own again.
+    daiForgetTempDirectory();
+    struct Forget {
+        ~Forget() { daiForgetTempDirectory(); }
+    } forget;
     zuvtest::ScratchDir files;
     const std::string path = files.write("wells.xy", "SCAT2D\nXYD 3 wells 2 head conc\n0 0 1 2\n4 0 3 4\n0 4 5 6\n");
     const std::set<std::string> before = entriesOf(dir_);
