@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "foundation/transform.h"
+#include "render/raytrace/rt_camera.h"
 #include "render/raytrace/rt_sample.h"
 #include "render/raytrace/volume_grid.h"
 #include "support/scratch.h"
 #include "support/test_source_dir.h"
 #include "support/tool_run.h"
-#include "toolkit/drawing/draw.h"
 
 namespace {
 
@@ -242,8 +242,9 @@ TEST_F(VolumeGrid, MarchAgreesWithAnIndependentMarch) {
         for (int a = 0; a < 3; ++a) tc.push_back(unit(rng));
     }
     g.transfer(tv, to, tc);
-    double background[3] = {0.0, 0.0, 0.0};
-    drGetBackgroundColor(&background[0], &background[1], &background[2]);
+    // The march blends in the camera's background, which the last picture
+    // traced set up: the oracle is given that one, not today's window colour.
+    const double* background = rtGetCamera().background;
     const double center[3] = {hi.x / 2, hi.y / 2, hi.z / 2};
 
     const zuvtest::ScratchDir folder;
