@@ -17,9 +17,9 @@
 
 #include "data/files/card_file.h"
 #include "data/files/file_type.h"
-#include "data/files/temp_directory.h"
 #include "data/interp/scatter/scatter.h"
 #include "foundation/messages.h"
+#include "support/dataset_scratch.h"
 #include "support/program_run.h"
 #include "work/files/file_open.h"
 
@@ -88,26 +88,24 @@ TEST_F(StartAndExit, ASettingsFileThatIsNoPlainFileIsSaidOnceAndTheDefaultsAreUs
 // File > Exit removes the scratch files of the project's data sets, as
 // File > New does.
 TEST_F(StartAndExit, ExitRemovesTheProjectsScratchFiles) {
-    // The program keeps the temporary folder it found first: this run's
-    // must be its own folder, and the next test finds its own again.
-    daiForgetTempDirectory();
-    struct Forget {
-        ~Forget() { daiForgetTempDirectory(); }
-    } forget;
+    // The data sets' scratch files go to a folder of this test's own, not
+    // to the one a program of many tests keeps for all of them.
+    const zuvtest::DataSetScratch scratch;
+    const std::string folder = scratch.path().string();
     zuvtest::ScratchDir files;
     const std::string path = files.write("wells.xy", "SCAT2D\nXYD 3 wells 2 head conc\n0 0 1 2\n4 0 3 4\n0 4 5 6\n");
-    const std::set<std::string> before = entriesOf(dir_);
+    const std::set<std::string> before = entriesOf(folder);
     std::set<std::string> during;
     const bool ran = run(Steps{step([&] {
         DaFile file(std::fopen(path.c_str(), "rb"));
         ASSERT_EQ(daOpenFileByPath(daIdentifyFileOrBinary(path.c_str(), file), file, path.c_str()), 0);
         ASSERT_NE(sc2DScatterSets.first, nullptr);
-        during = entriesOf(dir_);
+        during = entriesOf(folder);
     })});
     ASSERT_TRUE(ran);
     // The two data sets' values were in scratch files of the run's own.
     EXPECT_GE(during.size(), before.size() + 2);
-    EXPECT_EQ(entriesOf(dir_), before);
+    EXPECT_EQ(entriesOf(folder), before);
 }
 
 }  // namespace
