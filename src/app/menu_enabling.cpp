@@ -24,6 +24,7 @@
 #include "platform/controls/controls.h"
 #include "platform/window/window.h"
 #include "render/render_hooks.h"
+#include "ui/models/modpath/particles/pathline_display.h"
 #include "ui/select/selection/element_selection.h"
 #include "ui/select/selection/grid_selection.h"
 #include "data/models/modpath/starting/starting_positions.h"
@@ -366,9 +367,13 @@ void setSwitch(int item, int button, bool enable) {
     setPaletteCommand(button, enable);
 }
 
+// What a shaded picture draws: the objects of its groups, the cross
+// sections of solids, meshes and grids, the pathlines of the shown particle
+// set, and the DXF drawing laid over it.
 bool anythingDisplayable() {
-    return tnFirstTin || boreholeList || solidList || meshHasData(0) || meshHasData(1) || grid2DExists() ||
-           grid3DExists() || sc2DScatterSets.first || sc3DScatterSets.first;
+    return tnFirstTin || boreholeList || solidList || xsectionList || meshHasData(0) || meshHasData(1) ||
+           grid2DExists() || grid3DExists() || sc2DScatterSets.first || sc3DScatterSets.first ||
+           dxDXFDrawingExists() || ptIsParticleDisplayOn();
 }
 
 // The three switches from what the current tool could hide, show and

@@ -1,6 +1,10 @@
 #include "foundation/heap.h"
 #include "foundation/heap_trial.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 long trialCountdown = -1;
@@ -23,6 +27,12 @@ void* utCalloc(std::size_t count, std::size_t bytes) {
 }
 
 void* utRealloc(void* block, std::size_t bytes) { return refuse() ? nullptr : std::realloc(block, bytes ? bytes : 1); }
+
+void utReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 void utFailAllocationAfter(long succeed) { trialCountdown = succeed < 0 ? -1 : succeed; }
 

@@ -14,6 +14,11 @@ void* utCalloc(std::size_t count, std::size_t bytes);
 void* utRealloc(void* block, std::size_t bytes);
 // Blocks of the calls above are freed with std::free.
 
+// Gives the pages of freed heap blocks back to the system. The heap keeps
+// what a large build freed for itself, where the records made after it
+// may not fit: the process would hold it on top of them.
+void utReturnFreedMemory();
+
 // Tests: the next `succeed` allocations of the calls above succeed and the
 // one after them fails, once; a negative count disarms the trial.
 void utFailAllocationAfter(long succeed);

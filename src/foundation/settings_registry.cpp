@@ -271,21 +271,26 @@ void writeRow(const StKey& k, const char* file) {
     if (!t) return;
     const char* section = k.section;
     const char* key = stKeyText(k);
+    // A value the read would refuse is written as what the read puts in its
+    // place: the file read back and saved again then says the same (a width
+    // of 0 held before any settings were read was written 0 and came back 1).
+    const bool number = k.kind == stkInt || k.kind == stkBool || k.kind == stkFloat || k.kind == stkDouble ||
+                        k.kind == stkDoubleAsFloat;
+    const double loaded = number ? stLoadNumber(k, t) : 0.0;
+    const double v = number && !(k.flags & stfKeepOutside) && !inRange(k, loaded) ? k.fallback : loaded;
     switch (k.kind) {
     case stkInt:
-        stWriteInt(section, key, *static_cast<const std::int32_t*>(t), file);
+        stWriteInt(section, key, static_cast<std::int32_t>(v), file);
         break;
     case stkBool:
-        stWriteBool(section, key, *static_cast<const BYTE*>(t), file);
+        stWriteBool(section, key, static_cast<BYTE>(v), file);
         break;
     case stkFloat:
-        stWriteFloat(section, key, *static_cast<const float*>(t), file);
+    case stkDoubleAsFloat:
+        stWriteFloat(section, key, static_cast<float>(v), file);
         break;
     case stkDouble:
-        stWriteDouble(section, key, *static_cast<const double*>(t), file);
-        break;
-    case stkDoubleAsFloat:
-        stWriteFloat(section, key, static_cast<float>(*static_cast<const double*>(t)), file);
+        stWriteDouble(section, key, v, file);
         break;
     case stkString:
         stWriteString(section, key, static_cast<const char*>(t), file);
@@ -295,9 +300,9 @@ void writeRow(const StKey& k, const char* file) {
         break;
     case stkStockFont: {
         // A chosen font record has no number form: the key keeps its default.
-        FontValue v = *static_cast<const FontValue*>(t);
-        stWriteInt(section, key, ouIsStockFont(v) ? static_cast<std::int32_t>(v) : static_cast<std::int32_t>(k.def),
-                   file);
+        const FontValue font = *static_cast<const FontValue*>(t);
+        stWriteInt(section, key,
+                   ouIsStockFont(font) ? static_cast<std::int32_t>(font) : static_cast<std::int32_t>(k.def), file);
         break;
     }
     default:

@@ -16,6 +16,8 @@
 
 #include "grid_import_fixture.h"
 #include "data/datasets/dataset.h"
+#include "data/datasets/inactive_values.h"
+#include "data/common/module_codes.h"
 #include "data/datasets/material.h"
 #include "data/files/card_file.h"
 #include "data/files/file_type.h"
@@ -567,6 +569,104 @@ TEST_F(SaveAs, WithoutMemoryTheSaveFailsCleanlyAndItsMessageIsNotLost) {
         }
         EXPECT_TRUE(shown);
         gnSetMessagePresenter(record);
+    });
+}
+
+}  // namespace
+}  // namespace save_as_test
+
+namespace save_as_test {
+namespace {
+
+// Every data set of a list with the values of its steps, read from its
+// file as it is now.
+std::string storedValues(const DataSetList& list, int values, int cells) {
+    std::ostringstream s;
+    for (const DataSet* d = list.first; d; d = d->next) {
+        s << d->name << ":";
+        for (const DataSetTimeStep* t = d->timeSteps; t; t = t->next) {
+            std::vector<float> v;
+            std::vector<std::uint8_t> flags;
+            if (!fnGetScalarDataFromBinaryFile(d->fileName.c_str(), t->fileOffset, values, cells, v, flags)) {
+                s << "unreadable;";
+                continue;
+            }
+            for (float x : v) s << x << ",";
+            s << ";";
+        }
+        s << "\n";
+    }
+    return s.str();
+}
+
+// Saved over the files it read, a project's data sets of one object share
+// one scratch file: a data set rewritten (elevations stored or built anew,
+// inactive cells flagged) leaves the others' values readable; the file goes
+// with the last of them.
+TEST_F(SaveAs, ADataSetRewrittenAfterASaveOverLeavesTheOthersValues) {
+    struct Case {
+        const char* what;
+        DataSetList* list;
+        std::function<std::pair<int, int>()> counts;
+        std::function<void()> edit;
+    };
+    const auto meshCounts = [] { return std::pair{me2DMesh.nodes.maxId, me2DMesh.elements.maxId}; };
+    const auto grid2DCounts = [] {
+        int cells = 0, nodes = 0;
+        gdGet2DGridCellAndNodeCounts(&cells, &nodes);
+        return std::pair{nodes, cells};
+    };
+    const auto grid3DCounts = [] {
+        int ni = 0, nj = 0, nk = 0;
+        gdGet3DGridDimensions(&ni, &nj, &nk);
+        return std::pair{(ni + 1) * (nj + 1) * (nk + 1), ni * nj * nk};
+    };
+    const Case cases[] = {
+        {"2D mesh stored", &me2DMesh.nodes.scalarDataSets, meshCounts,
+         [] { ASSERT_TRUE(noStoreMeshElevationsInFunction(&me2DMesh.nodes, 6)); }},
+        {"2D mesh built", &me2DMesh.nodes.scalarDataSets, meshCounts,
+         [] { ASSERT_FALSE(noBuildNodeElevationFunction(&me2DMesh.nodes, 6)); }},
+        {"2D grid stored", &gd2DGrid.scalarDataSets, grid2DCounts,
+         [] { ASSERT_TRUE(noStoreGridElevationsInFunction()); }},
+        {"3D grid stored", &gd3DGrid.scalarDataSets, grid3DCounts,
+         [] { ASSERT_TRUE(noStore3DGridElevationsInFunction()); }},
+        // Not an elevation: the data set flagged is rewritten the same way.
+        {"3D grid cells flagged", &gd3DGrid.scalarDataSets, grid3DCounts,
+         [grid3DCounts] {
+             DataSetList& list = gd3DGrid.scalarDataSets;
+             list.active = list.first == list.mapped ? list.first->next : list.first;
+             const int module = ModuleCode, mode = fnInactiveFlagsMode;
+             ModuleCode = MODULE_3DGRID;
+             fnInactiveFlagsMode = 1;
+             fnInactiveValues = {3.0};
+             const auto [values, cells] = grid3DCounts();
+             fniApplyInactiveFlags(values, cells, true);
+             fnClearInactiveValues();
+             fnInactiveFlagsMode = mode;
+             ModuleCode = module;
+         }},
+    };
+    zuvtest::runInToolkit([&] {
+        loadFullProject();
+        const std::string out = dir("out");
+        runSave(saveSteps(out + "proj.sup", false));
+        ASSERT_TRUE(told.empty()) << joined(told);
+        const std::set<std::string> saved = entries(out);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            reopen(out + "proj.sup");
+            runSave(saveSteps(out + "proj.sup", true));
+            ASSERT_TRUE(told.empty()) << joined(told);
+            const DataSet* other = c.list->first == c.list->mapped ? c.list->first->next : c.list->first;
+            ASSERT_NE(other, nullptr);
+            ASSERT_EQ(other->fileName, c.list->mapped->fileName) << "the data sets share one file";
+            const auto [values, cells] = c.counts();
+            const std::string before = storedValues(*c.list, values, cells);
+            c.edit();
+            EXPECT_EQ(storedValues(*c.list, values, cells), before);
+        }
+        daNewProject();
+        EXPECT_EQ(entries(out), saved);
     });
 }
 

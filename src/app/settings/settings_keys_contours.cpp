@@ -154,15 +154,22 @@ const StBlock& stIsoSurfaceOptionsBlock() {
 }
 
 namespace {
-// The records exist only once initialised: until then their keys are
-// neither read nor written.
+// The records are missing only between a New project's deletion of them and
+// the settings read that makes them afresh: a save meanwhile writes what
+// that read would make, cleared records, so that reading the file back and
+// saving again gives the same keys.
+// Only ever written out, never read into.
+IsoSurfaceValue clearedValue;
+IsoCapRange clearedCap;
 template <int N>
-void* isoValueRecord(bool) {
-    return isoSurfaceData.initialised ? isoSurfaceData.surfaces[N] : nullptr;
+void* isoValueRecord(bool writing) {
+    if (isoSurfaceData.initialised) return isoSurfaceData.surfaces[N];
+    return writing ? &clearedValue : nullptr;
 }
 template <int N>
-void* isoCapRecord(bool) {
-    return isoSurfaceData.initialised ? isoSurfaceData.caps[N] : nullptr;
+void* isoCapRecord(bool writing) {
+    if (isoSurfaceData.initialised) return isoSurfaceData.caps[N];
+    return writing ? &clearedCap : nullptr;
 }
 template <std::size_t... N>
 constexpr std::array<void* (*)(bool), sizeof...(N)> isoValueRecords(std::index_sequence<N...>) {

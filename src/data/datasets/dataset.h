@@ -116,8 +116,9 @@ void fnDeleteAllFunctions(DataSetList* list);
 void fnGetValueCounts(int* valueCount, int* cellCount);
 // The same for the object of any module.
 void fnGetModuleValueCounts(int module, int* valueCount, int* cellCount);
-// Removes a data set's own file (deleteFile 1) and empties fileName: for
-// whoever replaces a data set's file with another.
+// Removes a data set's own file (deleteFile 1), unless another data set
+// reads it too, and empties fileName: for whoever replaces a data set's file
+// with another.
 void fnRemoveOwnFile(DataSet* dataSet);
 
 // ---- Binary data set files -----------------------------------------------------------

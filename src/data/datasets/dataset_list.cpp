@@ -96,7 +96,8 @@ void fnFreeFunctionTimeSteps(DataSet* dataSet) {
 }
 
 void fnRemoveOwnFile(DataSet* dataSet) {
-    if (dataSet->deleteFile == 1 && !dataSet->fileName.empty()) std::remove(dataSet->fileName.c_str());
+    if (dataSet->deleteFile == 1 && !dataSet->fileName.empty() && !fnFileUsedByOtherDataSet(dataSet))
+        std::remove(dataSet->fileName.c_str());
     dataSet->fileName.clear();
 }
 

@@ -14,6 +14,7 @@
 #include <new>
 
 #include "data/datasets/dataset.h"
+#include "data/datasets/dataset_export.h"
 #include "data/datasets/open_file.h"
 #include "foundation/large_pages.h"
 #include "data/grid/grid.h"
@@ -205,7 +206,9 @@ bool noiStoreElevations(DataSetList* list, int objectKind, Counts counts,
     for (DataSet* d = list->first; d; d = d->next)
         if (d->pairedDataSet == old) d->pairedDataSet = nullptr;
     if (fnHooks.obForgetDataSet) fnHooks.obForgetDataSet(old);
-    if (old->deleteFile == 1) std::remove(old->fileName.c_str());
+    // Data sets saved over the file they read share one scratch file: it
+    // goes with the last of them.
+    if (old->deleteFile == 1 && !fnFileUsedByOtherDataSet(old)) std::remove(old->fileName.c_str());
     fnFreeFunctionTimeSteps(old);
     delete old;
     fnSortFunctionTimeSteps(fresh);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/datasets/dataset.h"
+#include "data/datasets/dataset_export.h"
 #include "data/datasets/dataset_objects.h"
 #include "data/datasets/open_file.h"
 #include "data/datasets/values.h"
@@ -135,8 +136,9 @@ void fniApplyInactiveFlags(int valueCount, int cellCount, bool allTimeSteps) {
     }
     file.close();
     // A scratch file of the source is replaced in place; a user's file read
-    // in place is never touched: the rewrite keeps a scratch file of its own.
-    const bool sourceOwnsFile = source->deleteFile == 1;
+    // in place, or a scratch file other data sets read too, is never
+    // touched: the rewrite keeps a scratch file of its own.
+    const bool sourceOwnsFile = source->deleteFile == 1 && !fnFileUsedByOtherDataSet(source);
     const std::string sourcePath = source->fileName;
     const bool wasMapped = list->mapped == source;
     fnDeleteFunction(list, &source);

@@ -107,11 +107,19 @@ constexpr int kGridMaxCellsPerDirection = 32766;
 // counted in its ranges as active. A cell shows the values of the active
 // scalar (vector) data set when it is active itself and the loaded step
 // does not flag it off.
-bool gdCellShowsScalars(const GridHeader& grid, const GridCell* cell);
-bool gdCellShowsVectors(const GridHeader& grid, const GridCell* cell);
+// Defined here: the passes over the whole grid ask it of every cell.
 // Whether the loaded step of the active data set flags the cell with this
 // id - 1 off (false when it has no flags).
-bool gdCellFlaggedOff(const GridHeader& grid, int index, bool vector = false);
+inline bool gdCellFlaggedOff(const GridHeader& grid, int index, bool vector = false) {
+    const std::vector<std::uint8_t>& flags = vector ? grid.vectorCellFlags : grid.scalarCellFlags;
+    return index >= 0 && static_cast<std::size_t>(index) < flags.size() && !flags[static_cast<std::size_t>(index)];
+}
+inline bool gdCellShowsScalars(const GridHeader& grid, const GridCell* cell) {
+    return cell && cell->active && !gdCellFlaggedOff(grid, cell->id - 1, false);
+}
+inline bool gdCellShowsVectors(const GridHeader& grid, const GridCell* cell) {
+    return cell && cell->active && !gdCellFlaggedOff(grid, cell->id - 1, true);
+}
 // Forgets both data sets' flags: every cell shows as its own flag says.
 void gdClearCellValueFlags(GridHeader* grid);
 

@@ -1,7 +1,9 @@
 // The two passes as a whole: file names, modes, section order, the calls
 // into other modules and the state a fresh start resets.
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "data/tin/edge_hash.h"
 #include "data/tin/tin.h"
 #include "data/display/isosurface_data.h"
+#include "data/geology/borehole_options.h"
 #include "data/grid/grid.h"
 #include "data/grid/grid_display_options.h"
 #include "data/mesh/mesh.h"
@@ -455,26 +458,66 @@ TEST_F(SettingsPass, SaveDefaultsReplacesTheFileOnce) {
 
 // Defaults saved, read back and saved again give the same file: the text
 // fonts ("2", the stock default) read back as the fonts they were, where
-// each second save turned them to "1".
+// each second save turned them to "1"; and from a state no settings read
+// made (a program part that saves before any read, or after a New project
+// freed the iso-surface records), the iso-surface keys are written the first
+// time too and a width the read refuses is written as the read's value.
 TEST_F(SettingsPass, SavedDefaultsReadBackAndSavedAgainAreTheSameFile) {
-    gsInitializeGlobalVariables(nullptr);
-    ASSERT_TRUE(gsSaveDefaults(nullptr));
-    const std::string first = readText(configDir() + "/ZUV.INI");
-    ASSERT_NE(first.find("=2\n"), std::string::npos) << "the default font is written as 2";
-    gsInitializeGlobalVariables(nullptr);
-    ASSERT_TRUE(gsSaveDefaults(nullptr));
-    const std::string second = readText(configDir() + "/ZUV.INI");
-    std::vector<std::string> changed;
-    std::size_t a = 0, b = 0;
-    while (a < first.size() && b < second.size()) {
-        const std::size_t ea = first.find('\n', a), eb = second.find('\n', b);
-        const std::string la = first.substr(a, ea - a), lb = second.substr(b, eb - b);
-        if (la != lb) changed.push_back(la + " -> " + lb);
-        if (ea == std::string::npos || eb == std::string::npos) break;
-        a = ea + 1, b = eb + 1;
+    const auto lines = [](const std::string& text) {
+        std::vector<std::string> out;
+        for (std::size_t a = 0; a < text.size();) {
+            const std::size_t e = text.find('\n', a);
+            out.push_back(text.substr(a, e - a));
+            if (e == std::string::npos) break;
+            a = e + 1;
+        }
+        return out;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> before;  // the state of the first save
+        std::vector<std::string> kept;  // lines both saves hold
+    } cases[] = {
+        {"the defaults", [] {}, {"Hole Name Font=2", "Sample Data Plot Line Width=1"}},
+        {"iso values and caps of the user's",
+         [] {
+             isoSurfaceData.surfaces[0]->value = 12.5;
+             isoSurfaceData.surfaces[11]->value = -4.25;
+             isoSurfaceData.caps[12]->shown = 1;
+         },
+         {"Isosurface 0 Value=1.250000000000000e+01", "Isosurface 11 Value=-4.250000000000000e+00",
+          "Isocap 12 Exists=1"}},
+        {"no iso-surface records", [] { isFreeIsoSurfaces(); },
+         {"Isosurface 0 Value=1.000000000000000e+37", "Isosurface 11 Value=1.000000000000000e+37",
+          "Isocap 0 Exists=0", "Isocap 12 Exists=0"}},
+        {"a width the read refuses", [] { boreholeDisplay.samplePlotCurve.u.line.width = 0; },
+         {"Sample Data Plot Line Width=1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case writes a file of its own: keys an earlier save left would
+        // stand in for keys this one failed to write.
+        std::filesystem::remove(configDir() + "/ZUV.INI");
+        gsInitializeGlobalVariables(nullptr);
+        c.before();
+        ASSERT_TRUE(gsSaveDefaults(nullptr));
+        const std::string first = readText(configDir() + "/ZUV.INI");
+        gsInitializeGlobalVariables(nullptr);
+        ASSERT_TRUE(gsSaveDefaults(nullptr));
+        const std::string second = readText(configDir() + "/ZUV.INI");
+        const std::vector<std::string> a = lines(first), b = lines(second);
+        std::vector<std::string> changed;
+        for (std::size_t n = 0; n < std::max(a.size(), b.size()); ++n) {
+            const std::string la = n < a.size() ? a[n] : "<none>", lb = n < b.size() ? b[n] : "<none>";
+            if (la != lb) changed.push_back(la + " -> " + lb);
+            if (changed.size() == 5) break;
+        }
+        EXPECT_EQ(changed, std::vector<std::string>{});
+        for (const std::string& line : c.kept) {
+            EXPECT_NE(std::find(a.begin(), a.end(), line), a.end()) << "first save: " << line;
+            EXPECT_NE(std::find(b.begin(), b.end(), line), b.end()) << "second save: " << line;
+        }
     }
-    EXPECT_EQ(changed, std::vector<std::string>{});
-    EXPECT_EQ(second, first);
 }
 
 class SaveDefaultsFailure : public SettingsPass {

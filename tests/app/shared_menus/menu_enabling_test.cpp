@@ -26,6 +26,10 @@
 #include "data/grid/grid_display_options.h"
 #include "data/geology/boreholes/borehole.h"
 #include "data/datasets/dataset.h"
+#include "data/geology/sections/xsection.h"
+#include "render/shading/shaded_render.h"
+#include "data/models/modpath/modpath_options.h"
+#include "data/models/modpath/particles/particle_set.h"
 #include "../../grid/grid_fixture.h"
 
 namespace {
@@ -318,6 +322,65 @@ TEST(MenuEnabling, GridsPopupsFollowTheGridTheToolAndTheSelection) {
             if (c.cellSelected) grid->cell(1, 1)->selected = 0;
             grid.reset();
         }
+    });
+}
+
+// Shade and Plot Axes Opts follow what the shaded picture
+// draws: a DXF drawing, a cross section or a shown particle set alone is
+// something to shade; a particle set whose display is off is not.
+TEST(MenuEnabling, ShadeFollowsWhatTheShadedPictureDraws) {
+    runProgram([] {
+        daNewProject();
+        module(MODULE_TIN, 0);
+        zuvtest::ScratchDir scratch;
+        const std::string road = scratch.write(
+            "road.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nROADS\n10\n0\n20\n0\n11\n5\n21\n5\n0\nENDSEC\n0\nEOF\n");
+        // Shade is offered only where the shaded renderer is connected.
+        const ShadedRenderHooks savedRender = sdHooks;
+        sdHooks.renderScene = sdRenderScene;
+        XSection section{};
+        section.visible = 1;
+        ParticleSet particles{};
+        const BYTE displayBefore = ptDisplayParticles;
+        const struct {
+            const char* what;
+            std::function<void()> make, undo;
+            bool shaded;
+        } cases[] = {
+            {"an empty project", [] {}, [] {}, false},
+            {"a DXF drawing", [&] { ASSERT_TRUE(dxReadDXFFile(road.c_str())); }, [] { dxFreeDXFData(); }, true},
+            {"a cross section", [&] { xsectionList = &section; }, [] { xsectionList = nullptr; }, true},
+            {"a shown particle set",
+             [&] {
+                 ptCurrentSet = &particles;
+                 ptDisplayParticles = 1;
+             },
+             [&] {
+                 ptCurrentSet = nullptr;
+                 ptDisplayParticles = displayBefore;
+             },
+             true},
+            {"a particle set not shown",
+             [&] {
+                 ptCurrentSet = &particles;
+                 ptDisplayParticles = 0;
+             },
+             [&] {
+                 ptCurrentSet = nullptr;
+                 ptDisplayParticles = displayBefore;
+             },
+             false},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            c.make();
+            gsUpdateViewMenus(1);
+            EXPECT_EQ(on(2, 9), c.shaded) << "Shade";
+            EXPECT_EQ(on(3, 5), c.shaded) << "Plot Axes Opts";
+            c.undo();
+        }
+        sdHooks = savedRender;
+        gsUpdateViewMenus(1);
     });
 }
 

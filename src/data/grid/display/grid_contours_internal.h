@@ -3,6 +3,7 @@
 // active data set.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -50,11 +51,38 @@ public:
     // writes nothing else, so rows may be placed on several threads.
     void placeRow(int i, double* xy) const;
     // Node id at the x and y placeRow gave it.
-    Mpoint3 nodeAt(const double* xy, int id) const;
+    Mpoint3 nodeAt(const double* xy, int id) const {
+        const double elevation = gd2DGrid.nodeElevations ? gd2DGrid.nodeElevations[id - 1] : 0.0;
+        return {xy[0], xy[1], elevation + gd2DGrid.originZ};
+    }
     // The centre of cell (i, j) from its corners (i, j) and (i + 1, j + 1).
-    Mpoint3 centreFrom(const Mpoint3& first, const Mpoint3& last, int i, int j) const;
+    // Here, not in the source: the passes over the whole grid place every
+    // cell of it.
+    Mpoint3 centreFrom(const Mpoint3& a, const Mpoint3& b, int i, int j) const {
+        return centreOf(a, b, gd2DGrid.nodeElevations, (i - 1) * (nj_ + 1) + j, i * (nj_ + 1) + j, gd2DGrid.originZ);
+    }
+    // The same from what a pass over a row keeps at hand: the nodes'
+    // elevations (null for none), the ids of nodes (i, j) and (i + 1, j)
+    // and the grid's origin z.
+    static Mpoint3 centreOf(const Mpoint3& a, const Mpoint3& b, const double* elevations, int first, int below,
+                            double originZ) {
+        const double* e = elevations;
+        // With elevations, the mean of the corners (i, j), (i + 1, j),
+        // (i + 1, j + 1) and (i, j + 1), summed in that order.
+        const double z = e ? (0.0 + e[first - 1] + e[below - 1] + e[below] + e[first]) / 4.0 + originZ
+                           : halfway(a.z, b.z);
+        return {halfway(a.x, b.x), halfway(a.y, b.y), z};
+    }
 
 private:
+    // Between two numbers the sum is the same in either order, so only a
+    // missing one (NaN, which fmin and fmax pass over) needs the library's
+    // calls.
+    static double halfway(double a, double b) {
+        if (a == a && b == b) return (a + b) / 2.0;
+        return (std::fmin(a, b) + std::fmax(a, b)) / 2.0;
+    }
+
     bool ready_ = false;
     Mtx4x4 toWorld_ = {};  // the grid's frame-to-world rotation, worked out once
     int a_ = 0;  // the axis of the grid's I direction

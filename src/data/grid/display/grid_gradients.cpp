@@ -12,6 +12,13 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+// Four cells at a time where the processor has the wider registers; the
+// file itself is built for any processor of the family.
+#define GD_FOUR_LANES 1
+#define GD_WIDE __attribute__((target("avx")))
+#endif
 
 #include "data/display/contour_options.h"
 #include "data/grid/display/grid_contours.h"
@@ -136,31 +143,92 @@ float gradientOf(const UtLargeVector<float>& g, int id) {
     return id >= 1 && static_cast<std::size_t>(id) <= g.size() ? g[static_cast<std::size_t>(id) - 1] : 0.0f;
 }
 
-// Inverse-square weighted blend of the planes of the cells at the point,
-// (au, av) the plane's axes.
-float blendCells(const int* ids, int count, const Mpoint3* centres, const float* values, double x, double y,
-                 double z, int au, int av) {
+// The share of each cell's plane in the blend at a point: inverse-square
+// weights over their total. The shares depend only on where the centres
+// lie from the point, and on a regular grid every inner node sees its
+// cells at the same offsets: they are worked out again only where the
+// offsets differ from those of the last point, saving the divisions.
+class BlendShares {
+public:
+    void at(const Mpoint3* centres, int count, double x, double y, double z) {
+        double d[4][3];
+        bool same = count == count_;
+        for (int q = 0; q < count; ++q) {
+            d[q][0] = x - centres[q].x, d[q][1] = y - centres[q].y, d[q][2] = z - centres[q].z;
+            same = same && d[q][0] == d_[q][0] && d[q][1] == d_[q][1] && d[q][2] == d_[q][2];
+        }
+        if (same) return;
+        count_ = count;
+        onCentre_ = -1;
+        float weights[4];
+        float total = 0.0f;
+        for (int q = 0; q < count; ++q) {
+            d_[q][0] = d[q][0], d_[q][1] = d[q][1], d_[q][2] = d[q][2];
+            const double d2 = d[q][0] * d[q][0] + d[q][1] * d[q][1] + d[q][2] * d[q][2];
+            // A point on a cell centre takes that cell's own value.
+            if (d2 == 0.0) {
+                onCentre_ = q;
+                // Offsets not all kept: the next point works its shares out afresh.
+                count_ = -1;
+                return;
+            }
+            weights[q] = static_cast<float>(1.0 / d2);
+            total += weights[q];
+        }
+        for (int q = 0; q < count; ++q) shares_[q] = weights[q] / total;
+    }
+
+    int onCentre() const { return onCentre_; }
+    float share(int q) const { return shares_[q]; }
+
+#if defined(GD_FOUR_LANES)
+    // Whether four points side by side (the lanes) all see four cells at
+    // the offsets of the last point: (dx, dy, dz) for each cell.
+    GD_WIDE bool fourAsBefore(const __m256d* dx, const __m256d* dy, const __m256d* dz) const {
+        if (count_ != 4) return false;
+        __m256d same = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+        for (int q = 0; q < 4; ++q) {
+            const __m256d x = _mm256_cmp_pd(dx[q], _mm256_broadcast_sd(&d_[q][0]), _CMP_EQ_OQ);
+            const __m256d y = _mm256_cmp_pd(dy[q], _mm256_broadcast_sd(&d_[q][1]), _CMP_EQ_OQ);
+            const __m256d z = _mm256_cmp_pd(dz[q], _mm256_broadcast_sd(&d_[q][2]), _CMP_EQ_OQ);
+            same = _mm256_and_pd(same, _mm256_and_pd(_mm256_and_pd(x, y), z));
+        }
+        return _mm256_movemask_pd(same) == 15;
+    }
+#endif
+
+private:
+    int count_ = -1;
+    double d_[4][3] = {};
+    float shares_[4] = {};
+    int onCentre_ = -1;
+};
+
+// The weighted blend of the planes of the cells at the point, (au, av) the
+// plane's axes, with the shares `at` gave for it.
+float blendWith(const BlendShares& shares, const int* ids, int count, const Mpoint3* centres, const float* values,
+                double x, double y, double z, int au, int av) {
     if (count == 0) return 0.0f;
+    if (shares.onCentre() >= 0) return values[ids[shares.onCentre()] - 1];
     const Mpoint3 p{x, y, z};
     const double pu = component(p, au), pv = component(p, av);
-    float weights[4];
-    float total = 0.0f;
-    for (int q = 0; q < count; ++q) {
-        const double dx = x - centres[q].x, dy = y - centres[q].y, dz = z - centres[q].z;
-        const double d2 = dx * dx + dy * dy + dz * dz;
-        // A point on a cell centre takes that cell's own value.
-        if (d2 == 0.0) return values[ids[q] - 1];
-        weights[q] = static_cast<float>(1.0 / d2);
-        total += weights[q];
-    }
     double result = 0.0;
     for (int q = 0; q < count; ++q) {
         const double cu = component(centres[q], au), cv = component(centres[q], av);
         const double plane = values[ids[q] - 1] + gradientOf(gdCellGradients.cellGradientU, ids[q]) * (pu - cu) +
                              gradientOf(gdCellGradients.cellGradientV, ids[q]) * (pv - cv);
-        result += (weights[q] / total) * plane;
+        result += shares.share(q) * plane;
     }
     return static_cast<float>(result);
+}
+
+// Inverse-square weighted blend of the planes of the cells at the point,
+// (au, av) the plane's axes.
+float blendCells(const int* ids, int count, const Mpoint3* centres, const float* values, double x, double y,
+                 double z, int au, int av) {
+    BlendShares shares;
+    shares.at(centres, count, x, y, z);
+    return blendWith(shares, ids, count, centres, values, x, y, z, au, av);
 }
 
 // The rows of cells about the one being solved, with their centres and
@@ -179,9 +247,13 @@ public:
     // One row of cells as entered: by j - 1.
     struct CellRow {
         const std::uint8_t* shows;
+        // The cell and the two on either side of it along the row show
+        // values: a row of the full 5 x 5 block of neighbours.
+        const std::uint8_t* fiveShow;
         const Mpoint3* centres;
         const double* u;  // the centres' coordinates along the plane's axes
         const double* v;
+        const double* z;  // and their z
     };
 
     // The rows of a window start at `first`; the placement is the sweep's,
@@ -197,7 +269,10 @@ public:
             centres_.resize(cells);
             u_.resize(cells);
             v_.resize(cells);
+            z_.resize(cells);
             shows_.resize(cells);
+            fiveShow_.resize(cells);
+            block_.resize(static_cast<std::size_t>(nj));
             if (inPlane_) nodeXY_.resize(static_cast<std::size_t>(kRows) * (static_cast<std::size_t>(nj) + 1) * 2);
         } catch (const std::bad_alloc&) {
             return false;
@@ -219,8 +294,20 @@ public:
 
     CellRow cellRow(int i) const {
         const std::size_t at = slot(i) * static_cast<std::size_t>(nj_);
-        return {&shows_[at], &centres_[at], &u_[at], &v_[at]};
+        return {&shows_[at], &fiveShow_[at], &centres_[at], &u_[at], &v_[at], &z_[at]};
     }
+
+    // By j - 1, whether cell j of the middle one of five rows of cells sees
+    // the whole block of neighbours about it showing.
+    const std::uint8_t* fullBlocks(const CellRow* rows) {
+        for (int j = 0; j < nj_; ++j)
+            block_[static_cast<std::size_t>(j)] = rows[0].fiveShow[j] & rows[1].fiveShow[j] & rows[2].fiveShow[j] &
+                                                  rows[3].fiveShow[j] & rows[4].fiveShow[j];
+        return block_.data();
+    }
+
+    // The x and y of the nodes of row i placed in the plane, from j = 1.
+    const double* nodeXY(int i) const { return nodeRow(i); }
 
     // Node (i, j), whose id is given, where the grid puts it.
     Mpoint3 node(int i, int j, int id) const {
@@ -235,20 +322,41 @@ private:
 
     void enterCellRow(int i) {
         const std::size_t at = slot(i) * static_cast<std::size_t>(nj_);
+        GridCell* const* cells = gd2DGrid.cells + static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(nj_);
+        const bool plan = au_ == 0 && av_ == 1;
+        // What every cell's centre is placed from, read once for the row.
+        const double* e = gd2DGrid.nodeElevations;
+        const double originZ = gd2DGrid.originZ;
+        const double* top = inPlane_ ? nodeRow(i) : nullptr;
+        const double* bottom = inPlane_ ? nodeRow(i + 1) : nullptr;
+        const int first = (i - 1) * (nj_ + 1), below = i * (nj_ + 1);
         for (int j = 1; j <= nj_; ++j) {
             const std::size_t k = at + static_cast<std::size_t>(j) - 1;
-            const int id = (i - 1) * nj_ + j;
             // A missing record is left out, as a neighbour and as a cell.
-            const bool present = gd2DGrid.cells[id - 1] != nullptr;
-            const bool showing = present && cell2DActive(id);
+            const bool showing = gdCellShowsScalars(gd2DGrid, cells[j - 1]);
             shows_[k] = showing ? 1 : 0;
             if (!showing) continue;
-            const Mpoint3 c = inPlane_ ? place_->centreFrom(node(i, j, (i - 1) * (nj_ + 1) + j),
-                                                           node(i + 1, j + 1, i * (nj_ + 1) + j + 1), i, j)
-                                       : gdGet2DGridCellCenter(id);
+            Mpoint3 c;
+            if (inPlane_) {
+                // Nodes (i, j) and (i + 1, j + 1) as nodeAt places them.
+                const double* a = top + 2 * (static_cast<std::size_t>(j) - 1);
+                const double* b = bottom + 2 * static_cast<std::size_t>(j);
+                c = Gd2DGridPlacement::centreOf({a[0], a[1], (e ? e[first + j - 1] : 0.0) + originZ},
+                                                {b[0], b[1], (e ? e[below + j] : 0.0) + originZ}, e, first + j,
+                                                below + j, originZ);
+            } else {
+                c = gdGet2DGridCellCenter((i - 1) * nj_ + j);
+            }
             centres_[k] = c;
-            u_[k] = component(c, au_);
-            v_[k] = component(c, av_);
+            u_[k] = plan ? c.x : component(c, au_);
+            v_[k] = plan ? c.y : component(c, av_);
+            z_[k] = c.z;
+        }
+        // From the run of showing cells that ends two along.
+        int run = 0;
+        for (int j = 1; j <= nj_ + 2; ++j) {
+            if (j <= nj_) run = shows_[at + static_cast<std::size_t>(j) - 1] ? run + 1 : 0;
+            if (j > 2) fiveShow_[at + static_cast<std::size_t>(j) - 3] = j <= nj_ && run >= 5 ? 1 : 0;
         }
     }
 
@@ -257,10 +365,53 @@ private:
     int ni_ = 0, nj_ = 0, au_ = 0, av_ = 1;
     int cellRows_ = 0, nodeRows_ = 0;  // rows entered so far
     std::vector<Mpoint3> centres_;     // by slot of row i, then j - 1
-    std::vector<double> u_, v_;
-    std::vector<std::uint8_t> shows_;
+    std::vector<double> u_, v_, z_;
+    std::vector<std::uint8_t> shows_, fiveShow_, block_;
     std::vector<double> nodeXY_;  // by slot of row i, then j - 1: x, y
 };
+
+#if defined(GD_FOUR_LANES)
+// Nodes j to j + 3 of a row of nodes side by side, for a grid in the x-y
+// plane whose gradients are all there, each seeing the four cells about it
+// showing (cells j - 1 to j + 3 of the rows above and below): when all four
+// see them at the offsets of the node before, each lane blends its node's
+// planes as blendWith does, the same operations in the same order, so the
+// four give the same bits at once (into `out`). `cells` holds the row of
+// cells above, then the one below, `first` the index of each one's cell 1
+// in the cell arrays; `xy` the nodes' x and y from node j, `elevations`
+// their elevations from node j (null for none). False where one of them
+// differs. Only where the processor has the lanes (gdiFourLanes).
+GD_WIDE bool blendFour(const BlendShares& shares, const RowWindow::CellRow* cells, const std::size_t* first,
+                       const double* xy, const double* elevations, double originZ, int j, const float* values,
+                       const float* gu, const float* gv, float* out) {
+    const __m256d a = _mm256_loadu_pd(xy), b = _mm256_loadu_pd(xy + 4);
+    const __m256d low = _mm256_permute2f128_pd(a, b, 0x20), high = _mm256_permute2f128_pd(a, b, 0x31);
+    const __m256d px = _mm256_unpacklo_pd(low, high), py = _mm256_unpackhi_pd(low, high);
+    const __m256d pz = _mm256_add_pd(elevations ? _mm256_loadu_pd(elevations) : _mm256_setzero_pd(),
+                                     _mm256_set1_pd(originZ));
+    // The cells in the order blendRow takes them: above, then below; j - 1, then j.
+    __m256d dx[4], dy[4], dz[4];
+    for (int q = 0; q < 4; ++q) {
+        const RowWindow::CellRow& row = cells[q / 2];
+        const std::size_t at = static_cast<std::size_t>(j) - 2 + static_cast<std::size_t>(q % 2);
+        dx[q] = _mm256_sub_pd(px, _mm256_loadu_pd(row.u + at));
+        dy[q] = _mm256_sub_pd(py, _mm256_loadu_pd(row.v + at));
+        dz[q] = _mm256_sub_pd(pz, _mm256_loadu_pd(row.z + at));
+    }
+    if (!shares.fourAsBefore(dx, dy, dz)) return false;
+    __m256d result = _mm256_setzero_pd();
+    for (int q = 0; q < 4; ++q) {
+        const std::size_t cell = first[q / 2] + static_cast<std::size_t>(j) - 2 + static_cast<std::size_t>(q % 2);
+        const __m256d value = _mm256_cvtps_pd(_mm_loadu_ps(values + cell));
+        const __m256d plane = _mm256_add_pd(_mm256_add_pd(value, _mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(gu + cell)), dx[q])),
+                                            _mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(gv + cell)), dy[q]));
+        const double share = shares.share(q);
+        result = _mm256_add_pd(result, _mm256_mul_pd(_mm256_broadcast_sd(&share), plane));
+    }
+    _mm_storeu_ps(out, _mm256_cvtpd_ps(result));
+    return true;
+}
+#endif
 
 constexpr const char* kGradientTitle = "Calculating cell contour information";
 
@@ -273,6 +424,12 @@ constexpr const char* kGradientTitle = "Calculating cell contour information";
 // solver does it.
 class GradientSolver {
 public:
+    // The neighbours of a cell that sees every one about it, in the order
+    // of the search: rows of i, then j, the cell itself left out.
+    static constexpr int kBlock = 24;
+    static constexpr int blockRow(int k) { return (k < 12 ? k : k + 1) / 5; }          // 0 .. 4 for i - 2 .. i + 2
+    static constexpr int blockColumn(int k) { return (k < 12 ? k : k + 1) % 5 - 2; }  // j offset
+
     // The neighbours' offsets from the cell's centre (du, dv) and values,
     // in the order of the search.
     void solve(const double* du, const double* dv, const float* values, int count, double value, float* gu,
@@ -299,7 +456,64 @@ public:
         *gv = static_cast<float>(x2);
     }
 
+#if defined(GD_FOUR_LANES)
+    // Cells j to j + 3 of the middle row of five rows of cells (their
+    // centres' u and v by j - 1 in `u` and `v`, nearest first in i) side by
+    // side, when all four see all 24 neighbours at the offsets learnt
+    // last: each lane does what solve does for its cell, the same
+    // operations in the same order, so the four give the same bits at once.
+    // `value` is the value of cell j, nj the length of a row of values.
+    // False (nothing written) where one of them differs from the geometry
+    // learnt. Only where the processor has the lanes (gdiFourLanes).
+    GD_WIDE bool solveFour(const double* const* u, const double* const* v, int j, const float* value, int nj, float* gu,
+                           float* gv) {
+        if (count_ != kBlock) return false;
+        const std::size_t at = static_cast<std::size_t>(j) - 1;
+        const __m256d cu = _mm256_loadu_pd(u[2] + at), cv = _mm256_loadu_pd(v[2] + at);
+        __m256d same = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+#pragma GCC unroll 24
+        for (int k = 0; k < kBlock; ++k) {
+            const int i = blockRow(k), dj = blockColumn(k);
+            const __m256d du = _mm256_sub_pd(_mm256_loadu_pd(u[i] + at + dj), cu);
+            const __m256d dv = _mm256_sub_pd(_mm256_loadu_pd(v[i] + at + dj), cv);
+            same = _mm256_and_pd(same, _mm256_and_pd(_mm256_cmp_pd(du, _mm256_broadcast_sd(&du_[k]), _CMP_EQ_OQ),
+                                                     _mm256_cmp_pd(dv, _mm256_broadcast_sd(&dv_[k]), _CMP_EQ_OQ)));
+        }
+        if (_mm256_movemask_pd(same) != 15) return false;
+        placeValues(nj);
+        const __m256d centre = _mm256_cvtps_pd(_mm_loadu_ps(value));
+        __m256d r1 = _mm256_setzero_pd(), r2 = _mm256_setzero_pd();
+#pragma GCC unroll 23
+        for (int q = 0; q < kBlock - 1; ++q) {
+            const __m256d df = _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(value + at_[q])), centre);
+            const __m256d t = _mm256_mul_pd(_mm256_broadcast_sd(&w_[q]), df);
+            r1 = _mm256_add_pd(r1, _mm256_mul_pd(t, _mm256_broadcast_sd(&sumDu_[q])));
+            r2 = _mm256_add_pd(r2, _mm256_mul_pd(t, _mm256_broadcast_sd(&sumDv_[q])));
+        }
+        __m128 x = _mm_setzero_ps(), y = _mm_setzero_ps();
+        if (solvable_) {
+            const __m256d x2 = _mm256_div_pd(_mm256_sub_pd(r2, _mm256_mul_pd(_mm256_set1_pd(ratio_), r1)),
+                                             _mm256_set1_pd(pivot2_));
+            const __m256d x1 = _mm256_div_pd(_mm256_sub_pd(r1, _mm256_mul_pd(_mm256_set1_pd(a12_), x2)),
+                                             _mm256_set1_pd(a11_));
+            x = _mm256_cvtpd_ps(x1);
+            y = _mm256_cvtpd_ps(x2);
+        }
+        _mm_storeu_ps(gu, x);
+        _mm_storeu_ps(gv, y);
+        return true;
+    }
+#endif
+
 private:
+    // Where each neighbour's value lies from the cell's, in the order of
+    // the sums, for rows of nj values.
+    void placeValues(int nj) {
+        if (valueRow_ == nj) return;
+        valueRow_ = nj;
+        for (int q = 0; q < used_; ++q) at_[q] = (blockRow(order_[q]) - 2) * nj + blockColumn(order_[q]);
+    }
+
     bool sameGeometry(const double* du, const double* dv, int count) const {
         if (count != count_) return false;
         for (int q = 0; q < count; ++q)
@@ -330,6 +544,8 @@ private:
             a22 += w_[q] * v * v;
         }
         a11_ = a11, a12_ = a12;
+        valueRow_ = 0;
+        for (q = 0; q < used_; ++q) sumDu_[q] = du_[order_[q]], sumDv_[q] = dv_[order_[q]];
         // The band solver's steps: both pivots at least 1e-20 across.
         solvable_ = std::fabs(a11) >= 1e-20;
         if (!solvable_) return;
@@ -345,7 +561,19 @@ private:
     int used_ = 0;
     double a11_ = 0, a12_ = 0, pivot2_ = 0, ratio_ = 0;
     bool solvable_ = false;
+    double sumDu_[25] = {}, sumDv_[25] = {};  // the offsets in the order of the sums
+    int at_[kBlock - 1] = {};                   // for rows of valueRow_ values
+    int valueRow_ = 0;
 };
+
+#if defined(GD_FOUR_LANES)
+// Whether the processor (and the system, which must keep the wider
+// registers) has the four-lane instructions.
+bool gdiFourLanes() {
+    static const bool has = __builtin_cpu_supports("avx");
+    return has;
+}
+#endif
 
 // Rows of a sweep handed to each worker at a time: enough that the rows a
 // window reads ahead of its first are a small part of its work.
@@ -353,8 +581,8 @@ constexpr int kRowsPerChunk = 32;
 
 // The sweep of the whole grid: with `solve` the gradient of every cell that
 // shows values, with `store` the value of every active node blended from
-// the planes of the cells about it (store(node, id, value)) once every
-// gradient is known. Rows are shared out among the cores, each chunk of
+// the planes of the cells about it (store(node, id, value)) once the
+// gradients of those cells are known. Rows are shared out among the cores, each chunk of
 // rows in a window of its own; every cell and node is worked out alone, so
 // the result is the same on any number of cores. A grid standing in
 // another plane, which the grid places point by point, is swept on the
@@ -383,46 +611,98 @@ bool sweep2DGrid(const float* values, bool solve, const Store* store, const char
         return true;
     };
 
-    const auto solveRows = [&](RowWindow& window, GradientSolver& solver, int firstRow, int lastRow) {
+#if defined(GD_FOUR_LANES)
+    const bool fourLanes = gdiFourLanes();
+#endif
+    const auto solveRow = [&](RowWindow& window, GradientSolver& solver, int r) {
         double du[25], dv[25];
         float near[25];
-        for (int r = firstRow; r <= lastRow; ++r) {
-            window.reach(r + 2);
-            // The rows within reach, nearest first in i as the search goes.
-            const int first = std::max(1, r - 2), last = std::min(ni, r + 2);
-            RowWindow::CellRow rows[5];
-            for (int i = first; i <= last; ++i) rows[i - first] = window.cellRow(i);
-            const RowWindow::CellRow& own = rows[r - first];
-            for (int j = 1; j <= nj; ++j) {
-                if (!own.shows[j - 1]) continue;
-                const int id = (r - 1) * nj + j;
-                const double cu = own.u[j - 1], cv = own.v[j - 1];
-                const int from = std::max(1, j - 2), to = std::min(nj, j + 2);
-                int count = 0;
-                // The neighbours in the order of the search: rows of i, then j.
-                for (int i = first; i <= last; ++i) {
-                    const RowWindow::CellRow& row = rows[i - first];
-                    for (int jj = from; jj <= to; ++jj) {
-                        if ((i == r && jj == j) || !row.shows[jj - 1]) continue;
-                        du[count] = row.u[jj - 1] - cu;
-                        dv[count] = row.v[jj - 1] - cv;
-                        near[count++] = values[(i - 1) * nj + jj - 1];
-                    }
-                }
-                solver.solve(du, dv, near, count, values[id - 1], &b.cellGradientU[id - 1],
-                             &b.cellGradientV[id - 1]);
+        window.reach(r + 2);
+        // The rows within reach, nearest first in i as the search goes.
+        const int first = std::max(1, r - 2), last = std::min(ni, r + 2);
+        RowWindow::CellRow rows[5] = {};
+        for (int i = first; i <= last; ++i) rows[i - first] = window.cellRow(i);
+        const RowWindow::CellRow& own = rows[r - first];
+#if defined(GD_FOUR_LANES)
+        // Cells two rows from either side may see the whole block of
+        // neighbours about them: by j - 1, whether cell j does.
+        const std::uint8_t* block = fourLanes && r - 2 >= 1 && r + 2 <= ni ? window.fullBlocks(rows) : nullptr;
+        const double* u[5];
+        const double* v[5];
+        for (int i = 0; i < 5; ++i) u[i] = rows[i].u, v[i] = rows[i].v;
+#endif
+        for (int j = 1; j <= nj; ++j) {
+            if (!own.shows[j - 1]) continue;
+            const int id = (r - 1) * nj + j;
+#if defined(GD_FOUR_LANES)
+            // A cell and the next three along the row, all seeing only
+            // showing cells, four at a time.
+            if (block && j + 3 <= nj && block[j - 1] && block[j] && block[j + 1] && block[j + 2] &&
+                solver.solveFour(u, v, j, &values[id - 1], nj, &b.cellGradientU[id - 1], &b.cellGradientV[id - 1])) {
+                j += 3;
+                continue;
             }
+#endif
+            const double cu = own.u[j - 1], cv = own.v[j - 1];
+            const int from = std::max(1, j - 2), to = std::min(nj, j + 2);
+            int count = 0;
+            // The neighbours in the order of the search: rows of i, then j.
+            for (int i = first; i <= last; ++i) {
+                const RowWindow::CellRow& row = rows[i - first];
+                for (int jj = from; jj <= to; ++jj) {
+                    if ((i == r && jj == j) || !row.shows[jj - 1]) continue;
+                    du[count] = row.u[jj - 1] - cu;
+                    dv[count] = row.v[jj - 1] - cv;
+                    near[count++] = values[(i - 1) * nj + jj - 1];
+                }
+            }
+            solver.solve(du, dv, near, count, values[id - 1], &b.cellGradientU[id - 1], &b.cellGradientV[id - 1]);
         }
     };
-    const auto blendRow = [&](RowWindow& window, int r) {
+#if defined(GD_FOUR_LANES)
+    // Four nodes at a time (blendFour) for a grid in the x-y plane whose
+    // gradients are all there.
+    const bool fourInPlane = fourLanes && inPlane && au == 0 && av == 1 &&
+                             b.cellGradientU.size() == static_cast<std::size_t>(cells) &&
+                             b.cellGradientV.size() == static_cast<std::size_t>(cells);
+    const auto blendFourAt = [&](const RowWindow& window, const BlendShares& shares, const RowWindow::CellRow* rows,
+                                 int r, int j, GridNode* const* nodes) {
+        for (int q = 1; q < 4; ++q)
+            if (!nodes[q] || !nodes[q]->active) return false;
+        for (int q = 0; q < 2; ++q)
+            for (int at = j - 2; at <= j + 2; ++at)
+                if (!rows[q].shows[at]) return false;
+        const int id = (r - 1) * (nj + 1) + j;
+        const std::size_t first[2] = {static_cast<std::size_t>(r - 2) * static_cast<std::size_t>(nj),
+                                      static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(nj)};
+        const double* e = gd2DGrid.nodeElevations;
+        float blended[4];
+        if (!blendFour(shares, rows, first, window.nodeXY(r) + (static_cast<std::size_t>(j) - 1) * 2,
+                       e ? e + id - 1 : nullptr, gd2DGrid.originZ, j, values, b.cellGradientU.data(),
+                       b.cellGradientV.data(), blended))
+            return false;
+        for (int q = 0; q < 4; ++q) (*store)(nodes[q], id + q, blended[q]);
+        return true;
+    };
+#endif
+    const auto blendRow = [&](RowWindow& window, BlendShares& shares, int r) {
         // The cells about node (r, j): (r - 1, j - 1), (r - 1, j), (r, j - 1), (r, j).
         const bool above = r > 1, below = r <= ni;
-        const RowWindow::CellRow up = above ? window.cellRow(r - 1) : RowWindow::CellRow{};
-        const RowWindow::CellRow down = below ? window.cellRow(r) : RowWindow::CellRow{};
+        const RowWindow::CellRow rows[2] = {above ? window.cellRow(r - 1) : RowWindow::CellRow{},
+                                            below ? window.cellRow(r) : RowWindow::CellRow{}};
+        const RowWindow::CellRow& up = rows[0];
+        const RowWindow::CellRow& down = rows[1];
         for (int j = 1; j <= nj + 1; ++j) {
             const int id = (r - 1) * (nj + 1) + j;
             GridNode* node = gd2DGrid.nodes[id - 1];
             if (!node || !node->active) continue;
+#if defined(GD_FOUR_LANES)
+            if (fourInPlane && above && below && j >= 2 && j + 3 <= nj &&
+                blendFourAt(window, shares, rows, r, j, &gd2DGrid.nodes[id - 1])) {
+                j += 3;
+                continue;
+            }
+#endif
             int ids[4];
             Mpoint3 centres[4];
             int count = 0;
@@ -440,45 +720,82 @@ bool sweep2DGrid(const float* values, bool solve, const Store* store, const char
                 take(down, r, j);
             }
             const Mpoint3 p = window.node(r, j, id);
-            (*store)(node, id, blendCells(ids, count, centres, values, p.x, p.y, p.z, au, av));
+            shares.at(centres, count, p.x, p.y, p.z);
+            (*store)(node, id, blendWith(shares, ids, count, centres, values, p.x, p.y, p.z, au, av));
         }
     };
 
     std::atomic<bool> shortOfMemory{false};
-    // Rows [begin, end) counted from 0, each chunk in a window from the
-    // first row it reads.
-    const auto solveChunk = [&](int, int begin, int end) {
-        RowWindow window;
+    // A window for each worker, its rows made once for the chunks it takes:
+    // fresh memory for every chunk would be faulted in again each time.
+    std::vector<RowWindow> windows;
+    try {
+        windows.resize(static_cast<std::size_t>(workers));
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory(caller);
+        return false;
+    }
+    const auto started = [&](int worker, int first) -> RowWindow* {
+        RowWindow& window = windows[static_cast<std::size_t>(worker)];
+        if (window.start(&place, inPlane, ni, nj, au, av, first)) return &window;
+        shortOfMemory = true;
+        return nullptr;
+    };
+    // Rows of cells [begin, end) counted from 0, each chunk in a window
+    // from the first row it reads. With the node values wanted as well,
+    // each node row whose cells the chunk solves is blended as soon as
+    // they are, while the rows are still in the window: only the first
+    // node row of each chunk after the first, which needs the row solved
+    // by the chunk before, is left to a pass of its own.
+    const auto solveChunk = [&](int worker, int begin, int end) {
+        RowWindow* window = started(worker, begin + 1 - 2);
+        if (!window) return false;
         GradientSolver solver;
-        if (!window.start(&place, inPlane, ni, nj, au, av, begin + 1 - 2)) {
-            shortOfMemory = true;
-            return false;
-        }
-        solveRows(window, solver, begin + 1, end);
-        return true;
-    };
-    const auto blendChunk = [&](int, int begin, int end) {
-        RowWindow window;
-        if (!window.start(&place, inPlane, ni, nj, au, av, begin + 1 - 1)) {
-            shortOfMemory = true;
-            return false;
-        }
+        BlendShares shares;
         for (int r = begin + 1; r <= end; ++r) {
-            window.reach(r);
-            blendRow(window, r);
+            solveRow(*window, solver, r);
+            if (store && (r == 1 || r > begin + 1)) blendRow(*window, shares, r);
+        }
+        if (store && end == ni) blendRow(*window, shares, ni + 1);
+        return true;
+    };
+    // Node rows [begin, end) counted from 0.
+    const auto blendChunk = [&](int worker, int begin, int end) {
+        RowWindow* window = started(worker, begin + 1 - 1);
+        if (!window) return false;
+        BlendShares shares;
+        for (int r = begin + 1; r <= end; ++r) {
+            window->reach(r);
+            blendRow(*window, shares, r);
         }
         return true;
     };
-    // The gradients are most of the work: four fifths of the bar.
-    const double solvePart = store ? 0.8 : 1.0;
+    // The first node row of chunk c + 1 of the solving pass, for [begin, end).
+    const auto seamChunk = [&](int worker, int begin, int end) {
+        BlendShares shares;
+        for (int c = begin; c < end; ++c) {
+            const int r = (c + 1) * kRowsPerChunk + 1;
+            RowWindow* window = started(worker, r - 1);
+            if (!window) return false;
+            window->reach(r);
+            blendRow(*window, shares, r);
+        }
+        return true;
+    };
     bool done = true;
-    if (solve)
+    if (solve) {
+        // The seams are a row in a chunk: a small part of the bar.
+        const int seams = store ? (ni - 1) / kRowsPerChunk : 0;
+        const double solvePart = seams ? 0.97 : 1.0;
         done = gnRunParallel(ni, kRowsPerChunk, workers, solveChunk,
                              [&](double share) { return show(solvePart * share); }) == GnParallelResult::done;
-    if (done && store)
-        done = gnRunParallel(ni + 1, kRowsPerChunk, workers, blendChunk, [&](double share) {
-                   return show(solve ? solvePart + (1.0 - solvePart) * share : share);
-               }) == GnParallelResult::done;
+        if (done && seams)
+            done = gnRunParallel(seams, kRowsPerChunk, workers, seamChunk, [&](double share) {
+                       return show(solvePart + (1.0 - solvePart) * share);
+                   }) == GnParallelResult::done;
+    } else if (store) {
+        done = gnRunParallel(ni + 1, kRowsPerChunk, workers, blendChunk, show) == GnParallelResult::done;
+    }
     if (progress) gnProgress(1.0, kGradientTitle, 2);
     if (shortOfMemory) gnOutOfMemory(caller);
     return done;

@@ -10,12 +10,6 @@
 #include "data/grid/grid.h"
 #include "foundation/transform.h"
 
-namespace {
-
-double halfway(double a, double b) { return (std::fmin(a, b) + std::fmax(a, b)) / 2.0; }
-
-}  // namespace
-
 bool Gd2DGridPlacement::buildRows() {
     ready_ = false;
     xy_ = {};
@@ -64,34 +58,20 @@ void Gd2DGridPlacement::placeRow(int i, double* xy) const {
     // out once for the placement instead of once for every node.
     const GridHeader& g = gd2DGrid;
     const double fi = fi_[static_cast<std::size_t>(i) - 1];
+    // The first two rows of utMtxTransformVector4's product, written out:
+    // the same sums in the same order, without a call for every node.
+    const double* mx = toWorld_[0];
+    const double* my = toWorld_[1];
     for (std::size_t j = 0; j < fj_.size(); ++j) {
-        double v[4] = {a_ == 1 ? fi : fj_[j], a_ == 1 ? fj_[j] : fi, 0.0, 0.0};
-        utMtxTransformVector4(v, toWorld_);
-        xy[2 * j] = v[0] + g.originX;
-        xy[2 * j + 1] = v[1] + g.originY;
+        const double v0 = a_ == 1 ? fi : fj_[j], v1 = a_ == 1 ? fj_[j] : fi;
+        xy[2 * j] = (mx[0] * v0 + mx[1] * v1 + mx[2] * 0.0 + mx[3] * 0.0) + g.originX;
+        xy[2 * j + 1] = (my[0] * v0 + my[1] * v1 + my[2] * 0.0 + my[3] * 0.0) + g.originY;
     }
-}
-
-Mpoint3 Gd2DGridPlacement::nodeAt(const double* p, int id) const {
-    const double elevation = gd2DGrid.nodeElevations ? gd2DGrid.nodeElevations[id - 1] : 0.0;
-    return {p[0], p[1], elevation + gd2DGrid.originZ};
 }
 
 Mpoint3 Gd2DGridPlacement::node(int id) const {
     if (!ready_) return gdGet2DGridNodeXYZ(id);
     return nodeAt(&xy_[static_cast<std::size_t>(id - 1) * 2], id);
-}
-
-Mpoint3 Gd2DGridPlacement::centreFrom(const Mpoint3& a, const Mpoint3& b, int i, int j) const {
-    Mpoint3 c{halfway(a.x, b.x), halfway(a.y, b.y), halfway(a.z, b.z)};
-    if (const double* e = gd2DGrid.nodeElevations) {
-        const int first = (i - 1) * (nj_ + 1) + j, last = i * (nj_ + 1) + j + 1;
-        const int ids[4] = {first, i * (nj_ + 1) + j, last, (i - 1) * (nj_ + 1) + j + 1};
-        double sum = 0.0;
-        for (int n : ids) sum += e[n - 1];
-        c.z = sum / 4.0 + gd2DGrid.originZ;
-    }
-    return c;
 }
 
 Mpoint3 Gd2DGridPlacement::cellCentre(int id) const {

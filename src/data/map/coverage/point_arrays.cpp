@@ -49,49 +49,50 @@ void arcPoints(const FeatureArc* arc, P** out, int* count, const char* name) {
     *count = n;
 }
 
-template <class P>
-void fetchArc(const FeatureArc* arc, P** out, int* count);
-template <>
-void fetchArc(const FeatureArc* arc, Mpoint3** out, int* count) {
-    feGetArcMpoints(arc, out, count);
-}
-template <>
-void fetchArc(const FeatureArc* arc, FeaturePoint*** out, int* count) {
-    feGetArcFpoints(arc, out, count);
-}
-
 // A boundary chain as one open ring: each arc gives its points but the
-// last in walking order. A chain longer than the sides its coverage has
-// is corrupt and ends there.
+// last in walking order, straight from its records. A chain longer than
+// the sides its coverage has is corrupt and ends there. The ring grows by
+// doubling: a polygon's ring is made for every label point, area and
+// drawing, and growing it arc by arc cost a copy each time.
 template <class P>
 bool ringOf(const PolygonSide* first, const Coverage* coverage, P** ring, int* count) {
     *ring = nullptr;
     *count = 0;
+    int capacity = 0;
+    const auto add = [&](const FeaturePoint* p) {
+        if (*count == capacity) {
+            const int wanted = capacity ? 2 * capacity : 16;
+            P* grown = static_cast<P*>(utRealloc(*ring, sizeof(P) * static_cast<std::size_t>(wanted)));
+            if (!grown) return false;
+            *ring = grown;
+            capacity = wanted;
+        }
+        (*ring)[(*count)++] = asPoint(p, static_cast<P*>(nullptr));
+        return true;
+    };
+    const auto fail = [&] {
+        std::free(*ring);
+        *ring = nullptr;
+        *count = 0;
+        return false;
+    };
     long bound = coverage ? 2L * coverage->arcs.count + 2 : 1L << 40;
     for (const PolygonSide* side = first; side && bound-- > 0; side = side->next) {
-        if (!side->arc) continue;
-        P* points = nullptr;
-        int n = 0;
-        fetchArc(side->arc, &points, &n);
-        if (!points) {
-            std::free(*ring);
-            *ring = nullptr;
-            *count = 0;
-            return false;
+        const FeatureArc* arc = side->arc;
+        if (!arc) continue;
+        // An arc without both nodes has no points: the ring cannot be had.
+        if (!arc->beginNode || !arc->endNode) return fail();
+        if (side->reversed == 0) {
+            if (!add(arc->beginNode)) return fail();
+            for (const ArcVertex* v = arc->vertices; v; v = v->next)
+                if (!add(v->vertex)) return fail();
+        } else {
+            const ArcVertex* last = arc->vertices;
+            while (last && last->next) last = last->next;
+            if (!add(arc->endNode)) return fail();
+            for (const ArcVertex* v = last; v; v = v->prev)
+                if (!add(v->vertex)) return fail();
         }
-        if (n > 1) {
-            P* grown = static_cast<P*>(utRealloc(*ring, sizeof(P) * (*count + n - 1)));
-            if (!grown) {
-                std::free(points);
-                std::free(*ring);
-                *ring = nullptr;
-                *count = 0;
-                return false;
-            }
-            *ring = grown;
-            for (int i = 0; i < n - 1; ++i) (*ring)[(*count)++] = side->reversed == 0 ? points[i] : points[n - 1 - i];
-        }
-        std::free(points);
     }
     return true;
 }
@@ -100,19 +101,20 @@ template <class Arrays, class Ring, class P>
 void polygonRings(const FeaturePoly* polygon, Arrays** out, const char* name) {
     *out = nullptr;
     if (!polygon) return;
-    const std::string outside = std::string(name) + " (outside poly)";
-    const std::string inside = std::string(name) + " (inside poly)";
+    // The names of the report are made only for one.
+    const char* const outside = " (outside poly)";
+    const char* const inside = " (inside poly)";
     auto* arrays = static_cast<Arrays*>(utCalloc(1, sizeof(Arrays)));
     if (!arrays) {
-        gnOutOfMemory(outside.c_str());
+        gnOutOfMemory((std::string(name) + outside).c_str());
         return;
     }
-    auto fail = [&](const std::string& what) {
+    auto fail = [&](const char* what) {
         for (int i = 0; i < arrays->holeCount; ++i) std::free(arrays->holes[i].points);
         std::free(arrays->holes);
         std::free(arrays->outer);
         std::free(arrays);
-        gnOutOfMemory(what.c_str());
+        gnOutOfMemory((std::string(name) + what).c_str());
     };
     if (!ringOf<P>(polygon->outer, polygon->coverage, &arrays->outer, &arrays->outerCount)) return fail(outside);
     for (const PolygonHole* hole = polygon->holes; hole; hole = hole->next) {

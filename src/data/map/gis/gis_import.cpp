@@ -1,6 +1,8 @@
 #include "data/map/gis/gis_import.h"
 
 #include <algorithm>
+#include <array>
+#include <deque>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -76,7 +78,6 @@ bool GisImport::start(const char* owner, bool withTable) {
     tolerance_ = kRelativeTolerance * magnitude;
     table_->tolerance = tolerance_;
     at_.reserve(static_cast<std::size_t>(room));
-    elevations_.reserve(static_cast<std::size_t>(room));
     for (const FeatureArc* a = c_->arcs.head; a; a = a->next) arcIds_.insert(a->id), maxArcId_ = std::max(maxArcId_, a->id);
     for (const FeaturePoly* p = c_->polys.head; p; p = p->next)
         polygonIds_.insert(p->id), maxPolygonId_ = std::max(maxPolygonId_, p->id);
@@ -307,12 +308,20 @@ int GisImport::look(const Mpoint3& p) {
                                                min_.x, min_.y, 0, &found);
     // A point taken for another that is not exactly where it is.
     if (index >= 0 && found && (values_[index].x != p.x || values_[index].y != p.y)) merged_.insert({p.x, p.y});
-    if (index >= 0 && static_cast<std::size_t>(index) >= at_.size()) {
-        at_.resize(static_cast<std::size_t>(index) + 1);
-        elevations_.resize(at_.size());
+    if (index < 0 || found) return index;
+    // A new place: the next index.
+    const std::size_t at = static_cast<std::size_t>(index);
+    if (at == at_.size()) at_.push_back(nullptr);
+    else if (at > at_.size()) at_.resize(at + 1);
+    // The first point met in a place gives the elevation of what is made
+    // there; the places' elevations are held only once one is not zero
+    // (a plain shapefile has none).
+    if (p.z != 0.0 || std::signbit(p.z)) {
+        if (at >= elevations_.size()) elevations_.resize(at + 1, 0.0);
+        elevations_[at] = p.z;
+    } else if (at < elevations_.size()) {
+        elevations_[at] = p.z;
     }
-    // The first point met in a place gives the elevation of what is made there.
-    if (index >= 0 && !found) elevations_[static_cast<std::size_t>(index)] = p.z;
     return index;
 }
 
@@ -325,7 +334,7 @@ FeaturePoint* GisImport::nodeAt(int index) {
     if (!p) {
         p = feiTryNewFeaturePoint(c_, 'n');
         if (!p) return nullptr;
-        p->x = values_[index].x, p->y = values_[index].y, p->z = elevations_[static_cast<std::size_t>(index)];
+        p->x = values_[index].x, p->y = values_[index].y, p->z = elevationAt(index);
         nodeIds_.insert(p->nodeData->id);
         touched_.push_back(p);
     } else if (!p->nodeData) {
@@ -344,7 +353,7 @@ FeaturePoint* GisImport::nodeAt(int index) {
 // point, arc or polygon's id overflow.
 constexpr int kLargestKeptId = 1000000000;
 
-int GisImport::takeId(std::unordered_set<int>& used, int& largest, int wanted) {
+int GisImport::takeId(GisIdSet& used, int& largest, int wanted) {
     int id = wanted;
     if (id <= 0 || id > kLargestKeptId || used.count(id)) {
         if (id > 0) ++renumbered_;
@@ -359,13 +368,18 @@ int GisImport::takeArcId(int wanted) { return takeId(arcIds_, maxArcId_, wanted)
 int GisImport::takePolygonId(int wanted) { return takeId(polygonIds_, maxPolygonId_, wanted); }
 
 bool GisImport::addPoints(const std::vector<std::pair<int, Mpoint3>>& points) {
+    if (nodesUnlisted_) {
+        for (const FeaturePoint* p = c_->nodes.head; p; p = p->next)
+            if (p->nodeData) nodeIds_.insert(p->nodeData->id);
+        nodesUnlisted_ = false;
+    }
     // The ids kept are known first, so the fresh ones given to the others
     // come after all of them and never take one a later point keeps.
     nodeIds_.reserve(nodeIds_.size() + points.size());
     std::vector<char> keep(points.size(), 0);
     for (std::size_t k = 0; k < points.size(); ++k) {
         const int id = points[k].first;
-        if (id > 0 && id <= kLargestKeptId && nodeIds_.insert(id).second) {
+        if (id > 0 && id <= kLargestKeptId && nodeIds_.insert(id)) {
             keep[k] = 1;
             feUpdateLastNodeId(id);
         }
@@ -439,7 +453,7 @@ bool GisImport::addLine(int id, const Mpoint3* points, int count) {
         if (!p) {
             p = feiTryNewFeaturePoint(c_, 'v');
             if (!p) return outOfMemory();
-            p->x = values_[i].x, p->y = values_[i].y, p->z = elevations_[static_cast<std::size_t>(i)];
+            p->x = values_[i].x, p->y = values_[i].y, p->z = elevationAt(i);
         } else if (!nodeAt(i)) {
             // Shared with another arc (or met before on this one): a node at
             // which the repair splits every arc holding it.
@@ -603,8 +617,9 @@ FeaturePoint* GisImport::freshNodeAt(int index) {
     if (p) return p;
     p = feiTryNewFeaturePoint(c_, 'n');
     if (!p) return nullptr;
-    p->x = values_[index].x, p->y = values_[index].y, p->z = elevations_[static_cast<std::size_t>(index)];
-    nodeIds_.insert(p->nodeData->id);
+    p->x = values_[index].x, p->y = values_[index].y, p->z = elevationAt(index);
+    // Its id is entered in nodeIds_ only if points come after (addPoints).
+    nodesUnlisted_ = true;
     return p;
 }
 
@@ -627,13 +642,22 @@ public:
     }
     // The slot of the key: its arc, or null where it is new (then set it).
     FeatureArc*& at(std::uint64_t key) {
-        std::size_t i = (key * 0x9E3779B97F4A7C15ull) >> 20 & (keys_.size() - 1);
+        std::size_t i = slot(key);
         while (keys_[i] != kEmpty && keys_[i] != key) i = (i + 1) & (keys_.size() - 1);
         keys_[i] = key;
         return arcs_[i];
     }
 
+    // The key's first slot, read ahead of its lookup: the slots lie at
+    // random over a table larger than the caches.
+    void prefetch(std::uint64_t key) const {
+        const std::size_t i = slot(key);
+        __builtin_prefetch(&keys_[i]);
+        __builtin_prefetch(&arcs_[i]);
+    }
+
 private:
+    std::size_t slot(std::uint64_t key) const { return (key * 0x9E3779B97F4A7C15ull) >> 20 & (keys_.size() - 1); }
     static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
     std::vector<std::uint64_t> keys_;
     std::vector<FeatureArc*> arcs_;
@@ -641,7 +665,7 @@ private:
 
 }  // namespace
 
-bool GisImport::addRingsToEmptyCoverage(const std::vector<GisRing>& rings) {
+bool GisImport::addRingsToEmptyCoverage(const std::vector<GisRing>& rings, const std::function<void()>& pointsRead) {
     const bool progress = progress_;
     progress_ = progress && rings.size() >= 30;
     const long long ringCount = static_cast<long long>(rings.size());
@@ -659,13 +683,33 @@ bool GisImport::addRingsToEmptyCoverage(const std::vector<GisRing>& rings) {
         const GisRing& r = rings[k];
         starts[k] = places.size();
         for (int i = 0; i < r.count; ++i) {
-            const int at = look(r.points[i]);
+            // A point exactly where the place of the point before it or of
+            // the ring's first point lies is that place: the points stored
+            // lie farther apart than the tolerance, so the table would find
+            // no other, and finding it changes nothing the table keeps
+            // (every ring ends so).
+            const Mpoint3& q = r.points[i];
+            int at = -1;
+            if (i > 0)
+                for (const int known : {places.back(), places[starts[k]]})
+                    if (values_[known].x == q.x && values_[known].y == q.y) {
+                        at = known;
+                        break;
+                    }
+            if (at < 0) at = look(q);
             if (at < 0) return outOfMemory();
             if (places.size() == starts[k] || places.back() != at) places.push_back(at);
         }
         while (places.size() - starts[k] > 1 && places.back() == places[starts[k]]) places.pop_back();
     }
     starts[rings.size()] = places.size();
+    // Every point has its place: the table's search goes, and the points
+    // themselves where the caller lets them go (only the places' own
+    // coordinates are read from here on).
+    utFreeHashTable(table_);
+    table_ = nullptr;
+    if (pointsRead) pointsRead();
+    utReturnFreedMemory();
     auto ringOf = [&](std::size_t k) {
         return std::pair<const int*, int>(places.data() + starts[k], static_cast<int>(starts[k + 1] - starts[k]));
     };
@@ -694,6 +738,7 @@ bool GisImport::addRingsToEmptyCoverage(const std::vector<GisRing>& rings) {
     }
     for (std::size_t i = 0; i < count; ++i)
         if (neighbours[2 * i] >= 0 && neighbours[2 * i + 1] < 0) junction[i] = 1;
+    std::vector<int>().swap(neighbours);
 
     // Each ring's stretches from junction to junction as arcs, in ring
     // order; a ring without junctions is one closed arc from its first place.
@@ -725,7 +770,7 @@ bool GisImport::addRingsToEmptyCoverage(const std::vector<GisRing>& rings) {
             if (!v) {
                 v = feiTryNewFeaturePoint(c_, 'v');
                 if (!v) return nullptr;
-                v->x = values_[place].x, v->y = values_[place].y, v->z = elevations_[static_cast<std::size_t>(place)];
+                v->x = values_[place].x, v->y = values_[place].y, v->z = elevationAt(place);
             }
             auto* cell = static_cast<ArcVertex*>(utCalloc(1, sizeof(ArcVertex)));
             if (!cell) return nullptr;
@@ -737,51 +782,72 @@ bool GisImport::addRingsToEmptyCoverage(const std::vector<GisRing>& rings) {
         feLinkArcToNodes(arc);
         return arc;
     };
-    for (std::size_t k = 0; k < rings.size(); ++k) {
-        if (!step(++done)) return false;
-        arcStarts[k] = ringArcs.size();
+    // The stretches of the rings this far ahead are found, and their slots
+    // read in, while the ring here waits for its own.
+    struct Stretch {
+        std::uint64_t key;
+        int from, length;
+    };
+    constexpr std::size_t kAhead = 8;
+    std::deque<Stretch> queued;
+    std::array<int, kAhead> queuedCounts{};
+    // Ring k's stretches in ring order.
+    auto queue = [&](std::size_t k) {
+        const std::size_t before = queued.size();
+        auto add = [&](std::uint64_t key, int from, int length) {
+            table.prefetch(key);
+            queued.push_back({key, from, length});
+        };
         const auto [p, m] = ringOf(k);
-        if (m < 3) continue;
         int first = -1;
         for (int i = 0; i < m && first < 0; ++i)
             if (junction[static_cast<std::size_t>(p[i])]) first = i;
-        auto add = [&](FeatureArc* arc) {
-            // A ring that runs along one arc twice names it once.
-            for (std::size_t j = arcStarts[k]; j < ringArcs.size(); ++j)
-                if (ringArcs[j] == arc) return;
-            ringArcs.push_back(arc);
-        };
-        if (first < 0) {
+        if (m < 3) {
+            // Not a ring: no arc.
+        } else if (first < 0) {
             const int lowest = *std::min_element(p, p + m);
-            FeatureArc*& arc = table.at(edgeKey(lowest, lowest));
-            if (!arc && !(arc = makeArc(p, m, 0, m))) return outOfMemory();
-            add(arc);
-            continue;
+            add(edgeKey(lowest, lowest), 0, m);
+        } else {
+            for (int s = first, walked = 0; walked < m;) {
+                int length = 1;
+                while (!junction[static_cast<std::size_t>(p[(s + length) % m])]) ++length;
+                const int e = (s + length) % m;
+                add(std::min(edgeKey(p[s], p[(s + 1) % m]), edgeKey(p[e], p[(e + m - 1) % m])), s, length);
+                walked += length;
+                s = e;
+            }
         }
-        for (int s = first, walked = 0; walked < m;) {
-            int length = 1;
-            while (!junction[static_cast<std::size_t>(p[(s + length) % m])]) ++length;
-            const int e = (s + length) % m;
-            const std::uint64_t key =
-                std::min(edgeKey(p[s], p[(s + 1) % m]), edgeKey(p[e], p[(e + m - 1) % m]));
-            FeatureArc*& arc = table.at(key);
-            if (!arc && !(arc = makeArc(p, m, s, length))) return outOfMemory();
-            add(arc);
-            walked += length;
-            s = e;
+        queuedCounts[k % kAhead] = static_cast<int>(queued.size() - before);
+    };
+    for (std::size_t k = 0; k < std::min(kAhead, rings.size()); ++k) queue(k);
+    for (std::size_t k = 0; k < rings.size(); ++k) {
+        if (!step(++done)) return false;
+        arcStarts[k] = ringArcs.size();
+        const int n = queuedCounts[k % kAhead];
+        const auto [p, m] = ringOf(k);
+        for (int i = 0; i < n; ++i) {
+            const Stretch here = queued.front();
+            queued.pop_front();
+            FeatureArc*& arc = table.at(here.key);
+            if (!arc && !(arc = makeArc(p, m, here.from, here.length))) return outOfMemory();
+            // A ring that runs along one arc twice names it once.
+            bool named = false;
+            for (std::size_t j = arcStarts[k]; j < ringArcs.size() && !named; ++j) named = ringArcs[j] == arc;
+            if (!named) ringArcs.push_back(arc);
         }
+        if (k + kAhead < rings.size()) queue(k + kAhead);
     }
     arcStarts[rings.size()] = ringArcs.size();
     // Every place has its point now: what found them goes before the
     // polygons take their memory.
     table = StretchTable(0);
     std::vector<int>().swap(places);
-    std::vector<int>().swap(neighbours);
     std::vector<char>().swap(junction);
-    utFreeHashTable(table_);
-    table_ = nullptr;
     std::free(values_);
     values_ = nullptr;
+    std::vector<FeaturePoint*>().swap(at_);
+    std::vector<double>().swap(elevations_);
+    utReturnFreedMemory();
 
     FeaturePoly* open = nullptr;
     beginPass("Generating Polygons", ringCount);
@@ -827,7 +893,7 @@ bool GisImport::addRings(const std::vector<GisRing>& rings, GisRingOptions optio
     // whole at once.
     if (!options.holesByPlace && !options.keepDoubledPoints && oldNodes_.empty() && oldArcs_.empty() &&
         !c_->nodes.head && !c_->arcs.head)
-        return addRingsToEmptyCoverage(rings);
+        return addRingsToEmptyCoverage(rings, options.pointsRead);
     std::unordered_set<const FeaturePoint*> kept;
     // A few rings go by too fast for a bar.
     const bool progress = progress_;

@@ -4,6 +4,8 @@
 // unless they are taken.
 #pragma once
 
+#include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -30,6 +32,54 @@ struct GisRingOptions {
     // from one arc to the next, and a ring's first point begins its first
     // arc: both stay nodes.
     bool keepDoubledPoints = false;
+    // Called once every point of the rings has its place in a coverage that
+    // was empty, after which their points are not read: the caller may let
+    // them go (a large file's rings hold hundreds of megabytes).
+    std::function<void()> pointsRead;
+};
+
+// The ids in use of one kind. File ids mostly come in increasing order:
+// while they do, a sorted list holds them (a million polygons' ids in a
+// hash set cost a heap block each); the first out of order or taken out
+// moves them to a hash set.
+class GisIdSet {
+public:
+    std::size_t count(int id) const {
+        if (hashed_) return set_.count(id);
+        return std::binary_search(sorted_.begin(), sorted_.end(), id) ? 1 : 0;
+    }
+    // True when the id was not there yet.
+    bool insert(int id) {
+        if (!hashed_) {
+            if (sorted_.empty() || id > sorted_.back()) {
+                sorted_.push_back(id);
+                return true;
+            }
+            if (count(id)) return false;
+            toHashed();
+        }
+        return set_.insert(id).second;
+    }
+    void erase(int id) {
+        if (!hashed_) toHashed();
+        set_.erase(id);
+    }
+    void reserve(std::size_t n) {
+        if (hashed_) set_.reserve(n);
+        else sorted_.reserve(n);
+    }
+    std::size_t size() const { return hashed_ ? set_.size() : sorted_.size(); }
+
+private:
+    void toHashed() {
+        set_.reserve(sorted_.size() + 1);
+        set_.insert(sorted_.begin(), sorted_.end());
+        std::vector<int>().swap(sorted_);
+        hashed_ = true;
+    }
+    bool hashed_ = false;
+    std::vector<int> sorted_;
+    std::unordered_set<int> set_;
 };
 
 // Told the text of each build pass as its progress bar starts; the tests
@@ -94,7 +144,7 @@ private:
     FeaturePoint* nodeAt(int index);
     // The wanted id when it is free, else the next after the largest (a
     // wanted id that was taken counts as renumbered).
-    int takeId(std::unordered_set<int>& used, int& largest, int wanted);
+    int takeId(GisIdSet& used, int& largest, int wanted);
     int takeArcId(int wanted);
     // The next new arc or polygon goes to the end of its list, where the
     // repairs' scans meet it and nothing is walked to place it: the import
@@ -107,9 +157,10 @@ private:
     // addRings into a coverage that holds no node and no arc yet: each
     // ring's stretches between junctions become arcs at once (a stretch two
     // rings share, once), with no straight arc per edge to merge again. The
-    // tolerance table goes once the arcs are made: the rings are the last
-    // a shapefile holds, and nothing is looked up after them.
-    bool addRingsToEmptyCoverage(const std::vector<GisRing>& rings);
+    // tolerance table's search goes once every point has its place, the
+    // places' coordinates once the arcs are made: the rings are the last a
+    // shapefile holds, and nothing is looked up after them.
+    bool addRingsToEmptyCoverage(const std::vector<GisRing>& rings, const std::function<void()>& pointsRead);
     // The node at a place of the table, made when there is none.
     FeaturePoint* freshNodeAt(int index);
     // Splits every arc at each of the marked nodes it holds as a vertex,
@@ -135,12 +186,19 @@ private:
     HashTable* table_ = nullptr;
     Mpoint3* values_ = nullptr;
     std::vector<FeaturePoint*> at_;  // the feature point at each table index
-    std::vector<double> elevations_;  // the z of the first point read at each table index
+    // The z of the first point read at each table index, up to the last
+    // that is not zero; the others are zero.
+    std::vector<double> elevations_;
+    double elevationAt(int index) const {
+        const std::size_t at = static_cast<std::size_t>(index);
+        return at < elevations_.size() ? elevations_[at] : 0.0;
+    }
     std::vector<FeaturePoint*> touched_;
     // Working arrays of addLine, kept from line to line.
     std::vector<int> index_;
     mutable std::vector<const FeaturePoint*> path_;
-    std::unordered_set<int> nodeIds_, arcIds_, polygonIds_;
+    GisIdSet nodeIds_, arcIds_, polygonIds_;
+    bool nodesUnlisted_ = false;  // nodes made whose ids nodeIds_ does not hold yet
     int maxArcId_ = 0, maxPolygonId_ = 0;
     int renumbered_ = 0;
     int skipped_ = 0;

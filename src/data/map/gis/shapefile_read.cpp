@@ -473,7 +473,12 @@ bool giImportShapefile(const char* path) {
         rings.reserve(shapes.rings.size());
         for (const Parts::Piece& part : shapes.rings.pieces)
             rings.push_back({part.id > 0 ? part.id : part.id == 0 ? ++nextId : -1, shapes.rings.at(part), part.count});
-        if (!in.addRings(rings)) {
+        GisRingOptions options;
+        options.pointsRead = [&shapes] {
+            std::vector<Mpoint3>().swap(shapes.rings.points);
+            std::vector<Parts::Piece>().swap(shapes.rings.pieces);
+        };
+        if (!in.addRings(rings, options)) {
             gnBusyCursor(0);
             return false;
         }

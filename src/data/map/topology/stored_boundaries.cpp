@@ -21,18 +21,20 @@ void appendArcPoints(const FeatureArc* arc, bool reversed, std::vector<Mpoint3>&
     std::free(points);
 }
 
-double ringArea(const std::vector<Mpoint3>& ring) {
-    return ring.size() < 3 ? 0.0 : gmComputeSignedArea2D(ring.data(), static_cast<int>(ring.size()));
-}
+double ringArea(const Mpoint3* ring, int count) { return count < 3 ? 0.0 : gmComputeSignedArea2D(ring, count); }
 
 // Sets each arc's buildFlags to its walk direction. A polygon lies on the
 // right of its boundary: clockwise outside, counter-clockwise in a hole.
 void setDirections(FeatureArc** arcs, int count, bool hole) {
     FeatureArc* first = arcs[0];
     if (count == 1) {
-        std::vector<Mpoint3> ring;
-        appendArcPoints(first, false, ring);
-        const double area = ringArea(ring);
+        // The arc's own points are the ring: a polygon of one arc (every
+        // parcel apart from the others) takes no copy of them.
+        Mpoint3* points = nullptr;
+        int n = 0;
+        feGetArcMpoints(first, &points, &n);
+        const double area = points ? ringArea(points, n) : 0.0;
+        std::free(points);
         first->buildFlags = (hole ? area > 0.0 : area < 0.0) ? 0 : 1;
         return;
     }
@@ -41,7 +43,7 @@ void setDirections(FeatureArc** arcs, int count, bool hole) {
         std::vector<Mpoint3> ring;
         appendArcPoints(first, false, ring);
         appendArcPoints(arcs[1], first->endNode != arcs[1]->beginNode, ring);
-        const double area = ringArea(ring);
+        const double area = ringArea(ring.data(), static_cast<int>(ring.size()));
         at = (hole ? area > 0.0 : area < 0.0) ? first->beginNode : first->endNode;
     } else {
         const FeatureArc* second = arcs[1];

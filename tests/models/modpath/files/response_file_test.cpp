@@ -507,6 +507,50 @@ TEST_F(ResponseFile, FileNamesAndPrefixes) {
     EXPECT_EQ(log.texts(), std::vector<std::string>{"Error opening file: " + dir_.file("none.loc")});
 }
 
+// A name file without a main line (or naming only some files) leaves the
+// others to be completed: the save writes every file under a name the
+// simulation gives, and none under the placeholder.
+TEST_F(ResponseFile, SaveNamesTheFilesANameFileLeftUnnamed) {
+    const struct {
+        const char* what;
+        const char* lines;  // the name file's lines after its main line, if any
+        bool main;
+    } cases[] = {
+        {"no main line", "list 16 n.sum\n", false},
+        {"no lines at all", "", false},
+        {"a main line", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeSimulation(false);
+        // The main data file makeSimulation wrote, or the name the name file gives.
+        const std::string main = c.main ? mpFileData->mainFile : "n.mdf";
+        dir_.write("n.nam", (c.main ? "main 10 " + main + "\n" : std::string()) + c.lines);
+        ASSERT_TRUE(read(responseText(edited(transientItems(), "4.2.1", "n.nam"))));
+        const std::filesystem::path out = dir_.path() / "out";
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directories(out);
+        std::snprintf(mpDirectory, sizeof mpDirectory, "%s/", out.string().c_str());
+        ASSERT_TRUE(mpiExportResponseFile((out / "run.rsp").string().c_str()));
+        std::set<std::string> written;
+        for (const auto& e : std::filesystem::directory_iterator(out)) written.insert(e.path().filename().string());
+        for (const std::string& name : written) EXPECT_EQ(name.find("__NO_NAME_DEFINED__"), std::string::npos) << name;
+        EXPECT_EQ(written.count(main), 1u);
+        const std::string names = slurp((out / "n.nam").string());
+        EXPECT_EQ(names.find("__NO_NAME_DEFINED__"), std::string::npos) << names;
+        EXPECT_NE(names.find("main 10 " + main + "\n"), std::string::npos) << names;
+        // What was saved reads back whole from its own folder.
+        mpDeleteModel();
+        ouSetStartDirectory((out.string() + "/").c_str());
+        zuvtest::MessageLog log;
+        EXPECT_TRUE(mpiImportResponseFile((out / "run.rsp").string().c_str()));
+        EXPECT_TRUE(log.empty()) << log.texts().front();
+        ouSetStartDirectory((dir_.path().string() + "/").c_str());
+        std::snprintf(mpDirectory, sizeof mpDirectory, "%s/", dir_.path().string().c_str());
+        resetGrid();
+    }
+}
+
 // ---- The published samples ---------------------------------------------------------------
 
 // DELR and DELC of the samples' main data file.

@@ -838,6 +838,10 @@ bool mpiIsStartingLocationsFile(const char* name) {
 void mpiCompleteFileNames() {
     if (!mpFileData) return;
     ModpathFileData& d = *mpFileData;
+    // A name file without a main line leaves the main data file unnamed:
+    // it takes the name file's own name, as a new simulation's files do,
+    // so that no save writes a file under the placeholder.
+    if (undefined(d.mainFile)) setField(d.mainFile, mpiCutExtension(fileNamePart(d.nameFile)) + ".mdf");
     const std::string base = mpiCutExtension(d.mainFile);
     const struct {
         char (*field)[128];

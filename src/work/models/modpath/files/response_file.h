@@ -16,7 +16,8 @@ bool mpiImportResponseFile(const char* path);
 // False when the file's first line says it is an endpoint file of the
 // particle tracker (or the file cannot be opened, after the message).
 bool mpiIsStartingLocationsFile(const char* name);
-// Names the files still "__NO_NAME_DEFINED__" after the main data file.
+// Names the files still "__NO_NAME_DEFINED__" after the main data file; an
+// unnamed main data file after the name file.
 void mpiCompleteFileNames();
 
 // The name given as a file prefix: the file-name part of `name` cut at its
