@@ -21,7 +21,7 @@
 #include "data/geology/sampledata/range_sets.h"
 #include "data/geology/sampledata/sample_filters.h"
 #include "data/geology/sampledata/stratigraphy.h"
-#include "ui/geology/sampledata/stratigraphy_state.h"
+#include "data/geology/sampledata/stratigraphy_state.h"
 #include "foundation/messages.h"
 
 namespace {

@@ -10,7 +10,9 @@
 #include "data/models/model_menu_hooks.h"
 #include "ui/models/modflow/ui/menu_state.h"
 #include "ui/models/mt3d/mt3d_menu.h"
+#include "data/tin/tin_options.h"
 #include "data/tin/triangulate.h"
+#include "render/style/display_style.h"
 #include "render/style/draw_calls.h"
 #include "toolkit/drawing/draw.h"
 #include "ui/common/item_draw.h"
@@ -152,6 +154,17 @@ void zuvConnectUpkeep() {
     tnDrawHooks.drawVertexSymbol = dpDrawVertexSymbol;
     tnDrawHooks.eraseTriangle = dpEraseTriangle;
     tnDrawHooks.eraseTrianglesAtVertex = dpEraseTrianglesAtVertex;
+    tnDrawHooks.drawVertexEdge = [](const TinVertex* a, const TinVertex* b) {
+        drSetColor(dpiTinMaterialColor(tnActiveTin));
+        drSetLineStyle(0, 1);
+        dpDrawVertexEdge(a, b);
+    };
+    tnDrawHooks.drawVertex = [](const TinVertex* v) {
+        dpApplyDisplayStyle(v->locked ? &tinDisplay.lockedVertices : &tinDisplay.unlockedVertices);
+        dpDrawVertex(v);
+    };
+    tnDrawHooks.redrawTriangle = dpRedrawTriangle;
+    tnDrawHooks.redrawTrianglesAtVertex = dpRedrawTrianglesAtVertex;
     tnDrawHooks.flush = drFlush;
     daModelMenuHooks.mfUpdateMenu = mfUpdateMenu;
     daModelMenuHooks.mtUpdateMenu = mtUpdateMenu;

@@ -12,7 +12,7 @@
 
 #include "platform/system/files.h"
 #include "toolkit/drawing/filmloop.h"
-#include "ui/media/filmloop/alp.h"
+#include "work/media/filmloop/alp_read.h"
 
 namespace {
 

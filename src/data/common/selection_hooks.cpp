@@ -22,6 +22,10 @@ void daForgetSolid(const Solid* solid) {
     if (daSelectionHooks.seForgetSolid) daSelectionHooks.seForgetSolid(solid);
 }
 
+void daForgetBoreholes() {
+    if (daSelectionHooks.seForgetBoreholes) daSelectionHooks.seForgetBoreholes();
+}
+
 void daComputeTinIconPoints() {
     if (daSelectionHooks.seComputeTinIconPoints) daSelectionHooks.seComputeTinIconPoints();
 }

@@ -18,6 +18,9 @@ struct DaSelectionHooks {
     void (*seForgetScatterSet)(const ScatterSet* set) = nullptr;
     void (*seForgetXSection)(const XSection* section) = nullptr;
     void (*seForgetSolid)(const Solid* solid) = nullptr;
+    // Every hole is about to be freed: the hole, contact and region
+    // selections are emptied.
+    void (*seForgetBoreholes)() = nullptr;
     void (*seComputeTinIconPoints)() = nullptr;
 };
 extern DaSelectionHooks daSelectionHooks;
@@ -28,4 +31,5 @@ void daForgetTin(const Tin* tin);
 void daForgetScatterSet(const ScatterSet* set);
 void daForgetXSection(const XSection* section);
 void daForgetSolid(const Solid* solid);
+void daForgetBoreholes();
 void daComputeTinIconPoints();

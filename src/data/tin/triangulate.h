@@ -17,7 +17,8 @@ struct TriangleList;
 struct VertexList;
 
 // The drawing of a triangulation while it runs (the display-progress flag),
-// which the TIN's interface does; the shell's wiring fills tnDrawHooks when
+// and of the triangles a breakline changes (work/tin/breaklines.h), which
+// the TIN's interface does; the shell's wiring fills tnDrawHooks when
 // it connects (zuvConnectUpkeep). Without it (programs of the data alone)
 // nothing is drawn.
 struct TnDrawHooks {
@@ -28,6 +29,12 @@ struct TnDrawHooks {
     void (*drawVertexSymbol)(const TinVertex* vertex, const DisplayStyle* style) = nullptr;
     void (*eraseTriangle)(const VertexList& vertices, const TinTriangle* triangle) = nullptr;
     void (*eraseTrianglesAtVertex)(const TinVertex* vertex) = nullptr;
+    // A forced edge in the colour of the active TIN's material, solid.
+    void (*drawVertexEdge)(const TinVertex* a, const TinVertex* b) = nullptr;
+    // A vertex in the style of locked or unlocked vertices.
+    void (*drawVertex)(const TinVertex* vertex) = nullptr;
+    void (*redrawTriangle)(const VertexList& vertices, const TinTriangle* triangle) = nullptr;
+    void (*redrawTrianglesAtVertex)(const VertexList& vertices, const TinVertex* vertex) = nullptr;
     // What was drawn reaches the screen.
     void (*flush)() = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/common/view_hooks.h"
 #include "data/tin/tin.h"
 #include "foundation/geom2d.h"
 #include "foundation/numeric.h"
@@ -85,3 +86,29 @@ bool gmComputeCircumcenter2D(const TinTriangle* triangle, double* cx, double* cy
 }
 
 Mpoint3 gmVertexToPoint(const TinVertex* vertex) { return {vertex->x, vertex->y, vertex->z}; }
+
+void gmIntersectVertexSegments(const TinVertex* v1, const TinVertex* v2, const TinVertex* v3, const TinVertex* v4,
+                               double* x, double* y, double* z1, double* z2, int project, std::uint8_t* crossed) {
+    Mpoint3 p[4] = {gmVertexToPoint(v1), gmVertexToPoint(v2), gmVertexToPoint(v3), gmVertexToPoint(v4)};
+    if (project && daViewHooks.vwTransformPoint)
+        for (Mpoint3& q : p) {
+            double xyz[3] = {q.x, q.y, q.z};
+            daViewHooks.vwTransformPoint(xyz);
+            q = {xyz[0], xyz[1], xyz[2]};
+        }
+    const Mpoint3 d1 = {p[1].x - p[0].x, p[1].y - p[0].y, p[1].z - p[0].z};
+    const Mpoint3 d2 = {p[3].x - p[2].x, p[3].y - p[2].y, p[3].z - p[2].z};
+    *crossed = 0;
+    const double den = d2.y * d1.x - d2.x * d1.y;
+    if (std::fabs(den) < gmTolerance) return;
+    const double s = ((p[2].x - p[0].x) * d2.y + (p[0].y - p[2].y) * d2.x) / den;
+    if (s < 0.0 || s > 1.0) return;
+    const double t = std::fabs(d2.x) <= std::fabs(d2.y) ? (s * d1.y + p[0].y - p[2].y) / d2.y
+                                                         : (s * d1.x + p[0].x - p[2].x) / d2.x;
+    if (t < 0.0 || t > 1.0) return;
+    *crossed = 1;
+    *x = p[2].x + t * d2.x;
+    *y = p[2].y + t * d2.y;
+    *z2 = p[2].z + t * d2.z;
+    *z1 = p[0].z + s * d1.z;
+}

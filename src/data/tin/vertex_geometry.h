@@ -30,3 +30,8 @@ double gmComputeTriangleArea2D(const TinTriangle* triangle);
 bool gmComputeCircumcenter2D(const TinTriangle* triangle, double* cx, double* cy, double* radiusSquared,
                              std::uint8_t* degenerate);
 Mpoint3 gmVertexToPoint(const TinVertex* vertex);
+// Segments V1V2 and V3V4, in view coordinates when project is set (through
+// daViewHooks; as they are without it): crossed 1 with the crossing point
+// and the height on each segment, else 0.
+void gmIntersectVertexSegments(const TinVertex* v1, const TinVertex* v2, const TinVertex* v3, const TinVertex* v4,
+                               double* x, double* y, double* z1, double* z2, int project, std::uint8_t* crossed);

@@ -51,5 +51,10 @@ void seConnectUpkeep() {
     daSelectionHooks.seForgetScatterSet = seForgetScatterSet;
     daSelectionHooks.seForgetXSection = seForgetXSection;
     daSelectionHooks.seForgetSolid = seForgetSolid;
+    daSelectionHooks.seForgetBoreholes = [] {
+        seClearSelectedInterfaces(0);
+        seClearSelectedBhRegions(0);
+        seClearSelectedBoreholes(&seSelectedBoreholes, 0);
+    };
     daSelectionHooks.seComputeTinIconPoints = seComputeTinIconPoints;
 }

@@ -1,9 +1,8 @@
 // New TINs made from the active 2D scatter set, the 2D grid and the 2D mesh.
 // Each runs the TIN Attributes dialog first (the new TIN becomes active with
 // the typed name and the current material) and returns false when it was
-// cancelled; the mesh conversion also when memory ran out. The vertices of
-// inactive points, cells or nodes are left out, the rest numbered 1..m in
-// the source's order, and the source's data sets copied onto them.
+// cancelled; the mesh conversion also when memory ran out. The TIN is then
+// filled by work/tin/tin_convert.h.
 #pragma once
 
 bool tnConvertScatterToTin();

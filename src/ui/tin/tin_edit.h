@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "work/tin/breaklines.h"
+
 struct Tin;
 struct TinVertex;
 struct TinTriangle;
@@ -57,16 +59,11 @@ void etRedrawMarkedVertices();
 
 // ---- Breaklines -------------------------------------------------------------------------
 
+// Dialog 3: the breakline method (tinOptions.breaklineMethod).
 void bkBreaklineOptionsDialog();
+// The selected vertex strings forced into the active TIN
+// (work/tin/breaklines.h), its elevations rebuilt when vertices were added.
 void bkAddBreaklines();
-void bkProcessBreakline(VertexList* vertices, TriangleList* triangles, TinVertexCell* string,
-                        std::uint8_t* error);
-void bkProcessBreaklineBySwapping(VertexList* vertices, TriangleList* triangles, TinVertexCell* string,
-                                  std::uint8_t* error);
-void bkProcessBreaklineBySplitting(VertexList* vertices, TriangleList* triangles, TinVertexCell* string,
-                                   std::uint8_t* error);
-void bkiProcessBreaklineByProjectingPoints(VertexList* vertices, TriangleList* triangles, TinVertexCell* string);
-void bkPreProcessBreaklineForSwapping(TinVertexCell* string, std::uint8_t* error);
 
 // ---- Subdivision and intersection -------------------------------------------------------
 

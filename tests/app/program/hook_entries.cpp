@@ -29,6 +29,7 @@
 #include "work/map/togrid/map_to_grid.h"
 #include "ui/map/togrid/map_to_grid_ui.h"
 #include "work/media/flow/flow_generate.h"
+#include "work/mesh/edit/merge_split.h"
 #include "work/mesh/polymesh/polymesh.h"
 #include "data/mesh/mesh.h"
 #include "render/axes/plot_axes.h"
@@ -67,15 +68,16 @@ static_assert(sizeof(RtTiffHooks) == 4 * sizeof(void*), "list the new entries of
 static_assert(sizeof(RtConvertHooks) == 1 * sizeof(void*), "list the new entries of rtConvertHooks below");
 static_assert(sizeof(PlotWindowHooks) == 1 * sizeof(void*), "list the new entries of obHooks below");
 static_assert(sizeof(MapMeshHooks) == 2 * sizeof(void*), "list the new entries of feMeshHooks below");
-static_assert(sizeof(MyMeshHooks) == 12 * sizeof(void*), "list the new entries of myMeshHooks below");
+static_assert(sizeof(MyMeshHooks) == 11 * sizeof(void*), "list the new entries of myMeshHooks below");
+static_assert(sizeof(MeEditHooks) == 3 * sizeof(void*), "list the new entries of meEditHooks below");
 static_assert(sizeof(DaDeleteHooks) == 6 * sizeof(void*), "list the new entries of daDeleteHooks below");
 static_assert(sizeof(DaFileHooks) == 5 * sizeof(void*), "list the new entries of daFileHooks below");
-static_assert(sizeof(DaSelectionHooks) == 6 * sizeof(void*), "list the new entries of daSelectionHooks below");
+static_assert(sizeof(DaSelectionHooks) == 7 * sizeof(void*), "list the new entries of daSelectionHooks below");
 static_assert(sizeof(FwCanalHooks) == 5 * sizeof(void*), "list the new entries of fwCanalHooks below");
 static_assert(sizeof(DaObjectDeleters) == 4 * sizeof(void*), "list the new entries of daObjectDeleters below");
 static_assert(sizeof(DaViewHooks) == 8 * sizeof(void*), "list the new entries of daViewHooks below");
 static_assert(sizeof(DaDisplayHooks) == 3 * sizeof(void*), "list the new entries of daDisplayHooks below");
-static_assert(sizeof(TnDrawHooks) == 7 * sizeof(void*), "list the new entries of tnDrawHooks below");
+static_assert(sizeof(TnDrawHooks) == 11 * sizeof(void*), "list the new entries of tnDrawHooks below");
 static_assert(sizeof(DaModelMenuHooks) == 2 * sizeof(void*), "list the new entries of daModelMenuHooks below");
 static_assert(sizeof(GnFileDialogs) == 2 * sizeof(void*), "list the new entries of gnFileDialogs below");
 static_assert(sizeof(GnQuestionDialogs) == 6 * sizeof(void*), "list the new entries of gnQuestionDialogs below");
@@ -145,12 +147,14 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(myMeshHooks, showPrompt),
         ENTRY(myMeshHooks, clearGraphicsWindow),
         ENTRY(myMeshHooks, deleteMesh),
-        ENTRY(myMeshHooks, forceStringEdges),
         ENTRY(myMeshHooks, drawNode),
         ENTRY(myMeshHooks, drawPolystructs),
         ENTRY(myMeshHooks, mergeAllTriangles),
         ENTRY(myMeshHooks, drawElement),
         ENTRY(myMeshHooks, eraseElement),
+        ENTRY(meEditHooks, drawElement),
+        ENTRY(meEditHooks, eraseElement),
+        ENTRY(meEditHooks, drawNode),
         ENTRY(daDeleteHooks, gdFreeGridDisplayLists),
         ENTRY(daDeleteHooks, obClearObjectLinks),
         ENTRY(daDeleteHooks, tmImageRegistered),
@@ -167,6 +171,7 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(daSelectionHooks, seForgetScatterSet),
         ENTRY(daSelectionHooks, seForgetXSection),
         ENTRY(daSelectionHooks, seForgetSolid),
+        ENTRY(daSelectionHooks, seForgetBoreholes),
         ENTRY(daSelectionHooks, seComputeTinIconPoints),
         ENTRY(fwCanalHooks, seRemoveCanalReachFromSelecteds),
         ENTRY(fwCanalHooks, seRemoveCanalReachNodeFromSelecteds),
@@ -194,6 +199,10 @@ std::vector<HookEntry> hookEntries() {
         ENTRY(tnDrawHooks, drawVertexSymbol),
         ENTRY(tnDrawHooks, eraseTriangle),
         ENTRY(tnDrawHooks, eraseTrianglesAtVertex),
+        ENTRY(tnDrawHooks, drawVertexEdge),
+        ENTRY(tnDrawHooks, drawVertex),
+        ENTRY(tnDrawHooks, redrawTriangle),
+        ENTRY(tnDrawHooks, redrawTrianglesAtVertex),
         ENTRY(tnDrawHooks, flush),
         ENTRY(daModelMenuHooks, mfUpdateMenu),
         ENTRY(daModelMenuHooks, mtUpdateMenu),

@@ -4,49 +4,43 @@
 // without data, the outline's points take the gradient-weighted inverse
 // distance elevations, and the pieces become TINs of their own. Also the
 // trimming of edges to the polygon, the splitting into pieces, the runs
-// that fail, and the command from the menu with a coverage outline.
+// that fail. The command from the menu is extrapolation_command_test.cpp.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
+#include <cstdio>
 #include <functional>
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "boreholes_fixture.h"
 #include "foundation/geom2d.h"
-#include "data/tin/tinlocate.h"
-#include "ui/geology/boreholes/borehole_tins.h"
-#include "ui/geology/boreholes/borehole_tools.h"
+#include "foundation/messages.h"
+#include "data/datasets/dataset.h"
+#include "data/geology/boreholes/borehole.h"
 #include "data/geology/boreholes/boundary_loops.h"
-#include "work/interp/frame/interpolate.h"
-#include "data/map/coverage/coverage.h"
-#include "ui/map/coverage/map_menus.h"
-#include "data/map/topology/build_polygons.h"
-#include "platform/gdi/gdi.h"
-#include "platform/gdi/surface.h"
-#include "render/scene/scene.h"
-#include "render/scene/scene_extents.h"
-#include "render/style/colors.h"
-#include "render/view/view.h"
-#include "support/dialog_driver.h"
-#include "support/headless.h"
 #include "data/tin/edge_hash.h"
 #include "data/tin/tin.h"
 #include "data/tin/tin_options.h"
+#include "data/tin/tinlocate.h"
 #include "data/tin/triangulate.h"
-#include "toolkit/drawing/draw.h"
-#include "toolkit/toolkit.h"
 #include "data/tin/vertex_geometry.h"
-#include "data/common/module_codes.h"
-#include "ui/common/module_state.h"
-#include "ui/geology/boreholes/borehole_commands.h"
+#include "support/dataset_scratch.h"
+#include "work/geology/boreholes/borehole_extrapolation.h"
+#include "work/interp/frame/interpolate.h"
 
+namespace extrapolation_test {
 namespace {
 
-using bhtest::told;
+using Told = std::vector<std::pair<int, std::string>>;
+
+Told& told() {
+    static Told said;
+    return said;
+}
+
+void record(int kind, const char* text) { told().emplace_back(kind, text ? text : ""); }
 
 struct Hole {
     double x, y;
@@ -71,30 +65,53 @@ std::vector<Tin*> allTins() {
 
 double triangleArea(const TinTriangle* t) { return gmComputeTriangleArea2D(t); }
 
-class Extrapolation : public bhtest::ViewedBoreholeTest {
+// The extrapolation on its own: holes with three contacts each, the data
+// holes' middle contacts handed in as the data points, and the work put
+// back after each run. Nothing is drawn, also where a program's wiring
+// filled the TIN's drawing hooks: there is no view to draw into.
+class Extrapolation : public ::testing::Test {
 protected:
     void SetUp() override {
-        ViewedBoreholeTest::SetUp();
+        ASSERT_FALSE(scratch.path().empty());
+        told().clear();
+        previous = gnSetMessagePresenter(record);
         savedTinOptions = tinOptions;
+        savedDrawHooks = tnDrawHooks;
+        tnDrawHooks = {};
     }
     void TearDown() override {
-        tinOptions = savedTinOptions;
-        seClearAllSelections(1);
-        tnDeleteAllTins();
+        tearDownRun();
         gmLastTriangle = nullptr;
-        bhiEraseExtrapolationPolygon();
-        ViewedBoreholeTest::TearDown();
+        tnDrawHooks = savedDrawHooks;
+        tinOptions = savedTinOptions;
+        gnSetMessagePresenter(previous);
     }
-    // The holes (data holes' middle contacts selected, in order), the
-    // polygon, and an empty active TIN named "surface".
+    // A hole at the tail of the list with contacts at the elevations, top first.
+    Borehole* hole(const char* name, const std::vector<double>& z, double x, double y) {
+        Borehole* b = nullptr;
+        EXPECT_TRUE(bhNewBorehole(&boreholeList, &b));
+        std::snprintf(b->name, sizeof b->name, "%s", name);
+        BoreholeContact* last = nullptr;
+        for (double e : z) {
+            BoreholeContact* c = nullptr;
+            EXPECT_TRUE(bhNewInterface(&c, b));
+            c->x = x, c->y = y, c->z = e;
+            c->prev = last;
+            (last ? last->next : b->contacts) = c;
+            last = c;
+        }
+        b->topPoint = {x, y, z.front()};
+        b->bottomPoint = {x, y, z.back()};
+        return b;
+    }
+    // The holes (the data holes' middle contacts the data points, in
+    // order), the polygon, and an empty active TIN named "surface".
     void setUp(const std::vector<Hole>& holes, const std::vector<Mpoint3>& outline) {
         int i = 0;
         for (const Hole& h : holes) {
             const double z = surfaceZ(h.x, h.y);
             Borehole* b = hole(("h" + std::to_string(++i)).c_str(), {z + 5, z, z - 5}, h.x, h.y);
-            if (h.data) {
-                ASSERT_TRUE(seAppendToSelection(&seSelectedInterfaces, b->contacts->next));
-            }
+            if (h.data) contacts.push_back(b->contacts->next);
         }
         extrapolationPolygon.points = outline;
         extrapolationPolygon.count = static_cast<int>(outline.size());
@@ -102,13 +119,24 @@ protected:
         std::snprintf(tin->name, sizeof tin->name, "surface");
         tnSetActiveTin(tin);
     }
-    void tearDownRun() {
-        seClearAllSelections(1);
-        tnDeleteAllTins();
-        bhDeleteAllBoreholes();
-        bhiEraseExtrapolationPolygon();
+    void extrapolate(int option, double minDistance, bool* failed) {
+        bhExtrapolateTin(option, &contacts, minDistance, failed);
     }
+    void clearPolygon() {
+        extrapolationPolygon.points.clear();
+        extrapolationPolygon.count = 0;
+    }
+    void tearDownRun() {
+        contacts.clear();
+        tnDeleteAllTins();
+        bhFreeBoreholeList(&boreholeList, &boreholeDataSets);
+        clearPolygon();
+    }
+    zuvtest::DataSetScratch scratch;
+    GnMessagePresenter previous = nullptr;
     TinEditOptions savedTinOptions{};
+    TnDrawHooks savedDrawHooks{};
+    std::vector<const BoreholeContact*> contacts;
 };
 
 // The nearest hole with data and the nearest without, by brute force.
@@ -306,7 +334,7 @@ TEST_F(Extrapolation, WithoutTrimmingTheTinFillsThePolygon) {
         SCOPED_TRACE(s.what);
         setUp(s.holes, s.outline);
         bool failed = true;
-        bhMakeTinWithAutoextrapolation(bhTinExtrapolate, true, s.minDistance, &failed);
+        extrapolate(bhTinExtrapolate, s.minDistance, &failed);
         ASSERT_FALSE(failed);
         ASSERT_EQ(allTins().size(), 1u);
         const Tin* tin = tnActiveTin;
@@ -361,7 +389,7 @@ TEST_F(Extrapolation, TrimmingKeepsTheDataHolesCellsAsSeparateTins) {
         told().clear();
         setUp(s.holes, s.outline);
         bool failed = true;
-        bhMakeTinWithAutoextrapolation(bhTinExtrapolateTrimmed, true, s.minDistance, &failed);
+        extrapolate(bhTinExtrapolateTrimmed, s.minDistance, &failed);
         ASSERT_FALSE(failed);
         const std::vector<Tin*> tins = allTins();
         if (s.pieces) {
@@ -463,7 +491,7 @@ TEST_F(Extrapolation, TrimmingWithEveryHoleCarryingDataRemovesNothing) {
         for (int option : {bhTinExtrapolate, bhTinExtrapolateTrimmed}) {
             setUp(k.holes, outline);
             bool failed = true;
-            bhMakeTinWithAutoextrapolation(option, true, 2.0, &failed);
+            extrapolate(option, 2.0, &failed);
             ASSERT_FALSE(failed) << k.what;
             ASSERT_EQ(allTins().size(), 1u) << k.what;
             triangleCounts.push_back(tnActiveTin->triangles.count);
@@ -546,7 +574,7 @@ TEST_F(Extrapolation, EdgesAreCutToThePartsInsideThePolygon) {
         egFreeEdgeChain(&chain);
         egFreeEdgePool();
         vrFreeVertexList(&extra);
-        bhiEraseExtrapolationPolygon();
+        clearPolygon();
     }
 }
 
@@ -643,7 +671,7 @@ TEST_F(Extrapolation, FailedRunsLeaveNoTin) {
         told().clear();
         setUp(k.holes, k.outline);
         bool failed = false;
-        bhMakeTinWithAutoextrapolation(k.option, true, 1.0, &failed);
+        extrapolate(k.option, 1.0, &failed);
         EXPECT_TRUE(failed) << k.what;
         EXPECT_EQ(tnFirstTin, nullptr) << k.what;
         bool said = false;
@@ -653,123 +681,5 @@ TEST_F(Extrapolation, FailedRunsLeaveNoTin) {
     }
 }
 
-// Boreholes > Contacts -> TIN... with a coverage outline, trimming chosen
-// in the method dialog: the pieces are made and drawn in the graphics
-// window.
-class ExtrapolationCommand : public Extrapolation {
-protected:
-    void SetUp() override {
-        Extrapolation::SetUp();
-        feInitCoverages();
-        feInitFeatureData();
-        savedBackground = backgroundColor;
-        savedTinDisplay = tinDisplay;
-        // The Boreholes menu is the borehole module's, whatever module an
-        // earlier test left current.
-        savedModule = currentModule;
-        savedMenuIndex = currentMenuIndex;
-        currentModule = MODULE_BOREHOLE;
-        currentMenuIndex = MODULE_BOREHOLE - 3;
-    }
-    void TearDown() override {
-        currentModule = savedModule;
-        currentMenuIndex = savedMenuIndex;
-        feFreeAllCoverages();
-        feFreeFeatureData();
-        backgroundColor = savedBackground;
-        tinDisplay = savedTinDisplay;
-        Extrapolation::TearDown();
-    }
-    void outline(const std::vector<Mpoint3>& corners) {
-        std::vector<FeaturePoint*> nodes;
-        for (const Mpoint3& c : corners) {
-            FeaturePoint* p = nullptr;
-            feNewFeaturePoint(currentCoverage, &p, 'n');
-            p->x = c.x, p->y = c.y;
-            nodes.push_back(p);
-        }
-        for (std::size_t i = 0; i < nodes.size(); ++i) {
-            FeatureArc* r = nullptr;
-            feNewFeatureArc(currentCoverage, &r);
-            r->beginNode = nodes[i];
-            r->endNode = nodes[(i + 1) % nodes.size()];
-            feLinkArcToNodes(r);
-            r->selected = 1;
-        }
-        ASSERT_TRUE(feBuildPolygons());
-    }
-    int savedBackground = 0;
-    TinDisplayOptions savedTinDisplay{};
-    int savedModule = 0;
-    int savedMenuIndex = 0;
-};
-
-TEST_F(ExtrapolationCommand, ContactsToTinWithAnOutlineTrimsAndDrawsThePieces) {
-    const std::vector<Hole> holes = {
-        {75, 375, true}, {225, 370, false}, {375, 395, true}, {525, 380, false}, {675, 375, true}};
-    int i = 0;
-    for (const Hole& h : holes) {
-        const double z = surfaceZ(h.x / 100, h.y / 100);
-        Borehole* b = hole(("h" + std::to_string(++i)).c_str(), {z + 5, z, z - 5}, h.x, h.y);
-        if (h.data) {
-            ASSERT_TRUE(seAppendToSelection(&seSelectedInterfaces, b->contacts->next));
-        }
-    }
-    // The TIN takes the material of the selected contacts, the second of
-    // each hole.
-    std::uint8_t created = 0;
-    mlGetMaterialById(2, &created)->color = 9;
-    outline({{0, 0, 0}, {0, 750, 0}, {750, 750, 0}, {750, 0, 0}});
-    backgroundColor = 0;
-    zuvtest::useHeadless();
-    ASSERT_TRUE(platform::gdiSetDisplayDepth(32));
-    std::string picture;
-    bool trimmedOffered = false;
-    zuvtest::runInToolkit([&] {
-        vwView.theta = 0;
-        vwView.alpha = 90;
-        vwView.zMagnification = 1;
-        vwDeriveViewFlags();
-        vwInitViewWindow();
-        vwSetUpViewMapping();
-        vwBuildViewMatrix();
-        ASSERT_EQ(vwFrameImage(), 0);
-        drSelectCanvas(0, -1);
-        dpDrawScene();
-        zuvtest::IdleScript script({zuvtest::whenShown(35,
-                                                       [&] {
-                                                           trimmedOffered = zuvtest::enabled(zuvtest::dialogItem(35, 7));
-                                                           zuvtest::chooseRadio(35, 4, 7, 7);
-                                                           zuvtest::typeInto(35, 9, "100");
-                                                           zuvtest::clickItem(35, 1);
-                                                       }),
-                                    zuvtest::whenShown(56, [] { zuvtest::clickItem(56, 1); })});
-        // Boreholes > Contacts -> TIN..., then the redraw the menu asks for:
-        // every piece, not only the one the command draws.
-        gsiDoBoreholesMenu(6);
-        // The pieces' triangles and, thicker, the edge of each piece.
-        tinDisplay.triangles.display = 1;
-        dpSetDisplayStyle(&tinDisplay.boundary, 1, 4, 0, 3, 0);
-        tinDisplay.boundary.display = 1;
-        drSelectCanvas(0, -1);
-        dpDrawScene();
-        drFlush();
-        picture = zuvtest::savePng(tkGetWindowHandle(0), "borehole-extrapolated-tin");
-        const platform::Surface image = zuvtest::image(tkGetWindowHandle(0));
-        std::set<std::uint32_t> seen;
-        for (std::uint32_t p : image.pixels) seen.insert(p & 0xFFFFFF);
-        EXPECT_GE(seen.size(), 2u) << "the TIN drawn over the background";
-    });
-    EXPECT_TRUE(trimmedOffered);
-    EXPECT_FALSE(picture.empty());
-    if (const char* docs = std::getenv("ZUV_DOCS_PICTURES"); docs && !picture.empty())
-        std::filesystem::copy_file(picture, std::string(docs) + "/borehole-extrapolated-tin.png",
-                                   std::filesystem::copy_options::overwrite_existing);
-    const std::vector<Tin*> tins = allTins();
-    EXPECT_EQ(tins.size(), 3u) << "the three strips of the data holes";
-    for (const Tin* t : tins) EXPECT_GT(t->vertices.scalarDataSets.count, 0) << t->name << " has its elevations";
-    EXPECT_EQ(seSelectedInterfaces.first, nullptr);
-    EXPECT_EQ(extrapolationPolygon.count, 0);
-}
-
 }  // namespace
+}  // namespace extrapolation_test

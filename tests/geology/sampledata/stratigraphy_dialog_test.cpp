@@ -15,7 +15,7 @@
 #include "geology/boreholes/boreholes_fixture.h"
 #include "data/geology/sampledata/range_sets.h"
 #include "ui/geology/sampledata/sample_dialogs.h"
-#include "ui/geology/sampledata/stratigraphy_state.h"
+#include "data/geology/sampledata/stratigraphy_state.h"
 #include "platform/print/print.h"
 #include "platform/print/printer.h"
 #include "platform/system/profile.h"

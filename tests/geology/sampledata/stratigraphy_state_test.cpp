@@ -8,7 +8,7 @@
 #include "data/datasets/material.h"
 #include "geology/boreholes/boreholes_fixture.h"
 #include "data/geology/sampledata/range_sets.h"
-#include "ui/geology/sampledata/stratigraphy_state.h"
+#include "data/geology/sampledata/stratigraphy_state.h"
 
 namespace {
 

@@ -3,9 +3,8 @@
 #include <cmath>
 
 #include "dxf_fixture.h"
-#include "render/draw_recorder.h"
 #include "foundation/trilist.h"
-#include "ui/map/dxf/dxf_trilists.h"
+#include "data/map/dxf/dxf_trilists.h"
 
 namespace {
 
@@ -14,7 +13,7 @@ struct Lists {
     TriList* surfaces[20] = {};
     TriList* segments[20] = {};
     int total = 0;
-    Lists() { total = dxCreateTrilists(surfaces, segments); }
+    explicit Lists(DxTextStrokes strokes = nullptr) { total = dxBuildTrilists(surfaces, segments, strokes); }
     ~Lists() { dxFreeTrilists(surfaces, segments); }
     int points(bool surface) const {
         int n = 0;
@@ -30,18 +29,9 @@ struct Lists {
     }
 };
 
-class DxfTrilistTest : public DxfTest {
-protected:
-    // A palette whose colours 1 to 6 are the DXF colours 1 to 6, so that
-    // colour numbers and palette indices can be told apart by their lists.
-    void SetUp() override {
-        DxfTest::SetUp();
-        const double e[8][3] = {{1, 1, 1}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 1, 1}, {0, 0, 1}, {1, 0, 1}, {0, 0, 0}};
-        for (int i = 0; i < 20; ++i)
-            for (int c = 0; c < 3; ++c) recorder.palette[i][c] = i < 8 ? e[i][c] : 0.04 * i;
-    }
-    DrawRecorder recorder;
-};
+// The lists are built from the DXF records alone: the colours are the
+// fixed palette's, texts the strokes the caller makes.
+class DxfTrilistTest : public DxfTest {};
 
 TEST_F(DxfTrilistTest, EachKindGivesItsPointsAndElements) {
     struct Case {
@@ -166,6 +156,52 @@ TEST_F(DxfTrilistTest, ArraysBeyondTheCopiesDrawnAreNamedOnce) {
         EXPECT_EQ(l.elements(false), c.copies);
         dxFreeDXFData();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A text's strokes as a stand-in stroke font makes them: one segment from
+// the placed insertion point one height along x.
+TriList* oneStroke(const DxfText* t, const double* offset, const Mtx4x4, double heightScale) {
+    TriList* list = soInitTriList();
+    int points = 0, elements = 0;
+    if (!list || !dxiCheckTrilistSize(list, 2, 1, &points, &elements)) return list;
+    const double x = t->x + offset[0], y = t->y + offset[1], z = t->z + offset[2];
+    list->verts[0] = {x, y, z};
+    list->verts[1] = {x + t->height * heightScale, y, z};
+    list->nverts = 2;
+    TriListTriangle& e = list->tris[0];
+    e = TriListTriangle{};
+    e.vertex[0] = 0, e.vertex[1] = 1, e.vertex[2] = 1;
+    e.kind = 4;
+    list->ntris = 1;
+    return list;
+}
+
+// Texts join the segment list of their colour as the strokes given for
+// them, after what the lists held; without a stroke maker they add nothing.
+TEST_F(DxfTrilistTest, TextsAreTheStrokesTheCallerMakes) {
+    ASSERT_TRUE(read(dxfEntities({{0, "LINE"}, {8, "0"}, {62, "5"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"},
+                                  {0, "TEXT"}, {8, "0"}, {62, "5"}, {10, "3"}, {20, "4"}, {40, "2"}, {1, "A"}})));
+    const int blue = dxiMapDXFColor(5);
+    {
+        const Lists without;
+        EXPECT_EQ(without.total, 1);
+        EXPECT_EQ(without.segments[blue]->ntris, 1);
+    }
+    const Lists with(oneStroke);
+    EXPECT_EQ(with.total, 2);
+    const TriList* s = with.segments[blue];
+    ASSERT_EQ(s->ntris, 2);
+    ASSERT_EQ(s->nverts, 4);
+    const TriListTriangle& stroke = s->tris[1];
+    EXPECT_EQ(stroke.kind, 4);
+    EXPECT_EQ(stroke.vertex[0], 2) << "the stroke's points follow the line's";
+    EXPECT_NEAR(s->verts[stroke.vertex[0]].x, 3, 1e-9);
+    EXPECT_NEAR(s->verts[stroke.vertex[0]].y, 4, 1e-9);
+    EXPECT_NEAR(s->verts[stroke.vertex[1]].x, 5, 1e-9);
 }
 
 }  // namespace

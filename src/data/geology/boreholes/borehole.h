@@ -92,6 +92,9 @@ BoreholeContact* bhiGetContactByIndex(Borehole* borehole, int n);
 void bhiLocateBorehole(Borehole* head, Borehole** borehole, int* position);
 // The plan position of the hole at its water table elevation.
 void bhGetWaterTableXY(const Borehole* borehole, double* x, double* y);
+// Where the hole's water table is; false, after a Stop naming the hole, when
+// it or its elevation is not a number.
+bool bhiWaterTablePoint(const Borehole* borehole, double* x, double* y);
 
 // ---- Deleting ------------------------------------------------------------------------------------
 
@@ -99,6 +102,21 @@ void bhFreeContactList(BoreholeContact** head);
 // Frees every hole of *head and empties it; deletes every data set of
 // dataSets when given.
 void bhFreeBoreholeList(Borehole** head, DataSetList* dataSets);
+// Unlinks and frees one contact, keeping topPoint and bottomPoint on the
+// end contacts.
+void bhiDeleteContact(BoreholeContact* contact);
+// Takes the hole's samples out of the sample data sets and frees its
+// contents. False, with the hole and the data sets unchanged, when the data
+// sets could not be rewritten (the user was told). The hole must be in
+// boreholeList.
+bool bhiDeleteBorehole(Borehole* borehole);
+// bhiDeleteBorehole, then unlinks the hole from *head and frees it; false
+// (the hole kept) when its samples could not be taken out.
+bool bhDeleteBorehole(Borehole* borehole, Borehole** head);
+// Deletes the holes, in the order given, rewriting each sample data set
+// once for all of them when they are boreholeList's; false (nothing deleted,
+// the user told) when the data sets could not be rewritten.
+bool bhDeleteBoreholes(const std::vector<Borehole*>& holes, Borehole** head);
 
 // ---- Copies --------------------------------------------------------------------------------------
 

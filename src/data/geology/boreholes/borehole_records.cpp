@@ -1,5 +1,6 @@
 // Borehole records: the module's globals, constructors, ids, counts,
 // look-ups and the water table position.
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <new>
@@ -161,4 +162,11 @@ void bhFreeBoreholeList(Borehole** head, DataSetList* dataSets) {
         *head = nullptr;
     }
     if (dataSets && dataSets->first) fnDeleteAllFunctions(dataSets);
+}
+
+bool bhiWaterTablePoint(const Borehole* borehole, double* x, double* y) {
+    bhGetWaterTableXY(borehole, x, y);
+    if (std::isfinite(*x) && std::isfinite(*y) && std::isfinite(borehole->waterTableElevation)) return true;
+    gnMessage(mkStop, gnFormatText("The water table of \"%s\" is not a number.", borehole->name).c_str());
+    return false;
 }

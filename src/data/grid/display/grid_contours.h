@@ -1,7 +1,7 @@
 // Contours of the grids' values: the model values a 3D grid cell can be
 // contoured by, the cell gradients of a cell-centred 2D grid, and the arrays
-// of the node and side values of the 3D grid's layer contours. Working the
-// layer values out and drawing the contours is the interface's
+// of the node and side values of the 3D grid's layer contours with their
+// working out. Drawing the contours is the interface's
 // (ui/grid/display/grid_contours_ui.h).
 #pragma once
 
@@ -99,6 +99,22 @@ void gdFreeGridDisplayArrays(int mode);
 
 // The orientation of the layers: 0 I, 1 J, 2 K (the ortho axis in ortho mode).
 int gdiLayerOrientation();
+
+// Computes the node (and side) values from the values (by cell id - 1, or
+// the active data set's step when null) unless they are current. With
+// specified or automatic intervals they are held to the contour levels'
+// data range, contourMin to contourMax.
+void gdiComputeLayerContourInfo(const float* values, BYTE allCellsHaveValues, double contourMin, double contourMax);
+int gdiGetLayerCellsAtNode(int nodeId, int cells[4], int ni, int nj, int nk);
+int gdiCountActiveSliceNeighbours(int cellId, int ni, int nj, int nk);
+int gdiClassifyCellPair(int cellA, int cellB, int ni, int nj, int nk);
+int gdiGetSliceFaceNeighbour(int cellId, int side, int ni, int nj, int nk);
+void gdiGetSliceFaceMidpoint(int cellId, int side, const double* centre, double* point);
+// Entries of the arrays: -1 when the node or side has none.
+int gdiLayerNodeIndex(int nodeId, int ni, int nj, int nk);
+int gdiLayerMidsideIndex(int cellId, int side, int ni, int nj, int nk);
+float gdiGetLayerNodeValue(int nodeId, int ni, int nj, int nk);
+float gdiGetLayerCellMidsideValue(int cellId, int side, int ni, int nj, int nk);
 
 // ---- Layer contours of the 3D grid -----------------------------------------------------------
 

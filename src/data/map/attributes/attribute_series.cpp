@@ -359,3 +359,19 @@ bool feAverageDuplicateSourceEntries() {
     }
     return true;
 }
+
+bool feInitFeatureSeriesLists() {
+    feFreeFeatureSeriesLists();
+    for (TimeSeriesList*& list : feAttSeriesLists.lists) list = xyNewTimeSeriesList(1, 500);
+    return true;
+}
+
+bool feFreeFeatureSeriesLists() {
+    for (TimeSeriesList*& list : feAttSeriesLists.lists)
+        if (list) xyFreeTimeSeriesList(list);
+    return true;
+}
+
+bool feInitFeatureData() { return feInitFeatureSeriesLists(); }
+
+bool feFreeFeatureData() { return feFreeFeatureSeriesLists(); }

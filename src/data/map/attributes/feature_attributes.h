@@ -315,6 +315,11 @@ struct AttributeSeriesLists {
 extern AttributeSeriesLists feAttSeriesLists;
 // List `number` (1 to 18), or null.
 TimeSeriesList* feGetAttSeriesList(int number);
+// Empty attribute series lists, freeing any there were.
+bool feInitFeatureSeriesLists();
+bool feFreeFeatureSeriesLists();
+bool feInitFeatureData();
+bool feFreeFeatureData();
 
 // ---- Part operations ------------------------------------------------------------------------
 

@@ -50,6 +50,24 @@ struct CleanOptions {
     double minimumLength = 0.1;
 };
 
+// Nodes and vertices of the current coverage within the tolerance of one
+// another merged.
+void feCleanCoincidentNodeAndVertices(double tolerance);
+// Crossing arcs of the current coverage (all, or the selected ones) split
+// at new shared nodes; the count of crossings.
+int feIntersectAllArcs();
+int feIntersectSelectedArcs();
+bool feSplitArcAtSelfIntersection(FeatureArc* arc);
+bool feSplitArcsAtIntersection(FeatureArc* a, FeatureArc* b);
+// Dangling arcs shorter than the length deleted; how many.
+int feRemoveDanglingArcs(double minimumLength);
+// Snaps the selected points of the current coverage to the target; false
+// when there is none or Escape ended the run.
+bool feiSnapSelectedPointsTo(FeaturePoint* target);
+// Arcs joining the same two nodes through the same vertices, all but the
+// first deleted.
+void feRemoveDuplicateArcs(Coverage* coverage);
+
 // ---- Deleting the selection -------------------------------------------------------------------
 
 // With nodes set, selected nodes go with their arcs kept connected where

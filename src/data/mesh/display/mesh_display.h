@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
+struct ElementList;
 struct MaterialZone;
+struct NodeList;
 struct TriList;
 
 // ---- Valid flags of the lists (cleared by the edits that change them) ----------------------
@@ -24,6 +26,11 @@ int bdBuildAllMeshboundaryTrilists();
 int bdBuildMeshboundaryTrilistsForRaytracer(MaterialZone** zones, std::int32_t* count);
 void bdFreeRaytracerZoneList(MaterialZone** zones, std::int32_t* count);
 void bdBuildMeshshellTrilist();
+// For the contour strings on the 3D mesh's boundary: fills the (empty)
+// lists with a node per vertex and a visible 3-node element per triangle of
+// the 3D zone lists. False when it stopped after an out-of-memory report;
+// what was made stays in the lists for the caller to free.
+bool bdBuild3DMeshContourLists(ElementList* elements, NodeList* nodes);
 // The thin quad the ray tracer draws for one edge (quad: P1, P2, Q2, Q1,
 // three coordinates each); the tracer's interface gives it, as the quad
 // depends on the view.

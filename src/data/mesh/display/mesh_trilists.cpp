@@ -605,3 +605,46 @@ void bdBuildAll2DMeshMaterialTrilists() {
     if (bd2DMeshDrapeHook) bd2DMeshDrapeHook(me2DMesh.materialZones);
     bd2DMeshListsValid = 1;
 }
+
+bool bdBuild3DMeshContourLists(ElementList* elements, NodeList* nodes) {
+    if (!bd3DMeshBoundaryValid) bdBuildAllMeshboundaryTrilists();
+    // The new node of each vertex of the zone being copied.
+    std::vector<MeshNode*> nodeOf;
+    for (const MaterialZone* z = me3DMesh.materialZones; z; z = z->next) {
+        const TriList* l = z->triangles;
+        if (!l || l->nverts <= 0 || !l->verts || (l->ntris > 0 && !l->tris)) continue;
+        const std::size_t count = static_cast<std::size_t>(l->nverts);
+        if (count > nodeOf.size()) {
+            try {
+                nodeOf.resize(count);
+            } catch (const std::bad_alloc&) {
+                gnOutOfMemory("bdBuild3DMeshContourLists");
+                return false;
+            }
+        }
+        for (std::size_t v = 0; v < count; ++v) {
+            MeshNode* n = nullptr;
+            noNewNode(nodes, &n);
+            if (!n) return false;
+            n->x = l->verts[v].x;
+            n->y = l->verts[v].y;
+            n->z = l->verts[v].z;
+            n->value = l->vertScalars ? static_cast<float>(l->vertScalars[v]) : 0.0f;
+            nodeOf[v] = n;
+        }
+        for (int t = 0; t < l->ntris; ++t) {
+            const std::int32_t* corner = l->tris[t].vertex;
+            bool inside = true;
+            for (int k = 0; k < 3; ++k) inside = inside && corner[k] >= 0 && corner[k] < l->nverts;
+            if (!inside) continue;
+            Element* e = nullptr;
+            elNewElement(elements, &e, mlDefaultListMaterial, 3);
+            if (!e) return false;
+            e->visible = 1;
+            for (int k = 0; k < 3; ++k) e->nodes[k] = nodeOf[static_cast<std::size_t>(corner[k])];
+            elComputeCentroid(e);
+            noLinkElementToNodes(e);
+        }
+    }
+    return true;
+}

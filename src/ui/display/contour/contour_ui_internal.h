@@ -11,7 +11,6 @@
 struct ContourPoint;
 struct ContourLabel;
 struct ContourLevelState;
-struct Element;
 
 // Which value walk a routine follows: the TIN and grid walk with its band
 // limits, or the mesh walk.
@@ -40,12 +39,6 @@ void cniDrawContourSpan(const ContourPoint& p0, const ContourPoint& p1, const Co
 // label could not be made (the rest of the string is not drawn).
 bool cniDrawContourString(std::vector<ContourPoint>& points, const ContourLevelState& s, double value,
                           ContourLabel** labels, bool mesh);
-
-// A mesh's sub-triangles in element order: a 3-node element as itself,
-// one of 4, 6 or 8 nodes as its fan (node k, node k + 1, the centre), no
-// others, nor an element missing a node. Flat when the values span less
-// than the tolerance. count: about how many elements there are.
-void cniMeshTriangles(const Element* first, std::size_t count, double tolerance, ContourTriangles& out);
 
 // Traces and draws every contour string over the triangles value by value
 // until the walk ends or Escape; labels go into the list.

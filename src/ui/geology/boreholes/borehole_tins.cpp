@@ -3,6 +3,7 @@
 #include "ui/geology/boreholes/borehole_tins.h"
 
 #include <algorithm>
+#include <new>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -29,8 +30,6 @@
 #include "toolkit/drawing/draw.h"
 #include "foundation/messages.h"
 #include "toolkit/toolkit.h"
-
-ExtrapolationPolygon extrapolationPolygon;
 
 namespace {
 
@@ -272,13 +271,6 @@ void bhMakeTinFromContacts() {
     seClearSelectedInterfaces(1);
 }
 
-bool bhiWaterTablePoint(const Borehole* borehole, double* x, double* y) {
-    bhGetWaterTableXY(borehole, x, y);
-    if (std::isfinite(*x) && std::isfinite(*y) && std::isfinite(borehole->waterTableElevation)) return true;
-    gnMessage(mkStop, gnFormatText("The water table of \"%s\" is not a number.", borehole->name).c_str());
-    return false;
-}
-
 void bhMakeTinAtWatertable() {
     if (!boreholeList) {
         gnMessage(mkWarning, "Boreholes must exist to create a TIN at the watertable.");
@@ -382,4 +374,18 @@ void bhAddContactsToTin(bool waterTable) {
             tnAddVertexOutsideHull(&tin->vertices, &tin->triangles, v, 0);
     }
     if (!waterTable) seClearSelectedInterfaces(0);
+}
+
+void bhMakeTinWithAutoextrapolation(int option, bool fromContacts, double minDistance, bool* failed) {
+    if (!fromContacts) return bhExtrapolateTin(option, nullptr, minDistance, failed);
+    std::vector<const BoreholeContact*> contacts;
+    try {
+        for (const SelectionCell* cell = seSelectedInterfaces.first; cell; cell = cell->next)
+            contacts.push_back(contactOf(cell));
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("bhMakeTinWithAutoextrapolation");
+        *failed = true;
+        return;
+    }
+    bhExtrapolateTin(option, &contacts, minDistance, failed);
 }

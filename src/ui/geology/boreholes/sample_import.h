@@ -1,83 +1,12 @@
-// Inside the borehole module: what the four sample-data importers share.
-// A reader fills a BhImport from its file; bhiFinishImport turns it into a
-// hole. The reader's file, its line numbers, the progress bar and the busy
-// cursor are held by a BhImportFile.
+// Inside the borehole module: the dialog of the sample-data imports; the
+// readers and the records they fill are the data tier's.
 #pragma once
 
-#include <cstdio>
-#include <functional>
 #include <string>
-#include <vector>
 
-#include "data/files/card_file.h"
-#include "data/files/object_card_read.h"
-#include "data/geology/boreholes/sample_data.h"
-
-struct BhImport {
-    std::string name;
-    double x = 0.0, y = 0.0, z = 0.0;
-    int depthColumn = 0;
-    // The second SCAPS layout gives elevations, not depths.
-    bool elevations = false;
-    BhColumns columns;
-    std::vector<std::string> titles;
-    int rows() const { return columns.empty() ? 0 : static_cast<int>(columns[0].size()); }
-};
-
-class BhImportFile {
-public:
-    // Opens path for reading; the busy cursor is on while the import lives.
-    BhImportFile(const char* path, const char* progressFormat);
-    ~BhImportFile();
-    BhImportFile(const BhImportFile&) = delete;
-    BhImportFile& operator=(const BhImportFile&) = delete;
-
-    bool open() const { return file_ != nullptr; }
-    // The next line; false at the end of the file (or when memory ran out,
-    // after the report).
-    bool next();
-    // Rewinds to the start of the file.
-    void rewind();
-    // Moves the progress bar; false when the user pressed Escape.
-    bool offer();
-    // The file's name without folder, and without anything from its first '.'.
-    std::string holeName() const;
-    // A Stop naming the file and the current line.
-    void stopAtLine(const std::string& what) const;
-    // A Stop naming the file.
-    void stop(const std::string& what) const;
-
-    DaLine line{"bhImportFile"};
-    int lineNumber = 0;
-    std::string path;
-    std::string fileName;  // without folder
-
-private:
-    DaFile file_;
-    std::string progressFormat_;
-    DaCardProgress* progress_ = nullptr;
-};
-
-// Every data set count check of the importers.
-bool bhiDataSetCountMatches(int columns);
-// The row's values into the columns, one per column, and nothing after
-// them: false after the Stop naming file, line and value. missingText
-// (shown as it is) replaces the usual message when a value is missing.
-bool bhiReadRow(BhImportFile& in, BhColumns& columns, const char* missingText);
-// Duplicates, the hole with its two contacts and samples, the data sets,
-// the per-hole values, the widths of a first hole and a redraw. Nothing is
-// left of the hole when a step fails.
-void bhiFinishImport(BhImport& im);
-// The rows of a Hogentogler file into im; ask (the Import Sample Data
-// dialog) comes between the first row and the rest, told whether the depth
-// column may be chosen. False after the message, or when ask said no.
-bool bhiReadHogentoglerFile(BhImportFile& in, BhImport& im,
-                            const std::function<bool(BhImport& im, bool depthGreyed)>& ask);
+#include "data/geology/boreholes/sample_formats.h"
 
 // Dialog 186 "Import Sample Data": the hole's name and top, and the depth
 // column (0 metres, 1 feet) unless greyed. True on OK.
 bool bhiImportSampleDataDialog(std::string& name, double* x, double* y, double* z, int* depthColumn,
                                bool depthGreyed);
-// The card of a line of the own sample data file: 0 NAME, 1 XYZ, 2 NUMCOLS,
-// 3 NUMROWS (the keyword taken off the text), 4 anything else.
-int bhiGetSampleFileCardType(std::string& line);

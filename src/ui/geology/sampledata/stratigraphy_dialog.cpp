@@ -21,7 +21,7 @@
 #include "ui/geology/sampledata/sample_dialogs.h"
 #include "data/geology/sampledata/soil_polygons.h"
 #include "data/geology/sampledata/stratigraphy.h"
-#include "ui/geology/sampledata/stratigraphy_state.h"
+#include "data/geology/sampledata/stratigraphy_state.h"
 #include "render/style/draw_calls.h"
 #include "render/style/draw_calls_extra.h"
 #include "ui/select/selection/selection_lists.h"

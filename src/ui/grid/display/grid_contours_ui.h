@@ -1,7 +1,7 @@
 // Drawing the grids' contours: the node and side values of the 3D grid's
-// layer contours worked out for a drawing, the 2D grid's contours and the
-// 3D grid's layer contours (directly or through one TIN per layer). The
-// values the contours are made from are the data tier's
+// layer contours worked out for a drawing's levels, the 2D grid's contours
+// and the 3D grid's layer contours (directly or through one TIN per layer).
+// The values the contours are made from are the data tier's
 // (data/grid/display/grid_contours.h).
 #pragma once
 
@@ -15,19 +15,9 @@ struct VertexList;
 
 // ---- Layer contour information of the 3D grid ----------------------------------------------------
 
-// Computes the node (and side) values from the values (by cell id - 1, or
-// the active data set's step when null) unless they are current.
+// gdiComputeLayerContourInfo (data/grid/display/grid_contours.h) with the
+// data range of the contour levels of the drawing (cnLevels).
 void gdiGenerateLayerContourInfo(const float* values, BYTE allCellsHaveValues);
-int gdiGetLayerCellsAtNode(int nodeId, int cells[4], int ni, int nj, int nk);
-int gdiCountActiveSliceNeighbours(int cellId, int ni, int nj, int nk);
-int gdiClassifyCellPair(int cellA, int cellB, int ni, int nj, int nk);
-int gdiGetSliceFaceNeighbour(int cellId, int side, int ni, int nj, int nk);
-void gdiGetSliceFaceMidpoint(int cellId, int side, const double* centre, double* point);
-// Entries of the arrays: -1 when the node or side has none.
-int gdiLayerNodeIndex(int nodeId, int ni, int nj, int nk);
-int gdiLayerMidsideIndex(int cellId, int side, int ni, int nj, int nk);
-float gdiGetLayerNodeValue(int nodeId, int ni, int nj, int nk);
-float gdiGetLayerCellMidsideValue(int cellId, int side, int ni, int nj, int nk);
 
 // ---- 2D grid contours ------------------------------------------------------------------------
 

@@ -418,3 +418,7 @@ bool gdDisplay3DGridLayerContourTins(BYTE* interrupt) {
 bool gdDraw3DGridLayerContours(int asTins, BYTE* interrupt) {
     return asTins ? gdDisplay3DGridLayerContourTins(interrupt) : gdDisplay3DGridLayerContours(interrupt);
 }
+
+void gdiGenerateLayerContourInfo(const float* values, BYTE allCellsHaveValues) {
+    gdiComputeLayerContourInfo(values, allCellsHaveValues, cnLevels.dataMin, cnLevels.dataMax);
+}

@@ -1,5 +1,6 @@
-// The grid frame: its geometry on the screen, its handles, its drawing and
-// the "Grid Frame" dialog with the drags in the graphics window.
+// The grid frame on the screen: its handles, a new frame over the view or
+// the coverage, its drawing and the "Grid Frame" dialog with the drags in
+// the graphics window. Its geometry in the world is data/grid/grid_frame.h's.
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr double kPi = 3.141592654;
 constexpr int kGridFrameEditDialog = 227;
 constexpr int kFields[7] = {3, 6, 9, 12, 15, 18, 21};  // each with its up (+1) and down (+2) arrows
 constexpr int kPlanButton = 24, kFrontButton = 25, kSideButton = 26, kNewButton = 27, kDeleteButton = 28;
@@ -100,21 +100,6 @@ void drawHandles(const POINT p[9]) {
 
 }  // namespace
 
-void gdiGetGridFrameWorldPoints(const GridFrame& f, double points[9][3]) {
-    const double t = f.angle * kPi / 180.0, c = std::cos(t), s = std::sin(t);
-    const double local[5][2] = {{0, 0}, {f.lengthX, 0}, {f.lengthX, f.lengthY}, {0, f.lengthY}, {1.05 * f.lengthX, 0}};
-    auto place = [&](const double l[2], double z, double out[3]) {
-        out[0] = f.originX + l[0] * c - l[1] * s;
-        out[1] = f.originY + l[0] * s + l[1] * c;
-        out[2] = z;
-    };
-    for (int k = 0; k < 4; ++k) {
-        place(local[k], f.originZ, points[k]);
-        place(local[k], f.originZ + f.height, points[k + 4]);
-    }
-    place(local[4], f.originZ, points[8]);
-}
-
 void gdiGetGridFrameScreenPoints(POINT points[9]) {
     if (!gridFrame) return;
     double world[9][3];
@@ -179,15 +164,6 @@ bool gdiFindGridFrameHandle(int x, int y, int* code) {
             if (insideOf(face)) return *code = kGridFrameInside, true;
     }
     return false;
-}
-
-double gdiGridFrameRotationAngle(double dx, double dy, double angle) {
-    if (dx == 0.0 || dy == 0.0) return angle;
-    const double b = std::atan(std::fabs(dy) / std::fabs(dx)) * 180.0 / kPi;
-    if (dx > 0 && dy > 0) return b;
-    if (dx < 0 && dy > 0) return 180.0 - b;
-    if (dx < 0 && dy < 0) return 180.0 + b;
-    return 360.0 - b;
 }
 
 GridFrame gdiNewGridFrameValues() {
@@ -308,44 +284,6 @@ void gdiRotateGridFrame() {
     gdDrawGridFrame(0);
 }
 
-// Frame axes (relative to corner 0, unturned) of a world point.
-void intoFrame(const double w[3], double* u, double* v) {
-    const double t = -gridFrame->angle * kPi / 180.0;
-    const double dx = w[0] - gridFrame->originX, dy = w[1] - gridFrame->originY;
-    *u = dx * std::cos(t) - dy * std::sin(t);
-    *v = dx * std::sin(t) + dy * std::cos(t);
-}
-
-// Corner (0-3) and edge (4-7) drags in the plan view: the new rectangle in
-// frame axes (u0, v0)-(u1, v1); false while the cursor is past the fixed
-// side.
-bool dragRectangle(int code, double u, double v, double rect[4]) {
-    const double L = gridFrame->lengthX, H = gridFrame->lengthY;
-    double u0 = 0, v0 = 0, u1 = L, v1 = H;
-    switch (code) {
-        case 0: if (u >= L || v >= H) return false; u0 = u, v0 = v; break;
-        case 1: if (u <= 0 || v >= H) return false; u1 = u, v0 = v; break;
-        case 2: if (u <= 0 || v <= 0) return false; u1 = u, v1 = v; break;
-        case 3: if (u >= L || v <= 0) return false; u0 = u, v1 = v; break;
-        case 4: if (v >= H) return false; v0 = v; break;  // edge (0, 1)
-        case 5: if (u <= 0) return false; u1 = u; break;  // edge (1, 2)
-        case 6: if (v <= 0) return false; v1 = v; break;  // edge (2, 3)
-        case 7: if (u >= L) return false; u0 = u; break;  // edge (3, 0)
-        default: return false;
-    }
-    rect[0] = u0, rect[1] = v0, rect[2] = u1, rect[3] = v1;
-    return true;
-}
-
-void applyRectangle(const double rect[4]) {
-    const double t = gridFrame->angle * kPi / 180.0;
-    const double ox = gridFrame->originX + rect[0] * std::cos(t) - rect[1] * std::sin(t);
-    const double oy = gridFrame->originY + rect[0] * std::sin(t) + rect[1] * std::cos(t);
-    gridFrame->originX = ox, gridFrame->originY = oy;
-    gridFrame->lengthX = std::fabs(rect[2] - rect[0]);
-    gridFrame->lengthY = std::fabs(rect[3] - rect[1]);
-}
-
 void gdiResizeGridFrame(int code) {
     gdDrawGridFrame(1);
     const GridFrame start = *gridFrame;
@@ -363,13 +301,13 @@ void gdiResizeGridFrame(int code) {
         *gridFrame = start;
         if (vwView.planView) {
             double u, v;
-            intoFrame(w, &u, &v);
+            gdiGridFrameAxes(*gridFrame, w, &u, &v);
             double candidate[4];
-            if (dragRectangle(code, u, v, candidate)) {
+            if (gdiDragGridFrameRectangle(*gridFrame, code, u, v, candidate)) {
                 valid = true;
                 for (int k = 0; k < 4; ++k) rect[k] = candidate[k];
             }
-            if (valid) applyRectangle(rect);
+            if (valid) gdiPlaceGridFrameRectangle(gridFrame, rect);
         } else if (code >= 4 && code <= 7 && w[2] >= bottom) {
             top = w[2];
             valid = true;

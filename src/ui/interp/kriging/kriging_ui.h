@@ -5,6 +5,7 @@
 #pragma once
 
 #include "data/interp/kriging/kriging.h"
+#include "work/interp/kriging/kriging_search_grid.h"
 
 // ---- Dialogs ------------------------------------------------------------
 
@@ -51,10 +52,3 @@ void ikiDrawSamplevariograms(const KrigingData* data, int symbolSize);
 void ikiDrawVariogramModel(const KrigingData* data, const PlotFrame* plot, const DisplayStyle* line);
 // Axes, sample variograms and model; false after the log-scale error.
 bool ikiDrawVariogramPlot(const KrigingData* data, PlotFrame* plot, const DisplayStyle* modelLine, int symbolSize);
-// The bounds of the active points of the module's active scatter set (z 0
-// in 2D), and their diagonal.
-void ikiScatterBounds(bool is2D, double bounds[6]);
-double ikiScatterDiagonal(bool is2D);
-// Sets origins, block sizes and counts of the search grid from the bounds
-// (widened in place); a mode flag of 1 keeps the axis's count, 0 its size.
-void ikiSetSearchGrid(const int modes[3], double bounds[6]);

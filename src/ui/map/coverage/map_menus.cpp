@@ -6,7 +6,6 @@
 #include "data/map/coverage/coverage.h"
 #include "data/models/model_flags.h"
 #include "ui/select/feature_selection.h"
-#include "data/series/xy/xy_series.h"
 #include "ui/common/module_state.h"
 
 namespace {
@@ -67,19 +66,3 @@ void feUpdateMapMenus() {
             gsEnableMenuItem(kFeatureObjectsMenu, rows[i].item, enable);
     }
 }
-
-bool feInitFeatureSeriesLists() {
-    feFreeFeatureSeriesLists();
-    for (TimeSeriesList*& list : feAttSeriesLists.lists) list = xyNewTimeSeriesList(1, 500);
-    return true;
-}
-
-bool feFreeFeatureSeriesLists() {
-    for (TimeSeriesList*& list : feAttSeriesLists.lists)
-        if (list) xyFreeTimeSeriesList(list);
-    return true;
-}
-
-bool feInitFeatureData() { return feInitFeatureSeriesLists(); }
-
-bool feFreeFeatureData() { return feFreeFeatureSeriesLists(); }

@@ -1,7 +1,9 @@
-// The Feature Objects menu state of the map module and the map's own data
-// that lives from one settings initialisation to the next (the attribute
-// series lists).
+// The Feature Objects menu state of the map module. The map's own data that
+// lives from one settings initialisation to the next (the attribute series
+// lists) is data/map/attributes/feature_attributes.h's.
 #pragma once
+
+#include "data/map/attributes/feature_attributes.h"
 
 // The map module's Feature Objects popup on its menu bar.
 constexpr int kFeatureObjectsMenu = 4;
@@ -17,11 +19,6 @@ int feiMapMenuWishes(MapMenuWish* rows);
 // Sets every item to its wish, greyed while this build lacks the command.
 void feUpdateMapMenus();
 
-// Empty attribute series lists, freeing any there were.
-bool feInitFeatureSeriesLists();
-bool feFreeFeatureSeriesLists();
-bool feInitFeatureData();
-bool feFreeFeatureData();
 
 struct VwExtentsWalk;
 // Every node, vertex and plain point of each shown coverage into the walk;

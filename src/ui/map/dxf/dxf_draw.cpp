@@ -215,6 +215,10 @@ TriList* dxiTextStrokes(const DxfText* t, const double* off, const Mtx4x4 m, dou
     return ftGenerateFont(t->text, 10, dir, up, origin, anchor, height);
 }
 
+int dxCreateTrilists(TriList* surfaces[20], TriList* segments[20]) {
+    return dxBuildTrilists(surfaces, segments, dxiTextStrokes);
+}
+
 void dxiDrawText(const DxfText* t, const double* off, const Mtx4x4 m, double heightScale) {
     TriList* list = dxiTextStrokes(t, off, m, heightScale);
     if (list) {

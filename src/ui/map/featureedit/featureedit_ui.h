@@ -1,6 +1,6 @@
-// The feature edit commands: cleaning a digitised coverage (coincident
-// nodes, crossing arcs, dangling and duplicate arcs), Delete on arcs and
-// polygons, and Arcs -> Cross Sections.
+// The feature edit commands: Clean on a digitised coverage (the operations
+// are data/map/featureedit/featureedit.h's), Delete on arcs and polygons,
+// and Arcs -> Cross Sections.
 #pragma once
 
 #include "data/map/coverage/coverage.h"
@@ -10,22 +10,12 @@
 
 extern CleanOptions feCleanOptions;  // for the run, not saved
 
-void feCleanCoincidentNodeAndVertices(double tolerance);
-int feIntersectAllArcs();
-int feIntersectSelectedArcs();
-bool feSplitArcAtSelfIntersection(FeatureArc* arc);
-bool feSplitArcsAtIntersection(FeatureArc* a, FeatureArc* b);
-int feRemoveDanglingArcs(double minimumLength);
 // Snaps the selected points to the point nearest a press in the graphics
-// window; false when nothing was picked or Escape ended the run.
+// window (feiSnapSelectedPointsTo); false when nothing was picked or Escape
+// ended the run.
 bool feSnapSelectedPoints();
-// The same with the target already picked.
-bool feiSnapSelectedPointsTo(FeaturePoint* target);
 // The Clean command: dialog 253, then the chosen operations.
 void feDialogClean();
-// Arcs joining the same two nodes through the same vertices, all but the
-// first deleted.
-void feRemoveDuplicateArcs(Coverage* coverage);
 
 // ---- Deleting the selection -------------------------------------------------------------------
 

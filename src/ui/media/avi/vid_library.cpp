@@ -115,9 +115,3 @@ void vidHideEntryPoint(const char* name) {
     else
         gHidden.clear();
 }
-
-int vidQuantiserForQuality(long quality) {
-    if (quality < 0) quality = 0;
-    if (quality > 10000) quality = 10000;
-    return static_cast<int>(2 + (10000 - quality) * 29 / 10000);
-}

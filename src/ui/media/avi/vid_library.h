@@ -8,50 +8,8 @@
 #include <cstdint>
 
 #include "platform/types.h"
+#include "work/media/avi/vid_encode.h"
 
-struct VidFile;
-struct VidStream;
-
-// The AVI stream header, as the AVI file format lays it out (140 bytes).
-struct AviStreamHeader {
-    char type[4];
-    char handler[4];
-    std::uint32_t flags;
-    std::uint32_t capabilities;
-    std::uint16_t priority;
-    std::uint16_t language;
-    std::uint32_t scale;
-    std::uint32_t rate;
-    std::uint32_t start;
-    std::uint32_t length;
-    std::uint32_t initialFrames;
-    std::uint32_t suggestedBufferSize;
-    std::uint32_t quality;
-    std::uint32_t sampleSize;
-    std::int32_t left, top, right, bottom;
-    std::uint32_t editCount;
-    std::uint32_t formatChangeCount;
-    char name[64];
-};
-static_assert(sizeof(AviStreamHeader) == 140);
-
-// What a compressing stream is made with.
-struct AviCompressOptions {
-    char type[4];
-    char handler[4];
-    std::uint32_t keyFrameEvery;
-    std::uint32_t quality;
-    std::uint32_t bytesPerSecond;
-    std::uint32_t flags;
-    void* format;
-    std::uint32_t formatSize;
-    void* parameters;
-    std::uint32_t parametersSize;
-    std::uint32_t interleaveEvery;
-};
-
-// Mode of VIDFileOpen that creates (or empties) the file for writing.
-constexpr unsigned VID_OPEN_CREATE_WRITE = 4097;
 // Playback window style: visible, no error dialogs, no menu, no play bar.
 constexpr DWORD VID_WINDOW_STYLE = 0x1000400A;
 // The playback window's messages.
@@ -112,5 +70,3 @@ bool vidFindFileCalls(void* library, VidFileCalls* calls);
 // Tests hide entry points to run the paths of an older library: a null
 // name shows them all again.
 void vidHideEntryPoint(const char* name);
-// The quantiser of Motion JPEG for a quality of 0 to 10000.
-int vidQuantiserForQuality(long quality);

@@ -72,11 +72,6 @@ std::int16_t mdiScreenShort(double v);
 // Contours on the boundary faces of the 3D mesh that face the viewer, in
 // lines or colour fill by the contour options, one face triangle at a time.
 void bdContour3DMeshBoundaryFaces();
-// Fills the (empty) lists with a node per vertex and a visible 3-node
-// element per triangle of the 3D zone lists. False when it stopped after an
-// out-of-memory report; what was made stays in the lists for the caller to
-// free.
-bool bdBuild3DMeshContourLists(ElementList* elements, NodeList* nodes);
 // Contour strings (curves, labels) on the 3D mesh's boundary through
 // temporary lists of its face triangles; the labels end on the 3D mesh's
 // element list and the temporary lists are freed. interrupted is set on

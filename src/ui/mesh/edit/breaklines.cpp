@@ -1,394 +1,56 @@
-// Mesh breaklines: the segments of the selected node strings are forced
-// into the corner edges of the 2D mesh. Existing nodes lying on a segment
-// join its string, quadrilaterals a segment crosses are split, and the
-// diagonals crossing each segment are swapped until the segment is an edge.
-#include <list>
-#include <utility>
+// Mesh breaklines from the selection: the selected node strings forced into
+// the 2D mesh by work/mesh/edit/mesh_breaklines.h, the nodes it puts in
+// joining the selected strings where they go.
+#include <new>
+#include <vector>
 
-#include "foundation/geom2d.h"
-#include "data/mesh/display/mesh_display.h"
-#include "ui/mesh/display/mesh_display_ui.h"
-#include "data/mesh/edit/mesh_edit.h"
-#include "ui/mesh/edit/mesh_edit_ui.h"
+#include "data/mesh/mesh.h"
 #include "ui/mesh/edit/node_commands.h"
-#include "data/mesh/element_topology.h"
-#include "data/mesh/mesh_locate.h"
-#include "work/mesh/triangulate/mesh_triangulate.h"
 #include "ui/select/selection/mesh_node_selection.h"
+#include "work/mesh/edit/mesh_breaklines.h"
 #include "foundation/messages.h"
 
-namespace {
-
-Mpoint3 meiPoint(const MeshNode* n) { return Mpoint3{n->x, n->y, n->z}; }
-
-std::size_t meiStringLength(const NodeString* s) {
-    std::size_t n = 0;
-    for (const SelectionCell* c = s->first; c; c = c->next) ++n;
-    return n;
-}
-
-bool meiCrosses(const MeshNode* a, const MeshNode* b, const MeshNode* p, const MeshNode* q) {
-    double x = 0, y = 0, z1 = 0, z2 = 0;
-    int hit = 0;
-    meIntersectSegments(meiPoint(a), meiPoint(b), meiPoint(p), meiPoint(q), &x, &y, &z1, &z2, &hit);
-    return hit != 0;
-}
-
-bool meiOnSegmentLine(const MeshNode* a, const MeshNode* b, const MeshNode* p) {
-    return meIsPointOnLine(meiPoint(a), meiPoint(b), meiPoint(p));
-}
-
-// The corner edges of e that do not touch node, in corner order from the
-// corner after it.
-std::vector<std::pair<MeshNode*, MeshNode*>> meiFarEdges(const Element* e, const MeshNode* node) {
-    std::vector<std::pair<MeshNode*, MeshNode*>> edges;
-    const int k = elGetNodeIndex(e, node);
-    if (k >= e->nodeCount) return edges;
-    for (int c = 1, i = elNextCornerIndex(e, k); c < elGetCornerCount(e); ++c, i = elNextCornerIndex(e, i)) {
-        MeshNode* p = e->nodes[i];
-        MeshNode* q = e->nodes[elNextCornerIndex(e, i)];
-        if (p != node && q != node) edges.emplace_back(p, q);
-    }
-    return edges;
-}
-
-enum class Walk { done, edgesFound, nodeOnSegment, lost, failed };
-
-// The corner edges crossed by a -> b, in order from a; splits the
-// quadrilaterals on the way. A node found on the segment is put in *on.
-Walk meiGetListOfIntersectingEdges(MeshNode* a, MeshNode* b, std::list<std::pair<MeshNode*, MeshNode*>>* crossed,
-                                   MeshNode** on) {
-    crossed->clear();
-    *on = nullptr;
-    MeshNode *p = nullptr, *q = nullptr;
-    for (int attempt = 0; attempt < 8 && !p; ++attempt) {
-        bool split = false;
-        // A split moves the links into the element's new arrays, so the
-        // walk starts over without stepping on from the old one.
-        for (ElementLink* l = a->elementLinks; l && !p && !split; l = split ? nullptr : l->next) {
-            Element* e = l->element;
-            for (auto [u, v] : meiFarEdges(e, a)) {
-                if (!meiCrosses(a, b, u, v)) continue;
-                if (!elIsTriangle(e)) {
-                    if (!meiSplitQuadrilateral(e)) return Walk::failed;
-                    split = true;
-                } else {
-                    p = u, q = v;
-                }
-                break;
-            }
-        }
-        if (!split) break;
-    }
-    if (!p) return Walk::lost;
-    for (int guard = 0; guard < 1000000; ++guard) {
-        if (p == b || q == b) return crossed->empty() ? Walk::done : Walk::edgesFound;
-        if (meiOnSegmentLine(a, b, p)) return *on = p, Walk::nodeOnSegment;
-        if (meiOnSegmentLine(a, b, q)) return *on = q, Walk::nodeOnSegment;
-        crossed->emplace_back(p, q);
-        // The element beyond the edge p -> q runs q -> p.
-        Element* far = meFindElementWithEdge(p, q);
-        if (!far) return Walk::lost;
-        if (!elIsTriangle(far)) {
-            if (!meiSplitQuadrilateral(far)) return Walk::failed;
-            far = meFindElementWithEdge(p, q);
-            if (!far) return Walk::lost;
-        }
-        if (elGetNodeIndex(far, b) < far->nodeCount) return Walk::edgesFound;
-        // Its other two corner edges: p -> r and r -> q.
-        const int kp = elGetNodeIndex(far, p);
-        MeshNode* r = far->nodes[elNextCornerIndex(far, kp)];
-        if (meiOnSegmentLine(a, b, r)) return *on = r, Walk::nodeOnSegment;
-        if (meiCrosses(a, b, p, r))
-            q = r;
-        else if (meiCrosses(a, b, r, q))
-            p = r;
-        else
-            return Walk::lost;
-    }
-    return Walk::lost;
-}
-
-// Swaps the crossed diagonals until a -> b is an edge; stops after a pass
-// over the crossings in which nothing could be swapped (the segment is left
-// as it is, the mesh valid).
-void meiSwapEdgesAlongSegment(MeshNode* a, MeshNode* b, std::list<std::pair<MeshNode*, MeshNode*>>& crossed,
-                              int draw) {
-    while (!crossed.empty()) {
-        bool swappedAny = false;
-        for (auto it = crossed.begin(); it != crossed.end();) {
-            Element* e1 = meFindElementWithEdge(it->first, it->second);
-            Element* e2 = meFindElementWithEdge(it->second, it->first);
-            if (!e1 || !e2) {
-                it = crossed.erase(it);
-                continue;
-            }
-            if (draw) {
-                mdEraseElement(e1);
-                mdEraseElement(e2);
-            }
-            int refused = 1;
-            meiSwapTriangleDiagonal(e1, e2, &refused);
-            if (draw) {
-                mdDrawElement(e1);
-                mdDrawElement(e2);
-            }
-            if (refused) {
-                ++it;
-                continue;
-            }
-            swappedAny = true;
-            // The new shared edge: the corners the two now have in common.
-            MeshNode *c = nullptr, *d = nullptr;
-            for (int k = 0; k < e1->nodeCount; k = elNextCornerIndex(e1, k)) {
-                if (elGetNodeIndex(e2, e1->nodes[k]) < e2->nodeCount) (c ? d : c) = e1->nodes[k];
-                if (elNextCornerIndex(e1, k) == 0) break;
-            }
-            if (c && d && c != a && c != b && d != a && d != b && meiCrosses(a, b, c, d)) {
-                *it = {c, d};
-                ++it;
-            } else {
-                it = crossed.erase(it);
-            }
-        }
-        if (!swappedAny) return;
-    }
-}
-
-
-// A new corner node of the 2D mesh at (x, y, z), put into the
-// triangulation inside the element that holds it (a quadrilateral there is
-// split first). Null when the node could not be made or placed; a node
-// that fell on an existing corner comes back as that corner.
-MeshNode* meiInsertStringNode(double x, double y, double z, int draw, bool* failed) {
-    *failed = false;
-    NodeList* nodes = &me2DMesh.nodes;
-    ElementList* elements = &me2DMesh.elements;
-    SubTriangle hit{nullptr, 0};
-    int notFound = 1;
-    meFindElementContainingPoint(elements, &hit, x, y, &notFound);
-    if (notFound || !hit.element) return nullptr;
-    if (!elIsTriangle(hit.element)) {
-        if (!meiSplitQuadrilateral(hit.element)) {
-            *failed = true;
-            return nullptr;
-        }
-        meLastHitSubTriangle = SubTriangle{nullptr, 0};
-        meFindElementContainingPoint(elements, &hit, x, y, &notFound);
-        if (notFound || !hit.element) return nullptr;
-    }
-    MeshNode* node = nullptr;
-    noNewNode(nodes, &node);
-    if (!node) {
-        *failed = true;
-        return nullptr;
-    }
-    node->x = x, node->y = y, node->z = z;
-    node->midside = 0;
-    MeshNode* made = node;
-    mdInsertNodeIntoTriangulation(nodes, elements, &node, hit.element, draw);
-    meLastHitSubTriangle = SubTriangle{nullptr, 0};
-    if (!node) {
-        // A duplicate of a corner: that corner is the string's node.
-        for (int k = 0; k < hit.element->nodeCount; ++k) {
-            MeshNode* c = hit.element->nodes[k];
-            if (c && !c->midside && c->x == x && c->y == y) return c;
-        }
-        return nullptr;
-    }
-    if (!node->elementLinks) {
-        // Not placed: the node goes again rather than float outside.
-        noDeleteNode(nodes, &made);
-        return nullptr;
-    }
-    return node;
-}
-
-// Where the strings cross the mesh boundary they get a node, so that no
-// segment runs outside the mesh between two of its corners.
-bool meiCheckBreaklinesWithBoundary(int zFromMesh, int draw) {
-    for (NodeString* s = seSelectedNodeStrings; s; s = s->next) {
-        for (SelectionCell* cell = s->first; cell && cell->next; cell = cell->next) {
-            auto* a = static_cast<MeshNode*>(cell->item);
-            for (int guard = 0; guard < 10000; ++guard) {
-                auto* b = static_cast<MeshNode*>(cell->next->item);
-                bool cut = false;
-                for (Element* e = me2DMesh.elements.first; e && !cut; e = e->next) {
-                    for (int c = 0, k = 0; c < elGetCornerCount(e) && !cut; ++c, k = elNextCornerIndex(e, k)) {
-                        if (elGetEdgeNeighbor(e, k)) continue;
-                        MeshNode* p = e->nodes[k];
-                        MeshNode* q = e->nodes[elNextCornerIndex(e, k)];
-                        MeshNode* m = elIsLinearElement(e) ? nullptr : e->nodes[k + 1];
-                        if (a == p || a == q || b == p || b == q || (m && (m == a || m == b))) continue;
-                        double x = 0, y = 0, zSegment = 0, zEdge = 0;
-                        int hit = 0;
-                        meIntersectSegments(meiPoint(a), meiPoint(b), meiPoint(p), meiPoint(q), &x, &y, &zSegment,
-                                            &zEdge, &hit);
-                        if (!hit) continue;
-                        if (m) {
-                            meiPlaceMidsideNode(&me2DMesh.nodes, m, p, q);
-                            elComputeCentroid(e);
-                        }
-                        bool failed = false;
-                        MeshNode* node = meiInsertStringNode(x, y, zFromMesh ? zEdge : zSegment, draw, &failed);
-                        if (failed) return false;
-                        if (!node || node == a || node == b) continue;
-                        if (!seInsertNodeStringCellAfter(cell, node)) {
-                            gnOutOfMemory("meiCheckBreaklinesWithBoundary");
-                            return false;
-                        }
-                        cut = true;
-                    }
-                }
-                if (!cut) break;
-            }
-        }
-    }
-    return true;
-}
-
-// A string end on a midside node of a segment that is no element edge is
-// replaced by a corner node at the same place.
-bool meiReplaceMidsideStringNode(SelectionCell* cell, int draw) {
-    auto* m = static_cast<MeshNode*>(cell->item);
-    if (!m->midside || !m->elementLinks) return true;
-    for (int pass = 0; pass < 2; ++pass) {
-        Element* e = nullptr;
-        int i = 0;
-        for (ElementLink* l = m->elementLinks; l; l = l->next, ++i)
-            if (i == pass) e = l->element;
-        if (e && !elIsTriangle(e) && !meiSplitQuadrilateral(e)) return false;
-    }
-    bool failed = false;
-    MeshNode* node = meiInsertStringNode(m->x, m->y, m->z, draw, &failed);
-    if (failed) return false;
-    if (node) cell->item = node;
-    return true;
-}
-
-// The nodes inside the diametral circle of a-b push the segment apart: one
-// on the line joins the string as it is; else the one nearest the segment
-// is projected onto it and a new node goes there. True when a node was
-// added to the mesh.
-bool meiProjectOneSegment(SelectionCell* cell, int zFromMesh, int draw, bool* failed) {
-    *failed = false;
-    auto* a = static_cast<MeshNode*>(cell->item);
-    auto* b = static_cast<MeshNode*>(cell->next->item);
-    const double mx = (a->x + b->x) / 2, my = (a->y + b->y) / 2;
-    const double r2 = (a->x - mx) * (a->x - mx) + (a->y - my) * (a->y - my);
-    MeshNode* onLine = nullptr;
-    MeshNode* nearest = nullptr;
-    double nearestDistance = 0;
-    for (MeshNode* w = me2DMesh.nodes.first; w; w = w->next) {
-        if (w == a || w == b || w->midside) continue;
-        const double d2 = (w->x - mx) * (w->x - mx) + (w->y - my) * (w->y - my);
-        if (d2 > r2) continue;
-        if (meiOnSegmentLine(a, b, w)) {
-            if (!onLine) onLine = w;
-            continue;
-        }
-        const double d = gmDistancePointToSegment2D(meiPoint(a), meiPoint(b), meiPoint(w));
-        if (!nearest || d < nearestDistance) nearest = w, nearestDistance = d;
-    }
-    if (onLine) {
-        if (!seInsertNodeStringCellAfter(cell, onLine)) {
-            gnOutOfMemory("meiProcessBreaklinesByProjectingPoints");
-            *failed = true;
-        }
-        return false;
-    }
-    if (!nearest) return false;
-    const double dx = b->x - a->x, dy = b->y - a->y;
-    const double len2 = dx * dx + dy * dy;
-    if (len2 <= 0) return false;
-    const double t = ((nearest->x - a->x) * dx + (nearest->y - a->y) * dy) / len2;
-    const double x = a->x + t * dx, y = a->y + t * dy;
-    double z = a->z + t * (b->z - a->z);
-    if (zFromMesh) {
-        SubTriangle hit{nullptr, 0};
-        int notFound = 1;
-        meFindElementContainingPoint(&me2DMesh.elements, &hit, x, y, &notFound);
-        if (notFound || !hit.element) return false;
-        z = elEvaluateZInSubTriangle(hit, x, y);
-    }
-    MeshNode* node = meiInsertStringNode(x, y, z, draw, failed);
-    if (*failed || !node || node == a || node == b) return false;
-    if (!seInsertNodeStringCellAfter(cell, node)) {
-        gnOutOfMemory("meiProcessBreaklinesByProjectingPoints");
-        *failed = true;
-        return false;
-    }
-    return true;
-}
-
-bool meiProcessBreaklinesByProjectingPoints(int zFromMesh, int draw) {
-    // Each added node splits a segment in two shorter ones; a bound on the
-    // passes keeps a pathological string from running on.
-    for (int pass = 0; pass < 1000; ++pass) {
-        bool added = false;
-        for (NodeString* s = seSelectedNodeStrings; s; s = s->next) {
-            for (SelectionCell* cell = s->first; cell && cell->next; cell = cell->next) {
-                auto* a = static_cast<MeshNode*>(cell->item);
-                auto* b = static_cast<MeshNode*>(cell->next->item);
-                if ((a->midside || b->midside) && !meAreNodesAdjacent(a, b)) {
-                    if (a->midside && !meiReplaceMidsideStringNode(cell, draw)) return false;
-                    if (b->midside && !meiReplaceMidsideStringNode(cell->next, draw)) return false;
-                }
-            }
-            int steps = 0;
-            for (SelectionCell* cell = s->first; cell && cell->next && ++steps < 1000000;) {
-                auto* a = static_cast<MeshNode*>(cell->item);
-                auto* b = static_cast<MeshNode*>(cell->next->item);
-                if (a == b || meAreCornersAdjacent(a, b)) {
-                    cell = cell->next;
-                    continue;
-                }
-                bool failed = false;
-                const std::size_t before = meiStringLength(s);
-                if (meiProjectOneSegment(cell, zFromMesh, draw, &failed)) added = true;
-                if (failed) return false;
-                // A node put into the string: the shorter segment again.
-                if (meiStringLength(s) == before) cell = cell->next;
-            }
-        }
-        if (!added) break;
-    }
-    return true;
-}
-}  // namespace
-
 bool meProcessBreaklines(int project, int zFromMesh, int draw, int checkBoundary) {
-    if (!seSelectedNodeStrings) {
-        gnMessage(mkWarning, "You must enter some node strings first.");
-        return true;
+    MeNodeStrings strings;
+    try {
+        for (const NodeString* s = seSelectedNodeStrings; s; s = s->next) {
+            std::vector<MeshNode*>& nodes = strings.emplace_back();
+            for (const SelectionCell* c = s->first; c; c = c->next) nodes.push_back(static_cast<MeshNode*>(c->item));
+        }
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("meProcessBreaklines");
+        return false;
     }
-    meiDelete2DContourLabels();
-    if (checkBoundary && !meiCheckBreaklinesWithBoundary(zFromMesh, draw)) return false;
-    if (project && !meiProcessBreaklinesByProjectingPoints(zFromMesh, draw)) return false;
-    for (NodeString* s = seSelectedNodeStrings; s; s = s->next) {
-        for (SelectionCell* cell = s->first; cell && cell->next;) {
-            auto* a = static_cast<MeshNode*>(cell->item);
-            auto* b = static_cast<MeshNode*>(cell->next->item);
-            if (a == b || meAreCornersAdjacent(a, b)) {
-                cell = cell->next;
-                continue;
-            }
-            std::list<std::pair<MeshNode*, MeshNode*>> crossed;
-            MeshNode* on = nullptr;
-            const Walk walk = meiGetListOfIntersectingEdges(a, b, &crossed, &on);
-            if (walk == Walk::failed) return false;
-            if (walk == Walk::nodeOnSegment) {
-                // The node joins the string; the segment up to it comes next.
-                if (!seInsertNodeStringCellAfter(cell, on)) {
+    std::vector<std::vector<int>> origins;
+    const bool done = meForceBreaklines(strings, project, zFromMesh, draw, checkBoundary, &origins);
+    // Each string's cells take their nodes again, a node put in gets a cell
+    // of its own after the one before it: the cells the user's string had
+    // stay its cells.
+    std::size_t k = 0;
+    for (NodeString* s = seSelectedNodeStrings; s && k < origins.size(); s = s->next, ++k) {
+        std::vector<SelectionCell*> cells;
+        try {
+            for (SelectionCell* c = s->first; c; c = c->next) cells.push_back(c);
+        } catch (const std::bad_alloc&) {
+            gnOutOfMemory("meProcessBreaklines");
+            return false;
+        }
+        SelectionCell* previous = nullptr;
+        for (std::size_t i = 0; i < origins[k].size(); ++i) {
+            const int from = origins[k][i];
+            MeshNode* node = strings[k][i];
+            if (from >= 0 && static_cast<std::size_t>(from) < cells.size()) {
+                previous = cells[static_cast<std::size_t>(from)];
+                previous->item = node;
+            } else if (previous) {
+                SelectionCell* added = seInsertNodeStringCellAfter(previous, node);
+                if (!added) {
                     gnOutOfMemory("meiPreprocessBreakline");
                     return false;
                 }
-                continue;
+                previous = added;
             }
-            if (walk == Walk::edgesFound) meiSwapEdgesAlongSegment(a, b, crossed, draw);
-            cell = cell->next;
         }
     }
-    meLastHitSubTriangle = SubTriangle{nullptr, 0};
-    return true;
+    return done;
 }

@@ -205,6 +205,9 @@ void meDeleteSelected3DMaterialZones() {
 }
 
 void meEditConnect() {
+    meEditHooks.drawElement = mdDrawElement;
+    meEditHooks.eraseElement = mdEraseElement;
+    meEditHooks.drawNode = mdDrawNode;
     // Delete All of the 2D mesh (menu index 3) and the 3D mesh (6).
     gsSharedMenuHooks.deleteAll[3] = daDelete2DMesh;
     gsSharedMenuHooks.deleteAll[6] = [] {

@@ -9,21 +9,14 @@
 
 #include "data/mesh/edit/mesh_edit.h"
 #include "data/mesh/mesh.h"
+#include "work/mesh/edit/merge_split.h"
 
 // ---- Merging, splitting and swapping ---------------------------------------------------------
 
-double meiMinQuadAngle(const Element* triangle, const Element* adjacent);
-// Merges two adjacent triangles of the 2D mesh into one quadrilateral
-// (4 or 8 nodes); the new element is put in *merged when not null.
-void meiMergeTwoTriangles(Element* triangle, Element* adjacent, int* result, Element** merged = nullptr);
-// Merges over the whole 2D mesh with the minimum interior angle; with
-// onlyMarked, both triangles of a pair must carry the mark.
-void meiMergeAllTriangles(bool onlyMarked = false);
+// The edits themselves are work/mesh/edit/merge_split.h's.
 bool meiMergeSelectedTriangles();
 void meMergeTrianglesCommand();
-bool meiSplitQuadrilateral(Element* quadrilateral);
 void meSplitQuadrilateralsCommand();
-void meiSwapTriangleDiagonal(Element* triangle, Element* adjacent, int* refused);
 // The click tools of the 2D mesh: the swap of the triangle edge nearest the
 // click, and the merge of a triangle with the neighbour across that edge
 // or the split of a quadrilateral under the click. Refusals beep.

@@ -4,12 +4,11 @@
 #pragma once
 
 #include "data/mesh/mesh.h"
+#include "work/mesh/edit/delete_nodes.h"
+#include "work/mesh/edit/interpolate_nodes.h"
 
 struct SelectionList;
 
-// Deletes one 2D mesh node and its elements and fills the hole; false when
-// the fill stopped (the rest of the hole stays open, the mesh valid).
-bool meiDeleteNodeAndRefill(MeshNode* node);
 void meDeleteSelectedNodes(SelectionList* selection, NodeList* nodes, ElementList* elements);
 void meDeleteSelected2DNodes(SelectionList* selection, NodeList* nodes, ElementList* elements);
 
@@ -21,7 +20,6 @@ void meRenumber2DMesh();
 // Renumbers the 3D mesh from the selected boundary faces.
 void meRenumber3DMesh();
 
-MeshNode* meFindNearestNodeInPlan(const NodeList* list, double x, double y);
 void meInterpolateNodes();
 
 // Forces the segments of the selected node strings into corner edges of

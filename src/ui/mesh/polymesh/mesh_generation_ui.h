@@ -5,11 +5,6 @@
 
 #include "work/mesh/polymesh/polymesh.h"
 
-// The consecutive nodes of each string forced to be element edges (the
-// breakline service of the 2D mesh); the strings take the nodes it puts in.
-// False when a step failed.
-bool myForceStringEdges(MyNodeStrings* strings, int draw);
-
 // Fills myMeshHooks and the map's feMeshHooks.
 void myConnectMeshGeneration();
 

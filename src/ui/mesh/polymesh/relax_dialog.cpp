@@ -64,7 +64,6 @@ void myDrawPolystructLines(const Polystruct* list) {
 void myConnectMeshGeneration() {
     myMeshHooks.walkToPoint = meWalkToPoint;
     myMeshHooks.findElementContainingPoint = meFindElementContainingPoint;
-    myMeshHooks.forceStringEdges = myForceStringEdges;
     myMeshHooks.showPrompt = gnShowPrompt;
     myMeshHooks.clearGraphicsWindow = dpClearGraphicsWindow;
     myMeshHooks.deleteMesh = daDelete2DMesh;

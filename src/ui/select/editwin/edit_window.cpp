@@ -7,6 +7,7 @@
 #include "data/mesh/mesh.h"
 #include "render/view/view.h"
 #include "ui/select/editwin/edit_fields.h"
+#include "ui/select/editwin/move_checks.h"
 #include "ui/select/selection/grid_selection.h"
 #include "ui/select/selection/mesh_node_selection.h"
 #include "ui/select/selection/tin_selection.h"
@@ -149,3 +150,12 @@ void ewiSetStripText(int id, const char* text) {
 }
 
 bool ewiIsMidsideNode(const MeshNode* node) { return !node || node->midside; }
+
+bool ewiVertexMoveInvalid(const TinVertex* vertex, double x, double y, double z) {
+    if (z < editWindow.zMin || z > editWindow.zMax) return true;
+    return ewiVertexMoveFlattensTriangle(vertex, x, y);
+}
+
+bool ewi2DMeshNodeMoveValid(MeshNode* node, double x, double y, double z) {
+    return ewi2DMeshNodeMoveKeepsElements(node, editWindow.nodeNeighbours, x, y, z);
+}

@@ -22,6 +22,7 @@
 #include "toolkit/toolkit.h"
 #include "data/common/module_codes.h"
 #include "ui/common/module_state.h"
+#include "data/tin/vertex_geometry.h"
 #include "ui/common/view_geometry.h"
 
 namespace {

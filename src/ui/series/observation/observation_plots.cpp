@@ -1,3 +1,5 @@
+// The plot window's side of the observation plots: a new plot sized to the
+// window, copies of plots with their frames and curves, and Delete All.
 #include "ui/series/observation/observation_plots.h"
 
 #include <cstdio>
@@ -13,16 +15,6 @@
 #include "ui/series/plot/plot.h"
 #include "ui/series/plot_window.h"
 
-ObservationPlot* obPlotList = nullptr;
-std::int32_t obPlotCount = 0;
-ObservationPlot* obCurrentPlot = nullptr;
-BYTE obShowObjectLegend = 0;
-BYTE obShowCurveLegend = 0;
-BYTE obAllTimeSteps = 0;
-BYTE obNoObservedMeasurement = 0;
-DisplayStyle obMeanErrorLine, obMeanAbsoluteErrorLine, obRootMeanSquaredErrorLine;
-DisplayStyle obMeanErrorSymbol, obMeanAbsoluteErrorSymbol, obRootMeanSquaredErrorSymbol;
-
 namespace {
 
 constexpr int kPlotWindow = 138;
@@ -34,14 +26,6 @@ void textStyle(DisplayStyle* s, int font) { dpSetDisplayStyle(s, dsText, 1, font
 void frameLine(DisplayStyle* s, BYTE shown) {
     dpSetDisplayStyle(s, dsLine, 1, 0, 1, 0);
     s->display = shown;
-}
-
-void freeCurve(ObsPlotCurve* c) {
-    std::free(c->x);
-    std::free(c->y);
-    std::free(c->labels);
-    std::free(c->colours);
-    std::free(c);
 }
 
 // A copy of count elements of size bytes each; null for none. *failed
@@ -73,25 +57,10 @@ ObsPlotCurve* copyCurve(const ObsPlotCurve* from) {
     // The colours are the copy's own too: sharing them freed them twice.
     c->colours = copyArray(from->colours, n, &failed);
     if (failed) {
-        freeCurve(c);
+        obiFreePlotCurve(c);
         return nullptr;
     }
     return c;
-}
-
-void freePlot(ObservationPlot* p) {
-    obFreePlotCurves(p);
-    std::free(p);
-}
-
-// Every plot freed with its curves; the list is then empty.
-void freePlotList() {
-    while (ObservationPlot* p = obPlotList) {
-        obPlotList = p->next;
-        freePlot(p);
-    }
-    obPlotCount = 0;
-    obCurrentPlot = nullptr;
 }
 
 }  // namespace
@@ -173,83 +142,9 @@ bool obiCopyPlot(ObservationPlot* to, const ObservationPlot* from) {
     return true;
 }
 
-void obiResetStatisticStyles() {
-    struct Row {
-        DisplayStyle* line;
-        DisplayStyle* symbol;
-        int colour, shape;
-    };
-    const Row rows[] = {{&obMeanErrorLine, &obMeanErrorSymbol, 17, 1},
-                        {&obMeanAbsoluteErrorLine, &obMeanAbsoluteErrorSymbol, 10, 2},
-                        {&obRootMeanSquaredErrorLine, &obRootMeanSquaredErrorSymbol, 19, 3}};
-    for (const Row& r : rows) {
-        dpSetDisplayStyle(r.line, dsLine, r.colour, 0, 1, 0);
-        r.line->display = 1;
-        dpSetDisplayStyle(r.symbol, dsSymbol, r.colour, r.shape, 6, 0);
-        r.symbol->display = 1;
-    }
-}
-
-void obResetPlots() {
-    obPlotList = nullptr;
-    obPlotCount = 0;
-    obCurrentPlot = nullptr;
-    obiResetStatisticStyles();
-}
-
-void obInitPlotCurve(ObsPlotCurve* c) {
-    if (!c) return;
-    setText(c->name, sizeof c->name, "name");
-    c->count = 0;
-    c->xMin = 1e37, c->xMax = -1e37;
-    c->yMin = 1e37, c->yMax = -1e37;
-    c->x = c->y = nullptr;
-    c->labels = nullptr;
-    c->colours = nullptr;
-    c->colour = 1;
-    c->lineWidth = 1;
-    c->lineStyle = 0;
-    c->symbol = 9;
-    c->symbolSize = 6;
-    c->next = nullptr;
-}
-
-void obFreePlotCurves(ObservationPlot* p) {
-    if (!p) return;
-    while (ObsPlotCurve* c = p->curves) {
-        p->curves = c->next;
-        freeCurve(c);
-    }
-}
-
-void obDeleteAllPlots() {
-    freePlotList();
-    obResetPlots();
-}
-
-void obDeleteCoveragePlots(const Coverage* coverage) {
-    if (!coverage) return;
-    ObservationPlot** link = &obPlotList;
-    while (ObservationPlot* p = *link) {
-        if (p->coverage != coverage) {
-            link = &p->next;
-            continue;
-        }
-        *link = p->next;
-        if (obCurrentPlot == p) obCurrentPlot = nullptr;
-        freePlot(p);
-        --obPlotCount;
-    }
-}
-
 void obFreeAllPlots() {
     // The plot records go with their curves; a plot left in the list's
     // memory would never be reached again.
-    freePlotList();
+    obiFreePlotList();
     if (obPlotWindowShown) obClosePlotWindow();
-}
-
-int* obNextCycleIndex(int* index) {
-    if (index) *index = (*index + 1) % 10;
-    return index;
 }

@@ -12,6 +12,7 @@
 #include "foundation/large_pages.h"
 #include "platform/types.h"
 
+struct Element;
 struct TinTriangle;
 
 // Large buffers offered to the kernel as huge pages: filling the index of
@@ -87,6 +88,11 @@ private:
 // A TIN's triangles that have all three corners, in chain order; flat as
 // the scene's flatness test says. count: about how many there are.
 void cniTinTriangles(const TinTriangle* first, std::size_t count, ContourTriangles& out);
+// A mesh's sub-triangles in element order: a 3-node element as itself,
+// one of 4, 6 or 8 nodes as its fan (node k, node k + 1, the centre), no
+// others, nor an element missing a node. Flat when the values span less
+// than the tolerance. count: about how many elements there are.
+void cniMeshTriangles(const Element* first, std::size_t count, double tolerance, ContourTriangles& out);
 
 // Lends the shared triangle buffers (kept between displays, so that a large
 // TIN's index is not paged in afresh every time), or fresh ones while the

@@ -10,6 +10,7 @@
 #include "work/display/contour/contour_internal.h"
 #include "foundation/geom2d.h"
 #include "foundation/numeric.h"
+#include "data/mesh/mesh.h"
 #include "data/tin/tin.h"
 
 namespace {
@@ -205,4 +206,68 @@ void cniTinTriangles(const TinTriangle* first, std::size_t count, ContourTriangl
         b.triangle(c[0], c[1], c[2], flat);
     }
     b.finish(true);
+}
+
+namespace {
+
+bool meshFanCount(int n) { return n == 4 || n == 6 || n == 8; }
+
+bool meshNodesPresent(const Element* e) {
+    if (!e->nodes) return false;
+    for (int k = 0; k < e->nodeCount; ++k)
+        if (!e->nodes[k]) return false;
+    return true;
+}
+
+double meshCentreValue(const Element* e) {
+    double sum = 0;
+    for (int k = 0; k < e->nodeCount; ++k) sum += e->nodes[k]->value;
+    return sum / e->nodeCount;
+}
+
+}  // namespace
+
+void cniMeshTriangles(const Element* first, std::size_t count, double tolerance, ContourTriangles& out) {
+    // Quadrilaterals share about one node per element.
+    ContourTriangleBuilder b(out, count + 16);
+    auto flat = [&](int i, int j, int k) {
+        const double vi = out.vertices[std::size_t(i)].value, vj = out.vertices[std::size_t(j)].value,
+                     vk = out.vertices[std::size_t(k)].value;
+        return std::max({vi, vj, vk}) - std::min({vi, vj, vk}) < tolerance;
+    };
+    int nodes[8];
+    for (const Element* e = first; e; e = e->next) {
+        const int n = e->nodeCount;
+        if ((n != 3 && !meshFanCount(n)) || !meshNodesPresent(e)) continue;
+        const int centre = n == 3 ? -1 : b.vertex(e->centroidX, e->centroidY, e->centroidZ, float(meshCentreValue(e)));
+        bool repeated = false;
+        for (int k = 0; k < n; ++k) {
+            const MeshNode* node = e->nodes[k];
+            nodes[k] = b.vertexOf(node, node->id, node->x, node->y, node->z, node->value);
+            for (int j = 0; j < k; ++j) repeated = repeated || nodes[j] == nodes[k];
+        }
+        if (n == 3) {
+            const int t = b.triangle(nodes[0], nodes[1], nodes[2], flat(nodes[0], nodes[1], nodes[2]));
+            for (int edge = 0; edge < 3; ++edge) b.matchEdge(t, edge);
+            continue;
+        }
+        // A fan's inner edges join its own neighbouring triangles; only the
+        // outer ones are shared with other elements. An element that names
+        // a node twice has inner edges that meet more than two triangles,
+        // so all of its edges go to the pairing by vertices.
+        const int base = out.count();
+        for (int k = 0; k < n; ++k) {
+            const int a = nodes[k], c = nodes[(k + 1) % n];
+            const int t = b.triangle(a, c, centre, flat(a, c, centre));
+            b.matchEdge(t, 0);
+            if (repeated) {
+                b.matchEdge(t, 1);
+                b.matchEdge(t, 2);
+            } else {
+                b.link(t, 1, base + (k + 1) % n);
+                b.link(t, 2, base + (k + n - 1) % n);
+            }
+        }
+    }
+    b.finish();
 }

@@ -278,9 +278,6 @@ struct MyMeshHooks {
     void (*clearGraphicsWindow)() = nullptr;
     // Deletes the 2D mesh with its data sets, conditions and selections.
     void (*deleteMesh)() = nullptr;
-    // The consecutive nodes of each string forced to be element edges; the
-    // strings take the nodes put in on their segments. False when it failed.
-    bool (*forceStringEdges)(MyNodeStrings* strings, int draw) = nullptr;
     // A node's marker in the node display style, or in the background
     // colour (erase).
     void (*drawNode)(MeshNode* node, bool erase) = nullptr;
@@ -303,6 +300,9 @@ void myiEraseElement(const Element* element);
 // The hooked calls; false (nothing found) without the walk.
 bool myiWalkToPoint(const ElementList* list, SubTriangle* subTriangle, double x, double y);
 bool myiFindElementContainingPoint(const ElementList* list, SubTriangle* subTriangle, double x, double y);
+// The consecutive nodes of each string forced to be element edges (the 2D
+// mesh's breaklines, work/mesh/edit/mesh_breaklines.h); the strings take
+// the nodes put in on their segments. False when a step failed.
 bool myiForceStringEdges(MyNodeStrings* strings, int draw);
 void myiShowPrompt(const char* text);
 void myiClearGraphicsWindow();

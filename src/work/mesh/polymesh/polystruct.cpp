@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
+#include <new>
 #include <vector>
 
 #include "data/mesh/element_topology.h"
@@ -13,6 +14,7 @@
 #include "foundation/geom2d.h"
 #include "foundation/heap.h"
 #include "foundation/messages.h"
+#include "work/mesh/edit/mesh_breaklines.h"
 #include "work/mesh/polymesh/polymesh.h"
 
 Polystruct* myLoopList = nullptr;
@@ -363,12 +365,23 @@ bool myiFindElementContainingPoint(const ElementList* list, SubTriangle* subTria
 }
 
 bool myiForceStringEdges(MyNodeStrings* strings, int draw) {
-    static std::atomic<bool> told{false};
-    if (!myMeshHooks.forceStringEdges) {
-        myiHookMissing(&told, "force polyline edges into the mesh");
+    // The strings that hold nodes, in their order; they take back the nodes
+    // the breaklines put in on their segments.
+    MeNodeStrings given;
+    std::vector<std::vector<MeshNode*>*> from;
+    try {
+        for (std::vector<MeshNode*>& s : *strings)
+            if (!s.empty()) {
+                given.push_back(s);
+                from.push_back(&s);
+            }
+    } catch (const std::bad_alloc&) {
+        gnOutOfMemory("myiForceStringEdges");
         return false;
     }
-    return myMeshHooks.forceStringEdges(strings, draw);
+    const bool done = meForceBreaklines(given, 0, 0, draw, 0);
+    for (std::size_t k = 0; k < from.size(); ++k) from[k]->swap(given[k]);
+    return done;
 }
 
 void myiShowPrompt(const char* text) {

@@ -23,7 +23,7 @@
 #include "ui/select/selection/element_selection.h"
 #include "ui/select/selection/mesh_node_selection.h"
 #include "data/common/module_codes.h"
-#include "ui/models/femwater/conditions/assign.h"
+#include "data/models/femwater/conditions/assign.h"
 #include "ui/models/femwater/dialogs/check_options_dialog.h"
 #include "data/models/femwater/conditions/conditions.h"
 #include "data/models/femwater/femwater_model.h"

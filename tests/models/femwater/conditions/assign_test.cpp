@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "models/femwater/bc_world.h"
-#include "ui/models/femwater/conditions/assign.h"
+#include "ui/models/femwater/conditions/well_selection.h"
 #include "ui/select/selection/mesh_node_selection.h"
 #include "data/series/xy/xy_series.h"
 

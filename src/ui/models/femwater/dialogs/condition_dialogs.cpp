@@ -5,7 +5,7 @@
 #include "data/mesh/mesh.h"
 #include "data/mesh/mesh_boundary.h"
 #include "ui/models/femwater/canals/canal_dialogs.h"
-#include "ui/models/femwater/conditions/assign.h"
+#include "ui/models/femwater/conditions/well_selection.h"
 #include "data/models/femwater/conditions/conditions.h"
 #include "ui/series/editor/xy_editor.h"
 #include "data/series/xy/xy_series.h"
