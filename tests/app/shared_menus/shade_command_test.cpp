@@ -945,8 +945,12 @@ TEST_F(ShadeCommand, ATracedVolumeFromTheMenuIsThePictureTracedAlone) {
                             for (int i = 0; i < rtOpacityPointCount; ++i)
                                 rtOpacityPoints[i].opacity = static_cast<double>(i) / (rtOpacityPointCount - 1);
                             RtOptions* o = rtGetRayTraceOptions();
-                            o->viewX0 = o->viewY0 = 0.0;
-                            o->viewX1 = o->viewY1 = 1.0;
+                            // The middle of the view, where the plume is: the
+                            // workers' rows are as many as the strip's redraws
+                            // need to meet them, at a sixth of the whole
+                            // picture's cost.
+                            o->viewX0 = o->viewY0 = 0.3;
+                            o->viewX1 = o->viewY1 = 0.7;
                             o->sampling.showRows = 1;
                             o->sampling.method = 0;
                             o->sampling.subdivisions = 0;
