@@ -18,6 +18,7 @@
 #include "delaunay3/delaunay3.h"
 #include "mesh/mesh_fixture.h"
 #include "support/message_log.h"
+#include "support/test_data.h"
 #include "ui/files/new_project.h"
 #include "work/mesh/tetra/tetra_mesh.h"
 
@@ -123,6 +124,15 @@ TEST_F(TesselateMeshNodes, NodesInGeneralPositionGiveTheDelaunayTetrahedraOfThei
     EXPECT_GE(meshtest::expect3DBoundaryListsMatchTheFaceSearch(), 12);
 }
 
+// Skips without the independent library, or fails when CI runs the test:
+// CI installs the library, and a CI run without it compares nothing.
+#define ZUV_REQUIRE_DELAUNAY3()                                                                         \
+    do {                                                                                                \
+        if (zuvHaveDelaunay3()) break;                                                                  \
+        if (zuvtest::runByCi()) GTEST_FAIL() << "no outside Delaunay library installed; CI is set";    \
+        GTEST_SKIP() << "no outside Delaunay library installed";                                        \
+    } while (0)
+
 // The 3D mesh's elements as their nodes' indices (index gives each node's),
 // sorted within each element, the elements sorted.
 std::vector<std::array<int, 4>> elementCells(const std::map<const MeshNode*, int>& index) {
@@ -138,7 +148,7 @@ std::vector<std::array<int, 4>> elementCells(const std::map<const MeshNode*, int
 }
 
 TEST_F(TesselateMeshNodes, TheElementsAreTheCellsOfAnIndependentDelaunayTetrahedralisation) {
-    if (!zuvHaveDelaunay3()) GTEST_SKIP() << "no outside Delaunay library installed";
+    ZUV_REQUIRE_DELAUNAY3();
     for (const unsigned seed : {1u, 2u, 3u}) {
         SCOPED_TRACE(seed);
         reset();
@@ -161,7 +171,7 @@ TEST_F(TesselateMeshNodes, TheElementsAreTheCellsOfAnIndependentDelaunayTetrahed
 // exact tests (whole units, halves at map coordinates) and on the
 // expansions (tenths, whose points are only nearly a lattice).
 TEST_F(TesselateMeshNodes, LatticeElementsAreTheCellsOfAnIndependentDelaunayTetrahedralisation) {
-    if (!zuvHaveDelaunay3()) GTEST_SKIP() << "no outside Delaunay library installed";
+    ZUV_REQUIRE_DELAUNAY3();
     struct Lattice {
         const char* name;
         double step, x0, y0, z0;
