@@ -203,6 +203,9 @@ protected:
         };
         if (replace) steps.push_back(answerReplaceIt());
         steps.push_back(zuvtest::whenShown(kSave, [] { zuvtest::clickItem(kSave, 5); }));
+        // The data sets in binary files, the format a fresh program saves
+        // in: the dialog keeps the one an earlier save chose.
+        steps.push_back(zuvtest::whenShown(kSave, [] { zuvtest::chooseRadio(kSave, 80, 81, 81); }));
         steps.push_back(zuvtest::whenShown(kSave, [] { zuvtest::clickItem(kSave, 1); }));
         if (replace) steps.push_back(zuvtest::whenShown(kReplace, [] { zuvtest::clickItem(kReplace, 2); }));
         return steps;
